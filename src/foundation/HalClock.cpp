@@ -1,0 +1,53 @@
+// Clocks and console messages.
+#include "foundation/HalClock.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <ctime>
+
+u64 HalGetMicroseconds()
+{
+    // Monotonic, so frame timing never runs backwards when the wall clock is set.
+    timespec Now;
+    clock_gettime(CLOCK_MONOTONIC, &Now);
+    return static_cast<u64>(Now.tv_sec) * 1000000u + static_cast<u64>(Now.tv_nsec) / 1000u;
+}
+
+u64 HalGetMicrosecondsPerSecond()
+{
+    return 1000000u;
+}
+
+u32 HalGetMilliseconds()
+{
+    return SDL_GetTicks();
+}
+
+u32 HalGetMilliseconds24()
+{
+    return SDL_GetTicks() & 0xFFFFFFu;
+}
+
+void HalBusyWaitMilliseconds(u32 Milliseconds)
+{
+    const u32 End = SDL_GetTicks() + Milliseconds;
+    while (SDL_GetTicks() < End)
+    {
+    }
+}
+
+void HalShowSystemMessage(const char* Title, const char* Text)
+{
+    std::printf("SYSTEM MESSAGE: %s ... %s\n", Title ? Title : "", Text ? Text : "");
+    std::fflush(stdout);
+}
+
+void HalDebugPrint(const char* Text)
+{
+    std::printf("DEBUG: %s\n", Text ? Text : "");
+}
+
+void HalTrace(const char*, ...)
+{
+}

@@ -1,0 +1,45 @@
+// The temporary-folder fixture.
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+void TempDirTest::SetUp()
+{
+    char Template[] = "/tmp/tavolin-test-XXXXXX";
+    ASSERT_NE(mkdtemp(Template), nullptr);
+    m_Root = Template;
+    char Cwd[4096];
+    m_OldCwd = getcwd(Cwd, sizeof Cwd) ? Cwd : "/";
+    std::filesystem::create_directories(m_Root + "/home");
+    setenv("HOME", (m_Root + "/home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (m_Root + "/home/.local/share").c_str(), 1);
+    ASSERT_EQ(chdir(m_Root.c_str()), 0);
+}
+
+void TempDirTest::TearDown()
+{
+    if (chdir(m_OldCwd.c_str()) != 0)
+        (void)chdir("/");
+    std::error_code Ignored;
+    std::filesystem::remove_all(m_Root, Ignored);
+}
+
+void TempDirTest::WriteFile(const std::string& Name, const std::string& Bytes) const
+{
+    const std::filesystem::path Path = PathOf(Name);
+    std::filesystem::create_directories(Path.parent_path());
+    std::ofstream Out(Path, std::ios::binary);
+    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+std::string TempDirTest::ReadFile(const std::string& Name) const
+{
+    std::ifstream In(PathOf(Name), std::ios::binary);
+    std::stringstream Buffer;
+    Buffer << In.rdbuf();
+    return Buffer.str();
+}

@@ -1,0 +1,22 @@
+// A fixture for tests that touch files: a private temporary HOME, XDG_DATA_HOME and working folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class TempDirTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Absolute path of a name inside the temporary folder.
+    std::string PathOf(const std::string& Name) const { return m_Root + "/" + Name; }
+    // Writes bytes to a file below the temporary folder, creating its folders.
+    void WriteFile(const std::string& Name, const std::string& Bytes) const;
+    std::string ReadFile(const std::string& Name) const;
+
+    std::string m_Root;
+    std::string m_OldCwd;
+};
