@@ -201,7 +201,7 @@ u32 HexToBytes(u8* Output, const char* Hex, u32 Maximum)
 {
     const std::size_t Pairs = std::strlen(Hex) / 2;
     const u32 Count = Pairs < Maximum ? static_cast<u32>(Pairs) : Maximum;
-    for (u32 i = 0; i < Count; ++i)
+    for (std::size_t i = 0; i < Count; ++i)
         Output[i] = static_cast<u8>((HexDigitValue(Hex[2 * i]) << 4) | HexDigitValue(Hex[2 * i + 1]));
     return Count;
 }

@@ -279,7 +279,8 @@ int EstimateFormattedLength(const char* Format, va_list Args)
                 if (!Text)
                     Count += 6; // "(null)"
                 else
-                    Count += Precision >= 0 ? strnlen(Text, static_cast<std::size_t>(Precision)) : strlen(Text);
+                    Count += static_cast<s64>(Precision >= 0 ? strnlen(Text, static_cast<std::size_t>(Precision))
+                                                             : strlen(Text));
                 if (Precision >= 0 && Count > Precision) Count = Precision;
                 break;
             }
