@@ -235,7 +235,7 @@ int EstimateFormattedLength(const char* Format, va_list Args)
         bool AfterDot = false;
         int LongCount = 0;
         bool LongDouble = false;
-        // The specification ends at its conversion character, or at the end of the format.
+        // A conversion ends at its conversion character, or at the end of the format.
         for (bool Ended = false; !Ended && *p; ++p)
         {
             const char Char = *p;

@@ -220,7 +220,7 @@ TEST(WideString, FormattedLengthEstimate)
     EXPECT_EQ(Estimate("%*d", -40, 1), 40);    // a negative width is a left-justified width
     EXPECT_EQ(Estimate("%.*s", -1, "abc"), 3); // a negative precision is no precision
     EXPECT_EQ(Estimate("%s", static_cast<const char*>(nullptr)), 6);
-    EXPECT_EQ(Estimate("50%"), 2); // a specification cut off by the end of the format
+    EXPECT_EQ(Estimate("50%"), 2); // a conversion cut off by the end of the format
     EXPECT_EQ(Estimate("%5"), 5);
 }
 
