@@ -1,0 +1,185 @@
+// Tests of the path texts and file-time conversions.
+#include "foundation/HalPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+TEST(HalPath, AppendAndCombine)
+{
+    struct Case
+    {
+        const char* Path;
+        const char* Name;
+        const char* Expected;
+        const char* ExpectedBackslash;
+    };
+    const Case Cases[] = {
+        {"", "x", "x", "x"},
+        {"a/", "x", "a/x", "a/x"},
+        {"a\\", "x", "a\\x", "a\\x"},
+        {"a", "x", "a/x", "a\\x"},
+        {"/a/b", "c.txt", "/a/b/c.txt", "/a/b\\c.txt"},
+    };
+    for (const Case& C : Cases)
+    {
+        char Buffer[64];
+        std::strcpy(Buffer, C.Path);
+        char* Name = HalAppendPath(Buffer, C.Name);
+        EXPECT_STREQ(Buffer, C.Expected);
+        EXPECT_STREQ(Name, C.Name);
+        std::strcpy(Buffer, C.Path);
+        Name = HalAppendPathBackslash(Buffer, C.Name);
+        EXPECT_STREQ(Buffer, C.ExpectedBackslash);
+        EXPECT_STREQ(Name, C.Name);
+    }
+
+    char Buffer[64] = "a";
+    char* End = HalAppendSeparatorBackslash(Buffer);
+    EXPECT_STREQ(Buffer, "a\\");
+    EXPECT_EQ(End, Buffer + 2);
+    EXPECT_EQ(HalAppendSeparatorBackslash(Buffer), Buffer + 2);
+    EXPECT_STREQ(Buffer, "a\\");
+
+    char* Name = HalCombinePath(Buffer, "Data/Rounds", "Set.rnd");
+    EXPECT_STREQ(Buffer, "Data/Rounds/Set.rnd");
+    EXPECT_EQ(Name, Buffer + 12);
+    EXPECT_EQ(HalCombinePathAndExtension(Buffer, "Data/", "Set", ".rnd"), Buffer);
+    EXPECT_STREQ(Buffer, "Data/Set.rnd");
+    EXPECT_EQ(HalCombinePathAndExtensions(Buffer, "Data", "Set", ".rnd", ".bak"), Buffer);
+    EXPECT_STREQ(Buffer, "Data/Set.rnd.bak");
+    // The folder may already be the destination.
+    std::strcpy(Buffer, "Data");
+    HalCombinePath(Buffer, Buffer, "x");
+    EXPECT_STREQ(Buffer, "Data/x");
+
+    struct Trim
+    {
+        const char* Path;
+        const char* Expected;
+    };
+    for (const Trim& T : {Trim{"a/", "a"}, Trim{"a\\", "a"}, Trim{"a//", "a/"}, Trim{"a", "a"}, Trim{"", ""}})
+    {
+        std::strcpy(Buffer, T.Path);
+        EXPECT_EQ(HalRemoveTrailingSeparator(Buffer), 0);
+        EXPECT_STREQ(Buffer, T.Expected) << T.Path;
+    }
+}
+
+TEST(HalPath, TakingPathsApart)
+{
+    struct Case
+    {
+        const char* Path;
+        const char* FileName;
+        const char* Extension;
+        const char* Folder;
+        const char* Replaced;
+    };
+    const Case Cases[] = {
+        {"a\\b/c", "c", "", "a\\b/", "a\\b/c.frm"},
+        {"a/b\\c", "c", "", "a/b\\", "a/b\\c.frm"},
+        {"name", "name", "", "", "name.frm"},
+        {"dir.old/file", "file", "", "dir.old/", "dir.old/file.frm"},
+        {"dir/file.tga", "file.tga", ".tga", "dir/", "dir/file.frm"},
+        {"dir/file.tar.gz", "file.tar.gz", ".gz", "dir/", "dir/file.tar.frm"},
+        {"dir/", "", "", "dir/", "dir/.frm"},
+        {"", "", "", "", ".frm"},
+    };
+    for (const Case& C : Cases)
+    {
+        char Buffer[64];
+        std::strcpy(Buffer, C.Path);
+        EXPECT_STREQ(HalGetFileNameFromPath(Buffer), C.FileName) << C.Path;
+        EXPECT_STREQ(HalGetFileExtension(Buffer), C.Extension) << C.Path;
+        char* Position = HalReplaceFileExtension(Buffer, ".frm");
+        EXPECT_STREQ(Buffer, C.Replaced) << C.Path;
+        EXPECT_STREQ(Position, ".frm");
+        std::strcpy(Buffer, C.Path);
+        char* Cut = HalRemoveFileName(Buffer);
+        EXPECT_STREQ(Buffer, C.Folder) << C.Path;
+        EXPECT_EQ(Cut, Buffer + std::strlen(C.Folder));
+    }
+    char* Null = nullptr;
+    EXPECT_STREQ(HalGetFileNameFromPath(Null), "In Path Name Null!");
+    EXPECT_STREQ(HalGetFileNameFromPath(static_cast<const char*>(nullptr)), "In Path Name Null!");
+}
+
+class HalFileTime : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* Old = std::getenv("TZ");
+        m_HadTz = Old != nullptr;
+        if (m_HadTz) m_OldTz = Old;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (m_HadTz)
+            setenv("TZ", m_OldTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    bool m_HadTz = false;
+    std::string m_OldTz;
+};
+
+TEST_F(HalFileTime, UnixAndFileTimesConvertBothWays)
+{
+    EXPECT_EQ(HalUnixTimeToFileTime(0), 116444736000000000ULL);
+    EXPECT_EQ(HalFileTimeToUnixTime(116444736000000000ULL), 0);
+    // Past 2038 the arithmetic stays in 64 bits.
+    const s64 Late = 4102444800LL; // 2100-01-01
+    EXPECT_EQ(HalFileTimeToUnixTime(HalUnixTimeToFileTime(Late)), Late);
+    EXPECT_EQ(HalFileTimeToUnixTime(HalUnixTimeToFileTime(-1)), -1);
+    EXPECT_EQ(HalUnixTimeToFileTime(-11644473600LL), 0u);
+    EXPECT_EQ(HalUnixTimeToFileTime(-20000000000LL), 0u);
+
+    const s64 Now = HalFileTimeToUnixTime(HalGetCurrentFileTime());
+    EXPECT_GE(Now, 1700000000LL);
+}
+
+TEST_F(HalFileTime, DosDateTimeFieldsSurviveTheConversion)
+{
+    struct Case
+    {
+        int Year, Month, Day, Hour, Minute, Second;
+    };
+    const Case Cases[] = {
+        {1980, 1, 1, 0, 0, 0},      {2000, 2, 29, 12, 34, 56}, {2024, 12, 31, 23, 59, 58},
+        {2107, 12, 31, 23, 59, 58}, {2038, 1, 19, 3, 14, 8},
+    };
+    for (const Case& C : Cases)
+    {
+        const u16 Date = static_cast<u16>((C.Year - 1980) << 9 | C.Month << 5 | C.Day);
+        const u16 Time = static_cast<u16>(C.Hour << 11 | C.Minute << 5 | C.Second / 2);
+        const std::time_t Unix = static_cast<std::time_t>(HalFileTimeToUnixTime(HalDosDateTimeToFileTime(Date, Time)));
+        std::tm Fields{};
+        ASSERT_NE(gmtime_r(&Unix, &Fields), nullptr);
+        EXPECT_EQ(Fields.tm_year + 1900, C.Year);
+        EXPECT_EQ(Fields.tm_mon + 1, C.Month);
+        EXPECT_EQ(Fields.tm_mday, C.Day);
+        EXPECT_EQ(Fields.tm_hour, C.Hour);
+        EXPECT_EQ(Fields.tm_min, C.Minute);
+        EXPECT_EQ(Fields.tm_sec, C.Second);
+    }
+    // A known instant: 1980-01-01 00:00 UTC.
+    EXPECT_EQ(HalFileTimeToUnixTime(HalDosDateTimeToFileTime(0x21, 0)), 315532800);
+}
+
+TEST_F(HalFileTime, CurrentDosDateTimeLeavesTheValuesAlone)
+{
+    u16 Date = 0x1234;
+    u16 Time = 0x5678;
+    HalGetCurrentDosDateTime(&Date, &Time);
+    EXPECT_EQ(Date, 0x1234);
+    EXPECT_EQ(Time, 0x5678);
+}
