@@ -4,19 +4,27 @@
 #include "foundation/FPoint.h"
 #include "foundation/Types.h"
 
+#include <atomic>
 #include <cstring>
+
+namespace FastMathDetail
+{
+
+// Zero-initialised before any code runs, so they are safe to fill from any static initialiser.
+float g_SinTable[kTrigSteps + 1];
+float g_CosTable[kTrigSteps + 1];
+float g_TanTable[kTrigSteps + 1];
+std::atomic<bool> g_bTablesBuilt{false};
+
+} // namespace FastMathDetail
+
+using namespace FastMathDetail;
 
 namespace
 {
 
-constexpr int kTrigSteps = 4000;
 constexpr int kAtanSteps = 1000;
-constexpr float kTrigIndexScale = 636.61975f; // kTrigSteps / TWO_PI in single precision
 
-// Zero-initialised before any code runs, so they are safe to fill from any static initialiser.
-float s_SinTable[kTrigSteps + 1];
-float s_CosTable[kTrigSteps + 1];
-float s_TanTable[kTrigSteps + 1];
 float s_AtanTable[kAtanSteps + 1];
 // Bits 22..16 of sqrt(1 + i/128) for i < 128, then of sqrt(2 (1 + i/128)): one table indexed 0..255.
 u32 s_SqrtTable[256];
@@ -35,19 +43,19 @@ float FloatFromBits(u32 Bits)
     return f;
 }
 
-void BuildTables()
+void FillTables()
 {
     const float Step = static_cast<float>(3.14159265358979323846 / kTrigSteps);
     for (int i = 0; i < kTrigSteps; ++i)
     {
         const float Angle = 2.0f * (static_cast<float>(i) * Step);
-        s_SinTable[i] = static_cast<float>(std::sin(static_cast<double>(Angle)));
-        s_CosTable[i] = static_cast<float>(std::cos(static_cast<double>(Angle)));
-        s_TanTable[i] = static_cast<float>(std::tan(static_cast<double>(Angle)));
+        g_SinTable[i] = static_cast<float>(std::sin(static_cast<double>(Angle)));
+        g_CosTable[i] = static_cast<float>(std::cos(static_cast<double>(Angle)));
+        g_TanTable[i] = static_cast<float>(std::tan(static_cast<double>(Angle)));
     }
-    s_SinTable[kTrigSteps] = static_cast<float>(std::sin(static_cast<double>(TWO_PI)));
-    s_CosTable[kTrigSteps] = static_cast<float>(std::cos(static_cast<double>(TWO_PI)));
-    s_TanTable[kTrigSteps] = static_cast<float>(std::tan(static_cast<double>(TWO_PI)));
+    g_SinTable[kTrigSteps] = static_cast<float>(std::sin(static_cast<double>(TWO_PI)));
+    g_CosTable[kTrigSteps] = static_cast<float>(std::cos(static_cast<double>(TWO_PI)));
+    g_TanTable[kTrigSteps] = static_cast<float>(std::tan(static_cast<double>(TWO_PI)));
 
     s_AtanTable[0] = 0.0f;
     for (int i = 1; i <= kAtanSteps; ++i)
@@ -65,27 +73,55 @@ void BuildTables()
     }
 }
 
-// Builds the tables on the first call from anywhere; the guard makes a concurrent first call safe.
-inline void EnsureTables()
+// A turn count for the wrap, truncated: it is non-negative where it is used, so truncation is its floor.
+// Values beyond the int range (angles beyond about 1e10, where no result means anything) and NaN are pinned
+// inside it first, so the conversion is always defined.
+int TurnCount(float x)
 {
-    static const bool s_bTablesBuilt = (BuildTables(), true);
-    (void)s_bTablesBuilt;
+    constexpr float Limit = 2147483520.0f; // the largest float below 2^31
+    x = x < Limit ? x : Limit;
+    x = x > -Limit ? x : -Limit;
+    return static_cast<int>(x);
 }
 
-// Brings an angle into 0..TWO_PI; angles already there are used unchanged.
-inline float WrapAngle(float a)
+} // namespace
+
+namespace FastMathDetail
 {
+
+void BuildTables()
+{
+    // The function-level static makes a concurrent first call wait for the one build.
+    static const bool s_bFilled = (FillTables(), true);
+    (void)s_bFilled;
+    g_bTablesBuilt.store(true, std::memory_order_release);
+}
+
+// A negative angle gains (floor(-a / TWO_PI) + 1) turns and one above TWO_PI loses floor(a / TWO_PI) turns,
+// the result limited to 0..TWO_PI. A NaN angle reads entry 0.
+int WrappedTrigIndex(float a)
+{
+    float Wrapped = a;
     if (a < 0.0f)
-    {
-        a = a + static_cast<float>(static_cast<s64>(FloorToInt(a * -INV_TWO_PI)) + 1) * TWO_PI;
-        a = a < 0.0f ? 0.0f : (a > TWO_PI ? TWO_PI : a);
-    }
+        Wrapped = a + static_cast<float>(TurnCount(a * -INV_TWO_PI) + 1) * TWO_PI;
     else if (a > TWO_PI)
-    {
-        a = a - static_cast<float>(FloorToInt(a * INV_TWO_PI)) * TWO_PI;
-        a = a < 0.0f ? 0.0f : (a > TWO_PI ? TWO_PI : a);
-    }
-    return a;
+        Wrapped = a - static_cast<float>(TurnCount(a * INV_TWO_PI)) * TWO_PI;
+    Wrapped = Wrapped > 0.0f ? Wrapped : 0.0f; // NaN becomes 0
+    Wrapped = Wrapped < TWO_PI ? Wrapped : TWO_PI;
+    // The product of TWO_PI itself lands on the closing entry.
+    const float Product = Wrapped * kTrigIndexScale;
+    return static_cast<int>(Product < static_cast<float>(kTrigSteps) ? Product : static_cast<float>(kTrigSteps));
+}
+
+} // namespace FastMathDetail
+
+namespace
+{
+
+inline void EnsureTables()
+{
+    if (!g_bTablesBuilt.load(std::memory_order_acquire)) [[unlikely]]
+        BuildTables();
 }
 
 // Truncated table index of a non-negative product, kept inside 0..Last whatever the input (NaN reads entry 0).
@@ -94,11 +130,6 @@ inline int TableIndex(float Product, int Last)
     if (!(Product >= 0.0f)) return 0;
     if (Product >= static_cast<float>(Last)) return Last;
     return static_cast<int>(Product);
-}
-
-inline int TrigIndex(float a)
-{
-    return TableIndex(WrapAngle(a) * kTrigIndexScale, kTrigSteps);
 }
 
 // Arctangent of r in 0..1, rounded to the nearest table step.
@@ -133,32 +164,6 @@ float FastSqrt(float x)
     // The arithmetic shift rounds the halved exponent towards minus infinity.
     const u32 ResultExponent = static_cast<u32>((Exponent >> 1) + 127);
     return FloatFromBits((ResultExponent << 23) | (s_SqrtTable[Index] << 16));
-}
-
-float FastSin(float a)
-{
-    EnsureTables();
-    return s_SinTable[TrigIndex(a)];
-}
-
-float FastCos(float a)
-{
-    EnsureTables();
-    return s_CosTable[TrigIndex(a)];
-}
-
-float FastTan(float a)
-{
-    EnsureTables();
-    return s_TanTable[TrigIndex(a)];
-}
-
-void FastSinCos(float a, float* pSin, float* pCos)
-{
-    EnsureTables();
-    const int Index = TrigIndex(a);
-    *pSin = s_SinTable[Index];
-    *pCos = s_CosTable[Index];
 }
 
 float FastAtan2(float y, float x)

@@ -1,6 +1,8 @@
 // Table trigonometry and square root, and the small numeric helpers the whole engine shares.
 #pragma once
 
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -58,11 +60,12 @@ float CeilToFloat(float x);
 // 7 bits before the look-up, so the relative error reaches 3/256 (about 1.2%). x must not be negative.
 float FastSqrt(float x);
 
-// Table sine, cosine and tangent of an angle in radians, 4000 steps per turn, the index truncated.
-float FastSin(float a);
-float FastCos(float a);
-float FastTan(float a);
-void FastSinCos(float a, float* pSin, float* pCos);
+// Table sine, cosine and tangent of an angle in radians, 4000 steps per turn, the index truncated
+// (defined below).
+inline float FastSin(float a);
+inline float FastCos(float a);
+inline float FastTan(float a);
+inline void FastSinCos(float a, float* pSin, float* pCos);
 
 // Angle of (x, y) in -PI..PI from the arctangent table (steps of 0.001 in the tangent).
 float FastAtan2(float y, float x);
@@ -102,3 +105,57 @@ float RemapRange(float InMin, float OutMin, float InMax, float OutMax, float Val
 
 // Linear through (x0, y0), (x1, y1), (x2, y2); a segment of zero width or height gives its starting y.
 float InterpolatePiecewise(float x0, float y0, float x1, float y1, float x2, float y2, float Value);
+
+// The table sine, cosine and tangent are inline: they sit in per-frame loops of sprites and particles,
+// where a call would cost as much as the look-up itself.
+namespace FastMathDetail
+{
+
+inline constexpr int kTrigSteps = 4000;
+inline constexpr float kTrigIndexScale = 636.61975f; // kTrigSteps / TWO_PI in single precision
+
+// Filled by BuildTables on the first call of any table function; entry i is at angle 2 (i (PI / 4000)),
+// entry 4000 at TWO_PI.
+extern float g_SinTable[kTrigSteps + 1];
+extern float g_CosTable[kTrigSteps + 1];
+extern float g_TanTable[kTrigSteps + 1];
+extern std::atomic<bool> g_bTablesBuilt;
+
+[[gnu::cold]] void BuildTables();
+// Index of an angle outside 0..TWO_PI, brought into it by whole turns.
+[[gnu::const]] int WrappedTrigIndex(float a);
+
+inline int TrigIndex(float a)
+{
+    if (!g_bTablesBuilt.load(std::memory_order_acquire)) [[unlikely]]
+        BuildTables();
+    // One unsigned comparison of the bits finds 0 <= a <= TWO_PI: negative numbers (and -0) have the sign bit
+    // set, and NaN and infinity lie above.
+    if (std::bit_cast<unsigned>(a) <= std::bit_cast<unsigned>(TWO_PI)) [[likely]]
+        return static_cast<int>(a * kTrigIndexScale);
+    return WrappedTrigIndex(a);
+}
+
+} // namespace FastMathDetail
+
+inline float FastSin(float a)
+{
+    return FastMathDetail::g_SinTable[FastMathDetail::TrigIndex(a)];
+}
+
+inline float FastCos(float a)
+{
+    return FastMathDetail::g_CosTable[FastMathDetail::TrigIndex(a)];
+}
+
+inline float FastTan(float a)
+{
+    return FastMathDetail::g_TanTable[FastMathDetail::TrigIndex(a)];
+}
+
+inline void FastSinCos(float a, float* pSin, float* pCos)
+{
+    const int Index = FastMathDetail::TrigIndex(a);
+    *pSin = FastMathDetail::g_SinTable[Index];
+    *pCos = FastMathDetail::g_CosTable[Index];
+}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -166,6 +167,63 @@ TEST(FastMath, SineCosineAndTangentFollowTheLibraryWithinOneStep)
         {
             ASSERT_NEAR(FastTan(a), Tan, 1.1 * (1.0 + Tan * Tan) * kTrigStep + 2e-5) << a;
         }
+    }
+}
+
+TEST(FastMath, TableEntriesAreTheLibraryValuesAtSinglePrecisionAngles)
+{
+    (void)FastSin(0.0f); // builds the tables
+    const float Step = static_cast<float>(M_PI / 4000);
+    for (int i = 0; i <= 4000; ++i)
+    {
+        const double Angle = i < 4000 ? 2.0f * (static_cast<float>(i) * Step) : TWO_PI;
+        ASSERT_EQ(FastMathDetail::g_SinTable[i], static_cast<float>(std::sin(Angle))) << i;
+        ASSERT_EQ(FastMathDetail::g_CosTable[i], static_cast<float>(std::cos(Angle))) << i;
+        ASSERT_EQ(FastMathDetail::g_TanTable[i], static_cast<float>(std::tan(Angle))) << i;
+    }
+}
+
+namespace
+{
+
+// The wrap as written: whole turns added or taken with FloorToInt, then limited to one turn.
+float WrapAsWritten(float a)
+{
+    if (a < 0.0f)
+    {
+        a = a + static_cast<float>(FloorToInt(a * -INV_TWO_PI) + 1) * TWO_PI;
+        a = a < 0.0f ? 0.0f : (a > TWO_PI ? TWO_PI : a);
+    }
+    else if (a > TWO_PI)
+    {
+        a = a - static_cast<float>(FloorToInt(a * INV_TWO_PI)) * TWO_PI;
+        a = a < 0.0f ? 0.0f : (a > TWO_PI ? TWO_PI : a);
+    }
+    return a;
+}
+
+} // namespace
+
+TEST(FastMath, WrappedAnglesReadTheEntryOfTheWrittenWrap)
+{
+    std::mt19937 Random(13);
+    std::uniform_real_distribution<float> Angle(-100000.0f, 100000.0f);
+    std::vector<float> Angles;
+    for (int i = 0; i < 100000; ++i)
+        Angles.push_back(Angle(Random));
+    // Whole turns and their neighbours, where the turn count changes.
+    for (int k = -50; k <= 50; ++k)
+    {
+        const float Turn = static_cast<float>(k) * TWO_PI;
+        Angles.insert(Angles.end(), {Turn, std::nextafter(Turn, -1e9f), std::nextafter(Turn, 1e9f)});
+    }
+    for (float a : Angles)
+    {
+        const float Wrapped = WrapAsWritten(a);
+        const int Index = FloorToInt(Wrapped * 636.61975f);
+        ASSERT_EQ(FastSin(a), FastMathDetail::g_SinTable[Index]) << a;
+        ASSERT_EQ(FastCos(a), FastMathDetail::g_CosTable[Index]) << a;
+        ASSERT_EQ(FastTan(a), FastMathDetail::g_TanTable[Index]) << a;
     }
 }
 
