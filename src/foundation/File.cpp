@@ -64,6 +64,7 @@ int GetAbsolutePathFlags(const char* Name)
 
 CFileBuf* OpenFileBuf(const char* Name, int Flags)
 {
+    if (!Name || !*Name) return nullptr;
     const bool bArchives = g_bZipFilesPresent && !(Flags & CFile::modeAbsolutePath);
     const bool bDisk = !(Flags & CFile::modeArchivesOnly);
     if (Flags & CFile::modeWrite)
