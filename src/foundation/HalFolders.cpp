@@ -227,6 +227,45 @@ bool HalGetTempFolder(CJString* pFolder)
     return true;
 }
 
+CJString HalEscapePathComponent(const char* Name)
+{
+    CJString Result;
+    if (!Name) return Result;
+    bool bOnlyDots = *Name != 0;
+    for (const char* p = Name; *p; ++p)
+        if (*p != '.') bOnlyDots = false;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Name); *p; ++p)
+    {
+        if (*p == '/' || *p == '\\' || *p == '%' || *p < 0x20 || *p == 0x7F || (bOnlyDots && *p == '.'))
+        {
+            char Escaped[4];
+            snprintf(Escaped, sizeof Escaped, "%%%02X", *p);
+            Result += Escaped;
+        }
+        else
+            Result += static_cast<char>(*p);
+    }
+    return Result;
+}
+
+CJString HalEscapeRelativePath(const char* Path)
+{
+    CJString Result;
+    if (!Path) return Result;
+    const char* pStart = Path;
+    for (;;)
+    {
+        const char* pEnd = pStart;
+        while (*pEnd && !IsSeparator(*pEnd))
+            ++pEnd;
+        const CJString Level(pStart, static_cast<int>(pEnd - pStart));
+        if (Level.IsNotEmpty() && !(Level == ".")) Result.AppendPath(HalEscapePathComponent(Level.GetpChars()));
+        if (!*pEnd) break;
+        pStart = pEnd + 1;
+    }
+    return Result;
+}
+
 bool HalFixPathComponentCase(char* Path)
 {
     char* pLast = nullptr;

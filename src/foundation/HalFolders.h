@@ -29,6 +29,15 @@ bool HalGetProgramName(CJString* pName);
 // "/tmp".
 bool HalGetTempFolder(CJString* pFolder);
 
+// Names from data as path components.
+
+// Name as exactly one path component: '/', '\\', '%', control characters and DEL become "%XX", and a name made
+// only of dots has its dots escaped, so no name reaches outside the folder it is put in. Empty for an empty Name.
+CJString HalEscapePathComponent(const char* Name);
+// A relative path of several levels ('/' or '\\' between them), each level escaped as above; empty levels and "."
+// are dropped. Empty when nothing is left.
+CJString HalEscapeRelativePath(const char* Path);
+
 // Letter case and existence.
 
 // Replaces the last component of Path by the name stored on disk that equals it ignoring letter case. False when

@@ -142,7 +142,7 @@ TEST_F(HalFoldersTest, CanCreateFileNeedsAWritableFileOrAnExistingFolder)
     EXPECT_TRUE(HalCanCreateFile("new"));
     EXPECT_FALSE(HalCanCreateFile("nodir/new"));
     chmod(PathOf("dir/f").c_str(), 0444);
-    EXPECT_EQ(HalCanCreateFile("dir/f"), getuid() == 0);
+    EXPECT_EQ(HalCanCreateFile("dir/f"), access(PathOf("dir/f").c_str(), W_OK) == 0);
 }
 
 TEST_F(HalFoldersTest, RemoveFoldersTriesEveryLevel)
