@@ -69,7 +69,10 @@ TEST_F(HalRegistryTest, KeysAndValueNamesStayBelowRegistry)
     EXPECT_TRUE(std::filesystem::exists(RegistryPath("SOFTWARE/%2E%2E/%2E%2E/x/a%2Fb")));
     for (const auto& Entry : std::filesystem::recursive_directory_iterator(PathOf("")))
     {
-        if (Entry.is_regular_file()) EXPECT_NE(Entry.path().string().find("/Registry/"), std::string::npos);
+        if (Entry.is_regular_file())
+        {
+            EXPECT_NE(Entry.path().string().find("/Registry/"), std::string::npos);
+        }
     }
     EXPECT_FALSE(RegistryWriteString("", "v", "x"));
     EXPECT_FALSE(RegistryWriteString("K", "", "x"));
