@@ -4,5 +4,4 @@
 [[noreturn]] void JAssertFailed(const char* File, unsigned Line, const char* Expression);
 
 // Always on: a failed check is a programming error, never a condition reachable from data.
-#define JASSERT(Expression) \
-    ((Expression) ? static_cast<void>(0) : JAssertFailed(__FILE__, __LINE__, #Expression))
+#define JASSERT(Expression) ((Expression) ? static_cast<void>(0) : JAssertFailed(__FILE__, __LINE__, #Expression))

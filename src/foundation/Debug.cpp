@@ -221,6 +221,8 @@ void TrackedFree(void* Pointer, int Kind)
     }
     if (Report[0]) std::fprintf(stderr, "%s\n", Report);
     std::memset(pHeader, 0xDF, pHeader->Size + kOverhead);
+    // Keeps the compiler from dropping the fill as a dead store before free().
+    asm volatile("" : : "r"(pHeader) : "memory");
     std::free(pHeader);
 }
 

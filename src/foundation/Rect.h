@@ -1,0 +1,67 @@
+// CRect: the integer rectangle of dirty areas, window placement, blits and bounding boxes.
+#pragma once
+
+#include "foundation/Types.h"
+
+// Right and bottom are exclusive: the rectangle covers columns left .. right - 1 and rows top .. bottom - 1.
+class CRect
+{
+public:
+    s32 left = 0;
+    s32 top = 0;
+    s32 right = 0;
+    s32 bottom = 0;
+
+    CRect() = default;
+    CRect(int Left, int Top, int Right, int Bottom) : left(Left), top(Top), right(Right), bottom(Bottom) {}
+
+    void Set(int Left, int Top, int Right, int Bottom)
+    {
+        left = Left;
+        top = Top;
+        right = Right;
+        bottom = Bottom;
+    }
+    void SetPositionAndSize(int X, int Y, int Width, int Height) { Set(X, Y, X + Width, Y + Height); }
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    // Keep the left-top corner.
+    void SetWidth(int Width) { right = left + Width; }
+    void SetHeight(int Height) { bottom = top + Height; }
+    void SetSize(int Width, int Height)
+    {
+        SetWidth(Width);
+        SetHeight(Height);
+    }
+
+    void Offset(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
+    // Grows by dx on the left and right and by dy on the top and bottom (shrinks for negative amounts).
+    void Grow(int dx, int dy)
+    {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
+    void Grow(int d) { Grow(d, d); }
+
+    // Widens the edges to reach the point; the point itself lies on the exclusive edge when it was outside.
+    void IncludePoint(int x, int y);
+
+    // The smallest rectangle holding both; a rectangle of four zeros counts as empty and takes Other as it is.
+    void Union(const CRect& Other);
+    // True when the two share at least one pixel.
+    bool Intersects(const CRect& Other) const;
+
+    friend bool operator==(const CRect& A, const CRect& B)
+    {
+        return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+    }
+};
