@@ -4,6 +4,7 @@
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
 #include "foundation/FastMath.h"
+#include "foundation/File.h"
 #include "foundation/PerformanceMonitor.h"
 #include "frames/Color.h"
 #include "frames/Font.h"
@@ -761,17 +762,42 @@ void CPolygon2D::Draw(CFrameInterface* pFrame, float X, float Y, const CColor& C
     }
 }
 
+namespace
+{
+
+// "POLY2D", a zero byte and the form's number.
+const u8 kBinaryTag[8] = {'P', 'O', 'L', 'Y', '2', 'D', 0, 7};
+
+} // namespace
+
 bool CPolygon2D::Write(CFile& File) const
 {
-    // STAND-IN: the file layer (CFile) is not built yet; nothing is written.
-    (void)File;
+    File.Write(kBinaryTag, sizeof(kBinaryTag));
+    File << m_NumPoints;
+    for (u32 i = 0; i < m_NumPoints; ++i)
+        File << m_pPoints[i].x << m_pPoints[i].y;
     return true;
 }
 
 bool CPolygon2D::Read(CFile& File)
 {
-    // STAND-IN: the file layer (CFile) is not built yet; nothing can be read.
-    (void)File;
+    u8 Tag[sizeof(kBinaryTag)] = {};
+    const int NumRead = File.Read(Tag, sizeof(Tag));
     Clear();
-    return false;
+    if (NumRead != static_cast<int>(sizeof(Tag)) || std::memcmp(Tag, kBinaryTag, sizeof(Tag)) != 0) return false;
+    // The count comes from the file: every copy goes through the 300-point scratch array, and the points must
+    // all be there.
+    if (File.GetBytesLeft() < 4) return false;
+    u32 NumPoints = 0;
+    File >> NumPoints;
+    if (NumPoints > MAX_POINTS || NumPoints * 8 > File.GetBytesLeft()) return false;
+    if (NumPoints > 0)
+    {
+        m_pPoints = new (__FILE__, __LINE__) CFPoint[NumPoints];
+        for (u32 i = 0; i < NumPoints; ++i)
+            File >> m_pPoints[i].x >> m_pPoints[i].y;
+    }
+    m_NumPoints = NumPoints;
+    RecomputeDerived();
+    return true;
 }

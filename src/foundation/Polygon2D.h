@@ -128,7 +128,8 @@ public:
     // Static overlap of the two placed polygons.
     bool Overlaps(const CFPoint& Position, const CPolygon2D* pOther, const CFPoint& OtherPosition) const;
 
-    // The binary form: "POLY2D", a zero byte, the byte 7, the point count, then x and y of each point.
+    // The binary form: "POLY2D", a zero byte, the byte 7, the point count, then x and y of each point, all
+    // big-endian. Always true: the file reports a failed write when it is closed.
     bool Write(CFile& File) const;
     // False, with the polygon left empty, for a wrong header, a count above 300 or more points than bytes left.
     bool Read(CFile& File);

@@ -1,8 +1,11 @@
 // Tests of CPolygon2D: edits, derived data, inside tests, nearest searches, sweeps and overlap.
 #include "foundation/Polygon2D.h"
 
+#include "foundation/Debug.h"
+#include "foundation/File.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
+#include "object/MemFileBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -620,4 +623,121 @@ TEST(CPolygon2D, DrawsItsEdgesOrAMarkedPoint)
     EXPECT_EQ(PointFrame.Rects[0], CRect(-3, -8, 8, 3));
     CPolygon2D().Draw(&PointFrame, 0.0f, 0.0f, White, false, 0);
     EXPECT_EQ(PointFrame.Pixels.size(), 1u);
+}
+
+namespace
+{
+
+std::vector<u8> Written(const CPolygon2D& Polygon)
+{
+    CFile File;
+    CMemFileBuf* pBuffer = JNEW CMemFileBuf;
+    EXPECT_TRUE(File.Attach(pBuffer, CFile::modeRead | CFile::modeWrite));
+    EXPECT_TRUE(Polygon.Write(File));
+    return std::vector<u8>(pBuffer->GetData(), pBuffer->GetData() + pBuffer->GetLengthU32());
+}
+
+// Reads Bytes into a polygon that held the square before.
+bool ReadFrom(std::vector<u8> Bytes, CPolygon2D* pPolygon)
+{
+    *pPolygon = Square();
+    CFile File;
+    EXPECT_TRUE(File.Attach(JNEW CMemFileBuf(Bytes.data(), static_cast<u32>(Bytes.size()), 0), CFile::modeRead));
+    return pPolygon->Read(File);
+}
+
+std::vector<u8> Header(u32 Count, u8 Version = 7)
+{
+    return {'P',
+            'O',
+            'L',
+            'Y',
+            '2',
+            'D',
+            0,
+            Version,
+            static_cast<u8>(Count >> 24),
+            static_cast<u8>(Count >> 16),
+            static_cast<u8>(Count >> 8),
+            static_cast<u8>(Count)};
+}
+
+} // namespace
+
+TEST(CPolygon2D, BinaryFormRoundTripsBigEndian)
+{
+    const CPolygon2D Source = FromPoints({{0, 0}, {10, 0}, {-2.5f, 7}});
+    const std::vector<u8> Bytes = Written(Source);
+    ASSERT_EQ(Bytes.size(), 12u + 4 * 8);
+    std::vector<u8> Expected = Header(4);
+    const u8 Points[] = {0,    0,    0, 0, 0,    0,    0, 0, 0x41, 0x20, 0, 0, 0, 0, 0, 0,
+                         0xC0, 0x20, 0, 0, 0x40, 0xE0, 0, 0, 0,    0,    0, 0, 0, 0, 0, 0};
+    Expected.insert(Expected.end(), std::begin(Points), std::end(Points));
+    EXPECT_EQ(Bytes, Expected);
+
+    CPolygon2D Read;
+    ASSERT_TRUE(ReadFrom(Bytes, &Read));
+    ASSERT_EQ(Read.GetNumPoints(), 4u);
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(Read.GetPoint(i), Source.GetPoint(i));
+    EXPECT_EQ(Read.GetBounds(), Source.GetBounds());
+    EXPECT_EQ(Read.GetEdges()[1].normal, Source.GetEdges()[1].normal);
+    EXPECT_TRUE(Read.IsClosed());
+
+    CPolygon2D Empty;
+    ASSERT_TRUE(ReadFrom(Written(CPolygon2D()), &Empty));
+    EXPECT_EQ(Empty.GetNumPoints(), 0u);
+}
+
+TEST(CPolygon2D, DamagedBinaryFormsReadAsFalseAndLeaveThePolygonEmpty)
+{
+    std::vector<u8> BadTag = Written(Square());
+    BadTag[2] = 'X';
+    std::vector<u8> BadVersion = Written(Square());
+    BadVersion[7] = 8;
+    std::vector<u8> Short = Written(Square());
+    Short.pop_back();
+    std::vector<u8> TooMany = Header(301);
+    TooMany.resize(12 + 301 * 8);
+    std::vector<u8> CutCount = Header(1);
+    CutCount.resize(10);
+    const std::vector<std::vector<u8>> Cases = {
+        BadTag,   BadVersion, Short, TooMany, Header(0xFFFFFFFFu), Header(0x20000000u), {'P', 'O', 'L', 'Y'},
+        CutCount, {},
+    };
+    for (size_t i = 0; i < Cases.size(); ++i)
+    {
+        CPolygon2D p;
+        EXPECT_FALSE(ReadFrom(Cases[i], &p)) << i;
+        EXPECT_EQ(p.GetNumPoints(), 0u) << i;
+        EXPECT_EQ(p.GetEdges(), nullptr) << i;
+    }
+    // Exactly 300 points is the limit.
+    std::vector<u8> Full = Header(300);
+    Full.resize(12 + 300 * 8);
+    CPolygon2D p;
+    EXPECT_TRUE(ReadFrom(Full, &p));
+    EXPECT_EQ(p.GetNumPoints(), 300u);
+}
+
+TEST(CPolygon2D, NonFiniteCoordinatesFromAFileAreQueriedSafely)
+{
+    std::vector<u8> Bytes = Header(4);
+    const u8 Points[] = {0x7F, 0xC0, 0, 0, 0,    0,    0, 0, 0x41, 0x20, 0, 0, 0x7F, 0x80, 0, 0,
+                         0,    0,    0, 0, 0x41, 0x20, 0, 0, 0x7F, 0xC0, 0, 0, 0,    0,    0, 0};
+    Bytes.insert(Bytes.end(), std::begin(Points), std::end(Points));
+    CPolygon2D p;
+    ASSERT_TRUE(ReadFrom(Bytes, &p));
+    CCollideOutputs Out;
+    float Angle = 1.0f;
+    p.IsPointInside(1, 1);
+    p.IsCircleTouching(1, 1, 2);
+    p.FindArcHit(CFPoint(0, 0), 5.0f, 0.0f, nullptr, &Angle, 1);
+    p.CollideCircle(CFPoint(0, 0), CFPoint(-5, -5), 1.0f, MoveOf(10, 10), &Out);
+    p.Collide(CFPoint(0, 0), Square(), CFPoint(0, 0), MoveOf(3, 3), &Out);
+    const CPolygon2D s = Square();
+    s.Overlaps(CFPoint(0, 0), &p, CFPoint(1, 1));
+    p.GetTotalTurn();
+    p.Grow(1.0f);
+    EXPECT_EQ(p.GetNumPoints(), 4u);
 }
