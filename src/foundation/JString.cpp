@@ -1,0 +1,800 @@
+// CJString: buffers and their sharing, construction, assignment, appending, access, substrings, comparison and the
+// conversion between widths; search, editing, white space and paths.
+#include "foundation/JString.h"
+
+#include "foundation/Assert.h"
+#include "foundation/HalPath.h"
+#include "foundation/StringUtil.h"
+#include "foundation/WideString.h"
+#include "object/MemoryPool.h"
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+// Its count is never changed: every holder sees it as shared and copies before writing, and strings of any thread
+// may hold it. Constant-initialised, so static strings of any file can use it whatever the order of start-up.
+constinit CJStringData s_EmptyData = {1, 0, 0, {0, 0, 0, 0}};
+
+// Keeps 2 x capacity + 1 and the block size within 32 bits.
+constexpr int kMaxLength = 0x3FFFFFF0;
+
+inline u32 BlockSize(const CJStringData* pData)
+{
+    return pData->m_Size + CJStringData::kHeaderSize + 1;
+}
+
+// Lengths beyond kMaxLength are programming errors; the sum is checked before it can overflow.
+inline int AddLengths(int A, int B)
+{
+    JASSERT(A >= 0 && B >= 0 && B <= kMaxLength - A);
+    return A + B;
+}
+
+// Calls Do with the string's characters as unsigned values: u8 for 8-bit buffers, u16 for 16-bit ones.
+template <typename F> decltype(auto) Visit(const CJStringData* pData, F Do)
+{
+    if (pData->m_IsWide) return Do(pData->WideChars());
+    return Do(pData->Bytes());
+}
+
+inline int Fold(int Char)
+{
+    return (Char >= 'a' && Char <= 'z') ? Char - ('a' - 'A') : Char;
+}
+
+// Compares at most Count characters by value; Fold folds 'a' to 'z' on both sides.
+template <typename A, typename B> int CompareValues(const A* TextA, const B* TextB, u32 Count, bool Folded)
+{
+    for (; Count; --Count, ++TextA, ++TextB)
+    {
+        int CharA = *TextA;
+        int CharB = *TextB;
+        if (Folded)
+        {
+            CharA = Fold(CharA);
+            CharB = Fold(CharB);
+        }
+        if (CharA != CharB) return CharA - CharB;
+        if (!CharA) return 0;
+    }
+    return 0;
+}
+
+// The first index from Start at which the Count characters of Sought occur, compared by value; -1 when none.
+template <typename A, typename B>
+int FindValues(const A* Text, int Length, int Start, const B* Sought, int Count, bool Folded)
+{
+    for (int i = Start; i <= Length - Count; ++i)
+        if (CompareValues(Text + i, Sought, static_cast<u32>(Count), Folded) == 0) return i;
+    return -1;
+}
+
+// Copies Count characters of Source from From to Dest at At, widening 8-bit characters to 16 bits as needed.
+// Dest is never 8-bit when Source is 16-bit and Count is not 0.
+void CopyChars(CJStringData* Dest, int At, const CJStringData* Source, int From, int Count)
+{
+    if (Count <= 0) return;
+    if (Dest->m_IsWide == Source->m_IsWide)
+    {
+        const int Unit = Dest->m_IsWide ? 2 : 1;
+        std::memmove(Dest->Chars() + At * Unit, Source->Chars() + From * Unit, static_cast<std::size_t>(Count) * Unit);
+        return;
+    }
+    JASSERT(Dest->m_IsWide);
+    u16* Out = Dest->WideChars() + At;
+    const u8* In = Source->Bytes() + From;
+    for (int i = 0; i < Count; ++i)
+        Out[i] = In[i];
+}
+
+inline bool IsSpaceChar(int Char)
+{
+    return Char == '\t' || Char == ' ' || Char == '\r' || Char == '\n';
+}
+
+inline bool IsPathSeparator(int Char)
+{
+    return Char == '/' || Char == '\\';
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Buffers
+
+CJStringData* CJString::GetEmptyData()
+{
+    return &s_EmptyData;
+}
+
+CJStringData* CJString::NewData(int Length, bool Wide)
+{
+    JASSERT(Length >= 0 && Length <= kMaxLength);
+    const u32 Size = Wide ? 2 * static_cast<u32>(Length) + 1 : static_cast<u32>(Length);
+    auto* pData = static_cast<CJStringData*>(
+        CMemoryPoolArray::Instance()->Allocate(Size + CJStringData::kHeaderSize + 1, __FILE__, __LINE__));
+    pData->m_RefCount = 1;
+    pData->m_Size = Size;
+    pData->m_IsWide = Wide ? 1 : 0;
+    if (Wide)
+        pData->WideChars()[Length] = 0;
+    else
+        pData->Chars()[Length] = 0;
+    return pData;
+}
+
+void CJString::ReleaseBlock(CJStringData* pData)
+{
+    if (!pData || pData == &s_EmptyData) return;
+    if (--pData->m_RefCount == 0) CMemoryPoolArray::Instance()->Free(pData, BlockSize(pData));
+}
+
+void CJString::AttachData(CJStringData* pData)
+{
+    m_pData = pData;
+    if (pData != &s_EmptyData) ++pData->m_RefCount;
+}
+
+void CJString::ReleaseData()
+{
+    ReleaseBlock(m_pData);
+    m_pData = nullptr;
+}
+
+void CJString::TakeData(CJStringData* pData)
+{
+    CJStringData* pOld = m_pData;
+    m_pData = pData;
+    ReleaseBlock(pOld);
+}
+
+void CJString::AllocData(int Length, bool Wide)
+{
+    TakeData(NewData(Length, Wide));
+}
+
+void CJString::AllocCopy(const char* Text, int Count)
+{
+    // The new buffer is filled before the old one goes, so Text may lie in it.
+    CJStringData* pData = NewData(Count, false);
+    std::strncpy(pData->Chars(), Text, static_cast<std::size_t>(Count));
+    TakeData(pData);
+}
+
+void CJString::AllocCopy(const u16* Text, int Count)
+{
+    CJStringData* pData = NewData(Count, true);
+    WStrNCpy(pData->WideChars(), Text, static_cast<u32>(Count));
+    TakeData(pData);
+}
+
+bool CJString::IsShared() const
+{
+    return m_pData == &s_EmptyData || m_pData->m_RefCount > 1;
+}
+
+bool CJString::PointsInto(const void* Text) const
+{
+    const auto Address = reinterpret_cast<std::uintptr_t>(Text);
+    const auto Start = reinterpret_cast<std::uintptr_t>(m_pData->Chars());
+    return Address >= Start && Address <= Start + m_pData->m_Size;
+}
+
+CJStringData* CJString::MakeUniqueKeepOld(int MinLength)
+{
+    CJStringData* pOld = m_pData;
+    if (MinLength <= pOld->GetCapacity() && !IsShared()) return nullptr;
+    const int Length = GetLen();
+    if (MinLength < Length) MinLength = Length; // never cuts the text
+    CJStringData* pData = NewData(MinLength, pOld->m_IsWide != 0);
+    std::memcpy(pData->Chars(), pOld->Chars(), static_cast<std::size_t>(Length + 1) * (pOld->m_IsWide ? 2 : 1));
+    m_pData = pData;
+    return pOld;
+}
+
+void CJString::MakeUnique(int MinLength)
+{
+    ReleaseBlock(MakeUniqueKeepOld(MinLength));
+}
+
+void CJString::MakeUniqueNoCopy(int MinLength)
+{
+    if (MinLength <= GetCapacity() && !IsShared()) return;
+    CJStringData* pData = NewData(MinLength, m_pData->m_IsWide != 0);
+    // The characters are the caller's to write; a zero in front keeps the string valid meanwhile.
+    if (pData->m_IsWide)
+        pData->WideChars()[0] = 0;
+    else
+        pData->Chars()[0] = 0;
+    TakeData(pData);
+}
+
+char* CJString::GetBuffer(int MinLength)
+{
+    const int Capacity = GetCapacity();
+    MakeUnique(MinLength > Capacity ? MinLength : Capacity);
+    return m_pData->Chars();
+}
+
+u16* CJString::GetBufferWide(int MinLength)
+{
+    const int Capacity = GetCapacity();
+    MakeUnique(MinLength > Capacity ? MinLength : Capacity);
+    return m_pData->WideChars();
+}
+
+char* CJString::GetBufferNoCopy(int MinLength)
+{
+    const int Capacity = GetCapacity();
+    const int Length = MinLength > Capacity ? MinLength : Capacity;
+    if (Length != 0) MakeUniqueNoCopy(Length);
+    return m_pData->Chars();
+}
+
+void CJString::ReleaseBuffer(int NewLength)
+{
+    // -1 names the present terminator, which needs no write.
+    if (NewLength < 0) return;
+    const int Present = m_pData->m_IsWide ? m_pData->WideChars()[NewLength] : m_pData->Chars()[NewLength];
+    if (Present != 0) SetChar(NewLength, 0);
+}
+
+void CJString::Reserve(int Length)
+{
+    if (GetCapacity() < Length) MakeUnique(Length);
+}
+
+int CJString::GetSpareCapacity() const
+{
+    return GetCapacity() - GetLen();
+}
+
+bool CJString::HasSpareCapacity() const
+{
+    return GetLen() < GetCapacity();
+}
+
+void CJString::FreeExtra()
+{
+    const int Length = GetLen();
+    if (Length >= GetCapacity()) return;
+    if (m_pData->m_IsWide)
+        AllocCopy(m_pData->WideChars(), Length);
+    else
+        AllocCopy(m_pData->Chars(), Length);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Construction and assignment
+
+CJString::CJString(const CJString& Other)
+{
+    AttachData(Other.m_pData);
+}
+
+CJString::CJString(const char* Text) : m_pData(&s_EmptyData)
+{
+    if (!Text || !*Text) return;
+    const int Length = static_cast<int>(std::strlen(Text));
+    m_pData = NewData(Length, false);
+    std::memcpy(m_pData->Chars(), Text, static_cast<std::size_t>(Length));
+}
+
+CJString::CJString(const char* Text, int Count) : m_pData(&s_EmptyData)
+{
+    if (!Text || Count <= 0) return;
+    AllocCopy(Text, Count);
+}
+
+CJString::CJString(const u16* Text) : m_pData(&s_EmptyData)
+{
+    if (!Text) return;
+    const int Length = static_cast<int>(WStrLen(Text));
+    m_pData = NewData(Length, true);
+    std::memcpy(m_pData->WideChars(), Text, static_cast<std::size_t>(Length) * 2);
+}
+
+CJString::CJString(const u16* Text, int Count) : m_pData(&s_EmptyData)
+{
+    if (!Text || Count <= 0) return;
+    AllocCopy(Text, Count);
+}
+
+CJString::CJString(int Char, int Count) : m_pData(&s_EmptyData)
+{
+    AppendChar(Char, Count);
+}
+
+CJString::CJString(const char* A, int CountA, const char* B, int CountB) : m_pData(&s_EmptyData)
+{
+    if (CountA < 0) CountA = 0;
+    if (CountB < 0) CountB = 0;
+    const int Length = AddLengths(CountA, CountB);
+    if (Length == 0) return;
+    m_pData = NewData(Length, false);
+    if (CountA) std::memcpy(m_pData->Chars(), A, static_cast<std::size_t>(CountA));
+    if (CountB) std::memcpy(m_pData->Chars() + CountA, B, static_cast<std::size_t>(CountB));
+}
+
+CJString::~CJString()
+{
+    if (m_pData) ReleaseData();
+}
+
+CJString& CJString::operator=(const CJString& Other)
+{
+    // Counted before the old buffer goes, so assigning a string to itself keeps its buffer alive.
+    if (Other.m_pData != &s_EmptyData) ++Other.m_pData->m_RefCount;
+    TakeData(Other.m_pData);
+    return *this;
+}
+
+CJString& CJString::operator=(CJString&& Other) noexcept
+{
+    if (this != &Other)
+    {
+        TakeData(Other.m_pData);
+        Other.m_pData = &s_EmptyData;
+    }
+    return *this;
+}
+
+CJString& CJString::operator=(const char* Text)
+{
+    Set(Text);
+    return *this;
+}
+
+void CJString::Set(const char* Text)
+{
+    if (!Text)
+        Empty();
+    else if (m_pData->m_IsWide)
+        *this = CJString(Text);
+    else
+        Set(Text, static_cast<int>(std::strlen(Text)));
+}
+
+void CJString::Set(const char* Text, int Count)
+{
+    if (!Text || Count <= 0)
+    {
+        Empty();
+        return;
+    }
+    if (!IsShared() && !m_pData->m_IsWide && GetCapacity() >= Count)
+    {
+        // In place, as strncpy would, but Text may be part of this very buffer.
+        char* Chars = m_pData->Chars();
+        const std::size_t Copied = strnlen(Text, static_cast<std::size_t>(Count));
+        std::memmove(Chars, Text, Copied);
+        std::memset(Chars + Copied, 0, static_cast<std::size_t>(Count) - Copied);
+        Chars[Count] = 0;
+        return;
+    }
+    AllocCopy(Text, Count);
+}
+
+void CJString::Set(const u16* Text)
+{
+    if (!Text)
+        Empty();
+    else
+        AllocCopy(Text, static_cast<int>(WStrLen(Text)));
+}
+
+void CJString::Set(const u16* Text, int Count)
+{
+    if (!Text)
+        Empty();
+    else
+        AllocCopy(Text, Count > 0 ? Count : 0);
+}
+
+void CJString::SetLeft(const CJString& Source, int Count)
+{
+    *this = Source.Mid(0, Count);
+}
+
+void CJString::SetChar(int Index, int Char)
+{
+    if (static_cast<unsigned>(Char) > 255) ConvertToUnicode();
+    JASSERT(static_cast<unsigned>(Index) <= static_cast<unsigned>(GetCapacity()));
+    if (m_pData->m_IsWide)
+        GetBufferWide(0)[Index] = static_cast<u16>(Char);
+    else
+        GetBuffer(0)[Index] = static_cast<char>(Char);
+}
+
+void CJString::Empty()
+{
+    TakeData(&s_EmptyData);
+}
+
+void CJString::Clear()
+{
+    if (!m_pData || m_pData == &s_EmptyData) return;
+    Empty();
+}
+
+void CJString::EmptyKeepBuffer()
+{
+    if (IsShared())
+        Empty();
+    else if (m_pData->m_IsWide)
+        m_pData->WideChars()[0] = 0;
+    else
+        m_pData->Chars()[0] = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Appending
+
+void CJString::Append(const char* Text)
+{
+    if (Text) Append(Text, static_cast<int>(std::strlen(Text)));
+}
+
+void CJString::Append(const char* Text, int Count)
+{
+    if (Count <= 0 || !Text) return;
+    if (IsEmpty())
+    {
+        Set(Text, Count);
+        return;
+    }
+    const int Length = GetLen();
+    // The old buffer stays until the copy is done: Text may lie in it.
+    CJStringData* pOld = MakeUniqueKeepOld(AddLengths(Length, Count));
+    if (m_pData->m_IsWide)
+    {
+        u16* Out = m_pData->WideChars() + Length;
+        for (int i = 0; i < Count; ++i)
+            Out[i] = static_cast<u8>(Text[i]);
+        Out[Count] = 0;
+    }
+    else
+    {
+        char* Out = m_pData->Chars() + Length;
+        std::memmove(Out, Text, static_cast<std::size_t>(Count));
+        Out[Count] = 0;
+    }
+    ReleaseBlock(pOld);
+}
+
+void CJString::Append(const u16* Text, int Count)
+{
+    if (Count <= 0 || !Text) return;
+    bool High = false;
+    for (int i = 0; i < Count && !High; ++i)
+        High = Text[i] > 255;
+    const int Length = GetLen();
+    const int NewLength = AddLengths(Length, Count);
+    // Widened with room for the whole result, so the characters fit without a second buffer.
+    if (High) Widen(NewLength);
+    CJStringData* pOld = MakeUniqueKeepOld(NewLength);
+    if (m_pData->m_IsWide)
+    {
+        u16* Out = m_pData->WideChars() + Length;
+        std::memmove(Out, Text, static_cast<std::size_t>(Count) * 2);
+        Out[Count] = 0;
+    }
+    else
+    {
+        char* Out = m_pData->Chars() + Length;
+        for (int i = 0; i < Count; ++i)
+            Out[i] = static_cast<char>(Text[i]);
+        Out[Count] = 0;
+    }
+    ReleaseBlock(pOld);
+}
+
+void CJString::Append(const CJString& Text)
+{
+    Append(Text, Text.GetLen());
+}
+
+void CJString::Append(const CJString& Text, int Count)
+{
+    if (Count <= 0) return;
+    if (IsEmpty())
+    {
+        *this = Text.Mid(0, Count);
+        return;
+    }
+    // Held, so Text's buffer outlives any change here even when Text is this string.
+    const CJString Source(Text);
+    const int SourceLength = Source.GetLen();
+    if (Count > SourceLength) Count = SourceLength;
+    if (Count == 0) return;
+    const int Length = GetLen();
+    const int NewLength = AddLengths(Length, Count);
+    if (Source.m_pData->m_IsWide && !m_pData->m_IsWide) Widen(NewLength);
+    MakeUnique(NewLength);
+    CopyChars(m_pData, Length, Source.m_pData, 0, Count);
+    if (m_pData->m_IsWide)
+        m_pData->WideChars()[NewLength] = 0;
+    else
+        m_pData->Chars()[NewLength] = 0;
+}
+
+void CJString::AppendChar(int Char, int Count)
+{
+    if (Count <= 0) return;
+    const int Length = GetLen();
+    const int NewLength = AddLengths(Length, Count);
+    if (static_cast<unsigned>(Char) > 255 && !m_pData->m_IsWide) Widen(NewLength);
+    MakeUnique(NewLength);
+    if (m_pData->m_IsWide)
+    {
+        u16* Out = m_pData->WideChars();
+        for (int i = Length; i < NewLength; ++i)
+            Out[i] = static_cast<u16>(Char);
+        Out[NewLength] = 0;
+    }
+    else
+    {
+        std::memset(m_pData->Chars() + Length, static_cast<u8>(Char), static_cast<std::size_t>(Count));
+        m_pData->Chars()[NewLength] = 0;
+    }
+}
+
+CJString& CJString::operator+=(const CJString& Text)
+{
+    Append(Text);
+    return *this;
+}
+
+CJString& CJString::operator+=(const char* Text)
+{
+    if (Text) Append(Text);
+    return *this;
+}
+
+CJString& CJString::operator+=(char Char)
+{
+    Append(&Char, 1);
+    return *this;
+}
+
+CJString& CJString::operator+=(u16 Char)
+{
+    Append(&Char, 1);
+    return *this;
+}
+
+CJString operator+(const CJString& A, const CJString& B)
+{
+    CJString Result(A);
+    Result.Append(B);
+    return Result;
+}
+
+CJString operator+(const CJString& A, const char* B)
+{
+    CJString Result(A);
+    Result.Append(B);
+    return Result;
+}
+
+CJString operator+(const char* A, const CJString& B)
+{
+    CJString Result(A);
+    Result.Append(B);
+    return Result;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Access
+
+int CJString::GetLen() const
+{
+    if (m_pData->m_IsWide) return static_cast<int>(WStrLen(m_pData->WideChars()));
+    return static_cast<int>(std::strlen(m_pData->Chars()));
+}
+
+int CJString::GetNumBytes() const
+{
+    return m_pData->m_IsWide ? 2 * GetLen() : GetLen();
+}
+
+int CJString::GetNumBytesWithTerminator() const
+{
+    return m_pData->m_IsWide ? 2 * GetLen() + 2 : GetLen() + 1;
+}
+
+bool CJString::IsAscii() const
+{
+    if (!m_pData->m_IsWide) return true;
+    for (const u16* p = m_pData->WideChars(); *p; ++p)
+        if (*p > 255) return false;
+    return true;
+}
+
+int CJString::GetAt(int Index) const
+{
+    if (IsEmpty()) return 0;
+    if (m_pData->m_IsWide) return m_pData->WideChars()[Index];
+    return m_pData->Bytes()[Index];
+}
+
+int CJString::GetCharChecked(int Index) const
+{
+    if (static_cast<unsigned>(Index) >= static_cast<unsigned>(GetLen())) return 0;
+    return GetAt(Index);
+}
+
+u16 CJString::GetWChar(int Index) const
+{
+    if (m_pData->m_IsWide) return m_pData->WideChars()[Index];
+    return static_cast<u16>(static_cast<signed char>(m_pData->Chars()[Index]));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Substrings
+
+CJString CJString::Mid(int Start) const
+{
+    if (Start == 0) return *this;
+    const int Length = GetLen();
+    if (static_cast<unsigned>(Start) > static_cast<unsigned>(Length)) return CJString();
+    return Mid(Start, Length - Start);
+}
+
+CJString CJString::Mid(int Start, int Count) const
+{
+    const int Length = GetLen();
+    if (Start == 0 && Count == Length) return *this;
+    if (static_cast<unsigned>(Start) > static_cast<unsigned>(Length)) return CJString();
+    if (Count > Length - Start) Count = Length - Start;
+    CJString Result;
+    if (Count <= 0) return Result;
+    if (m_pData->m_IsWide)
+        Result.AllocCopy(m_pData->WideChars() + Start, Count);
+    else
+        Result.AllocCopy(m_pData->Chars() + Start, Count);
+    return Result;
+}
+
+CJString CJString::Right(int Count) const
+{
+    const int Length = GetLen();
+    if (Count >= Length) return *this;
+    if (Count <= 0) return CJString();
+    return Mid(Length - Count, Count);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Comparison
+
+namespace
+{
+// The ordering of empty strings: 0 when both are empty, else the empty one first; Decided is false otherwise.
+inline int CompareEmpty(bool EmptyA, bool EmptyB, bool& Decided)
+{
+    Decided = EmptyA || EmptyB;
+    if (EmptyA && EmptyB) return 0;
+    return EmptyA ? -1 : 1;
+}
+} // namespace
+
+int CJString::Compare(const CJString& Other) const
+{
+    bool Decided;
+    const int Empty = CompareEmpty(IsEmpty(), Other.IsEmpty(), Decided);
+    if (Decided) return Empty;
+    const CJStringData* A = m_pData;
+    const CJStringData* B = Other.m_pData;
+    if (!A->m_IsWide && !B->m_IsWide) return std::strcmp(A->Chars(), B->Chars());
+    if (A->m_IsWide && B->m_IsWide) return WStrCmp(A->WideChars(), B->WideChars());
+    if (A->m_IsWide) return WStrCmp(A->WideChars(), B->Chars());
+    return -WStrCmp(B->WideChars(), A->Chars());
+}
+
+int CJString::Compare(const char* Text) const
+{
+    if (IsEmpty()) return (!Text || !*Text) ? 0 : -1;
+    if (!Text) return 1;
+    if (m_pData->m_IsWide) return WStrCmp(m_pData->WideChars(), Text);
+    return std::strcmp(m_pData->Chars(), Text);
+}
+
+int CJString::CompareNoCase(const CJString& Other) const
+{
+    bool Decided;
+    const int Empty = CompareEmpty(IsEmpty(), Other.IsEmpty(), Decided);
+    if (Decided) return Empty;
+    const CJStringData* A = m_pData;
+    const CJStringData* B = Other.m_pData;
+    if (!A->m_IsWide && !B->m_IsWide) return StrICmp(A->Chars(), B->Chars());
+    if (A->m_IsWide && B->m_IsWide) return WStrICmp(A->WideChars(), B->WideChars());
+    if (A->m_IsWide) return WStrICmp(A->WideChars(), B->Chars());
+    return -WStrICmp(B->WideChars(), A->Chars());
+}
+
+int CJString::CompareNoCase(const char* Text) const
+{
+    if (IsEmpty()) return (!Text || !*Text) ? 0 : -1;
+    if (!Text || !*Text) return 1;
+    if (m_pData->m_IsWide) return WStrICmp(m_pData->WideChars(), Text);
+    return StrICmp(m_pData->Chars(), Text);
+}
+
+int CJString::CompareN(const CJString& Other, int Count) const
+{
+    bool Decided;
+    const int Empty = CompareEmpty(IsEmpty(), Other.IsEmpty(), Decided);
+    if (Decided) return Empty;
+    if (Count <= 0) return 0;
+    const CJStringData* A = m_pData;
+    const CJStringData* B = Other.m_pData;
+    if (!A->m_IsWide && !B->m_IsWide) return std::strncmp(A->Chars(), B->Chars(), static_cast<std::size_t>(Count));
+    if (A->m_IsWide && B->m_IsWide) return WStrNCmp(A->WideChars(), B->WideChars(), static_cast<u32>(Count));
+    // Mixed widths compare by value, as the full comparison does.
+    return Visit(A, [&](const auto* TextA) {
+        return Visit(B, [&](const auto* TextB) { return CompareValues(TextA, TextB, static_cast<u32>(Count), false); });
+    });
+}
+
+int CJString::CompareN(const char* Text, int Count) const
+{
+    return CompareN(CJString(Text), Count);
+}
+
+int CJString::CompareNoCaseN(const CJString& Other, int Count) const
+{
+    if (Count <= 0) return 0;
+    bool Decided;
+    const int Empty = CompareEmpty(IsEmpty(), Other.IsEmpty(), Decided);
+    if (Decided) return Empty;
+    return Visit(m_pData, [&](const auto* TextA) {
+        return Visit(Other.m_pData,
+                     [&](const auto* TextB) { return CompareValues(TextA, TextB, static_cast<u32>(Count), true); });
+    });
+}
+
+int CJString::CompareNoCaseN(const char* Text, int Count) const
+{
+    return CompareNoCaseN(CJString(Text), Count);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Width conversion
+
+void CJString::Widen(int MinCapacity)
+{
+    if (m_pData->m_IsWide) return;
+    const int Length = GetLen();
+    CJStringData* pData = NewData(MinCapacity > Length ? MinCapacity : Length, true);
+    CopyChars(pData, 0, m_pData, 0, Length + 1);
+    TakeData(pData);
+}
+
+void CJString::ConvertToUnicode()
+{
+    Widen(0);
+}
+
+void CJString::ConvertToAscii()
+{
+    if (!m_pData->m_IsWide) return;
+    const int Length = GetLen();
+    CJStringData* pData = NewData(Length, false);
+    const u16* In = m_pData->WideChars();
+    for (int i = 0; i < Length; ++i)
+        pData->Chars()[i] = In[i] > 255 ? '*' : static_cast<char>(In[i]);
+    TakeData(pData);
+}
+
+void CJString::ConvertToAsciiTruncate()
+{
+    if (!m_pData->m_IsWide) return;
+    const int Length = GetLen();
+    CJStringData* pData = NewData(Length, false);
+    const u16* In = m_pData->WideChars();
+    for (int i = 0; i < Length; ++i)
+        pData->Chars()[i] = static_cast<char>(In[i] & 0xFF);
+    TakeData(pData);
+}
