@@ -798,3 +798,510 @@ void CJString::ConvertToAsciiTruncate()
         pData->Chars()[i] = static_cast<char>(In[i] & 0xFF);
     TakeData(pData);
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Search
+
+int CJString::FindChar(int Char, int Start, bool Forward) const
+{
+    const int Length = GetLen();
+    if (static_cast<unsigned>(Start) >= static_cast<unsigned>(Length)) return -1;
+    return Visit(m_pData, [&](const auto* Text) {
+        if (Forward)
+        {
+            for (int i = Start; i < Length; ++i)
+                if (Text[i] == Char) return i;
+        }
+        else
+        {
+            for (int i = Start; i >= 0; --i)
+                if (Text[i] == Char) return i;
+        }
+        return -1;
+    });
+}
+
+int CJString::FindString(const CJString& Text, int Start) const
+{
+    const int Length = GetLen();
+    if (static_cast<unsigned>(Start) >= static_cast<unsigned>(Length)) return -1;
+    if (Text.IsEmpty()) return Start;
+    const CJStringData* A = m_pData;
+    const CJStringData* B = Text.m_pData;
+    if (!A->m_IsWide && !B->m_IsWide)
+    {
+        const char* Found = std::strstr(A->Chars() + Start, B->Chars());
+        return Found ? static_cast<int>(Found - A->Chars()) : -1;
+    }
+    if (A->m_IsWide && B->m_IsWide)
+    {
+        const u16* Found = WStrStr(A->WideChars() + Start, B->WideChars());
+        return Found ? static_cast<int>(Found - A->WideChars()) : -1;
+    }
+    // Mixed widths compare by value, so a byte from 0x80 up finds the same 16-bit character.
+    const int Count = Text.GetLen();
+    return Visit(A, [&](const auto* Chars) {
+        return Visit(B, [&](const auto* Sought) { return FindValues(Chars, Length, Start, Sought, Count, false); });
+    });
+}
+
+int CJString::FindString(const char* Text, int Start) const
+{
+    if (!m_pData->m_IsWide && Text && *Text)
+    {
+        // The common case without a temporary string.
+        if (static_cast<unsigned>(Start) >= static_cast<unsigned>(GetLen())) return -1;
+        const char* Found = std::strstr(m_pData->Chars() + Start, Text);
+        return Found ? static_cast<int>(Found - m_pData->Chars()) : -1;
+    }
+    return FindString(CJString(Text), Start);
+}
+
+int CJString::FindStringNoCase(const CJString& Text, int Start) const
+{
+    const int Length = GetLen();
+    if (static_cast<unsigned>(Start) >= static_cast<unsigned>(Length)) return -1;
+    if (Text.IsEmpty()) return Start;
+    const CJStringData* A = m_pData;
+    const CJStringData* B = Text.m_pData;
+    if (!A->m_IsWide && !B->m_IsWide)
+    {
+        const char* Found = StrIStr(A->Chars() + Start, B->Chars());
+        return Found ? static_cast<int>(Found - A->Chars()) : -1;
+    }
+    if (A->m_IsWide && B->m_IsWide)
+    {
+        const u16* Found = WStrIStr(A->WideChars() + Start, B->WideChars());
+        return Found ? static_cast<int>(Found - A->WideChars()) : -1;
+    }
+    const int Count = Text.GetLen();
+    return Visit(A, [&](const auto* Chars) {
+        return Visit(B, [&](const auto* Sought) { return FindValues(Chars, Length, Start, Sought, Count, true); });
+    });
+}
+
+int CJString::FindStringNoCase(const char* Text, int Start) const
+{
+    return FindStringNoCase(CJString(Text), Start);
+}
+
+int CJString::CountChar(int Char, int Start) const
+{
+    const int Length = GetLen();
+    if (static_cast<unsigned>(Start) >= static_cast<unsigned>(Length)) return 0;
+    return Visit(m_pData, [&](const auto* Text) {
+        int Count = 0;
+        for (int i = Start; i < Length; ++i)
+            Count += Text[i] == Char;
+        return Count;
+    });
+}
+
+int CJString::GetNumLines(int Start) const
+{
+    return CountChar('\n', Start) + 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Editing
+
+void CJString::ReplaceRange(int Pos, int Count, const CJString& With)
+{
+    const int Length = GetLen();
+    if (Pos < 0) Pos = 0;
+    if (Pos > Length) Pos = Length;
+    if (Count < 0) Count = 0;
+    if (Count > Length - Pos) Count = Length - Pos;
+    const int WithLength = With.GetLen();
+    const int Tail = Length - Pos - Count;
+    if (Pos == 0 && Tail == 0)
+    {
+        *this = With;
+        return;
+    }
+    const int NewLength = AddLengths(Pos + Tail, WithLength);
+    const bool Wide = (m_pData->m_IsWide && (Pos > 0 || Tail > 0)) || (With.m_pData->m_IsWide && WithLength > 0);
+    // Built whole before the old buffer goes: With may be this string.
+    CJStringData* pData = NewData(NewLength, Wide);
+    CopyChars(pData, 0, m_pData, 0, Pos);
+    CopyChars(pData, Pos, With.m_pData, 0, WithLength);
+    CopyChars(pData, Pos + WithLength, m_pData, Pos + Count, Tail);
+    TakeData(pData);
+}
+
+bool CJString::ReplaceFirst(const char* Find, const char* With, int Start)
+{
+    return ReplaceFirst(Find, CJString(With), Start);
+}
+
+bool CJString::ReplaceFirst(const char* Find, const CJString& With, int Start)
+{
+    const int Found = FindString(Find, Start);
+    if (Found < 0) return false;
+    ReplaceRange(Found, Find ? static_cast<int>(std::strlen(Find)) : 0, With);
+    return true;
+}
+
+bool CJString::ReplaceFirst(const CJString& Find, const CJString& With, int Start)
+{
+    const int Found = FindString(Find, Start);
+    if (Found < 0) return false;
+    ReplaceRange(Found, Find.GetLen(), With);
+    return true;
+}
+
+namespace
+{
+// Replaces every occurrence from Start, searching again just behind each inserted text. An empty Find would be
+// found at every position without end, so it replaces nothing.
+template <typename Finder>
+int ReplaceEach(CJString& Text, const CJString& Find, const CJString& With, int Start, Finder FindFrom)
+{
+    const int FindLength = Find.GetLen();
+    if (FindLength == 0) return 0;
+    const int WithLength = With.GetLen();
+    int Count = 0;
+    for (int Found = FindFrom(Text, Find, Start); Found >= 0; Found = FindFrom(Text, Find, Found + WithLength))
+    {
+        Text.ReplaceRange(Found, FindLength, With);
+        ++Count;
+    }
+    return Count;
+}
+} // namespace
+
+int CJString::ReplaceAll(const char* Find, const CJString& With, int Start)
+{
+    return ReplaceAll(CJString(Find), With, Start);
+}
+
+int CJString::ReplaceAll(const CJString& Find, const CJString& With, int Start)
+{
+    // Held: either may be this string, which changes as the replacements are made.
+    const CJString HeldFind(Find);
+    const CJString HeldWith(With);
+    return ReplaceEach(*this, HeldFind, HeldWith, Start,
+                       [](const CJString& Text, const CJString& F, int From) { return Text.FindString(F, From); });
+}
+
+int CJString::ReplaceAllNoCase(const char* Find, const CJString& With, int Start)
+{
+    const CJString HeldWith(With);
+    return ReplaceEach(*this, CJString(Find), HeldWith, Start, [](const CJString& Text, const CJString& F, int From) {
+        return Text.FindStringNoCase(F, From);
+    });
+}
+
+void CJString::Delete(int Pos, int Count)
+{
+    if (Count == 0) return;
+    ReplaceRange(Pos, Count, CJString());
+}
+
+void CJString::Insert(int Pos, const CJString& Text)
+{
+    ReplaceRange(Pos, 0, Text);
+}
+
+void CJString::Insert(int Pos, const char* Text)
+{
+    if (!Text || !*Text) return;
+    if (m_pData->m_IsWide || PointsInto(Text))
+    {
+        Insert(Pos, CJString(Text));
+        return;
+    }
+    const int Length = GetLen();
+    if (Pos < 0) Pos = 0;
+    if (Pos > Length) Pos = Length;
+    const int Count = static_cast<int>(std::strlen(Text));
+    MakeUnique(AddLengths(Length, Count));
+    char* Chars = m_pData->Chars();
+    std::memmove(Chars + Pos + Count, Chars + Pos, static_cast<std::size_t>(Length - Pos) + 1);
+    std::memcpy(Chars + Pos, Text, static_cast<std::size_t>(Count));
+}
+
+void CJString::InsertChar(int Pos, int Char)
+{
+    Insert(Pos, CJString(Char, 1));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// White space and case
+
+bool CJString::IsSpaceAt(int Index) const
+{
+    return IsSpaceChar(GetAt(Index));
+}
+
+int CJString::CountLeadingWhitespace() const
+{
+    return Visit(m_pData, [](const auto* Text) {
+        int i = 0;
+        while (IsSpaceChar(Text[i]))
+            ++i;
+        return i;
+    });
+}
+
+bool CJString::IsAllWhitespace() const
+{
+    const int Leading = CountLeadingWhitespace();
+    return m_pData->m_IsWide ? m_pData->WideChars()[Leading] == 0 : m_pData->Chars()[Leading] == 0;
+}
+
+void CJString::TrimLeft()
+{
+    const int Leading = CountLeadingWhitespace();
+    if (Leading > 0) *this = Mid(Leading);
+}
+
+void CJString::TrimRight()
+{
+    const int Length = GetLen();
+    int Kept = Length;
+    while (Kept > 0 && IsSpaceChar(GetAt(Kept - 1)))
+        --Kept;
+    if (Kept < Length) SetChar(Kept, 0);
+}
+
+namespace
+{
+// Rewrites a 16-bit text in place: Keep decides which characters stay, Map what each becomes.
+template <typename KeepFn, typename MapFn> void EditWide(u16* Text, KeepFn Keep, MapFn Map)
+{
+    u16* Out = Text;
+    for (; *Text; ++Text)
+        if (Keep(*Text)) *Out++ = Map(*Text);
+    *Out = 0;
+}
+
+const auto kKeepAll = [](u16) { return true; };
+const auto kSame = [](u16 Char) { return Char; };
+} // namespace
+
+// The in-place edits use the text helpers on 8-bit strings and the same rules character by character on 16-bit
+// ones; an empty string is left alone, so the shared empty buffer is never copied for nothing.
+void CJString::RemoveWhitespace()
+{
+    if (IsEmpty()) return;
+    if (m_pData->m_IsWide)
+        EditWide(
+            GetBufferWide(0), [](u16 Char) { return !IsSpaceChar(Char); }, kSame);
+    else
+        ::RemoveWhiteSpace(GetBuffer(0));
+}
+
+void CJString::KeepOnlyChars(const char* Allowed)
+{
+    if (IsEmpty() || !Allowed) return;
+    if (m_pData->m_IsWide)
+        EditWide(
+            GetBufferWide(0),
+            [Allowed](u16 Char) { return Char <= 255 && std::strchr(Allowed, static_cast<char>(Char)) != nullptr; },
+            kSame);
+    else
+        ::KeepOnlyChars(GetBuffer(0), Allowed);
+}
+
+void CJString::MakeUpper()
+{
+    if (IsEmpty()) return;
+    if (m_pData->m_IsWide)
+        EditWide(GetBufferWide(0), kKeepAll, [](u16 Char) { return static_cast<u16>(Fold(Char)); });
+    else
+        StrUpr(GetBuffer(0));
+}
+
+void CJString::MakeLower()
+{
+    if (IsEmpty()) return;
+    if (m_pData->m_IsWide)
+        EditWide(GetBufferWide(0), kKeepAll,
+                 [](u16 Char) { return static_cast<u16>((Char >= 'A' && Char <= 'Z') ? Char + ('a' - 'A') : Char); });
+    else
+        StrLwr(GetBuffer(0));
+}
+
+void CJString::ReplaceChar(char From, char To)
+{
+    if (IsEmpty() || From == 0) return;
+    if (m_pData->m_IsWide)
+    {
+        const u16 WideFrom = static_cast<u8>(From);
+        const u16 WideTo = static_cast<u8>(To);
+        EditWide(GetBufferWide(0), kKeepAll, [=](u16 Char) { return Char == WideFrom ? WideTo : Char; });
+    }
+    else
+        ::ReplaceChar(GetBuffer(0), From, To);
+}
+
+void CJString::RemovePrefixNoCase(const char* Prefix)
+{
+    if (Prefix) RemovePrefixNoCase(CJString(Prefix));
+}
+
+void CJString::RemovePrefixNoCase(const CJString& Prefix)
+{
+    const int Length = Prefix.GetLen();
+    if (Length > 0 && CompareNoCaseN(Prefix, Length) == 0) *this = Mid(Length);
+}
+
+bool CJString::RemoveSuffixNoCase(const char* Suffix)
+{
+    return Suffix && RemoveSuffixNoCase(CJString(Suffix));
+}
+
+bool CJString::RemoveSuffixNoCase(const CJString& Suffix)
+{
+    const int Length = GetLen();
+    const int SuffixLength = Suffix.GetLen();
+    if (SuffixLength == 0 || SuffixLength > Length) return false;
+    const bool Matches = Visit(m_pData, [&](const auto* Text) {
+        return Visit(Suffix.m_pData, [&](const auto* Sought) {
+            return CompareValues(Text + Length - SuffixLength, Sought, static_cast<u32>(SuffixLength), true) == 0;
+        });
+    });
+    if (Matches) SetChar(Length - SuffixLength, 0);
+    return Matches;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Splitting and joining
+
+void CJString::SplitAtChar(CJString* Left, CJString* Right, int Char) const
+{
+    const int Found = FindChar(Char, 0, true);
+    CJString LeftPart = Found < 0 ? *this : Mid(0, Found);
+    CJString RightPart = Found < 0 ? CJString() : Mid(Found + 1);
+    if (Left) *Left = std::move(LeftPart);
+    if (Right) *Right = std::move(RightPart);
+}
+
+void CJString::AppendWithSeparator(const char* Separator, const char* Text)
+{
+    if (!Text || !Separator) return;
+    if (PointsInto(Text) || PointsInto(Separator))
+    {
+        AppendWithSeparator(CJString(Separator), CJString(Text));
+        return;
+    }
+    if (IsNotEmpty() && *Text)
+    {
+        Reserve(AddLengths(GetLen(), static_cast<int>(std::strlen(Separator) + std::strlen(Text))));
+        Append(Separator);
+    }
+    Append(Text);
+}
+
+void CJString::AppendWithSeparator(const char* Separator, const CJString& Text)
+{
+    if (!Separator) return;
+    if (PointsInto(Separator))
+    {
+        AppendWithSeparator(CJString(Separator), Text);
+        return;
+    }
+    const CJString Held(Text);
+    if (IsNotEmpty() && Held.IsNotEmpty())
+    {
+        Reserve(AddLengths(GetLen(), static_cast<int>(std::strlen(Separator)) + Held.GetLen()));
+        Append(Separator);
+    }
+    Append(Held);
+}
+
+void CJString::AppendWithSeparator(const CJString& Separator, const CJString& Text)
+{
+    const CJString HeldSeparator(Separator);
+    const CJString Held(Text);
+    if (IsNotEmpty() && Held.IsNotEmpty()) Append(HeldSeparator);
+    Append(Held);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Paths
+
+void CJString::AppendPath(const char* Part, int Count)
+{
+    if (!Part) Count = 0;
+    if (Count > 0 && PointsInto(Part))
+    {
+        AppendPath(CJString(Part, Count));
+        return;
+    }
+    const int Length = GetLen();
+    if (Length > 0 && GetAt(Length - 1) != '/') Append("/", 1);
+    if (Count > 0) Append(Part, Count);
+}
+
+void CJString::AppendPath(const char* Part)
+{
+    AppendPath(Part, Part ? static_cast<int>(std::strlen(Part)) : 0);
+}
+
+void CJString::AppendPath(const CJString& Part)
+{
+    const CJString Held(Part);
+    const int Length = GetLen();
+    if (Length > 0 && GetAt(Length - 1) != '/') Append("/", 1);
+    Append(Held);
+}
+
+void CJString::MakePath(const char* Folder, const char* Name)
+{
+    // Built apart, so Folder and Name may be this string's own text.
+    CJString Result;
+    const std::size_t FolderLength = Folder ? std::strlen(Folder) : 0;
+    const std::size_t NameLength = Name ? std::strlen(Name) : 0;
+    Result.Reserve(AddLengths(static_cast<int>(FolderLength), static_cast<int>(NameLength) + 1));
+    Result.Set(Folder);
+    Result.AppendPath(Name);
+    *this = std::move(Result);
+}
+
+void CJString::MakePath(const char* Folder, const char* Name, const char* Extension)
+{
+    const CJString HeldExtension(Extension);
+    MakePath(Folder, Name);
+    Append(HeldExtension);
+}
+
+void CJString::MakeCacheFileName(const char* Folder, const char* Path, const char* Suffix)
+{
+    CJString SourceFolder;
+    CJString SourceName;
+    SplitPath(Path, &SourceFolder, &SourceName);
+    CJString Result(Folder);
+    Result.AppendPath(SourceFolder);
+    Result.AppendPath("-");
+    Result.Append(SourceName);
+    if (Suffix) Result.Append(Suffix);
+    *this = std::move(Result);
+}
+
+void CJString::MakeCacheFolderFileName(const char* Folder, const char* Path, const char* FileName, const char* Suffix)
+{
+    CJString Result;
+    Result.MakeCacheFileName(Folder, Path, nullptr);
+    Result.AppendPath(FileName);
+    if (Suffix) Result.Append(Suffix);
+    *this = std::move(Result);
+}
+
+void CJString::SplitPath(CJString* Folder, CJString* FileName) const
+{
+    const int Length = GetLen();
+    int Separator = Length - 1;
+    while (Separator >= 0 && !IsPathSeparator(GetAt(Separator)))
+        --Separator;
+    CJString FolderPart = Separator < 0 ? CJString() : Mid(0, Separator);
+    CJString NamePart = Mid(Separator + 1);
+    if (Folder) *Folder = std::move(FolderPart);
+    if (FileName) *FileName = std::move(NamePart);
+}
+
+void CJString::SplitPath(const char* Path, CJString* Folder, CJString* FileName)
+{
+    CJString(Path).SplitPath(Folder, FileName);
+}

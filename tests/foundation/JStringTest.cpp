@@ -1,12 +1,12 @@
 // Tests of CJString's buffers, sharing, construction, appending, access, substrings, comparison and widths.
 #include "foundation/JString.h"
 
+#include "foundation/JStringTestHelpers.h"
 #include "object/MemoryPool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,21 +15,6 @@ namespace
 int Sign(int Value)
 {
     return (Value > 0) - (Value < 0);
-}
-
-CJString Wide(std::initializer_list<u16> Chars)
-{
-    std::vector<u16> Text(Chars);
-    Text.push_back(0);
-    return CJString(Text.data());
-}
-
-std::vector<int> CharsOf(const CJString& S)
-{
-    std::vector<int> Chars;
-    for (int i = 0; i < S.GetLen(); ++i)
-        Chars.push_back(S.GetAt(i));
-    return Chars;
 }
 
 // Pooled blocks in use over every size class: a string that leaks or frees twice shows up here.
