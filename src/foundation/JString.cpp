@@ -79,8 +79,9 @@ void CopyChars(CJStringData* Dest, int At, const CJStringData* Source, int From,
     if (Count <= 0) return;
     if (Dest->m_IsWide == Source->m_IsWide)
     {
-        const int Unit = Dest->m_IsWide ? 2 : 1;
-        std::memmove(Dest->Chars() + At * Unit, Source->Chars() + From * Unit, static_cast<std::size_t>(Count) * Unit);
+        const std::size_t Unit = Dest->m_IsWide ? 2 : 1;
+        std::memmove(Dest->Chars() + static_cast<std::size_t>(At) * Unit,
+                     Source->Chars() + static_cast<std::size_t>(From) * Unit, static_cast<std::size_t>(Count) * Unit);
         return;
     }
     JASSERT(Dest->m_IsWide);
@@ -237,6 +238,7 @@ void CJString::ReleaseBuffer(int NewLength)
 {
     // -1 names the present terminator, which needs no write.
     if (NewLength < 0) return;
+    JASSERT(NewLength <= GetCapacity());
     const int Present = m_pData->m_IsWide ? m_pData->WideChars()[NewLength] : m_pData->Chars()[NewLength];
     if (Present != 0) SetChar(NewLength, 0);
 }
@@ -325,7 +327,8 @@ CJString::~CJString()
 
 CJString& CJString::operator=(const CJString& Other)
 {
-    // Counted before the old buffer goes, so assigning a string to itself keeps its buffer alive.
+    if (this == &Other) return *this;
+    // Counted before the old buffer goes: the two strings may share it.
     if (Other.m_pData != &s_EmptyData) ++Other.m_pData->m_RefCount;
     TakeData(Other.m_pData);
     return *this;
@@ -936,6 +939,7 @@ bool CJString::ReplaceFirst(const char* Find, const char* With, int Start)
 
 bool CJString::ReplaceFirst(const char* Find, const CJString& With, int Start)
 {
+    if (!Find) return false;
     const int Found = FindString(Find, Start);
     if (Found < 0) return false;
     ReplaceRange(Found, Find ? static_cast<int>(std::strlen(Find)) : 0, With);
@@ -978,15 +982,15 @@ int CJString::ReplaceAll(const char* Find, const CJString& With, int Start)
 int CJString::ReplaceAll(const CJString& Find, const CJString& With, int Start)
 {
     // Held: either may be this string, which changes as the replacements are made.
-    const CJString HeldFind(Find);
-    const CJString HeldWith(With);
+    const CJString HeldFind(Find); // NOLINT(performance-unnecessary-copy-initialization)
+    const CJString HeldWith(With); // NOLINT(performance-unnecessary-copy-initialization)
     return ReplaceEach(*this, HeldFind, HeldWith, Start,
                        [](const CJString& Text, const CJString& F, int From) { return Text.FindString(F, From); });
 }
 
 int CJString::ReplaceAllNoCase(const char* Find, const CJString& With, int Start)
 {
-    const CJString HeldWith(With);
+    const CJString HeldWith(With); // NOLINT(performance-unnecessary-copy-initialization)
     return ReplaceEach(*this, CJString(Find), HeldWith, Start, [](const CJString& Text, const CJString& F, int From) {
         return Text.FindStringNoCase(F, From);
     });
@@ -1202,7 +1206,7 @@ void CJString::AppendWithSeparator(const char* Separator, const CJString& Text)
         AppendWithSeparator(CJString(Separator), Text);
         return;
     }
-    const CJString Held(Text);
+    const CJString Held(Text); // NOLINT(performance-unnecessary-copy-initialization)
     if (IsNotEmpty() && Held.IsNotEmpty())
     {
         Reserve(AddLengths(GetLen(), static_cast<int>(std::strlen(Separator)) + Held.GetLen()));
@@ -1213,8 +1217,8 @@ void CJString::AppendWithSeparator(const char* Separator, const CJString& Text)
 
 void CJString::AppendWithSeparator(const CJString& Separator, const CJString& Text)
 {
-    const CJString HeldSeparator(Separator);
-    const CJString Held(Text);
+    const CJString HeldSeparator(Separator); // NOLINT(performance-unnecessary-copy-initialization)
+    const CJString Held(Text);               // NOLINT(performance-unnecessary-copy-initialization)
     if (IsNotEmpty() && Held.IsNotEmpty()) Append(HeldSeparator);
     Append(Held);
 }
@@ -1242,7 +1246,7 @@ void CJString::AppendPath(const char* Part)
 
 void CJString::AppendPath(const CJString& Part)
 {
-    const CJString Held(Part);
+    const CJString Held(Part); // NOLINT(performance-unnecessary-copy-initialization)
     const int Length = GetLen();
     if (Length > 0 && GetAt(Length - 1) != '/') Append("/", 1);
     Append(Held);
