@@ -35,8 +35,9 @@ public:
     bool HandleMessage(CMessage*) override
     {
         g_pLog->push_back(m_Id);
-        if (m_pOnMessage) m_pOnMessage(this);
-        return m_bHandles;
+        const bool bHandles = m_bHandles;
+        if (m_pOnMessage) m_pOnMessage(this); // may delete this plug-in
+        return bHandles;
     }
     int m_Id;
     bool m_bHandles;
