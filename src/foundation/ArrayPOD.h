@@ -20,6 +20,15 @@ inline u32 GrowArrayCapacity(u32 Allocated, u32 Needed)
     return Grown > Needed ? Grown : Needed;
 }
 
+// The index of the first of Count items equal to Item, trying Hint first; -1 when there is none.
+template <class T> int FindItem(const T* pData, u32 Count, const T& Item, int Hint)
+{
+    if (static_cast<u32>(Hint) < Count && pData[Hint] == Item) return Hint;
+    for (u32 i = 0; i < Count; ++i)
+        if (pData[i] == Item) return static_cast<int>(i);
+    return -1;
+}
+
 // Moves the item at From to position To, shifting the items between them one place toward From's old position.
 void MoveItem(void* pData, u32 ItemSize, u32 To, u32 From);
 
@@ -104,13 +113,7 @@ public:
     }
 
     // The index of the first item equal to Item, trying Hint first; -1 when there is none.
-    int Find(const T& Item, int Hint = -1) const
-    {
-        if (static_cast<u32>(Hint) < m_NumItems && m_pData[Hint] == Item) return Hint;
-        for (u32 i = 0; i < m_NumItems; ++i)
-            if (m_pData[i] == Item) return static_cast<int>(i);
-        return -1;
-    }
+    int Find(const T& Item, int Hint = -1) const { return FindItem(m_pData, m_NumItems, Item, Hint); }
 
     void Sort(int (*Compare)(const void*, const void*))
     {
@@ -227,13 +230,7 @@ public:
             DeleteItem(m_NumItems - 1);
     }
 
-    int Find(const T& Item, int Hint = -1) const
-    {
-        if (static_cast<u32>(Hint) < m_NumItems && m_pData[Hint] == Item) return Hint;
-        for (u32 i = 0; i < m_NumItems; ++i)
-            if (m_pData[i] == Item) return static_cast<int>(i);
-        return -1;
-    }
+    int Find(const T& Item, int Hint = -1) const { return FindItem(m_pData, m_NumItems, Item, Hint); }
 
     // Items are moved by assignment, so the sort is std::sort over the same comparison.
     void Sort(int (*Compare)(const void*, const void*))
