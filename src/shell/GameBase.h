@@ -1,0 +1,8 @@
+// The running game object's services that engine code below the shell uses.
+#pragma once
+
+class CFont;
+
+// STAND-IN: the application base (CGameBase) is not built yet. The font it supplies for labelling points of
+// outlines drawn for editing comes from here; until then there is none (null) and no labels are drawn.
+CFont* GetGameDefaultFont();
