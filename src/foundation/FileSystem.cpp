@@ -33,3 +33,10 @@ CFileBuf* OpenFileInZipArchiveTrees(const char* Name, int Flags)
     (void)Flags;
     return nullptr;
 }
+
+// STAND-IN: the zip archive trees are not built yet; no archive is mounted, so none reports a name.
+void EnumerateFilesInZipArchiveTrees(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs)
+{
+    (void)pCallback;
+    (void)Inputs;
+}

@@ -2,6 +2,8 @@
 #pragma once
 
 class CFileBuf;
+class CFileEnumInputs;
+class CEnumerateFilesCallback;
 
 // The folder that names without CFile::modeAbsolutePath are relative to; "." until the file system is set up.
 const char* GetDataRoot();
@@ -13,3 +15,5 @@ extern bool g_bZipFilesPresent;
 // Opens Name as an entry of the mounted archives, the last mounted tree first; with CFile::modePreEnumerated only
 // entries already reported by an enumeration. Null when no archive holds it.
 CFileBuf* OpenFileInZipArchiveTrees(const char* Name, int Flags);
+// Reports the names the mounted archives hold in the request's folder (relative to the data root).
+void EnumerateFilesInZipArchiveTrees(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs);
