@@ -1,6 +1,10 @@
 // Platform folders and paths: where things live, letter-case correction, folder and file operations, file times.
 #include "foundation/HalFolders.h"
 
+#include "foundation/File.h"
+#include "foundation/FileEnum.h"
+#include "foundation/FileNameArray.h"
+#include "foundation/FileSystem.h"
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
 #include "foundation/JString.h"
@@ -501,4 +505,40 @@ bool HalIsFileNewer(const char* First, const char* Second)
     if (FirstStatus.st_mtim.tv_sec != SecondStatus.st_mtim.tv_sec)
         return FirstStatus.st_mtim.tv_sec > SecondStatus.st_mtim.tv_sec;
     return FirstStatus.st_mtim.tv_nsec > SecondStatus.st_mtim.tv_nsec;
+}
+
+void HalDeleteFolderFiles(const CJString& Folder, bool MakeWritable)
+{
+    const CJString Listed = Folder + "/";
+    CFileEnumInputs Inputs;
+    Inputs.SetFiles(Listed.GetpChars(), "");
+    Inputs.SetRecursive(2);
+    CFileNameArray Names;
+    Names.Fill(Inputs, CFile::modeAbsolutePath);
+    for (unsigned i = 0; i < Names.GetNumItems(); ++i)
+    {
+        const char* Name = Names.GetItemName(static_cast<int>(i));
+        if (MakeWritable && HalIsFileReadOnly(Name)) HalSetFileReadOnly(Name, false);
+        DeleteFile(Name, CFile::modeAbsolutePath);
+    }
+}
+
+void HalCopyFolderFiles(const CJString& Source, int SourceFlags, const CJString& Dest, int DestFlags,
+                        const CJString* Pattern)
+{
+    const CJString Listed = Source + "/";
+    CFileEnumInputs Inputs;
+    Inputs.SetFiles(Listed.GetpChars(), Pattern ? Pattern->GetpChars() : "");
+    Inputs.SetRecursive(2);
+    CFileNameArray Names;
+    Names.Fill(Inputs, SourceFlags);
+    for (unsigned i = 0; i < Names.GetNumItems(); ++i)
+    {
+        const CJString Name = Names.GetNameString(static_cast<int>(i));
+        CJString FileName;
+        Name.SplitPath(nullptr, &FileName);
+        CJString Target = Dest;
+        Target.AppendPath(FileName);
+        CopyFile(Name.GetpChars(), SourceFlags, Target.GetpChars(), DestFlags, nullptr);
+    }
 }
