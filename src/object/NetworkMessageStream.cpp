@@ -6,7 +6,11 @@
 #include "foundation/FastMath.h"
 #include "foundation/File.h"
 #include "foundation/MiscMath.h"
+#include "object/BlockReader.h"
+#include "object/RemapListIndexManager.h"
 #include "object/VirtualArray.h"
+
+#include <cstdlib>
 
 #include <cstring>
 #include <vector>
@@ -53,10 +57,13 @@ int RoundHalfAway(float x)
 }
 } // namespace
 
-CNetworkMessageStream::CNetworkMessageStream() = default;
+CNetworkMessageStream::CNetworkMessageStream() : m_pBlockReaderList(JNEW CBlockReaderVirtualArrayInterface(this)) {}
 
 CNetworkMessageStream::~CNetworkMessageStream()
 {
+    delete m_pBlockReaderList;
+    delete m_pRemapManagerIn;
+    delete m_pRemapManagerOut;
     delete[] m_pBuffer;
 }
 
@@ -605,4 +612,172 @@ void CNetworkMessageStream::ReadFile(const char* Name, int OpenFlags)
     }
     if (CanRead(Size)) File.Write(ReadBytesInPlace(Size), static_cast<int>(Size));
     File.Close();
+}
+
+namespace
+{
+// A list of more items than this in a stream is taken for corruption.
+const u32 kMaxListItemsInStream = 50000;
+
+int CompareReaderNames(const void* pA, const void* pB)
+{
+    return std::strcmp((*static_cast<CBlockReaderObject* const*>(pA))->GetName(),
+                       (*static_cast<CBlockReaderObject* const*>(pB))->GetName());
+}
+
+// At least two characters, none of them a control character.
+bool IsBlockTypeName(const char* Text)
+{
+    if (!Text || !Text[0] || !Text[1]) return false;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text); *p; ++p)
+        if (*p < 32 || *p == 127) return false;
+    return true;
+}
+} // namespace
+
+void CNetworkMessageStream::AddBlockReader(CBlockReaderObject* pReader)
+{
+    JASSERT(pReader->GetName());
+    JASSERT(pReader->GetFlags());
+    m_BlockReaders.Add(pReader);
+}
+
+void CNetworkMessageStream::AddRegisteredBlockReaders(int Flags)
+{
+    // Name order makes the reader indexes independent of the order of static initialisation.
+    CArrayPOD<CBlockReaderObject*>& Registry = GetBlockReaderRegistry();
+    Registry.Sort(CompareReaderNames);
+    const u32 Mask = static_cast<u32>(Flags);
+    for (u32 i = 0; i < Registry.GetNumItems(); ++i)
+    {
+        CBlockReaderObject* pReader = Registry[i];
+        if ((pReader->GetFlags() & Mask) != Mask) continue;
+        AddBlockReader(pReader);
+        pReader->OnReset();
+    }
+}
+
+CBlockReaderObject* CNetworkMessageStream::GetBlockReader(int Index) const
+{
+    return static_cast<u32>(Index) < m_BlockReaders.GetNumItems() ? m_BlockReaders[static_cast<u32>(Index)] : nullptr;
+}
+
+void CNetworkMessageStream::BeginBlock(CBlockReaderObject* pReader, int)
+{
+    const int Index = m_BlockReaders.Find(pReader, -1);
+    JASSERT(Index >= 0);
+    m_AbailableBitsInLastByteWritten = 0;
+    WriteListItemReference(Index, m_pBlockReaderList);
+}
+
+CBlockReaderObject* CNetworkMessageStream::ReadBlockReader()
+{
+    m_AbailableBitsInLastByteRead = 0;
+    return GetBlockReader(ReadListItemReference(m_pBlockReaderList));
+}
+
+bool CNetworkMessageStream::ProcessNextBlock()
+{
+    CBlockReaderObject* pReader = ReadBlockReader();
+    if (!pReader) return false;
+    m_pCurrentBlockReader = pReader;
+    pReader->ReadBlock(this);
+    return true;
+}
+
+void CNetworkMessageStream::WriteListItemReference(int Index, CVirtualArray* pList)
+{
+    JASSERT(m_pRemapManagerOut);
+    const unsigned NumItems = pList->GetNumItems();
+    JASSERT(static_cast<unsigned>(Index) < NumItems);
+    if (!m_pRemapManagerOut->HasTable(pList))
+    {
+        Write(static_cast<u32>(NumItems));
+        m_pRemapManagerOut->CreateTable(pList, NumItems);
+    }
+    if (NumItems > 1) WriteIntAsBits(Index, 0, static_cast<int>(NumItems) - 1);
+    if (!m_pRemapManagerOut->IsMapped(pList, Index))
+    {
+        WriteString(pList->GetItemName(Index));
+        m_pRemapManagerOut->NoteSent(pList, Index);
+    }
+}
+
+int CNetworkMessageStream::ReadListItemReference(CVirtualArray* pList)
+{
+    JASSERT(m_pRemapManagerIn);
+    if (!m_pRemapManagerIn->HasTable(pList))
+    {
+        u32 Count = 0;
+        Read(&Count);
+        // A count of 0 is never written (references go to items of non-empty lists): the stream is malformed.
+        if (Count == 0 || Count > kMaxListItemsInStream)
+        {
+            ReportBadReference(pList, "");
+            return -1;
+        }
+        m_pRemapManagerIn->CreateTable(pList, Count);
+    }
+    const unsigned Count = m_pRemapManagerIn->GetCount(pList);
+    const int Slot = Count > 1 ? ReadIntAsBits(0, static_cast<int>(Count) - 1) : 0;
+    if (!m_pRemapManagerIn->IsMapped(pList, Slot))
+    {
+        const char* Name = ReadStringInPlace();
+        if (!m_pRemapManagerIn->MapByName(pList, Slot, Name))
+        {
+            ReportBadReference(pList, Name);
+            return -1;
+        }
+    }
+    return m_pRemapManagerIn->GetMapped(pList, Slot);
+}
+
+void CNetworkMessageStream::ResetRemapManagers()
+{
+    if (!m_pRemapManagerIn)
+        m_pRemapManagerIn = JNEW CRemapListIndexManager;
+    else
+        m_pRemapManagerIn->ForgetTables();
+    if (!m_pRemapManagerOut)
+        m_pRemapManagerOut = JNEW CRemapListIndexManager;
+    else
+        m_pRemapManagerOut->ForgetTables();
+}
+
+void CNetworkMessageStream::ReportBadReference(CVirtualArray* pList, const char* Text)
+{
+    const char* ReaderName = m_pCurrentBlockReader ? m_pCurrentBlockReader->GetName() : "(NULL)";
+    if (pList != m_pBlockReaderList)
+    {
+        const CJString PreviousSource = g_ReferencingSource;
+        g_ReferencingSource = CJString("Networked Computer ") + ReaderName;
+        pList->FindNoFail(Text, -1);
+        g_ReferencingSource = PreviousSource;
+        // The caller gives up on this reference even when the list found the text after all.
+        if (CDataReadScope::IsReading()) CDataReadScope::MarkFailed();
+        return;
+    }
+    CJString Message("Encountered fatal error while trying to process a message from a networked computer.  ");
+    const char* Title;
+    if (IsBlockTypeName(Text))
+    {
+        Title = "Missing network message handler";
+        Message += "A message of type \"";
+        Message += Text;
+        Message += "\" was received but no handler for such a message could be found.  ";
+        Message += "This usually means you do not have the same version of the game as the other networked computer.  ";
+        Message += "But this could also mean there is an error in the \"";
+        Message += ReaderName;
+        Message += "\" message handler code.";
+    }
+    else
+    {
+        Title = "Improperly formatted network message";
+        Message += "Received an improperly formatted message of type \"";
+        Message += ReaderName;
+        Message += "\"  This usually means there is a bug in the code that generates and/or handles message of that "
+                   "type.";
+    }
+    Message += "\r\n\r\nThis error could also be caused by a disruption in the network link.";
+    ReportDataError(Title, Message.GetpChars());
 }

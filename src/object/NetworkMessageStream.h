@@ -1,6 +1,7 @@
 // CNetworkMessageStream: a growable buffer of bit-packed and byte-aligned values, the carrier of demo recordings.
 #pragma once
 
+#include "foundation/ArrayPOD.h"
 #include "foundation/FPoint.h"
 #include "foundation/JString.h"
 #include "foundation/Types.h"
@@ -10,6 +11,10 @@
 // raw values are big-endian and always start on a fresh byte, as does the next bit group after them.
 // Reading past the end never touches memory outside the data: raw reads fail and leave the stream unchanged,
 // bit reads deliver the bits of the filler byte 0xCF.
+class CBlockReaderObject;
+class CRemapListIndexManager;
+class CVirtualArray;
+
 class CNetworkMessageStream
 {
 public:
@@ -112,6 +117,47 @@ public:
     // Writes the next embedded file out under Name; an empty record does nothing.
     void ReadFile(const char* Name, int OpenFlags);
 
+    // Block readers of this stream. A block is a reference to its reader in the stream's reader list, on a fresh
+    // byte, then whatever the reader's writer wrote; there is no length.
+    void AddBlockReader(CBlockReaderObject* pReader);
+    // Sorts the registry by name, then appends (and resets) every registered reader having all bits of Flags.
+    void AddRegisteredBlockReaders(int Flags);
+    u32 GetNumBlockReaders() const { return m_BlockReaders.GetNumItems(); }
+    // Null for an index outside the list.
+    CBlockReaderObject* GetBlockReader(int Index) const;
+    CVirtualArray* GetBlockReaderList() const { return m_pBlockReaderList; }
+    CBlockReaderObject* GetCurrentBlockReader() const { return m_pCurrentBlockReader; }
+    // Starts a block of pReader, which must be in this stream's list; the caller writes the payload. Type is not
+    // written.
+    void BeginBlock(CBlockReaderObject* pReader, int Type);
+    void BeginBlock(CBlockReaderObject* pReader) { BeginBlock(pReader, 0); }
+    // Reads the next block's reference and lets its reader read the payload; false when the reference could not
+    // be resolved (reported as bad data).
+    bool ProcessNextBlock();
+    // Reads the next block reference only; null when it could not be resolved.
+    CBlockReaderObject* ReadBlockReader();
+
+    // References to items of named lists: the list's count the first time the list is met, the index in its range,
+    // and the item's name the first time the item is met, so that a reader maps them to its own lists by name.
+    // Writer and reader reset at the same points of the stream.
+    void WriteListItemReference(int Index, CVirtualArray* pList);
+    // The local index, or -1 after reporting a malformed or unknown reference (within a data read; outside one the
+    // report ends the process).
+    int ReadListItemReference(CVirtualArray* pList);
+    // The same into an index field; false (field unchanged) on failure.
+    template <class T> bool ReadListItemReference(T* pIndex, CVirtualArray* pList)
+    {
+        const int Index = ReadListItemReference(pList);
+        if (Index < 0) return false;
+        *pIndex = static_cast<T>(Index);
+        return true;
+    }
+    // Forgets every list and item sent or received.
+    void ResetRemapManagers();
+    // The report of a reference that cannot be resolved: a missing item of pList named Text, or for the reader
+    // list a missing or malformed block type.
+    void ReportBadReference(CVirtualArray* pList, const char* Text);
+
 private:
     void AppendByte(u8 Byte);
     // Appends the big-endian image of the Size low bytes of Value.
@@ -120,6 +166,8 @@ private:
     // The byte at m_ReadPos, or the filler when the data is exhausted (m_ReadPos then stays).
     u8 ReadByteOrFiller();
 
+    CArrayPOD<CBlockReaderObject*> m_BlockReaders;
+    CVirtualArray* m_pBlockReaderList;
     u8* m_pBuffer = nullptr;
     u32 m_BufferSize = 0;
     u32 m_ReadPos = 0;
@@ -129,4 +177,7 @@ private:
     u32 m_WriteLength = 0;
     // Free bits at the top of the last byte written.
     u32 m_AbailableBitsInLastByteWritten = 0;
+    CRemapListIndexManager* m_pRemapManagerIn = nullptr;
+    CRemapListIndexManager* m_pRemapManagerOut = nullptr;
+    CBlockReaderObject* m_pCurrentBlockReader = nullptr;
 };
