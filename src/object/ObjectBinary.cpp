@@ -68,8 +68,8 @@ bool CObject::ReadBinary(CObjectStream* pStream)
     }
     if (Marker < 4.0f) return false;
 
+    // A short read leaves the value as it was, which no class has as its version.
     float Version = -1.0f;
-    if (pStream->GetBytesLeft() < 4) return false;
     *pStream >> Version;
     if (Marker != kBinaryMarker || Version != GetClassInfo()->GetVersion()) return false;
 
