@@ -22,3 +22,39 @@ class CValueHolder : public CObject
     u32 m_Flags;
     int m_NumSetterCalls = 0;
 };
+
+// A record embedded by value in the classes below.
+class CTestRecord : public CObject
+{
+    DECLARE_CLASS_INFO(CTestRecord)
+    static void DeclareProperties();
+    CTestRecord() { InitializeProperties(); }
+    ~CTestRecord() override { DestroyProperties(); }
+
+    s32 m_Count;
+    float m_Time;
+    CJString m_Label;
+};
+
+class CTestStats : public CObject
+{
+    DECLARE_CLASS_INFO(CTestStats)
+    static void DeclareProperties();
+    CTestStats() { InitializeProperties(); }
+    ~CTestStats() override { DestroyProperties(); }
+
+    CTestRecord m_Best;
+    s32 m_Games;
+};
+
+// Two levels of embedding.
+class CTestCareer : public CObject
+{
+    DECLARE_CLASS_INFO(CTestCareer)
+    static void DeclareProperties();
+    CTestCareer() { InitializeProperties(); }
+    ~CTestCareer() override { DestroyProperties(); }
+
+    CTestStats m_Stats;
+    long long m_StartTime;
+};
