@@ -4,6 +4,7 @@
 #include "foundation/File.h"
 #include "foundation/Localization.h"
 #include "foundation/StringUtil.h"
+#include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"
 
@@ -336,4 +337,28 @@ void CJStringProperty::FreeArray(void* pArray)
         delete[] static_cast<CEnglishAndLocalizedString*>(pArray);
     else
         delete[] static_cast<CJString*>(pArray);
+}
+
+void CPStringProperty::WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                                            const CObject*) const
+{
+    pStream->WriteString(Member<char*>(pObject));
+}
+
+void CPStringProperty::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
+{
+    // Copied before the setter runs: the text lies in the stream's buffer.
+    const CJString Text(pStream->ReadStringInPlace());
+    SetString(pObject, Text.GetpChars());
+}
+
+void CJStringProperty::WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                                            const CObject*) const
+{
+    pStream->WriteString(Member<CJString>(pObject));
+}
+
+void CJStringProperty::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
+{
+    pStream->ReadString(&Member<CJString>(pObject));
 }

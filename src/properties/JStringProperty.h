@@ -34,6 +34,9 @@ public:
     bool IsDefault(const CObject* pObject) const override;
     void WriteBinary(const CObject* pObject, CFile* pFile) const override;
     bool ReadBinary(CObject* pObject, CFile* pFile) override;
+    void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                              const CObject* pReference) const override;
+    void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
     void* AllocateArray(int Count, const char* File, int Line) override;
 
     const char* m_Default;
@@ -90,6 +93,9 @@ public:
     void WriteBinary(const CObject* pObject, CFile* pFile) const override;
     // False, leaving the member as it was, when the length runs past the end of the file.
     bool ReadBinary(CObject* pObject, CFile* pFile) override;
+    void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                              const CObject* pReference) const override;
+    void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
     void* AllocateArray(int Count, const char* File, int Line) override;
     void FreeArray(void* pArray) override;
 

@@ -4,6 +4,7 @@
 #include "foundation/Assert.h"
 #include "foundation/File.h"
 #include "foundation/StringUtil.h"
+#include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/VirtualArray.h"
 
@@ -392,4 +393,61 @@ void* CBitProperty::AllocateArray(int, const char*, int)
 void CBitProperty::FreeArray(void*)
 {
     JASSERT(!"a bit property cannot describe array elements");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Bit-packed stream forms: ranged integers in as few bits as their range needs, truth values in one bit.
+
+void CIntProperty::WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream, const CObject*) const
+{
+    if (m_Min != m_Max)
+        pStream->WriteIntAsBits(Member<s32>(pObject), m_Min, m_Max);
+    else
+        pStream->Write(Member<s32>(pObject));
+}
+
+void CIntProperty::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
+{
+    if (m_Min != m_Max)
+        Member<s32>(pObject) = pStream->ReadIntAsBits(m_Min, m_Max);
+    else
+        pStream->Read(&Member<s32>(pObject));
+}
+
+void CUintProperty::WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream, const CObject*) const
+{
+    if (IsRangedInStream())
+        pStream->WriteIntAsBits(static_cast<int>(Member<u32>(pObject)), static_cast<int>(m_Min),
+                                static_cast<int>(m_Max));
+    else
+        pStream->Write(Member<u32>(pObject));
+}
+
+void CUintProperty::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
+{
+    if (IsRangedInStream())
+        Member<u32>(pObject) =
+            static_cast<u32>(pStream->ReadIntAsBits(static_cast<int>(m_Min), static_cast<int>(m_Max)));
+    else
+        pStream->Read(&Member<u32>(pObject));
+}
+
+void CBoolProperty::WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream, const CObject*) const
+{
+    pStream->WriteBool(Member<s32>(pObject) != 0);
+}
+
+void CBoolProperty::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
+{
+    Member<s32>(pObject) = static_cast<s32>(pStream->ReadBool(nullptr));
+}
+
+void CBitProperty::WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream, const CObject*) const
+{
+    pStream->WriteBool(IsSet(pObject));
+}
+
+void CBitProperty::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
+{
+    SetBits(pObject, pStream->ReadBool(nullptr) != 0);
 }

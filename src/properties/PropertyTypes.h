@@ -45,6 +45,9 @@ public:
     bool IsDefault(const CObject* pObject) const override { return Member<s32>(pObject) == m_Default; }
     void WriteBinary(const CObject* pObject, CFile* pFile) const override;
     bool ReadBinary(CObject* pObject, CFile* pFile) override;
+    void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                              const CObject* pReference) const override;
+    void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
 
     s32 m_Min;
     s32 m_Max;
@@ -101,6 +104,9 @@ public:
     bool IsDefault(const CObject* pObject) const override { return Member<u32>(pObject) == m_Default; }
     void WriteBinary(const CObject* pObject, CFile* pFile) const override;
     bool ReadBinary(CObject* pObject, CFile* pFile) override;
+    void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                              const CObject* pReference) const override;
+    void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
 
     u32 m_Min;
     u32 m_Max;
@@ -141,6 +147,9 @@ public:
     bool IsDefault(const CObject* pObject) const override { return Member<s32>(pObject) == m_Default; }
     void WriteBinary(const CObject* pObject, CFile* pFile) const override;
     bool ReadBinary(CObject* pObject, CFile* pFile) override;
+    void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                              const CObject* pReference) const override;
+    void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
 
     SetFunction m_pSetFunction;
     s32 m_Default;
@@ -173,6 +182,9 @@ public:
     bool IsDefault(const CObject* pObject) const override { return IsSet(pObject) == (m_Default != 0); }
     void WriteBinary(const CObject* pObject, CFile* pFile) const override;
     bool ReadBinary(CObject* pObject, CFile* pFile) override;
+    void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                              const CObject* pReference) const override;
+    void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
     u32 GetBitMask() const override { return m_BitMask; }
     void* AllocateArray(int Count, const char* File, int Line) override;
     void FreeArray(void* pArray) override;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/File.h"
+#include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/VirtualArray.h"
 #include "properties/Formula.h"
@@ -53,6 +54,32 @@ inline void Read(CFile* pFile, float* pValue)
 inline void Read(CFile* pFile, double* pValue)
 {
     *pFile >> *pValue;
+}
+inline void Write(CNetworkMessageStream* pStream, float Value)
+{
+    pStream->Write(Value);
+}
+inline void Write(CNetworkMessageStream* pStream, double Value)
+{
+    pStream->Write(Value);
+}
+inline void Write(CNetworkMessageStream* pStream, long long Value)
+{
+    pStream->Write(static_cast<s64>(Value));
+}
+inline void Read(CNetworkMessageStream* pStream, float* pValue)
+{
+    pStream->Read(pValue);
+}
+inline void Read(CNetworkMessageStream* pStream, double* pValue)
+{
+    pStream->Read(pValue);
+}
+inline void Read(CNetworkMessageStream* pStream, long long* pValue)
+{
+    s64 Value = *pValue;
+    pStream->Read(&Value);
+    *pValue = Value;
 }
 inline void Read(CFile* pFile, long long* pValue)
 {
@@ -199,6 +226,15 @@ public:
         if (pFile->GetBytesLeft() < sizeof(T)) return false;
         TemplateValueDetail::Read(pFile, &Member<T>(pObject));
         return true;
+    }
+    // The raw value; a short stream leaves the member as it was.
+    void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream, const CObject*) const override
+    {
+        TemplateValueDetail::Write(pStream, Member<T>(pObject));
+    }
+    void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override
+    {
+        TemplateValueDetail::Read(pStream, &Member<T>(pObject));
     }
     void* AllocateArray(int Count, const char* File, int Line) override
     {

@@ -4,6 +4,7 @@
 #include "PropertyTestSupport.h"
 #include "foundation/Localization.h"
 #include "object/MemFileBuf.h"
+#include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +183,24 @@ TEST(CPStringProperty, BinaryFormRoundTripsAndRefusesDamage)
                                             "abc",
                                             7)));
     EXPECT_STREQ(Value.pText, "abc");
+}
+
+TEST(CJStringProperty, StreamFormsCarryBothWidths)
+{
+    CJStringProperty Text("Caption", 0, sizeof(CJString), 0, EDIT_MODE_EDITABLE, "");
+    CPStringProperty Pointer("Sound", 0, sizeof(char*), 0, EDIT_MODE_EDITABLE, nullptr);
+    CJString Wide("A");
+    Wide += static_cast<u16>(0x263A);
+    SText Source{Wide};
+    SPointer Null;
+    CNetworkMessageStream Stream;
+    Text.WriteToNetworkStream(AsBase(&Source), &Stream, nullptr);
+    Pointer.WriteToNetworkStream(AsBase(&Null), &Stream, nullptr);
+    SText Read;
+    SPointer ReadPointer;
+    Text.ReadFromNetworkStream(AsBase(&Read), &Stream);
+    Pointer.ReadFromNetworkStream(AsBase(&ReadPointer), &Stream);
+    EXPECT_TRUE(Read.Text == Wide);
+    ASSERT_NE(ReadPointer.pText, nullptr);
+    EXPECT_STREQ(ReadPointer.pText, "");
 }

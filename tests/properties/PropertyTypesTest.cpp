@@ -3,6 +3,7 @@
 
 #include "PropertyTestClasses.h"
 #include "PropertyTestSupport.h"
+#include "object/NetworkMessageStream.h"
 #include "object/VirtualArray.h"
 
 #include <gtest/gtest.h>
@@ -212,4 +213,39 @@ TEST(CValueHolder, WordKindsSurviveTextAndCopies)
     EXPECT_EQ(static_cast<CValueHolder*>(pCopy.get())->m_Flags & 3u, 2u);
     // Copies go through the setter as well.
     EXPECT_EQ(static_cast<CValueHolder*>(pCopy.get())->m_Level, 30);
+}
+
+TEST(CIntProperty, StreamFormIsRangedOrRaw)
+{
+    CIntProperty Ranged("Lane", 0, 4, 0, EDIT_MODE_EDITABLE, 0, nullptr, -3, 3);
+    CIntProperty Raw("Score", 0, 4, 0, EDIT_MODE_EDITABLE, 0);
+    CUintProperty Small("Index", 0, 4, 0, EDIT_MODE_EDITABLE, 0, nullptr, 0, 15);
+    CUintProperty Unbounded("Big", 0, 4, 0, EDIT_MODE_EDITABLE, 0);
+    CBoolProperty Bool("On", 0, 4, 0, EDIT_MODE_EDITABLE, 0);
+    CBitProperty Bit("Flag", 0, 4, 0, 4, EDIT_MODE_EDITABLE, 0);
+    SWord Lane{4}, Score{0xFFFFFFF0u}, Index{9}, Big{4000000000u}, On{1}, Flags{4};
+    CNetworkMessageStream Stream;
+    Ranged.WriteToNetworkStream(AsBase(&Lane), &Stream, nullptr);
+    Small.WriteToNetworkStream(AsBase(&Index), &Stream, nullptr);
+    Bool.WriteToNetworkStream(AsBase(&On), &Stream, nullptr);
+    Bit.WriteToNetworkStream(AsBase(&Flags), &Stream, nullptr);
+    // Three bits for the lane, four for the index and one each for the truth values: 9 bits, 2 bytes.
+    EXPECT_EQ(Stream.GetNumBitsWritten(), 9u);
+    Raw.WriteToNetworkStream(AsBase(&Score), &Stream, nullptr);
+    Unbounded.WriteToNetworkStream(AsBase(&Big), &Stream, nullptr);
+    EXPECT_EQ(Stream.GetLength(), 2u + 4u + 4u);
+
+    SWord ReadLane, ReadScore, ReadIndex, ReadBig, ReadOn, ReadFlags{3};
+    Ranged.ReadFromNetworkStream(AsBase(&ReadLane), &Stream);
+    Small.ReadFromNetworkStream(AsBase(&ReadIndex), &Stream);
+    Bool.ReadFromNetworkStream(AsBase(&ReadOn), &Stream);
+    Bit.ReadFromNetworkStream(AsBase(&ReadFlags), &Stream);
+    Raw.ReadFromNetworkStream(AsBase(&ReadScore), &Stream);
+    Unbounded.ReadFromNetworkStream(AsBase(&ReadBig), &Stream);
+    EXPECT_EQ(ReadLane.Value, 3u); // clamped into the range
+    EXPECT_EQ(ReadIndex.Value, 9u);
+    EXPECT_EQ(ReadOn.Value, 1u);
+    EXPECT_EQ(ReadFlags.Value, 7u);
+    EXPECT_EQ(ReadScore.Value, 0xFFFFFFF0u);
+    EXPECT_EQ(ReadBig.Value, 4000000000u);
 }

@@ -2,6 +2,7 @@
 #include "properties/TemplateValueProperty.h"
 
 #include "PropertyTestSupport.h"
+#include "object/NetworkMessageStream.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +134,25 @@ TEST(CFloatProperty, CloneCopiesTheNamedValues)
     EXPECT_EQ(Value.Value, -1.0f);
     void* pArray = pClone->AllocateArray(4, __FILE__, __LINE__);
     pClone->FreeArray(pArray);
+}
+
+TEST(CFloatProperty, StreamFormIsTheRawValue)
+{
+    CFloatProperty Float("Speed", 0, 4, 0, EDIT_MODE_EDITABLE, 0.0f);
+    CLongLongProperty Big("Start Time", 0, 8, 0, EDIT_MODE_EDITABLE, 0);
+    SValue<float> Speed{-0.1f};
+    SValue<long long> Start{LLONG_MIN};
+    CNetworkMessageStream Stream;
+    Float.WriteToNetworkStream(AsBase(&Speed), &Stream, nullptr);
+    Big.WriteToNetworkStream(AsBase(&Start), &Stream, nullptr);
+    EXPECT_EQ(Stream.GetLength(), 12u);
+    SValue<float> ReadSpeed;
+    SValue<long long> ReadStart{5};
+    Float.ReadFromNetworkStream(AsBase(&ReadSpeed), &Stream);
+    Big.ReadFromNetworkStream(AsBase(&ReadStart), &Stream);
+    EXPECT_EQ(ReadSpeed.Value, -0.1f);
+    EXPECT_EQ(ReadStart.Value, LLONG_MIN);
+    // Past the end the member keeps its value.
+    Big.ReadFromNetworkStream(AsBase(&ReadStart), &Stream);
+    EXPECT_EQ(ReadStart.Value, LLONG_MIN);
 }
