@@ -1,0 +1,31 @@
+// CScreenFrame: the screen frame singleton and the mode choice.
+#include "shell/ScreenFrame.h"
+
+#include "foundation/Debug.h"
+
+#include <SDL.h>
+
+namespace
+{
+CScreenFrame* g_pScreenFrame = nullptr;
+}
+
+CScreenFrame* GetScreenFrame()
+{
+    if (!g_pScreenFrame) g_pScreenFrame = JNEW CScreenFrame;
+    return g_pScreenFrame;
+}
+
+bool IsScreenFrameCreated()
+{
+    return g_pScreenFrame != nullptr;
+}
+
+// STAND-IN: a 16-bit mode only; the depth fallbacks and storing the "Full Screen" option come with the screen.
+bool ChooseScreenMode(CScreenFrame* pScreen, bool FullScreen)
+{
+    if (!pScreen) return false;
+    if (!SDL_SetVideoMode(800, 600, 16, FullScreen ? SDL_FULLSCREEN : 0)) return false;
+    pScreen->SetFullScreenFlag(FullScreen);
+    return true;
+}
