@@ -1,0 +1,148 @@
+// Per-stream identities, the text reference table and patching of references after a stream is read.
+#include "object/ReferencePatcher.h"
+
+#include "foundation/File.h"
+#include "object/Object.h"
+
+#include <cstdio>
+
+namespace
+{
+const char kTableLocationName[] = "Referenced Object List Location";
+} // namespace
+
+CReferencePatcher::~CReferencePatcher() = default;
+
+void CReferencePatcher::Begin(CFile* pStream, int Flags, int Mode)
+{
+    m_bActive = 1;
+    m_Flags = Flags;
+    m_Mode = Mode;
+    m_pStream = pStream;
+    m_TablePosition = -1;
+}
+
+u32 CReferencePatcher::GetIdentity(const CObject* pObject)
+{
+    if (!pObject) return 0;
+    const int Index = m_Identities.Find(pObject, -1);
+    if (Index >= 0) return static_cast<u32>(Index) + 1;
+    return m_Identities.Add(pObject) + 1;
+}
+
+void CReferencePatcher::BeginTextTable()
+{
+    if (m_TablePosition != -1 || !m_pStream) return;
+    m_TablePosition = m_pStream->GetPos();
+    m_Format = 0;
+    char Line[64];
+    std::snprintf(Line, sizeof Line, "%s=0x%08X", kTableLocationName, 0x00420042u);
+    m_pStream->WriteLine(Line);
+}
+
+void CReferencePatcher::NoteWrittenObject(const CObject* pObject)
+{
+    m_WrittenObjects.Add(GetIdentity(pObject));
+}
+
+void CReferencePatcher::AddNewObject(const CObject* pObject)
+{
+    if (!pObject || m_Mode == kModeDrop) return;
+    const u32 Identity = GetIdentity(pObject);
+    if (m_ReferencedObjects.Find(Identity, -1) < 0) m_ReferencedObjects.Add(Identity);
+}
+
+void CReferencePatcher::ReadTextTable(const char*)
+{
+    // The table lists the referenced identities, which patching does not need: references are resolved from the
+    // identities of the objects read. Only the format is noted.
+    if (m_TablePosition == -1)
+    {
+        m_Format = 0;
+        m_TablePosition = m_pStream ? m_pStream->GetPos() : 0;
+    }
+}
+
+void CReferencePatcher::RecordOldAddress(u32 Identity, CObject* pNew)
+{
+    if (m_Mode == kModeDrop) return;
+    m_AddressMap.Add(SOldNew{Identity, pNew});
+}
+
+CObject* CReferencePatcher::FindNewObject(u32 Identity) const
+{
+    for (u32 i = 0; i < m_AddressMap.GetNumItems(); ++i)
+        if (m_AddressMap[i].Identity == Identity) return m_AddressMap[i].pNew;
+    return nullptr;
+}
+
+void CReferencePatcher::RequestPatch(u32 Identity, const char*, CObject** ppSlot)
+{
+    *ppSlot = nullptr;
+    if (Identity == 0 || m_Mode == kModeDrop) return;
+    CObject* pFound = FindNewObject(Identity);
+    if (pFound)
+    {
+        pFound->Validate();
+        *ppSlot = pFound;
+        return;
+    }
+    // Resolved when the stream finishes; the slot stays null meanwhile rather than holding a bare number.
+    m_PatchItems.Add(SPatch{Identity, ppSlot});
+}
+
+void CReferencePatcher::CancelPatches(const void* pStart, u32 Size)
+{
+    const u8* pBegin = static_cast<const u8*>(pStart);
+    for (u32 i = m_PatchItems.GetNumItems(); i-- > 0;)
+    {
+        const u8* pSlot = reinterpret_cast<const u8*>(m_PatchItems[i].ppSlot);
+        if (pSlot >= pBegin && pSlot < pBegin + Size) m_PatchItems.RemoveAt(i);
+    }
+    for (u32 i = m_AddressMap.GetNumItems(); i-- > 0;)
+        if (m_AddressMap[i].pNew == pStart) m_AddressMap.RemoveAt(i);
+}
+
+void CReferencePatcher::Finish()
+{
+    if (!m_bActive) return;
+    m_bActive = 0;
+    if (m_Mode == kModeDrop || !m_pStream) return;
+    if (m_Flags & CFile::modeRead)
+    {
+        for (u32 i = 0; i < m_PatchItems.GetNumItems(); ++i)
+        {
+            CObject* pFound = FindNewObject(m_PatchItems[i].Identity);
+            *m_PatchItems[i].ppSlot = pFound;
+            if (pFound) pFound->Validate();
+        }
+        m_PatchItems.FreeAll();
+        return;
+    }
+    if (m_Format == 0) WriteTextTable();
+}
+
+void CReferencePatcher::WriteTextTable()
+{
+    const int TableStart = m_pStream->GetPos();
+    m_pStream->WriteLine("Referenced Objects");
+    m_pStream->WriteLine("{");
+    m_pStream->Indent();
+    char Line[64];
+    std::snprintf(Line, sizeof Line, "%d", static_cast<int>(m_ReferencedObjects.GetNumItems()));
+    m_pStream->WriteLine(Line);
+    for (u32 i = 0; i < m_ReferencedObjects.GetNumItems(); ++i)
+    {
+        std::snprintf(Line, sizeof Line, "0x%08X", m_ReferencedObjects[i]);
+        m_pStream->WriteLine(Line);
+        if (m_WrittenObjects.Find(m_ReferencedObjects[i], -1) < 0)
+            m_pStream->WriteLine("Error=/\\is referenced but not saved in this file/\\");
+    }
+    m_pStream->Outdent();
+    m_pStream->WriteLine("}");
+    const int End = m_pStream->GetPos();
+    m_pStream->Seek(m_TablePosition);
+    std::snprintf(Line, sizeof Line, "%s=0x%08X", kTableLocationName, static_cast<u32>(TableStart));
+    m_pStream->WriteString(Line);
+    m_pStream->Seek(End);
+}

@@ -1,0 +1,75 @@
+// The reference patcher of an object stream: identities of written objects and patching of references read back.
+// STAND-IN: the binary reference table, the CAddressOldNew class record and the publishers' refresh after
+// patching are missing; the text form's identities, table and patching are here.
+#pragma once
+
+#include "foundation/ArrayPOD.h"
+#include "foundation/Types.h"
+
+class CFile;
+class CObject;
+
+// Identities are per stream: 1, 2, 3 ... in the order objects are first met, never addresses.
+class CReferencePatcher
+{
+public:
+    enum
+    {
+        kModeKeep = 0, // references travel with their identities (copies within the running program)
+        kModeDrop = 1, // files: no identities, every reference reads as null
+    };
+
+    CReferencePatcher() = default;
+    ~CReferencePatcher();
+    CReferencePatcher(const CReferencePatcher&) = delete;
+    CReferencePatcher& operator=(const CReferencePatcher&) = delete;
+
+    void Begin(CFile* pStream, int Flags, int Mode);
+    int GetMode() const { return m_Mode; }
+    bool IsActive() const { return m_bActive != 0; }
+
+    // Writing. The identity of an object in this stream (0 for null).
+    u32 GetIdentity(const CObject* pObject);
+    // Writes the table-location line once per stream.
+    void BeginTextTable();
+    void NoteWrittenObject(const CObject* pObject);
+    // A reference to pObject was written.
+    void AddNewObject(const CObject* pObject);
+
+    // Reading.
+    void ReadTextTable(const char* Value);
+    void RecordOldAddress(u32 Identity, CObject* pNew);
+    // Points *ppSlot at the object read under Identity, now or when the stream finishes.
+    void RequestPatch(u32 Identity, const char* ClassName, CObject** ppSlot);
+    // Forgets the requests into ppSlot..ppSlot+Size (an object being deleted before the stream finishes).
+    void CancelPatches(const void* pStart, u32 Size);
+    CObject* FindNewObject(u32 Identity) const;
+
+    // Writes the table (writing) or patches every pending reference (reading), once.
+    void Finish();
+
+private:
+    struct SPatch
+    {
+        u32 Identity;
+        CObject** ppSlot;
+    };
+    struct SOldNew
+    {
+        u32 Identity;
+        CObject* pNew;
+    };
+    void WriteTextTable();
+
+    int m_bActive = 0;
+    int m_TablePosition = -1;
+    int m_Format = 2; // 0 text, 1 binary, 2 not known yet
+    int m_Flags = 0;
+    CFile* m_pStream = nullptr;
+    int m_Mode = kModeKeep;
+    CArrayPOD<const CObject*> m_Identities; // identity i + 1 is object i
+    CArrayPOD<SOldNew> m_AddressMap;
+    CArrayPOD<SPatch> m_PatchItems;
+    CArrayPOD<u32> m_ReferencedObjects;
+    CArrayPOD<u32> m_WrittenObjects;
+};

@@ -1,0 +1,35 @@
+// Records of the test classes.
+#include "ObjectTestClasses.h"
+
+#include "properties/JStringProperty.h"
+#include "properties/PropertyTypes.h"
+
+IMPLEMENT_CLASS_INFO(CTestBase, CObject, 0.0f)
+IMPLEMENT_CLASS_INFO(CTestDerived, CTestBase, 0.0f)
+IMPLEMENT_CLASS_INFO(CTestOther, CObject, 0.0f)
+IMPLEMENT_ABSTRACT_CLASS_INFO(CTestAbstract, CObject, 0.0f)
+
+void CTestBase::DeclareProperties()
+{
+    ADD_PROPERTY(CTestBase, JNEW CIntProperty("Speed", JMEMBER_OFFSET(CTestBase, m_Speed),
+                                              JMEMBER_SIZE(CTestBase, m_Speed), 0, EDIT_MODE_EDITABLE, 5));
+    SGetClassInfo()->GetLastProperty()->SetAlternativeName("Velocity");
+    ADD_PROPERTY(CTestBase, JNEW CIntProperty("Debug/Hit Count", JMEMBER_OFFSET(CTestBase, m_HitCount),
+                                              JMEMBER_SIZE(CTestBase, m_HitCount), 0, EDIT_MODE_READ_ONLY, 0));
+    ADD_PROPERTY(CTestBase, JNEW CJStringProperty("Name", JMEMBER_OFFSET(CTestBase, m_Name),
+                                                  JMEMBER_SIZE(CTestBase, m_Name), 0, EDIT_MODE_EDITABLE, "none"));
+}
+
+void CTestDerived::DeclareProperties()
+{
+    ADD_PROPERTY(CTestDerived, JNEW CIntProperty("Extra", JMEMBER_OFFSET(CTestDerived, m_Extra),
+                                                 JMEMBER_SIZE(CTestDerived, m_Extra), 0, EDIT_MODE_EDITABLE, 7));
+    SGetClassInfo()->AddAlternativeName("COldDerived");
+    SGetClassInfo()->AddObsoletePropertyName("Old Thing");
+}
+
+void CTestOther::DeclareProperties()
+{
+    ADD_PROPERTY(CTestOther, JNEW CIntProperty("Speed", JMEMBER_OFFSET(CTestOther, m_Speed),
+                                               JMEMBER_SIZE(CTestOther, m_Speed), 0, EDIT_MODE_EDITABLE, 9));
+}
