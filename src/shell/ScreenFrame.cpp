@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+IMPLEMENT_CLASS_INFO(CScreenFrame, CFrame, 1.0f)
+
 namespace
 {
 CScreenFrame* g_pScreenFrame = nullptr;

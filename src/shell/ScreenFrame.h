@@ -1,10 +1,16 @@
 // CScreenFrame: the frame that stands for the display, and the choice of screen mode.
 #pragma once
 
-// STAND-IN: the screen is not built yet (it becomes a frame over the video surface). This holds what the event
-// pump asks of it: whether it exists, whether it is in full screen, and switching between window and full screen.
-class CScreenFrame
+#include "frames/Frame.h"
+
+// The display as a frame, registered with the class list like any other frame so that it can be created by name
+// and recognised by IsA. STAND-IN: the screen is not built yet (a frame over the video surface); this holds what
+// the event pump asks of it: whether it exists, whether it is in full screen, and switching modes.
+class CScreenFrame : public CFrame
 {
+    DECLARE_CLASS_INFO(CScreenFrame)
+    static void DeclareProperties() {}
+
 public:
     CScreenFrame() = default;
     bool IsFullScreen() const { return m_bFullScreen; }

@@ -103,7 +103,12 @@ TEST(CClassInfoList, SortingKeepsLookUpsAndDerivedWalksWork)
     CClassInfo* pFirst = pList->GetFirstDerivedClass(CTestBase::SGetClassInfo(), &Index);
     EXPECT_EQ(pFirst, CTestDerived::SGetClassInfo());
     EXPECT_EQ(pList->GetNextDerivedClass(CTestBase::SGetClassInfo(), pFirst, &Index), nullptr);
-    EXPECT_EQ(CObject::SGetClassInfo()->CountConcreteDescendants(), 3); // the three concrete test classes
+    // The three concrete test classes are among them; the engine's own classes register in every program too.
+    CArrayPOD<CClassInfo*> Concrete;
+    CObject::SGetClassInfo()->CollectConcreteDescendants(Concrete);
+    EXPECT_EQ(static_cast<u32>(CObject::SGetClassInfo()->CountConcreteDescendants()), Concrete.GetNumItems());
+    for (CClassInfo* pClass : {CTestBase::SGetClassInfo(), CTestDerived::SGetClassInfo(), CTestOther::SGetClassInfo()})
+        EXPECT_GE(Concrete.Find(pClass), 0) << pClass->GetName();
 }
 
 TEST(CClassInfoList, CreatesObjectsByNameWithDefaults)
