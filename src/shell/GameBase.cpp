@@ -53,3 +53,9 @@ bool CGameBase::AreWindowsOpen(int)
 {
     return false;
 }
+
+// STAND-IN: no game object supplies a default font yet.
+CFont* GetGameDefaultFont()
+{
+    return nullptr;
+}

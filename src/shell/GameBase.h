@@ -1,6 +1,7 @@
 // CGameBase: the application base class; the current game object.
 #pragma once
 
+class CFont;
 class CScreenWindow;
 
 // STAND-IN: the application base is not built yet. This holds what the event pump asks of it: publishing the
@@ -40,3 +41,6 @@ CGameBase* GetCurrentGame();
 // Window destructors skip their clean-up while the application is shutting down.
 void SetApplicationShuttingDown();
 bool IsApplicationShuttingDown();
+// STAND-IN: the font the game supplies for labelling points of outlines drawn for editing; none (null) until the
+// application base is built, and then no labels are drawn.
+CFont* GetGameDefaultFont();
