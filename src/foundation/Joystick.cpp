@@ -1,6 +1,7 @@
 // CJoystick: polling, idle centring, the enable mask, auto-repeat, pointer driving and input names.
 #include "foundation/Joystick.h"
 
+#include "foundation/LocalizedText.h"
 #include "foundation/StringUtil.h"
 #include "shell/MouseState.h"
 
@@ -19,8 +20,8 @@ constexpr u32 kRepeatInterval = 30;
 constexpr int kMaxAxes = 4;
 constexpr int kMaxButtons = 24;
 
-// STAND-IN: a localised text once localisation is built.
-const char* const kButtonText = "Button";
+const CLocalizedString s_ButtonText("Button", "A joystick button, followed by its number");
+const CLocalizedString s_NoJoystick("NO JOYSTICK");
 
 void StartJoysticks()
 {
@@ -240,7 +241,7 @@ void CJoystick::GetInputName(int Bit, CJString* Name)
 {
     static const char* const kNames[] = {"Hat Left", "Hat Right", "Hat Up", "Hat Down", "Left", "Right", "Up", "Down"};
     if (Bit >= 0 && Bit < kMaxButtons)
-        Name->Format("%s %d", kButtonText, Bit + 1);
+        Name->Format("%s %d", s_ButtonText.GetpChars(), Bit + 1);
     else if (Bit >= kMaxButtons && Bit < 32)
         *Name = kNames[Bit - kMaxButtons];
     else

@@ -3,14 +3,14 @@
 
 #include "foundation/EventPump.h"
 #include "foundation/HalEvents.h"
+#include "foundation/LocalizedText.h"
 
 #include <SDL.h>
 
 namespace
 {
 int g_InputBlocked = 0;
-// STAND-IN: a localised text once localisation is built.
-const char* const kNoKeyMapping = "No Key Mapping";
+const CLocalizedString s_NoKeyMapping("No Key Mapping", "Shown for a key the platform has no name for");
 } // namespace
 
 KeyboardState& KeyboardState::Instance()
@@ -157,7 +157,7 @@ bool KeyboardState::IsAnyModifierDown()
 const char* KeyboardState::GetKeyName(unsigned Key)
 {
     const char* pName = HalGetEngineKeyName(Key);
-    return pName ? pName : kNoKeyMapping;
+    return pName ? pName : s_NoKeyMapping.GetpChars();
 }
 
 void KeyboardState::ClearPressedFlags(bool NoPump)

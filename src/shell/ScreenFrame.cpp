@@ -2,6 +2,7 @@
 #include "shell/ScreenFrame.h"
 
 #include "foundation/Debug.h"
+#include "foundation/HalSettings.h"
 
 #include <SDL.h>
 
@@ -23,11 +24,12 @@ bool IsScreenFrameCreated()
     return g_pScreenFrame != nullptr;
 }
 
-// STAND-IN: a 16-bit mode only; the depth fallbacks and storing the "Full Screen" option come with the screen.
+// STAND-IN: a 16-bit mode only; the depth fallbacks come with the screen.
 bool ChooseScreenMode(CScreenFrame* pScreen, bool FullScreen)
 {
     if (!pScreen) return false;
     if (!SDL_SetVideoMode(800, 600, 16, FullScreen ? SDL_FULLSCREEN : 0)) return false;
     pScreen->SetFullScreenFlag(FullScreen);
+    GetOptionsFile().WriteInt("Full Screen", FullScreen ? 1 : 0);
     return true;
 }

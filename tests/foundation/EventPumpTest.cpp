@@ -2,11 +2,13 @@
 #include "foundation/EventPump.h"
 
 #include "foundation/HalEvents.h"
+#include "foundation/HalSettings.h"
 #include "shell/GameBase.h"
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
 #include "support/HeadlessVideo.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +25,13 @@ u32 TestClock()
     return g_Now;
 }
 
-class EventPumpTest : public ::testing::Test
+// The full-screen shortcut stores its choice in the settings, so each test has its own home folder.
+class EventPumpTest : public TempDirTest
 {
 protected:
     void SetUp() override
     {
+        TempDirTest::SetUp();
         ASSERT_TRUE(StartHeadlessVideo(true));
         SetEventPumpClock(TestClock);
         PumpSDLEvents(); // drop anything the platform queued
@@ -47,6 +51,7 @@ protected:
     {
         SetEventPumpClock(nullptr);
         SetAllKeysUp();
+        TempDirTest::TearDown();
     }
 
     static void PushKey(Uint8 Type, SDLKey Key, int Mods, Uint16 Unicode)
@@ -274,6 +279,7 @@ TEST_F(EventPumpTest, AltReturnTogglesFullScreenButAltKeypadEnterIsAKey)
     Press(SDLK_RETURN, 13, KMOD_LALT);
     PumpSDLEvents();
     EXPECT_NE(pScreen->IsFullScreen(), Before);
+    EXPECT_EQ(GetOptionsFile().ReadInt("Full Screen", -1), Before ? 0 : 1);
     EXPECT_EQ(Game.Calls, std::vector<std::string>{"mode"});
     EXPECT_EQ(Flags(13), 0u);
     Press(SDLK_RETURN, 13, KMOD_RALT);
