@@ -103,15 +103,12 @@ TEST(CClassInfoList, SortingKeepsLookUpsAndDerivedWalksWork)
     CClassInfo* pFirst = pList->GetFirstDerivedClass(CTestBase::SGetClassInfo(), &Index);
     EXPECT_EQ(pFirst, CTestDerived::SGetClassInfo());
     EXPECT_EQ(pList->GetNextDerivedClass(CTestBase::SGetClassInfo(), pFirst, &Index), nullptr);
-    // Every concrete class registered below CObject, however many the engine adds.
-    int NumConcrete = 0;
-    for (unsigned i = 0; i < pList->GetNumClasses(); ++i)
-    {
-        const CClassInfo* pClass = pList->GetClassInfo(static_cast<int>(i));
-        if (pClass != CObject::SGetClassInfo() && !pClass->IsAbstract()) ++NumConcrete;
-    }
-    EXPECT_GE(NumConcrete, 3); // at least the three concrete test classes
-    EXPECT_EQ(CObject::SGetClassInfo()->CountConcreteDescendants(), NumConcrete);
+    // The three concrete test classes are among them; the engine's own classes register in every program too.
+    CArrayPOD<CClassInfo*> Concrete;
+    CObject::SGetClassInfo()->CollectConcreteDescendants(Concrete);
+    EXPECT_EQ(static_cast<u32>(CObject::SGetClassInfo()->CountConcreteDescendants()), Concrete.GetNumItems());
+    for (CClassInfo* pClass : {CTestBase::SGetClassInfo(), CTestDerived::SGetClassInfo(), CTestOther::SGetClassInfo()})
+        EXPECT_GE(Concrete.Find(pClass), 0) << pClass->GetName();
 }
 
 TEST(CClassInfoList, CreatesObjectsByNameWithDefaults)
