@@ -71,7 +71,7 @@ FILE* OpenStream(const CJString& Path, const char* Mode)
     return fopen(Path.GetpChars(), Mode);
 }
 
-// A new file "Path.tmpXXXXXX" beside Path, open for writing; -1 with errno set when none can be made.
+// A new file "Path.tmpXXXXXX" beside Path, open for reading and writing; -1 with errno set when none can be made.
 int CreateTempFile(const CJString& Path, CJString* pTempPath)
 {
     static std::atomic<u32> s_Counter{0};
@@ -91,7 +91,7 @@ int CreateTempFile(const CJString& Path, CJString* pTempPath)
         Suffix[10] = 0;
         *pTempPath = Path;
         *pTempPath += Suffix;
-        const int Descriptor = open(pTempPath->GetpChars(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int Descriptor = open(pTempPath->GetpChars(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Descriptor >= 0 || errno != EEXIST) return Descriptor;
     }
     return -1;
@@ -229,7 +229,8 @@ bool CFileBuf::OpenReplacing(const CJString& Path, int Flags)
     if (Descriptor < 0) return false;
     if (bExists) fchmod(Descriptor, Status.st_mode & 07777);
 
-    m_pStream = fdopen(Descriptor, "wb");
+    // With modeRead the new contents can be read back before they replace the old file.
+    m_pStream = fdopen(Descriptor, (Flags & CFile::modeRead) ? "w+b" : "wb");
     if (!m_pStream)
     {
         close(Descriptor);
@@ -319,6 +320,20 @@ bool CFileBuf::Close()
     return bStored;
 }
 
+void CFileBuf::Discard()
+{
+    if (m_TempPath.IsNotEmpty() && m_pStream && m_bOwnsStream)
+    {
+        fclose(m_pStream);
+        m_pStream = nullptr;
+        m_bOwnsStream = false;
+        unlink(m_TempPath.GetpChars());
+        m_TempPath.Empty();
+        m_ReplacePath.Empty();
+    }
+    CFileBuf::Close();
+}
+
 const void* CFileBuf::ReadInPlace(int NumBytes)
 {
     (void)NumBytes;
@@ -328,7 +343,7 @@ const void* CFileBuf::ReadInPlace(int NumBytes)
 bool CFileBuf::ReadLine(CJString& Line)
 {
     Line.Empty();
-    if (!m_pStream) return false;
+    // Through the virtual operations, so every back end that reads and seeks reads lines too.
     const int Start = GetPos();
     if (Start < 0) return false;
 

@@ -26,3 +26,11 @@ void CFileEnumInputs::AddExtension(const char* Extension)
     if (*Extension == '.') ++Extension;
     m_Extensions[m_NumExtensions++] = Extension;
 }
+
+int ReportFile(CEnumerateFilesCallback* pCallback, const char* Name, u32 Size, u32 TimeHigh, u32 TimeLow)
+{
+    if (pCallback->IsKnown(Name)) return 0;
+    const u32 Info[3] = {Size, TimeHigh, TimeLow};
+    pCallback->OnFile(Name, Info);
+    return 1;
+}

@@ -69,3 +69,7 @@ public:
     // True when the name was already taken; such a name is not offered again.
     virtual bool IsKnown(const char* Name) = 0;
 };
+
+// The one way names reach a callback: 0 when the callback already knows Name; else Name and the three info words
+// go to its OnFile and the result is 1.
+int ReportFile(CEnumerateFilesCallback* pCallback, const char* Name, u32 Size, u32 TimeHigh, u32 TimeLow);
