@@ -14,10 +14,8 @@ struct CZipEntry;
 class CZipFileBuf : public CFileBuf
 {
 public:
-    enum
-    {
-        kOwnHandle = 0x10, // open flag: read through a file of its own
-    };
+    // Open flag: read through a file of its own.
+    static constexpr int kOwnHandle = 0x10;
 
     CZipFileBuf() = default;
     ~CZipFileBuf() override;
