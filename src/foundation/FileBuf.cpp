@@ -197,6 +197,7 @@ bool CFileBuf::Open(const char* Name, int Flags)
         if (!m_pStream && FixCase(Given)) m_pStream = OpenStream(Given, Mode);
     }
     m_bOwnsStream = m_pStream != nullptr;
+    m_bReadOnly = m_pStream != nullptr && !bWrite;
     return m_pStream != nullptr;
 }
 
@@ -310,6 +311,7 @@ bool CFileBuf::Close()
     }
     m_pStream = nullptr;
     m_bOwnsStream = false;
+    m_bReadOnly = false;
     if (m_TempPath.IsNotEmpty())
     {
         if (bStored && rename(m_TempPath.GetpChars(), m_ReplacePath.GetpChars()) != 0) bStored = false;
@@ -318,6 +320,28 @@ bool CFileBuf::Close()
         m_ReplacePath.Empty();
     }
     return bStored;
+}
+
+int CFileBuf::ReadAt(int Pos, void* pData, int NumBytes)
+{
+    if (NumBytes <= 0 || Pos < 0) return 0;
+    if (!m_pStream || !m_bReadOnly)
+    {
+        if (!Seek(Pos)) return 0;
+        return Read(pData, NumBytes);
+    }
+    // Nothing is waiting in the stream's buffer to be written, so the descriptor holds the current bytes. pread
+    // leaves the stream's own position and buffer alone.
+    int Done = 0;
+    while (Done < NumBytes)
+    {
+        const ssize_t Count = pread(fileno(m_pStream), static_cast<char*>(pData) + Done,
+                                    static_cast<size_t>(NumBytes - Done), static_cast<off_t>(Pos) + Done);
+        if (Count < 0 && errno == EINTR) continue;
+        if (Count <= 0) break;
+        Done += static_cast<int>(Count);
+    }
+    return Done;
 }
 
 void CFileBuf::Discard()

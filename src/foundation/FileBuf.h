@@ -28,6 +28,9 @@ public:
     virtual bool IsInMemory() const { return false; }
     virtual int Write(const void* pData, int NumBytes);
     virtual int Read(void* pData, int NumBytes);
+    // NumBytes from Pos, for readers that share the buffer: a file opened for reading only is read without moving
+    // its position; other buffers seek and read.
+    virtual int ReadAt(int Pos, void* pData, int NumBytes);
     virtual bool SeekRelative(int Offset);
     virtual bool Seek(int Pos);
     virtual int GetPos();
@@ -52,6 +55,7 @@ public:
 protected:
     FILE* m_pStream = nullptr;
     bool m_bOwnsStream = false;
+    bool m_bReadOnly = false; // opened without modeWrite: no bytes wait in the stream to be written
 
 private:
     friend void MakeFileBufName(CFileBuf* pBuffer, CJString* pName, const char* Name);

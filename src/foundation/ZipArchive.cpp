@@ -141,6 +141,19 @@ bool CopyRange(CFile* pSource, CFile* pDest, u32 NumBytes)
     return true;
 }
 
+// FNV-1a over the name with ASCII capitals folded, as StrICmp folds them.
+u32 HashNameNoCase(const char* Name)
+{
+    u32 Hash = 2166136261u;
+    for (; *Name; ++Name)
+    {
+        u32 Char = static_cast<u8>(*Name);
+        if (Char >= 'A' && Char <= 'Z') Char += 'a' - 'A';
+        Hash = (Hash ^ Char) * 16777619u;
+    }
+    return Hash;
+}
+
 bool EndsWithNoCase(const char* Text, int Length, const char* Suffix, int SuffixLength)
 {
     return Length >= SuffixLength && StrICmp(Text + Length - SuffixLength, Suffix) == 0;
@@ -161,6 +174,8 @@ void CZipArchive::FreeDirectory()
     m_pFile.reset();
     m_pEntries.reset();
     m_pNameIndex.reset();
+    m_pNameHash.reset();
+    m_NameHashMask = 0;
     m_pNames.reset();
     m_NumEntries = 0;
     m_bDirectoryRead = 0;
@@ -371,6 +386,23 @@ void CZipArchive::SortEntries()
         pIndex[i] = i;
     std::sort(pIndex, pIndex + m_NumEntries,
               [pEntries](u32 A, u32 B) { return StrICmp(pEntries[A].m_pName, pEntries[B].m_pName) < 0; });
+
+    // The hash table finds a name in constant time whatever the entry count; at most half its slots are used.
+    u32 Slots = 16;
+    while (Slots < 2 * m_NumEntries)
+        Slots *= 2;
+    m_pNameHash.reset(JNEW CNameSlot[Slots]);
+    memset(static_cast<void*>(m_pNameHash.get()), 0, Slots * sizeof(CNameSlot));
+    m_NameHashMask = Slots - 1;
+    for (u32 Position = 0; Position < m_NumEntries; ++Position)
+    {
+        const u32 Hash = HashNameNoCase(pEntries[pIndex[Position]].m_pName);
+        u32 Slot = Hash & m_NameHashMask;
+        while (m_pNameHash[Slot].m_PositionPlusOne)
+            Slot = (Slot + 1) & m_NameHashMask;
+        m_pNameHash[Slot].m_Hash = Hash;
+        m_pNameHash[Slot].m_PositionPlusOne = Position + 1;
+    }
 }
 
 int CZipArchive::MatchesPrefix(const char* Text, int Length, int AllowShorter) const
@@ -383,6 +415,21 @@ int CZipArchive::MatchesPrefix(const char* Text, int Length, int AllowShorter) c
 
 CZipEntry* CZipArchive::FindEntry(const char* Name, u32* pPosition)
 {
+    if (m_pNameHash)
+    {
+        const u32 Hash = HashNameNoCase(Name);
+        for (u32 Slot = Hash & m_NameHashMask; m_pNameHash[Slot].m_PositionPlusOne; Slot = (Slot + 1) & m_NameHashMask)
+        {
+            if (m_pNameHash[Slot].m_Hash != Hash) continue;
+            const u32 Position = m_pNameHash[Slot].m_PositionPlusOne - 1;
+            CZipEntry* pEntry = &m_pEntries[m_pNameIndex[Position]];
+            if (StrICmp(pEntry->m_pName, Name) != 0) continue;
+            if (pPosition) *pPosition = Position;
+            return pEntry;
+        }
+        if (!pPosition) return nullptr;
+    }
+    // The position in name order where Name would be.
     int Low = 0;
     int High = static_cast<int>(m_NumEntries) - 1;
     while (Low <= High)

@@ -36,7 +36,8 @@ struct CZipEntry
     u32 m_DataOffset; // where the data starts, from the local header's own lengths; 0 until that header was read
 };
 
-// The entries are read once and kept; look-ups are binary searches over an index in case-insensitive name order.
+// The entries are read once and kept; names are found through a hash table, and the index in case-insensitive
+// name order serves the enumeration.
 // Only stored (uncompressed) entries are accepted. Names outside the mount prefix do not belong to the archive.
 // A damaged or hostile directory (ranges outside the file, unsafe names, impossible counts) is refused as a whole.
 class CZipArchive
@@ -133,6 +134,13 @@ private:
     CJString m_Prefix;
     std::unique_ptr<CZipEntry[]> m_pEntries;
     std::unique_ptr<u32[]> m_pNameIndex;
+    struct CNameSlot
+    {
+        u32 m_Hash;
+        u32 m_PositionPlusOne; // in the name index; 0 for an empty slot
+    };
+    std::unique_ptr<CNameSlot[]> m_pNameHash;
+    u32 m_NameHashMask = 0;
     std::unique_ptr<char[]> m_pNames; // every entry's name, one after the other
     u32 m_NumEntries = 0;
     int m_UseCount = 0;

@@ -52,8 +52,10 @@ int CZipFileBuf::Read(void* pData, int NumBytes)
     const u32 End = DataStart() + m_pEntry->m_UncompressedSize;
     if (m_Position >= End) return 0;
     if (u32(NumBytes) > End - m_Position) NumBytes = static_cast<int>(End - m_Position);
-    if (!m_pFile->Seek(static_cast<int>(m_Position))) return 0;
-    const int NumRead = m_pFile->Read(pData, NumBytes);
+    // The file is shared with the archive's other buffers: each reads at its own position.
+    CFileBuf* pFileBuf = m_pFile->GetFileBuf();
+    if (!pFileBuf) return 0;
+    const int NumRead = pFileBuf->ReadAt(static_cast<int>(m_Position), pData, NumBytes);
     if (NumRead > 0) m_Position += static_cast<u32>(NumRead);
     return NumRead > 0 ? NumRead : 0;
 }
