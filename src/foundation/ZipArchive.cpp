@@ -200,8 +200,8 @@ int CZipArchive::Init(const char* FileName, int Writable, const char* Prefix, in
     m_OpenFlags = OpenFlags;
     m_FileName = FileName ? FileName : "";
     m_Prefix = (Prefix && Prefix[0] != '/') ? Prefix : "";
+    m_bKeepOpen = Defer ? 0 : 1;
     if (Defer) return 1;
-    m_bKeepOpen = 1;
     return ReadDirectory();
 }
 
@@ -570,7 +570,7 @@ CFileBuf* CZipArchive::OpenFile(const char* Name, int Flags)
     // Entries are rewritten whole, never updated in place.
     if ((Flags & CFile::modeWrite) && !(Flags & CFile::modeCreate)) return nullptr;
 
-    const bool bRewrite = (Flags & CFile::modeCreate) != 0;
+    const bool bRewrite = (Flags & CFile::modeWrite) && (Flags & CFile::modeCreate);
     if (bRewrite)
     {
         pEntry = PrepareForRewriting(pEntry);
