@@ -2,7 +2,7 @@
 #include "properties/JStringProperty.h"
 
 #include "foundation/File.h"
-#include "foundation/Localization.h"
+#include "foundation/LocalizedText.h"
 #include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"

@@ -2,7 +2,7 @@
 #include "properties/JStringProperty.h"
 
 #include "PropertyTestSupport.h"
-#include "foundation/Localization.h"
+#include "foundation/LocalizedText.h"
 #include "object/MemFileBuf.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
