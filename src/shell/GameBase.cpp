@@ -6,3 +6,5 @@ CFont* GetGameDefaultFont()
 {
     return nullptr;
 }
+
+void ReportProgrammingError(const char*) {}

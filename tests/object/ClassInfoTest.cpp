@@ -103,7 +103,15 @@ TEST(CClassInfoList, SortingKeepsLookUpsAndDerivedWalksWork)
     CClassInfo* pFirst = pList->GetFirstDerivedClass(CTestBase::SGetClassInfo(), &Index);
     EXPECT_EQ(pFirst, CTestDerived::SGetClassInfo());
     EXPECT_EQ(pList->GetNextDerivedClass(CTestBase::SGetClassInfo(), pFirst, &Index), nullptr);
-    EXPECT_EQ(CObject::SGetClassInfo()->CountConcreteDescendants(), 3); // the three concrete test classes
+    // Every concrete class registered below CObject, however many the engine adds.
+    int NumConcrete = 0;
+    for (unsigned i = 0; i < pList->GetNumClasses(); ++i)
+    {
+        const CClassInfo* pClass = pList->GetClassInfo(static_cast<int>(i));
+        if (pClass != CObject::SGetClassInfo() && !pClass->IsAbstract()) ++NumConcrete;
+    }
+    EXPECT_GE(NumConcrete, 3); // at least the three concrete test classes
+    EXPECT_EQ(CObject::SGetClassInfo()->CountConcreteDescendants(), NumConcrete);
 }
 
 TEST(CClassInfoList, CreatesObjectsByNameWithDefaults)
