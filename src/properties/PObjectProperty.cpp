@@ -1,6 +1,6 @@
 // Owned sub-object and class-record properties: creation by class name with the base-class check, nested text
 // blocks and inline sub-property lines, copies by cloning, binary names.
-#include "properties/ObjectProperty.h"
+#include "properties/PObjectProperty.h"
 
 #include "editors/ObjectEditor.h"
 #include "foundation/File.h"

@@ -1,6 +1,6 @@
 // Owned sub-object, class-record and object reference properties: text blocks, class checks, inline lines,
 // copies, identities and patching.
-#include "properties/ObjectProperty.h"
+#include "properties/PObjectProperty.h"
 
 #include "PropertyTestSupport.h"
 #include "properties/ObjectReferenceProperty.h"
