@@ -270,8 +270,10 @@ void CPObjectProperty::WriteTaggedValue(const CObject* pOwner, CFile* pFile) con
 
 void CPObjectProperty::WriteBinary(const CObject* pOwner, CFile* pFile) const
 {
-    const CObject* pHeld = GetObject(pOwner);
-    *pFile << (pHeld ? pHeld->GetClassInfo()->GetName() : "");
+    CObject* pHeld = GetObject(pOwner);
+    auto* pStream = dynamic_cast<CObjectStream*>(pFile);
+    *pFile << (pHeld && pStream ? pHeld->GetClassInfo()->GetName() : "");
+    if (pHeld && pStream) pHeld->WriteBinary(pStream);
 }
 
 bool CPObjectProperty::ReadBinary(CObject* pOwner, CFile* pFile)
@@ -279,7 +281,16 @@ bool CPObjectProperty::ReadBinary(CObject* pOwner, CFile* pFile)
     SetObject(pOwner, nullptr);
     char Name[256];
     if (!pFile->ReadString(Name, sizeof Name)) return false;
-    return Name[0] == 0;
+    if (!Name[0]) return true;
+    auto* pStream = dynamic_cast<CObjectStream*>(pFile);
+    // The stored class must fit the member: no object of another class is ever built here.
+    CClassInfo* pClass = CClassInfoList::Instance()->FindClass(Name);
+    if (!pStream || !pClass || !pClass->IsDerivedFrom(m_pBaseClass) || pClass->IsAbstract()) return false;
+    CObject* pNew = pClass->CreateObject(m_pSourceFile, m_SourceLine);
+    if (!pNew) return false;
+    Member<CObject*>(pOwner) = pNew;
+    CSourceSuffix Suffix(m_Name);
+    return pNew->ReadBinary(pStream);
 }
 
 bool CPObjectProperty::MatchesPropertyName(const char* Name) const

@@ -7,8 +7,7 @@
 // a nested block in text and as its class name and binary form in binary. Also the element of property arrays of
 // owned objects (member offset 0).
 // STAND-IN: the class-choice editor and the inline editing of a traversed sub-object come with the object editor;
-// the message-stream form needs the list-item references of the stream; the binary form needs the binary object
-// form (until then a held object is written by class name only and cannot be read back).
+// the message-stream form needs the list-item references of the stream.
 class CPObjectProperty : public CProperty
 {
 public:

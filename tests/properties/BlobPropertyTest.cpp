@@ -1,7 +1,7 @@
 // The blob property: escaped lines, line breaks, counts checked against the data, copies.
 #include "properties/BlobProperty.h"
 
-#include "PropertyTestSupport.h"
+#include "StreamTestSupport.h"
 #include "properties/PropertyTypes.h"
 
 #include <gtest/gtest.h>

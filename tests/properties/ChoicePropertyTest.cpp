@@ -1,7 +1,7 @@
 // Choice-list properties: names in text and binary forms, defaults by name, unknown names, setters.
 #include "properties/ChoiceProperty.h"
 
-#include "PropertyTestSupport.h"
+#include "StreamTestSupport.h"
 #include "object/VirtualArray.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // copies, identities and patching.
 #include "properties/PObjectProperty.h"
 
-#include "PropertyTestSupport.h"
+#include "StreamTestSupport.h"
 #include "properties/ObjectReferenceProperty.h"
 #include "properties/PropertyTypes.h"
 
@@ -263,4 +263,28 @@ TEST(CPObjectReferenceProperty, ValuesWithoutAKnownNumberReadAsNull)
     CShapeHolder Copy;
     Copy.CopyFrom(&Holder);
     EXPECT_EQ(Copy.m_pBefore, &Target);
+}
+
+TEST(CPObjectProperty, BinaryFormCarriesTheClassAndRefusesClassesOutsideTheBase)
+{
+    CShapeHolder Holder;
+    Holder.SetPropertiesToDefaults();
+    static_cast<CTestCircle*>(Holder.m_pDefaulted)->m_Radius = 31;
+    ShapeProperty()->SetFromString(&Holder, "CTestShape", nullptr);
+    Holder.m_pKind = CTestShape::SGetClassInfo();
+    CMemoryStream Stream;
+    Holder.WriteBinary(&Stream);
+    Stream.Rewind();
+    CShapeHolder Read;
+    ASSERT_TRUE(Read.ReadBinary(&Stream));
+    EXPECT_TRUE(Read.IsEqual(&Holder));
+    EXPECT_EQ(static_cast<CTestCircle*>(Read.m_pDefaulted)->m_Radius, 31);
+
+    CMemoryStream Foreign;
+    CTestUnrelated Unrelated;
+    Foreign << "CTestUnrelated";
+    Unrelated.WriteBinary(&Foreign);
+    Foreign.Rewind();
+    EXPECT_FALSE(ShapeProperty()->ReadBinary(&Read, &Foreign));
+    EXPECT_EQ(Read.m_pShape, nullptr);
 }

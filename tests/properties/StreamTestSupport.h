@@ -1,32 +1,18 @@
-// Helpers of the property tests: an object's text form, reading objects back from text, binary streams in memory.
+// Helpers of the property tests that own what they read: objects read from text, binary values in a memory stream.
 #pragma once
 
+#include "PropertyTestSupport.h"
 #include "foundation/File.h"
 #include "object/MemFileBuf.h"
-#include "object/Object.h"
 #include "object/ObjectStream.h"
 
 #include <memory>
 #include <string>
 
-// The text form of pObject in a stream that drops references (the form of files).
-inline std::string TextOf(CObject* pObject)
-{
-    CObjectStream Stream;
-    Stream.Attach(JNEW CMemFileBuf, CFile::modeCreate | CFile::modeWrite, CReferencePatcher::kModeDrop);
-    pObject->WriteAscii(&Stream, true);
-    const int Length = Stream.GetLength();
-    std::string Text(static_cast<size_t>(Length), '\0');
-    Stream.Seek(0);
-    Stream.Read(Text.data(), Length);
-    return Text;
-}
-
 // An object read from a file's text form (references dropped); null when the read fails.
-inline std::unique_ptr<CObject> ReadText(const std::string& Text, bool bKeepReferences = false)
+inline std::unique_ptr<CObject> ReadText(const std::string& Text)
 {
-    CMemFileBuf* pBuffer = JNEW CMemFileBuf(const_cast<char*>(Text.data()), static_cast<u32>(Text.size()), 0);
-    return std::unique_ptr<CObject>(CObject::CreateFromBuffer(pBuffer, 0, nullptr, bKeepReferences));
+    return std::unique_ptr<CObject>(ObjectFromText(Text));
 }
 
 // A memory stream for binary values: write, then Rewind and read.
