@@ -1,0 +1,15 @@
+// CPoint: a 2D integer point.
+#pragma once
+
+#include "foundation/Types.h"
+
+class CPoint
+{
+public:
+    s32 x = 0;
+    s32 y = 0;
+
+    CPoint() = default;
+    CPoint(s32 X, s32 Y) : x(X), y(Y) {}
+    friend bool operator==(const CPoint& A, const CPoint& B) { return A.x == B.x && A.y == B.y; }
+};
