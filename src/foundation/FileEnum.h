@@ -69,3 +69,69 @@ public:
     // True when the name was already taken; such a name is not offered again.
     virtual bool IsKnown(const char* Name) = 0;
 };
+
+// The one way names reach a callback: 0 when the callback already knows Name; else Name and the three info words
+// go to its OnFile and the result is 1.
+int ReportFile(CEnumerateFilesCallback* pCallback, const char* Name, u32 Size, u32 TimeHigh, u32 TimeLow);
+
+// Lists the files, or the folders, of the request's folder on disk and then in the mounted archives, handing each
+// name once to the callback; answers the callback's count. The folder is below the data root unless Flags hold
+// CFile::modeAbsolutePath; names are reported relative to the data root either way. Within a folder names arrive
+// extension by extension, files before those of sub-folders, depth first. Folders named "cache" are not entered
+// for a request of zip files alone; folders whose names hold a '.' are never entered.
+int EnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs, int Flags);
+// An upper bound of what EnumerateFiles delivers (a name on disk and in an archive counts twice).
+int CountFilesRoughly(const CFileEnumInputs& Inputs, int Flags);
+// Fills a caller's table of MaxCount slots of Stride bytes (names of at most Stride - 1 characters; a longer name
+// is reported and skipped) and, when Infos is not null, the size of each at the same offset of Infos; answers the
+// number stored.
+int EnumerateFilesWithExtension(const CFileEnumInputs& Inputs, char* Names, u32* Infos, int Stride, int MaxCount,
+                                int Flags);
+// The disk side: Inputs' folder as it is on disk; PrefixLength characters are cut from the front of reported paths.
+void HalEnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs, int PrefixLength);
+
+// Counts every name it is offered, known or not.
+class CRoughFileCounter : public CEnumerateFilesCallback
+{
+public:
+    int GetNumFound() override { return m_Count; }
+    void OnFile(const char*, const u32*) override { ++m_Count; }
+    bool IsKnown(const char*) override { return false; }
+
+private:
+    int m_Count = 0;
+};
+
+// Copies names into a caller-owned table of fixed-width slots (and sizes into an info table, when there is one).
+// A full table drops further names; a name longer than the maximum length is reported and skipped.
+class CEnumerateFilesToStaticArray : public CEnumerateFilesCallback
+{
+public:
+    // MaxNameLength 0: no limit. Stride is in bytes, used for both tables.
+    CEnumerateFilesToStaticArray(int MaxNameLength, char* Names, u32* Infos, int MaxCount, int Stride);
+    int GetNumFound() override { return m_NumTaken; }
+    void OnFile(const char* Name, const u32* Info) override;
+    bool IsKnown(const char* Name) override;
+
+private:
+    int m_NumTaken = 0;
+    int m_MaxCount;
+    int m_NextSlot = 0;
+    int m_MaxNameLength;
+    char* m_pNames;
+    u32* m_pInfos;
+    int m_Stride;
+};
+
+// Forwards the callback's three questions to a list that collects names: GetNumFound, AddFile and IsKnown.
+template <class T> class CEnumerateFilesCallbackTemplate : public CEnumerateFilesCallback
+{
+public:
+    explicit CEnumerateFilesCallbackTemplate(T* pList) : m_pList(pList) {}
+    int GetNumFound() override { return m_pList->GetNumFound(); }
+    void OnFile(const char* Name, const u32* Info) override { m_pList->AddFile(Name, Info); }
+    bool IsKnown(const char* Name) override { return m_pList->IsKnown(Name); }
+
+private:
+    T* m_pList;
+};

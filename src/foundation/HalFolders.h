@@ -1,7 +1,44 @@
-// Platform folders and paths: letter-case correction against the disk, folder creation, write permission.
+// Platform folders and paths: where things live, letter-case correction, folder and file operations, file times.
 #pragma once
 
+#include "foundation/Types.h"
+
+class CJString;
+
 // Paths accept '/' and '\\' as separators; every separator a function walks past is rewritten as '/'.
+
+// Where things live.
+
+// The user's data folder: $XDG_DATA_HOME/Tavolin, else $HOME/.local/share/Tavolin (an XDG_DATA_HOME that is not
+// an absolute path is ignored). Built and created (mode 0700) on first need; without a usable variable the
+// program says so and ends. The settings store, the registry emulation and backups live below it.
+const CJString& HalGetUserDataFolder();
+void HalEnsureUserDataFolder();
+// The next HalGetUserDataFolder builds the text again from the environment (tests change HOME between cases).
+void HalForgetUserDataFolder();
+// Makes the user data folder current; chdir's result.
+int HalChangeToUserDataFolder();
+// The absolute path of the running program (/proc/self/exe) and its folder, without a trailing '/'.
+bool HalGetExecutablePath(CJString* pPath);
+bool HalGetApplicationFolder(CJString* pFolder);
+// Makes the application folder current.
+void HalChangeToApplicationFolder();
+// The program's file name; the program name is that name cut at its first '.' and its first blank.
+bool HalGetExecutableName(CJString* pName);
+bool HalGetProgramName(CJString* pName);
+// "/tmp".
+bool HalGetTempFolder(CJString* pFolder);
+
+// Names from data as path components.
+
+// Name as exactly one path component: '/', '\\', '%', control characters and DEL become "%XX", and a name made
+// only of dots has its dots escaped, so no name reaches outside the folder it is put in. Empty for an empty Name.
+CJString HalEscapePathComponent(const char* Name);
+// A relative path of several levels ('/' or '\\' between them), each level escaped as above; empty levels and "."
+// are dropped. Empty when nothing is left.
+CJString HalEscapeRelativePath(const char* Path);
+
+// Letter case and existence.
 
 // Replaces the last component of Path by the name stored on disk that equals it ignoring letter case. False when
 // the folder cannot be read or holds no such name.
@@ -9,11 +46,56 @@ bool HalFixPathComponentCase(char* Path);
 // Corrects, in place, the letter case of every component that does not exist as written. True when the corrected
 // path exists; false leaves the components found so far corrected.
 bool HalFixPathCase(char* Path);
+// The same on a CJString.
+bool HalFixPathCase(CJString& Path);
 // Whether Path exists in any letter case.
 bool HalDoesFileExist(const char* Path);
-// Creates every missing folder along Path, the last component included, with mode 0700.
-bool HalCreateFolderPath(const char* Path);
+// An existing Path must be writable; a missing one needs its folder (or the current folder) to exist.
+bool HalCanCreateFile(const char* Path);
 // True when Path exists (in any letter case) and cannot be written.
 bool HalIsFileReadOnly(const char* Path);
 // Clears the three write-permission bits, or gives the owner write permission back.
 void HalSetFileReadOnly(const char* Path, bool ReadOnly);
+// Fills the first number conversion of Format ("%d", "%03d", "%u", "%i") with 0, 1, 2 ... until Prefix + the
+// filled Format + Suffix names no file; "%%" stands for '%'. Only the number is ever formatted: Prefix and Suffix
+// (folders, extensions) and every other character are copied as they stand. False, with *pDest the unfilled name,
+// when Format holds no number conversion and that name exists, or when no number up to a million is free.
+bool HalMakeUniqueFileName(CJString* pDest, const char* Format, const char* Prefix = "", const char* Suffix = "");
+
+// File and folder operations.
+
+// Creates every missing folder along Path, the last component included, with mode 0700.
+bool HalCreateFolderPath(const char* Path);
+// Removes the folders of Path from the deepest up ("a/b/c/name" tries a/b/c, a/b, a), each only when empty but
+// for a version-control marker file; true when at least one was removed.
+bool HalRemoveFolders(const char* Path);
+// Moves an existing, writable file to "Backup/<Path>.BAK" below the current folder, replacing an older backup.
+// True when the file was moved.
+bool HalBackupFile(const char* Path);
+// Copies the bytes and permission bits of Source to Dest. With FailIfExists an existing Dest makes it fail and is
+// left alone; otherwise Dest is replaced only once the copy is complete. False, with no partial Dest left behind,
+// when any read or write fails.
+bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists);
+// Deletes every file directly in Folder (below the current folder, not the data root); with MakeWritable,
+// read-only files too.
+void HalDeleteFolderFiles(const CJString& Folder, bool MakeWritable);
+// Copies every file directly in Source (matching Pattern, an extension, when given) to Dest/<file name>, with the
+// CFile flags of each side.
+void HalCopyFolderFiles(const CJString& Source, int SourceFlags, const CJString& Dest, int DestFlags,
+                        const CJString* Pattern);
+
+// File times, in the form of HalUnixTimeToFileTime.
+
+enum
+{
+    HAL_FILE_TIME_MODIFIED = 1,
+    HAL_FILE_TIME_ACCESSED = 2,
+    HAL_FILE_TIME_CREATED = 4, // sets the modification time: there is no creation time to set
+};
+// The access time for Kind HAL_FILE_TIME_ACCESSED, else the modification time; 0 for a missing file.
+u64 HalGetFileTime(const char* Path, int Kind);
+// Sets the access time (Flags has 2) and/or the modification time (Flags has 1 or 4), keeping the other.
+bool HalSetFileTime(const char* Path, u64 Time, int Flags);
+// Whether First was modified later than Second; false for a pattern ('*') or a file that cannot be examined.
+// No case correction.
+bool HalIsFileNewer(const char* First, const char* Second);

@@ -237,6 +237,13 @@ public:
     CJString& operator<<(int Value);
     CJString& operator<<(unsigned Value);
     CJString& operator<<(double Value);
+    // Clock and duration texts; the separators and unit letters are localised texts.
+    // Hours, minutes and seconds, two digits each at least: 222:17:45.
+    void FormatTime(float Seconds);
+    // Format (the caller's literal, such as "%d:%02d:%02d") filled with minutes, seconds and hundredths.
+    void FormatTimeHundredths(const char* Format, float Seconds);
+    // Above a day "9d 6:17m", above an hour "12:07:02s", otherwise "17:45".
+    void FormatDuration(float Seconds);
     // Two upper-case hex digits per byte.
     void FormatHexDump(const void* Data, int NumBytes);
     // "%d" with a ',' before every third character from the right: 1,234,567.

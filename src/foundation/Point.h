@@ -1,4 +1,4 @@
-// CPoint: a 2D integer point.
+// CPoint: the 2D integer point of pointer positions, placements and drawing origins.
 #pragma once
 
 #include "foundation/Types.h"
@@ -10,6 +10,7 @@ public:
     s32 y = 0;
 
     CPoint() = default;
-    CPoint(s32 X, s32 Y) : x(X), y(Y) {}
+    CPoint(int X, int Y) : x(X), y(Y) {}
+
     friend bool operator==(const CPoint& A, const CPoint& B) { return A.x == B.x && A.y == B.y; }
 };

@@ -2,7 +2,7 @@
 #include "object/Object.h"
 
 #include "foundation/File.h"
-#include "foundation/FileAccess.h"
+#include "foundation/FileSystem.h"
 #include "foundation/PerformanceMonitor.h"
 #include "object/MemFileBuf.h"
 #include "object/NetworkMessageStream.h"

@@ -2,7 +2,7 @@
 // the write-only tagged form.
 #include "object/Object.h"
 
-#include "foundation/FileAccess.h"
+#include "foundation/FileSystem.h"
 #include "foundation/PerformanceMonitor.h"
 #include "foundation/StringUtil.h"
 #include "object/MemFileBuf.h"

@@ -1,10 +1,48 @@
-// The running game object's services that engine code below the shell uses.
+// CGameBase: the application base class; the current game object.
 #pragma once
 
 class CFont;
+class CScreenWindow;
 
-// STAND-IN: the application base (CGameBase) is not built yet. The font it supplies for labelling points of
-// outlines drawn for editing comes from here; until then there is none (null) and no labels are drawn.
+// STAND-IN: the application base is not built yet. This holds what the event pump asks of it: publishing the
+// current game object, the focus change, the screen-mode notice, the frame timers and whether windows are open.
+// GetScreenWindow and AreWindowsOpen are virtual here only so that the pump can be exercised before the window
+// tree exists.
+class CGameBase
+{
+public:
+    // Publishes this object as the current game object.
+    CGameBase();
+    // Sets the shutting-down flag and withdraws the current game object.
+    virtual ~CGameBase();
+    CGameBase(const CGameBase&) = delete;
+    CGameBase& operator=(const CGameBase&) = delete;
+
+    // False when unchanged. Otherwise clears the keyboard state (without pumping), hides the platform cursor when
+    // active, or shows it and releases the input grab when inactive, and stores the value.
+    virtual bool SetInputActive(bool Active);
+    bool IsInputActive() const { return m_InputActive; }
+    // After the screen mode changed; the game rebuilds its off-screen frame.
+    virtual void OnScreenModeChanged() {}
+    // STAND-IN: clears the per-frame timing statistics once they exist.
+    void ResetFrameTimers() {}
+    // The root window; null before it is created.
+    virtual CScreenWindow* GetScreenWindow() { return nullptr; }
+    // Mode 0: whether the root window has a child window; mode 1: whether the front child is more than one third
+    // opaque; other modes false.
+    virtual bool AreWindowsOpen(int Mode);
+
+private:
+    bool m_InputActive = true;
+};
+
+// The current game object; null before one is constructed and after it is destroyed.
+CGameBase* GetCurrentGame();
+// Window destructors skip their clean-up while the application is shutting down.
+void SetApplicationShuttingDown();
+bool IsApplicationShuttingDown();
+// STAND-IN: the font the game supplies for labelling points of outlines drawn for editing; none (null) until the
+// application base is built, and then no labels are drawn.
 CFont* GetGameDefaultFont();
 
 // Hands a text about a programming error (one the program can carry on from) to the running application object.

@@ -1,6 +1,8 @@
 // The temporary-folder fixture.
 #include "support/TempDir.h"
 
+#include "foundation/HalFolders.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,13 +19,15 @@ void TempDirTest::SetUp()
     std::filesystem::create_directories(m_Root + "/home");
     setenv("HOME", (m_Root + "/home").c_str(), 1);
     setenv("XDG_DATA_HOME", (m_Root + "/home/.local/share").c_str(), 1);
+    // The user data folder text is built from the environment once per run; each test has its own.
+    HalForgetUserDataFolder();
     ASSERT_EQ(chdir(m_Root.c_str()), 0);
 }
 
 void TempDirTest::TearDown()
 {
-    if (chdir(m_OldCwd.c_str()) != 0)
-        (void)chdir("/");
+    HalForgetUserDataFolder();
+    if (chdir(m_OldCwd.c_str()) != 0) (void)chdir("/");
     std::error_code Ignored;
     std::filesystem::remove_all(m_Root, Ignored);
 }

@@ -1,0 +1,215 @@
+// MouseState: position, buttons, wheel, grab, cursor visibility and the cursor animation.
+#include "shell/MouseState.h"
+
+#include "foundation/FastMath.h"
+#include "foundation/HalEvents.h"
+#include "foundation/Rect.h"
+#include "frames/Sequence.h"
+
+MouseState& MouseState::Instance()
+{
+    static MouseState s_Instance;
+    return s_Instance;
+}
+
+MouseState::MouseState()
+{
+    ApplyHideRule();
+}
+
+void MouseState::SetPosition(int X, int Y)
+{
+    m_X = X;
+    m_Y = Y;
+    HalSetPointerPosition(X, Y);
+}
+
+bool MouseState::ConsumeDoubleClick(u32 Mask)
+{
+    if ((m_DoubleClicks & Mask) == 0) return false;
+    m_DoubleClicks &= ~Mask;
+    m_Buttons &= ~Mask;
+    return true;
+}
+
+int MouseState::TakeWheelSteps()
+{
+    const int Steps = TruncateToInt(m_Wheel);
+    m_Wheel -= static_cast<float>(Steps);
+    return Steps;
+}
+
+void MouseState::StartInputGrab()
+{
+    m_Grab = 1;
+    HalGrabInput();
+}
+
+void MouseState::ReleaseInputGrab()
+{
+    m_Grab = 0;
+    HalReleaseInput();
+}
+
+void MouseState::ApplyShowRule()
+{
+    if (m_SystemCursor || !m_pCursorSequence)
+        HalShowSystemCursor();
+    else
+        HalHideSystemCursor();
+}
+
+void MouseState::ApplyHideRule()
+{
+    if (!m_SystemCursor)
+        HalHideSystemCursor();
+    else
+        HalShowSystemCursor();
+}
+
+int MouseState::ShowCursor(int Visible)
+{
+    const int Previous = m_CursorVisible;
+    if (Visible != Previous)
+    {
+        m_CursorVisible = Visible;
+        if (Visible)
+            ApplyShowRule();
+        else
+            ApplyHideRule();
+    }
+    return Previous;
+}
+
+int MouseState::ShowGameCursor()
+{
+    const int Previous = m_CursorVisible;
+    m_CursorVisible = 1;
+    ApplyShowRule();
+    return Previous;
+}
+
+int MouseState::HideGameCursor()
+{
+    const int Previous = m_CursorVisible;
+    m_CursorVisible = 0;
+    ApplyHideRule();
+    return Previous;
+}
+
+void MouseState::UseSystemCursor()
+{
+    m_SystemCursor = 1;
+    ApplyShowRule();
+    ReleaseInputGrab();
+}
+
+void MouseState::UseGameCursor()
+{
+    m_SystemCursor = 0;
+    ApplyHideRule();
+}
+
+CSequence* MouseState::SetCursorSequence(CSequence* pSequence, int Loop, int Reverse)
+{
+    CSequence* pPrevious = m_pCursorSequence;
+    m_pCursorSequence = pSequence;
+    m_Loop = Loop;
+    m_Reverse = Reverse;
+    if (pSequence)
+    {
+        const float NumFrames = static_cast<float>(pSequence->GetNumFrames());
+        if (Reverse)
+            m_AnimationPosition = NumFrames - 1.0f;
+        else if (m_AnimationPosition >= NumFrames)
+            m_AnimationPosition = 0.0f;
+    }
+    return pPrevious;
+}
+
+void MouseState::AdvanceAnimation(float Seconds)
+{
+    if (!m_pCursorSequence || m_pCursorSequence->GetNumFrames() < 2)
+    {
+        m_AnimationFinished = 1;
+        return;
+    }
+    const float NumFrames = static_cast<float>(m_pCursorSequence->GetNumFrames());
+    const float Step = m_pCursorSequence->GetFramesPerSecond() * Seconds;
+    if (!m_Reverse)
+    {
+        m_AnimationPosition += Step;
+        if (m_AnimationPosition >= NumFrames)
+        {
+            m_AnimationFinished = 1;
+            m_AnimationPosition = m_Loop ? 0.0f : NumFrames - 1.0f;
+        }
+    }
+    else
+    {
+        m_AnimationPosition -= Step;
+        if (m_AnimationPosition < 0.0f)
+        {
+            m_AnimationFinished = 1;
+            m_AnimationPosition = m_Loop ? NumFrames - 1.0f : 0.0f;
+        }
+    }
+}
+
+CFrame* MouseState::GetCurrentFrame() const
+{
+    if (!m_pCursorSequence) return nullptr;
+    return m_pCursorSequence->GetFrame(static_cast<int>(static_cast<u32>(m_AnimationPosition)));
+}
+
+void MouseState::DrawCursor(CFrameInterface* pDest)
+{
+    if (!m_pCursorSequence || !m_CursorVisible || !pDest) return;
+    CFrame* pFrame = m_pCursorSequence->GetFrame(FloorToInt(m_AnimationPosition));
+    if (!pFrame) return;
+    // STAND-IN: draws nothing until frames and blitters are built (the frame whole at (x, y) with the
+    // sequence's blit type).
+}
+
+bool MouseState::GetCursorRect(CRect* pOut) const
+{
+    if (!m_pCursorSequence || !m_CursorVisible || !pOut) return false;
+    CFrame* pFrame = GetCurrentFrame();
+    if (!pFrame) return false;
+    // STAND-IN: the frame's rectangle moved by (x, y) once frames are built.
+    return false;
+}
+
+void MouseState::GetDeflection(CFPoint* pOut, float* pAngle, const CPoint& Centre, int DeadZone, int Range)
+{
+    if (m_X == Centre.x && m_Y == Centre.y)
+    {
+        *pOut = CFPoint(0.0f, 0.0f);
+        if (pAngle) *pAngle = 0.0f;
+        return;
+    }
+    const CFPoint d(static_cast<float>(m_X - Centre.x), static_cast<float>(m_Y - Centre.y));
+    const float Length = FastSqrt(d.x * d.x + d.y * d.y);
+    const CFPoint u(d.x / Length, d.y / Length);
+    float Excess = Length - static_cast<float>(DeadZone);
+    if (Excess < 0.0f)
+    {
+        *pOut = CFPoint(0.0f, 0.0f);
+    }
+    else
+    {
+        if (Excess > static_cast<float>(Range))
+        {
+            const float Radius = static_cast<float>(Range + DeadZone);
+            SetPosition(Centre.x + RoundToInt(u.x * Radius), Centre.y + RoundToInt(u.y * Radius));
+            Excess = static_cast<float>(Range);
+        }
+        *pOut = u * (Excess / static_cast<float>(Range));
+    }
+    if (pAngle)
+    {
+        float Angle = FastAtan2(d.y, d.x);
+        if (Angle < 0.0f) Angle += TWO_PI;
+        *pAngle = Angle;
+    }
+}

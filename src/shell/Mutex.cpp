@@ -1,0 +1,21 @@
+// CMutex over the platform's lock implementation.
+#include "shell/Mutex.h"
+
+#include "foundation/HalSystem.h"
+
+CMutex::CMutex() : m_pImplementation(HalCreateMutexImplementation(__FILE__, __LINE__)) {}
+
+CMutex::~CMutex()
+{
+    delete m_pImplementation;
+}
+
+void CMutex::Lock()
+{
+    m_pImplementation->Lock();
+}
+
+void CMutex::Unlock()
+{
+    m_pImplementation->Unlock();
+}

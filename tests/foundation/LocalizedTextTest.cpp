@@ -1,0 +1,170 @@
+// Tests of reading "Local.txt", lookups, appended entries, the placeholder check and the time texts.
+#include "foundation/LocalizedText.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class LocalizedTextTest : public TempDirTest
+{
+protected:
+    // Loads Text as Local.txt into a table of the test's own.
+    bool Load(const std::string& Text)
+    {
+        WriteFile("Local.txt", Text);
+        return m_Table.Load("Local.txt");
+    }
+    CJString Translate(const char* English, const char* Note = nullptr)
+    {
+        CJString Text(English);
+        m_Table.LocalizeString(&Text, Note);
+        return Text;
+    }
+
+    CLocalizedText m_Table;
+};
+} // namespace
+
+TEST_F(LocalizedTextTest, EntriesTranslateByExactEnglishText)
+{
+    ASSERT_TRUE(Load("ENGLISH: Play[END]\r\n"
+                     "LOCALIZED: Spielen[END]\r\n"
+                     "\r\n"
+                     "english: Line one\n"
+                     "line two\n"
+                     "line three[END]\n"
+                     "localized: Zeile[END] dropped\n"
+                     "  \t\n"
+                     "ENGLISH: Round[END] (Means level or stage as in Round 5)\n"
+                     "LOCALIZED: Runde[END]\n"
+                     "ENGLISH: Trailing[END]  \n"
+                     "LOCALIZED: Hinten[END]\n"));
+    EXPECT_STREQ(Translate("Play").GetpChars(), "Spielen");
+    EXPECT_STREQ(Translate("Line one\nline two\nline three").GetpChars(), "Zeile");
+    // A note is part of the key.
+    EXPECT_STREQ(Translate("Round", "Means level or stage as in Round 5").GetpChars(), "Runde");
+    EXPECT_STREQ(Translate("Round").GetpChars(), "Round");
+    // Blanks after the end tag keep it in the key, so the program's text finds nothing.
+    EXPECT_STREQ(Translate("Trailing").GetpChars(), "Trailing");
+    EXPECT_FALSE(m_Table.HasErrors());
+}
+
+TEST_F(LocalizedTextTest, MissingTextsAreAppendedOncePerRun)
+{
+    ASSERT_TRUE(Load("ENGLISH: Play[END]\r\nLOCALIZED: Spielen[END]\r\n"));
+    const std::string Before = ReadFile("Local.txt");
+    EXPECT_STREQ(Translate("New text").GetpChars(), "New text");
+    EXPECT_STREQ(Translate("New text").GetpChars(), "New text");
+    EXPECT_STREQ(Translate("Noted", "a note").GetpChars(), "Noted");
+    EXPECT_STREQ(Translate("").GetpChars(), "");
+    const std::string After = ReadFile("Local.txt");
+    ASSERT_EQ(After.compare(0, Before.size(), Before), 0);
+    EXPECT_EQ(After.substr(Before.size()), "ENGLISH: New text[END]\r\nLOCALIZED: New text[END]\r\n\r\n"
+                                           "ENGLISH: Noted[END] (a note)\r\nLOCALIZED: Noted[END]\r\n\r\n");
+    // The appended entries read back as entries.
+    CLocalizedText Again;
+    ASSERT_TRUE(Again.Load("Local.txt"));
+    CJString Text("Noted");
+    Again.LocalizeString(&Text, "a note");
+    EXPECT_EQ(ReadFile("Local.txt"), After);
+}
+
+TEST_F(LocalizedTextTest, AMalformedFileIsReportedAndTheProgramGoesOnInEnglish)
+{
+    const char* const Damaged[] = {
+        "stray text\nENGLISH: Play[END]\nLOCALIZED: Spielen[END]\n",
+        "ENGLISH:Play[END]\nLOCALIZED: Spielen[END]\n",
+        "ENGLISH: Play\nENGLISH: Other[END]\nLOCALIZED: x[END]\n",
+        "ENGLISH: Play[END]\nLOCALIZED: Spielen\n",
+        "ENGLISH: Play[END]\nSpielen[END]\n",
+        "ENGLISH: Score %d of %d[END]\nLOCALIZED: Punkte %d[END]\n",
+        "ENGLISH: Bad %d[Rings[END]\nLOCALIZED: x[END]\n",
+    };
+    for (const char* Text : Damaged)
+    {
+        EXPECT_FALSE(Load(Text)) << Text;
+        EXPECT_TRUE(m_Table.HasErrors()) << Text;
+        EXPECT_FALSE(m_Table.IsLoaded()) << Text;
+        EXPECT_STREQ(Translate("Play").GetpChars(), "Play") << Text;
+    }
+    // Nothing was appended to a file that was not loaded.
+    EXPECT_EQ(ReadFile("Local.txt"), Damaged[6]);
+    // No file at all: English, nothing written.
+    CLocalizedText Empty;
+    EXPECT_FALSE(Empty.Load("Absent.txt"));
+}
+
+TEST_F(LocalizedTextTest, PlaceholdersMustSurviveTranslationInAnyOrder)
+{
+    ASSERT_TRUE(Load("ENGLISH: %s[ProductName] has %d[Rings] rings, 100% sure, 5%. %d%%[END]\n"
+                     "LOCALIZED: %d%% %d[Rings] Ringe: %s[ProductName][END]\n"));
+    EXPECT_FALSE(m_Table.HasErrors());
+    EXPECT_STREQ(Translate("%s[ProductName] has %d[Rings] rings, 100% sure, 5%. %d%%").GetpChars(),
+                 "%d%% %d[Rings] Ringe: %s[ProductName]");
+    // A lookup that finds a translation missing a placeholder reports it and keeps the translation.
+    g_CheckLocalizationTokens = 0;
+    ASSERT_TRUE(Load("ENGLISH: %d and %d[END]\nLOCALIZED: %d[END]\n"));
+    EXPECT_STREQ(Translate("%d and %d").GetpChars(), "%d");
+    EXPECT_FALSE(m_Table.HasErrors());
+    g_CheckLocalizationTokens = 1;
+    EXPECT_STREQ(Translate("%d and %d").GetpChars(), "%d");
+    EXPECT_TRUE(m_Table.HasErrors());
+}
+
+TEST_F(LocalizedTextTest, SixteenBitFilesAreRead)
+{
+    std::string Text = "\xFE\xFF";
+    for (const char Char : std::string("ENGLISH: Hi[END]\r\nLOCALIZED: "))
+        Text += std::string{'\0', Char};
+    Text += std::string{'\x26', '\x3A'};
+    for (const char Char : std::string("[END]\r\n"))
+        Text += std::string{'\0', Char};
+    ASSERT_TRUE(Load(Text));
+    const CJString Translated = Translate("Hi");
+    ASSERT_TRUE(Translated.IsUnicode());
+    EXPECT_EQ(Translated.GetAt(0), 0x263A);
+}
+
+TEST_F(LocalizedTextTest, RegisteredStringsAreTranslatedByLoad)
+{
+    CLocalizedString Play("Play");
+    CLocalizedString Empty("");
+    CLocalizedString Noted("Round", "a note");
+    ASSERT_TRUE(Load("ENGLISH: Play[END]\nLOCALIZED: Spielen[END]\n"
+                     "ENGLISH: Round[END] (a note)\nLOCALIZED: Runde[END]\n"));
+    EXPECT_STREQ(Play.GetpChars(), "Spielen");
+    EXPECT_STREQ(Play.GetEnglish(), "Play");
+    EXPECT_STREQ(Noted.GetpChars(), "Runde");
+    EXPECT_STREQ(Empty.GetpChars(), "");
+    CEnglishAndLocalizedString Pair(CJString("Play"), CJString());
+    Pair.Localize();
+    EXPECT_STREQ(Pair.GetLocalized().GetpChars(), "Play"); // the global table has no file loaded
+    EXPECT_FALSE(IsDigitsOnlyTextMode());
+}
+
+TEST(CJStringTime, ClockAndDurationTexts)
+{
+    CJString Text;
+    Text.FormatTime(1065.0f);
+    EXPECT_STREQ(Text.GetpChars(), "00:17:45");
+    Text.FormatTime(800265.0f);
+    EXPECT_STREQ(Text.GetpChars(), "222:17:45");
+    Text.FormatTime(3600.0f);
+    EXPECT_STREQ(Text.GetpChars(), "01:00:00");
+    Text.FormatTimeHundredths("%d:%02d:%02d", 75.5f);
+    EXPECT_STREQ(Text.GetpChars(), "1:15:50");
+    Text.FormatDuration(800265.0f);
+    EXPECT_STREQ(Text.GetpChars(), "9d 6:17m");
+    Text.FormatDuration(43622.0f);
+    EXPECT_STREQ(Text.GetpChars(), "12:07:02s");
+    Text.FormatDuration(1065.0f);
+    EXPECT_STREQ(Text.GetpChars(), "17:45");
+    Text.FormatDuration(3600.0f);
+    EXPECT_STREQ(Text.GetpChars(), "0:00");
+    Text.FormatDuration(86400.0f);
+    EXPECT_STREQ(Text.GetpChars(), "0:00:00s");
+}
