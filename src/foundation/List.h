@@ -3,6 +3,8 @@
 
 #include "foundation/ArrayPOD.h"
 
+#include <type_traits>
+
 template <class T> class CList : public CArray<T>
 {
 public:
@@ -26,7 +28,18 @@ public:
     virtual void Empty() { this->m_NumItems = 0; }
     void Clear() { Empty(); }
 
-    virtual u32 Add(const T& Item) { return CArray<T>::Add(Item); }
+    // Lists of objects held by value (whose items cannot be assigned) grow only through their owner's property.
+    virtual u32 Add(const T& Item)
+    {
+        if constexpr (std::is_copy_assignable_v<T>)
+            return CArray<T>::Add(Item);
+        else
+        {
+            (void)Item;
+            JASSERT(!"items of this list cannot be copied");
+            return 0;
+        }
+    }
     u32 AddValue(T Item) { return Add(Item); }
 
     // Releases the storage, destroying the items.

@@ -3,6 +3,7 @@
 
 #include "foundation/StringUtil.h"
 #include "object/ClassInfoList.h"
+#include "object/Object.h"
 #include "properties/DynamicProperty.h"
 #include "properties/Property.h"
 
@@ -257,6 +258,17 @@ CNormalClassInfo::CNormalClassInfo(CClassInfo** ppStatic, const char* Name, CCla
 CObject* CNormalClassInfo::CreateObject(const char* File, int Line)
 {
     return m_pCreateFunction ? m_pCreateFunction(File, Line) : nullptr;
+}
+
+void CClassInfo::DestroyObjectArray(CObject* pArray) const
+{
+    if (!pArray) return;
+    // The array comes from an array new of the class: the count lies in the word before the first object.
+    u8* pFirst = reinterpret_cast<u8*>(pArray);
+    const std::size_t Count = reinterpret_cast<const std::size_t*>(pFirst)[-1];
+    for (std::size_t i = Count; i-- > 0;)
+        reinterpret_cast<CObject*>(pFirst + i * m_ObjectSize)->~CObject();
+    ::operator delete[](pFirst - sizeof(std::size_t));
 }
 
 CObject* CNormalClassInfo::CreateObjectArray(int Count, const char* File, int Line)

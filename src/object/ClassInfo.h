@@ -82,6 +82,8 @@ public:
 
     virtual CObject* CreateObject(const char* File, int Line) = 0;
     virtual CObject* CreateObjectArray(int Count, const char* File, int Line) = 0;
+    // Destroys, last to first, the objects of an array that CreateObjectArray of this class made, and frees it.
+    void DestroyObjectArray(CObject* pArray) const;
 
 protected:
     void AddChildClass(CClassInfo* pChild);

@@ -23,6 +23,11 @@ class CPropertyTreeSearchCallBack
 public:
     virtual ~CPropertyTreeSearchCallBack() = default;
     virtual void FoundObject(const CObject* pObject) = 0;
+    // A choice-list member of pObject selecting item Index of its list.
+    virtual void FoundListItem(int Index, const CProperty* pProperty, const CObject* pObject)
+    {
+        (void)Index, (void)pProperty, (void)pObject;
+    }
     const CObject* m_pCurrentOwner = nullptr;
 };
 

@@ -1,0 +1,182 @@
+// Choice-list properties: item names in text and binary forms, defaults by name, setters.
+#include "properties/ChoiceProperty.h"
+
+#include "foundation/File.h"
+#include "object/Object.h"
+#include "object/VirtualArray.h"
+
+#include <cctype>
+
+const char* const g_BuiltInDefaultSource = "the program's built-in default value";
+
+namespace
+{
+// Extends g_ReferencingSource with ":" and a property name for the length of a look-up.
+class CSourceSuffix
+{
+public:
+    CSourceSuffix(const CJString& Name) : m_Saved(g_ReferencingSource)
+    {
+        g_ReferencingSource += ":";
+        g_ReferencingSource += Name;
+    }
+    ~CSourceSuffix() { g_ReferencingSource = m_Saved; }
+    CSourceSuffix(const CSourceSuffix&) = delete;
+    CSourceSuffix& operator=(const CSourceSuffix&) = delete;
+
+private:
+    CJString m_Saved;
+};
+
+// Names the program's own declaration as the source for the length of a default look-up.
+class CBuiltInSource
+{
+public:
+    CBuiltInSource() : m_Saved(g_ReferencingSource) { g_ReferencingSource = g_BuiltInDefaultSource; }
+    ~CBuiltInSource() { g_ReferencingSource = m_Saved; }
+    CBuiltInSource(const CBuiltInSource&) = delete;
+    CBuiltInSource& operator=(const CBuiltInSource&) = delete;
+
+private:
+    CJString m_Saved;
+};
+
+bool IsBlank(const char* Text)
+{
+    for (; *Text; ++Text)
+        if (!std::isspace(static_cast<unsigned char>(*Text))) return false;
+    return true;
+}
+} // namespace
+
+CListPropertyABC::CListPropertyABC(const char* Name, int Offset, int Size, int, int EditMode, const char* DefaultName,
+                                   SetFunction pSetFunction, int ComboOption)
+    : CProperty(Name, nullptr, Offset, Size, EditMode), m_DefaultName(DefaultName), m_ComboOption(ComboOption),
+      m_pSetFunction(pSetFunction)
+{
+}
+
+void CListPropertyABC::StoreIndex(CObject* pObject, int Index)
+{
+    if (m_pSetFunction)
+        (pObject->*m_pSetFunction)(Index);
+    else
+        Member<s32>(pObject) = Index;
+}
+
+void CListPropertyABC::SetFromName(CObject* pObject, const char* Text)
+{
+    int Index = 0;
+    if (Text && !IsBlank(Text))
+    {
+        CSourceSuffix Suffix(m_Name);
+        CVirtualArray* pList = GetList(pObject);
+        Index = pList->Find(Text, -1);
+        if (Index == -1 && m_bUnknownGivesDefault)
+            Index = (m_DefaultName && m_DefaultName[0]) ? pList->FindNoFail(m_DefaultName, -1) : 0;
+        if (Index == -1) Index = pList->FindNoFail(Text, -1);
+    }
+    StoreIndex(pObject, Index);
+}
+
+int CListPropertyABC::GetDefaultIndex(const CObject* pObject) const
+{
+    if (!m_DefaultName || !m_DefaultName[0]) return 0;
+    return GetList(pObject)->Find(m_DefaultName, -1);
+}
+
+int CListPropertyABC::GetDynamicValue(const CObject* pObject) const
+{
+    const void* pBlock = pObject->GetDynamicPropertyData(this);
+    if (!pBlock) return GetDefaultIndex(pObject);
+    return Member<s32>(static_cast<const CObject*>(pBlock));
+}
+
+void CListPropertyABC::SetDynamicValue(CObject* pObject, int Index)
+{
+    void* pBlock = pObject->GetOrCreateDynamicPropertyData(this);
+    Member<s32>(static_cast<CObject*>(pBlock)) = Index;
+}
+
+void CListPropertyABC::CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty)
+{
+    StoreIndex(pDest, pSourceProperty->Member<s32>(pSource));
+}
+
+void CListPropertyABC::SetToDefault(CObject* pObject)
+{
+    if (!m_DefaultName)
+    {
+        Member<s32>(pObject) = 0;
+        return;
+    }
+    CBuiltInSource Source;
+    SetFromName(pObject, m_DefaultName);
+}
+
+void CListPropertyABC::GetAsString(const CObject* pObject, CJString* pText) const
+{
+    CVirtualArray* pList = GetList(pObject);
+    const u32 Index = static_cast<u32>(Member<s32>(pObject));
+    if (!pList || Index >= pList->GetNumItems())
+    {
+        pText->Empty();
+        return;
+    }
+    *pText = pList->GetItemName(static_cast<int>(Index));
+}
+
+void CListPropertyABC::SetFromString(CObject* pObject, const char* Text, CObjectStream*)
+{
+    SetFromName(pObject, Text);
+}
+
+bool CListPropertyABC::ShouldWrite(const CObject* pObject) const
+{
+    return m_bAlwaysWrite || Member<s32>(pObject) != GetDefaultIndex(pObject);
+}
+
+bool CListPropertyABC::IsDefault(const CObject* pObject) const
+{
+    int Default = 0;
+    if (m_DefaultName)
+    {
+        CBuiltInSource Source;
+        Default = GetList(pObject)->FindNoFail(m_DefaultName, -1);
+    }
+    return Member<s32>(pObject) == Default;
+}
+
+void CListPropertyABC::WriteBinary(const CObject* pObject, CFile* pFile) const
+{
+    CJString Name;
+    GetAsString(pObject, &Name);
+    *pFile << Name.GetpChars();
+}
+
+bool CListPropertyABC::ReadBinary(CObject* pObject, CFile* pFile)
+{
+    char Name[256];
+    // A name that does not fit (or runs past the end of the file) cannot be this property's value.
+    if (!pFile->ReadString(Name, sizeof Name)) return false;
+    CSourceSuffix Suffix(m_Name);
+    Member<s32>(pObject) = GetList(pObject)->Find(Name, -1);
+    return true;
+}
+
+void CListPropertyABC::PreloadReferencedItems(const CObject* pObject)
+{
+    CVirtualArray* pList = GetList(pObject);
+    const u32 Index = static_cast<u32>(Member<s32>(pObject));
+    if (pList && Index < pList->GetNumItems()) pList->PreloadItem(static_cast<int>(Index));
+}
+
+void CListPropertyABC::SearchPropertyTree(const CObject* pObject, CPropertyTreeSearchCallBack* pCallBack)
+{
+    pCallBack->FoundListItem(Member<s32>(pObject), this, pObject);
+}
+
+CVirtualArray* CMemberListProperty::GetList(const CObject* pObject) const
+{
+    return reinterpret_cast<CVirtualArray*>(const_cast<u8*>(reinterpret_cast<const u8*>(pObject)) + m_ListMemberOffset);
+}

@@ -1,0 +1,97 @@
+// Choice-list properties: a member holding the index of one item of a named list, stored in files by item name.
+#pragma once
+
+#include "properties/Property.h"
+
+class CListFilter;
+class CVirtualArray;
+
+// The source that reports name while a declaration's own default is applied or compared.
+extern const char* const g_BuiltInDefaultSource;
+
+// The member is a 32-bit index into the list; -1 stands for no item (a binary name the list no longer holds).
+// STAND-IN: the list editor and the message-stream form (list-item references) are missing.
+class CListPropertyABC : public CProperty
+{
+public:
+    // A setter of the owning class; writes that go through the setter call it instead of storing the member.
+    typedef void (CObject::*SetFunction)(int);
+
+    CListPropertyABC(const char* Name, int Offset, int Size, int OffsetAgain, int EditMode, const char* DefaultName,
+                     SetFunction pSetFunction, int ComboOption);
+
+    virtual CVirtualArray* GetList(const CObject* pObject) const = 0;
+    virtual CListFilter* GetListFilter() const { return m_pListFilter; }
+    void SetListFilter(CListFilter* pFilter) { m_pListFilter = pFilter; }
+    void SetUnknownGivesDefault(int bUnknownGivesDefault) { m_bUnknownGivesDefault = bUnknownGivesDefault; }
+    void SetShowEditButton(int bShow) { m_bShowEditButton = bShow; }
+    void SetShowCreateButton(int bShow) { m_bShowCreateButton = bShow; }
+
+    // Selects the item named Text (empty or blank text: item 0). An unknown name is reported through the list's
+    // FindNoFail, naming the source being read and this property, unless unknown names give the default.
+    void SetFromName(CObject* pObject, const char* Text);
+    // The index of the default name, or 0 without one; -1 when the list does not hold it.
+    int GetDefaultIndex(const CObject* pObject) const;
+    int GetDynamicValue(const CObject* pObject) const;
+    void SetDynamicValue(CObject* pObject, int Index);
+
+    bool IsSimpleValue() const override { return true; }
+    void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
+    bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override
+    {
+        return Member<s32>(pA) == pPropertyB->Member<s32>(pB);
+    }
+    void SetToDefault(CObject* pObject) override;
+    void GetAsString(const CObject* pObject, CJString* pText) const override;
+    void SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream) override;
+    using CProperty::SetFromString;
+    bool ShouldWrite(const CObject* pObject) const override;
+    bool IsDefault(const CObject* pObject) const override;
+    void WriteBinary(const CObject* pObject, CFile* pFile) const override;
+    bool ReadBinary(CObject* pObject, CFile* pFile) override;
+    void PreloadReferencedItems(const CObject* pObject) override;
+    void SearchPropertyTree(const CObject* pObject, CPropertyTreeSearchCallBack* pCallBack) override;
+
+    const char* m_DefaultName;
+    s32 m_ComboOption;
+    s32 m_bUnknownGivesDefault = 0;
+    s32 m_bShowEditButton = 1;
+    s32 m_bShowCreateButton = 1;
+    SetFunction m_pSetFunction;
+    CListFilter* m_pListFilter = nullptr;
+
+private:
+    void StoreIndex(CObject* pObject, int Index);
+};
+
+// The list is one long-lived list given at declaration (not owned).
+class CListProperty : public CListPropertyABC
+{
+public:
+    CListProperty(const char* Name, int Offset, int Size, int OffsetAgain, CVirtualArray* pList, int EditMode,
+                  const char* DefaultName, SetFunction pSetFunction, int ComboOption)
+        : CListPropertyABC(Name, Offset, Size, OffsetAgain, EditMode, DefaultName, pSetFunction, ComboOption),
+          m_pList(pList)
+    {
+    }
+    CProperty* Clone() const override { return JNEW CListProperty(*this); }
+    CVirtualArray* GetList(const CObject*) const override { return m_pList; }
+
+    CVirtualArray* m_pList;
+};
+
+// The list is a virtual array held by value inside the object, at ListMemberOffset.
+class CMemberListProperty : public CListPropertyABC
+{
+public:
+    CMemberListProperty(const char* Name, int Offset, int Size, int OffsetAgain, int ListMemberOffset, int, int,
+                        int EditMode, const char* DefaultName, SetFunction pSetFunction, int ComboOption)
+        : CListPropertyABC(Name, Offset, Size, OffsetAgain, EditMode, DefaultName, pSetFunction, ComboOption),
+          m_ListMemberOffset(ListMemberOffset)
+    {
+    }
+    CProperty* Clone() const override { return JNEW CMemberListProperty(*this); }
+    CVirtualArray* GetList(const CObject* pObject) const override;
+
+    s32 m_ListMemberOffset;
+};

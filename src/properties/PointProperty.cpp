@@ -1,0 +1,202 @@
+// Point, float-point and colour properties.
+#include "properties/PointProperty.h"
+
+#include "foundation/File.h"
+#include "object/Object.h"
+
+#include <algorithm>
+#include <cstdio>
+
+CPointProperty::CPointProperty(const char* Name, int Offset, int Size, int, int EditMode, const CPoint* pDefault,
+                               SetFunction pSetFunction)
+    : CProperty(Name, nullptr, Offset, Size, EditMode), m_Default(pDefault ? *pDefault : CPoint()),
+      m_pSetFunction(pSetFunction)
+{
+}
+
+CPointProperty::CPointProperty(const char* Name, int Offset, int Size, int, int EditMode, int DefaultX, int DefaultY,
+                               SetFunction pSetFunction)
+    : CProperty(Name, nullptr, Offset, Size, EditMode), m_Default(DefaultX, DefaultY), m_pSetFunction(pSetFunction)
+{
+}
+
+void CPointProperty::SetValue(CObject* pObject, const CPoint& Value)
+{
+    if (m_pSetFunction)
+        (pObject->*m_pSetFunction)(Value);
+    else
+        Member<CPoint>(pObject) = Value;
+}
+
+const CPoint* CPointProperty::GetDynamicValue(const CObject* pObject) const
+{
+    const void* pBlock = pObject->GetDynamicPropertyData(this);
+    return pBlock ? &Member<CPoint>(static_cast<const CObject*>(pBlock)) : &m_Default;
+}
+
+void CPointProperty::SetDynamicValue(CObject* pObject, const CPoint& Value)
+{
+    SetValue(static_cast<CObject*>(pObject->GetOrCreateDynamicPropertyData(this)), Value);
+}
+
+void CPointProperty::GetAsString(const CObject* pObject, CJString* pText) const
+{
+    const CPoint& Value = Member<CPoint>(pObject);
+    pText->Format("%d,%d", static_cast<int>(Value.x), static_cast<int>(Value.y));
+}
+
+void CPointProperty::SetFromString(CObject* pObject, const char* Value, CObjectStream*)
+{
+    // Components the text does not supply are 0.
+    int X = 0, Y = 0;
+    if (Value) std::sscanf(Value, "%d,%d", &X, &Y);
+    Member<CPoint>(pObject) = CPoint(X, Y);
+}
+
+void CPointProperty::WriteBinary(const CObject* pObject, CFile* pFile) const
+{
+    const CPoint& Value = Member<CPoint>(pObject);
+    *pFile << Value.x << Value.y;
+}
+
+bool CPointProperty::ReadBinary(CObject* pObject, CFile* pFile)
+{
+    CPoint& Value = Member<CPoint>(pObject);
+    *pFile >> Value.x >> Value.y;
+    return true;
+}
+
+CFPointProperty::CFPointProperty(const char* Name, int Offset, int Size, int, int EditMode, float DefaultX,
+                                 float DefaultY, SetFunction pSetFunction)
+    : CProperty(Name, nullptr, Offset, Size, EditMode), m_Default(DefaultX, DefaultY), m_pSetFunction(pSetFunction)
+{
+}
+
+void CFPointProperty::SetValue(CObject* pObject, const CFPoint& Value)
+{
+    if (m_pSetFunction)
+        (pObject->*m_pSetFunction)(Value);
+    else
+        Member<CFPoint>(pObject) = Value;
+}
+
+const CFPoint* CFPointProperty::GetDynamicValue(const CObject* pObject) const
+{
+    const void* pBlock = pObject->GetDynamicPropertyData(this);
+    return pBlock ? &Member<CFPoint>(static_cast<const CObject*>(pBlock)) : &m_Default;
+}
+
+void CFPointProperty::SetDynamicValue(CObject* pObject, const CFPoint& Value)
+{
+    SetValue(static_cast<CObject*>(pObject->GetOrCreateDynamicPropertyData(this)), Value);
+}
+
+void CFPointProperty::GetAsString(const CObject* pObject, CJString* pText) const
+{
+    const CFPoint& Value = Member<CFPoint>(pObject);
+    pText->Format("%f,%f", static_cast<double>(Value.x), static_cast<double>(Value.y));
+}
+
+void CFPointProperty::SetFromString(CObject* pObject, const char* Value, CObjectStream*)
+{
+    float X = 0.0f, Y = 0.0f;
+    if (Value) std::sscanf(Value, "%f,%f", &X, &Y);
+    Member<CFPoint>(pObject) = CFPoint(X, Y);
+}
+
+void CFPointProperty::WriteBinary(const CObject* pObject, CFile* pFile) const
+{
+    const CFPoint& Value = Member<CFPoint>(pObject);
+    *pFile << Value.x << Value.y;
+}
+
+bool CFPointProperty::ReadBinary(CObject* pObject, CFile* pFile)
+{
+    CFPoint& Value = Member<CFPoint>(pObject);
+    *pFile >> Value.x >> Value.y;
+    return true;
+}
+
+CColorProperty::CColorProperty(const char* Name, int Offset, int Size, int, int EditMode, const CColor* pDefault,
+                               SetFunction pSetFunction)
+    : CProperty(Name, nullptr, Offset, Size, EditMode), m_Default(CColor::kBlackIndexZero), m_pSetFunction(pSetFunction)
+{
+    if (pDefault)
+        m_Default = *pDefault;
+    else
+        m_Default.SetToBlack();
+}
+
+CColorProperty::CColorProperty(const char* Name, int Offset, int Size, int, int EditMode, unsigned char Red,
+                               unsigned char Green, unsigned char Blue, unsigned char Alpha, SetFunction pSetFunction)
+    : CProperty(Name, nullptr, Offset, Size, EditMode), m_Default(Red, Green, Blue, Alpha), m_pSetFunction(pSetFunction)
+{
+    m_Default.SetForGamePalette(Red, Green, Blue, Alpha);
+}
+
+void CColorProperty::SetValue(CObject* pObject, const CColor& Value)
+{
+    if (m_pSetFunction)
+        (pObject->*m_pSetFunction)(Value);
+    else
+        Member<CColor>(pObject) = Value;
+}
+
+const CColor* CColorProperty::GetDynamicValue(const CObject* pObject) const
+{
+    const void* pBlock = pObject->GetDynamicPropertyData(this);
+    return pBlock ? &Member<CColor>(static_cast<const CObject*>(pBlock)) : &m_Default;
+}
+
+void CColorProperty::SetDynamicValue(CObject* pObject, const CColor& Value)
+{
+    SetValue(static_cast<CObject*>(pObject->GetOrCreateDynamicPropertyData(this)), Value);
+}
+
+bool CColorProperty::IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const
+{
+    const CColor& A = Member<CColor>(pA);
+    const CColor& B = pPropertyB->Member<CColor>(pB);
+    return A.m_Color32.Red == B.m_Color32.Red && A.m_Color32.Green == B.m_Color32.Green &&
+           A.m_Color32.Blue == B.m_Color32.Blue;
+}
+
+void CColorProperty::GetAsString(const CObject* pObject, CJString* pText) const
+{
+    const CColor& Value = Member<CColor>(pObject);
+    if (m_bHasAlpha)
+        pText->Format("%d,%d,%d,%d", Value.m_Color32.Red, Value.m_Color32.Green, Value.m_Color32.Blue,
+                      Value.m_Color32.Alpha);
+    else
+        pText->Format("%d,%d,%d", Value.m_Color24.Red, Value.m_Color24.Green, Value.m_Color24.Blue);
+}
+
+void CColorProperty::SetFromString(CObject* pObject, const char* Value, CObjectStream*)
+{
+    int Red = 0, Green = 0, Blue = 0, Alpha = 255;
+    if (Value)
+    {
+        if (m_bHasAlpha)
+            std::sscanf(Value, "%d,%d,%d,%d", &Red, &Green, &Blue, &Alpha);
+        else
+            std::sscanf(Value, "%d,%d,%d", &Red, &Green, &Blue);
+    }
+    auto Clamp = [](int Component) { return static_cast<u32>(std::clamp(Component, 0, 255)); };
+    Member<CColor>(pObject).Set(Clamp(Red), Clamp(Green), Clamp(Blue), Clamp(Alpha));
+}
+
+void CColorProperty::WriteBinary(const CObject* pObject, CFile* pFile) const
+{
+    const CColor& Value = Member<CColor>(pObject);
+    *pFile << Value.m_Color32.Blue << Value.m_Color32.Green << Value.m_Color32.Red;
+    if (m_bHasAlpha) *pFile << Value.m_Color32.Alpha;
+}
+
+bool CColorProperty::ReadBinary(CObject* pObject, CFile* pFile)
+{
+    // A short record leaves the missing channels 0 and the colour opaque.
+    u8 Bytes[4] = {0, 0, 0, 255};
+    pFile->Read(Bytes, m_bHasAlpha ? 4 : 3);
+    Member<CColor>(pObject).Set(Bytes[2], Bytes[1], Bytes[0], m_bHasAlpha ? Bytes[3] : 255);
+    return true;
+}
