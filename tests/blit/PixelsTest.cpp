@@ -26,7 +26,8 @@ TEST(ExpandTables, WidenFieldsToRoundedChannelsWithEntryElevenRaised)
     // Every other entry is the nearest integer to i x 255 / max.
     for (int i = 0; i < 32; ++i)
     {
-        if (i != 11) EXPECT_EQ(g_Expand5To8[i], static_cast<int>(i * 255.0 / 31 + 0.5)) << i;
+        if (i == 11) continue;
+        EXPECT_EQ(g_Expand5To8[i], static_cast<int>(i * 255.0 / 31 + 0.5)) << i;
     }
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ(g_Expand6To8[i], static_cast<int>(i * 255.0 / 63 + 0.5)) << i;
