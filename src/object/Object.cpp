@@ -5,6 +5,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/PerformanceMonitor.h"
 #include "object/MemFileBuf.h"
+#include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
 #include "properties/DynamicProperty.h"
 #include "properties/JStringProperty.h"
@@ -129,9 +130,26 @@ void CObject::SearchPropertyTree(CPropertyTreeSearchCallBack* pCallBack)
     pCallBack->m_pCurrentOwner = pPreviousOwner;
 }
 
-// STAND-IN: the bit-packed message stream is missing; objects send and receive nothing through it yet.
-void CObject::WriteToNetworkStream(CNetworkMessageStream*, const CObject*) {}
-void CObject::ReadFromNetworkStream(CNetworkMessageStream*) {}
+void CObject::WriteToNetworkStream(CNetworkMessageStream* pStream, const CObject* pReference)
+{
+    // One bit per property says whether it equals the reference object's value; only changed values follow.
+    const CClassInfo* pClass = GetClassInfo();
+    for (u32 i = 0; i < pClass->GetNumProperties(); ++i)
+    {
+        const CProperty* pProperty = pClass->GetProperty(i);
+        const bool bSame = pReference && pProperty->IsEqual(this, pReference, pProperty);
+        pStream->WriteBool(bSame);
+        if (!bSame) pProperty->WriteToNetworkStream(this, pStream, pReference);
+    }
+}
+
+void CObject::ReadFromNetworkStream(CNetworkMessageStream* pStream)
+{
+    // A property marked the same keeps its value: the reader copies the reference object in first.
+    const CClassInfo* pClass = GetClassInfo();
+    for (u32 i = 0; i < pClass->GetNumProperties(); ++i)
+        if (pStream->ReadBool(nullptr) == 0) pClass->GetProperty(i)->ReadFromNetworkStream(this, pStream);
+}
 
 void CObject::GetDescription(CJString* pText, const char* Strip)
 {

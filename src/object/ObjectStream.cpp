@@ -49,3 +49,9 @@ bool CObjectStream::ShouldWriteText(const CProperty* pProperty, const CObject* p
     if (bKeeps || pProperty->m_bWriteOnlyWhenChanged || m_bSkipDefaults) return !pProperty->IsDefault(pBase);
     return true;
 }
+
+bool CObjectStream::ShouldWriteBinary(const CProperty* pProperty) const
+{
+    if (!pProperty->m_bWriteBinary) return false;
+    return KeepsReferences() ? pProperty->m_bWriteToMemory != 0 : pProperty->m_bWriteToFiles != 0;
+}

@@ -27,6 +27,8 @@ public:
 
     // Whether the text writer writes pProperty of the object (or value block) at pBase to this stream.
     bool ShouldWriteText(const CProperty* pProperty, const CObject* pBase) const;
+    // Whether the binary form carries pProperty in this stream (the same test writing and reading).
+    bool ShouldWriteBinary(const CProperty* pProperty) const;
 
     int m_bSkipDefaults = 0;
     // How deep the object reader is nested in this stream: bounded so hostile files cannot exhaust the stack.
@@ -40,3 +42,17 @@ private:
 
 // Objects nested deeper than this in one stream fail the read.
 constexpr int kMaxObjectReadDepth = 64;
+
+// Counts the nesting of object reads in a stream for the length of one read.
+class CReadDepthGuard
+{
+public:
+    explicit CReadDepthGuard(CObjectStream* pStream) : m_pStream(pStream) { ++m_pStream->m_ReadDepth; }
+    ~CReadDepthGuard() { --m_pStream->m_ReadDepth; }
+    CReadDepthGuard(const CReadDepthGuard&) = delete;
+    CReadDepthGuard& operator=(const CReadDepthGuard&) = delete;
+    bool IsTooDeep() const { return m_pStream->m_ReadDepth > kMaxObjectReadDepth; }
+
+private:
+    CObjectStream* m_pStream;
+};

@@ -25,20 +25,6 @@ CPerformanceMonitor& ReadAsciiMonitor()
     return s_Monitor;
 }
 
-// Counts the nesting of object reads in a stream for the length of one read.
-class CReadDepthGuard
-{
-public:
-    explicit CReadDepthGuard(CObjectStream* pStream) : m_pStream(pStream) { ++m_pStream->m_ReadDepth; }
-    ~CReadDepthGuard() { --m_pStream->m_ReadDepth; }
-    CReadDepthGuard(const CReadDepthGuard&) = delete;
-    CReadDepthGuard& operator=(const CReadDepthGuard&) = delete;
-    bool IsTooDeep() const { return m_pStream->m_ReadDepth > kMaxObjectReadDepth; }
-
-private:
-    CObjectStream* m_pStream;
-};
-
 // The next line holding more than white space, with its leading white space skipped; null at the end of input.
 const char* ReadNonBlank(CObjectStream* pStream, CJString& Line)
 {

@@ -1,17 +1,27 @@
-// Per-stream identities, the text reference table and patching of references after a stream is read.
+// Per-stream identities, the reference tables of both forms and patching of references after a stream is read.
 #include "object/ReferencePatcher.h"
 
 #include "foundation/File.h"
-#include "object/Object.h"
+#include "shell/GameBase.h"
 
 #include <cstdio>
 
 namespace
 {
 const char kTableLocationName[] = "Referenced Object List Location";
+const u32 kBinaryTableMarker = 0x12345678;
+const u32 kBinaryTablePlaceholder = 42;
 } // namespace
 
-CReferencePatcher::~CReferencePatcher() = default;
+IMPLEMENT_CLASS_INFO(CAddressOldNew, CObject, 0.0f)
+
+// STAND-IN: the object reference property is not built yet, so "New Object To Be Patched" is not declared.
+void CAddressOldNew::DeclareProperties() {}
+
+CReferencePatcher::~CReferencePatcher()
+{
+    m_AddressMap.DeleteAll();
+}
 
 void CReferencePatcher::Begin(CFile* pStream, int Flags, int Mode)
 {
@@ -40,6 +50,14 @@ void CReferencePatcher::BeginTextTable()
     m_pStream->WriteLine(Line);
 }
 
+void CReferencePatcher::BeginBinaryTable()
+{
+    if (m_TablePosition != -1 || !m_pStream) return;
+    m_TablePosition = m_pStream->GetPos();
+    m_Format = 1;
+    *m_pStream << kBinaryTablePlaceholder;
+}
+
 void CReferencePatcher::NoteWrittenObject(const CObject* pObject)
 {
     m_WrittenObjects.Add(GetIdentity(pObject));
@@ -63,16 +81,52 @@ void CReferencePatcher::ReadTextTable(const char*)
     }
 }
 
+void CReferencePatcher::ReadBinaryTable()
+{
+    if (m_TablePosition != -1 || !m_pStream) return;
+    m_Format = 1;
+    if (m_pStream->GetBytesLeft() < 4) return;
+    u32 TableStart = 0;
+    *m_pStream >> TableStart;
+    m_TablePosition = m_pStream->GetPos();
+    // The table only lists what was referenced; patching works from the identities of the objects read, so a
+    // missing or damaged table is skipped rather than failing the read.
+    const u32 Length = static_cast<u32>(m_pStream->GetLength());
+    if (TableStart >= static_cast<u32>(m_TablePosition) && TableStart <= Length && Length - TableStart >= 8 &&
+        m_pStream->Seek(static_cast<int>(TableStart)))
+    {
+        u32 Marker = 0;
+        u32 Count = 0;
+        *m_pStream >> Marker >> Count;
+        if (Count <= m_pStream->GetBytesLeft() / 4)
+        {
+            m_ReferencedObjects.FreeAll();
+            m_ReferencedObjects.Reserve(Count);
+            for (u32 i = 0; i < Count; ++i)
+            {
+                u32 Identity = 0;
+                *m_pStream >> Identity;
+                m_ReferencedObjects.Add(Identity);
+            }
+            m_bTablePresent = 1;
+        }
+    }
+    m_pStream->Seek(m_TablePosition);
+}
+
 void CReferencePatcher::RecordOldAddress(u32 Identity, CObject* pNew)
 {
     if (m_Mode == kModeDrop) return;
-    m_AddressMap.Add(SOldNew{Identity, pNew});
+    CAddressOldNew* pRecord = JNEW CAddressOldNew;
+    pRecord->m_OldAddress = Identity;
+    pRecord->m_pNewObject = pNew;
+    m_AddressMap.Add(pRecord);
 }
 
 CObject* CReferencePatcher::FindNewObject(u32 Identity) const
 {
     for (u32 i = 0; i < m_AddressMap.GetNumItems(); ++i)
-        if (m_AddressMap[i].Identity == Identity) return m_AddressMap[i].pNew;
+        if (m_AddressMap[i]->m_OldAddress == Identity) return m_AddressMap[i]->m_pNewObject;
     return nullptr;
 }
 
@@ -100,7 +154,7 @@ void CReferencePatcher::CancelPatches(const void* pStart, u32 Size)
         if (pSlot >= pBegin && pSlot < pBegin + Size) m_PatchItems.RemoveAt(i);
     }
     for (u32 i = m_AddressMap.GetNumItems(); i-- > 0;)
-        if (m_AddressMap[i].pNew == pStart) m_AddressMap.RemoveAt(i);
+        if (m_AddressMap[i]->m_pNewObject == pStart) m_AddressMap.DeleteItem(i);
 }
 
 void CReferencePatcher::Finish()
@@ -109,17 +163,42 @@ void CReferencePatcher::Finish()
     m_bActive = 0;
     if (m_Mode == kModeDrop || !m_pStream) return;
     if (m_Flags & CFile::modeRead)
+        ResolvePatches();
+    else if (m_Format == 0)
+        WriteTextTable();
+    else if (m_Format == 1)
+        WriteBinaryTable();
+}
+
+void CReferencePatcher::ResolvePatches()
+{
+    for (u32 i = 0; i < m_PatchItems.GetNumItems(); ++i)
     {
-        for (u32 i = 0; i < m_PatchItems.GetNumItems(); ++i)
-        {
-            CObject* pFound = FindNewObject(m_PatchItems[i].Identity);
-            *m_PatchItems[i].ppSlot = pFound;
-            if (pFound) pFound->Validate();
-        }
-        m_PatchItems.FreeAll();
-        return;
+        CObject* pFound = FindNewObject(m_PatchItems[i].Identity);
+        *m_PatchItems[i].ppSlot = pFound;
+        if (pFound) pFound->Validate();
     }
-    if (m_Format == 0) WriteTextTable();
+    // STAND-IN: publishers are not built yet; once they are, every publisher read here refreshes its
+    // subscribers' names now that their references are patched.
+    m_PatchItems.FreeAll();
+}
+
+void CReferencePatcher::WriteBinaryTable()
+{
+    const int TableStart = m_pStream->GetPos();
+    *m_pStream << kBinaryTableMarker << m_ReferencedObjects.GetNumItems();
+    for (u32 i = 0; i < m_ReferencedObjects.GetNumItems(); ++i)
+        *m_pStream << m_ReferencedObjects[i];
+    const int End = m_pStream->GetPos();
+    m_pStream->Seek(m_TablePosition);
+    *m_pStream << static_cast<u32>(TableStart);
+    m_pStream->Seek(End);
+}
+
+void CReferencePatcher::ReportUnsavedReference()
+{
+    ReportProgrammingError("***Programming Error*** #294 Saving a reference to something that is not saved in this "
+                           "file.  This will not work properly when this file is loaded.  ");
 }
 
 void CReferencePatcher::WriteTextTable()
@@ -136,7 +215,10 @@ void CReferencePatcher::WriteTextTable()
         std::snprintf(Line, sizeof Line, "0x%08X", m_ReferencedObjects[i]);
         m_pStream->WriteLine(Line);
         if (m_WrittenObjects.Find(m_ReferencedObjects[i], -1) < 0)
+        {
+            ReportUnsavedReference();
             m_pStream->WriteLine("Error=/\\is referenced but not saved in this file/\\");
+        }
     }
     m_pStream->Outdent();
     m_pStream->WriteLine("}");

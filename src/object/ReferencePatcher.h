@@ -1,13 +1,24 @@
-// The reference patcher of an object stream: identities of written objects and patching of references read back.
-// STAND-IN: the binary reference table, the CAddressOldNew class record and the publishers' refresh after
-// patching are missing; the text form's identities, table and patching are here.
+// The reference patcher of an object stream: identities of written objects, the reference table, and patching of
+// references read back.
 #pragma once
 
 #include "foundation/ArrayPOD.h"
 #include "foundation/Types.h"
+#include "object/Object.h"
 
 class CFile;
-class CObject;
+
+// One object read from a stream under an identity: the old identity and the object made for it.
+class CAddressOldNew : public CObject
+{
+    DECLARE_CLASS_INFO(CAddressOldNew)
+    static void DeclareProperties();
+    CAddressOldNew() { InitializeProperties(); }
+    ~CAddressOldNew() override { DestroyProperties(); }
+
+    u32 m_OldAddress = 0;
+    CObject* m_pNewObject = nullptr;
+};
 
 // Identities are per stream: 1, 2, 3 ... in the order objects are first met, never addresses.
 class CReferencePatcher
@@ -30,14 +41,19 @@ public:
 
     // Writing. The identity of an object in this stream (0 for null).
     u32 GetIdentity(const CObject* pObject);
-    // Writes the table-location line once per stream.
+    // Writes the table-location line (text) or the 4-byte slot (binary) once per stream.
     void BeginTextTable();
+    void BeginBinaryTable();
     void NoteWrittenObject(const CObject* pObject);
     // A reference to pObject was written.
     void AddNewObject(const CObject* pObject);
 
     // Reading.
     void ReadTextTable(const char* Value);
+    // Reads the table slot after the first binary marker of the stream, and the table it points at.
+    void ReadBinaryTable();
+    // The identities of the table read (none for a text stream, whose table the reader does not need).
+    const CArrayPOD<u32>& GetReferencedObjects() const { return m_ReferencedObjects; }
     void RecordOldAddress(u32 Identity, CObject* pNew);
     // Points *ppSlot at the object read under Identity, now or when the stream finishes.
     void RequestPatch(u32 Identity, const char* ClassName, CObject** ppSlot);
@@ -54,21 +70,20 @@ private:
         u32 Identity;
         CObject** ppSlot;
     };
-    struct SOldNew
-    {
-        u32 Identity;
-        CObject* pNew;
-    };
     void WriteTextTable();
+    void WriteBinaryTable();
+    void ResolvePatches();
+    void ReportUnsavedReference();
 
     int m_bActive = 0;
     int m_TablePosition = -1;
+    int m_bTablePresent = 0;
     int m_Format = 2; // 0 text, 1 binary, 2 not known yet
     int m_Flags = 0;
     CFile* m_pStream = nullptr;
     int m_Mode = kModeKeep;
-    CArrayPOD<const CObject*> m_Identities; // identity i + 1 is object i
-    CArrayPOD<SOldNew> m_AddressMap;
+    CArrayPOD<const CObject*> m_Identities;  // identity i + 1 is object i
+    CArrayPOD<CAddressOldNew*> m_AddressMap; // owned records, in reading order
     CArrayPOD<SPatch> m_PatchItems;
     CArrayPOD<u32> m_ReferencedObjects;
     CArrayPOD<u32> m_WrittenObjects;

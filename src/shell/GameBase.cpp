@@ -59,3 +59,5 @@ CFont* GetGameDefaultFont()
 {
     return nullptr;
 }
+
+void ReportProgrammingError(const char*) {}

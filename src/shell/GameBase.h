@@ -44,3 +44,7 @@ bool IsApplicationShuttingDown();
 // STAND-IN: the font the game supplies for labelling points of outlines drawn for editing; none (null) until the
 // application base is built, and then no labels are drawn.
 CFont* GetGameDefaultFont();
+
+// Hands a text about a programming error (one the program can carry on from) to the running application object.
+// STAND-IN: the application object and its text hook are not built yet; the text goes nowhere.
+void ReportProgrammingError(const char* Text);
