@@ -71,7 +71,7 @@ FILE* OpenStream(const CJString& Path, const char* Mode)
     return fopen(Path.GetpChars(), Mode);
 }
 
-// A new file "Path.tmpXXXXXX" beside Path, open for writing; -1 with errno set when none can be made.
+// A new file "Path.tmpXXXXXX" beside Path, open for reading and writing; -1 with errno set when none can be made.
 int CreateTempFile(const CJString& Path, CJString* pTempPath)
 {
     static std::atomic<u32> s_Counter{0};
@@ -91,7 +91,7 @@ int CreateTempFile(const CJString& Path, CJString* pTempPath)
         Suffix[10] = 0;
         *pTempPath = Path;
         *pTempPath += Suffix;
-        const int Descriptor = open(pTempPath->GetpChars(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int Descriptor = open(pTempPath->GetpChars(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Descriptor >= 0 || errno != EEXIST) return Descriptor;
     }
     return -1;
@@ -197,6 +197,7 @@ bool CFileBuf::Open(const char* Name, int Flags)
         if (!m_pStream && FixCase(Given)) m_pStream = OpenStream(Given, Mode);
     }
     m_bOwnsStream = m_pStream != nullptr;
+    m_bReadOnly = m_pStream != nullptr && !bWrite;
     return m_pStream != nullptr;
 }
 
@@ -229,7 +230,8 @@ bool CFileBuf::OpenReplacing(const CJString& Path, int Flags)
     if (Descriptor < 0) return false;
     if (bExists) fchmod(Descriptor, Status.st_mode & 07777);
 
-    m_pStream = fdopen(Descriptor, "wb");
+    // With modeRead the new contents can be read back before they replace the old file.
+    m_pStream = fdopen(Descriptor, (Flags & CFile::modeRead) ? "w+b" : "wb");
     if (!m_pStream)
     {
         close(Descriptor);
@@ -309,6 +311,7 @@ bool CFileBuf::Close()
     }
     m_pStream = nullptr;
     m_bOwnsStream = false;
+    m_bReadOnly = false;
     if (m_TempPath.IsNotEmpty())
     {
         if (bStored && rename(m_TempPath.GetpChars(), m_ReplacePath.GetpChars()) != 0) bStored = false;
@@ -317,6 +320,42 @@ bool CFileBuf::Close()
         m_ReplacePath.Empty();
     }
     return bStored;
+}
+
+int CFileBuf::ReadAt(int Pos, void* pData, int NumBytes)
+{
+    if (NumBytes <= 0 || Pos < 0) return 0;
+    if (!m_pStream || !m_bReadOnly)
+    {
+        if (!Seek(Pos)) return 0;
+        return Read(pData, NumBytes);
+    }
+    // Nothing is waiting in the stream's buffer to be written, so the descriptor holds the current bytes. pread
+    // leaves the stream's own position and buffer alone.
+    int Done = 0;
+    while (Done < NumBytes)
+    {
+        const ssize_t Count = pread(fileno(m_pStream), static_cast<char*>(pData) + Done,
+                                    static_cast<size_t>(NumBytes - Done), static_cast<off_t>(Pos) + Done);
+        if (Count < 0 && errno == EINTR) continue;
+        if (Count <= 0) break;
+        Done += static_cast<int>(Count);
+    }
+    return Done;
+}
+
+void CFileBuf::Discard()
+{
+    if (m_TempPath.IsNotEmpty() && m_pStream && m_bOwnsStream)
+    {
+        fclose(m_pStream);
+        m_pStream = nullptr;
+        m_bOwnsStream = false;
+        unlink(m_TempPath.GetpChars());
+        m_TempPath.Empty();
+        m_ReplacePath.Empty();
+    }
+    CFileBuf::Close();
 }
 
 const void* CFileBuf::ReadInPlace(int NumBytes)
@@ -328,7 +367,7 @@ const void* CFileBuf::ReadInPlace(int NumBytes)
 bool CFileBuf::ReadLine(CJString& Line)
 {
     Line.Empty();
-    if (!m_pStream) return false;
+    // Through the virtual operations, so every back end that reads and seeks reads lines too.
     const int Start = GetPos();
     if (Start < 0) return false;
 

@@ -19,7 +19,8 @@ public:
 
     // Opens the plain file Name with CFile::mode flags: below the data root unless CFile::modeAbsolutePath, any
     // letter case. A file created or emptied (modeWrite and modeCreate without modeAppend) is written to a temporary
-    // file beside it that replaces it at Close, so a failed write never loses the old file.
+    // file beside it that replaces it at Close, so a failed write never loses the old file; with modeRead as well,
+    // what was written can be read back before then.
     bool Open(const char* Name, int Flags);
     // A buffer around an open stream that it does not own (nor close).
     static CFileBuf* CreateForStream(FILE* pStream);
@@ -27,6 +28,9 @@ public:
     virtual bool IsInMemory() const { return false; }
     virtual int Write(const void* pData, int NumBytes);
     virtual int Read(void* pData, int NumBytes);
+    // NumBytes from Pos, for readers that share the buffer: a file opened for reading only is read without moving
+    // its position; other buffers seek and read.
+    virtual int ReadAt(int Pos, void* pData, int NumBytes);
     virtual bool SeekRelative(int Offset);
     virtual bool Seek(int Pos);
     virtual int GetPos();
@@ -36,6 +40,9 @@ public:
     // Flushes and closes an owned stream and, for a replaced file, renames the temporary file over it. False when
     // the flush, the close or the rename failed: the old file then stays as it was.
     virtual bool Close();
+    // Closes without replacing: a file being replaced keeps its old contents and the temporary file is removed.
+    // Other buffers simply close.
+    void Discard();
     // A pointer to the next NumBytes bytes, the position moved past them; null where bytes are not in memory.
     virtual const void* ReadInPlace(int NumBytes);
     // Hands the memory block to the caller (array delete); null where there is none.
@@ -48,6 +55,7 @@ public:
 protected:
     FILE* m_pStream = nullptr;
     bool m_bOwnsStream = false;
+    bool m_bReadOnly = false; // opened without modeWrite: no bytes wait in the stream to be written
 
 private:
     friend void MakeFileBufName(CFileBuf* pBuffer, CJString* pName, const char* Name);

@@ -7,6 +7,7 @@
 #include "foundation/HalClock.h"
 #include "foundation/HalFolders.h"
 #include "foundation/PerformanceMonitor.h"
+#include "foundation/ZipArchiveTree.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,39 +31,6 @@ CJString& DataRoot()
     return s_DataRoot;
 }
 
-// STAND-IN: the zip archive trees are not built yet. These are the tree operations the file layer uses; no
-// archive ever mounts, so none holds a name.
-int TreeMountArchive(const char*, int, int, const char*, int, int)
-{
-    return 0;
-}
-void TreeCloseAll() {}
-CFileBuf* TreeOpenFile(const char*, int)
-{
-    return nullptr;
-}
-void TreeEnumerateFiles(CEnumerateFilesCallback*, const CFileEnumInputs&) {}
-int TreeFileExists(const char*)
-{
-    return 0;
-}
-int TreeCanWriteFile(const char*, int*)
-{
-    return 0;
-}
-int TreeIsNewer(const char*, const char*)
-{
-    return 0;
-}
-u64 TreeGetFileTime(const char*)
-{
-    return 0;
-}
-const char* TreeGetArchiveNameOfFile(const char*)
-{
-    return nullptr;
-}
-
 CJString CurrentFolder()
 {
     char Buffer[PATH_MAX];
@@ -78,7 +46,7 @@ CJString WithoutTrailingSlash(const CJString& Path)
 // The main archive and the KVB archives: mounted at the root, each in a tree of its own, read at once.
 bool MountMainArchive(const CJString& Path)
 {
-    return TreeMountArchive(Path.GetpChars(), 1, 0, "/", 0, CFile::modeAbsolutePath) != 0;
+    return GetZipArchiveTree()->MountArchive(Path.GetpChars(), 1, 0, "/", 0, CFile::modeAbsolutePath) != 0;
 }
 
 void MountStartArchives(const char* DataName)
@@ -121,8 +89,8 @@ void MountLooseArchives(const char* DataName)
         // A file on disk keeps its absolute path; one inside a mounted archive is found there by its name.
         const bool bOnDisk = DoesFileExist(Name.GetpChars(), 0);
         const CJString FileName = bOnDisk ? Root + Name : Name;
-        if (TreeMountArchive(FileName.GetpChars(), bNewTree, 1, MountPath.GetpChars(), 1,
-                             bOnDisk ? CFile::modeAbsolutePath : 0))
+        if (GetZipArchiveTree()->MountArchive(FileName.GetpChars(), bNewTree, 1, MountPath.GetpChars(), 1,
+                                              bOnDisk ? CFile::modeAbsolutePath : 0))
         {
             g_bZipFilesPresent = true;
             bNewTree = false;
@@ -175,7 +143,7 @@ void InitFileSystem(const char* DataName, int Reserved, int bSkipMount, int bSki
 void CloseZipArchives()
 {
     if (!g_bZipFilesPresent) return;
-    TreeCloseAll();
+    GetZipArchiveTree()->CloseAll();
     g_bZipFilesPresent = false;
 }
 
@@ -186,12 +154,12 @@ const char* GetCacheFolderName()
 
 CFileBuf* OpenFileInZipArchiveTrees(const char* Name, int Flags)
 {
-    return TreeOpenFile(Name, Flags);
+    return GetZipArchiveTree()->OpenFile(Name, Flags);
 }
 
 void EnumerateFilesInZipArchiveTrees(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs)
 {
-    TreeEnumerateFiles(pCallback, Inputs);
+    GetZipArchiveTree()->EnumerateFiles(pCallback, Inputs);
 }
 
 bool DoesFileExist(const char* Name, int Flags)
@@ -219,7 +187,8 @@ bool CanWriteFile(const char* Name, int Flags)
     if (!Name || !*Name) return false;
     Flags |= GetAbsolutePathFlags(Name);
     int Result = 0;
-    if (g_bZipFilesPresent && !(Flags & CFile::modeAbsolutePath) && TreeCanWriteFile(Name, &Result)) return Result != 0;
+    if (g_bZipFilesPresent && !(Flags & CFile::modeAbsolutePath) && GetZipArchiveTree()->CanWriteFile(Name, &Result))
+        return Result != 0;
     return HalCanCreateFile(GetDataRootPath(Name, Flags).GetpChars());
 }
 
@@ -247,7 +216,7 @@ bool IsNewer(const char* Name, int Flags, const char* OtherName, int OtherFlags)
     if (!Name || !OtherName) return false;
     if (HalIsFileNewer(GetDataRootPath(Name, Flags).GetpChars(), GetDataRootPath(OtherName, OtherFlags).GetpChars()))
         return true;
-    return g_bZipFilesPresent && TreeIsNewer(Name, OtherName) != 0;
+    return g_bZipFilesPresent && GetZipArchiveTree()->IsNewer(Name, OtherName) != 0;
 }
 
 bool IsNewer(const char* Name, const char* OtherName)
@@ -260,7 +229,7 @@ u64 GetFileTime(const char* Name, int Flags, int Which)
     if (!Name) return 0;
     const u64 Time = HalGetFileTime(GetDataRootPath(Name, Flags).GetpChars(), Which);
     if (Time || !g_bZipFilesPresent) return Time;
-    return TreeGetFileTime(Name);
+    return GetZipArchiveTree()->GetFileTime(Name);
 }
 
 bool SetFileTime(const char* Name, u64 Time, int Flags, int Which)
@@ -290,7 +259,7 @@ bool MakeUniqueFileNameWithExtension(CJString* pDest, const char* Folder, const 
 void GetDiskPath(CJString* pPath, const char* Name, int Flags)
 {
     if (g_bZipFilesPresent && !(Flags & CFile::modeAbsolutePath))
-        if (const char* Archive = TreeGetArchiveNameOfFile(Name))
+        if (const char* Archive = GetZipArchiveTree()->GetArchiveNameOfFile(Name))
         {
             *pPath = Archive;
             return;
@@ -301,7 +270,7 @@ void GetDiskPath(CJString* pPath, const char* Name, int Flags)
 bool FindFileInZipArchives(const char* Name, int Flags)
 {
     (void)Flags;
-    return g_bZipFilesPresent && Name && TreeFileExists(Name) != 0;
+    return g_bZipFilesPresent && Name && GetZipArchiveTree()->FileExists(Name) != 0;
 }
 
 void SetFileOpenCallback(void (*Callback)(const char* Name))

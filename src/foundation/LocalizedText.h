@@ -104,7 +104,7 @@ public:
     // The localised text becomes the English one translated (without a note).
     void Localize();
 
-private:
+    // Public: the text property reaches the English text at the start of the pair by member offset.
     CJString m_English;
     CJString m_Localized;
 };

@@ -4,12 +4,10 @@
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
 #include "foundation/FastMath.h"
+#include "foundation/Random.h"
+#include "object/MemoryPool.h"
 
 #include <cmath>
-
-// STAND-IN: the self test should run once at start-up from this file's static initialiser with a generator
-// seeded from the millisecond clock; neither the random-number generator nor the start-up registration exists
-// yet, so the unit tests run it with their own generator.
 
 namespace
 {
@@ -32,6 +30,26 @@ float MaxAbsComponent(const CVector3D& V)
 {
     return std::fmax(std::fabs(V.x), std::fmax(std::fabs(V.y), std::fabs(V.z)));
 }
+
+// The start-up self test draws its matrices from a generator seeded by the clock.
+class CClockSeededSelfTestRandom : public CMatrixSelfTestRandom
+{
+public:
+    int GetRandom(int Range) override { return static_cast<int>(m_Random.GetRandom(static_cast<u32>(Range))); }
+    float GetRandomFloat(float Min, float Max) override { return m_Random.GetRandomFloat(Min, Max); }
+
+private:
+    CRandom m_Random;
+};
+
+void RunMatrixSelfTest(void*)
+{
+    CClockSeededSelfTestRandom Random;
+    CMatrix4X4::SelfTest(Random);
+}
+
+// A failed check stops the program before anything relies on the matrices.
+const int s_MatrixSelfTest = (CallStaticFunction(nullptr, RunMatrixSelfTest), 0);
 
 } // namespace
 

@@ -149,7 +149,7 @@ CPerformanceMonitorList& CPerformanceMonitorList::Instance()
     return s_List;
 }
 
-const char* CPerformanceMonitorList::GetItemName(int Index) const
+const char* CPerformanceMonitorList::GetItemName(int Index)
 {
     return static_cast<u32>(Index) < m_Monitors.GetNumItems() ? m_Monitors[static_cast<u32>(Index)]->m_pName : nullptr;
 }

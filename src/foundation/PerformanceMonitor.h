@@ -3,6 +3,7 @@
 
 #include "foundation/List.h"
 #include "foundation/Types.h"
+#include "object/VirtualArray.h"
 
 // Profiling state, read by the call sites so that a start or stop costs one test while profiling is off.
 extern int g_bProfiling;
@@ -78,18 +79,18 @@ private:
     bool m_bStarted;
 };
 
-// Every monitor, in construction order.
-// STAND-IN: becomes a CSimpleVirtualArray (named list) once the object model's virtual arrays exist.
-class CPerformanceMonitorList
+// Every monitor, in construction order, as a named list (developer tools browse it).
+class CPerformanceMonitorList : public CSimpleVirtualArray
 {
 public:
     static CPerformanceMonitorList& Instance();
     void Add(CPerformanceMonitor* pMonitor) { m_Monitors.Add(pMonitor); }
     void Remove(CPerformanceMonitor* pMonitor) { m_Monitors.RemoveAt(static_cast<u32>(m_Monitors.Find(pMonitor))); }
-    u32 GetNumItems() const { return m_Monitors.GetNumItems(); }
     CPerformanceMonitor* GetMonitor(u32 Index) const { return m_Monitors[Index]; }
     // The monitor's name, or null past the end.
-    const char* GetItemName(int Index) const;
+    const char* GetItemName(int Index) override;
+    CJString GetItemNameString(int Index) override { return CJString(GetItemName(Index)); }
+    unsigned GetNumItems() override { return m_Monitors.GetNumItems(); }
     // Most important first; nothing in the game calls it, it is a developer's tool.
     void SortByImportance();
 

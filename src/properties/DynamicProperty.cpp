@@ -3,6 +3,7 @@
 
 #include "foundation/File.h"
 #include "foundation/StringUtil.h"
+#include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"
 
@@ -178,6 +179,17 @@ void CDynamicPropertyManager::PreloadReferencedItems()
         m_Entries[i].pProperty->PreloadReferencedItems(static_cast<const CObject*>(m_Entries[i].pData));
 }
 
+void CDynamicPropertyManager::SearchPropertyTree(CPropertyTreeSearchCallBack* pCallBack)
+{
+    for (u32 i = 0; i < m_Entries.GetNumItems(); ++i)
+        m_Entries[i].pProperty->SearchPropertyTree(static_cast<const CObject*>(m_Entries[i].pData), pCallBack);
+}
+
+void CDynamicPropertyProperty::SearchPropertyTree(const CObject* pObject, CPropertyTreeSearchCallBack* pCallBack)
+{
+    if (Manager(pObject)) Manager(pObject)->SearchPropertyTree(pCallBack);
+}
+
 void CDynamicPropertyProperty::CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty)
 {
     DestroyMember(pDest);
@@ -313,4 +325,23 @@ bool CDynamicPropertyProperty::ReadBinary(CObject* pObject, CFile* pFile)
             return false;
     }
     return true;
+}
+
+void CDynamicPropertyProperty::WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                                                    const CObject*) const
+{
+    // Only whether the object holds dynamic values travels; the values themselves do not.
+    pStream->WriteBool(Manager(pObject) != nullptr);
+}
+
+void CDynamicPropertyProperty::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
+{
+    if (pStream->ReadBool(nullptr))
+    {
+        if (!Manager(pObject)) Manager(pObject) = JNEW CDynamicPropertyManager;
+    }
+    else
+    {
+        DestroyMember(pObject);
+    }
 }

@@ -1,6 +1,6 @@
 // Dynamic properties: values a class gains at run time, stored per object only when the object has one.
-// STAND-IN: the editors of dynamic values and their network form are missing; the registry, the per-object
-// manager and the text and binary forms are here.
+// STAND-IN: the editors of dynamic values are missing (they come with the window toolkit); the registry, the
+// per-object manager and the text, binary and stream forms are here.
 #pragma once
 
 #include "foundation/ArrayPOD.h"
@@ -62,6 +62,7 @@ public:
     bool IsEqual(const CDynamicPropertyManager* pOther) const;
     void PostLoad(bool bWithSlot);
     void PreloadReferencedItems();
+    void SearchPropertyTree(CPropertyTreeSearchCallBack* pCallBack);
 
 private:
     struct SEntry
@@ -100,7 +101,11 @@ public:
     void WriteValueText(const CObject* pObject, CFile* pFile) const override;
     void WriteBinary(const CObject* pObject, CFile* pFile) const override;
     bool ReadBinary(CObject* pObject, CFile* pFile) override;
+    void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                              const CObject* pReference) const override;
+    void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
     void PreloadReferencedItems(const CObject* pObject) override;
+    void SearchPropertyTree(const CObject* pObject, CPropertyTreeSearchCallBack* pCallBack) override;
 
 private:
     CDynamicPropertyManager*& Manager(CObject* pObject) const { return Member<CDynamicPropertyManager*>(pObject); }

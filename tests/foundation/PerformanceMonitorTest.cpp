@@ -40,7 +40,7 @@ TEST(CPerformanceMonitor, NewMonitorHoldsOneZeroSampleAndIsListed)
     EXPECT_EQ(Monitor.m_NumSamples, 1u);
     EXPECT_EQ(Monitor.m_NextSample, 1u);
     EXPECT_EQ(Monitor.m_Scale, 1000.f);
-    const CPerformanceMonitorList& List = CPerformanceMonitorList::Instance();
+    CPerformanceMonitorList& List = CPerformanceMonitorList::Instance();
     EXPECT_STREQ(List.GetItemName(static_cast<int>(List.GetNumItems()) - 1), "Fresh");
     EXPECT_EQ(List.GetItemName(static_cast<int>(List.GetNumItems())), nullptr);
 }
