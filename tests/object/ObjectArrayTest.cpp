@@ -3,6 +3,7 @@
 #include "object/ObjectArray.h"
 
 #include "ObjectTestClasses.h"
+#include "foundation/ZipTestHelpers.h"
 #include "foundation/FileSystem.h"
 #include "properties/JStringProperty.h"
 #include "support/TempDir.h"
@@ -336,4 +337,44 @@ TEST_F(ObjectArrayTest, OldNamesRegisteredAfterSetUpFindTheRenamedItem)
     List.AddRemap("No Power-Up", "!None");
     EXPECT_EQ(List.GetItemByName("No Power-Up"), List.GetItemByName("!None"));
     EXPECT_EQ(List.FindOrFirst("Nothing"), 0);
+}
+
+namespace
+{
+class ObjectArrayArchiveTest : public TempDirTest
+{
+protected:
+    void TearDown() override
+    {
+        CloseZipArchives();
+        SetDataRoot(".");
+        TempDirTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(ObjectArrayArchiveTest, ItemsComeFromDiskAndArchivesAndArchiveEntriesAreNeverWritten)
+{
+    const std::string Loose = "CTestBase\r\n{\r\nSpeed=31\r\n\r\n}\r\n"; // not in the saved form
+    const std::string Zip = MakeTestZip(
+        {{"Resources/Zipped.Thing", Loose}, {"Resources/Both.thing", "CTestBase\r\n{\r\n\tSpeed=1\r\n}\r\n"}});
+    WriteFile("Data.ZIP", Zip);
+    WriteFile("Data/Resources/Disk.Thing", "CTestBase\r\n{\r\n\tSpeed=2\r\n}\r\n");
+    WriteFile("Data/Resources/Both.Thing", "CTestBase\r\n{\r\n\tSpeed=2\r\n}\r\n");
+    InitFileSystem("Data", 0, 0, 1);
+    ASSERT_TRUE(g_bZipFilesPresent);
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    std::vector<std::string> Found;
+    for (unsigned i = 0; i < List.GetNumItems(); ++i)
+        Found.push_back(List.GetItemName(static_cast<int>(i)));
+    EXPECT_EQ(Found, std::vector<std::string>({"Both", "Disk", "Zipped"}));
+    CTestBase* pZipped = List.GetItemByName("Zipped");
+    ASSERT_NE(pZipped, nullptr);
+    EXPECT_EQ(pZipped->m_Speed, 31);
+    ASSERT_NE(List.GetItemByName("Disk"), nullptr);
+    ASSERT_NE(List.GetItemByName("Both"), nullptr);
+    CloseZipArchives();
+    EXPECT_EQ(ReadFile("Data.ZIP"), Zip);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Data/Resources/Zipped.Thing")));
 }
