@@ -9,6 +9,8 @@
 
 class CObject;
 class CClassInfo;
+class CDirectoryTree;
+class CNewFileOptions;
 
 // Names the file or other source being read, for the reports of data errors. "Program.EXE" when nothing is read.
 extern CJString g_ReferencingSource;
@@ -81,6 +83,12 @@ public:
     virtual void RemoveAll() {}
     virtual int AddNewItem(const char*) { return -1; }
     virtual int AddNewItem(const CJString&) { return -1; }
+    // The items by folder, for lists whose names are paths; null otherwise.
+    virtual CDirectoryTree* GetDirectoryTree() { return nullptr; }
+    // A new record for the new-file dialog (owned by the caller), null when the list cannot create files.
+    virtual CNewFileOptions* CreateNewFileOptions() { return nullptr; }
+    // Creates, saves and announces the item the dialog described; its index, -1 when none was made.
+    virtual int AddNewItemFromOptions(CNewFileOptions*) { return -1; }
     virtual void RemoveItem(int) {}
     virtual void SwapItems(int, int) {}
     virtual unsigned GetNumItems() = 0;

@@ -62,7 +62,7 @@ TEST(CRemapListIndexManager, AnAddedItemDropsTheTablesOfFileListIds)
     CRemapListIndexManager Manager;
     Manager.CreateTable(&List, 3);
     while (GetFileListList()->GetNumItems() <= static_cast<unsigned>(List.GetListID()))
-        GetFileListList()->AddList("Test List");
+        GetFileListList()->AddList("Test List", nullptr, nullptr, nullptr, 0);
     CThreeItems Other;
     SendItemAddedToVirtualArrayMessage(&Other, 0);
     EXPECT_FALSE(Manager.HasTable(&List));

@@ -1,0 +1,380 @@
+// Tests of the file-backed object arrays: enumeration, naming, loading on demand, the loop guard, preloading,
+// saving back and new items.
+#include "object/ObjectArray.h"
+
+#include "ObjectTestClasses.h"
+#include "foundation/ZipTestHelpers.h"
+#include "foundation/FileSystem.h"
+#include "properties/JStringProperty.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct CThingExtension
+{
+    static const char* GetFileExtension() { return "Thing"; }
+    static const char* GetCacheExtension() { return "xxx"; }
+};
+
+class CThingList : public CObjectArrayTemplate<CTestBase, CThingExtension>
+{
+};
+
+// A thing that resolves Link while it is read and preloads Preload when asked for its references.
+class CLinkedThing : public CObject
+{
+    DECLARE_CLASS_INFO(CLinkedThing)
+    static void DeclareProperties();
+    CLinkedThing() { InitializeProperties(); }
+    ~CLinkedThing() override { DestroyProperties(); }
+    void PostLoad(CGenericTypedCObjectPointer*) override;
+    void PreloadReferencedItems() override;
+
+    CJString m_Link;
+    CJString m_Preload;
+    CObject* m_pLinked = nullptr;
+};
+
+struct CLinkedExtension
+{
+    static const char* GetFileExtension() { return "Linked"; }
+    static const char* GetCacheExtension() { return ""; }
+};
+
+class CLinkedList : public CObjectArrayTemplate<CLinkedThing, CLinkedExtension>
+{
+};
+
+CLinkedList* g_pLinkedList = nullptr;
+
+IMPLEMENT_CLASS_INFO(CLinkedThing, CObject, 0.0f)
+
+void CLinkedThing::DeclareProperties()
+{
+    ADD_PROPERTY(CLinkedThing, JNEW CJStringProperty("Link", JMEMBER_OFFSET(CLinkedThing, m_Link),
+                                                     JMEMBER_SIZE(CLinkedThing, m_Link), 0, EDIT_MODE_EDITABLE, ""));
+    ADD_PROPERTY(CLinkedThing, JNEW CJStringProperty("Preload", JMEMBER_OFFSET(CLinkedThing, m_Preload),
+                                                     JMEMBER_SIZE(CLinkedThing, m_Preload), 0, EDIT_MODE_EDITABLE, ""));
+}
+
+void CLinkedThing::PostLoad(CGenericTypedCObjectPointer*)
+{
+    if (m_Link.IsNotEmpty()) m_pLinked = g_pLinkedList->GetItemByName(m_Link);
+}
+
+void CLinkedThing::PreloadReferencedItems()
+{
+    if (m_Preload.IsNotEmpty()) g_pLinkedList->PreloadItem(g_pLinkedList->Find(m_Preload, -1));
+}
+
+class ObjectArrayTest : public TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        SetDataRoot("Data");
+    }
+    void TearDown() override
+    {
+        SetDataRoot(".");
+        TempDirTest::TearDown();
+    }
+    static std::string Thing(const char* Name, int Speed)
+    {
+        return std::string("CTestBase\r\n{\r\n\tSpeed=") + std::to_string(Speed) + "\r\n\tName=" + Name + "\r\n}\r\n";
+    }
+    static std::string Linked(const char* Link, const char* Preload)
+    {
+        return std::string("CLinkedThing\r\n{\r\n\tLink=") + Link + "\r\n\tPreload=" + Preload + "\r\n}\r\n";
+    }
+    template <class TList> static std::vector<std::string> Names(TList& List)
+    {
+        std::vector<std::string> Result;
+        for (unsigned i = 0; i < List.GetNumItems(); ++i)
+            Result.push_back(List.GetItemName(static_cast<int>(i)));
+        return Result;
+    }
+};
+} // namespace
+
+TEST_F(ObjectArrayTest, FolderIsEnumeratedOnceAtTheFirstAccessIntoSortedCleanNames)
+{
+    WriteFile("Data/Resources/b.Thing", Thing("b", 1));
+    WriteFile("Data/Resources/Sub/-Tree.thing", Thing("tree", 2));
+    WriteFile("Data/Resources/Twin.Thing", Thing("twin", 3));
+    WriteFile("Data/Resources/TWIN.Thing", Thing("TWIN", 3));
+    WriteFile("Data/Resources/Other/twin.Thing", Thing("other", 3));
+    WriteFile("Data/Resources/ignored.txt", "");
+    CThingList List;
+    const int Registered = List.Init("Things", "Resources", 0);
+    EXPECT_EQ(Registered, GetFileListList()->FindIndex(&List));
+    EXPECT_TRUE(List.IsBuildPending());
+    CTestBase Stranger;
+    EXPECT_EQ(List.FindIndexOfObject(&Stranger), -1); // answered without enumerating
+    EXPECT_FALSE(List.HasListBeenBuilt());
+    const std::vector<std::string> Expected = {"b", "Other/twin", "Sub/Tree", "Twin"};
+    std::vector<std::string> Found = Names(List);
+    Found[3] = "Twin"; // which of the two case twins remains is not fixed
+    EXPECT_EQ(Found, Expected);
+    WriteFile("Data/Resources/c.Thing", Thing("c", 1));
+    EXPECT_EQ(List.GetNumItems(), 4u); // no second enumeration
+    ASSERT_NE(List.GetDirectoryTree(), nullptr);
+    // Sorted look-up, whatever the case of the name asked for.
+    EXPECT_EQ(List.Find("sub/tree", -1), 2);
+    EXPECT_EQ(List.Find("B", 3), 0);
+    EXPECT_EQ(List.Find("missing", -1), -1);
+}
+
+TEST_F(ObjectArrayTest, ItemsLoadOnFirstRequestStayLoadedAndReloadAfterUnloading)
+{
+    WriteFile("Data/Resources/Sub/Tree.Thing", Thing("tree", 42));
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    EXPECT_FALSE(List.IsItemLoaded(0));
+    CTestBase* pTree = List.GetItemByName("Sub/Tree");
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_EQ(pTree->m_Speed, 42);
+    EXPECT_STREQ(pTree->m_Name.GetpChars(), "tree");
+    EXPECT_EQ(List.GetItem(0), pTree);
+    EXPECT_EQ(List.GetItemStats(0)->m_NumLoads, 1u);
+    EXPECT_EQ(List.GetItemStats(0)->m_TotalAccesses, 2u);
+    EXPECT_EQ(List.FindIndexOfObject(pTree), 0);
+    CJString Path;
+    EXPECT_TRUE(List.GetObjectFilePath(pTree, &Path));
+    EXPECT_STREQ(Path.GetpChars(), "Resources/Sub/Tree.Thing");
+    EXPECT_EQ(List.GetItemClassInfo(0), CTestBase::SGetClassInfo());
+    List.UnloadItem(0);
+    EXPECT_FALSE(List.IsItemLoaded(0));
+    ASSERT_NE(List.GetItem(0), nullptr);
+    EXPECT_EQ(List.GetItemStats(0)->m_NumLoads, 2u);
+    EXPECT_EQ(List.GetItemStats(0)->m_NumUnloads, 1u);
+}
+
+TEST_F(ObjectArrayTest, FilesThatYieldNoItemOfTheListsClassGiveNullAndStayUnloaded)
+{
+    WriteFile("Data/Resources/Damaged.Thing", "CTestBase\r\n{\r\n{\r\n");
+    WriteFile("Data/Resources/Foreign.Thing", "CTestOther\r\n{\r\n\tSpeed=3\r\n}\r\n");
+    WriteFile("Data/Resources/Gone.Thing", Thing("gone", 1));
+    WriteFile("Data/Resources/Unknown.Thing", "CNoSuchClass\r\n{\r\n}\r\n");
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    ASSERT_EQ(List.GetNumItems(), 4u);
+    std::filesystem::remove(PathOf("Data/Resources/Gone.Thing"));
+    for (const char* Name : {"Damaged", "Foreign", "Gone", "Unknown"})
+    {
+        EXPECT_EQ(List.GetItemByName(Name), nullptr) << Name;
+        EXPECT_FALSE(List.IsItemLoaded(List.Find(Name, -1))) << Name;
+    }
+    EXPECT_EQ(List.GetItem(-1), nullptr);
+}
+
+TEST_F(ObjectArrayTest, AnObjectFileLeadingBackToItselfFailsItsLoadWithoutEndingTheProgram)
+{
+    WriteFile("Data/Resources/Self.Linked", Linked("Self", ""));
+    WriteFile("Data/Resources/User.Linked", Linked("Plain", ""));
+    WriteFile("Data/Resources/Plain.Linked", Linked("", ""));
+    CLinkedList List;
+    g_pLinkedList = &List;
+    List.Init("Linked", "Resources", 0);
+    EXPECT_EQ(List.GetItemByName("Self"), nullptr);
+    EXPECT_FALSE(List.IsItemLoaded(List.Find("Self", -1)));
+    EXPECT_EQ(List.GetItemLoadingFlag(List.Find("Self", -1)), 0);
+    CLinkedThing* pUser = List.GetItemByName("User");
+    ASSERT_NE(pUser, nullptr);
+    EXPECT_EQ(pUser->m_pLinked, List.GetItemByName("Plain"));
+    g_pLinkedList = nullptr;
+}
+
+TEST_F(ObjectArrayTest, PreloadingObjectsThatReferenceEachOtherLoadsBothAndStops)
+{
+    WriteFile("Data/Resources/A.Linked", Linked("", "B"));
+    WriteFile("Data/Resources/B.Linked", Linked("", "A"));
+    WriteFile("Data/Resources/C.Linked", Linked("", ""));
+    CLinkedList List;
+    g_pLinkedList = &List;
+    List.Init("Linked", "Resources", 0);
+    List.PreloadItem(0);
+    EXPECT_TRUE(List.IsItemLoaded(0) && List.IsItemLoaded(1));
+    EXPECT_FALSE(List.IsItemLoaded(2));
+    EXPECT_EQ(List.IsItemReferenced(1), 1);
+    EXPECT_EQ(List.GetItemStats(1)->m_ReferencesPreloaded, 1);
+    List.UnloadUnreferencedItems();
+    EXPECT_TRUE(List.IsItemLoaded(0) && List.IsItemLoaded(1));
+    g_pLinkedList = nullptr;
+}
+
+TEST_F(ObjectArrayTest, LoadingWritesAChangedTextBackToItsFileOnDisk)
+{
+    WriteFile("Data/Resources/Loose.Thing", "CTestBase\r\n{\r\nSpeed=8\r\n\r\n}\r\n");
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    ASSERT_NE(List.GetItem(0), nullptr);
+    const std::string Text = ReadFile("Data/Resources/Loose.Thing");
+    EXPECT_NE(Text, "CTestBase\r\n{\r\nSpeed=8\r\n\r\n}\r\n");
+    EXPECT_NE(Text.find("Speed=8"), std::string::npos);
+}
+
+TEST_F(ObjectArrayTest, NamesThatCouldLeadOutsideTheDataAreRefused)
+{
+    struct SCase
+    {
+        const char* Name;
+        bool bSafe;
+    };
+    const SCase Cases[] = {{"Resources/a.Thing", true},
+                           {"./Rounds/x.Thing", true},
+                           {"Resources/..x.Thing", true},
+                           {"Resources/../x.Thing", false},
+                           {"..", false},
+                           {"a/..\\b", false},
+                           {"/etc/x.Thing", false},
+                           {"\\x.Thing", false},
+                           {"C:x.Thing", false},
+                           {"", false}};
+    for (const SCase& Case : Cases)
+        EXPECT_EQ(ObjectArrayDetail::IsSafeItemPath(Case.Name), Case.bSafe) << Case.Name;
+    CThingList List;
+    List.AddFoundFile("Resources/../../x.Thing");
+    List.AddFoundFile("Resources/ok.Thing");
+    EXPECT_EQ(List.GetNumItems(), 1u);
+}
+
+TEST_F(ObjectArrayTest, OnlyTheSubFolderAfterTheBarIsEnumeratedAndTheCacheServesAnEmptyFolder)
+{
+    WriteFile("Data/Resources/Rounds/r1.Thing", Thing("r1", 1));
+    WriteFile("Data/Resources/Top.Thing", Thing("top", 1));
+    CThingList Limited;
+    Limited.Init(nullptr, "Resources|Rounds", 0);
+    EXPECT_EQ(Names(Limited), std::vector<std::string>({"Rounds/r1"}));
+    EXPECT_STREQ(Limited.GetFolderName(), "Resources");
+    ASSERT_NE(Limited.GetItem(0), nullptr);
+
+    WriteFile("Data/Cache/Empty/c1.xxx", "");
+    CThingList Cached;
+    Cached.Init(nullptr, "Empty", 0);
+    EXPECT_EQ(Names(Cached), std::vector<std::string>({"c1"}));
+}
+
+namespace
+{
+class CUserThingList : public CThingList
+{
+public:
+    const char* GetExtraFolder() override { return "./Rounds/"; }
+};
+} // namespace
+
+TEST_F(ObjectArrayTest, FilesOfTheExtraFolderKeepTheirPathAsName)
+{
+    WriteFile("Data/Resources/Shipped.Thing", Thing("shipped", 1));
+    WriteFile("Rounds/Mine.Thing", Thing("mine", 9));
+    CUserThingList List;
+    List.Init("User Things", "Resources", 0);
+    EXPECT_EQ(Names(List), std::vector<std::string>({"./Rounds/Mine", "Shipped"}));
+    CJString Path;
+    List.GetItemFilePath(0, &Path);
+    EXPECT_STREQ(Path.GetpChars(), "./Rounds/Mine.Thing");
+    CTestBase* pMine = List.GetItem(0);
+    ASSERT_NE(pMine, nullptr);
+    EXPECT_EQ(pMine->m_Speed, 9);
+}
+
+TEST_F(ObjectArrayTest, NewItemsAreAppendedFoundAndSavedThroughTheListOfLists)
+{
+    WriteFile("Data/Resources/Zed.Thing", Thing("zed", 1));
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    ASSERT_EQ(List.GetNumItems(), 1u);
+    EXPECT_EQ(List.AddNewItem(CJString("Foo.thing")), 1);
+    EXPECT_STREQ(List.GetItemName(1), "Foo");
+    EXPECT_NE(ReadFile("Data/Resources/Foo.Thing").find("CTestBase"), std::string::npos);
+    EXPECT_EQ(List.Find("Zed", -1), 0); // linear look-up after an append
+    EXPECT_EQ(List.Find("foo", -1), 1);
+    EXPECT_EQ(List.GetDirectoryTree()->GetNumChildren(List.GetDirectoryTree()->GetRoot()), 2u);
+    EXPECT_EQ(List.AddNewItem(CJString("../Escape")), -1);
+    EXPECT_EQ(List.GetNumItems(), 2u);
+
+    CTestBase* pZed = List.GetItem(0);
+    ASSERT_NE(pZed, nullptr);
+    pZed->m_Speed = 77;
+    EXPECT_TRUE(SaveObject(pZed));
+    EXPECT_NE(ReadFile("Data/Resources/Zed.Thing").find("Speed=77"), std::string::npos);
+}
+
+TEST_F(ObjectArrayTest, TheNewFileDialogsRecordCreatesAnItemOfTheChosenClass)
+{
+    std::filesystem::create_directories(PathOf("Data/Resources/Sub"));
+    CGeneralObjectArray List;
+    List.Init("General Objects", "Resources", 0);
+    CNewFileOptions* pOptions = List.CreateNewFileOptions();
+    ASSERT_NE(pOptions, nullptr);
+    EXPECT_STREQ(pOptions->Folder.GetpChars(), "Resources");
+    EXPECT_STREQ(pOptions->Extension.GetpChars(), ".Object.txt");
+    EXPECT_STREQ(pOptions->TypeName.GetpChars(), "Object");
+    pOptions->FileName = "Sub/Made";
+    pOptions->pClassToCreate = CTestOther::SGetClassInfo();
+    EXPECT_EQ(List.AddNewItemFromOptions(pOptions), 0);
+    EXPECT_NE(ReadFile("Data/Resources/Sub/Made.Object.txt").find("CTestOther"), std::string::npos);
+    pOptions->FileName = "Abstract";
+    pOptions->pClassToCreate = CTestAbstract::SGetClassInfo();
+    EXPECT_EQ(List.AddNewItemFromOptions(pOptions), -1);
+    delete pOptions;
+}
+
+TEST_F(ObjectArrayTest, OldNamesRegisteredAfterSetUpFindTheRenamedItem)
+{
+    WriteFile("Data/Resources/!None.Thing", Thing("none", 0));
+    WriteFile("Data/Resources/Fast.Thing", Thing("fast", 9));
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    List.AddRemap("No Power-Up", "!None");
+    EXPECT_EQ(List.GetItemByName("No Power-Up"), List.GetItemByName("!None"));
+    EXPECT_EQ(List.FindOrFirst("Nothing"), 0);
+}
+
+namespace
+{
+class ObjectArrayArchiveTest : public TempDirTest
+{
+protected:
+    void TearDown() override
+    {
+        CloseZipArchives();
+        SetDataRoot(".");
+        TempDirTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(ObjectArrayArchiveTest, ItemsComeFromDiskAndArchivesAndArchiveEntriesAreNeverWritten)
+{
+    const std::string Loose = "CTestBase\r\n{\r\nSpeed=31\r\n\r\n}\r\n"; // not in the saved form
+    const std::string Zip = MakeTestZip(
+        {{"Resources/Zipped.Thing", Loose}, {"Resources/Both.thing", "CTestBase\r\n{\r\n\tSpeed=1\r\n}\r\n"}});
+    WriteFile("Data.ZIP", Zip);
+    WriteFile("Data/Resources/Disk.Thing", "CTestBase\r\n{\r\n\tSpeed=2\r\n}\r\n");
+    WriteFile("Data/Resources/Both.Thing", "CTestBase\r\n{\r\n\tSpeed=2\r\n}\r\n");
+    InitFileSystem("Data", 0, 0, 1);
+    ASSERT_TRUE(g_bZipFilesPresent);
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    std::vector<std::string> Found;
+    for (unsigned i = 0; i < List.GetNumItems(); ++i)
+        Found.push_back(List.GetItemName(static_cast<int>(i)));
+    EXPECT_EQ(Found, std::vector<std::string>({"Both", "Disk", "Zipped"}));
+    CTestBase* pZipped = List.GetItemByName("Zipped");
+    ASSERT_NE(pZipped, nullptr);
+    EXPECT_EQ(pZipped->m_Speed, 31);
+    ASSERT_NE(List.GetItemByName("Disk"), nullptr);
+    ASSERT_NE(List.GetItemByName("Both"), nullptr);
+    CloseZipArchives();
+    EXPECT_EQ(ReadFile("Data.ZIP"), Zip);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Data/Resources/Zipped.Thing")));
+}
