@@ -262,3 +262,15 @@ TEST_F(FileSystemArchiveTest, CaseTwinsMountOnce)
     // The listing takes names that differ only in letter case as one: the other twin is never mounted.
     EXPECT_EQ(Output.find("damaged"), std::string::npos) << Output;
 }
+
+TEST_F(FileSystemArchiveTest, ArchiveFileNamesAreFoundInAnyLetterCase)
+{
+    WriteZip("App/data.zip", {{"Resources/Main.txt", "M"}});
+    WriteZip("App/data/Packs/Extra.zip", {{"x.txt", "extra"}});
+    // A loose archive shipped inside the main archive is read from there.
+    WriteZip("App/z.KVB", {{"Inner/Nested.zip", MakeTestZip({{"n.txt", "nested"}})}});
+    StartUp();
+    EXPECT_EQ(Read("Resources/Main.txt"), "M");
+    EXPECT_EQ(Read("Packs/Extra/x.txt"), "extra");
+    EXPECT_EQ(Read("Inner/Nested/n.txt"), "nested");
+}
