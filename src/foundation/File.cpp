@@ -77,7 +77,10 @@ CFileBuf* OpenFileBuf(const char* Name, int Flags)
             if (bArchives)
                 if (CFileBuf* pBuffer = OpenFileInZipArchiveTrees(Name, Flags)) return pBuffer;
         }
-        return bDisk ? OpenPlainFileBuf(Name, Flags) : nullptr;
+        CFileBuf* pBuffer = bDisk ? OpenPlainFileBuf(Name, Flags) : nullptr;
+        // The disk copy overlays the archive's from now on, even where a listing delivered the archive's entry.
+        if (pBuffer && bArchives) ForgetEnumeratedZipEntry(Name);
+        return pBuffer;
     }
     if (!(Flags & CFile::modeRead)) return nullptr;
 

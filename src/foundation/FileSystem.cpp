@@ -157,6 +157,11 @@ CFileBuf* OpenFileInZipArchiveTrees(const char* Name, int Flags)
     return GetZipArchiveTree()->OpenFile(Name, Flags);
 }
 
+void ForgetEnumeratedZipEntry(const char* Name)
+{
+    if (g_bZipFilesPresent) GetZipArchiveTree()->ForgetReported(Name);
+}
+
 void EnumerateFilesInZipArchiveTrees(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs)
 {
     GetZipArchiveTree()->EnumerateFiles(pCallback, Inputs);
@@ -187,8 +192,10 @@ bool CanWriteFile(const char* Name, int Flags)
     if (!Name || !*Name) return false;
     Flags |= GetAbsolutePathFlags(Name);
     int Result = 0;
-    if (g_bZipFilesPresent && !(Flags & CFile::modeAbsolutePath) && GetZipArchiveTree()->CanWriteFile(Name, &Result))
-        return Result != 0;
+    if (g_bZipFilesPresent && !(Flags & CFile::modeAbsolutePath) && GetZipArchiveTree()->CanWriteFile(Name, &Result) &&
+        Result)
+        return true;
+    // An entry of a read-only archive is saved to the disk, which overlays the archive.
     return HalCanCreateFile(GetDataRootPath(Name, Flags).GetpChars());
 }
 

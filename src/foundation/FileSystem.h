@@ -32,6 +32,9 @@ const char* GetCacheFolderName();
 // Opens Name as an entry of the mounted archives, the last mounted tree first; with CFile::modePreEnumerated only
 // entries already reported by an enumeration. Null when no archive holds it.
 CFileBuf* OpenFileInZipArchiveTrees(const char* Name, int Flags);
+// A file named Name was written on disk: an archive entry of that name that an enumeration delivered no longer
+// goes before the disk when opening.
+void ForgetEnumeratedZipEntry(const char* Name);
 // Reports the names the mounted archives hold in the request's folder (relative to the data root).
 void EnumerateFilesInZipArchiveTrees(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs);
 

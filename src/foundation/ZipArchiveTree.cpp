@@ -206,21 +206,30 @@ CFileBuf* CZipArchiveTree::OpenFile(const char* Name, int Flags)
     return nullptr;
 }
 
+CZipArchive* CZipArchiveTree::FindAnsweringArchive(const char* Name)
+{
+    for (u32 i = m_NodeRoot.GetNumItems(); i-- > 0;)
+    {
+        CZipArchive* pArchive = FindArchiveForFile(Name, m_NodeRoot[i]);
+        // An archive mounted at a folder owns it. Archives at the root are stacked (the main archive, then the KVB
+        // archives): one that lacks the entry leaves the answer to those mounted before it.
+        if (pArchive && (*pArchive->GetPrefix() || pArchive->Exists(Name))) return pArchive;
+    }
+    return nullptr;
+}
+
 int CZipArchiveTree::FileExists(const char* Name)
 {
     if (!Name) return 0;
-    for (u32 i = m_NodeRoot.GetNumItems(); i-- > 0;)
-        if (CZipArchive* pArchive = FindArchiveForFile(Name, m_NodeRoot[i])) return pArchive->Exists(Name);
-    return 0;
+    CZipArchive* pArchive = FindAnsweringArchive(Name);
+    return pArchive ? pArchive->Exists(Name) : 0;
 }
 
 int CZipArchiveTree::CanWriteFile(const char* Name, int* pResult)
 {
     if (!Name) return 0;
-    for (u32 i = m_NodeRoot.GetNumItems(); i-- > 0;)
-        if (CZipArchive* pArchive = FindArchiveForFile(Name, m_NodeRoot[i]))
-            return pArchive->CanWriteFile(Name, pResult);
-    return 0;
+    CZipArchive* pArchive = FindAnsweringArchive(Name);
+    return pArchive ? pArchive->CanWriteFile(Name, pResult) : 0;
 }
 
 int CZipArchiveTree::IsNewer(const char* Name, const char* OtherName)
@@ -238,9 +247,17 @@ int CZipArchiveTree::IsNewer(const char* Name, const char* OtherName)
 u64 CZipArchiveTree::GetFileTime(const char* Name)
 {
     if (!Name) return 0;
+    // A root archive's own time would otherwise stand for every name that exists nowhere.
+    CZipArchive* pArchive = FindAnsweringArchive(Name);
+    return pArchive ? pArchive->GetFileTime(Name) : 0;
+}
+
+void CZipArchiveTree::ForgetReported(const char* Name)
+{
+    if (!Name) return;
     for (u32 i = m_NodeRoot.GetNumItems(); i-- > 0;)
-        if (CZipArchive* pArchive = FindArchiveForFile(Name, m_NodeRoot[i])) return pArchive->GetFileTime(Name);
-    return 0;
+        if (CZipArchive* pArchive = FindArchiveForFile(Name, m_NodeRoot[i]))
+            if (CZipEntry* pEntry = pArchive->FindEntry(Name, nullptr)) pEntry->m_Reported = 0;
 }
 
 const char* CZipArchiveTree::GetArchiveNameOfFile(const char* Name)

@@ -52,6 +52,9 @@ public:
     int CanWriteFile(const char* Name, int* pResult);
     int IsNewer(const char* Name, const char* OtherName);
     u64 GetFileTime(const char* Name);
+    // The entries named Name are no longer taken as delivered by an enumeration, so opening asks the disk first
+    // again (a file of that name was just written there).
+    void ForgetReported(const char* Name);
     // The file name of the last tree's archive holding Name, or null.
     const char* GetArchiveNameOfFile(const char* Name);
     void EnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs);
@@ -62,6 +65,9 @@ public:
 
 private:
     CZipArchive* FindArchiveForFile(const char* Name, CZipDirectoryNode* pRoot);
+    // The archive that answers the questions about Name (exists, may be written, time): the owner of its folder,
+    // or the last root archive holding the entry. Null when none.
+    CZipArchive* FindAnsweringArchive(const char* Name);
 
     CArrayPOD<CZipDirectoryNode*> m_NodeRoot;
 };
