@@ -32,17 +32,11 @@ template <class T> int FindItem(const T* pData, u32 Count, const T& Item, int Hi
 // Moves the item at From to position To, shifting the items between them one place toward From's old position.
 void MoveItem(void* pData, u32 ItemSize, u32 To, u32 From);
 
-// A growable array whose items may be relocated with memmove (integers, pointers, CJString handles,
-// small records). Storage comes from the memory pools. Items are constructed when added and destroyed
-// when removed; the array never deletes what pointer items point to unless asked (DeleteItem, DeleteAll).
-template <class T> class CArrayPOD
+// What both arrays share: the three counters, element access, search and deleting owned items.
+// TDerived supplies RemoveAt and Reserve.
+template <class T, class TDerived> class CArrayItems
 {
 public:
-    CArrayPOD() = default;
-    ~CArrayPOD() { FreeAll(); }
-    CArrayPOD(const CArrayPOD&) = delete;
-    CArrayPOD& operator=(const CArrayPOD&) = delete;
-
     u32 GetNumItems() const { return m_NumItems; }
     T* GetData() { return m_pData; }
     const T* GetData() const { return m_pData; }
@@ -57,6 +51,51 @@ public:
         JASSERT(ItemIndex < m_NumItems);
         return m_pData[ItemIndex];
     }
+
+    // The index of the first item equal to Item, trying Hint first; -1 when there is none.
+    int Find(const T& Item, int Hint = -1) const { return FindItem(m_pData, m_NumItems, Item, Hint); }
+
+    // For arrays of owned pointers: deletes what the slot points to, then removes the slot.
+    void DeleteItem(u32 Index)
+    {
+        static_assert(std::is_pointer_v<T>, "DeleteItem needs an array of owned pointers");
+        JASSERT(Index < m_NumItems);
+        delete m_pData[Index];
+        static_cast<TDerived*>(this)->RemoveAt(Index);
+    }
+    void DeleteAll()
+    {
+        while (m_NumItems > 0)
+            DeleteItem(m_NumItems - 1);
+    }
+
+    void EnsureCapacity(u32 Needed)
+    {
+        if (m_NumAllocatedSlots < Needed)
+            static_cast<TDerived*>(this)->Reserve(GrowArrayCapacity(m_NumAllocatedSlots, Needed));
+    }
+    void Reallocate(u32 NumSlots) { static_cast<TDerived*>(this)->Reserve(NumSlots); }
+
+    T* m_pData = nullptr;
+    u32 m_NumItems = 0;
+    u32 m_NumAllocatedSlots = 0;
+};
+
+// A growable array whose items may be relocated with memmove (integers, pointers, CJString handles,
+// small records). Storage comes from the memory pools. Items are constructed when added and destroyed
+// when removed; the array never deletes what pointer items point to unless asked (DeleteItem, DeleteAll).
+template <class T> class CArrayPOD : public CArrayItems<T, CArrayPOD<T>>
+{
+public:
+    using CArrayItems<T, CArrayPOD<T>>::m_pData;
+    using CArrayItems<T, CArrayPOD<T>>::m_NumItems;
+    using CArrayItems<T, CArrayPOD<T>>::m_NumAllocatedSlots;
+    using CArrayItems<T, CArrayPOD<T>>::EnsureCapacity;
+
+    CArrayPOD() = default;
+    ~CArrayPOD() { FreeAll(); }
+    CArrayPOD(const CArrayPOD&) = delete;
+    CArrayPOD& operator=(const CArrayPOD&) = delete;
 
     u32 Add(const T& Item)
     {
@@ -98,32 +137,12 @@ public:
         --m_NumItems;
     }
 
-    // For arrays of owned pointers: deletes what the slot points to, then removes the slot.
-    void DeleteItem(u32 Index)
-    {
-        static_assert(std::is_pointer_v<T>, "DeleteItem needs an array of owned pointers");
-        JASSERT(Index < m_NumItems);
-        delete m_pData[Index];
-        RemoveAt(Index);
-    }
-    void DeleteAll()
-    {
-        while (m_NumItems > 0)
-            DeleteItem(m_NumItems - 1);
-    }
-
     // The index of the first item equal to Item, trying Hint first; -1 when there is none.
-    int Find(const T& Item, int Hint = -1) const { return FindItem(m_pData, m_NumItems, Item, Hint); }
-
     void Sort(int (*Compare)(const void*, const void*))
     {
         if (m_NumItems >= 2) std::qsort(static_cast<void*>(m_pData), m_NumItems, sizeof(T), Compare);
     }
 
-    void EnsureCapacity(u32 Needed)
-    {
-        if (m_NumAllocatedSlots < Needed) Reserve(GrowArrayCapacity(m_NumAllocatedSlots, Needed));
-    }
     // Grows the storage to exactly NumSlots slots; never shrinks it.
     void Reserve(u32 NumSlots)
     {
@@ -134,7 +153,6 @@ public:
         m_pData = pNew;
         m_NumAllocatedSlots = NumSlots;
     }
-    void Reallocate(u32 NumSlots) { Reserve(NumSlots); }
 
     // Destroys the items and releases the storage.
     void FreeAll()
@@ -160,34 +178,21 @@ private:
             JASSERT(m_NumAllocatedSlots == 0);
         }
     }
-
-public:
-    T* m_pData = nullptr;
-    u32 m_NumItems = 0;
-    u32 m_NumAllocatedSlots = 0;
 };
 
 // A growable array whose storage is an array of T from the allocator; items are moved by assignment.
-template <class T> class CArray
+template <class T> class CArray : public CArrayItems<T, CArray<T>>
 {
 public:
+    using CArrayItems<T, CArray<T>>::m_pData;
+    using CArrayItems<T, CArray<T>>::m_NumItems;
+    using CArrayItems<T, CArray<T>>::m_NumAllocatedSlots;
+    using CArrayItems<T, CArray<T>>::EnsureCapacity;
+
     CArray() = default;
     ~CArray() { FreeAll(); }
     CArray(const CArray&) = delete;
     CArray& operator=(const CArray&) = delete;
-
-    u32 GetNumItems() const { return m_NumItems; }
-
-    T& operator[](u32 ItemIndex)
-    {
-        JASSERT(ItemIndex < m_NumItems);
-        return m_pData[ItemIndex];
-    }
-    const T& operator[](u32 ItemIndex) const
-    {
-        JASSERT(ItemIndex < m_NumItems);
-        return m_pData[ItemIndex];
-    }
 
     u32 Add(const T& Item)
     {
@@ -217,21 +222,6 @@ public:
         m_pData[m_NumItems] = T();
     }
 
-    void DeleteItem(u32 Index)
-    {
-        static_assert(std::is_pointer_v<T>, "DeleteItem needs an array of owned pointers");
-        JASSERT(Index < m_NumItems);
-        delete m_pData[Index];
-        RemoveAt(Index);
-    }
-    void DeleteAll()
-    {
-        while (m_NumItems > 0)
-            DeleteItem(m_NumItems - 1);
-    }
-
-    int Find(const T& Item, int Hint = -1) const { return FindItem(m_pData, m_NumItems, Item, Hint); }
-
     // Items are moved by assignment, so the sort is std::sort over the same comparison.
     void Sort(int (*Compare)(const void*, const void*))
     {
@@ -239,10 +229,6 @@ public:
             std::sort(m_pData, m_pData + m_NumItems, [Compare](const T& A, const T& B) { return Compare(&A, &B) < 0; });
     }
 
-    void EnsureCapacity(u32 Needed)
-    {
-        if (m_NumAllocatedSlots < Needed) Reserve(GrowArrayCapacity(m_NumAllocatedSlots, Needed));
-    }
     void Reserve(u32 NumSlots)
     {
         if (m_NumAllocatedSlots >= NumSlots) return;
@@ -253,7 +239,6 @@ public:
         m_pData = pNew;
         m_NumAllocatedSlots = NumSlots;
     }
-    void Reallocate(u32 NumSlots) { Reserve(NumSlots); }
 
     void FreeAll()
     {
@@ -263,8 +248,4 @@ public:
         m_NumItems = 0;
         m_NumAllocatedSlots = 0;
     }
-
-    T* m_pData = nullptr;
-    u32 m_NumItems = 0;
-    u32 m_NumAllocatedSlots = 0;
 };
