@@ -317,10 +317,11 @@ CObject* CObject::CreateFromStream(CObjectStream* pStream)
     ClassName.TrimRight();
     CObject* pObject = CClassInfoList::Instance()->CreateObject(ClassName.GetpChars(), __FILE__, __LINE__);
     if (!pObject) return nullptr;
+    const CReferencePatcher::SMark Mark = pStream->GetReferencePatcher()->GetMark();
     if (!pObject->ReadFromStream(pStream))
     {
-        // References into the object must not be patched after it is gone.
-        pStream->GetReferencePatcher()->CancelPatches(pObject, pObject->GetClassInfo()->GetObjectSize());
+        // Nothing may be patched into the object or its sub-objects, nor found in them, after they are gone.
+        pStream->GetReferencePatcher()->RollBack(Mark);
         delete pObject;
         return nullptr;
     }
@@ -339,8 +340,9 @@ CObject* ReadObjectFromOpenStream(CObjectStream& Stream, CObject** ppCreated)
     CObject* pObject = CClassInfoList::Instance()->CreateObject(ClassName.GetpChars(), __FILE__, __LINE__);
     if (!pObject) return nullptr;
     if (ppCreated) *ppCreated = pObject;
+    const CReferencePatcher::SMark Mark = Stream.GetReferencePatcher()->GetMark();
     const bool bRead = pObject->ReadFromStream(&Stream) && !CDataReadScope::HasCurrentReadFailed();
-    if (!bRead) Stream.GetReferencePatcher()->CancelPatches(pObject, pObject->GetClassInfo()->GetObjectSize());
+    if (!bRead) Stream.GetReferencePatcher()->RollBack(Mark);
     Stream.Close();
     if (bRead && !CDataReadScope::HasCurrentReadFailed()) return pObject;
     delete pObject;

@@ -124,7 +124,7 @@ public:
     // Binary form: the marker 27.0, the identity words when the stream keeps references, the class version, then
     // the values of the binary properties in table order and the custom data. No names and no lengths: only the
     // same class version reads it back. A failed read leaves the object partly read; a caller that deletes it
-    // first cancels the stream's patches into it (CReferencePatcher::CancelPatches).
+    // first rolls the stream's patcher back to before the read (CReferencePatcher::RollBack).
     void WriteBinary(CObjectStream* pStream);
     bool ReadBinary(CObjectStream* pStream);
     bool SaveTaggedToFile(const char* Path, int Flags);

@@ -2,6 +2,8 @@
 #include "object/ReferencePatcher.h"
 
 #include "foundation/File.h"
+#include "object/Publisher.h"
+#include "properties/ObjectReferenceProperty.h"
 #include "shell/GameBase.h"
 
 #include <cstdio>
@@ -15,8 +17,13 @@ const u32 kBinaryTablePlaceholder = 42;
 
 IMPLEMENT_CLASS_INFO(CAddressOldNew, CObject, 0.0f)
 
-// STAND-IN: the object reference property is not built yet, so "New Object To Be Patched" is not declared.
-void CAddressOldNew::DeclareProperties() {}
+void CAddressOldNew::DeclareProperties()
+{
+    using C = CAddressOldNew;
+    ADD_PROPERTY(C, JNEW CPObjectReferenceProperty("New Object To Be Patched", JMEMBER_OFFSET(C, m_pNewObject),
+                                                   JMEMBER_SIZE(C, m_pNewObject), 0, CObject::SGetClassInfo(),
+                                                   EDIT_MODE_EDITABLE));
+}
 
 CReferencePatcher::~CReferencePatcher()
 {
@@ -145,16 +152,12 @@ void CReferencePatcher::RequestPatch(u32 Identity, const char*, CObject** ppSlot
     m_PatchItems.Add(SPatch{Identity, ppSlot});
 }
 
-void CReferencePatcher::CancelPatches(const void* pStart, u32 Size)
+void CReferencePatcher::RollBack(const SMark& Mark)
 {
-    const u8* pBegin = static_cast<const u8*>(pStart);
-    for (u32 i = m_PatchItems.GetNumItems(); i-- > 0;)
-    {
-        const u8* pSlot = reinterpret_cast<const u8*>(m_PatchItems[i].ppSlot);
-        if (pSlot >= pBegin && pSlot < pBegin + Size) m_PatchItems.RemoveAt(i);
-    }
-    for (u32 i = m_AddressMap.GetNumItems(); i-- > 0;)
-        if (m_AddressMap[i]->m_pNewObject == pStart) m_AddressMap.DeleteItem(i);
+    while (m_PatchItems.GetNumItems() > Mark.NumPatches)
+        m_PatchItems.RemoveAt(m_PatchItems.GetNumItems() - 1);
+    while (m_AddressMap.GetNumItems() > Mark.NumRecords)
+        m_AddressMap.DeleteItem(m_AddressMap.GetNumItems() - 1);
 }
 
 void CReferencePatcher::Finish()
@@ -178,8 +181,13 @@ void CReferencePatcher::ResolvePatches()
         *m_PatchItems[i].ppSlot = pFound;
         if (pFound) pFound->Validate();
     }
-    // STAND-IN: publishers are not built yet; once they are, every publisher read here refreshes its
-    // subscribers' names now that their references are patched.
+    // Publishers convert their older lists and name their subscribers only now that the references are real.
+    for (u32 i = 0; i < m_AddressMap.GetNumItems(); ++i)
+    {
+        CObject* pObject = m_AddressMap[i]->m_pNewObject;
+        if (pObject && pObject->IsA(CPublisher::SGetClassInfo()))
+            static_cast<CPublisher*>(pObject)->RefreshSubscriberNames();
+    }
     m_PatchItems.FreeAll();
 }
 

@@ -57,8 +57,16 @@ public:
     void RecordOldAddress(u32 Identity, CObject* pNew);
     // Points *ppSlot at the object read under Identity, now or when the stream finishes.
     void RequestPatch(u32 Identity, const char* ClassName, CObject** ppSlot);
-    // Forgets the requests into ppSlot..ppSlot+Size (an object being deleted before the stream finishes).
-    void CancelPatches(const void* pStart, u32 Size);
+    // What has been recorded so far. An object whose read fails is deleted before the stream finishes, with every
+    // sub-object it made: rolling back to the mark taken before its read forgets the objects recorded and the
+    // references requested since, so that nothing is patched into or found in the deleted objects.
+    struct SMark
+    {
+        u32 NumRecords;
+        u32 NumPatches;
+    };
+    SMark GetMark() const { return SMark{m_AddressMap.GetNumItems(), m_PatchItems.GetNumItems()}; }
+    void RollBack(const SMark& Mark);
     CObject* FindNewObject(u32 Identity) const;
 
     // Writes the table (writing) or patches every pending reference (reading), once.

@@ -2,6 +2,7 @@
 #include "properties/ChoiceProperty.h"
 
 #include "foundation/File.h"
+#include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/VirtualArray.h"
 
@@ -162,6 +163,22 @@ bool CListPropertyABC::ReadBinary(CObject* pObject, CFile* pFile)
     CSourceSuffix Suffix(m_Name);
     Member<s32>(pObject) = GetList(pObject)->Find(Name, -1);
     return true;
+}
+
+void CListPropertyABC::WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                                            const CObject*) const
+{
+    CVirtualArray* pList = GetList(pObject);
+    const u32 Index = static_cast<u32>(Member<s32>(pObject));
+    // A reference names an item of the list. An index outside it (a binary name the list no longer holds) has
+    // the empty text form, which reads back as item 0: it travels as item 0 too.
+    pStream->WriteListItemReference(Index < pList->GetNumItems() ? static_cast<int>(Index) : 0, pList);
+}
+
+void CListPropertyABC::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
+{
+    // An unknown or malformed reference fails the read and leaves the member as it was.
+    pStream->ReadListItemReference(&Member<s32>(pObject), GetList(pObject));
 }
 
 void CListPropertyABC::PreloadReferencedItems(const CObject* pObject)

@@ -10,7 +10,7 @@ class CVirtualArray;
 extern const char* const g_BuiltInDefaultSource;
 
 // The member is a 32-bit index into the list; -1 stands for no item (a binary name the list no longer holds).
-// STAND-IN: the list editor and the message-stream form (list-item references) are missing.
+// STAND-IN: the list editor is missing (it comes with the object editor).
 class CListPropertyABC : public CProperty
 {
 public:
@@ -49,6 +49,10 @@ public:
     bool IsDefault(const CObject* pObject) const override;
     void WriteBinary(const CObject* pObject, CFile* pFile) const override;
     bool ReadBinary(CObject* pObject, CFile* pFile) override;
+    // A list-item reference of the stream: the reader maps it to its own list by the item's name.
+    void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
+                              const CObject* pReference) const override;
+    void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
     void PreloadReferencedItems(const CObject* pObject) override;
     void SearchPropertyTree(const CObject* pObject, CPropertyTreeSearchCallBack* pCallBack) override;
 

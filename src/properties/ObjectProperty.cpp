@@ -102,12 +102,5 @@ void* CObjectProperty::AllocateArray(int Count, const char* File, int Line)
 
 void CObjectProperty::FreeArray(void* pArray)
 {
-    if (!pArray) return;
-    // The array comes from an array new of the class: the count lies in the word before the first object.
-    u8* pFirst = static_cast<u8*>(pArray);
-    const std::size_t Count = reinterpret_cast<const std::size_t*>(pFirst)[-1];
-    const u32 Size = m_pObjectClass->GetObjectSize();
-    for (std::size_t i = Count; i-- > 0;)
-        reinterpret_cast<CObject*>(pFirst + i * Size)->~CObject();
-    ::operator delete[](pFirst - sizeof(std::size_t));
+    if (pArray) m_pObjectClass->DestroyObjectArray(static_cast<CObject*>(pArray));
 }

@@ -6,6 +6,7 @@
 #include "foundation/File.h"
 #include "foundation/StringUtil.h"
 #include "object/ClassInfoList.h"
+#include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"
 
@@ -191,30 +192,7 @@ void CPObjectProperty::SetFromString(CObject* pOwner, const char* Name, const ch
         {
             SetObject(pOwner, nullptr);
             CClassInfo* pClass = CClassInfoList::Instance()->FindClass(Value);
-            const char* pBaseName = m_pBaseClass ? m_pBaseClass->GetName() : "CObject";
-            CJString Text;
-            if (!pClass)
-            {
-                Text.Format("Tried to use an unknown class \"%s\" for a \"%s\" (%s). Last file opened = \"%s\"", Value,
-                            m_Name.GetpChars(), pBaseName, g_ReferencingSource.GetpChars());
-                ReportInvalidClass(Text);
-            }
-            else if (!pClass->IsDerivedFrom(m_pBaseClass))
-            {
-                Text.Format("Tried to use a %s for a %s when a %s is expected. Last file opened = \"%s\"",
-                            pClass->GetName(), m_Name.GetpChars(), pBaseName, g_ReferencingSource.GetpChars());
-                ReportInvalidClass(Text);
-            }
-            else if (pClass->IsAbstract())
-            {
-                Text.Format("Tried to use the abstract class \"%s\" for a \"%s\" (%s). Last file opened = \"%s\"",
-                            pClass->GetName(), m_Name.GetpChars(), pBaseName, g_ReferencingSource.GetpChars());
-                ReportInvalidClass(Text);
-            }
-            else
-            {
-                Member<CObject*>(pOwner) = pClass->CreateObject(m_pSourceFile, m_SourceLine);
-            }
+            if (CheckClass(pClass, Value)) Member<CObject*>(pOwner) = pClass->CreateObject(m_pSourceFile, m_SourceLine);
         }
     }
     if (!pStream) return;
@@ -224,6 +202,25 @@ void CPObjectProperty::SetFromString(CObject* pOwner, const char* Name, const ch
         return;
     }
     ReadHeldObject(pOwner, pStream, bInline, LinePosition);
+}
+
+bool CPObjectProperty::CheckClass(const CClassInfo* pClass, const char* Value) const
+{
+    const char* pBaseName = m_pBaseClass ? m_pBaseClass->GetName() : "CObject";
+    CJString Text;
+    if (!pClass)
+        Text.Format("Tried to use an unknown class \"%s\" for a \"%s\" (%s). Last file opened = \"%s\"", Value,
+                    m_Name.GetpChars(), pBaseName, g_ReferencingSource.GetpChars());
+    else if (!pClass->IsDerivedFrom(m_pBaseClass))
+        Text.Format("Tried to use a %s for a %s when a %s is expected. Last file opened = \"%s\"", pClass->GetName(),
+                    m_Name.GetpChars(), pBaseName, g_ReferencingSource.GetpChars());
+    else if (pClass->IsAbstract())
+        Text.Format("Tried to use the abstract class \"%s\" for a \"%s\" (%s). Last file opened = \"%s\"",
+                    pClass->GetName(), m_Name.GetpChars(), pBaseName, g_ReferencingSource.GetpChars());
+    else
+        return true;
+    ReportInvalidClass(Text);
+    return false;
 }
 
 void CPObjectProperty::ReadHeldObject(CObject* pOwner, CObjectStream* pStream, bool bInline, int LinePosition)
@@ -291,6 +288,78 @@ bool CPObjectProperty::ReadBinary(CObject* pOwner, CFile* pFile)
     Member<CObject*>(pOwner) = pNew;
     CSourceSuffix Suffix(m_Name);
     return pNew->ReadBinary(pStream);
+}
+
+void CPObjectProperty::WriteToNetworkStream(const CObject* pOwner, CNetworkMessageStream* pStream,
+                                            const CObject* pReference) const
+{
+    CObject* pHeld = GetObject(pOwner);
+    pStream->WriteBool(pHeld != nullptr);
+    if (!pHeld) return;
+    CClassInfo* pClass = pHeld->GetClassInfo();
+    const CObject* pReferenceHeld = pReference ? GetObject(pReference) : nullptr;
+    const bool bSameClass = pReferenceHeld && pReferenceHeld->GetClassInfo() == pClass;
+    pStream->WriteBool(bSameClass);
+    if (!bSameClass)
+    {
+        const bool bBaseClass = pClass == m_pBaseClass;
+        pStream->WriteBool(bBaseClass);
+        if (!bBaseClass)
+        {
+            CClassInfoList* pClasses = CClassInfoList::Instance();
+            pStream->WriteListItemReference(pClasses->FindClassIndex(pClass), pClasses);
+        }
+        pReferenceHeld = nullptr;
+    }
+    pHeld->WriteToNetworkStream(pStream, pReferenceHeld);
+}
+
+void CPObjectProperty::ReadFromNetworkStream(CObject* pOwner, CNetworkMessageStream* pStream)
+{
+    if (!pStream->ReadBool(nullptr))
+    {
+        SetObject(pOwner, nullptr);
+        return;
+    }
+    // Owned objects nest inside their owner's form: a recording nested deeper than any file may be is damaged,
+    // and following it would only exhaust the stack.
+    static int s_Depth = 0;
+    if (s_Depth >= kMaxObjectReadDepth)
+    {
+        ReportDataError("Improperly formatted network message", "Objects are nested too deep in a recording.");
+        return;
+    }
+    CObject* pHeld = GetObject(pOwner);
+    if (pStream->ReadBool(nullptr))
+    {
+        // The reader copied the reference object in first, so the object of the same class is already held.
+        if (!pHeld)
+        {
+            ReportDataError("Improperly formatted network message",
+                            "A recorded object keeps the class of an object that is not there.");
+            return;
+        }
+    }
+    else
+    {
+        CClassInfo* pClass = m_pBaseClass;
+        if (!pStream->ReadBool(nullptr))
+        {
+            CClassInfoList* pClasses = CClassInfoList::Instance();
+            const int Index = pStream->ReadListItemReference(pClasses);
+            if (Index < 0) return;
+            pClass = pClasses->GetClassInfo(Index);
+        }
+        // The recorded class must fit the member as in a file: no object of another class is ever built here.
+        if (!CheckClass(pClass, "")) return;
+        SetObject(pOwner, nullptr);
+        pHeld = pClass->CreateObject(m_pSourceFile, m_SourceLine);
+        if (!pHeld) return;
+        Member<CObject*>(pOwner) = pHeld;
+    }
+    ++s_Depth;
+    pHeld->ReadFromNetworkStream(pStream);
+    --s_Depth;
 }
 
 bool CPObjectProperty::MatchesPropertyName(const char* Name) const

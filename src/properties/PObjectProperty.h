@@ -6,8 +6,7 @@
 // The member owns one object (or null) whose class is the base class or derives from it; the object is written as
 // a nested block in text and as its class name and binary form in binary. Also the element of property arrays of
 // owned objects (member offset 0).
-// STAND-IN: the class-choice editor and the inline editing of a traversed sub-object come with the object editor;
-// the message-stream form needs the list-item references of the stream.
+// STAND-IN: the class-choice editor and the inline editing of a traversed sub-object come with the object editor.
 class CPObjectProperty : public CProperty
 {
 public:
@@ -46,6 +45,11 @@ public:
     void WriteTaggedValue(const CObject* pOwner, CFile* pFile) const override;
     void WriteBinary(const CObject* pOwner, CFile* pFile) const override;
     bool ReadBinary(CObject* pOwner, CFile* pFile) override;
+    // Whether an object is held, whether it keeps the class of the reference's object (then only its differences
+    // follow), else the base class or a reference into the class list; then the object's own form.
+    void WriteToNetworkStream(const CObject* pOwner, CNetworkMessageStream* pStream,
+                              const CObject* pReference) const override;
+    void ReadFromNetworkStream(CObject* pOwner, CNetworkMessageStream* pStream) override;
     bool MatchesPropertyName(const char* Name) const override;
     void PreloadReferencedItems(const CObject* pOwner) override;
     void SearchPropertyTree(const CObject* pOwner, CPropertyTreeSearchCallBack* pCallBack) override;
@@ -57,6 +61,8 @@ public:
     s32 m_bTraverse = 0;
 
 private:
+    // Whether objects of pClass (found for Value) may be held here; reports the reason when not.
+    bool CheckClass(const CClassInfo* pClass, const char* Value) const;
     // Reads the held object's lines (or block) from the stream, then runs the post-load step.
     void ReadHeldObject(CObject* pOwner, CObjectStream* pStream, bool bInline, int LinePosition);
 };

@@ -124,13 +124,14 @@ TEST(CObjectBinary, TruncatedDataFailsAtEveryLength)
         CTestBase Read;
         CObjectStream Stream;
         OpenForReading(Stream, Bytes, CReferencePatcher::kModeKeep);
+        const CReferencePatcher::SMark Mark = Stream.GetReferencePatcher()->GetMark();
         bool bRead = Read.ReadBinary(&Stream);
         // The table at the end is optional to the reader; the object itself is not.
         if (Length < Good.size() - 12)
         {
             EXPECT_FALSE(bRead) << Length;
         }
-        Stream.GetReferencePatcher()->CancelPatches(&Read, sizeof Read);
+        Stream.GetReferencePatcher()->RollBack(Mark);
     }
 }
 
@@ -216,8 +217,9 @@ TEST(CObjectBinary, AnObjectDeletedAfterAFailedReadIsNeverPatchedInto)
         OpenForReading(Stream, Bytes, CReferencePatcher::kModeKeep);
         CReferencePatcher* pPatcher = Stream.GetReferencePatcher();
         CTestBase* pRead = JNEW CTestBase;
+        const CReferencePatcher::SMark Mark = pPatcher->GetMark();
         ASSERT_TRUE(pRead->ReadBinary(&Stream));
-        pPatcher->CancelPatches(pRead, sizeof(CTestBase));
+        pPatcher->RollBack(Mark);
         delete pRead;
         pPatcher->RequestPatch(Identity, nullptr, &pSlot);
     }

@@ -1,6 +1,9 @@
 // Publishers: registration order, publishing, the saved registrations and the conversion of the older list.
 #include "object/Publisher.h"
 
+#include "object/MemFileBuf.h"
+#include "object/ObjectStream.h"
+#include "object/ReferencePatcher.h"
 #include "properties/PObjectProperty.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +111,60 @@ TEST(CPublisher, OlderListConvertsAfterReferencesArePatchedAndRegistrationsSurvi
     ASSERT_EQ(pCopyPublisher->GetNumSubscribers(), 2u);
     EXPECT_EQ(pCopyPublisher->GetSubscriberReference(0)->m_pSubscriber, pCopyOwner->m_pY);
     EXPECT_EQ(pCopyPublisher->GetSubscriberReference(1)->m_pSubscriber, pCopyOwner->m_pX);
+}
+
+TEST(CPublisher, NamesItsSubscribersAsSoonAsTheLoadIsPatched)
+{
+    // The publisher carries an identity, so the patcher brings it up to date when the stream finishes.
+    const std::string Text = "CPublisherOwner\r\n{\r\n"
+                             "X=CTestListener\r\n{\r\nObject ID=0x00000011\r\n}\r\n"
+                             "Publisher=CPublisher\r\n{\r\nObject ID=0x00000033\r\nSubscriber=Array\r\n{\r\n"
+                             "Item Count=2\r\n"
+                             "Subscriber=0x00000011 (CTestListener) [x]\r\n"
+                             "Subscriber=0x00000022 (CTestListener) [y]\r\n}\r\n}\r\n"
+                             "Y=CTestListener\r\n{\r\nObject ID=0x00000022\r\n}\r\n}\r\n";
+    std::unique_ptr<CObject> pRead(CObject::CreateFromText(Text.data(), static_cast<int>(Text.size())));
+    ASSERT_TRUE(pRead);
+    auto* pOwner = static_cast<CPublisherOwner*>(pRead.get());
+    auto* pPublisher = static_cast<CPublisher*>(pOwner->m_pPublisher);
+    ASSERT_NE(pPublisher, nullptr);
+    EXPECT_EQ(pPublisher->m_bNamesStale, 0u);
+    EXPECT_EQ(pPublisher->m_LegacySubscribers.GetNumItems(), 0u);
+    ASSERT_EQ(pPublisher->GetNumSubscribers(), 2u);
+    EXPECT_EQ(pPublisher->GetSubscriberReference(0)->m_pSubscriber, pOwner->m_pY);
+    ASSERT_EQ(pPublisher->GetSubscriberClassNames().GetNumItems(), 2u);
+    EXPECT_STREQ(pPublisher->GetSubscriberClassNames()[0], "CTestListener");
+    EXPECT_STREQ(pPublisher->GetSubscriberClassNames()[1], "CTestListener");
+}
+
+TEST(CReferencePatcher, AnObjectWhoseReadFailsLeavesNothingToPatch)
+{
+    // The read stops inside the owner, after a sub-object and a publisher waiting for a later subscriber were
+    // recorded; they are deleted with the owner before the stream finishes.
+    const std::string Text = "CPublisherOwner\r\n{\r\n"
+                             "X=CTestListener\r\n{\r\nObject ID=0x00000011\r\n}\r\n"
+                             "Publisher=CPublisher\r\n{\r\nObject ID=0x00000033\r\nSubscriber=Array\r\n{\r\n"
+                             "Item Count=1\r\nSubscriber=0x00000022 (CTestListener) [y]\r\n}\r\n}\r\n";
+    CObjectStream Stream;
+    Stream.Attach(JNEW CMemFileBuf(const_cast<char*>(Text.data()), static_cast<unsigned>(Text.size()), 0),
+                  CFile::modeRead, CReferencePatcher::kModeKeep);
+    CDataReadScope Scope("test text");
+    EXPECT_EQ(CObject::CreateFromStream(&Stream), nullptr);
+    EXPECT_EQ(Stream.GetReferencePatcher()->FindNewObject(0x11), nullptr);
+    EXPECT_EQ(Stream.GetReferencePatcher()->FindNewObject(0x33), nullptr);
+    EXPECT_TRUE(Stream.FinishReferences());
+}
+
+TEST(CAddressOldNew, DeclaresTheObjectItPairsAsAReference)
+{
+    const CProperty* pProperty = CAddressOldNew::SGetClassInfo()->FindProperty("New Object To Be Patched");
+    ASSERT_NE(pProperty, nullptr);
+    CTestListener Target;
+    CAddressOldNew Record;
+    Record.m_OldAddress = 7;
+    Record.m_pNewObject = &Target;
+    CJString Value;
+    pProperty->GetAsString(&Record, &Value);
+    EXPECT_STREQ(Value.GetpChars(), "CTestListener");
+    EXPECT_FALSE(pProperty->IsDefault(&Record));
 }

@@ -2,6 +2,7 @@
 #include "properties/ChoiceProperty.h"
 
 #include "StreamTestSupport.h"
+#include "object/NetworkMessageStream.h"
 #include "object/VirtualArray.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +147,49 @@ TEST(CListProperty, CopiesGoThroughTheSetter)
     Dest.CopyFrom(&Source);
     EXPECT_EQ(Dest.m_Through, 2);
     EXPECT_EQ(Dest.m_SetterCalls, 1);
+}
+
+TEST(CListProperty, MessageStreamCarriesItemsByNameAndAnIndexOutsideTheListAsItemZero)
+{
+    CChoiceHolder Holder;
+    Holder.SetPropertiesToDefaults();
+    Holder.m_Size = 2;
+    Holder.m_Forgiving = 5;
+    CNetworkMessageStream Stream;
+    Stream.ResetRemapManagers();
+    SizeProperty()->WriteToNetworkStream(&Holder, &Stream, nullptr);
+    Holder.GetClassInfo()->FindProperty("Forgiving")->WriteToNetworkStream(&Holder, &Stream, nullptr);
+    CChoiceHolder Read;
+    Read.SetPropertiesToDefaults();
+    SizeProperty()->ReadFromNetworkStream(&Read, &Stream);
+    Read.GetClassInfo()->FindProperty("Forgiving")->ReadFromNetworkStream(&Read, &Stream);
+    EXPECT_EQ(Read.m_Size, 2);
+    EXPECT_EQ(Read.m_Forgiving, 0);
+    EXPECT_EQ(Stream.GetReadPos(), Stream.GetLength());
+}
+
+TEST(CListProperty, MessageStreamMapsRecordedItemsByNameAndAnUnknownNameFailsTheRead)
+{
+    // A recording made with the list in another order: its item 0 was "Huge".
+    struct
+    {
+        const char* Name;
+        int Index;
+    } const Cases[] = {{"huge", 2}, {"Medium", -7}};
+    for (const auto& Case : Cases)
+    {
+        CNetworkMessageStream Stream;
+        Stream.ResetRemapManagers();
+        Stream.Write(static_cast<u32>(3));
+        Stream.WriteIntAsBits(0, 0, 2);
+        Stream.WriteString(Case.Name);
+        CChoiceHolder Read;
+        Read.m_Size = -7;
+        CDataReadScope Scope("Demo.Demo");
+        testing::internal::CaptureStdout();
+        SizeProperty()->ReadFromNetworkStream(&Read, &Stream);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Read.m_Size, Case.Index) << Case.Name;
+        EXPECT_EQ(Scope.HasFailed(), Case.Index < 0) << Case.Name;
+    }
 }

@@ -3,6 +3,8 @@
 #include "properties/PObjectProperty.h"
 
 #include "StreamTestSupport.h"
+#include "object/ClassInfoList.h"
+#include "object/NetworkMessageStream.h"
 #include "properties/ObjectReferenceProperty.h"
 #include "properties/PropertyTypes.h"
 
@@ -287,4 +289,135 @@ TEST(CPObjectProperty, BinaryFormCarriesTheClassAndRefusesClassesOutsideTheBase)
     Foreign.Rewind();
     EXPECT_FALSE(ShapeProperty()->ReadBinary(&Read, &Foreign));
     EXPECT_EQ(Read.m_pShape, nullptr);
+}
+
+class CTestChain : public CObject
+{
+    DECLARE_CLASS_INFO(CTestChain)
+    static void DeclareProperties();
+    CTestChain() { InitializeProperties(); }
+    ~CTestChain() override { DestroyProperties(); }
+    CObject* m_pNext;
+};
+
+IMPLEMENT_CLASS_INFO(CTestChain, CObject, 0.0f)
+
+void CTestChain::DeclareProperties()
+{
+    ADD_PROPERTY(CTestChain,
+                 JNEW CPObjectProperty("Next", JMEMBER_OFFSET(CTestChain, m_pNext), static_cast<int>(sizeof(void*)), 0,
+                                       CTestChain::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr));
+}
+
+TEST(CPObjectProperty, MessageStreamCarriesTheClassAndReplacesAHeldObjectOfAnotherClass)
+{
+    CShapeHolder Holder;
+    Holder.SetPropertiesToDefaults();
+    ShapeProperty()->SetFromString(&Holder, "CTestCircle", nullptr);
+    static_cast<CTestCircle*>(Holder.m_pShape)->m_Radius = 7;
+    static_cast<CTestCircle*>(Holder.m_pDefaulted)->m_Radius = 31;
+    CNetworkMessageStream Stream;
+    Stream.ResetRemapManagers();
+    Holder.WriteToNetworkStream(&Stream, nullptr);
+    Holder.m_pDefaulted->SetPropertiesToDefaults();
+    Holder.WriteToNetworkStream(&Stream, nullptr);
+
+    CShapeHolder Read;
+    Read.SetPropertiesToDefaults();
+    ShapeProperty()->SetFromString(&Read, "CTestShape", nullptr);
+    Read.ReadFromNetworkStream(&Stream);
+    ASSERT_NE(Read.m_pShape, nullptr);
+    EXPECT_EQ(static_cast<CTestCircle*>(Read.m_pShape)->m_Radius, 7);
+    EXPECT_EQ(static_cast<CTestCircle*>(Read.m_pDefaulted)->m_Radius, 31);
+    // The second record names the classes by index only.
+    Read.ReadFromNetworkStream(&Stream);
+    EXPECT_TRUE(Read.IsEqual(&Holder));
+    EXPECT_EQ(Stream.GetReadPos(), Stream.GetLength());
+}
+
+TEST(CPObjectProperty, MessageStreamSendsOnlyTheDifferencesOfAnObjectOfTheReferenceClass)
+{
+    CShapeHolder Reference;
+    Reference.SetPropertiesToDefaults();
+    ShapeProperty()->SetFromString(&Reference, "CTestCircle", nullptr);
+    CShapeHolder Holder;
+    Holder.CopyFrom(&Reference);
+    CNetworkMessageStream Stream;
+    Stream.ResetRemapManagers();
+    // Held, same class, then one "unchanged" bit per property of the circle.
+    ShapeProperty()->WriteToNetworkStream(&Holder, &Stream, &Reference);
+    const u32 NumProperties = CTestCircle::SGetClassInfo()->GetNumProperties();
+    EXPECT_EQ(Stream.GetNumBitsWritten(), 2 + NumProperties);
+    static_cast<CTestCircle*>(Holder.m_pShape)->m_Radius = 12;
+    ShapeProperty()->WriteToNetworkStream(&Holder, &Stream, &Reference);
+
+    CShapeHolder Read;
+    Read.CopyFrom(&Reference);
+    CObject* pKept = Read.m_pShape;
+    ShapeProperty()->ReadFromNetworkStream(&Read, &Stream);
+    ShapeProperty()->ReadFromNetworkStream(&Read, &Stream);
+    EXPECT_EQ(Read.m_pShape, pKept);
+    EXPECT_EQ(static_cast<CTestCircle*>(Read.m_pShape)->m_Radius, 12);
+}
+
+TEST(CPObjectProperty, MessageStreamRefusesClassesOutsideTheBaseAndDamagedRecords)
+{
+    CClassInfoList* pClasses = CClassInfoList::Instance();
+    CNetworkMessageStream Unrelated;
+    Unrelated.ResetRemapManagers();
+    Unrelated.WriteBool(true);
+    Unrelated.WriteBool(false);
+    Unrelated.WriteBool(false);
+    Unrelated.WriteListItemReference(pClasses->FindClassIndex(CTestUnrelated::SGetClassInfo()), pClasses);
+    CNetworkMessageStream Abstract;
+    Abstract.ResetRemapManagers();
+    Abstract.WriteBool(true);
+    Abstract.WriteBool(false);
+    Abstract.WriteBool(false);
+    Abstract.WriteListItemReference(pClasses->FindClassIndex(CTestAbstractShape::SGetClassInfo()), pClasses);
+    // "Same class as the reference" while nothing is held.
+    CNetworkMessageStream Unheld;
+    Unheld.ResetRemapManagers();
+    Unheld.WriteBool(true);
+    Unheld.WriteBool(true);
+    for (CNetworkMessageStream* pStream : {&Unrelated, &Abstract, &Unheld})
+    {
+        CShapeHolder Read;
+        Read.SetPropertiesToDefaults();
+        CDataReadScope Scope("Demo.Demo");
+        testing::internal::CaptureStdout();
+        ShapeProperty()->ReadFromNetworkStream(&Read, pStream);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(Scope.HasFailed());
+        EXPECT_EQ(Read.m_pShape, nullptr);
+    }
+}
+
+TEST(CPObjectProperty, MessageStreamRefusesObjectsNestedDeeperThanAnyFile)
+{
+    for (int Length : {kMaxObjectReadDepth - 1, 4 * kMaxObjectReadDepth})
+    {
+        CTestChain Head;
+        Head.SetPropertiesToDefaults();
+        CTestChain* pLast = &Head;
+        for (int i = 0; i < Length; ++i)
+        {
+            pLast->m_pNext = JNEW CTestChain;
+            pLast = static_cast<CTestChain*>(pLast->m_pNext);
+        }
+        CNetworkMessageStream Stream;
+        Stream.ResetRemapManagers();
+        Head.WriteToNetworkStream(&Stream, nullptr);
+        CTestChain Read;
+        Read.SetPropertiesToDefaults();
+        CDataReadScope Scope("Demo.Demo");
+        testing::internal::CaptureStdout();
+        Read.ReadFromNetworkStream(&Stream);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Scope.HasFailed(), Length > kMaxObjectReadDepth) << Length;
+        if (Length < kMaxObjectReadDepth)
+        {
+            EXPECT_TRUE(Read.IsEqual(&Head));
+        }
+    }
 }
