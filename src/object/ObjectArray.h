@@ -24,6 +24,9 @@ struct CObjectFileArrayItem
     CObjectFileArrayItem& operator=(const CObjectFileArrayItem&) = delete;
 
     CJString Name; // first: the records are sorted by it (CompareItemRecordNames)
+    // The file the item was found as, extension included; empty for items made in memory. Loading and saving use
+    // it, since the name alone may not lead back to the file (a leading '-' dropped, a file of the cache folder).
+    CJString FilePath;
     CObject* pObject = nullptr;
     u32 Loading = 0; // set while the item's file is read
     CObjectFileArrayItemStats Stats;
@@ -209,14 +212,12 @@ public:
     }
 
     // Operations each list may answer differently.
-    // Reads the object of Folder/Name + the default extension; null (reported) when it cannot be read or is not
-    // a T. *ppSlot holds the object while it is read, so that references met meanwhile resolve to it.
+    // Reads the object of the file Folder/Name (Name with its extension); null (reported) when it cannot be read
+    // or is not a T. *ppSlot holds the object while it is read, so that references met meanwhile resolve to it.
     virtual CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot)
     {
-        CArrayPOD<CJString> Extensions;
-        ParseExtensions(Extensions);
         CJString Path;
-        Path.MakePath(Folder, Name, Extensions.GetNumItems() ? Extensions[0].GetpChars() : ".");
+        Path.MakePath(Folder, Name);
         CObject* pObject = CObject::CreateFromFile(Path, GetOpenFlags(), false, ppSlot, GetLoadMode() != 0);
         if (ppSlot) *ppSlot = nullptr;
         if (!pObject)
@@ -242,10 +243,7 @@ public:
         if (!pItem || pItem->pObject || pItem->Loading) return;
         pItem->Loading = 1;
         CJString Path;
-        if (ObjectArrayDetail::IsPathOfItsOwn(pItem->Name))
-            Path = pItem->Name;
-        else
-            Path.MakePath(m_Folder.GetpChars(), pItem->Name.GetpChars());
+        GetItemFilePath(Index, &Path);
         CJString Folder;
         CJString Name;
         const int Separator = LastSeparator(Path);
@@ -262,11 +260,18 @@ public:
         if (pObject) pItem->Stats.NoteLoaded();
     }
     virtual CObjectFileArray* GetFileArray() { return this; }
-    // The item's file: its own path, or the data folder and its name, with the default extension.
+    // The item's file: the file it was found as; for an item made since, its own path or the data folder and its
+    // name, with the default extension.
     virtual void GetItemFilePath(int Index, CJString* pPath)
     {
         BuildListIfNeeded();
-        const CJString& Name = m_pObjects[static_cast<u32>(Index)]->Name;
+        const CObjectFileArrayItem* pItem = m_pObjects[static_cast<u32>(Index)];
+        if (pItem->FilePath.IsNotEmpty())
+        {
+            *pPath = pItem->FilePath;
+            return;
+        }
+        const CJString& Name = pItem->Name;
         CJString Extension;
         GetDefaultExtension(&Extension);
         pPath->MakePath(ObjectArrayDetail::IsPathOfItsOwn(Name) ? "" : GetFolderName(), Name.GetpChars(),
@@ -356,6 +361,7 @@ public:
         }
         CObjectFileArrayItem* pItem = JNEW CObjectFileArrayItem;
         pItem->Name = Name;
+        pItem->FilePath = Name;
         m_pObjects.Add(pItem);
         m_UseFastFind = 0;
     }

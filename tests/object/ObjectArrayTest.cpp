@@ -157,6 +157,35 @@ TEST_F(ObjectArrayTest, ItemsLoadOnFirstRequestStayLoadedAndReloadAfterUnloading
     EXPECT_EQ(List.GetItemStats(0)->m_NumUnloads, 1u);
 }
 
+TEST_F(ObjectArrayTest, AnItemNamedWithoutItsFilesLeadingDashLoadsAndSavesThatFile)
+{
+    WriteFile("Data/Resources/-Intro.Object.txt", "CTestBase\r\n{\r\nSpeed=5\r\n\r\n}\r\n"); // not the saved form
+    WriteFile("Data/Resources/Sub/-Tree.thing", Thing("tree", 2));
+    CGeneralObjectArray General;
+    General.Init(nullptr, "Resources", 0);
+    ASSERT_EQ(Names(General), std::vector<std::string>({"Intro"}));
+    CObject* pIntro = General.GetItemByName("Intro");
+    ASSERT_NE(pIntro, nullptr);
+    EXPECT_EQ(static_cast<CTestBase*>(pIntro)->m_Speed, 5);
+    // Written back to the file it was read from, and no second file appears beside it.
+    EXPECT_NE(ReadFile("Data/Resources/-Intro.Object.txt"), "CTestBase\r\n{\r\nSpeed=5\r\n\r\n}\r\n");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Data/Resources/Intro.Object.txt")));
+
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    ASSERT_EQ(Names(List), std::vector<std::string>({"Sub/Tree"}));
+    CTestBase* pTree = List.GetItemByName("Sub/Tree");
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_EQ(pTree->m_Speed, 2);
+    CJString Path;
+    EXPECT_TRUE(List.GetObjectFilePath(pTree, &Path));
+    EXPECT_STREQ(Path.GetpChars(), "Resources/Sub/-Tree.thing");
+    pTree->m_Speed = 66;
+    EXPECT_TRUE(SaveObject(pTree));
+    EXPECT_NE(ReadFile("Data/Resources/Sub/-Tree.thing").find("Speed=66"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Data/Resources/Sub/Tree.Thing")));
+}
+
 TEST_F(ObjectArrayTest, FilesThatYieldNoItemOfTheListsClassGiveNullAndStayUnloaded)
 {
     WriteFile("Data/Resources/Damaged.Thing", "CTestBase\r\n{\r\n{\r\n");
