@@ -285,10 +285,22 @@ TEST_F(ObjectArrayTest, OnlyTheSubFolderAfterTheBarIsEnumeratedAndTheCacheServes
     EXPECT_STREQ(Limited.GetFolderName(), "Resources");
     ASSERT_NE(Limited.GetItem(0), nullptr);
 
-    WriteFile("Data/Cache/Empty/c1.xxx", "");
+    WriteFile("Data/Cache/Empty/c1.xxx", Thing("c1", 11));
+    WriteFile("Data/Cache/Empty/Sub/-c2.xxx", Thing("c2", 12));
     CThingList Cached;
     Cached.Init(nullptr, "Empty", 0);
-    EXPECT_EQ(Names(Cached), std::vector<std::string>({"c1"}));
+    EXPECT_EQ(Names(Cached), std::vector<std::string>({"c1", "Sub/c2"}));
+    // Items found only in the cache are read from there: the data folder holds no file of theirs.
+    const int Speeds[] = {11, 12};
+    for (int i = 0; i < 2; ++i)
+    {
+        CTestBase* pItem = Cached.GetItem(i);
+        ASSERT_NE(pItem, nullptr) << i;
+        EXPECT_EQ(pItem->m_Speed, Speeds[i]);
+    }
+    CJString Path;
+    Cached.GetItemFilePath(1, &Path);
+    EXPECT_STREQ(Path.GetpChars(), "Cache/Empty/Sub/-c2.xxx");
 }
 
 namespace
