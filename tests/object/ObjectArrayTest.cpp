@@ -132,6 +132,42 @@ TEST_F(ObjectArrayTest, FolderIsEnumeratedOnceAtTheFirstAccessIntoSortedCleanNam
     EXPECT_EQ(List.Find("missing", -1), -1);
 }
 
+TEST_F(ObjectArrayTest, TheNameIndexGivesTheSearchesAnswersBeforeAndAfterItemsAreAppended)
+{
+    for (const char* File : {"b", "Other/twin", "Sub/Tree", "Twin", "Deep/Sub/Tree", "!None", "Other/-Leaf"})
+        WriteFile(std::string("Data/Resources/") + File + ".Thing", Thing("x", 1));
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    ASSERT_EQ(List.GetNumItems(), 7u);
+    const char* const Asked[] = {"b",          "B",    "sub/tree",  "TREE",    "x/y/twin", "!none", "Leaf",
+                                 "Other/Leaf", "Deep", "Deep/Sub/", "missing", "",         "-Leaf", "Twin/"};
+    // The sorted or linear search of the generic list is the reference; every hint, valid or not, is tried.
+    auto ExpectSameAnswers = [&](const char* When) {
+        const int NumItems = static_cast<int>(List.GetNumItems());
+        for (const char* Name : Asked)
+            for (int Hint = -1; Hint <= NumItems; ++Hint)
+                EXPECT_EQ(List.Find(Name, Hint), List.CObjectFileArray::Find(Name, Hint))
+                    << When << ": " << Name << " from " << Hint;
+    };
+    ExpectSameAnswers("built");
+    EXPECT_EQ(List.Find("TREE", -1), List.Find("Deep/Sub/Tree", -1)); // the lowest of the last components
+    EXPECT_EQ(List.Find("x/y/twin", -1), List.Find("Other/twin", -1));
+
+    // Appended names (a second "b", another "Tree") leave the order: the hint picks among equal names.
+    const int SecondB = List.AddItem(JNEW CTestBase, "b");
+    const int NewTree = List.AddItem(JNEW CTestBase, "New/Tree");
+    EXPECT_EQ(List.Find("B", -1), 1);
+    EXPECT_EQ(List.Find("B", SecondB), SecondB);
+    EXPECT_EQ(List.Find("new/TREE", 0), NewTree);
+    ExpectSameAnswers("appended");
+    List.AddRemap("Old Tree", "New/Tree");
+    EXPECT_EQ(List.Find("Old Tree", -1), NewTree);
+    EXPECT_EQ(List.Find(CJString("Old Tree"), -1), NewTree);
+
+    List.RemoveAll();
+    EXPECT_EQ(List.Find("b", -1), -1);
+}
+
 TEST_F(ObjectArrayTest, ItemsLoadOnFirstRequestStayLoadedAndReloadAfterUnloading)
 {
     WriteFile("Data/Resources/Sub/Tree.Thing", Thing("tree", 42));
