@@ -1,5 +1,5 @@
 // Asset-list speed: enumerating a folder of object files, and finding every item by name beside a sorted
-// std::vector search of the same names.
+// std::vector search and a std::unordered_map look-up of the same names.
 #include "foundation/FileSystem.h"
 #include "foundation/StringUtil.h"
 #include "object/ObjectArray.h"
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <unistd.h>
 #include <vector>
 
@@ -82,7 +83,7 @@ void BM_FindEveryItemByName(benchmark::State& State)
     SetDataRoot(".");
     State.SetItemsProcessed(State.iterations() * Count);
 }
-BENCHMARK(BM_FindEveryItemByName)->Arg(500)->Arg(5000);
+BENCHMARK(BM_FindEveryItemByName)->Arg(500)->Arg(5000)->Arg(50000);
 
 // Reference: the same names found in a sorted std::vector with a case-insensitive binary search.
 void BM_Reference_SortedVectorFind(benchmark::State& State)
@@ -97,5 +98,23 @@ void BM_Reference_SortedVectorFind(benchmark::State& State)
             benchmark::DoNotOptimize(std::lower_bound(Sorted.begin(), Sorted.end(), Name, Less));
     State.SetItemsProcessed(State.iterations() * Count);
 }
-BENCHMARK(BM_Reference_SortedVectorFind)->Arg(500)->Arg(5000);
+BENCHMARK(BM_Reference_SortedVectorFind)->Arg(500)->Arg(5000)->Arg(50000);
+
+// Reference: the same names, folded to lower case beforehand, found in a std::unordered_map.
+void BM_Reference_UnorderedMapFind(benchmark::State& State)
+{
+    const int Count = static_cast<int>(State.range(0));
+    std::vector<std::string> Names = ItemNames(Count);
+    for (std::string& Name : Names)
+        std::transform(Name.begin(), Name.end(), Name.begin(),
+                       [](char C) { return C >= 'A' && C <= 'Z' ? C + 32 : C; });
+    std::unordered_map<std::string, int> Map;
+    for (int i = 0; i < Count; ++i)
+        Map.emplace(Names[static_cast<size_t>(i)], i);
+    for (auto _ : State)
+        for (const std::string& Name : Names)
+            benchmark::DoNotOptimize(Map.find(Name));
+    State.SetItemsProcessed(State.iterations() * Count);
+}
+BENCHMARK(BM_Reference_UnorderedMapFind)->Arg(500)->Arg(5000)->Arg(50000);
 } // namespace

@@ -125,6 +125,123 @@ void SaveBack(CObject* pObject, const CJString& Path)
 }
 } // namespace ObjectArrayDetail
 
+namespace
+{
+// FNV-1a over the bytes with the ASCII capitals folded, as the case-insensitive comparison folds them.
+u32 FoldedHash(const char* Text)
+{
+    u32 Hash = 2166136261u;
+    for (; *Text; ++Text)
+    {
+        u32 Char = static_cast<unsigned char>(*Text);
+        if (Char >= 'A' && Char <= 'Z') Char += 'a' - 'A';
+        Hash = (Hash ^ Char) * 16777619u;
+    }
+    return Hash;
+}
+} // namespace
+
+void CObjectFileArrayNameIndex::Clear()
+{
+    for (STable* pTable : {&m_Names, &m_FileNames})
+    {
+        pTable->Slots.clear();
+        pTable->Slots.shrink_to_fit();
+        pTable->NumKeys = 0;
+    }
+}
+
+void CObjectFileArrayNameIndex::Build(const CArrayPOD<CObjectFileArrayItem*>& Items)
+{
+    Clear();
+    u32 NumSlots = 16;
+    while (NumSlots < 2 * Items.GetNumItems())
+        NumSlots *= 2;
+    for (STable* pTable : {&m_Names, &m_FileNames})
+    {
+        Resize(*pTable, NumSlots);
+        // Ascending, so the first of equal keys keeps its slot.
+        for (u32 i = 0; i < Items.GetNumItems(); ++i)
+            Insert(*pTable, Items, i);
+    }
+}
+
+void CObjectFileArrayNameIndex::Add(const CArrayPOD<CObjectFileArrayItem*>& Items, u32 Index)
+{
+    Insert(m_Names, Items, Index);
+    Insert(m_FileNames, Items, Index);
+}
+
+int CObjectFileArrayNameIndex::Find(const CArrayPOD<CObjectFileArrayItem*>& Items, const char* Name, int Hint) const
+{
+    if (!Name) Name = "";
+    if (static_cast<u32>(Hint) < Items.GetNumItems() &&
+        StrICmp(Items[static_cast<u32>(Hint)]->Name.GetpChars(), Name) == 0)
+        return Hint;
+    const int Index = Lookup(m_Names, Items, Name);
+    return Index != -1 ? Index : Lookup(m_FileNames, Items, HalGetFileNameFromPath(Name));
+}
+
+const char* CObjectFileArrayNameIndex::KeyOf(const STable& Table, const CObjectFileArrayItem* pItem)
+{
+    const char* pName = pItem->Name.GetpChars();
+    return Table.bFileNames ? HalGetFileNameFromPath(pName) : pName;
+}
+
+void CObjectFileArrayNameIndex::Insert(STable& Table, const CArrayPOD<CObjectFileArrayItem*>& Items, u32 Index)
+{
+    if (2 * (Table.NumKeys + 1) > Table.Slots.size())
+        Resize(Table, Table.Slots.empty() ? 16 : static_cast<u32>(Table.Slots.size() * 2));
+    const char* pKey = KeyOf(Table, Items[Index]);
+    const u32 Hash = FoldedHash(pKey);
+    const u32 Mask = static_cast<u32>(Table.Slots.size()) - 1;
+    for (u32 Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
+    {
+        SSlot& Entry = Table.Slots[Slot];
+        if (Entry.Index < 0)
+        {
+            Entry = SSlot{Hash, static_cast<s32>(Index)};
+            ++Table.NumKeys;
+            return;
+        }
+        if (Entry.Hash == Hash && static_cast<u32>(Entry.Index) < Items.GetNumItems() &&
+            StrICmp(KeyOf(Table, Items[static_cast<u32>(Entry.Index)]), pKey) == 0)
+            return;
+    }
+}
+
+int CObjectFileArrayNameIndex::Lookup(const STable& Table, const CArrayPOD<CObjectFileArrayItem*>& Items,
+                                      const char* Key)
+{
+    if (Table.Slots.empty()) return -1;
+    const u32 Hash = FoldedHash(Key);
+    const u32 Mask = static_cast<u32>(Table.Slots.size()) - 1;
+    for (u32 Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
+    {
+        const SSlot& Entry = Table.Slots[Slot];
+        if (Entry.Index < 0) return -1;
+        if (Entry.Hash == Hash && static_cast<u32>(Entry.Index) < Items.GetNumItems() &&
+            StrICmp(KeyOf(Table, Items[static_cast<u32>(Entry.Index)]), Key) == 0)
+            return Entry.Index;
+    }
+}
+
+void CObjectFileArrayNameIndex::Resize(STable& Table, u32 NumSlots)
+{
+    std::vector<SSlot> Old(NumSlots, SSlot{0, -1});
+    Old.swap(Table.Slots);
+    const u32 Mask = NumSlots - 1;
+    // The keys are distinct already: each goes to the first free slot of its probe sequence.
+    for (const SSlot& Entry : Old)
+    {
+        if (Entry.Index < 0) continue;
+        u32 Slot = Entry.Hash & Mask;
+        while (Table.Slots[Slot].Index >= 0)
+            Slot = (Slot + 1) & Mask;
+        Table.Slots[Slot] = Entry;
+    }
+}
+
 CGeneralObjectArray* CGeneralObjectArray::Instance()
 {
     static CGeneralObjectArray s_Array;

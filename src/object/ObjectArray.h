@@ -15,6 +15,8 @@
 #include "object/ObjectFileArray.h"
 #include "object/Translator.h"
 
+#include <vector>
+
 // One item: its name, its object while loaded (owned) and its usage record.
 struct CObjectFileArrayItem
 {
@@ -24,9 +26,49 @@ struct CObjectFileArrayItem
     CObjectFileArrayItem& operator=(const CObjectFileArrayItem&) = delete;
 
     CJString Name; // first: the records are sorted by it (CompareItemRecordNames)
+    // The file the item was found as, extension included; empty for items made in memory. Loading and saving use
+    // it, since the name alone may not lead back to the file (a leading '-' dropped, a file of the cache folder).
+    CJString FilePath;
     CObject* pObject = nullptr;
     u32 Loading = 0; // set while the item's file is read
     CObjectFileArrayItemStats Stats;
+};
+
+// A case-insensitive hash index over a list's item names: each name, and the last path component of each name,
+// leads to the lowest index holding it, so finding a name costs the same whatever the item count. The slots keep
+// indexes and hashes; the names are read from the item table the index is given.
+class CObjectFileArrayNameIndex
+{
+public:
+    void Clear();
+    // Indexes every record of Items.
+    void Build(const CArrayPOD<CObjectFileArrayItem*>& Items);
+    // Indexes the record at Index, the table's last (a name already indexed keeps its lower index).
+    void Add(const CArrayPOD<CObjectFileArrayItem*>& Items, u32 Index);
+    // The answer of the list search: Hint when its item has the name, else the lowest index with the name, else the
+    // lowest index whose last path component equals Name's; -1 when none. Names compare ignoring case.
+    int Find(const CArrayPOD<CObjectFileArrayItem*>& Items, const char* Name, int Hint) const;
+
+private:
+    struct SSlot
+    {
+        u32 Hash;
+        s32 Index; // -1: empty
+    };
+    // Open addressing with linear probing; the slot count is a power of two and at most half of it is used.
+    struct STable
+    {
+        std::vector<SSlot> Slots;
+        u32 NumKeys = 0;
+        bool bFileNames = false; // keyed by the last path component of each name
+    };
+    static const char* KeyOf(const STable& Table, const CObjectFileArrayItem* pItem);
+    static void Insert(STable& Table, const CArrayPOD<CObjectFileArrayItem*>& Items, u32 Index);
+    static int Lookup(const STable& Table, const CArrayPOD<CObjectFileArrayItem*>& Items, const char* Key);
+    static void Resize(STable& Table, u32 NumSlots);
+
+    STable m_Names;
+    STable m_FileNames{{}, 0, true};
 };
 
 // Helpers shared by every instance of the template.
@@ -86,15 +128,19 @@ public:
         return m_pObjects[static_cast<u32>(Index)]->Name.GetpChars();
     }
     CJString GetItemNameString(int Index) override { return CJString(GetItemName(Index)); }
+    // The name index answers as the sorted or linear search would, then the remap list of old names.
     int Find(const char* Name, int Hint) override
     {
         BuildListIfNeeded();
-        return CObjectFileArray::Find(Name, Hint);
+        const int Index = m_NameIndex.Find(m_pObjects, Name, Hint);
+        return Index != -1 ? Index : m_RemapList.Find(Name ? Name : "");
     }
     int Find(const CJString& Name, int Hint) override
     {
         BuildListIfNeeded();
-        return CObjectFileArray::Find(Name, Hint);
+        // Item names are 8-bit; a 16-bit name is compared by the general search.
+        if (Name.IsUnicode()) return CObjectFileArray::Find(Name, Hint);
+        return Find(Name.GetpChars(), Hint);
     }
     CJString GetListName() override { return CJString(m_pListName); }
     const char* GetFolderName() override { return m_Folder.GetpChars(); }
@@ -209,14 +255,12 @@ public:
     }
 
     // Operations each list may answer differently.
-    // Reads the object of Folder/Name + the default extension; null (reported) when it cannot be read or is not
-    // a T. *ppSlot holds the object while it is read, so that references met meanwhile resolve to it.
+    // Reads the object of the file Folder/Name (Name with its extension); null (reported) when it cannot be read
+    // or is not a T. *ppSlot holds the object while it is read, so that references met meanwhile resolve to it.
     virtual CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot)
     {
-        CArrayPOD<CJString> Extensions;
-        ParseExtensions(Extensions);
         CJString Path;
-        Path.MakePath(Folder, Name, Extensions.GetNumItems() ? Extensions[0].GetpChars() : ".");
+        Path.MakePath(Folder, Name);
         CObject* pObject = CObject::CreateFromFile(Path, GetOpenFlags(), false, ppSlot, GetLoadMode() != 0);
         if (ppSlot) *ppSlot = nullptr;
         if (!pObject)
@@ -242,10 +286,7 @@ public:
         if (!pItem || pItem->pObject || pItem->Loading) return;
         pItem->Loading = 1;
         CJString Path;
-        if (ObjectArrayDetail::IsPathOfItsOwn(pItem->Name))
-            Path = pItem->Name;
-        else
-            Path.MakePath(m_Folder.GetpChars(), pItem->Name.GetpChars());
+        GetItemFilePath(Index, &Path);
         CJString Folder;
         CJString Name;
         const int Separator = LastSeparator(Path);
@@ -262,11 +303,18 @@ public:
         if (pObject) pItem->Stats.NoteLoaded();
     }
     virtual CObjectFileArray* GetFileArray() { return this; }
-    // The item's file: its own path, or the data folder and its name, with the default extension.
+    // The item's file: the file it was found as; for an item made since, its own path or the data folder and its
+    // name, with the default extension.
     virtual void GetItemFilePath(int Index, CJString* pPath)
     {
         BuildListIfNeeded();
-        const CJString& Name = m_pObjects[static_cast<u32>(Index)]->Name;
+        const CObjectFileArrayItem* pItem = m_pObjects[static_cast<u32>(Index)];
+        if (pItem->FilePath.IsNotEmpty())
+        {
+            *pPath = pItem->FilePath;
+            return;
+        }
+        const CJString& Name = pItem->Name;
         CJString Extension;
         GetDefaultExtension(&Extension);
         pPath->MakePath(ObjectArrayDetail::IsPathOfItsOwn(Name) ? "" : GetFolderName(), Name.GetpChars(),
@@ -279,7 +327,11 @@ public:
     // Extra CFile open flags for the item files.
     virtual int GetOpenFlags() { return 0; }
     // Deletes every record and its object, the last first.
-    virtual void ClearItems() { m_pObjects.DeleteAll(); }
+    virtual void ClearItems()
+    {
+        m_pObjects.DeleteAll();
+        m_NameIndex.Clear();
+    }
 
     // The item's object, read on first use; null when the list is empty, for index -1 and when the file yields no
     // T. Indexes past the end are programming errors.
@@ -339,6 +391,7 @@ public:
         pItem->Name = Name;
         pItem->pObject = pObject;
         const int Index = static_cast<int>(m_pObjects.Add(pItem));
+        m_NameIndex.Add(m_pObjects, static_cast<u32>(Index));
         m_UseFastFind = 0;
         if (m_pDirectoryTree)
             m_pDirectoryTree->Build(this);
@@ -356,7 +409,8 @@ public:
         }
         CObjectFileArrayItem* pItem = JNEW CObjectFileArrayItem;
         pItem->Name = Name;
-        m_pObjects.Add(pItem);
+        pItem->FilePath = Name;
+        m_NameIndex.Add(m_pObjects, m_pObjects.Add(pItem));
         m_UseFastFind = 0;
     }
 
@@ -450,6 +504,8 @@ public:
             m_UseFastFind = 1;
             RemoveDuplicateNames();
         }
+        // Made over the final names: cleaning and removing duplicates above changed them.
+        m_NameIndex.Build(m_pObjects);
         delete m_pDirectoryTree;
         m_pDirectoryTree = JNEW CDirectoryTree(this);
     }
@@ -534,6 +590,8 @@ protected:
     CJString m_PendingFolder;
     int m_PendingFlags = 0;
     CJString m_EnumeratedExtension;
+    // Kept in step with m_pObjects: made by every build, extended by every append, emptied with the items.
+    CObjectFileArrayNameIndex m_NameIndex;
 };
 
 // The typed layer every concrete list derives from.

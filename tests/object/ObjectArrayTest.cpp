@@ -132,6 +132,42 @@ TEST_F(ObjectArrayTest, FolderIsEnumeratedOnceAtTheFirstAccessIntoSortedCleanNam
     EXPECT_EQ(List.Find("missing", -1), -1);
 }
 
+TEST_F(ObjectArrayTest, TheNameIndexGivesTheSearchesAnswersBeforeAndAfterItemsAreAppended)
+{
+    for (const char* File : {"b", "Other/twin", "Sub/Tree", "Twin", "Deep/Sub/Tree", "!None", "Other/-Leaf"})
+        WriteFile(std::string("Data/Resources/") + File + ".Thing", Thing("x", 1));
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    ASSERT_EQ(List.GetNumItems(), 7u);
+    const char* const Asked[] = {"b",          "B",    "sub/tree",  "TREE",    "x/y/twin", "!none", "Leaf",
+                                 "Other/Leaf", "Deep", "Deep/Sub/", "missing", "",         "-Leaf", "Twin/"};
+    // The sorted or linear search of the generic list is the reference; every hint, valid or not, is tried.
+    auto ExpectSameAnswers = [&](const char* When) {
+        const int NumItems = static_cast<int>(List.GetNumItems());
+        for (const char* Name : Asked)
+            for (int Hint = -1; Hint <= NumItems; ++Hint)
+                EXPECT_EQ(List.Find(Name, Hint), List.CObjectFileArray::Find(Name, Hint))
+                    << When << ": " << Name << " from " << Hint;
+    };
+    ExpectSameAnswers("built");
+    EXPECT_EQ(List.Find("TREE", -1), List.Find("Deep/Sub/Tree", -1)); // the lowest of the last components
+    EXPECT_EQ(List.Find("x/y/twin", -1), List.Find("Other/twin", -1));
+
+    // Appended names (a second "b", another "Tree") leave the order: the hint picks among equal names.
+    const int SecondB = List.AddItem(JNEW CTestBase, "b");
+    const int NewTree = List.AddItem(JNEW CTestBase, "New/Tree");
+    EXPECT_EQ(List.Find("B", -1), 1);
+    EXPECT_EQ(List.Find("B", SecondB), SecondB);
+    EXPECT_EQ(List.Find("new/TREE", 0), NewTree);
+    ExpectSameAnswers("appended");
+    List.AddRemap("Old Tree", "New/Tree");
+    EXPECT_EQ(List.Find("Old Tree", -1), NewTree);
+    EXPECT_EQ(List.Find(CJString("Old Tree"), -1), NewTree);
+
+    List.RemoveAll();
+    EXPECT_EQ(List.Find("b", -1), -1);
+}
+
 TEST_F(ObjectArrayTest, ItemsLoadOnFirstRequestStayLoadedAndReloadAfterUnloading)
 {
     WriteFile("Data/Resources/Sub/Tree.Thing", Thing("tree", 42));
@@ -155,6 +191,35 @@ TEST_F(ObjectArrayTest, ItemsLoadOnFirstRequestStayLoadedAndReloadAfterUnloading
     ASSERT_NE(List.GetItem(0), nullptr);
     EXPECT_EQ(List.GetItemStats(0)->m_NumLoads, 2u);
     EXPECT_EQ(List.GetItemStats(0)->m_NumUnloads, 1u);
+}
+
+TEST_F(ObjectArrayTest, AnItemNamedWithoutItsFilesLeadingDashLoadsAndSavesThatFile)
+{
+    WriteFile("Data/Resources/-Intro.Object.txt", "CTestBase\r\n{\r\nSpeed=5\r\n\r\n}\r\n"); // not the saved form
+    WriteFile("Data/Resources/Sub/-Tree.thing", Thing("tree", 2));
+    CGeneralObjectArray General;
+    General.Init(nullptr, "Resources", 0);
+    ASSERT_EQ(Names(General), std::vector<std::string>({"Intro"}));
+    CObject* pIntro = General.GetItemByName("Intro");
+    ASSERT_NE(pIntro, nullptr);
+    EXPECT_EQ(static_cast<CTestBase*>(pIntro)->m_Speed, 5);
+    // Written back to the file it was read from, and no second file appears beside it.
+    EXPECT_NE(ReadFile("Data/Resources/-Intro.Object.txt"), "CTestBase\r\n{\r\nSpeed=5\r\n\r\n}\r\n");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Data/Resources/Intro.Object.txt")));
+
+    CThingList List;
+    List.Init("Things", "Resources", 0);
+    ASSERT_EQ(Names(List), std::vector<std::string>({"Sub/Tree"}));
+    CTestBase* pTree = List.GetItemByName("Sub/Tree");
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_EQ(pTree->m_Speed, 2);
+    CJString Path;
+    EXPECT_TRUE(List.GetObjectFilePath(pTree, &Path));
+    EXPECT_STREQ(Path.GetpChars(), "Resources/Sub/-Tree.thing");
+    pTree->m_Speed = 66;
+    EXPECT_TRUE(SaveObject(pTree));
+    EXPECT_NE(ReadFile("Data/Resources/Sub/-Tree.thing").find("Speed=66"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Data/Resources/Sub/Tree.Thing")));
 }
 
 TEST_F(ObjectArrayTest, FilesThatYieldNoItemOfTheListsClassGiveNullAndStayUnloaded)
@@ -256,10 +321,22 @@ TEST_F(ObjectArrayTest, OnlyTheSubFolderAfterTheBarIsEnumeratedAndTheCacheServes
     EXPECT_STREQ(Limited.GetFolderName(), "Resources");
     ASSERT_NE(Limited.GetItem(0), nullptr);
 
-    WriteFile("Data/Cache/Empty/c1.xxx", "");
+    WriteFile("Data/Cache/Empty/c1.xxx", Thing("c1", 11));
+    WriteFile("Data/Cache/Empty/Sub/-c2.xxx", Thing("c2", 12));
     CThingList Cached;
     Cached.Init(nullptr, "Empty", 0);
-    EXPECT_EQ(Names(Cached), std::vector<std::string>({"c1"}));
+    EXPECT_EQ(Names(Cached), std::vector<std::string>({"c1", "Sub/c2"}));
+    // Items found only in the cache are read from there: the data folder holds no file of theirs.
+    const int Speeds[] = {11, 12};
+    for (int i = 0; i < 2; ++i)
+    {
+        CTestBase* pItem = Cached.GetItem(i);
+        ASSERT_NE(pItem, nullptr) << i;
+        EXPECT_EQ(pItem->m_Speed, Speeds[i]);
+    }
+    CJString Path;
+    Cached.GetItemFilePath(1, &Path);
+    EXPECT_STREQ(Path.GetpChars(), "Cache/Empty/Sub/-c2.xxx");
 }
 
 namespace
