@@ -749,10 +749,10 @@ void CNetworkMessageStream::ReportBadReference(CVirtualArray* pList, const char*
     const char* ReaderName = m_pCurrentBlockReader ? m_pCurrentBlockReader->GetName() : "(NULL)";
     if (pList != m_pBlockReaderList)
     {
-        const CJString PreviousSource = g_ReferencingSource;
-        g_ReferencingSource = CJString("Networked Computer ") + ReaderName;
-        pList->FindNoFail(Text, -1);
-        g_ReferencingSource = PreviousSource;
+        {
+            CReferencingSourceScope Source(CJString("Networked Computer ") + ReaderName);
+            pList->FindNoFail(Text, -1);
+        }
         // The caller gives up on this reference even when the list found the text after all.
         if (CDataReadScope::IsReading()) CDataReadScope::MarkFailed();
         return;

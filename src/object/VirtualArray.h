@@ -15,6 +15,25 @@ class CNewFileOptions;
 // Names the file or other source being read, for the reports of data errors. "Program.EXE" when nothing is read.
 extern CJString g_ReferencingSource;
 
+// Names another source in g_ReferencingSource for the length of a scope, then puts the previous text back.
+class CReferencingSourceScope
+{
+public:
+    explicit CReferencingSourceScope(const CJString& Source) : m_Saved(g_ReferencingSource)
+    {
+        g_ReferencingSource = Source;
+    }
+    ~CReferencingSourceScope() { g_ReferencingSource = m_Saved; }
+    CReferencingSourceScope(const CReferencingSourceScope&) = delete;
+    CReferencingSourceScope& operator=(const CReferencingSourceScope&) = delete;
+
+    // The current source extended with ":" and a property name, for nested look-ups and reads.
+    static CJString WithSuffix(const CJString& Name) { return g_ReferencingSource + ":" + Name; }
+
+private:
+    CJString m_Saved;
+};
+
 // Marks the reading of outside input (an object file, the clipboard, a demo) for its duration: names the source in
 // g_ReferencingSource and makes data errors found meanwhile fail this read instead of ending the process.
 // Scopes nest; each restores the source and the failure state of the read around it.

@@ -53,10 +53,10 @@ u32 CBitVectorProperty::GetDefaultMask() const
         m_DefaultMask = NumItems >= kNumBits ? kValueMask : (1u << NumItems) - 1;
         return m_DefaultMask;
     }
-    const CJString Saved = g_ReferencingSource;
-    g_ReferencingSource = g_BuiltInDefaultSource;
-    m_DefaultMask = NamesToBits(m_pDefaultText);
-    g_ReferencingSource = Saved;
+    {
+        CReferencingSourceScope Source(g_BuiltInDefaultSource);
+        m_DefaultMask = NamesToBits(m_pDefaultText);
+    }
     return m_DefaultMask;
 }
 

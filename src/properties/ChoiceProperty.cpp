@@ -12,36 +12,6 @@ const char* const g_BuiltInDefaultSource = "the program's built-in default value
 
 namespace
 {
-// Extends g_ReferencingSource with ":" and a property name for the length of a look-up.
-class CSourceSuffix
-{
-public:
-    CSourceSuffix(const CJString& Name) : m_Saved(g_ReferencingSource)
-    {
-        g_ReferencingSource += ":";
-        g_ReferencingSource += Name;
-    }
-    ~CSourceSuffix() { g_ReferencingSource = m_Saved; }
-    CSourceSuffix(const CSourceSuffix&) = delete;
-    CSourceSuffix& operator=(const CSourceSuffix&) = delete;
-
-private:
-    CJString m_Saved;
-};
-
-// Names the program's own declaration as the source for the length of a default look-up.
-class CBuiltInSource
-{
-public:
-    CBuiltInSource() : m_Saved(g_ReferencingSource) { g_ReferencingSource = g_BuiltInDefaultSource; }
-    ~CBuiltInSource() { g_ReferencingSource = m_Saved; }
-    CBuiltInSource(const CBuiltInSource&) = delete;
-    CBuiltInSource& operator=(const CBuiltInSource&) = delete;
-
-private:
-    CJString m_Saved;
-};
-
 bool IsBlank(const char* Text)
 {
     for (; *Text; ++Text)
@@ -70,7 +40,7 @@ void CListPropertyABC::SetFromName(CObject* pObject, const char* Text)
     int Index = 0;
     if (Text && !IsBlank(Text))
     {
-        CSourceSuffix Suffix(m_Name);
+        CReferencingSourceScope Suffix(CReferencingSourceScope::WithSuffix(m_Name));
         CVirtualArray* pList = GetList(pObject);
         Index = pList->Find(Text, -1);
         if (Index == -1 && m_bUnknownGivesDefault)
@@ -111,7 +81,7 @@ void CListPropertyABC::SetToDefault(CObject* pObject)
         Member<s32>(pObject) = 0;
         return;
     }
-    CBuiltInSource Source;
+    CReferencingSourceScope Source(g_BuiltInDefaultSource);
     SetFromName(pObject, m_DefaultName);
 }
 
@@ -142,7 +112,7 @@ bool CListPropertyABC::IsDefault(const CObject* pObject) const
     int Default = 0;
     if (m_DefaultName)
     {
-        CBuiltInSource Source;
+        CReferencingSourceScope Source(g_BuiltInDefaultSource);
         Default = GetList(pObject)->FindNoFail(m_DefaultName, -1);
     }
     return Member<s32>(pObject) == Default;
@@ -160,7 +130,7 @@ bool CListPropertyABC::ReadBinary(CObject* pObject, CFile* pFile)
     char Name[256];
     // A name that does not fit (or runs past the end of the file) cannot be this property's value.
     if (!pFile->ReadString(Name, sizeof Name)) return false;
-    CSourceSuffix Suffix(m_Name);
+    CReferencingSourceScope Suffix(CReferencingSourceScope::WithSuffix(m_Name));
     Member<s32>(pObject) = GetList(pObject)->Find(Name, -1);
     return true;
 }

@@ -14,23 +14,6 @@
 
 namespace
 {
-// Extends g_ReferencingSource with ":" and a property name for the length of a nested read.
-class CSourceSuffix
-{
-public:
-    explicit CSourceSuffix(const CJString& Name) : m_Saved(g_ReferencingSource)
-    {
-        g_ReferencingSource += ":";
-        g_ReferencingSource += Name;
-    }
-    ~CSourceSuffix() { g_ReferencingSource = m_Saved; }
-    CSourceSuffix(const CSourceSuffix&) = delete;
-    CSourceSuffix& operator=(const CSourceSuffix&) = delete;
-
-private:
-    CJString m_Saved;
-};
-
 // Skips a value nobody takes: a brace block right after the current line; anything else is left for the owner.
 void SkipBlock(CObjectStream* pStream)
 {
@@ -229,7 +212,7 @@ void CPObjectProperty::ReadHeldObject(CObject* pOwner, CObjectStream* pStream, b
     pHeld->PreLoad(pStream);
     pHeld->SetPropertiesToDefaults();
     {
-        CSourceSuffix Suffix(m_Name);
+        CReferencingSourceScope Suffix(CReferencingSourceScope::WithSuffix(m_Name));
         if (bInline && LinePosition >= 0)
         {
             pStream->Seek(LinePosition);
@@ -286,7 +269,7 @@ bool CPObjectProperty::ReadBinary(CObject* pOwner, CFile* pFile)
     CObject* pNew = pClass->CreateObject(m_pSourceFile, m_SourceLine);
     if (!pNew) return false;
     Member<CObject*>(pOwner) = pNew;
-    CSourceSuffix Suffix(m_Name);
+    CReferencingSourceScope Suffix(CReferencingSourceScope::WithSuffix(m_Name));
     return pNew->ReadBinary(pStream);
 }
 
