@@ -72,6 +72,29 @@ int FindValues(const A* Text, int Length, int Start, const B* Sought, int Count,
     return -1;
 }
 
+// The first index from Start of the Count characters of Sought (not empty) in the Length characters of Text; -1
+// when none. Folded folds letter case.
+int FindText(const CJStringData* Text, int Length, int Start, const CJStringData* Sought, int Count, bool Folded)
+{
+    if (!Text->m_IsWide && !Sought->m_IsWide)
+    {
+        const char* Found = Folded ? StrIStr(Text->Chars() + Start, Sought->Chars())
+                                   : std::strstr(Text->Chars() + Start, Sought->Chars());
+        return Found ? static_cast<int>(Found - Text->Chars()) : -1;
+    }
+    if (Text->m_IsWide && Sought->m_IsWide)
+    {
+        const u16* Found = Folded ? WStrIStr(Text->WideChars() + Start, Sought->WideChars())
+                                  : WStrStr(Text->WideChars() + Start, Sought->WideChars());
+        return Found ? static_cast<int>(Found - Text->WideChars()) : -1;
+    }
+    // Mixed widths compare by value, so a byte from 0x80 up finds the same 16-bit character.
+    return Visit(Text, [&](const auto* Chars) {
+        return Visit(Sought,
+                     [&](const auto* Values) { return FindValues(Chars, Length, Start, Values, Count, Folded); });
+    });
+}
+
 // Copies Count characters of Source from From to Dest at At, widening 8-bit characters to 16 bits as needed.
 // Dest is never 8-bit when Source is 16-bit and Count is not 0.
 void CopyChars(CJStringData* Dest, int At, const CJStringData* Source, int From, int Count)
@@ -829,23 +852,7 @@ int CJString::FindString(const CJString& Text, int Start) const
     const int Length = GetLen();
     if (static_cast<unsigned>(Start) >= static_cast<unsigned>(Length)) return -1;
     if (Text.IsEmpty()) return Start;
-    const CJStringData* A = m_pData;
-    const CJStringData* B = Text.m_pData;
-    if (!A->m_IsWide && !B->m_IsWide)
-    {
-        const char* Found = std::strstr(A->Chars() + Start, B->Chars());
-        return Found ? static_cast<int>(Found - A->Chars()) : -1;
-    }
-    if (A->m_IsWide && B->m_IsWide)
-    {
-        const u16* Found = WStrStr(A->WideChars() + Start, B->WideChars());
-        return Found ? static_cast<int>(Found - A->WideChars()) : -1;
-    }
-    // Mixed widths compare by value, so a byte from 0x80 up finds the same 16-bit character.
-    const int Count = Text.GetLen();
-    return Visit(A, [&](const auto* Chars) {
-        return Visit(B, [&](const auto* Sought) { return FindValues(Chars, Length, Start, Sought, Count, false); });
-    });
+    return FindText(m_pData, Length, Start, Text.m_pData, Text.GetLen(), false);
 }
 
 int CJString::FindString(const char* Text, int Start) const
@@ -865,22 +872,7 @@ int CJString::FindStringNoCase(const CJString& Text, int Start) const
     const int Length = GetLen();
     if (static_cast<unsigned>(Start) >= static_cast<unsigned>(Length)) return -1;
     if (Text.IsEmpty()) return Start;
-    const CJStringData* A = m_pData;
-    const CJStringData* B = Text.m_pData;
-    if (!A->m_IsWide && !B->m_IsWide)
-    {
-        const char* Found = StrIStr(A->Chars() + Start, B->Chars());
-        return Found ? static_cast<int>(Found - A->Chars()) : -1;
-    }
-    if (A->m_IsWide && B->m_IsWide)
-    {
-        const u16* Found = WStrIStr(A->WideChars() + Start, B->WideChars());
-        return Found ? static_cast<int>(Found - A->WideChars()) : -1;
-    }
-    const int Count = Text.GetLen();
-    return Visit(A, [&](const auto* Chars) {
-        return Visit(B, [&](const auto* Sought) { return FindValues(Chars, Length, Start, Sought, Count, true); });
-    });
+    return FindText(m_pData, Length, Start, Text.m_pData, Text.GetLen(), true);
 }
 
 int CJString::FindStringNoCase(const char* Text, int Start) const

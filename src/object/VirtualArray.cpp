@@ -72,6 +72,26 @@ SListIDPool& ListIDPool()
     static SListIDPool* s_pPool = JNEW SListIDPool; // never destroyed: static lists die in any order
     return *s_pPool;
 }
+
+// Binary search of NumItems sorted items, starting at Hint when it lies inside; Order(i) compares item i with the
+// name sought (negative: the item sorts first). The index found, or -1.
+template <typename F> int SearchSorted(int NumItems, int Hint, F Order)
+{
+    int Low = 0;
+    int High = NumItems - 1;
+    int Probe = (Hint >= 0 && Hint < NumItems) ? Hint : High / 2;
+    while (Low <= High)
+    {
+        const int Result = Order(Probe);
+        if (Result == 0) return Probe;
+        if (Result < 0)
+            Low = Probe + 1;
+        else
+            High = Probe - 1;
+        Probe = (Low + High) / 2;
+    }
+    return -1;
+}
 } // namespace
 
 CVirtualArray::~CVirtualArray()
@@ -139,42 +159,17 @@ int CVirtualArray::FindIndexByName(const CJString& Name)
 int CVirtualArray::FindSorted(const char* Name, int Hint)
 {
     if (Name[0] == '!') Hint = 0;
-    const int NumItems = static_cast<int>(GetNumItems());
-    int Low = 0;
-    int High = NumItems - 1;
-    int Probe = (Hint >= 0 && Hint < NumItems) ? Hint : High / 2;
-    while (Low <= High)
-    {
-        const char* pItemName = GetItemName(Probe);
-        const int Order = StrICmp(pItemName ? pItemName : "", Name);
-        if (Order == 0) return Probe;
-        if (Order < 0)
-            Low = Probe + 1;
-        else
-            High = Probe - 1;
-        Probe = (Low + High) / 2;
-    }
-    return -1;
+    return SearchSorted(static_cast<int>(GetNumItems()), Hint, [&](int Index) {
+        const char* pItemName = GetItemName(Index);
+        return StrICmp(pItemName ? pItemName : "", Name);
+    });
 }
 
 int CVirtualArray::FindSorted(const CJString& Name, int Hint)
 {
     if (Name.GetAt(0) == '!') Hint = 0;
-    const int NumItems = static_cast<int>(GetNumItems());
-    int Low = 0;
-    int High = NumItems - 1;
-    int Probe = (Hint >= 0 && Hint < NumItems) ? Hint : High / 2;
-    while (Low <= High)
-    {
-        const int Order = GetItemNameString(Probe).CompareNoCase(Name);
-        if (Order == 0) return Probe;
-        if (Order < 0)
-            Low = Probe + 1;
-        else
-            High = Probe - 1;
-        Probe = (Low + High) / 2;
-    }
-    return -1;
+    return SearchSorted(static_cast<int>(GetNumItems()), Hint,
+                        [&](int Index) { return GetItemNameString(Index).CompareNoCase(Name); });
 }
 
 int CVirtualArray::FindFast(const char* Name, int Hint)

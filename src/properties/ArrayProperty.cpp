@@ -44,6 +44,42 @@ bool CheckReadCount(long long Count, u64 Limit, const CJString& Name)
 }
 } // namespace
 
+SArrayResize::SArrayResize(u32 Old, u32 New, int Position)
+{
+    if (New < Old)
+    {
+        Removed = Old - New;
+        Pos = Position < 0 ? New : std::min(static_cast<u32>(Position), New);
+    }
+    else
+    {
+        Added = New - Old;
+        Pos = Position < 0 ? Old : std::min(static_cast<u32>(Position), Old);
+    }
+}
+
+void ForEachBlockLine(CObjectStream* pStream, const std::function<void(const char*)>& Do)
+{
+    CJString Line;
+    pStream->ReadLine(Line); // the "{" line
+    for (int Depth = 0; pStream->ReadLine(Line);)
+    {
+        const char* p = SkipWhiteSpace(Line.GetpChars());
+        if (!*p) break;
+        if (*p == '{')
+        {
+            ++Depth;
+            continue;
+        }
+        if (*p == '}')
+        {
+            if (Depth-- == 0) break;
+            continue;
+        }
+        if (Depth == 0) Do(p);
+    }
+}
+
 CPropertyArrayProperty::CPropertyArrayProperty(const char* Name, int CountOffset, int CountSize, int,
                                                int CapacityOffset, int CapacitySize, int, int ArrayOffset,
                                                int ArraySize, int, int WholeOffset, int WholeSize, int,
@@ -122,17 +158,8 @@ void CPropertyArrayProperty::SetCount(CObject* pObject, unsigned NewCount, int P
     const u32 Old = GetCount(pObject);
     if (NewCount == Old) return;
     const u32 Capacity = GetCapacity(pObject);
-    u32 Removed = 0, Added = 0, Pos;
-    if (NewCount < Old)
-    {
-        Removed = Old - NewCount;
-        Pos = Position < 0 ? NewCount : std::min(static_cast<u32>(Position), NewCount);
-    }
-    else
-    {
-        Added = NewCount - Old;
-        Pos = Position < 0 ? Old : std::min(static_cast<u32>(Position), Old);
-    }
+    const SArrayResize Resize(Old, NewCount, Position);
+    const u32 Removed = Resize.Removed, Added = Resize.Added, Pos = Resize.Pos;
     u32 NewCapacity = NewCount;
     if (m_CapacityOffset && !bExact)
     {
@@ -316,29 +343,14 @@ void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)
     // The block is scanned once to learn the final count, so that the elements are placed before any of them is
     // read: an element that hands its own address to the stream (a reference waiting to be patched) must not be
     // moved by a later resize.
-    CJString Line;
     const int Start = pStream->GetPos();
     long long Declared = 0;
     bool bDeclared = false;
     u32 NumElementLines = 0;
     CJString Name;
-    pStream->ReadLine(Line); // the "{" line
-    for (int Depth = 0; pStream->ReadLine(Line);)
-    {
-        const char* p = SkipWhiteSpace(Line.GetpChars());
-        if (!*p) break;
-        if (*p == '{')
-        {
-            ++Depth;
-            continue;
-        }
-        if (*p == '}')
-        {
-            if (Depth-- == 0) break;
-            continue;
-        }
+    ForEachBlockLine(pStream, [&](const char* p) {
         const char* pEquals = std::strchr(p, '=');
-        if (Depth > 0 || !pEquals) continue;
+        if (!pEquals) return;
         Name.Set(p, static_cast<int>(pEquals - p));
         if (IsCountName(Name.GetpChars()))
         {
@@ -347,7 +359,7 @@ void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)
         }
         else if (!m_pItemNames && IsElementName(Name.GetpChars()))
             ++NumElementLines;
-    }
+    });
     pStream->Seek(Start);
     if (bDeclared && !CheckReadCount(Declared, kMaxReadArrayCount, m_Name)) Declared = 0;
 
@@ -359,26 +371,12 @@ void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)
         SetCount(pObject, Final);
     }
     u32 Next = 0;
-    pStream->ReadLine(Line);
-    for (int Depth = 0; pStream->ReadLine(Line);)
-    {
-        const char* p = SkipWhiteSpace(Line.GetpChars());
-        if (!*p) break;
-        if (*p == '{')
-        {
-            ++Depth;
-            continue;
-        }
-        if (*p == '}')
-        {
-            if (Depth-- == 0) break;
-            continue;
-        }
+    ForEachBlockLine(pStream, [&](const char* p) {
         const char* pEquals = std::strchr(p, '=');
-        if (Depth > 0 || !pEquals) continue;
+        if (!pEquals) return;
         Name.Set(p, static_cast<int>(pEquals - p));
         const char* pValue = pEquals + 1;
-        if (IsCountName(Name.GetpChars())) continue;
+        if (IsCountName(Name.GetpChars())) return;
         if (m_pItemNames)
         {
             const int Index = m_pItemNames->Find(Name, -1);
@@ -389,7 +387,7 @@ void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)
         {
             m_pElementProperty->SetFromString(GetElement(pObject, Next++), pValue, pStream);
         }
-    }
+    });
 }
 
 void CPropertyArrayProperty::WriteValueText(const CObject* pObject, CFile* pFile) const

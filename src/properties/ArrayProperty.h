@@ -3,10 +3,27 @@
 
 #include "properties/Property.h"
 
+#include <functional>
+
 class CVirtualArray;
 
 // Counts read from a text form beyond this are refused; binary and stream counts are also bounded by the data.
 constexpr u32 kMaxReadArrayCount = 1u << 20;
+
+// Where a resize from Old to New elements acts: Removed or Added elements at Pos. Position -1 means at the end; a
+// larger one is cut to the shorter count.
+struct SArrayResize
+{
+    SArrayResize(u32 Old, u32 New, int Position);
+
+    u32 Removed = 0;
+    u32 Added = 0;
+    u32 Pos;
+};
+
+// Calls Do with each line at the top level of the braced block that starts at the stream's position (its "{"
+// line), leading white space skipped, up to the block's closing "}" or an empty line; nested blocks are passed over.
+void ForEachBlockLine(CObjectStream* pStream, const std::function<void(const char*)>& Do);
 
 // The owner keeps a count word (this descriptor's member), a pointer to the element block and optionally a
 // capacity word. Element i lies at the block plus i x m_ElementSize and is handed to the element descriptor (whose

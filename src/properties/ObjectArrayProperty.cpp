@@ -89,17 +89,8 @@ void CObjectArrayProperty::SetCount(CObject* pOwner, unsigned NewCount, int Posi
     const u32 Old = GetCount(pOwner);
     if (NewCount == Old) return;
     const u32 Capacity = GetCapacity(pOwner);
-    u32 Removed = 0, Added = 0, Pos;
-    if (NewCount < Old)
-    {
-        Removed = Old - NewCount;
-        Pos = Position < 0 ? NewCount : std::min(static_cast<u32>(Position), NewCount);
-    }
-    else
-    {
-        Added = NewCount - Old;
-        Pos = Position < 0 ? Old : std::min(static_cast<u32>(Position), Old);
-    }
+    const SArrayResize Resize(Old, NewCount, Position);
+    const u32 Removed = Resize.Removed, Added = Resize.Added, Pos = Resize.Pos;
     u32 NewCapacity = NewCount;
     if (m_CapacityOffset) NewCapacity = NewCount > Capacity ? 2 * NewCount : Capacity;
 
@@ -229,22 +220,7 @@ void CObjectArrayProperty::ReadBlock(CObject* pOwner, CObjectStream* pStream)
     long long Declared = 0;
     bool bDeclared = false;
     u32 NumItems = 0;
-    pStream->ReadLine(Line); // the "{" line
-    for (int Depth = 0; pStream->ReadLine(Line);)
-    {
-        const char* p = SkipWhiteSpace(Line.GetpChars());
-        if (!*p) break;
-        if (*p == '{')
-        {
-            ++Depth;
-            continue;
-        }
-        if (*p == '}')
-        {
-            if (Depth-- == 0) break;
-            continue;
-        }
-        if (Depth > 0) continue;
+    ForEachBlockLine(pStream, [&](const char* p) {
         long long Count = 0;
         if (ParseCountLine(p, &Count))
         {
@@ -255,7 +231,7 @@ void CObjectArrayProperty::ReadBlock(CObject* pOwner, CObjectStream* pStream)
         {
             ++NumItems;
         }
-    }
+    });
     pStream->Seek(Start);
     if (bDeclared && (Declared < 0 || Declared > kMaxReadArrayCount || Declared > static_cast<long long>(BytesLeft)))
     {

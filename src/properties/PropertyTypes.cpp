@@ -51,12 +51,73 @@ bool ReadWord(CFile* pFile, u32* pWord)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
+// CIntegerWordProperty
+
+template <class T>
+CIntegerWordProperty<T>::CIntegerWordProperty(const char* Name, const char* Units, int Offset, int Size, int EditMode,
+                                              T Default, SetFunction pSetFunction, T Min, T Max)
+    : CProperty(Name, Units, Offset, Size, EditMode), m_Min(Min), m_Max(Max), m_Default(Default),
+      m_pSetFunction(pSetFunction), m_pFormula(CNullFormula<T>::Shared())
+{
+}
+
+template <class T> void CIntegerWordProperty<T>::SetFormula(CFormula<T>* pFormula, const char* Units)
+{
+    m_pFormula = pFormula;
+    SetUnits(Units);
+}
+
+template <class T> void CIntegerWordProperty<T>::SetValue(CObject* pObject, T Value) const
+{
+    if (m_pSetFunction)
+        (pObject->*m_pSetFunction)(Value);
+    else
+        Member<T>(pObject) = Value;
+}
+
+template <class T> T CIntegerWordProperty<T>::GetDynamicValue(const CObject* pObject) const
+{
+    const void* pBlock = pObject->GetDynamicPropertyData(this);
+    return pBlock ? Member<T>(static_cast<const CObject*>(pBlock)) : m_Default;
+}
+
+template <class T> void CIntegerWordProperty<T>::SetDynamicValue(CObject* pObject, T Value) const
+{
+    // A value block is no object: the value is stored, never handed to a setter.
+    Member<T>(static_cast<CObject*>(pObject->GetOrCreateDynamicPropertyData(this))) = Value;
+}
+
+template <class T>
+void CIntegerWordProperty<T>::CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty)
+{
+    SetValue(pDest, pSourceProperty->Member<T>(pSource));
+}
+
+template <class T>
+bool CIntegerWordProperty<T>::IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const
+{
+    return Member<T>(pA) == pPropertyB->Member<T>(pB);
+}
+
+template <class T> void CIntegerWordProperty<T>::WriteBinary(const CObject* pObject, CFile* pFile) const
+{
+    *pFile << Member<T>(pObject);
+}
+
+template <class T> bool CIntegerWordProperty<T>::ReadBinary(CObject* pObject, CFile* pFile)
+{
+    return ReadWord(pFile, &Member<u32>(pObject));
+}
+
+template class CIntegerWordProperty<int>;
+template class CIntegerWordProperty<unsigned int>;
+
+// ---------------------------------------------------------------------------------------------------------------
 // CIntProperty
 
 CIntProperty::CIntProperty(const char* Name, const char* Units, int Offset, int Size, int, int EditMode, int Default,
                            SetFunction pSetFunction, int Min, int Max)
-    : CProperty(Name, Units, Offset, Size, EditMode), m_Min(Min), m_Max(Max), m_Default(Default),
-      m_pSetFunction(pSetFunction), m_pFormula(CNullFormula<int>::Shared())
+    : CIntegerWordProperty(Name, Units, Offset, Size, EditMode, Default, pSetFunction, Min, Max)
 {
 }
 
@@ -66,47 +127,11 @@ CIntProperty::CIntProperty(const char* Name, int Offset, int Size, int OffsetAga
 {
 }
 
-void CIntProperty::SetFormula(CFormula<int>* pFormula, const char* Units)
-{
-    m_pFormula = pFormula;
-    SetUnits(Units);
-}
-
-void CIntProperty::SetValue(CObject* pObject, int Value) const
-{
-    if (m_pSetFunction)
-        (pObject->*m_pSetFunction)(Value);
-    else
-        Member<s32>(pObject) = Value;
-}
-
-int CIntProperty::GetDynamicValue(const CObject* pObject) const
-{
-    const void* pBlock = pObject->GetDynamicPropertyData(this);
-    return pBlock ? Member<s32>(static_cast<const CObject*>(pBlock)) : m_Default;
-}
-
-void CIntProperty::SetDynamicValue(CObject* pObject, int Value) const
-{
-    // A value block is no object: the value is stored, never handed to a setter.
-    Member<s32>(static_cast<CObject*>(pObject->GetOrCreateDynamicPropertyData(this))) = Value;
-}
-
 void CIntProperty::SetFromDisplayText(CObject* pObject, const char* Text)
 {
     const double Number = ReadDisplayNumber(Text);
     const int Value = Number <= INT_MIN ? INT_MIN : (Number >= INT_MAX ? INT_MAX : static_cast<int>(Number));
     SetValue(pObject, m_pFormula->Inverse(Value));
-}
-
-void CIntProperty::CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty)
-{
-    SetValue(pDest, pSourceProperty->Member<s32>(pSource));
-}
-
-bool CIntProperty::IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const
-{
-    return Member<s32>(pA) == pPropertyB->Member<s32>(pB);
 }
 
 void CIntProperty::GetAsString(const CObject* pObject, CJString* pText) const
@@ -121,25 +146,14 @@ void CIntProperty::SetFromString(CObject* pObject, const char* Text, CObjectStre
     SetValue(pObject, Value);
 }
 
-void CIntProperty::WriteBinary(const CObject* pObject, CFile* pFile) const
-{
-    *pFile << Member<s32>(pObject);
-}
-
-bool CIntProperty::ReadBinary(CObject* pObject, CFile* pFile)
-{
-    return ReadWord(pFile, &Member<u32>(pObject));
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // CUintProperty
 
 CUintProperty::CUintProperty(const char* Name, const char* Units, int Offset, int Size, int, int EditMode,
                              unsigned int Default, SetFunction pSetFunction, unsigned int Min, unsigned int Max)
-    : CProperty(Name, Units, Offset, Size, EditMode), m_Min(Min), m_Max(Max == Min ? 4294967294u : Max),
-      m_Default(Default), m_pFormula(CNullFormula<unsigned int>::Shared()), m_pSetFunction(pSetFunction)
+    : CIntegerWordProperty(Name, Units, Offset, Size, EditMode, Default, pSetFunction, Max == Min ? 0 : Min,
+                           Max == Min ? 4294967294u : Max)
 {
-    if (Max == Min) m_Min = 0;
 }
 
 CUintProperty::CUintProperty(const char* Name, int Offset, int Size, int OffsetAgain, int EditMode,
@@ -150,8 +164,7 @@ CUintProperty::CUintProperty(const char* Name, int Offset, int Size, int OffsetA
 }
 
 CUintProperty::CUintProperty(const CUintProperty& Other)
-    : CProperty(Other), m_Min(Other.m_Min), m_Max(Other.m_Max), m_Step(Other.m_Step), m_Default(Other.m_Default),
-      m_pFormula(Other.m_pFormula), m_pSetFunction(Other.m_pSetFunction),
+    : CIntegerWordProperty(Other),
       m_pNamedValues(Other.m_pNamedValues ? JNEW CDynamicList(*Other.m_pNamedValues) : nullptr)
 {
 }
@@ -167,31 +180,6 @@ void CUintProperty::AddNamedValue(unsigned int Value, const char* Name)
     m_pNamedValues->Add(Name, Value);
 }
 
-void CUintProperty::SetFormula(CFormula<unsigned int>* pFormula, const char* Units)
-{
-    m_pFormula = pFormula;
-    SetUnits(Units);
-}
-
-void CUintProperty::SetValue(CObject* pObject, unsigned int Value) const
-{
-    if (m_pSetFunction)
-        (pObject->*m_pSetFunction)(Value);
-    else
-        Member<u32>(pObject) = Value;
-}
-
-unsigned int CUintProperty::GetDynamicValue(const CObject* pObject) const
-{
-    const void* pBlock = pObject->GetDynamicPropertyData(this);
-    return pBlock ? Member<u32>(static_cast<const CObject*>(pBlock)) : m_Default;
-}
-
-void CUintProperty::SetDynamicValue(CObject* pObject, unsigned int Value) const
-{
-    Member<u32>(static_cast<CObject*>(pObject->GetOrCreateDynamicPropertyData(this))) = Value;
-}
-
 void CUintProperty::SetFromDisplayText(CObject* pObject, const char* Text)
 {
     const double Number = ReadDisplayNumber(Text);
@@ -204,16 +192,6 @@ void CUintProperty::SetFromDisplayText(CObject* pObject, const char* Text)
     else
         Value = static_cast<u32>(static_cast<s64>(Number));
     SetValue(pObject, m_pFormula->Inverse(Value));
-}
-
-void CUintProperty::CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty)
-{
-    SetValue(pDest, pSourceProperty->Member<u32>(pSource));
-}
-
-bool CUintProperty::IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const
-{
-    return Member<u32>(pA) == pPropertyB->Member<u32>(pB);
 }
 
 void CUintProperty::GetAsString(const CObject* pObject, CJString* pText) const
@@ -242,16 +220,6 @@ void CUintProperty::SetFromString(CObject* pObject, const char* Text, CObjectStr
         Value = Value < m_Min ? m_Min : (Value > m_Max ? m_Max : Value);
     }
     SetValue(pObject, Value);
-}
-
-void CUintProperty::WriteBinary(const CObject* pObject, CFile* pFile) const
-{
-    *pFile << Member<u32>(pObject);
-}
-
-bool CUintProperty::ReadBinary(CObject* pObject, CFile* pFile)
-{
-    return ReadWord(pFile, &Member<u32>(pObject));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -6,55 +6,66 @@
 
 class CDynamicList;
 
-// A signed 32-bit member with an optional range (Min = Max means none), a setter of the owning class and a display
-// formula. Text is decimal and clamped to the range; the binary form is the big-endian word.
-class CIntProperty : public CProperty
+// What the two 32-bit integer kinds share: a member word of type T with a range and step for the editor, a default,
+// an optional setter of the owning class and a display formula. The binary form is the big-endian word.
+template <class T> class CIntegerWordProperty : public CProperty
 {
 public:
     // Called on the object instead of storing into the member: static_cast<CIntProperty::SetFunction>(&CFoo::SetBar).
-    typedef void (CObject::*SetFunction)(int);
+    typedef void (CObject::*SetFunction)(T);
 
+    CIntegerWordProperty(const char* Name, const char* Units, int Offset, int Size, int EditMode, T Default,
+                         SetFunction pSetFunction, T Min, T Max);
+
+    void SetFormula(CFormula<T>* pFormula, const char* Units);
+    CFormula<T>* GetFormula() const { return m_pFormula; }
+    T GetMin() const { return m_Min; }
+    T GetMax() const { return m_Max; }
+    float GetStep() const { return m_Step; }
+    T GetDefault() const { return m_Default; }
+    // Through the setter when there is one.
+    void SetValue(CObject* pObject, T Value) const;
+    // The value in the object's dynamic data, or the default when it has none.
+    T GetDynamicValue(const CObject* pObject) const;
+    void SetDynamicValue(CObject* pObject, T Value) const;
+
+    bool IsSimpleValue() const override { return true; }
+    void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
+    bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override;
+    void SetToDefault(CObject* pObject) override { Member<T>(pObject) = m_Default; }
+    bool IsDefault(const CObject* pObject) const override { return Member<T>(pObject) == m_Default; }
+    void WriteBinary(const CObject* pObject, CFile* pFile) const override;
+    bool ReadBinary(CObject* pObject, CFile* pFile) override;
+
+    T m_Min;
+    T m_Max;
+    float m_Step = 1.0f;
+    T m_Default;
+    SetFunction m_pSetFunction;
+    CFormula<T>* m_pFormula;
+};
+
+// A signed 32-bit member with an optional range (Min = Max means none), a setter of the owning class and a display
+// formula. Text is decimal and clamped to the range.
+class CIntProperty : public CIntegerWordProperty<int>
+{
+public:
     CIntProperty(const char* Name, const char* Units, int Offset, int Size, int OffsetAgain, int EditMode, int Default,
                  SetFunction pSetFunction, int Min, int Max);
     CIntProperty(const char* Name, int Offset, int Size, int OffsetAgain, int EditMode, int Default,
                  SetFunction pSetFunction = nullptr, int Min = 0, int Max = 0);
 
-    void SetFormula(CFormula<int>* pFormula, const char* Units);
-    CFormula<int>* GetFormula() const { return m_pFormula; }
-    int GetMin() const { return m_Min; }
-    int GetMax() const { return m_Max; }
-    float GetStep() const { return m_Step; }
-    int GetDefault() const { return m_Default; }
-    // Through the setter when there is one.
-    void SetValue(CObject* pObject, int Value) const;
-    // The value in the object's dynamic data, or the default when it has none.
-    int GetDynamicValue(const CObject* pObject) const;
-    void SetDynamicValue(CObject* pObject, int Value) const;
     // The editor's way back: the number typed in display units, through the formula's Inverse and the setter; no
     // range is applied.
     virtual void SetFromDisplayText(CObject* pObject, const char* Text);
 
     CProperty* Clone() const override { return JNEW CIntProperty(*this); }
-    bool IsSimpleValue() const override { return true; }
-    void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
-    bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override;
-    void SetToDefault(CObject* pObject) override { Member<s32>(pObject) = m_Default; }
     void GetAsString(const CObject* pObject, CJString* pText) const override;
     void SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream) override;
     using CProperty::SetFromString;
-    bool IsDefault(const CObject* pObject) const override { return Member<s32>(pObject) == m_Default; }
-    void WriteBinary(const CObject* pObject, CFile* pFile) const override;
-    bool ReadBinary(CObject* pObject, CFile* pFile) override;
     void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
                               const CObject* pReference) const override;
     void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
-
-    s32 m_Min;
-    s32 m_Max;
-    float m_Step = 1.0f;
-    s32 m_Default;
-    SetFunction m_pSetFunction;
-    CFormula<int>* m_pFormula;
 };
 
 // A long is 32 bits here; the kind behaves exactly as the int kind.
@@ -67,11 +78,9 @@ public:
 
 // An unsigned 32-bit member, with named values: special numbers written and read as words ("Unlimited" for 0).
 // Named values are never limited to the range.
-class CUintProperty : public CProperty
+class CUintProperty : public CIntegerWordProperty<unsigned int>
 {
 public:
-    typedef void (CObject::*SetFunction)(unsigned int);
-
     // Min = Max gives the range [0, 4294967294] in this form...
     CUintProperty(const char* Name, const char* Units, int Offset, int Size, int OffsetAgain, int EditMode,
                   unsigned int Default, SetFunction pSetFunction, unsigned int Min, unsigned int Max);
@@ -83,37 +92,16 @@ public:
 
     void AddNamedValue(unsigned int Value, const char* Name);
     CDynamicList* GetNamedValues() const { return m_pNamedValues; }
-    void SetFormula(CFormula<unsigned int>* pFormula, const char* Units);
-    CFormula<unsigned int>* GetFormula() const { return m_pFormula; }
-    unsigned int GetMin() const { return m_Min; }
-    unsigned int GetMax() const { return m_Max; }
-    float GetStep() const { return m_Step; }
-    void SetValue(CObject* pObject, unsigned int Value) const;
-    unsigned int GetDynamicValue(const CObject* pObject) const;
-    void SetDynamicValue(CObject* pObject, unsigned int Value) const;
     virtual void SetFromDisplayText(CObject* pObject, const char* Text);
 
     CProperty* Clone() const override { return JNEW CUintProperty(*this); }
-    bool IsSimpleValue() const override { return true; }
-    void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
-    bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override;
-    void SetToDefault(CObject* pObject) override { Member<u32>(pObject) = m_Default; }
     void GetAsString(const CObject* pObject, CJString* pText) const override;
     void SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream) override;
     using CProperty::SetFromString;
-    bool IsDefault(const CObject* pObject) const override { return Member<u32>(pObject) == m_Default; }
-    void WriteBinary(const CObject* pObject, CFile* pFile) const override;
-    bool ReadBinary(CObject* pObject, CFile* pFile) override;
     void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,
                               const CObject* pReference) const override;
     void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
 
-    u32 m_Min;
-    u32 m_Max;
-    float m_Step = 1.0f;
-    u32 m_Default;
-    CFormula<unsigned int>* m_pFormula;
-    SetFunction m_pSetFunction;
     CDynamicList* m_pNamedValues = nullptr;
 
 private:

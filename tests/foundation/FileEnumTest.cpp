@@ -3,7 +3,6 @@
 
 #include "foundation/File.h"
 #include "foundation/FileNameArray.h"
-#include "foundation/FileSystem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +13,9 @@
 
 namespace
 {
-class FileEnumTest : public TempDirTest
+class FileEnumTest : public DataRootTest
 {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        SetDataRoot("Data");
-    }
-    void TearDown() override
-    {
-        SetDataRoot(".");
-        TempDirTest::TearDown();
-    }
-
     std::vector<std::string> List(const CFileEnumInputs& Inputs, int Flags = 0)
     {
         CFileNameArray Names;

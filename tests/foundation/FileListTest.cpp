@@ -2,7 +2,6 @@
 #include "foundation/FileList.h"
 
 #include "foundation/FileListList.h"
-#include "foundation/FileSystem.h"
 #include "object/Translator.h"
 #include "support/TempDir.h"
 
@@ -14,19 +13,9 @@
 
 namespace
 {
-class FileListTest : public TempDirTest
+class FileListTest : public DataRootTest
 {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        SetDataRoot("Data");
-    }
-    void TearDown() override
-    {
-        SetDataRoot(".");
-        TempDirTest::TearDown();
-    }
     int Refresh(CFileList& List, int Mode)
     {
         CFileEnumInputs Inputs;

@@ -13,19 +13,13 @@
 
 namespace
 {
-class FileSystemTest : public TempDirTest
+class FileSystemTest : public DataRootTest
 {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        SetDataRoot("Data");
-    }
     void TearDown() override
     {
         CloseZipArchives();
-        SetDataRoot(".");
-        TempDirTest::TearDown();
+        DataRootTest::TearDown();
     }
 };
 } // namespace

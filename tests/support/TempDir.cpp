@@ -1,6 +1,7 @@
 // The temporary-folder fixture.
 #include "support/TempDir.h"
 
+#include "foundation/FileSystem.h"
 #include "foundation/HalFolders.h"
 
 #include <cstdlib>
@@ -46,4 +47,16 @@ std::string TempDirTest::ReadFile(const std::string& Name) const
     std::stringstream Buffer;
     Buffer << In.rdbuf();
     return Buffer.str();
+}
+
+void DataRootTest::SetUp()
+{
+    TempDirTest::SetUp();
+    SetDataRoot("Data");
+}
+
+void DataRootTest::TearDown()
+{
+    SetDataRoot(".");
+    TempDirTest::TearDown();
 }

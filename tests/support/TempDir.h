@@ -1,4 +1,4 @@
-// A fixture for tests that touch files: a private temporary HOME, XDG_DATA_HOME and working folder.
+// Fixtures for tests that touch files: a private temporary HOME, XDG_DATA_HOME and working folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,4 +19,12 @@ protected:
 
     std::string m_Root;
     std::string m_OldCwd;
+};
+
+// The same, with the data root at Data/ below the temporary folder for the test's length.
+class DataRootTest : public TempDirTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
