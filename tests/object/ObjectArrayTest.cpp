@@ -73,19 +73,9 @@ void CLinkedThing::PreloadReferencedItems()
     if (m_Preload.IsNotEmpty()) g_pLinkedList->PreloadItem(g_pLinkedList->Find(m_Preload, -1));
 }
 
-class ObjectArrayTest : public TempDirTest
+class ObjectArrayTest : public DataRootTest
 {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        SetDataRoot("Data");
-    }
-    void TearDown() override
-    {
-        SetDataRoot(".");
-        TempDirTest::TearDown();
-    }
     static std::string Thing(const char* Name, int Speed)
     {
         return std::string("CTestBase\r\n{\r\n\tSpeed=") + std::to_string(Speed) + "\r\n\tName=" + Name + "\r\n}\r\n";
