@@ -5,6 +5,7 @@
 #include "foundation/Types.h"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 namespace FastMathDetail
@@ -29,20 +30,6 @@ float s_AtanTable[kAtanSteps + 1];
 // Bits 22..16 of sqrt(1 + i/128) for i < 128, then of sqrt(2 (1 + i/128)): one table indexed 0..255.
 u32 s_SqrtTable[256];
 
-u32 FloatBits(float f)
-{
-    u32 Bits;
-    std::memcpy(&Bits, &f, sizeof Bits);
-    return Bits;
-}
-
-float FloatFromBits(u32 Bits)
-{
-    float f;
-    std::memcpy(&f, &Bits, sizeof f);
-    return f;
-}
-
 void FillTables()
 {
     const float Step = static_cast<float>(3.14159265358979323846 / kTrigSteps);
@@ -66,10 +53,10 @@ void FillTables()
 
     for (u32 i = 0; i < 128; ++i)
     {
-        const float Even = FloatFromBits((127u << 23) | (i << 16));
-        const float Odd = FloatFromBits((128u << 23) | (i << 16));
-        s_SqrtTable[i] = (FloatBits(static_cast<float>(std::sqrt(static_cast<double>(Even)))) >> 16) & 0x7F;
-        s_SqrtTable[128 + i] = (FloatBits(static_cast<float>(std::sqrt(static_cast<double>(Odd)))) >> 16) & 0x7F;
+        const float Even = std::bit_cast<float>((127u << 23) | (i << 16));
+        const float Odd = std::bit_cast<float>((128u << 23) | (i << 16));
+        s_SqrtTable[i] = (std::bit_cast<u32>(static_cast<float>(std::sqrt(static_cast<double>(Even)))) >> 16) & 0x7F;
+        s_SqrtTable[128 + i] = (std::bit_cast<u32>(static_cast<float>(std::sqrt(static_cast<double>(Odd)))) >> 16) & 0x7F;
     }
 }
 
@@ -156,14 +143,14 @@ float FastSqrt(float x)
 {
     EnsureTables();
     if (x == 0.0f) return 0.0f;
-    const u32 Bits = FloatBits(x);
+    const u32 Bits = std::bit_cast<u32>(x);
     const int Exponent = static_cast<int>((Bits >> 23) & 0xFF) - 127;
     u32 Mantissa = Bits & 0x7FFFFF;
     if (Exponent & 1) Mantissa |= 1u << 23;
     const u32 Index = Mantissa >> 16;
     // The arithmetic shift rounds the halved exponent towards minus infinity.
     const u32 ResultExponent = static_cast<u32>((Exponent >> 1) + 127);
-    return FloatFromBits((ResultExponent << 23) | (s_SqrtTable[Index] << 16));
+    return std::bit_cast<float>((ResultExponent << 23) | (s_SqrtTable[Index] << 16));
 }
 
 float FastAtan2(float y, float x)

@@ -10,6 +10,7 @@
 #include "object/RemapListIndexManager.h"
 #include "object/VirtualArray.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include <cstring>
@@ -19,20 +20,6 @@ namespace
 {
 // What a byte past the end of the data reads as.
 const u8 kFillerByte = 0xCF;
-
-u32 FloatBits(float Value)
-{
-    u32 Bits;
-    std::memcpy(&Bits, &Value, sizeof Bits);
-    return Bits;
-}
-
-float BitsToFloat(u32 Bits)
-{
-    float Value;
-    std::memcpy(&Value, &Bits, sizeof Value);
-    return Value;
-}
 
 // (Value - Min) / (Max - Min) x q in float arithmetic, limited to [0, q]; NaN counts as Min.
 float Quantise(float Value, float Min, float Max, float q)
@@ -336,7 +323,7 @@ void CNetworkMessageStream::Write(u32 Value)
 }
 void CNetworkMessageStream::Write(float Value)
 {
-    WriteRaw(FloatBits(Value), 4);
+    WriteRaw(std::bit_cast<u32>(Value), 4);
 }
 void CNetworkMessageStream::Write(double Value)
 {
@@ -350,7 +337,7 @@ void CNetworkMessageStream::Write(s64 Value)
 }
 void CNetworkMessageStream::Write(const CFPoint& Value)
 {
-    WriteRaw((static_cast<u64>(FloatBits(Value.x)) << 32) | FloatBits(Value.y), 8);
+    WriteRaw((static_cast<u64>(std::bit_cast<u32>(Value.x)) << 32) | std::bit_cast<u32>(Value.y), 8);
 }
 
 bool CNetworkMessageStream::Read(u8* pValue)
@@ -392,7 +379,7 @@ bool CNetworkMessageStream::Read(float* pValue)
 {
     u64 Raw;
     if (!ReadRaw(&Raw, 4)) return false;
-    *pValue = BitsToFloat(static_cast<u32>(Raw));
+    *pValue = std::bit_cast<float>(static_cast<u32>(Raw));
     return true;
 }
 bool CNetworkMessageStream::Read(double* pValue)
@@ -413,8 +400,8 @@ bool CNetworkMessageStream::Read(CFPoint* pValue)
 {
     u64 Raw;
     if (!ReadRaw(&Raw, 8)) return false;
-    pValue->x = BitsToFloat(static_cast<u32>(Raw >> 32));
-    pValue->y = BitsToFloat(static_cast<u32>(Raw));
+    pValue->x = std::bit_cast<float>(static_cast<u32>(Raw >> 32));
+    pValue->y = std::bit_cast<float>(static_cast<u32>(Raw));
     return true;
 }
 
@@ -453,7 +440,7 @@ void CNetworkMessageStream::WriteAt(u32 Value, u32 Offset)
 }
 void CNetworkMessageStream::WriteAt(float Value, u32 Offset)
 {
-    WRITE_AT(FloatBits(Value), 4);
+    WRITE_AT(std::bit_cast<u32>(Value), 4);
 }
 void CNetworkMessageStream::WriteAt(bool Value, u32 Offset)
 {
