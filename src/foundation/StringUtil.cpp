@@ -13,7 +13,8 @@ const char kWhiteSpace[] = "\t \r\n";
 // Folds the ASCII capitals only, on the byte taken as a signed character, as tolower does in the C locale.
 inline int FoldChar(char Char)
 {
-    const int Code = static_cast<signed char>(Char);
+    // Bytes from 0x80 up fold to themselves and order below the ASCII range; file lists are sorted in that order.
+    const int Code = static_cast<signed char>(Char); // NOLINT(bugprone-signed-char-misuse)
     return (Code >= 'A' && Code <= 'Z') ? Code + ('a' - 'A') : Code;
 }
 

@@ -248,7 +248,8 @@ int EstimateFormattedLength(const char* Format, va_list Args)
             case 'o':
             case 'x':
             case 'X':
-                if (LongCount)
+                // The branches differ in the type read, which sets how far the argument list moves.
+                if (LongCount) // NOLINT(bugprone-branch-clone)
                     (void)va_arg(List, long long);
                 else
                     (void)va_arg(List, int);
@@ -268,7 +269,7 @@ int EstimateFormattedLength(const char* Format, va_list Args)
             case 'F':
             case 'g':
             case 'G':
-                if (LongDouble)
+                if (LongDouble) // NOLINT(bugprone-branch-clone)
                     (void)va_arg(List, long double);
                 else
                     (void)va_arg(List, double);
@@ -284,7 +285,8 @@ int EstimateFormattedLength(const char* Format, va_list Args)
                 if (Precision >= 0 && Count > Precision) Count = Precision;
                 break;
             }
-            case 'S':
+            // A pointer for 'S' and 'n', an int for 'C'.
+            case 'S': // NOLINT(bugprone-branch-clone)
             case 'n':
                 (void)va_arg(List, void*);
                 break;

@@ -55,6 +55,7 @@ void CMemoryPool::SetChunkSize(u32 Bytes)
 
 void* CMemoryPool::Allocate()
 {
+    // A chunk holds at least one block, so the free list is never empty after AddChunk.
     if (!m_pFreeList) AddChunk();
     ++m_NumBlocksInUse;
     void* Block = m_pFreeList;

@@ -53,16 +53,18 @@ CObject::~CObject()
     DestroyProperties();
 }
 
+// Called from each class level's constructor and destructor: GetClassInfo then answers for the level being built or
+// torn down, not the most derived class, which is what makes each level handle only the properties it declared.
 void CObject::InitializeProperties()
 {
-    const CClassInfo* pClass = GetClassInfo();
+    const CClassInfo* pClass = GetClassInfo(); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
     for (u32 i = pClass->GetFirstOwnProperty(); i < pClass->GetNumProperties(); ++i)
         pClass->GetProperty(i)->InitializeMember(this);
 }
 
 void CObject::DestroyProperties()
 {
-    const CClassInfo* pClass = GetClassInfo();
+    const CClassInfo* pClass = GetClassInfo(); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
     for (u32 i = pClass->GetFirstOwnProperty(); i < pClass->GetNumProperties(); ++i)
         pClass->GetProperty(i)->DestroyMember(this);
 }

@@ -5,7 +5,9 @@
 
 CObjectStream::~CObjectStream()
 {
-    Close();
+    // This level's Close is the one meant: references are finished while the file is still open, and CFile's
+    // destructor then finds it closed.
+    CObjectStream::Close();
 }
 
 bool CObjectStream::Open(const char* Path, int Flags, int Mode)
