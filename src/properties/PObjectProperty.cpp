@@ -389,7 +389,11 @@ void CPClassInfoProperty::GetAsString(const CObject* pOwner, CJString* pText) co
 
 void CPClassInfoProperty::SetFromString(CObject* pOwner, const char* Value, CObjectStream*)
 {
-    Member<CClassInfo*>(pOwner) = (Value && Value[0]) ? CClassInfoList::Instance()->FindClass(Value) : nullptr;
+    CClassInfo* pClass = (Value && Value[0]) ? CClassInfoList::Instance()->FindClass(Value) : nullptr;
+    // A class outside the base reads as no class, like an unknown name: whoever creates objects from the value
+    // never meets a class of the wrong kind.
+    if (pClass && m_pBaseClass && !pClass->IsDerivedFrom(m_pBaseClass)) pClass = nullptr;
+    Member<CClassInfo*>(pOwner) = pClass;
 }
 
 void CPClassInfoProperty::WriteBinary(const CObject* pOwner, CFile* pFile) const

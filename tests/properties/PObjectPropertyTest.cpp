@@ -219,6 +219,20 @@ TEST(CPClassInfoProperty, UnknownNamesReadAsNullInTextAndBinary)
     EXPECT_EQ(Holder.m_pKind, nullptr);
 }
 
+TEST(CPClassInfoProperty, ClassesOutsideTheBaseReadAsNull)
+{
+    CShapeHolder Holder;
+    CProperty* pKind = CShapeHolder::SGetClassInfo()->FindProperty("Kind");
+    pKind->SetFromString(&Holder, "CTestUnrelated", nullptr);
+    EXPECT_EQ(Holder.m_pKind, nullptr);
+    CMemoryStream Stream;
+    Stream << "CTestUnrelated";
+    Stream.Rewind();
+    Holder.m_pKind = CTestCircle::SGetClassInfo();
+    EXPECT_TRUE(pKind->ReadBinary(&Holder, &Stream));
+    EXPECT_EQ(Holder.m_pKind, nullptr);
+}
+
 TEST(CPObjectReferenceProperty, ReferencesToObjectsWrittenEarlierOrLaterInTheStreamArePatched)
 {
     CShapeHolder Holder;
