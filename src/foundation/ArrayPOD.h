@@ -147,7 +147,10 @@ public:
     void Reserve(u32 NumSlots)
     {
         if (m_NumAllocatedSlots >= NumSlots) return;
-        T* pNew = static_cast<T*>(CMemoryPoolArray::Instance()->Allocate(NumSlots * sizeof(T), __FILE__, __LINE__));
+        // The pools take 32-bit sizes; callers bound counts from files well below this.
+        JASSERT(NumSlots <= 0xFFFFFFFFu / sizeof(T));
+        T* pNew = static_cast<T*>(
+            CMemoryPoolArray::Instance()->Allocate(static_cast<u32>(NumSlots * sizeof(T)), __FILE__, __LINE__));
         if (m_NumItems > 0) std::memcpy(static_cast<void*>(pNew), m_pData, m_NumItems * sizeof(T));
         ReleaseStorage();
         m_pData = pNew;
