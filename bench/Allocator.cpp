@@ -1,6 +1,6 @@
 // Allocation speed: tracked and pooled blocks beside malloc under the same pattern, with 100,000 blocks live.
 #include "foundation/Debug.h"
-#include "object/MemoryPool.h"
+#include "foundation/MemoryPool.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Speed of the table trigonometry beside the C library, and of sweeping a circle against segments.
-#include "foundation/Collide.h"
-#include "foundation/FastMath.h"
-#include "foundation/FPoint.h"
+#include "math/Collide.h"
+#include "math/FastMath.h"
+#include "math/FPoint.h"
 
 #include <benchmark/benchmark.h>
 

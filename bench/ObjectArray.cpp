@@ -1,6 +1,6 @@
 // Asset-list speed: enumerating a folder of object files, and finding every item by name beside a sorted
 // std::vector search and a std::unordered_map look-up of the same names.
-#include "foundation/FileSystem.h"
+#include "files/FileSystem.h"
 #include "foundation/StringUtil.h"
 #include "object/ObjectArray.h"
 

@@ -1,5 +1,5 @@
 // Binary object form beside the text form (1,000 objects written and read), and ranged integers in the bit stream.
-#include "object/MemFileBuf.h"
+#include "files/MemFileBuf.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"

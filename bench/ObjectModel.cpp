@@ -1,6 +1,6 @@
 // Object model speed: creation by class name, property look-up by name, and the text object form beside a plain read.
-#include "foundation/File.h"
-#include "object/MemFileBuf.h"
+#include "files/File.h"
+#include "files/MemFileBuf.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"
 #include "properties/JStringProperty.h"

@@ -1,6 +1,6 @@
 // Speed of the collision outline's queries on a 300-point outline, beside plain loops over the same points.
-#include "foundation/Collide.h"
-#include "foundation/Polygon2D.h"
+#include "math/Collide.h"
+#include "math/Polygon2D.h"
 
 #include <benchmark/benchmark.h>
 

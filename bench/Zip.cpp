@@ -1,8 +1,8 @@
 // Zip archives: mounting and finding every name at 1,000 to 100,000 entries beside a hash map of the same names;
 // reading a 10 MB entry beside reading the same bytes from a plain file.
-#include "foundation/File.h"
-#include "foundation/ZipArchive.h"
-#include "foundation/ZipArchiveTree.h"
+#include "files/File.h"
+#include "files/ZipArchive.h"
+#include "files/ZipArchiveTree.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Developer tweak options and their list.
 #include "editors/TinkerOptions.h"
 
-#include "foundation/HalSettings.h"
+#include "platform/HalSettings.h"
 
 CTinkerOption::CTinkerOption() : CTinkerOption("Default") {}
 

@@ -3,8 +3,8 @@
 
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
+#include "foundation/MemoryPool.h"
 #include "foundation/Types.h"
-#include "object/MemoryPool.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 
 #include "foundation/Assert.h"
 #include "foundation/HalPath.h"
+#include "foundation/MemoryPool.h"
 #include "foundation/StringUtil.h"
 #include "foundation/WideString.h"
-#include "object/MemoryPool.h"
 
 #include <cstdint>
 #include <cstring>

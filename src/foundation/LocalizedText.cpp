@@ -1,7 +1,7 @@
 // Localisation: reading "Local.txt", lookups, the placeholder check and the registry of global texts.
 #include "foundation/LocalizedText.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "foundation/HalClock.h"
 #include "foundation/List.h"
 

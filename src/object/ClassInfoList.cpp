@@ -1,7 +1,7 @@
 // The class registry: registration, look-up by name, creation by name with its report, the class tree and dump.
 #include "object/ClassInfoList.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "foundation/StringUtil.h"
 #include "object/Object.h"
 

@@ -1,11 +1,11 @@
 // The bit-packed message stream: buffer growth, bit groups, ranged integers, quantised floats, raw values, strings.
 #include "object/NetworkMessageStream.h"
 
+#include "files/File.h"
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
-#include "foundation/FastMath.h"
-#include "foundation/File.h"
-#include "foundation/MiscMath.h"
+#include "math/FastMath.h"
+#include "math/MiscMath.h"
 #include "object/BlockReader.h"
 #include "object/RemapListIndexManager.h"
 #include "object/VirtualArray.h"

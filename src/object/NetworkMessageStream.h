@@ -2,9 +2,9 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
-#include "foundation/FPoint.h"
 #include "foundation/JString.h"
 #include "foundation/Types.h"
+#include "math/FPoint.h"
 
 // Values are read back in the order they were written, by calls mirroring the writer's (same ranges, same
 // widths); nothing describes itself. Bit groups are packed from the least significant bit of each byte upwards;

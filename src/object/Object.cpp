@@ -1,10 +1,10 @@
 // CObject: construction of property members, defaults, copies, comparisons, descriptions, files and streams.
 #include "object/Object.h"
 
-#include "foundation/File.h"
-#include "foundation/FileSystem.h"
+#include "files/File.h"
+#include "files/FileSystem.h"
+#include "files/MemFileBuf.h"
 #include "foundation/PerformanceMonitor.h"
-#include "object/MemFileBuf.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
 #include "properties/DynamicProperty.h"

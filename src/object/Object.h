@@ -4,9 +4,9 @@
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
 #include "foundation/JString.h"
+#include "foundation/MemoryPool.h"
 #include "object/ClassInfo.h"
 #include "object/ClassInfoList.h"
-#include "object/MemoryPool.h"
 #include "object/Subscriber.h"
 
 class CDynamicPropertyManager;

@@ -2,8 +2,8 @@
 // object array.
 #include "object/ObjectArray.h"
 
-#include "foundation/File.h"
-#include "foundation/FileSystem.h"
+#include "files/File.h"
+#include "files/FileSystem.h"
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
 #include "foundation/StringUtil.h"

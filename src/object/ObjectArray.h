@@ -2,18 +2,18 @@
 #pragma once
 
 #include "editors/NewFileOptions.h"
+#include "files/DirectoryTree.h"
+#include "files/File.h"
+#include "files/FileEnum.h"
+#include "files/FileSystem.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/Assert.h"
-#include "foundation/DirectoryTree.h"
-#include "foundation/File.h"
-#include "foundation/FileEnum.h"
-#include "foundation/FileListList.h"
-#include "foundation/FileSystem.h"
 #include "foundation/JString.h"
-#include "foundation/SystemInfo.h"
+#include "object/FileListList.h"
 #include "object/Object.h"
 #include "object/ObjectFileArray.h"
 #include "object/Translator.h"
+#include "platform/SystemInfo.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 // The object clipboard: the "CObject" flavour carries text forms; plain text travels as wrapped strings.
 #include "object/ObjectClipboard.h"
 
-#include "foundation/Clipboard.h"
 #include "foundation/StringUtil.h"
 #include "object/ClassInfoList.h"
 #include "object/VirtualArray.h"
+#include "platform/Clipboard.h"
 #include "properties/JStringProperty.h"
 
 #include <cstring>

@@ -1,10 +1,10 @@
 // CObjectFileArray: usage records, the remap look-up and the bulk operations over a list's items.
 #include "object/ObjectFileArray.h"
 
-#include "foundation/DataBuildTracker.h"
+#include "files/DataBuildTracker.h"
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
-#include "foundation/SystemInfo.h"
+#include "platform/SystemInfo.h"
 
 void CObjectFileArrayItemStats::Clear()
 {

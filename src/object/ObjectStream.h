@@ -1,7 +1,7 @@
 // CObjectStream: the file through which objects are written and read, with its reference patcher.
 #pragma once
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "object/ReferencePatcher.h"
 
 class CProperty;

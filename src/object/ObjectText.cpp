@@ -2,10 +2,10 @@
 // the write-only tagged form.
 #include "object/Object.h"
 
-#include "foundation/FileSystem.h"
+#include "files/FileSystem.h"
+#include "files/MemFileBuf.h"
 #include "foundation/PerformanceMonitor.h"
 #include "foundation/StringUtil.h"
-#include "object/MemFileBuf.h"
 #include "object/ObjectStream.h"
 #include "object/Translator.h"
 #include "properties/DynamicProperty.h"

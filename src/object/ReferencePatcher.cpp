@@ -1,7 +1,7 @@
 // Per-stream identities, the reference tables of both forms and patching of references after a stream is read.
 #include "object/ReferencePatcher.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "object/Publisher.h"
 #include "properties/ObjectReferenceProperty.h"
 #include "shell/GameBase.h"

@@ -2,8 +2,8 @@
 #include "object/RemapListIndexManager.h"
 
 #include "foundation/Assert.h"
-#include "foundation/FileListList.h"
 #include "foundation/List.h"
+#include "object/FileListList.h"
 #include "object/VirtualArray.h"
 
 namespace

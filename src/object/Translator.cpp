@@ -1,7 +1,7 @@
 // The translator list, the object hook lists, the tag writer and the clock frame index.
 #include "object/Translator.h"
 
-#include "foundation/FileSystem.h"
+#include "files/FileSystem.h"
 #include "foundation/HalClock.h"
 #include "object/Object.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "foundation/List.h"
-#include "object/PooledClassBase.h"
+#include "foundation/PooledClassBase.h"
 #include "shell/Message.h"
 
 class CObject;

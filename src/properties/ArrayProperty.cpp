@@ -1,10 +1,10 @@
 // The property array: resizing with the capacity rule, the braced text block, the binary and stream forms.
 #include "properties/ArrayProperty.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
+#include "foundation/MemoryPool.h"
 #include "foundation/PerformanceMonitor.h"
 #include "foundation/StringUtil.h"
-#include "object/MemoryPool.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
 #include "object/VirtualArray.h"

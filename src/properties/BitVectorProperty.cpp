@@ -1,7 +1,7 @@
 // The bit-vector property: comma lists of item names, "$all" defaults, the 16-bit stream form.
 #include "properties/BitVectorProperty.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"

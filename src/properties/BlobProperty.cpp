@@ -1,7 +1,7 @@
 // The blob property: escaped byte lines in the text form.
 #include "properties/BlobProperty.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "object/ObjectStream.h"
 #include "object/VirtualArray.h"
 

@@ -1,7 +1,7 @@
 // Choice-list properties: item names in text and binary forms, defaults by name, setters.
 #include "properties/ChoiceProperty.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/VirtualArray.h"

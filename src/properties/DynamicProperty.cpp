@@ -1,7 +1,7 @@
 // Dynamic properties: the class registries, the per-object value blocks and their text and binary forms.
 #include "properties/DynamicProperty.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"

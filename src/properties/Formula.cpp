@@ -1,7 +1,7 @@
 // The shared display formulas.
 #include "properties/Formula.h"
 
-#include "foundation/FastMath.h"
+#include "math/FastMath.h"
 
 template <> float CSquareFormula<float>::Inverse(float Value) const
 {

@@ -1,7 +1,7 @@
 // The text property kinds: owned character pointers and CJStrings, one-line and block text forms, binary strings.
 #include "properties/JStringProperty.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"

@@ -1,7 +1,7 @@
 // The object array property: resizing by copies, the text block with its count, the binary form.
 #include "properties/ObjectArrayProperty.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "foundation/StringUtil.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"

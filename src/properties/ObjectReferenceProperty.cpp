@@ -1,7 +1,7 @@
 // The object reference property: identities written, patch requests read.
 #include "properties/ObjectReferenceProperty.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"
 

@@ -3,7 +3,7 @@
 #include "properties/PObjectProperty.h"
 
 #include "editors/ObjectEditor.h"
-#include "foundation/File.h"
+#include "files/File.h"
 #include "foundation/StringUtil.h"
 #include "object/ClassInfoList.h"
 #include "object/NetworkMessageStream.h"

@@ -1,7 +1,7 @@
 // Point, float-point and colour properties.
 #include "properties/PointProperty.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "object/Object.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Point, float-point and colour properties: small value members with one-line text forms and raw binary forms.
 #pragma once
 
-#include "foundation/FPoint.h"
 #include "foundation/Point.h"
 #include "frames/Color.h"
+#include "math/FPoint.h"
 #include "properties/Property.h"
 
 // STAND-IN: the point and colour editors (spins, the colour swatch and its picker) come with the object editor.

@@ -1,8 +1,8 @@
 // The polygon property: text of "%g" pairs, the polygon's binary form, copies and arrays of polygons.
 #include "properties/Polygon2DProperty.h"
 
-#include "foundation/File.h"
-#include "foundation/Polygon2D.h"
+#include "files/File.h"
+#include "math/Polygon2D.h"
 
 #include <cstdio>
 #include <cstring>

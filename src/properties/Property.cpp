@@ -1,8 +1,8 @@
 // The property descriptor's shared behaviour: name split, text and tagged writing, raw value storage.
 #include "properties/Property.h"
 
+#include "files/File.h"
 #include "foundation/Debug.h"
-#include "foundation/File.h"
 #include "object/ClassInfo.h"
 #include "object/Object.h"
 #include "object/Translator.h"

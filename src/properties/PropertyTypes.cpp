@@ -1,8 +1,8 @@
 // The one-word property kinds: text with ranges and named values, big-endian binary words, display text.
 #include "properties/PropertyTypes.h"
 
+#include "files/File.h"
 #include "foundation/Assert.h"
-#include "foundation/File.h"
 #include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"

@@ -1,7 +1,7 @@
 // The numeric property kinds without a class of their own: float, double and 64-bit integer members.
 #pragma once
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/VirtualArray.h"

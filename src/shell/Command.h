@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
-#include "object/PooledClassBase.h"
+#include "foundation/PooledClassBase.h"
 
 class CCommand : public CPooledClassBase
 {

@@ -1,9 +1,9 @@
 // KeyboardState: recording keys and characters, the readers, clearing and the hooks.
 #include "shell/KeyboardState.h"
 
-#include "foundation/EventPump.h"
-#include "foundation/HalEvents.h"
 #include "foundation/LocalizedText.h"
+#include "platform/HalEvents.h"
+#include "shell/EventPump.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
 // MouseState: position, buttons, wheel, grab, cursor visibility and the cursor animation.
 #include "shell/MouseState.h"
 
-#include "foundation/FastMath.h"
-#include "foundation/HalEvents.h"
 #include "foundation/Rect.h"
 #include "frames/Sequence.h"
+#include "math/FastMath.h"
+#include "platform/HalEvents.h"
 
 MouseState& MouseState::Instance()
 {

@@ -2,9 +2,9 @@
 // the game's animated cursor.
 #pragma once
 
-#include "foundation/FPoint.h"
 #include "foundation/Point.h"
 #include "foundation/Types.h"
+#include "math/FPoint.h"
 
 class CFrame;
 class CFrameInterface;

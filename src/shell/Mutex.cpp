@@ -1,7 +1,7 @@
 // CMutex over the platform's lock implementation.
 #include "shell/Mutex.h"
 
-#include "foundation/HalSystem.h"
+#include "platform/HalSystem.h"
 
 CMutex::CMutex() : m_pImplementation(HalCreateMutexImplementation(__FILE__, __LINE__)) {}
 

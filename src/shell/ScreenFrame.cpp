@@ -2,7 +2,7 @@
 #include "shell/ScreenFrame.h"
 
 #include "foundation/Debug.h"
-#include "foundation/HalSettings.h"
+#include "platform/HalSettings.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // Tests of the developer tweak options and their storage.
 #include "editors/TinkerOptions.h"
 
-#include "foundation/HalSettings.h"
+#include "platform/HalSettings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

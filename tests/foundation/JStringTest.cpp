@@ -2,7 +2,7 @@
 #include "foundation/JString.h"
 
 #include "foundation/JStringTestHelpers.h"
-#include "object/MemoryPool.h"
+#include "foundation/MemoryPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the bit-packed message stream: bit order, ranged integers, quantised floats, raw values, strings, files.
 #include "object/NetworkMessageStream.h"
 
-#include "foundation/File.h"
+#include "files/File.h"
 #include "object/VirtualArray.h"
 #include "support/TempDir.h"
 

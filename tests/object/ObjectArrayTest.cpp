@@ -2,9 +2,9 @@
 // saving back and new items.
 #include "object/ObjectArray.h"
 
+#include "files/FileSystem.h"
+#include "files/ZipTestHelpers.h"
 #include "ObjectTestClasses.h"
-#include "foundation/ZipTestHelpers.h"
-#include "foundation/FileSystem.h"
 #include "properties/JStringProperty.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // Tests of the object binary form and of reference patching through binary streams.
 #include "ObjectTestClasses.h"
 
-#include "object/MemFileBuf.h"
+#include "files/MemFileBuf.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
 #include "object/VirtualArray.h"

@@ -2,7 +2,7 @@
 #include "object/ObjectClipboard.h"
 
 #include "ObjectTestClasses.h"
-#include "foundation/Clipboard.h"
+#include "platform/Clipboard.h"
 
 #include <gtest/gtest.h>
 

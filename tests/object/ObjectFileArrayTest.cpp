@@ -1,7 +1,7 @@
 // Tests of the file-backed list base: remapped names, usage records, locks, marks and the bulk operations.
 #include "object/ObjectFileArray.h"
 
-#include "foundation/DataBuildTracker.h"
+#include "files/DataBuildTracker.h"
 #include "foundation/HalClock.h"
 #include "support/TempDir.h"
 

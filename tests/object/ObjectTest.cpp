@@ -1,8 +1,8 @@
 // Objects: defaults, copies, comparisons, the text form written and read, files and bad data.
 #include "ObjectTestClasses.h"
 
-#include "foundation/File.h"
-#include "object/MemFileBuf.h"
+#include "files/File.h"
+#include "files/MemFileBuf.h"
 #include "object/ObjectStream.h"
 #include "properties/DynamicProperty.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // Publishers: registration order, publishing, the saved registrations and the conversion of the older list.
 #include "object/Publisher.h"
 
-#include "object/MemFileBuf.h"
+#include "files/MemFileBuf.h"
 #include "object/ObjectStream.h"
 #include "object/ReferencePatcher.h"
 #include "properties/PObjectProperty.h"

@@ -1,7 +1,7 @@
 // Tests of remap lists and the remap index manager.
 #include "object/RemapList.h"
 
-#include "foundation/FileListList.h"
+#include "object/FileListList.h"
 #include "object/RemapListIndexManager.h"
 #include "object/VirtualArray.h"
 

@@ -1,12 +1,12 @@
 // Dynamic properties: per-object values of run-time registrations, in the text, binary and stream forms.
 #include "properties/DynamicProperty.h"
 
-#include "PropertyTestClasses.h"
-#include "PropertyTestSupport.h"
-#include "object/MemFileBuf.h"
+#include "files/MemFileBuf.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
 #include "properties/TemplateValueProperty.h"
+#include "PropertyTestClasses.h"
+#include "PropertyTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Text properties: one-line and block text forms, escapes that keep awkward texts intact, binary strings.
 #include "properties/JStringProperty.h"
 
-#include "PropertyTestSupport.h"
+#include "files/MemFileBuf.h"
 #include "foundation/LocalizedText.h"
-#include "object/MemFileBuf.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
+#include "PropertyTestSupport.h"
 
 #include <gtest/gtest.h>
 

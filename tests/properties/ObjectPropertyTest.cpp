@@ -1,10 +1,10 @@
 // The embedded object property: nested text blocks at any depth, binary nesting, copies, defaults and arrays.
 #include "properties/ObjectProperty.h"
 
+#include "files/MemFileBuf.h"
+#include "object/ObjectStream.h"
 #include "PropertyTestClasses.h"
 #include "PropertyTestSupport.h"
-#include "object/MemFileBuf.h"
-#include "object/ObjectStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The polygon property: "x, y" text pairs with their reading rules, the polygon binary form, defaults.
 #include "properties/Polygon2DProperty.h"
 
+#include "math/Polygon2D.h"
 #include "PropertyTestSupport.h"
-#include "foundation/Polygon2D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Helpers of the property tests.
 #include "PropertyTestSupport.h"
 
-#include "object/MemFileBuf.h"
+#include "files/MemFileBuf.h"
 #include "object/ObjectStream.h"
 #include "object/VirtualArray.h"
 

@@ -1,10 +1,10 @@
 // Helpers of the property tests that own what they read: objects read from text, binary values in a memory stream.
 #pragma once
 
-#include "PropertyTestSupport.h"
-#include "foundation/File.h"
-#include "object/MemFileBuf.h"
+#include "files/File.h"
+#include "files/MemFileBuf.h"
 #include "object/ObjectStream.h"
+#include "PropertyTestSupport.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // The temporary-folder fixture.
 #include "support/TempDir.h"
 
-#include "foundation/FileSystem.h"
-#include "foundation/HalFolders.h"
+#include "files/FileSystem.h"
+#include "files/HalFolders.h"
 
 #include <cstdlib>
 #include <filesystem>

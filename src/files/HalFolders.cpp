@@ -1,0 +1,544 @@
+// Platform folders and paths: where things live, letter-case correction, folder and file operations, file times.
+#include "files/HalFolders.h"
+
+#include "files/File.h"
+#include "files/FileEnum.h"
+#include "files/FileNameArray.h"
+#include "files/FileSystem.h"
+#include "foundation/HalClock.h"
+#include "foundation/HalPath.h"
+#include "foundation/JString.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+bool IsSeparator(char Char)
+{
+    return Char == '/' || Char == '\\';
+}
+
+bool Exists(const char* Path)
+{
+    return access(Path, F_OK) == 0;
+}
+
+// A private, writable copy of Path with '/' for every separator.
+CJString CopyPath(const char* Path)
+{
+    CJString Copy(Path);
+    const int Length = Copy.GetLen();
+    char* pChars = Copy.GetBuffer(Length);
+    for (int i = 0; i < Length; ++i)
+        if (pChars[i] == '\\') pChars[i] = '/';
+    Copy.ReleaseBuffer(Length);
+    return Copy;
+}
+
+CJString& UserDataFolder()
+{
+    static CJString s_Folder;
+    return s_Folder;
+}
+
+CJString& ApplicationFolderCache()
+{
+    static CJString s_Folder;
+    return s_Folder;
+}
+
+// The length of the number conversion at Format (just after its '%'), or 0 when it is none: flags '0' and '-',
+// a width of up to two digits, then d, i or u.
+int NumberConversionLength(const char* Format, bool* pZeroPad, int* pWidth)
+{
+    const char* p = Format;
+    *pZeroPad = false;
+    *pWidth = 0;
+    while (*p == '0' || *p == '-')
+    {
+        if (*p == '0') *pZeroPad = true;
+        ++p;
+    }
+    for (int Digits = 0; *p >= '0' && *p <= '9'; ++Digits, ++p)
+    {
+        if (Digits == 2) return 0;
+        *pWidth = *pWidth * 10 + (*p - '0');
+    }
+    if (*p != 'd' && *p != 'i' && *p != 'u') return 0;
+    return static_cast<int>(p - Format) + 1;
+}
+
+// Format with its first number conversion filled with Number and "%%" as '%'; every other character as it stands.
+// *pHasNumber tells whether there was a conversion to fill.
+CJString FillNumber(const char* Format, int Number, bool* pHasNumber)
+{
+    CJString Result;
+    *pHasNumber = false;
+    for (const char* p = Format; *p; ++p)
+    {
+        if (*p != '%')
+        {
+            Result += *p;
+            continue;
+        }
+        if (p[1] == '%')
+        {
+            Result += '%';
+            ++p;
+            continue;
+        }
+        bool bZeroPad = false;
+        int Width = 0;
+        const int Length = *pHasNumber ? 0 : NumberConversionLength(p + 1, &bZeroPad, &Width);
+        if (!Length)
+        {
+            Result += '%';
+            continue;
+        }
+        char Digits[32];
+        snprintf(Digits, sizeof Digits, bZeroPad ? "%0*d" : "%*d", Width, Number);
+        Result += Digits;
+        *pHasNumber = true;
+        p += Length;
+    }
+    return Result;
+}
+
+// Reads all of Descriptor into Dest's descriptor; false on any short or failed read or write.
+bool CopyDescriptor(int Source, int Dest)
+{
+    static char s_Buffer[10240];
+    for (;;)
+    {
+        const ssize_t NumRead = read(Source, s_Buffer, sizeof s_Buffer);
+        if (NumRead == 0) return true;
+        if (NumRead < 0)
+        {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t Done = 0; Done < NumRead;)
+        {
+            const ssize_t NumWritten = write(Dest, s_Buffer + Done, static_cast<size_t>(NumRead - Done));
+            if (NumWritten < 0 && errno == EINTR) continue;
+            if (NumWritten <= 0) return false;
+            Done += NumWritten;
+        }
+    }
+}
+} // namespace
+
+const CJString& HalGetUserDataFolder()
+{
+    HalEnsureUserDataFolder();
+    return UserDataFolder();
+}
+
+void HalEnsureUserDataFolder()
+{
+    CJString& Folder = UserDataFolder();
+    if (Folder.IsNotEmpty()) return;
+    const char* XdgDataHome = getenv("XDG_DATA_HOME");
+    const char* Home = getenv("HOME");
+    CJString Base;
+    if (XdgDataHome && XdgDataHome[0] == '/')
+        Base = XdgDataHome;
+    else if (Home && Home[0])
+        Base.MakePath(Home, ".local/share");
+    else
+    {
+        HalShowSystemMessage("No user data folder",
+                             "Neither XDG_DATA_HOME nor HOME is set, so there is no folder for the settings and "
+                             "saved games. Set HOME and start again.");
+        exit(-1);
+    }
+    // Failures are left to the file operations that need the folder.
+    HalCreateFolderPath(Base.GetpChars());
+    Folder.MakePath(Base.GetpChars(), "Tavolin");
+    if (!Exists(Folder.GetpChars())) mkdir(Folder.GetpChars(), 0700);
+}
+
+void HalForgetUserDataFolder()
+{
+    UserDataFolder().Empty();
+}
+
+int HalChangeToUserDataFolder()
+{
+    return chdir(HalGetUserDataFolder().GetpChars());
+}
+
+bool HalGetExecutablePath(CJString* pPath)
+{
+    char Buffer[PATH_MAX];
+    const ssize_t Length = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
+    if (Length <= 0) return false;
+    pPath->Set(Buffer, static_cast<int>(Length));
+    return true;
+}
+
+bool HalGetApplicationFolder(CJString* pFolder)
+{
+    CJString& Cache = ApplicationFolderCache();
+    if (Cache.IsEmpty())
+    {
+        CJString Path;
+        if (!HalGetExecutablePath(&Path)) return false;
+        Path.SplitPath(&Cache, nullptr);
+        if (Cache.IsEmpty()) Cache = "/";
+    }
+    *pFolder = Cache;
+    return true;
+}
+
+void HalChangeToApplicationFolder()
+{
+    CJString Folder;
+    if (HalGetApplicationFolder(&Folder) && Folder.IsNotEmpty()) (void)chdir(Folder.GetpChars());
+}
+
+bool HalGetExecutableName(CJString* pName)
+{
+    pName->Empty();
+    CJString Path;
+    if (!HalGetExecutablePath(&Path)) return false;
+    Path.SplitPath(nullptr, pName);
+    return true;
+}
+
+bool HalGetProgramName(CJString* pName)
+{
+    if (!HalGetExecutableName(pName)) return false;
+    const int Dot = pName->FindChar('.');
+    if (Dot >= 0) *pName = pName->Mid(0, Dot);
+    const int Blank = pName->FindChar(' ');
+    if (Blank >= 0) *pName = pName->Mid(0, Blank);
+    return true;
+}
+
+bool HalGetTempFolder(CJString* pFolder)
+{
+    *pFolder = "/tmp";
+    return true;
+}
+
+CJString HalEscapePathComponent(const char* Name)
+{
+    CJString Result;
+    if (!Name) return Result;
+    bool bOnlyDots = *Name != 0;
+    for (const char* p = Name; *p; ++p)
+        if (*p != '.') bOnlyDots = false;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Name); *p; ++p)
+    {
+        if (*p == '/' || *p == '\\' || *p == '%' || *p < 0x20 || *p == 0x7F || (bOnlyDots && *p == '.'))
+        {
+            char Escaped[4];
+            snprintf(Escaped, sizeof Escaped, "%%%02X", *p);
+            Result += Escaped;
+        }
+        else
+            Result += static_cast<char>(*p);
+    }
+    return Result;
+}
+
+CJString HalEscapeRelativePath(const char* Path)
+{
+    CJString Result;
+    if (!Path) return Result;
+    const char* pStart = Path;
+    for (;;)
+    {
+        const char* pEnd = pStart;
+        while (*pEnd && !IsSeparator(*pEnd))
+            ++pEnd;
+        const CJString Level(pStart, static_cast<int>(pEnd - pStart));
+        if (Level.IsNotEmpty() && !(Level == ".")) Result.AppendPath(HalEscapePathComponent(Level.GetpChars()));
+        if (!*pEnd) break;
+        pStart = pEnd + 1;
+    }
+    return Result;
+}
+
+bool HalFixPathComponentCase(char* Path)
+{
+    char* pLast = nullptr;
+    for (char* p = Path; *p; ++p)
+        if (IsSeparator(*p)) pLast = p;
+    char* pComponent = pLast ? pLast + 1 : Path;
+    if (!*pComponent) return false;
+
+    DIR* pFolder = nullptr;
+    if (!pLast)
+        pFolder = opendir(".");
+    else if (pLast == Path)
+        pFolder = opendir("/");
+    else
+    {
+        const char Saved = *pLast;
+        *pLast = 0;
+        pFolder = opendir(Path);
+        *pLast = Saved;
+    }
+    if (!pFolder) return false;
+
+    bool bFound = false;
+    while (const dirent* pEntry = readdir(pFolder))
+    {
+        // Names equal ignoring ASCII case have equal lengths, so the name fits where the component was.
+        if (strcasecmp(pEntry->d_name, pComponent) == 0)
+        {
+            memcpy(pComponent, pEntry->d_name, strlen(pComponent));
+            bFound = true;
+            break;
+        }
+    }
+    closedir(pFolder);
+    return bFound;
+}
+
+bool HalFixPathCase(char* Path)
+{
+    if (!Path || !*Path) return false;
+    if (Exists(Path)) return true;
+    for (char* p = Path + 1; *p; ++p)
+    {
+        if (!IsSeparator(*p)) continue;
+        *p = 0;
+        const bool bFound = Exists(Path) || HalFixPathComponentCase(Path);
+        *p = '/';
+        if (!bFound) return false;
+    }
+    return Exists(Path) || HalFixPathComponentCase(Path);
+}
+
+bool HalFixPathCase(CJString& Path)
+{
+    const int Length = Path.GetLen();
+    const bool bExists = HalFixPathCase(Path.GetBuffer(Length));
+    Path.ReleaseBuffer(Length);
+    return bExists;
+}
+
+bool HalDoesFileExist(const char* Path)
+{
+    if (!Path) return false;
+    CJString Copy(Path);
+    return HalFixPathCase(Copy.GetBuffer(0));
+}
+
+bool HalCreateFolderPath(const char* Path)
+{
+    if (!Path || !*Path) return false;
+    CJString Copy = CopyPath(Path);
+    char* pPath = Copy.GetBuffer(0);
+    for (char* p = pPath + 1; *p; ++p)
+    {
+        if (*p != '/') continue;
+        *p = 0;
+        const bool bMade = Exists(pPath) || HalFixPathComponentCase(pPath) || mkdir(pPath, 0700) == 0;
+        *p = '/';
+        if (!bMade) return false;
+    }
+    return Exists(pPath) || HalFixPathComponentCase(pPath) || mkdir(pPath, 0700) == 0;
+}
+
+bool HalIsFileReadOnly(const char* Path)
+{
+    if (!Path) return false;
+    CJString Copy(Path);
+    char* pPath = Copy.GetBuffer(0);
+    return HalFixPathCase(pPath) && access(pPath, W_OK) != 0;
+}
+
+void HalSetFileReadOnly(const char* Path, bool ReadOnly)
+{
+    if (!Path) return;
+    CJString Copy(Path);
+    char* pPath = Copy.GetBuffer(0);
+    struct stat Status;
+    if (!HalFixPathCase(pPath) || stat(pPath, &Status) != 0) return;
+    const mode_t Mode = ReadOnly ? (Status.st_mode & ~static_cast<mode_t>(0222)) : (Status.st_mode | S_IWUSR);
+    chmod(pPath, Mode & 07777);
+}
+
+bool HalCanCreateFile(const char* Path)
+{
+    if (!Path || !*Path) return false;
+    CJString Copy = CopyPath(Path);
+    if (HalFixPathCase(Copy)) return access(Copy.GetpChars(), W_OK) == 0;
+    CJString Folder;
+    Copy.SplitPath(&Folder, nullptr);
+    if (Folder.IsEmpty()) Folder = Copy.GetAt(0) == '/' ? "/" : ".";
+    return HalDoesFileExist(Folder.GetpChars());
+}
+
+bool HalMakeUniqueFileName(CJString* pDest, const char* Format, const char* Prefix, const char* Suffix)
+{
+    for (int i = 0; i < 1000000; ++i)
+    {
+        bool bHasNumber = false;
+        *pDest = Prefix ? Prefix : "";
+        *pDest += FillNumber(Format ? Format : "", i, &bHasNumber);
+        *pDest += Suffix;
+        if (!HalDoesFileExist(pDest->GetpChars())) return true;
+        // Without a number every try gives the same name.
+        if (!bHasNumber) return false;
+    }
+    return false;
+}
+
+bool HalRemoveFolders(const char* Path)
+{
+    if (!Path) return false;
+    CJString Copy = CopyPath(Path);
+    bool bRemoved = false;
+    for (int i = Copy.GetLen() - 1; i > 0; --i)
+    {
+        if (Copy.GetAt(i) != '/') continue;
+        const CJString Folder = Copy.Mid(0, i);
+        CJString Marker;
+        Marker.MakePath(Folder.GetpChars(), "vssver.scc");
+        remove(Marker.GetpChars());
+        if (rmdir(Folder.GetpChars()) == 0) bRemoved = true;
+    }
+    return bRemoved;
+}
+
+bool HalBackupFile(const char* Path)
+{
+    if (!Path || !HalDoesFileExist(Path) || !HalCanCreateFile(Path)) return false;
+    CJString Source = CopyPath(Path);
+    HalFixPathCase(Source);
+    CJString Backup;
+    Backup.MakePath("Backup", Source.GetpChars(), ".BAK");
+    CJString Folder;
+    Backup.SplitPath(&Folder, nullptr);
+    HalCreateFolderPath(Folder.GetpChars());
+    remove(Backup.GetpChars());
+    return rename(Source.GetpChars(), Backup.GetpChars()) == 0;
+}
+
+bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)
+{
+    if (!Source || !Dest || !*Dest) return false;
+    CJString SourcePath = CopyPath(Source);
+    CJString DestPath = CopyPath(Dest);
+    HalFixPathCase(SourcePath);
+    const bool bDestExists = HalFixPathCase(DestPath);
+    if (FailIfExists && bDestExists) return false;
+
+    const int In = open(SourcePath.GetpChars(), O_RDONLY | O_CLOEXEC);
+    if (In < 0) return false;
+    struct stat Status;
+    if (fstat(In, &Status) != 0 || !S_ISREG(Status.st_mode))
+    {
+        close(In);
+        return false;
+    }
+
+    // A replaced file is written beside it and renamed over it once complete, so a failed copy keeps it.
+    CJString WritePath = DestPath;
+    if (!FailIfExists)
+    {
+        WritePath += ".tmpcopy";
+        unlink(WritePath.GetpChars());
+    }
+    const int Out =
+        open(WritePath.GetpChars(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, Status.st_mode & 0777);
+    if (Out < 0)
+    {
+        close(In);
+        return false;
+    }
+    bool bCopied = CopyDescriptor(In, Out);
+    close(In);
+    if (fsync(Out) != 0) bCopied = false;
+    if (close(Out) != 0) bCopied = false;
+    if (bCopied && !FailIfExists && rename(WritePath.GetpChars(), DestPath.GetpChars()) != 0) bCopied = false;
+    if (!bCopied) unlink(WritePath.GetpChars());
+    return bCopied;
+}
+
+u64 HalGetFileTime(const char* Path, int Kind)
+{
+    if (!Path) return 0;
+    CJString Copy = CopyPath(Path);
+    struct stat Status;
+    if (!HalFixPathCase(Copy) || stat(Copy.GetpChars(), &Status) != 0) return 0;
+    const timespec& Time = Kind == HAL_FILE_TIME_ACCESSED ? Status.st_atim : Status.st_mtim;
+    return HalUnixTimeToFileTime(Time.tv_sec) + static_cast<u64>(Time.tv_nsec / 100);
+}
+
+bool HalSetFileTime(const char* Path, u64 Time, int Flags)
+{
+    if (!Path) return false;
+    CJString Copy = CopyPath(Path);
+    if (!HalFixPathCase(Copy)) return false;
+    timespec Times[2];
+    Times[0].tv_nsec = UTIME_OMIT;
+    Times[1].tv_nsec = UTIME_OMIT;
+    timespec Given;
+    Given.tv_sec = static_cast<time_t>(HalFileTimeToUnixTime(Time));
+    Given.tv_nsec = static_cast<long>(Time % 10000000u) * 100;
+    if (Flags & HAL_FILE_TIME_ACCESSED) Times[0] = Given;
+    if (Flags & (HAL_FILE_TIME_MODIFIED | HAL_FILE_TIME_CREATED)) Times[1] = Given;
+    return utimensat(AT_FDCWD, Copy.GetpChars(), Times, 0) == 0;
+}
+
+bool HalIsFileNewer(const char* First, const char* Second)
+{
+    if (!First || !Second || strchr(First, '*')) return false;
+    struct stat FirstStatus;
+    struct stat SecondStatus;
+    if (stat(First, &FirstStatus) != 0 || stat(Second, &SecondStatus) != 0) return false;
+    if (FirstStatus.st_mtim.tv_sec != SecondStatus.st_mtim.tv_sec)
+        return FirstStatus.st_mtim.tv_sec > SecondStatus.st_mtim.tv_sec;
+    return FirstStatus.st_mtim.tv_nsec > SecondStatus.st_mtim.tv_nsec;
+}
+
+void HalDeleteFolderFiles(const CJString& Folder, bool MakeWritable)
+{
+    const CJString Listed = Folder + "/";
+    CFileEnumInputs Inputs;
+    Inputs.SetFiles(Listed.GetpChars(), "");
+    Inputs.SetRecursive(2);
+    CFileNameArray Names;
+    Names.Fill(Inputs, CFile::modeAbsolutePath);
+    for (unsigned i = 0; i < Names.GetNumItems(); ++i)
+    {
+        const char* Name = Names.GetItemName(static_cast<int>(i));
+        if (MakeWritable && HalIsFileReadOnly(Name)) HalSetFileReadOnly(Name, false);
+        DeleteFile(Name, CFile::modeAbsolutePath);
+    }
+}
+
+void HalCopyFolderFiles(const CJString& Source, int SourceFlags, const CJString& Dest, int DestFlags,
+                        const CJString* Pattern)
+{
+    const CJString Listed = Source + "/";
+    CFileEnumInputs Inputs;
+    Inputs.SetFiles(Listed.GetpChars(), Pattern ? Pattern->GetpChars() : "");
+    Inputs.SetRecursive(2);
+    CFileNameArray Names;
+    Names.Fill(Inputs, SourceFlags);
+    for (unsigned i = 0; i < Names.GetNumItems(); ++i)
+    {
+        const CJString Name = Names.GetNameString(static_cast<int>(i));
+        CJString FileName;
+        Name.SplitPath(nullptr, &FileName);
+        CJString Target = Dest;
+        Target.AppendPath(FileName);
+        CopyFile(Name.GetpChars(), SourceFlags, Target.GetpChars(), DestFlags, nullptr);
+    }
+}

@@ -1,0 +1,302 @@
+// The settings store, the classic ".ini" reader and the options file.
+#include "platform/HalSettings.h"
+
+#include "files/File.h"
+#include "files/HalFolders.h"
+#include "foundation/HalClock.h"
+#include "foundation/StringUtil.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr u32 kIntegerMask = 0x5A3C96E1u;
+constexpr int kNumberBytes = 511;
+// Escaped 16-bit option texts take four characters each.
+constexpr int kOptionStringBytes = 1024;
+
+// The folder of a section, or empty when File, Section or the user data folder give no usable path.
+CJString SectionFolder(const char* File, const char* Section)
+{
+    const CJString FilePath = HalEscapeRelativePath(File);
+    const CJString SectionLevel = HalEscapePathComponent(SkipWhiteSpace(Section ? Section : ""));
+    if (FilePath.IsEmpty() || SectionLevel.IsEmpty()) return CJString();
+    CJString Folder = HalGetUserDataFolder();
+    Folder.AppendPath("INI");
+    Folder.AppendPath(FilePath);
+    Folder.AppendPath(SectionLevel);
+    return Folder;
+}
+
+CJString ValuePath(const char* File, const char* Section, const char* Name)
+{
+    const CJString Folder = SectionFolder(File, Section);
+    const CJString Level = HalEscapePathComponent(Name);
+    if (Folder.IsEmpty() || Level.IsEmpty()) return CJString();
+    CJString Path = Folder;
+    Path.AppendPath(Level);
+    return Path;
+}
+
+// At most MaxBytes bytes of the value file; false when it is missing.
+bool ReadValue(const char* File, const char* Section, const char* Name, int MaxBytes, CJString* pBytes)
+{
+    const CJString Path = ValuePath(File, Section, Name);
+    CFile Value;
+    if (Path.IsEmpty() || !Value.Open(Path.GetpChars(), CFile::modeRead | CFile::modeAbsolutePath)) return false;
+    char* pChars = pBytes->GetBufferNoCopy(MaxBytes);
+    const int NumRead = Value.Read(pChars, MaxBytes);
+    pBytes->ReleaseBuffer(NumRead > 0 ? NumRead : 0);
+    return true;
+}
+
+bool WriteValue(const char* File, const char* Section, const char* Name, const char* Text)
+{
+    const CJString Folder = SectionFolder(File, Section);
+    const CJString Level = HalEscapePathComponent(Name);
+    if (Folder.IsEmpty() || Level.IsEmpty() || !HalCreateFolderPath(Folder.GetpChars())) return false;
+    CJString Path = Folder;
+    Path.AppendPath(Level);
+    const int Length = static_cast<int>(strlen(Text));
+    CFile Value;
+    if (!Value.Open(Path.GetpChars(), CFile::modeWrite | CFile::modeCreate | CFile::modeAbsolutePath)) return false;
+    const bool bWritten = Value.Write(Text, Length) == Length;
+    return Value.Close() && bWritten;
+}
+
+CJString Stripped(const char* Text)
+{
+    CJString Copy(Text ? Text : "");
+    HalStripMarkerBytes(Copy);
+    return Copy;
+}
+
+void TrimTrailingSpace(CJString& Line)
+{
+    int Length = Line.GetLen();
+    while (Length > 0 && isspace(Line.GetChar(Length - 1)))
+        --Length;
+    Line = Line.Mid(0, Length);
+}
+
+// One line of a classic ".ini" file, its leading white space already skipped.
+void ParseIniLine(const char* FileName, CJString& Line, bool bSectionLine, CJString* pSection)
+{
+    TrimTrailingSpace(Line);
+    const char* pLine = Line.GetpChars();
+    if (bSectionLine)
+    {
+        const int Length = Line.GetLen();
+        if (Length == 0 || pLine[Length - 1] != ']')
+        {
+            HalTrace(" INI: bogus section line \"[%s\"\n", pLine);
+            return;
+        }
+        *pSection = Line.Mid(0, Length - 1);
+        HalTrace(" INI: new section [%s]\n", pSection->GetpChars());
+        return;
+    }
+    if (Line.IsEmpty())
+        HalTrace(" INI: empty line\n");
+    else if (pLine[0] == ';')
+        HalTrace(" INI: found comment: [%s]\n", pLine);
+    else if (pSection->IsEmpty())
+        HalTrace(" INI: line outside a section: [%s]\n", pLine);
+    else if (pLine[0] == '=' || !strchr(pLine, '='))
+        HalTrace(" INI: line without key/value pair: [%s]\n", pLine);
+    else
+    {
+        const int Equals = Line.FindChar('=');
+        CJString Key = Line.Mid(0, Equals);
+        TrimTrailingSpace(Key);
+        const char* pValue = pLine + Equals + 1;
+        while (*pValue && isspace(static_cast<unsigned char>(*pValue)))
+            ++pValue;
+        HalTrace(" INI: file [%s], section [%s], key [%s], val [%s]\n", FileName, pSection->GetpChars(),
+                 Key.GetpChars(), pValue);
+        HalWriteIniString(FileName, pSection->GetpChars(), Key.GetpChars(), pValue);
+    }
+}
+} // namespace
+
+int HalReadIniInt(const char* File, const char* Section, const char* Name, int Default)
+{
+    CJString Text;
+    if (!ReadValue(File, Section, Name, kNumberBytes, &Text) || Text.IsEmpty()) return Default;
+    return atoi(Text.GetpChars());
+}
+
+bool HalWriteIniInt(const char* File, const char* Section, const char* Name, int Value)
+{
+    char Text[16];
+    snprintf(Text, sizeof Text, "%d", Value);
+    return WriteValue(File, Section, Name, Text);
+}
+
+bool HalReadIniBool(const char* File, const char* Section, const char* Name, int Default)
+{
+    return HalReadIniInt(File, Section, Name, Default) != 0;
+}
+
+bool HalWriteIniBool(const char* File, const char* Section, const char* Name, bool Value)
+{
+    return HalWriteIniInt(File, Section, Name, Value ? 1 : 0);
+}
+
+float HalReadIniFloat(const char* File, const char* Section, const char* Name, float Default)
+{
+    CJString Text;
+    if (!ReadValue(File, Section, Name, kNumberBytes, &Text) || Text.IsEmpty()) return Default;
+    return static_cast<float>(atof(Text.GetpChars()));
+}
+
+bool HalWriteIniFloat(const char* File, const char* Section, const char* Name, float Value)
+{
+    CJString Text;
+    Text.Format("%f", static_cast<double>(Value));
+    return WriteValue(File, Section, Name, Text.GetpChars());
+}
+
+void HalReadIniString(const char* File, const char* Section, const char* Name, char* Buffer, int Size)
+{
+    if (!Buffer || Size <= 0) return;
+    const CJString CleanSection = Stripped(Section);
+    const CJString CleanName = Stripped(Name);
+    CJString Default(Buffer);
+    const bool bMarkers = HalStripMarkerBytes(Default);
+    CJString Text;
+    if (!ReadValue(File, CleanSection.GetpChars(), CleanName.GetpChars(), Size - 1, &Text)) return;
+    int Out = 0;
+    for (const char* p = Text.GetpChars(); *p && Out < Size - 1; ++p)
+    {
+        if (bMarkers)
+        {
+            Buffer[Out++] = 1;
+            if (Out == Size - 1) break;
+        }
+        Buffer[Out++] = *p;
+    }
+    Buffer[Out] = 0;
+}
+
+bool HalWriteIniString(const char* File, const char* Section, const char* Name, const char* Value)
+{
+    return WriteValue(File, Stripped(Section).GetpChars(), Stripped(Name).GetpChars(), Stripped(Value).GetpChars());
+}
+
+bool HalStripMarkerBytes(CJString& Text)
+{
+    if (Text.IsEmpty() || Text.IsUnicode() || Text.FindChar(1) < 0) return false;
+    Text.ReplaceAll("\x01", CJString());
+    return true;
+}
+
+void HalParseIniFile(const char* FileName)
+{
+    CJString Path;
+    if (!FileName || !HalGetApplicationFolder(&Path)) return;
+    Path.AppendPath(FileName);
+    if (!HalFixPathCase(Path)) return;
+    HalTrace(" INI: parsing out .ini file [%s]...\n", Path.GetpChars());
+    FILE* pFile = fopen(Path.GetpChars(), "rb");
+    if (!pFile) return;
+    CJString Section;
+    int Char = fgetc(pFile);
+    while (Char != EOF)
+    {
+        if (isspace(Char))
+        {
+            Char = fgetc(pFile);
+            continue;
+        }
+        const bool bSectionLine = Char == '[';
+        if (bSectionLine) Char = fgetc(pFile);
+        CJString Line;
+        Line.Reserve(128);
+        while (Char != EOF && Char != '\r' && Char != '\n')
+        {
+            Line += static_cast<char>(Char);
+            Char = fgetc(pFile);
+        }
+        ParseIniLine(FileName, Line, bSectionLine, &Section);
+    }
+    HalTrace(" INI: done with .ini file...\n");
+    fclose(pFile);
+}
+
+CJString HalGetDefaultOptionsFileName()
+{
+    return CJString("./Config.INI");
+}
+
+CJString HalGetOptionsFileName(const char* ProductName, bool Writable)
+{
+    CJString Name;
+    Name.Format(Writable ? "./%s.CFG" : "%sCD.INI", ProductName ? ProductName : "");
+    return Name;
+}
+
+void ReadOptionString(const char* File, const char* Section, const char* Name, CJString* pValue)
+{
+    const CJString Default = pValue->EncodeUnicodeHex();
+    char Buffer[kOptionStringBytes];
+    snprintf(Buffer, sizeof Buffer, "%s", Default.GetpChars());
+    HalReadIniString(File, Section, Name, Buffer, sizeof Buffer);
+    *pValue = Buffer;
+    pValue->DecodeUnicodeHex();
+}
+
+bool WriteOptionString(const char* File, const char* Section, const char* Name, const char* Value)
+{
+    return HalWriteIniString(File, Section, Name, Value);
+}
+
+bool WriteOptionString(const char* File, const char* Section, const char* Name, const CJString& Value)
+{
+    return HalWriteIniString(File, Section, Name, Value.EncodeUnicodeHex().GetpChars());
+}
+
+COptionsFile::COptionsFile() : m_File(HalGetDefaultOptionsFileName()), m_Section("Options") {}
+
+void COptionsFile::SetFile(const char* FileName, const char* Section)
+{
+    m_File = FileName;
+    m_Section = Section;
+    HalParseIniFile(FileName);
+}
+
+void COptionsFile::ReadString(const char* Name, CJString* pValue) const
+{
+    ReadOptionString(GetFile(), GetSection(), Name, pValue);
+}
+
+bool COptionsFile::WriteString(const char* Name, const char* Value) const
+{
+    return HalWriteIniString(GetFile(), GetSection(), Name, Value);
+}
+
+bool COptionsFile::WriteString(const char* Name, const CJString& Value) const
+{
+    return WriteOptionString(GetFile(), GetSection(), Name, Value);
+}
+
+int COptionsFile::ReadInt(const char* Name, int Default) const
+{
+    const int Masked =
+        HalReadIniInt(GetFile(), GetSection(), Name, static_cast<int>(static_cast<u32>(Default) ^ kIntegerMask));
+    return static_cast<int>(static_cast<u32>(Masked) ^ kIntegerMask);
+}
+
+bool COptionsFile::WriteInt(const char* Name, int Value) const
+{
+    return HalWriteIniInt(GetFile(), GetSection(), Name, static_cast<int>(static_cast<u32>(Value) ^ kIntegerMask));
+}
+
+COptionsFile& GetOptionsFile()
+{
+    static COptionsFile s_Options;
+    return s_Options;
+}

@@ -1,0 +1,178 @@
+// Command line, processes and system services of the platform layer.
+#include "platform/HalSystem.h"
+
+#include "editors/TinkerOptions.h"
+#include "files/HalFolders.h"
+#include "foundation/Debug.h"
+#include "foundation/StringUtil.h"
+#include "shell/CommandLine.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+#include <limits.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace
+{
+// Registered for the developer window; loading messages are inert, so the value changes nothing.
+CTinkerCheckBox s_EnableLoadingMessages("Enable Loading Messages", "Enable Loading Messages", "Debug", 0);
+
+void (*s_BeforeOpenDocumentHook)() = nullptr;
+
+int SpawnProcess(const char* Program, char* const* Argv)
+{
+    pid_t Process = 0;
+    if (posix_spawnp(&Process, Program, nullptr, nullptr, Argv, environ) != 0) return -1;
+    // Reaped in the background so that no finished opener lingers.
+    std::thread([Process] { waitpid(Process, nullptr, 0); }).detach();
+    return static_cast<int>(Process);
+}
+
+HalSpawnFunction s_Spawn = SpawnProcess;
+
+// The text after the switch, or null when the switch is absent or only begins a longer word.
+const char* FindSwitch(const char* Switch)
+{
+    const char* Text = GetCommandLineText();
+    if (!Text || !Switch || !*Switch) return nullptr;
+    const char* pFound = StrIStr(Text, Switch);
+    if (!pFound) return nullptr;
+    const char* pAfter = pFound + strlen(Switch);
+    return IsWhiteSpaceChar(*pAfter) ? pAfter : nullptr;
+}
+
+bool IsWebAddress(const char* Path)
+{
+    if (StrNICmp(Path, "http://", 7) != 0 && StrNICmp(Path, "https://", 8) != 0) return false;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Path); *p; ++p)
+        if (*p <= ' ' || *p == 0x7F) return false;
+    return true;
+}
+
+class CSDLMutexImplementation : public CMutexImplementation
+{
+public:
+    CSDLMutexImplementation() : m_pMutex(SDL_CreateMutex()) {}
+    ~CSDLMutexImplementation() override { SDL_DestroyMutex(m_pMutex); }
+    void Lock() override { SDL_mutexP(m_pMutex); }
+    void Unlock() override { SDL_mutexV(m_pMutex); }
+
+private:
+    SDL_mutex* m_pMutex;
+};
+} // namespace
+
+bool HalHasCommandLineSwitch(const char* Switch)
+{
+    return FindSwitch(Switch) != nullptr;
+}
+
+bool HalGetCommandLineValue(const char* Switch, CJString* pValue)
+{
+    const char* pStart = FindSwitch(Switch);
+    if (!pStart) return false;
+    pStart = SkipWhiteSpace(pStart);
+    if (!*pStart) return false;
+    const char* pEnd = FindWhiteSpace(pStart);
+    if (*pStart == '"')
+    {
+        ++pStart;
+        if (const char* pQuote = strchr(pStart, '"')) pEnd = pQuote;
+    }
+    pValue->Set(pStart, static_cast<int>(pEnd - pStart));
+    return true;
+}
+
+int HalGetCommandLineInt(const char* Switch, int Default)
+{
+    CJString Value;
+    return HalGetCommandLineValue(Switch, &Value) ? atoi(Value.GetpChars()) : Default;
+}
+
+void HalRequestQuit()
+{
+    SDL_Event Event;
+    memset(&Event, 0, sizeof Event);
+    Event.type = SDL_QUIT;
+    SDL_PushEvent(&Event);
+}
+
+int HalOpenDocument(const char* Path)
+{
+    if (!Path || !*Path) return -1;
+    CJString Target;
+    if (IsWebAddress(Path))
+        Target = Path;
+    else
+    {
+        // An absolute path: a name beginning with '-' cannot pass for an option of the opener.
+        CJString Copy(Path);
+        Copy.ReplaceChar('\\', '/');
+        char Resolved[PATH_MAX];
+        if (!HalFixPathCase(Copy) || !realpath(Copy.GetpChars(), Resolved)) return -1;
+        Target = Resolved;
+    }
+    if (s_BeforeOpenDocumentHook) s_BeforeOpenDocumentHook();
+    char Program[] = "xdg-open";
+    char* Argv[] = {Program, const_cast<char*>(Target.GetpChars()), nullptr};
+    return s_Spawn(Program, Argv) > 0 ? 0 : -1;
+}
+
+void HalSetBeforeOpenDocumentHook(void (*Hook)())
+{
+    s_BeforeOpenDocumentHook = Hook;
+}
+
+void HalSetSpawnFunction(HalSpawnFunction Spawn)
+{
+    s_Spawn = Spawn ? Spawn : SpawnProcess;
+}
+
+int HalLaunchProgram(const char*, const char*)
+{
+    return 0;
+}
+
+bool HalIsProgramRunning(int)
+{
+    return false;
+}
+
+void HalGetUserName(char* Buffer, int Size)
+{
+    if (!Buffer || Size <= 0) return;
+    const char* Name = getenv("USER");
+    if (!Name) Name = "User";
+    snprintf(Buffer, static_cast<size_t>(Size), "%s", Name);
+}
+
+int HalGetDesktopBitDepth()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+    const SDL_VideoInfo* pInfo = SDL_GetVideoInfo();
+    return pInfo && pInfo->vfmt ? pInfo->vfmt->BitsPerPixel : 0;
+}
+
+int HalFixedDivide(int A, int B, int Shift)
+{
+    if (B == 0) return -1;
+    // The scale is the 32-bit value 1 << Shift: Shift 31 gives -2^31, and 32 or more gives 0.
+    const s32 Scale = Shift >= 0 && Shift < 32 ? static_cast<s32>(1u << Shift) : 0;
+    return static_cast<int>(static_cast<s64>(A) * Scale / B);
+}
+
+int HalMulDiv(int A, int B, int Divisor)
+{
+    if (Divisor == 0) return -1;
+    return static_cast<int>(static_cast<s64>(A) * B / Divisor);
+}
+
+CMutexImplementation* HalCreateMutexImplementation(const char* File, int Line)
+{
+    return new (File, Line) CSDLMutexImplementation;
+}

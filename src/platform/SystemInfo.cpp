@@ -1,0 +1,48 @@
+// CSystemInfo and CLoadingProgress.
+#include "platform/SystemInfo.h"
+
+#include <SDL.h>
+
+CSystemInfo& CSystemInfo::Instance()
+{
+    static CSystemInfo s_Instance;
+    return s_Instance;
+}
+
+int CSystemInfo::HasSSE() const
+{
+    return SDL_HasSSE() ? 1 : 0;
+}
+
+int CSystemInfo::HasSSE2() const
+{
+    return SDL_HasSSE2() ? 1 : 0;
+}
+
+int CSystemInfo::Has3DNow() const
+{
+    return SDL_Has3DNow() ? 1 : 0;
+}
+
+int CSystemInfo::HasAltiVec() const
+{
+    return SDL_HasAltiVec() ? 1 : 0;
+}
+
+CLoadingProgress& CLoadingProgress::Instance()
+{
+    static CLoadingProgress s_Instance;
+    return s_Instance;
+}
+
+void CLoadingProgress::Start(int Maximum, int Value)
+{
+    m_Maximum = Maximum;
+    m_Value = Value;
+    m_Enabled = 1;
+}
+
+int CLoadingProgress::ShowMessage(const char*, int, int)
+{
+    return 0;
+}

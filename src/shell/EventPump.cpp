@@ -1,0 +1,293 @@
+// The event pump: keys, characters, pointer, buttons, double clicks, wheel, focus, shortcuts and the quit sequence.
+#include "shell/EventPump.h"
+
+#include "platform/HalEvents.h"
+#include "shell/GameBase.h"
+#include "shell/KeyboardState.h"
+#include "shell/MouseState.h"
+#include "shell/ScreenFrame.h"
+#include "sound/SoundDevice.h"
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+namespace
+{
+constexpr u32 kDoubleClickMilliseconds = 300;
+
+struct ButtonClicks
+{
+    int Count = 0;
+    u32 LastPress = 0;
+};
+
+struct PumpState
+{
+    int ApplicationActive = 1;
+    int CtrlClick = 0;
+    ButtonClicks Left;
+    ButtonClicks Right;
+    // Per platform key, the engine code its last press produced (-1: none). Releases carry no character, so a
+    // character key is released by the code its press produced.
+    int PressedCode[SDLK_LAST];
+
+    PumpState()
+    {
+        for (int& Code : PressedCode)
+            Code = -1;
+    }
+};
+
+PumpState& GetPumpState()
+{
+    static PumpState s_State;
+    return s_State;
+}
+
+void (*g_pQuitHook)() = nullptr;
+u32 (*g_pClock)() = nullptr;
+void (*g_pExit)(int) = nullptr;
+
+u32 Now()
+{
+    return g_pClock ? g_pClock() : SDL_GetTicks();
+}
+
+// Counts a press towards a double click; the second quick press sets the button's bit and starts a new count.
+void CountClick(ButtonClicks& Clicks, u32 DoubleClickBit)
+{
+    const u32 t = Now();
+    if (t - Clicks.LastPress <= kDoubleClickMilliseconds)
+    {
+        if (++Clicks.Count > 1)
+        {
+            Clicks.Count = 0;
+            MouseState::Instance().m_DoubleClicks |= DoubleClickBit;
+        }
+    }
+    else
+    {
+        Clicks.Count = 1;
+    }
+    Clicks.LastPress = t;
+}
+
+bool RunQuitSequence()
+{
+    if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->StopAllSounds();
+    SetApplicationShuttingDown();
+    if (g_pQuitHook) g_pQuitHook();
+    SDL_Quit();
+    if (!g_pExit) _exit(0);
+    g_pExit(0);
+    return false;
+}
+
+void OnActivation(const SDL_ActiveEvent& Event)
+{
+    if ((Event.state & SDL_APPINPUTFOCUS) == 0) return;
+    PumpState& State = GetPumpState();
+    int Active = Event.gain ? 1 : 0;
+    if (IsScreenFrameCreated() && GetScreenFrame()->IsFullScreen()) Active = 1;
+    if (Active == State.ApplicationActive) return;
+    State.ApplicationActive = Active;
+    if (CGameBase* pGame = GetCurrentGame())
+    {
+        pGame->SetInputActive(Active != 0);
+        KeyboardState& Keyboard = KeyboardState::Instance();
+        Keyboard.Reset(true);
+        Keyboard.ClearPressedFlags(true);
+        Keyboard.ClearDownFlags(true);
+        pGame->ResetFrameTimers();
+    }
+    if (!Active) MouseState::Instance().ReleaseInputGrab();
+}
+
+// Ctrl with a letter gives a control character or none; the Ctrl shortcuts want the letter, as Meta gives it.
+int CodeOfPress(const SDL_KeyboardEvent& Event)
+{
+    int Code = TranslateSDLKey(Event);
+    const SDLKey Key = Event.keysym.sym;
+    if ((Event.keysym.mod & KMOD_CTRL) && Key >= SDLK_a && Key <= SDLK_z && Code < 32)
+        Code = (Event.keysym.mod & KMOD_SHIFT) ? Key - SDLK_a + 'A' : Key;
+    return Code;
+}
+
+void OnKeyDown(const SDL_KeyboardEvent& Event)
+{
+    const SDLKey Key = Event.keysym.sym;
+    const SDLMod Mods = Event.keysym.mod;
+    if (Key == SDLK_g && (Mods & KMOD_CTRL))
+    {
+        SDL_WM_GrabInput(SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_OFF ? SDL_GRAB_ON : SDL_GRAB_OFF);
+        return;
+    }
+    if (Key == SDLK_RETURN && (Mods & KMOD_ALT))
+    {
+        if (IsScreenFrameCreated())
+        {
+            CScreenFrame* pScreen = GetScreenFrame();
+            ChooseScreenMode(pScreen, !pScreen->IsFullScreen());
+            if (CGameBase* pGame = GetCurrentGame()) pGame->OnScreenModeChanged();
+        }
+        return;
+    }
+    // The Command key is rare here, so Ctrl+Q quits as well.
+    if (Key == SDLK_q && (Mods & (KMOD_META | KMOD_CTRL)))
+    {
+        SDL_Event Quit;
+        SDL_memset(&Quit, 0, sizeof(Quit));
+        Quit.type = SDL_QUIT;
+        SDL_PushEvent(&Quit);
+        return;
+    }
+    // Ctrl with the arrows turns the wheel: Down as a step up, Up as a step down.
+    if (Key == SDLK_DOWN && (Mods & KMOD_CTRL))
+    {
+        MouseState::Instance().m_Wheel -= 1.0f;
+        return;
+    }
+    if (Key == SDLK_UP && (Mods & KMOD_CTRL))
+    {
+        MouseState::Instance().m_Wheel += 1.0f;
+        return;
+    }
+
+    const int Code = CodeOfPress(Event);
+    KeyboardState& Keyboard = KeyboardState::Instance();
+    int& Remembered = GetPumpState().PressedCode[Key < SDLK_LAST ? Key : 0];
+    // A repeat that now makes another character (a modifier changed) first lets go of the old one.
+    if (Key < SDLK_LAST && Remembered >= 0 && Remembered != Code) Keyboard.OnKeyUp(static_cast<unsigned>(Remembered));
+    if (Key < SDLK_LAST) Remembered = Code;
+    if (Code >= 1 && Code <= 255) Keyboard.OnCharacterTyped(static_cast<signed char>(Code));
+    Keyboard.OnKeyDown(static_cast<unsigned>(Code));
+}
+
+void OnKeyUp(const SDL_KeyboardEvent& Event)
+{
+    const SDLKey Key = Event.keysym.sym;
+    int Code = TranslateSDLKey(Event);
+    if (Key < SDLK_LAST && GetPumpState().PressedCode[Key] >= 0)
+    {
+        Code = GetPumpState().PressedCode[Key];
+        GetPumpState().PressedCode[Key] = -1;
+    }
+    KeyboardState::Instance().OnKeyUp(static_cast<unsigned>(Code));
+}
+
+void OnButtonDown(const SDL_MouseButtonEvent& Event)
+{
+    PumpState& State = GetPumpState();
+    MouseState& Mouse = MouseState::Instance();
+    int Button = Event.button;
+    if (Button == SDL_BUTTON_LEFT)
+    {
+        int NumKeys = 0;
+        const Uint8* pKeys = SDL_GetKeyState(&NumKeys);
+        if (pKeys && NumKeys > SDLK_LCTRL && (pKeys[SDLK_LCTRL] || pKeys[SDLK_RCTRL]))
+        {
+            State.CtrlClick = 1;
+            Button = SDL_BUTTON_RIGHT;
+        }
+    }
+    switch (Button)
+    {
+    case SDL_BUTTON_LEFT:
+        CountClick(State.Left, MouseState::kButtonLeft);
+        Mouse.m_Buttons = Mouse.GetButtons() | MouseState::kButtonLeft;
+        break;
+    case SDL_BUTTON_RIGHT:
+        CountClick(State.Right, MouseState::kButtonRight);
+        Mouse.m_Buttons |= MouseState::kButtonRight;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        Mouse.m_Buttons |= MouseState::kButtonMiddle;
+        break;
+    case SDL_BUTTON_WHEELUP:
+        Mouse.m_Wheel -= 1.0f;
+        break;
+    case SDL_BUTTON_WHEELDOWN:
+        Mouse.m_Wheel += 1.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+void OnButtonUp(const SDL_MouseButtonEvent& Event)
+{
+    PumpState& State = GetPumpState();
+    MouseState& Mouse = MouseState::Instance();
+    int Button = Event.button;
+    if (Button == SDL_BUTTON_LEFT && State.CtrlClick)
+    {
+        State.CtrlClick = 0;
+        Button = SDL_BUTTON_RIGHT;
+    }
+    if (Button == SDL_BUTTON_LEFT) Mouse.m_Buttons &= ~static_cast<u32>(MouseState::kButtonLeft);
+    if (Button == SDL_BUTTON_RIGHT) Mouse.m_Buttons &= ~static_cast<u32>(MouseState::kButtonRight);
+    if (Button == SDL_BUTTON_MIDDLE) Mouse.m_Buttons &= ~static_cast<u32>(MouseState::kButtonMiddle);
+}
+} // namespace
+
+bool IsApplicationActive()
+{
+    return GetPumpState().ApplicationActive != 0;
+}
+
+void SetQuitHook(void (*pHook)())
+{
+    g_pQuitHook = pHook;
+}
+
+void SetEventPumpClock(u32 (*pClock)())
+{
+    g_pClock = pClock;
+}
+
+void SetProcessExitFunction(void (*pExit)(int))
+{
+    g_pExit = pExit;
+}
+
+void PumpSDLEvents()
+{
+    SDL_Event Event;
+    while (SDL_PollEvent(&Event))
+    {
+        switch (Event.type)
+        {
+        case SDL_ACTIVEEVENT:
+            OnActivation(Event.active);
+            break;
+        case SDL_KEYDOWN:
+            OnKeyDown(Event.key);
+            break;
+        case SDL_KEYUP:
+            OnKeyUp(Event.key);
+            break;
+        case SDL_MOUSEMOTION:
+            MouseState::Instance().SetPositionFromEvent(Event.motion.x, Event.motion.y);
+            MouseState::Instance().UseGameCursor();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            OnButtonDown(Event.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            OnButtonUp(Event.button);
+            break;
+        case SDL_QUIT:
+            RunQuitSequence();
+            return;
+        default:
+            break;
+        }
+    }
+    // An inactive window with a menu or dialog open need not spin.
+    if (!GetPumpState().ApplicationActive)
+    {
+        CGameBase* pGame = GetCurrentGame();
+        if (pGame && pGame->GetScreenWindow() && pGame->AreWindowsOpen(0)) SDL_Delay(50);
+    }
+}

@@ -1,0 +1,210 @@
+// Tests of letter-case correction, folder creation and write permission against a real folder.
+#include "files/HalFolders.h"
+
+#include "foundation/HalPath.h"
+#include "foundation/JString.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+class HalFoldersTest : public TempDirTest
+{
+};
+} // namespace
+
+TEST_F(HalFoldersTest, PathCaseIsCorrectedInPlaceWithForwardSlashes)
+{
+    WriteFile("Data/Sounds/Intro.WAV", "x");
+    char Path[] = "DATA\\sounds\\intro.wav";
+    EXPECT_TRUE(HalFixPathCase(Path));
+    EXPECT_STREQ(Path, "Data/Sounds/Intro.WAV");
+
+    // A missing file keeps its name; the folders found are still corrected.
+    char Missing[] = "data/SOUNDS/other.wav";
+    EXPECT_FALSE(HalFixPathCase(Missing));
+    EXPECT_STREQ(Missing, "Data/Sounds/other.wav");
+    char MissingFolder[] = "data\\nowhere\\x";
+    EXPECT_FALSE(HalFixPathCase(MissingFolder));
+
+    const std::string Absolute = PathOf("data/sounds/INTRO.wav");
+    EXPECT_TRUE(HalDoesFileExist(Absolute.c_str()));
+    EXPECT_FALSE(HalDoesFileExist("data/sounds/absent.wav"));
+}
+
+TEST_F(HalFoldersTest, FolderPathsAreCreatedInsideExistingFoldersOfAnyCase)
+{
+    WriteFile("Data/keep", "");
+    EXPECT_TRUE(HalCreateFolderPath("data/New/Deeper/"));
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("Data/New/Deeper")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("data")));
+    struct stat Status;
+    ASSERT_EQ(stat(PathOf("Data/New").c_str(), &Status), 0);
+    EXPECT_EQ(Status.st_mode & 0777, 0700u);
+}
+
+TEST_F(HalFoldersTest, ReadOnlyFlagComesAndGoes)
+{
+    WriteFile("f.txt", "x");
+    EXPECT_FALSE(HalIsFileReadOnly("absent.txt"));
+    HalSetFileReadOnly("F.TXT", true);
+    struct stat Status;
+    ASSERT_EQ(stat(PathOf("f.txt").c_str(), &Status), 0);
+    EXPECT_EQ(Status.st_mode & 0222, 0u);
+    HalSetFileReadOnly("f.txt", false);
+    ASSERT_EQ(stat(PathOf("f.txt").c_str(), &Status), 0);
+    EXPECT_NE(Status.st_mode & 0200, 0u);
+    EXPECT_FALSE(HalIsFileReadOnly("f.txt"));
+}
+
+TEST_F(HalFoldersTest, UserDataFolderFollowsXdgDataHomeThenHome)
+{
+    const std::string Xdg = PathOf("home/.local/share/Tavolin");
+    EXPECT_STREQ(HalGetUserDataFolder().GetpChars(), Xdg.c_str());
+    struct stat Status;
+    ASSERT_EQ(stat(Xdg.c_str(), &Status), 0);
+    EXPECT_EQ(Status.st_mode & 0777, 0700u);
+
+    // A relative XDG_DATA_HOME is not usable: HOME decides.
+    setenv("XDG_DATA_HOME", "relative/place", 1);
+    setenv("HOME", PathOf("other").c_str(), 1);
+    HalForgetUserDataFolder();
+    EXPECT_STREQ(HalGetUserDataFolder().GetpChars(), PathOf("other/.local/share/Tavolin").c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("other/.local/share/Tavolin")));
+
+    ASSERT_EQ(HalChangeToUserDataFolder(), 0);
+    char Cwd[4096];
+    ASSERT_NE(getcwd(Cwd, sizeof Cwd), nullptr);
+    EXPECT_EQ(std::string(Cwd), PathOf("other/.local/share/Tavolin"));
+}
+
+TEST_F(HalFoldersTest, WithoutHomeOrXdgTheProgramSaysSoAndStops)
+{
+    EXPECT_EXIT(
+        {
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("HOME");
+            HalForgetUserDataFolder();
+            HalEnsureUserDataFolder();
+        },
+        ::testing::ExitedWithCode(255), "");
+}
+
+TEST_F(HalFoldersTest, ApplicationFolderIsTheFolderOfTheRunningProgram)
+{
+    CJString Folder;
+    CJString Path;
+    CJString Name;
+    ASSERT_TRUE(HalGetApplicationFolder(&Folder));
+    ASSERT_TRUE(HalGetExecutablePath(&Path));
+    ASSERT_TRUE(HalGetExecutableName(&Name));
+    EXPECT_EQ(std::string(Folder.GetpChars()) + "/" + Name.GetpChars(), std::string(Path.GetpChars()));
+    EXPECT_EQ(Folder.GetAt(0), '/');
+    EXPECT_EQ(Folder.FindChar('/', Folder.GetLen() - 1), -1);
+    CJString ProgramName;
+    ASSERT_TRUE(HalGetProgramName(&ProgramName));
+    EXPECT_EQ(ProgramName.FindChar('.'), -1);
+}
+
+TEST_F(HalFoldersTest, UniqueFileNamesFormatOnlyTheNumber)
+{
+    CJString Name;
+    EXPECT_TRUE(HalMakeUniqueFileName(&Name, "Save%02d.txt"));
+    EXPECT_STREQ(Name.GetpChars(), "Save00.txt");
+    WriteFile("Save00.txt", "");
+    WriteFile("save01.TXT", "");
+    EXPECT_TRUE(HalMakeUniqueFileName(&Name, "Save%02d.txt"));
+    EXPECT_STREQ(Name.GetpChars(), "Save02.txt");
+
+    // Folder and extension text is never a format: a '%' in them stays as it is.
+    WriteFile("100%s/keep", "");
+    EXPECT_TRUE(HalMakeUniqueFileName(&Name, "N%d", "100%s/", ".%n%s"));
+    EXPECT_STREQ(Name.GetpChars(), "100%s/N0.%n%s");
+    // Only the first number conversion is filled; "%%" is a percent sign.
+    EXPECT_TRUE(HalMakeUniqueFileName(&Name, "%%%d-%d"));
+    EXPECT_STREQ(Name.GetpChars(), "%0-%d");
+    // Without a number there is nothing to count up.
+    EXPECT_TRUE(HalMakeUniqueFileName(&Name, "fresh"));
+    EXPECT_FALSE(HalMakeUniqueFileName(&Name, "Save00.txt"));
+}
+
+TEST_F(HalFoldersTest, CanCreateFileNeedsAWritableFileOrAnExistingFolder)
+{
+    WriteFile("dir/f", "x");
+    EXPECT_TRUE(HalCanCreateFile("DIR/F"));
+    EXPECT_TRUE(HalCanCreateFile("dir/new"));
+    EXPECT_TRUE(HalCanCreateFile("new"));
+    EXPECT_FALSE(HalCanCreateFile("nodir/new"));
+    chmod(PathOf("dir/f").c_str(), 0444);
+    EXPECT_EQ(HalCanCreateFile("dir/f"), access(PathOf("dir/f").c_str(), W_OK) == 0);
+}
+
+TEST_F(HalFoldersTest, RemoveFoldersTriesEveryLevel)
+{
+    WriteFile("a/keep", "");
+    WriteFile("a/b/c/vssver.scc", "");
+    EXPECT_TRUE(HalRemoveFolders("a/b/c/name"));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("a/b")));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("a/keep")));
+    EXPECT_FALSE(HalRemoveFolders("a/name"));
+}
+
+TEST_F(HalFoldersTest, BackupMovesTheFileBelowBackup)
+{
+    WriteFile("Stats.dat", "new");
+    WriteFile("Backup/Stats.dat.BAK", "old");
+    EXPECT_TRUE(HalBackupFile("stats.dat"));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Stats.dat")));
+    EXPECT_EQ(ReadFile("Backup/Stats.dat.BAK"), "new");
+    EXPECT_FALSE(HalBackupFile("Stats.dat"));
+}
+
+TEST_F(HalFoldersTest, CopyFileKeepsAnExistingDestinationUnlessAskedToReplaceIt)
+{
+    const std::string Big(30000, 'q');
+    WriteFile("src.bin", Big);
+    chmod(PathOf("src.bin").c_str(), 0640);
+    WriteFile("dst.bin", "keep");
+    EXPECT_FALSE(HalCopyFile("src.bin", "DST.BIN", true));
+    EXPECT_EQ(ReadFile("dst.bin"), "keep");
+    EXPECT_TRUE(HalCopyFile("SRC.bin", "dst.bin", false));
+    EXPECT_EQ(ReadFile("dst.bin"), Big);
+    EXPECT_TRUE(HalCopyFile("src.bin", "fresh.bin", true));
+    struct stat Status;
+    ASSERT_EQ(stat(PathOf("fresh.bin").c_str(), &Status), 0);
+    EXPECT_EQ(Status.st_mode & 0777, 0640u);
+    WriteFile("empty", "");
+    EXPECT_TRUE(HalCopyFile("empty", "empty2", true));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("empty2")));
+    EXPECT_FALSE(HalCopyFile("missing", "x", false));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("x")));
+    // A copy that cannot write leaves neither a partial file nor a temporary one.
+    EXPECT_FALSE(HalCopyFile("src.bin", "/dev/full/x", false));
+}
+
+TEST_F(HalFoldersTest, FileTimesReadAndSetSeparately)
+{
+    EXPECT_EQ(HalGetFileTime("missing", HAL_FILE_TIME_MODIFIED), 0u);
+    EXPECT_FALSE(HalSetFileTime("missing", 1, HAL_FILE_TIME_MODIFIED));
+    WriteFile("f", "x");
+    WriteFile("g", "x");
+    const u64 Modified = HalGetFileTime("F", HAL_FILE_TIME_MODIFIED);
+    ASSERT_NE(Modified, 0u);
+    const u64 Earlier = HalUnixTimeToFileTime(1000000000);
+    EXPECT_TRUE(HalSetFileTime("f", Earlier, HAL_FILE_TIME_ACCESSED));
+    EXPECT_EQ(HalGetFileTime("f", HAL_FILE_TIME_ACCESSED), Earlier);
+    EXPECT_EQ(HalGetFileTime("f", HAL_FILE_TIME_MODIFIED), Modified);
+    EXPECT_TRUE(HalIsFileNewer("g", "f") || !HalIsFileNewer("f", "g"));
+    EXPECT_TRUE(HalSetFileTime("f", Earlier, HAL_FILE_TIME_CREATED));
+    EXPECT_EQ(HalGetFileTime("f", HAL_FILE_TIME_MODIFIED), Earlier);
+    EXPECT_TRUE(HalIsFileNewer("g", "f"));
+    EXPECT_FALSE(HalIsFileNewer("f", "g"));
+    EXPECT_FALSE(HalIsFileNewer("*", "f"));
+    EXPECT_FALSE(HalIsFileNewer("g", "missing"));
+}
