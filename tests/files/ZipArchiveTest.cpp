@@ -461,6 +461,20 @@ TEST_F(ZipArchiveTest, RewritingIsRefusedWhenNotWritableOrInUse)
     EXPECT_EQ(ReadEntry(Archive, "b.txt"), "bravo");
 }
 
+TEST_F(ZipArchiveTest, ARewriteThatCannotMakeItsCopyLeavesTheArchiveWhole)
+{
+    // The copy's name beside an archive of the longest name a folder takes is too long.
+    const std::string Name = std::string(NAME_MAX - 4, 'z') + ".zip";
+    const std::string Bytes = MakeTestZip({{"a.txt", "alpha"}, {"b.txt", "bravo"}});
+    WriteFile(Name, Bytes);
+    CZipArchive Archive;
+    ASSERT_EQ(Archive.Init(Name.c_str(), 1, "/", 1, 0), 1);
+    EXPECT_EQ(Archive.OpenFile("a.txt", CFile::modeWrite | CFile::modeCreate), nullptr);
+    EXPECT_EQ(ReadFile(Name), Bytes);
+    EXPECT_EQ(CountFiles(), 1);
+    EXPECT_EQ(ReadEntry(Archive, "a.txt"), "alpha");
+}
+
 TEST_F(ZipArchiveTest, FailedRewriteLeavesTheOldArchive)
 {
     const std::string Bytes = MakeTestZip({{"a.txt", "alpha"}, {"b.txt", "bravo"}});
