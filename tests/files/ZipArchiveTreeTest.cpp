@@ -122,6 +122,19 @@ TEST_F(ZipArchiveTreeTest, MountingCreatesFolderNodesAndSkipsCaseTwins)
     EXPECT_EQ(Names.m_Names, (std::vector<std::string>{"data/ROUNDS/r1.txt"}));
 }
 
+TEST_F(ZipArchiveTreeTest, MountPathsThatLeaveOrRestateTheirFolderAreRefused)
+{
+    WriteFile("Pack.zip", MakeTestZip({{"a.txt", "a"}}));
+    for (const char* MountPath : {"../", "Packs/../", "..\\Packs/", "Packs/./", "./"})
+    {
+        SCOPED_TRACE(MountPath);
+        EXPECT_EQ(m_Tree.MountArchive("Pack.zip", 1, 1, MountPath, 1, 0), 0);
+    }
+    EXPECT_EQ(m_Tree.GetNumTrees(), 0u);
+    ASSERT_EQ(m_Tree.MountArchive("Pack.zip", 1, 1, "a..b/.c/", 1, 0), 1);
+    EXPECT_EQ(ReadThrough("a..b/.c/a.txt"), "a");
+}
+
 TEST_F(ZipArchiveTreeTest, PathOfANodeJoinsTheNamesBelowTheRoot)
 {
     CZipDirectoryNode Root(nullptr);
