@@ -628,7 +628,17 @@ bool CZipArchive::ReleaseUser()
     if (m_UseCount > 0) --m_UseCount;
     if (m_bDirectoryChanged) bStored = FlushDirectory();
     CloseFileIfUnused();
+    if (m_bReleased && m_UseCount == 0) delete this;
     return bStored;
+}
+
+void CZipArchive::Release(CZipArchive* pArchive)
+{
+    if (!pArchive) return;
+    if (pArchive->m_UseCount > 0)
+        pArchive->m_bReleased = 1;
+    else
+        delete pArchive;
 }
 
 int CZipArchive::MakeWritable()

@@ -81,6 +81,9 @@ public:
     // finishes a rewrite and closes the file when nothing uses it. False when a rewrite could not be stored.
     int AddUser();
     bool ReleaseUser();
+    // For the owner of a heap archive that lets go of it (unmounting): deleted now, or by the release of the last
+    // entry buffer still open on it, which keeps reading (or finishes its rewrite) until then.
+    static void Release(CZipArchive* pArchive);
     // Entries in offset order, the name index in case-insensitive name order.
     void SortEntries();
 
@@ -151,5 +154,6 @@ private:
     int m_bDirectoryFailed = 0;
     int m_bFailureReported = 0; // the failure's own message was shown
     int m_bRewriting = 0;       // m_pFile is the copy that will replace the archive
+    int m_bReleased = 0;        // the owner let go: the last user deletes the archive
     CJString m_Error;
 };

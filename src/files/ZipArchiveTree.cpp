@@ -72,7 +72,8 @@ CZipDirectoryNode::CZipDirectoryNode(CZipDirectoryNode* pParent) : m_pParent(pPa
 CZipDirectoryNode::~CZipDirectoryNode()
 {
     m_SubDirectories.DeleteAll();
-    delete m_pZipArchive;
+    // Entry buffers still open keep their archive alive until they close.
+    CZipArchive::Release(m_pZipArchive);
 }
 
 CZipDirectoryNode* CZipDirectoryNode::GetSubDirectory(const char* Name, int Length)

@@ -59,7 +59,7 @@ public:
     // The file name of the last tree's archive holding Name, or null.
     const char* GetArchiveNameOfFile(const char* Name);
     void EnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs);
-    // Unmounts everything.
+    // Unmounts everything. Entries still open stay readable (a rewrite is still stored) until they are closed.
     int CloseAll();
 
     u32 GetNumTrees() const { return m_NodeRoot.GetNumItems(); }

@@ -135,6 +135,37 @@ TEST_F(ZipArchiveTreeTest, MountPathsThatLeaveOrRestateTheirFolderAreRefused)
     EXPECT_EQ(ReadThrough("a..b/.c/a.txt"), "a");
 }
 
+TEST_F(ZipArchiveTreeTest, EntriesOpenWhenTheArchivesCloseStayUsableUntilTheyClose)
+{
+    WriteFile("Data.zip", MakeTestZip({{"a.txt", "alpha"}, {"b.txt", "bravo"}}));
+    WriteFile("Music.zip", MakeTestZip({{"a.ogg", "old a"}, {"b.ogg", "old b"}}));
+    ASSERT_EQ(m_Tree.MountArchive("Data.zip", 1, 0, "/", 0, 0), 1);
+    ASSERT_EQ(m_Tree.MountArchive("Music.zip", 1, 1, "Music/", 1, 0), 1);
+    CFile Reader;
+    ASSERT_TRUE(Reader.Attach(m_Tree.OpenFile("a.txt", CFile::modeRead), CFile::modeRead));
+    const int WriteFlags = CFile::modeWrite | CFile::modeCreate;
+    CFile Writer;
+    ASSERT_TRUE(Writer.Attach(m_Tree.OpenFile("Music/a.ogg", WriteFlags), WriteFlags));
+
+    m_Tree.CloseAll();
+    EXPECT_EQ(ReadThrough("a.txt"), "<null>");
+    char Buffer[8] = {};
+    EXPECT_EQ(Reader.Read(Buffer, 8), 5);
+    EXPECT_STREQ(Buffer, "alpha");
+    EXPECT_TRUE(Reader.Close());
+    EXPECT_EQ(Writer.Write("new a", 5), 5);
+    EXPECT_TRUE(Writer.Close());
+
+    CZipArchive Reread;
+    ASSERT_EQ(Reread.Init("Music.zip", 0, "/", 0, 0), 1);
+    EXPECT_EQ(Reread.GetNumEntries(), 2u);
+    CFile Entry;
+    ASSERT_TRUE(Entry.Attach(Reread.OpenFile("a.ogg", CFile::modeRead), CFile::modeRead));
+    char Rewritten[8] = {};
+    EXPECT_EQ(Entry.Read(Rewritten, 8), 5);
+    EXPECT_STREQ(Rewritten, "new a");
+}
+
 TEST_F(ZipArchiveTreeTest, PathOfANodeJoinsTheNamesBelowTheRoot)
 {
     CZipDirectoryNode Root(nullptr);
