@@ -39,7 +39,9 @@ struct CZipEntry
 // The entries are read once and kept; names are found through a hash table, and the index in case-insensitive
 // name order serves the enumeration.
 // Only stored (uncompressed) entries are accepted. Names outside the mount prefix do not belong to the archive.
-// A damaged or hostile directory (ranges outside the file, unsafe names, impossible counts) is refused as a whole.
+// A damaged or hostile directory (ranges outside the file, overlapping entries, unsafe names, impossible counts, an
+// end record that leads to no directory) is refused as a whole. Archive comments, data descriptors and zip64 records
+// are read; a rewrite writes zip64 end records when the entry count needs them.
 class CZipArchive
 {
 public:
@@ -102,7 +104,7 @@ public:
     void AbandonRewrite();
 
     // Where the entry's data starts, read from its local header; 0 when that header is damaged or the data would
-    // run into the central directory. Needs the archive file open.
+    // run into the next entry or the central directory. Needs the archive file open.
     u32 GetDataStart(CZipEntry* pEntry);
 
     const char* GetFileName() const { return m_FileName.GetpChars(); }
@@ -124,7 +126,17 @@ private:
     bool EnsureFileOpen();
     void CloseFileIfUnused();
     bool BelongsHere(const char* Name) const;
-    bool FindDirectoryStart(u32 FileLength, u32* pStart, u32* pEnd, u32* pExpectedCount);
+    // Where the central directory lies, and what the end records say of it.
+    struct CDirectoryBounds
+    {
+        u32 m_Start = 0;            // the first central record
+        u32 m_End = 0;              // where the records must stop: the zip64 end record, or the end record
+        u64 m_Count = 0;            // the entries announced
+        bool m_bExactCount = false; // from a zip64 end record; the end record's own count is 16 bits wide
+        bool m_bWalked = false;     // found by walking the local headers: no count announced
+    };
+    bool FindDirectory(u32 FileLength, CDirectoryBounds* pBounds);
+    bool ReadZip64EndRecord(u32 LocatorPos, u64 RecordPos, CDirectoryBounds* pBounds);
     void DiscardCopy();
     CZipEntry* PrepareForRewriting(CZipEntry* pEntry);
     void EnumerateExtension(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs, const char* Extension);

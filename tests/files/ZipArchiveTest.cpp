@@ -101,7 +101,8 @@ protected:
 
 TEST_F(ZipArchiveTest, ArchivesOfCommonToolsListAndReadByteForByte)
 {
-    for (const char* Fixture : {"infozip.zip", "infozip-X.zip", "python.zip"})
+    // Also a streamed archive (data descriptors) with an archive comment, and a zip64 archive (zip -fz).
+    for (const char* Fixture : {"infozip.zip", "infozip-X.zip", "python.zip", "streamed-comment.zip", "infozip-fz.zip"})
     {
         SCOPED_TRACE(Fixture);
         CZipArchive Archive;
@@ -146,6 +147,13 @@ TEST_F(ZipArchiveTest, DamagedOrHostileDirectoriesAreRefused)
     NameBeyond[DirectoryStart + 28] = '\xFF'; // name length beyond the directory
     std::string DirectoryBeyond = Good;
     DirectoryBeyond[Good.size() - 4] = '\x7F'; // directory offset beyond the end
+    std::string DirectoryAtLocalHeader = Good;
+    DirectoryAtLocalHeader.replace(Good.size() - 6, 4, std::string(4, '\0'));
+    const uint32_t SecondOffsetField = DirectoryStart + 46 + 5 + 42;
+    std::string SharedHeader = Good; // both records lead to the first local header
+    SharedHeader.replace(SecondOffsetField, 4, std::string(4, '\0'));
+    std::string InsideFirst = Good; // the second local header inside the first entry's data
+    InsideFirst.replace(SecondOffsetField, 4, std::string("\x26\0\0\0", 4));
 
     const struct
     {
@@ -160,6 +168,10 @@ TEST_F(ZipArchiveTest, DamagedOrHostileDirectoriesAreRefused)
         {"size beyond 2 GB", HugeSize},
         {"name beyond the directory", NameBeyond},
         {"directory beyond the file", DirectoryBeyond},
+        {"directory offset at a local header", DirectoryAtLocalHeader},
+        {"appended to another file", std::string(100, 'x') + Good},
+        {"entries share a local header", SharedHeader},
+        {"entry inside another", InsideFirst},
         {"parent folder", MakeTestZip({{"../evil.txt", "x"}})},
         {"parent folder inside", MakeTestZip({{"Sounds/../../evil.txt", "x"}})},
         {"backslash parent", MakeTestZip({{"Sounds\\..\\evil.txt", "x"}})},
@@ -200,6 +212,20 @@ TEST_F(ZipArchiveTest, DamagedLocalHeaderFailsOnlyThatEntry)
     CZipArchive Other;
     ASSERT_EQ(Load(Other, Overlong), 1);
     EXPECT_EQ(ReadEntry(Other, "c.txt"), "<null>");
+
+    // One that would run the data into the next entry: the entry fails and its neighbour reads; a rewrite replaces
+    // the entry whole and keeps the neighbour.
+    TestZipEntry First{"d.txt", "delta"};
+    First.LocalExtra = std::string(4, '\0');
+    std::string IntoNext = MakeTestZip({First, {"e.txt", "echo"}});
+    IntoNext[28] = 8;
+    CZipArchive Third;
+    ASSERT_EQ(Load(Third, IntoNext, "/", 1), 1);
+    EXPECT_EQ(ReadEntry(Third, "d.txt"), "<null>");
+    EXPECT_EQ(ReadEntry(Third, "e.txt"), "echo");
+    EXPECT_TRUE(RewriteEntry(Third, "d.txt", "longer than delta"));
+    EXPECT_EQ(ReadEntry(Third, "d.txt"), "longer than delta");
+    EXPECT_EQ(ReadEntry(Third, "e.txt"), "echo");
 }
 
 TEST_F(ZipArchiveTest, EndRecordFormsAndDirectoryWalk)
@@ -404,7 +430,7 @@ TEST_F(ZipArchiveTest, RewritingAnEntryInTheMiddleMovesTheLaterOnesDown)
 
 TEST_F(ZipArchiveTest, RewritingArchivesOfCommonToolsKeepsEveryEntryReadable)
 {
-    for (const char* Fixture : {"infozip.zip", "python.zip"})
+    for (const char* Fixture : {"infozip.zip", "python.zip", "streamed-comment.zip", "infozip-fz.zip"})
     {
         SCOPED_TRACE(Fixture);
         std::filesystem::copy_file(FixturePath(Fixture), PathOf("tool.zip"),
@@ -417,6 +443,9 @@ TEST_F(ZipArchiveTest, RewritingArchivesOfCommonToolsKeepsEveryEntryReadable)
         EXPECT_EQ(ReadEntry(Reread, "readme.txt"), "rewritten");
         EXPECT_EQ(ReadEntry(Reread, "Sounds/Hit.wav"), kHit);
         EXPECT_EQ(ReadEntry(Reread, "Music/a.ogg"), kOgg);
+        // Other tools read it too (checked where unzip is installed).
+        const int Unzip = UnzipTest(PathOf("tool.zip"));
+        EXPECT_TRUE(Unzip == 0 || Unzip == -1) << Unzip;
     }
 }
 
