@@ -29,6 +29,7 @@ constexpr u32 kZip64LocatorSignature = 0x07064B50; // "PK" 6 7
 constexpr u32 kZip64EndRecordSize = 56;
 constexpr u32 kZip64LocatorSize = 20;
 constexpr u16 kZip64ExtraId = 0x0001;
+constexpr u16 kZip64Version = 45; // 4.5: the version that brought zip64 records
 constexpr u16 kDataDescriptorFlag = 0x0008;
 constexpr int kCopyChunkSize = 65536;
 
@@ -58,6 +59,12 @@ void PutLE32(u8* p, u32 Value)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<u8>(Value >> (8 * i));
+}
+
+void PutLE64(u8* p, u64 Value)
+{
+    PutLE32(p, static_cast<u32>(Value));
+    PutLE32(p + 4, static_cast<u32>(Value >> 32));
 }
 
 bool IsEndSignature(u32 Signature)
@@ -863,9 +870,12 @@ bool CZipArchive::WriteDirectory()
         Start = u64(DataStart) + pLast->m_CompressedSize;
     }
     // The directory keeps no extra fields or comments: their bytes were never kept.
-    u64 Size = kEndRecordSize;
+    u64 DirectorySize = 0;
     for (u32 i = 0; i < m_NumEntries; ++i)
-        Size += kCentralRecordSize + m_pEntries[i].m_NameLength;
+        DirectorySize += kCentralRecordSize + m_pEntries[i].m_NameLength;
+    // The end record counts entries in 16 bits: a larger count needs the zip64 end record and its locator.
+    const bool bZip64 = m_NumEntries > 0xFFFF;
+    const u64 Size = DirectorySize + (bZip64 ? kZip64EndRecordSize + kZip64LocatorSize : 0) + kEndRecordSize;
     if (Start + Size > u64(INT_MAX)) return false;
 
     std::unique_ptr<u8[]> pDirectory(JNEW u8[Size]);
@@ -880,14 +890,33 @@ bool CZipArchive::WriteDirectory()
         memcpy(p + kCentralRecordSize, StoredName(Entry), Entry.m_NameLength);
         p += kCentralRecordSize + Entry.m_NameLength;
     }
-    const u32 DirectorySize = static_cast<u32>(Size - kEndRecordSize);
-    const u16 Count = static_cast<u16>(m_NumEntries > 0xFFFF ? 0xFFFF : m_NumEntries);
+    if (bZip64)
+    {
+        const u64 RecordPos = Start + DirectorySize;
+        PutLE32(p, kZip64EndSignature);
+        PutLE64(p + 4, kZip64EndRecordSize - 12); // the record's size after this field
+        PutLE16(p + 12, kZip64Version);           // made by
+        PutLE16(p + 14, kZip64Version);           // needed
+        PutLE32(p + 16, 0);                       // this disk
+        PutLE32(p + 20, 0);                       // the directory's disk
+        PutLE64(p + 24, m_NumEntries);            // on this disk
+        PutLE64(p + 32, m_NumEntries);            // in all
+        PutLE64(p + 40, DirectorySize);
+        PutLE64(p + 48, Start);
+        p += kZip64EndRecordSize;
+        PutLE32(p, kZip64LocatorSignature);
+        PutLE32(p + 4, 0); // the zip64 end record's disk
+        PutLE64(p + 8, RecordPos);
+        PutLE32(p + 16, 1); // disks in all
+        p += kZip64LocatorSize;
+    }
+    const u16 Count = static_cast<u16>(bZip64 ? 0xFFFF : m_NumEntries);
     PutLE32(p, m_EndSignature);
     PutLE16(p + 4, 0);
     PutLE16(p + 6, 0);
     PutLE16(p + 8, Count);
     PutLE16(p + 10, Count);
-    PutLE32(p + 12, DirectorySize);
+    PutLE32(p + 12, static_cast<u32>(DirectorySize));
     PutLE32(p + 16, static_cast<u32>(Start));
     PutLE16(p + 20, 0);
 

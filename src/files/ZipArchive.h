@@ -95,7 +95,8 @@ public:
     // Moves the entry's local header and data behind every other entry's; null when the move failed.
     CZipEntry* MoveEntryToEnd(CZipEntry* pEntry);
     bool WriteLocalHeader(CZipEntry* pEntry);
-    // The central directory after the last entry's data, the end record, and the file cut there.
+    // The central directory after the last entry's data, the zip64 end record and locator when the entry count
+    // needs them, the end record, and the file cut there.
     bool WriteDirectory();
     // Finishes a rewrite: writes the directory when it changed and puts the new archive in place of the old one.
     // On failure the old archive stays and its directory is read again.

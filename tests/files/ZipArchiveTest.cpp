@@ -278,6 +278,41 @@ TEST_F(ZipArchiveTest, MoreEntriesThanTheEndRecordCanCount)
     EXPECT_EQ(ReadEntry(Archive, "f69999"), "69999");
 }
 
+TEST_F(ZipArchiveTest, RewritingMoreEntriesThanTheEndRecordCanCountWritesZip64EndRecords)
+{
+    std::vector<TestZipEntry> Entries;
+    for (int i = 0; i < 70000; ++i)
+        Entries.push_back({"f" + std::to_string(i), std::to_string(i)});
+    CZipArchive Archive;
+    ASSERT_EQ(Load(Archive, MakeTestZip(Entries), "/", 1), 1);
+    ASSERT_TRUE(RewriteEntry(Archive, "f69999", "rewritten"));
+
+    // The locator before the end record leads to the zip64 end record, which holds the count and the directory.
+    const std::string Bytes = ReadFile("test.zip");
+    const auto LE = [&Bytes](size_t Pos, int Width) {
+        uint64_t Value = 0;
+        for (int i = Width; i-- > 0;)
+            Value = (Value << 8) | static_cast<unsigned char>(Bytes[Pos + i]);
+        return Value;
+    };
+    const size_t EndRecord = Bytes.size() - 22;
+    ASSERT_EQ(LE(EndRecord - 20, 4), 0x07064B50u);
+    const size_t Zip64Record = LE(EndRecord - 12, 8);
+    ASSERT_EQ(Zip64Record, EndRecord - 20 - 56);
+    EXPECT_EQ(LE(Zip64Record, 4), 0x06064B50u);
+    EXPECT_EQ(LE(Zip64Record + 32, 8), 70000u);
+    EXPECT_EQ(LE(Zip64Record + 48, 8) + LE(Zip64Record + 40, 8), Zip64Record);
+    EXPECT_EQ(LE(Zip64Record + 48, 8), LE(EndRecord + 16, 4));
+    EXPECT_EQ(LE(EndRecord + 10, 2), 0xFFFFu);
+
+    CZipArchive Reread;
+    ASSERT_EQ(Reread.Init("test.zip", 0, "/", 0, 0), 1);
+    EXPECT_EQ(Reread.GetNumEntries(), 70000u);
+    EXPECT_EQ(ReadEntry(Reread, "f69999"), "rewritten");
+    const int Unzip = UnzipTest(PathOf("test.zip"));
+    EXPECT_TRUE(Unzip == 0 || Unzip == -1) << Unzip;
+}
+
 TEST_F(ZipArchiveTest, LookUpIgnoresCaseButNotSeparators)
 {
     CZipArchive Archive;
