@@ -111,7 +111,6 @@ public:
     CObjectArrayBaseTemplate(const char* ListName, const char* Folder) { Register(ListName, Folder); }
     ~CObjectArrayBaseTemplate() override
     {
-        GetFileListList()->RemoveList(this);
         CObjectArrayBaseTemplate::ClearItems();
         m_pObjects.FreeAll();
         delete m_pDirectoryTree;
