@@ -95,9 +95,10 @@ void ReportLoadLoop(const CJString& ItemName);
 void ReportLoadFailure(const CJString& Path, const char* ListName);
 void ReportWrongClass(const CJString& Path, const CObject* pObject, const CClassInfo* pWanted);
 void ReportRefusedName(const char* Name, const char* ListName);
-// Writes a loaded object back to its file when the text would change; only files on disk that no mounted archive
+// Writes a loaded object back to its file when the text would change, in the form the file was opened with
+// (OpenFlags, the list's open flags: a compressed file stays compressed); only files on disk that no mounted archive
 // holds are written.
-void SaveBack(CObject* pObject, const CJString& Path);
+void SaveBack(CObject* pObject, const CJString& Path, int OpenFlags);
 } // namespace ObjectArrayDetail
 
 // The array of the objects of class T found below a data folder; TExt supplies `static const char*
@@ -273,7 +274,7 @@ public:
             delete pObject;
             return nullptr;
         }
-        ObjectArrayDetail::SaveBack(pObject, Path);
+        ObjectArrayDetail::SaveBack(pObject, Path, GetOpenFlags());
         return pObject;
     }
     // The asset browser's item maker for the engine's own lists; null here.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -336,7 +337,49 @@ class CUserThingList : public CThingList
 public:
     const char* GetExtraFolder() override { return "./Rounds/"; }
 };
+
+class CPackedThingList : public CThingList
+{
+public:
+    int GetOpenFlags() override { return CFile::modeCompressed; }
+};
 } // namespace
+
+TEST_F(ObjectArrayTest, ACompressedItemFileIsWrittenBackCompressedAndOnlyWhenItsTextChanges)
+{
+    const std::string Loose = "CTestBase\r\n{\r\nSpeed=8\r\n\r\n}\r\n"; // not the saved form
+    {
+        CFile File;
+        ASSERT_TRUE(File.Open("Resources/Packed.Thing",
+                              CFile::modeCompressed | CFile::modeCreate | CFile::modeWrite | CFile::modeCreateFolders));
+        File.Write(Loose.data(), static_cast<int>(Loose.size()));
+        ASSERT_TRUE(File.Close());
+    }
+    CPackedThingList List;
+    List.Init("Packed Things", "Resources", 0);
+    CTestBase* pPacked = List.GetItem(0);
+    ASSERT_NE(pPacked, nullptr);
+    EXPECT_EQ(pPacked->m_Speed, 8);
+    const std::string Raw = ReadFile("Data/Resources/Packed.Thing");
+    EXPECT_EQ(Raw.find("Speed"), std::string::npos) << "written back as plain text";
+    std::string Text;
+    {
+        CFile File;
+        ASSERT_TRUE(File.Open("Resources/Packed.Thing", CFile::modeCompressed | CFile::modeRead));
+        Text.resize(static_cast<size_t>(File.GetLength()));
+        ASSERT_EQ(File.Read(Text.data(), static_cast<int>(Text.size())), static_cast<int>(Text.size()));
+    }
+    EXPECT_NE(Text, Loose);
+    EXPECT_NE(Text.find("Speed=8"), std::string::npos) << Text;
+
+    // A load that changes nothing leaves the file alone.
+    const auto Stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(PathOf("Data/Resources/Packed.Thing"), Stamp);
+    List.UnloadItem(0);
+    ASSERT_NE(List.GetItem(0), nullptr);
+    EXPECT_EQ(std::filesystem::last_write_time(PathOf("Data/Resources/Packed.Thing")), Stamp);
+    EXPECT_EQ(ReadFile("Data/Resources/Packed.Thing"), Raw);
+}
 
 TEST_F(ObjectArrayTest, FilesOfTheExtraFolderKeepTheirPathAsName)
 {
