@@ -622,6 +622,7 @@ protected:
     // conventions.
     void GetItemFilePathOf(const char* Folder, const char* Name, CJString* pPath)
     {
+        BuildListIfNeeded();
         CJString Path;
         Path.MakePath(Folder, Name);
         CJString FolderWithSlash;
