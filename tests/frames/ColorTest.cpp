@@ -83,10 +83,10 @@ TEST(CColor, MatchesInTheGameOrDefaultPaletteByItsFlag)
 
     // Without a game palette table the game colour falls back to the default palette.
     Game.SetType(CPalette::kTypeNone);
-    ForGame.m_Flags = 0;
-    EXPECT_EQ(ForGame.GetColor8(), 200);
+    // A palette change does not drop cached indexes: the match is made again explicitly.
+    EXPECT_EQ(ForGame.ComputeColor8(), 200);
     g_DefaultPalette.SetType(CPalette::kTypeNone);
-    ForGame.m_Flags = 0;
+    EXPECT_EQ(ForGame.ComputeColor8(), 0);
     EXPECT_EQ(ForGame.GetColor8(), 0);
 }
 
