@@ -8,6 +8,7 @@
 #include "shell/Mutex.h"
 #include "sound/SoundDevice.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -187,7 +188,7 @@ int CSoundReader::MixSplit(short* pDest1, int Size1, short* pDest2, int Size2, f
         for (int i = 0; i < NumSamples; ++i)
         {
             const float D = pDest[i];
-            const float S = static_cast<s16>(ReadLE16(pSource + 2 * i));
+            const float S = static_cast<s16>(ReadLE16(pSource + 2 * static_cast<ptrdiff_t>(i)));
             float Value = D + OtherWeight * (S - D);
             if (Value > 32767.f) Value = 32767.f;
             if (Value < -32767.f) Value = -32767.f;
