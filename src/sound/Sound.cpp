@@ -121,6 +121,9 @@ void CSound::ResolveDelayedLoad()
 
 void CSound::CompleteCopyFrom(CSound* pSource)
 {
+    // Copies made from this one while it waited become copies of the source itself.
+    while (m_pFirstWaitingCopy)
+        m_pFirstWaitingCopy->SetDelayedOriginal(pSource);
     SetDelayedOriginal(nullptr);
     const bool bNoRestart = IsNoRestart();
     const int Volume = m_Volume;

@@ -259,12 +259,15 @@ TEST_F(SoundTest, ACopyOfADelayedSoundCompletesOnFirstUseAndOutlivesItsSource)
     // Completed on first use: shares the source's data, which loads once.
     CSound* pSource = MakeSound("Source.wav", LongTone(), 1);
     CSound* pCopy = MakeCopy(pSource);
+    CSound* pCopyOfCopy = MakeCopy(pCopy);
     EXPECT_TRUE(pCopy->IsDelayedLoad());
     EXPECT_TRUE(pCopy->Play(0));
     EXPECT_TRUE(pCopy->GetPlaying());
     EXPECT_TRUE(pSource->IsLoaded());
     EXPECT_EQ(pCopy->GetDataSize(), 0);
     EXPECT_EQ(Device()->GetNumSoundsLoaded(), m_NumLoadedBefore + 1);
+    EXPECT_TRUE(pCopyOfCopy->Play(0));
+    EXPECT_TRUE(pCopyOfCopy->GetPlaying());
 
     // The source goes while still delayed: the copy takes over its file.
     CSound* pGone = Device()->CreateSound();
