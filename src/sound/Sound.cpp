@@ -1,6 +1,7 @@
 // CSound: loading now or on first use, copies for overlapping play, the playing list and the volume.
 #include "sound/Sound.h"
 
+#include "files/File.h"
 #include "files/FileBuf.h"
 #include "files/MemFileBuf.h"
 #include "foundation/Assert.h"
@@ -137,7 +138,7 @@ void CSound::CompleteCopyFrom(CSound* pSource)
 void CSound::PreloadFileIntoMemory()
 {
     if (m_DelayedLoadFileName.IsEmpty() || FindFileBufByName(m_DelayedLoadFileName.GetpChars())) return;
-    CMemFileBuf* pBuffer = CMemFileBuf::CreateFromFile(m_DelayedLoadFileName.GetpChars(), 0);
+    CMemFileBuf* pBuffer = CMemFileBuf::CreateFromFile(m_DelayedLoadFileName.GetpChars(), CFile::modeRead);
     if (!pBuffer) return;
     CJString BufferName;
     MakeFileBufName(pBuffer, &BufferName, m_DelayedLoadFileName.GetpChars());

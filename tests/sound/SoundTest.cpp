@@ -2,6 +2,7 @@
 // loads, shared buffers and volume maths; the wave back end shows what was mixed.
 #include "sound/Sound.h"
 
+#include "files/FileBuf.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundOpenAL.h"
 #include "sound/WaveTestFiles.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -248,6 +250,21 @@ TEST_F(SoundTest, DelayedLoadsReadOnFirstUseAndMissingFilesStaySilent)
     WriteFile("Missing.wav", LongTone());
     pMissing->Play(SOUND_PLAY_COPY_IF_PLAYING);
     EXPECT_TRUE(pMissing->GetPlaying());
+
+    // Read into memory ahead: the later load needs the file no longer. One never loaded gives its memory back.
+    CSound* pInMemory = MakeSound("InMemory.wav", LongTone(), 1);
+    CSound* pNeverPlayed = MakeSound("NeverPlayed.wav", LongTone(), 1);
+    pInMemory->ForceLoad(CSound::LoadFileIntoMemory);
+    pNeverPlayed->ForceLoad(CSound::LoadFileIntoMemory);
+    EXPECT_FALSE(pInMemory->IsLoaded());
+    std::filesystem::remove(PathOf("InMemory.wav"));
+    EXPECT_TRUE(pInMemory->Play(0));
+    EXPECT_TRUE(pInMemory->GetPlaying());
+    const CJString BufferName = pNeverPlayed->GetDelayedLoadFileName();
+    ASSERT_NE(FindFileBufByName(BufferName.GetpChars()), nullptr);
+    Device()->DeleteSound(pNeverPlayed);
+    m_Sounds.erase(std::find(m_Sounds.begin(), m_Sounds.end(), pNeverPlayed));
+    EXPECT_EQ(FindFileBufByName(BufferName.GetpChars()), nullptr);
 
     CSound* pDamaged = MakeSound("Damaged.wav", LongTone().substr(0, 30));
     EXPECT_FALSE(pDamaged->IsLoaded());
