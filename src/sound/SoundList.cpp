@@ -61,7 +61,6 @@ CSoundList::CSoundList(const char* ListName, const char* Folder, const char* Ext
 CSoundList::~CSoundList()
 {
     UnloadAll();
-    GetFileListList()->RemoveList(this);
 }
 
 int CSoundList::Load(const char* ListName, const char* Folder, const char* Extension1, const char* Extension2)
