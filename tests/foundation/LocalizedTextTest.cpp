@@ -73,6 +73,32 @@ TEST_F(LocalizedTextTest, MissingTextsAreAppendedOncePerRun)
     EXPECT_EQ(ReadFile("Local.txt"), After);
 }
 
+TEST_F(LocalizedTextTest, AppendedEntriesStartOnALineOfTheirOwn)
+{
+    // The last line of the file has no line end: the new entry must not be glued onto it.
+    ASSERT_TRUE(Load("ENGLISH: Play[END]\r\nLOCALIZED: Spielen[END]"));
+    EXPECT_STREQ(Translate("New text").GetpChars(), "New text");
+    EXPECT_EQ(ReadFile("Local.txt").rfind("ENGLISH: Play[END]\r\nLOCALIZED: Spielen[END]\r\nENGLISH: ", 0), 0u);
+    CLocalizedText Again;
+    ASSERT_TRUE(Again.Load("Local.txt"));
+    CJString Text("New text");
+    Again.LocalizeString(&Text, nullptr);
+    EXPECT_FALSE(Again.HasErrors());
+}
+
+TEST_F(LocalizedTextTest, ALongTextIsReadInOnePass)
+{
+    // 40,000 lines of one English text, and the same without its "[END]": both are read once, line by line.
+    std::string English;
+    for (int i = 0; i < 40000; ++i)
+        English += (i ? "\nline " : "line ") + std::to_string(i);
+    ASSERT_TRUE(Load("ENGLISH: " + English + "[END]\nLOCALIZED: Lang[END]\n"));
+    EXPECT_STREQ(Translate(English.c_str()).GetpChars(), "Lang");
+
+    EXPECT_FALSE(Load("ENGLISH: " + English + "\n"));
+    EXPECT_TRUE(m_Table.HasErrors());
+}
+
 TEST_F(LocalizedTextTest, AMalformedFileIsReportedAndTheProgramGoesOnInEnglish)
 {
     const char* const Damaged[] = {
