@@ -8,6 +8,7 @@
 #include "files/ZipArchiveTree.h"
 #include "foundation/HalClock.h"
 #include "foundation/PerformanceMonitor.h"
+#include "platform/SystemInfo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,11 +76,18 @@ void MountStartArchives(const char* DataName)
 
 void MountLooseArchives(const char* DataName)
 {
+    CLoadingProgress& Progress = CLoadingProgress::Instance();
+    Progress.ShowMessage("Enumerating Zip Files", 1, 0);
     CFileEnumInputs Inputs;
     Inputs.SetFiles("", "zip");
     Inputs.SetRecursive(0);
     CFileNameArray Names;
-    if (Names.Fill(Inputs, 0) == 0) return;
+    if (Names.Fill(Inputs, 0) == 0)
+    {
+        Progress.ShowMessage("No zip files found", 1, 0);
+        return;
+    }
+    Progress.ShowMessage("Opening Zip Files and Retreiving File Lists", 1, 0);
     const CJString Root = CurrentFolder() + "/" + DataName + "/";
     bool bNewTree = true;
     for (unsigned i = 0; i < Names.GetNumItems(); ++i)
@@ -101,6 +109,7 @@ void MountLooseArchives(const char* DataName)
         Message.Format("Unable to open zip file %s %s . May be damaged file.", MountPath.GetpChars(), Name.GetpChars());
         HalShowSystemMessage("Bad Zip file", Message.GetpChars());
     }
+    Progress.ShowMessage("Done Opening Zip Files and Retreiving File Lists", 1, 0);
 }
 } // namespace
 
