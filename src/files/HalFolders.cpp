@@ -152,13 +152,14 @@ void HalEnsureUserDataFolder()
     CJString Base;
     if (XdgDataHome && XdgDataHome[0] == '/')
         Base = XdgDataHome;
-    else if (Home && Home[0])
+    else if (Home && Home[0] == '/')
         Base.MakePath(Home, ".local/share");
     else
     {
+        // A relative HOME would name another folder, nested in the first, once start-up changes into it.
         HalShowSystemMessage("No user data folder",
-                             "Neither XDG_DATA_HOME nor HOME is set, so there is no folder for the settings and "
-                             "saved games. Set HOME and start again.");
+                             "Neither XDG_DATA_HOME nor HOME is set to an absolute path, so there is no folder for "
+                             "the settings and saved games. Set HOME and start again.");
         exit(-1);
     }
     // Failures are left to the file operations that need the folder.

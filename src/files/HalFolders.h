@@ -9,9 +9,9 @@ class CJString;
 
 // Where things live.
 
-// The user's data folder: $XDG_DATA_HOME/Tavolin, else $HOME/.local/share/Tavolin (an XDG_DATA_HOME that is not
-// an absolute path is ignored). Built and created (mode 0700) on first need; without a usable variable the
-// program says so and ends. The settings store, the registry emulation and backups live below it.
+// The user's data folder: $XDG_DATA_HOME/Tavolin, else $HOME/.local/share/Tavolin (a variable that is not an
+// absolute path is ignored). Built and created (mode 0700) on first need; without a usable variable the program
+// says so and ends. The settings store, the registry emulation and backups live below it.
 const CJString& HalGetUserDataFolder();
 void HalEnsureUserDataFolder();
 // The next HalGetUserDataFolder builds the text again from the environment (tests change HOME between cases).

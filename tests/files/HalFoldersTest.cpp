@@ -94,6 +94,16 @@ TEST_F(HalFoldersTest, WithoutHomeOrXdgTheProgramSaysSoAndStops)
             HalEnsureUserDataFolder();
         },
         ::testing::ExitedWithCode(255), "");
+    // A relative HOME is refused as well: it would name another folder once the program changes into its own.
+    EXPECT_EXIT(
+        {
+            unsetenv("XDG_DATA_HOME");
+            setenv("HOME", "relative/home", 1);
+            HalForgetUserDataFolder();
+            HalEnsureUserDataFolder();
+        },
+        ::testing::ExitedWithCode(255), "");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("relative")));
 }
 
 TEST_F(HalFoldersTest, ApplicationFolderIsTheFolderOfTheRunningProgram)
