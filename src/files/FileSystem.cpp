@@ -7,6 +7,7 @@
 #include "files/HalFolders.h"
 #include "files/ZipArchiveTree.h"
 #include "foundation/HalClock.h"
+#include "foundation/HalPath.h"
 #include "foundation/PerformanceMonitor.h"
 #include "platform/SystemInfo.h"
 
@@ -36,6 +37,14 @@ CJString CurrentFolder()
 {
     char Buffer[PATH_MAX];
     return getcwd(Buffer, sizeof Buffer) ? CJString(Buffer) : CJString(".");
+}
+
+// A name relative to the data root (no CFile::modeAbsolutePath from the caller) comes from data: it must stay below
+// the root. A name the caller marks as given is its own path.
+bool IsSafeDataName(const char* Name, int Flags)
+{
+    if (!Name || !*Name) return false;
+    return (Flags & CFile::modeAbsolutePath) || HalIsSafeRelativePath(Name);
 }
 
 CJString WithoutTrailingSlash(const CJString& Path)
@@ -184,7 +193,7 @@ bool DoesFileExist(const char* Name, int Flags)
 
 bool CreateFolder(const char* Path, int Flags)
 {
-    if (!Path) return false;
+    if (!IsSafeDataName(Path, Flags)) return false;
     Flags |= GetAbsolutePathFlags(Path);
     if (DoesFileExist(Path, Flags)) return true;
     return HalCreateFolderPath(WithoutTrailingSlash(GetDataRootPath(Path, Flags)).GetpChars());
@@ -210,7 +219,7 @@ bool CanWriteFile(const char* Name, int Flags)
 
 bool DeleteFile(const char* Name, int Flags)
 {
-    if (!Name || !*Name) return false;
+    if (!IsSafeDataName(Name, Flags)) return false;
     CJString Path = GetDataRootPath(Name, Flags);
     HalFixPathCase(Path);
     return remove(Path.GetpChars()) == 0;
@@ -223,6 +232,7 @@ void RemoveFolders(const char* Name)
 
 bool BackupFile(const char* Name)
 {
+    if (!IsSafeDataName(Name, 0)) return false;
     return HalBackupFile(GetDataRootPath(Name, 0).GetpChars());
 }
 
@@ -264,6 +274,11 @@ bool MakeUniqueFileName(CJString* pDest, const char* Format, int Flags)
 bool MakeUniqueFileNameWithExtension(CJString* pDest, const char* Folder, const char* Format, const char* Extension,
                                      int Flags)
 {
+    if (Folder && *Folder && !IsSafeDataName(Folder, Flags))
+    {
+        pDest->Empty();
+        return false;
+    }
     CJString Prefix = GetDataRootPath(Folder ? Folder : "", Flags);
     if (Prefix.IsNotEmpty() && Prefix.GetAt(Prefix.GetLen() - 1) != '/') Prefix += "/";
     const CJString Suffix(Extension ? Extension : "");
