@@ -144,15 +144,27 @@ TEST_F(LocalizedTextTest, PlaceholdersMustSurviveTranslationInAnyOrder)
 TEST_F(LocalizedTextTest, SixteenBitFilesAreRead)
 {
     std::string Text = "\xFE\xFF";
-    for (const char Char : std::string("ENGLISH: Hi[END]\r\nLOCALIZED: "))
-        Text += std::string{'\0', Char};
-    Text += std::string{'\x26', '\x3A'};
-    for (const char Char : std::string("[END]\r\n"))
-        Text += std::string{'\0', Char};
+    const auto Add = [&Text](const std::string& Chars) {
+        for (const char Char : Chars)
+            Text += std::string{'\0', Char};
+    };
+    const std::string Smiley{'\x26', '\x3A'};
+    Add("ENGLISH: Hi[END]\r\nLOCALIZED: ");
+    Text += Smiley;
+    Add("[END]\r\n");
+    // A text of several lines, one of them 16-bit, in either half.
+    Add("ENGLISH: Two\r\nlines[END]\r\nLOCALIZED: Zwei\r\n");
+    Text += Smiley;
+    Add("[END]\r\n");
     ASSERT_TRUE(Load(Text));
     const CJString Translated = Translate("Hi");
     ASSERT_TRUE(Translated.IsUnicode());
     EXPECT_EQ(Translated.GetAt(0), 0x263A);
+    const CJString Lines = Translate("Two\nlines");
+    ASSERT_TRUE(Lines.IsUnicode());
+    EXPECT_EQ(Lines.GetLen(), 6);
+    EXPECT_EQ(Lines.Mid(0, 5), "Zwei\n");
+    EXPECT_EQ(Lines.GetAt(5), 0x263A);
 }
 
 TEST_F(LocalizedTextTest, RegisteredStringsAreTranslatedByLoad)
