@@ -469,6 +469,7 @@ bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)
     {
         WritePath += ".XXXXXX";
         Out = mkostemp(WritePath.GetBuffer(0), O_CLOEXEC);
+        WritePath.ReleaseBuffer();
         if (Out >= 0 && fchmod(Out, Status.st_mode & 0777) != 0)
         {
             close(Out);

@@ -84,6 +84,16 @@ TEST_F(LocalizedTextTest, AppendedEntriesStartOnALineOfTheirOwn)
     CJString Text("New text");
     Again.LocalizeString(&Text, nullptr);
     EXPECT_FALSE(Again.HasErrors());
+
+    // The same in a 16-bit file, whose line end is a 16-bit one.
+    std::string Wide = "\xFE\xFF";
+    for (const char Char : std::string("ENGLISH: Play[END]\r\nLOCALIZED: Spielen[END]"))
+        Wide += std::string{'\0', Char};
+    ASSERT_TRUE(Load(Wide));
+    EXPECT_STREQ(Translate("New text").GetpChars(), "New text");
+    EXPECT_EQ(ReadFile("Local.txt").compare(Wide.size(), 4, std::string("\0\r\0\n", 4)), 0);
+    CLocalizedText WideAgain;
+    EXPECT_TRUE(WideAgain.Load("Local.txt"));
 }
 
 TEST_F(LocalizedTextTest, ALongTextIsReadInOnePass)
