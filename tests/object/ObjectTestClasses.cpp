@@ -8,6 +8,9 @@ IMPLEMENT_CLASS_INFO(CTestBase, CObject, 0.0f)
 IMPLEMENT_CLASS_INFO(CTestDerived, CTestBase, 0.0f)
 IMPLEMENT_CLASS_INFO(CTestOther, CObject, 0.0f)
 IMPLEMENT_ABSTRACT_CLASS_INFO(CTestAbstract, CObject, 0.0f)
+IMPLEMENT_CLASS_INFO(CTestAligned, CObject, 0.0f)
+
+int CTestAligned::s_NumDestroyed = 0;
 
 void CTestBase::DeclareProperties()
 {
@@ -32,4 +35,10 @@ void CTestOther::DeclareProperties()
 {
     ADD_PROPERTY(CTestOther, JNEW CIntProperty("Speed", JMEMBER_OFFSET(CTestOther, m_Speed),
                                                JMEMBER_SIZE(CTestOther, m_Speed), 0, EDIT_MODE_EDITABLE, 9));
+}
+
+void CTestAligned::DeclareProperties()
+{
+    ADD_PROPERTY(CTestAligned, JNEW CIntProperty("Value", JMEMBER_OFFSET(CTestAligned, m_Value),
+                                                 JMEMBER_SIZE(CTestAligned, m_Value), 0, EDIT_MODE_EDITABLE, 3));
 }

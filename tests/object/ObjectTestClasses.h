@@ -40,3 +40,19 @@ class CTestAbstract : public CObject
     DECLARE_CLASS_INFO(CTestAbstract)
     static void DeclareProperties() {}
 };
+
+// A class whose objects need 16-byte alignment; counts its destructions.
+class alignas(16) CTestAligned : public CObject
+{
+    DECLARE_CLASS_INFO(CTestAligned)
+    static void DeclareProperties();
+    CTestAligned() { InitializeProperties(); }
+    ~CTestAligned() override
+    {
+        DestroyProperties();
+        ++s_NumDestroyed;
+    }
+
+    s32 m_Value;
+    static int s_NumDestroyed;
+};
