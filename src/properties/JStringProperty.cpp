@@ -45,6 +45,25 @@ void AppendEscape(CJString* pText, char Char)
     pText->AppendFormat("UNICODE-HEX<%04X>", static_cast<unsigned>(static_cast<unsigned char>(Char)));
 }
 
+// An 8-bit text as it can stand in an 8-bit file: a carriage return would end the line there, and the escape syntax
+// itself would be decoded on reading, so both are written as escapes (the escape syntax by its first character).
+CJString EscapeLineBreaksAndEscapes(const CJString& Text)
+{
+    static const char kEscapeOpen[] = "UNICODE-HEX<";
+    const char* p = Text.GetpChars();
+    if (!std::strchr(p, '\r') && !std::strstr(p, kEscapeOpen)) return Text;
+    CJString Result;
+    Result.Reserve(Text.GetLen() + 32);
+    for (; *p; ++p)
+    {
+        if (*p == '\r' || std::strncmp(p, kEscapeOpen, sizeof kEscapeOpen - 1) == 0)
+            AppendEscape(&Result, *p);
+        else
+            Result += *p;
+    }
+    return Result;
+}
+
 // The 8-bit text of a block, changed where the block reader would not give it back: empty lines at the start are
 // dropped by the reader, and a line that is only "}" ends the block. Those characters are written as escapes,
 // which the reader decodes.
@@ -291,8 +310,14 @@ void CJStringProperty::SetFromString(CObject* pObject, const char* Text, CObject
 void CJStringProperty::WriteValueText(const CObject* pObject, CFile* pFile) const
 {
     const CJString& Value = Member<CJString>(pObject);
-    // In an 8-bit file a 16-bit text becomes one escape, line feeds included.
-    const CJString Text = pFile->IsUnicode() ? Value : Value.EncodeUnicodeHex();
+    // In an 8-bit file a 16-bit text becomes one escape, line feeds included; an 8-bit text keeps its characters but
+    // for those the reader would take apart.
+    CJString Text = Value;
+    if (!pFile->IsUnicode())
+    {
+        Text = Value.EncodeUnicodeHex();
+        if (!Value.IsUnicode() || Value.IsAscii()) Text = EscapeLineBreaksAndEscapes(Text);
+    }
     const bool bBlock = Text.FindChar('\n') >= 0;
     if (!bBlock && Text.CompareNoCase(kBlockStart) != 0)
     {
