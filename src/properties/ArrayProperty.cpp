@@ -360,8 +360,11 @@ void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)
         else if (!m_pItemNames && IsElementName(Name.GetpChars()))
             ++NumElementLines;
     });
+    // Every element the writer gives a count for takes a line of the block: a count its block cannot hold is
+    // damage, however far below the general limit.
+    const u32 BlockBytes = static_cast<u32>(pStream->GetPos() - Start);
     pStream->Seek(Start);
-    if (bDeclared && !CheckReadCount(Declared, kMaxReadArrayCount, m_Name)) Declared = 0;
+    if (bDeclared && !CheckReadCount(Declared, std::min<u32>(kMaxReadArrayCount, BlockBytes), m_Name)) Declared = 0;
 
     u32 Final = 0;
     if (!m_pItemNames)
@@ -372,6 +375,8 @@ void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)
     }
     u32 Next = 0;
     ForEachBlockLine(pStream, [&](const char* p) {
+        // After a failure the rest of the block is passed over, not read.
+        if (CDataReadScope::HasCurrentReadFailed()) return;
         const char* pEquals = std::strchr(p, '=');
         if (!pEquals) return;
         Name.Set(p, static_cast<int>(pEquals - p));
@@ -481,10 +486,12 @@ void CPropertyArrayProperty::WriteToNetworkStream(const CObject* pObject, CNetwo
     const bool bSameCount = static_cast<long long>(Count) == RefCount;
     pStream->WriteBool(bSameCount);
     if (!bSameCount) pStream->Write(Count);
+    // The per-element "same" bits follow only when the counts matched: that bit is all both sides share (the
+    // reader's own count is the reference's only when it copied a reference in first).
     for (u32 i = 0; i < Count; ++i)
     {
         const CObject* pRefElement = static_cast<long long>(i) < RefCount ? GetElement(pReference, i) : nullptr;
-        if (pRefElement)
+        if (bSameCount)
         {
             const bool bEqual = m_pElementProperty->IsEqual(GetElement(pObject, i), pRefElement, m_pElementProperty);
             pStream->WriteBool(bEqual);
@@ -496,16 +503,24 @@ void CPropertyArrayProperty::WriteToNetworkStream(const CObject* pObject, CNetwo
 
 void CPropertyArrayProperty::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
 {
-    const u32 Old = GetCount(pObject);
-    if (!pStream->ReadBool(nullptr))
+    const bool bSameCount = pStream->ReadBool(nullptr) != 0;
+    if (!bSameCount)
     {
         u32 Count = 0;
-        if (!pStream->Read(&Count) || Count > kMaxReadArrayCount) return;
+        // Every element takes at least one bit of what is left.
+        if (!pStream->Read(&Count) || Count > kMaxReadArrayCount || Count > pStream->GetNumBitsLeft())
+        {
+            CJString Text;
+            Text.Format("The array \"%s\" of a recording has a count that its data cannot hold.", m_Name.GetpChars());
+            ReportDataError("Improperly formatted network message", Text.GetpChars());
+            return;
+        }
         SetCount(pObject, Count);
     }
     for (u32 i = 0; i < GetCount(pObject); ++i)
     {
-        if (i < Old && pStream->ReadBool(nullptr)) continue;
+        if (CDataReadScope::HasCurrentReadFailed()) return;
+        if (bSameCount && pStream->ReadBool(nullptr)) continue;
         m_pElementProperty->ReadFromNetworkStream(GetElement(pObject, i), pStream);
     }
 }

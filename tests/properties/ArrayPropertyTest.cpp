@@ -255,6 +255,49 @@ TEST(CPropertyArrayProperty, StreamFormSendsOnlyChangedElements)
     EXPECT_EQ(Reference.m_Xs.m_pData[1], 12);
 }
 
+TEST(CPropertyArrayProperty, StreamFormWithoutReferenceReadsBackIntoAnObjectAtItsDefaults)
+{
+    // The array with item names has elements at its defaults already: the reader must not expect "same" bits the
+    // writer, without a reference, never sent.
+    CArrayHolder Written;
+    Written.SetPropertiesToDefaults();
+    ArrayProperty("Xs")->SetCount(&Written, 2);
+    Written.m_Xs.m_pData[1] = 33;
+    Written.m_pPerKind[0] = 11;
+    Written.m_pPerKind[2] = 22;
+    Written.m_After = 99;
+    CNetworkMessageStream Stream;
+    Written.WriteToNetworkStream(&Stream, nullptr);
+    CArrayHolder Read;
+    Read.SetPropertiesToDefaults();
+    Read.ReadFromNetworkStream(&Stream);
+    EXPECT_EQ(std::vector<s32>(Read.m_pPerKind, Read.m_pPerKind + 3), (std::vector<s32>{11, 5, 22}));
+    EXPECT_EQ(Values(Read.m_Xs), (std::vector<s32>{-1, 33}));
+    EXPECT_EQ(Read.m_After, 99);
+    EXPECT_EQ(Stream.GetReadPos(), Stream.GetLength());
+}
+
+TEST(CPropertyArrayProperty, CountsBeyondTheDataAreRefused)
+{
+    // A stream whose count its few bytes cannot hold.
+    CNetworkMessageStream Stream;
+    Stream.WriteBool(false);
+    Stream.Write(static_cast<u32>(200000));
+    CArrayHolder Holder;
+    Holder.SetPropertiesToDefaults();
+    {
+        CDataReadScope Scope("stream");
+        ArrayProperty("Xs")->ReadFromNetworkStream(&Holder, &Stream);
+        EXPECT_TRUE(Scope.HasFailed());
+    }
+    EXPECT_EQ(Holder.m_Xs.m_NumItems, 0u);
+
+    // A text whose count its block cannot hold, alone and nested in an element.
+    for (const char* pLines :
+         {"Xs=Array\r\n{\r\nItem Count=1000\r\n}\r\n", "Xs=Array\r\n{\r\nItem Count=40\r\nX=1\r\nX=2\r\n}\r\n"})
+        EXPECT_FALSE(ReadText(HolderText(pLines))) << pLines;
+}
+
 TEST(CPropertyArrayProperty, ReferenceElementsArePatchedAfterTheBlockIsPlaced)
 {
     CArrayHolder Holder;
