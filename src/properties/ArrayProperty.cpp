@@ -7,6 +7,7 @@
 #include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
+#include "object/ReferencePatcher.h"
 #include "object/VirtualArray.h"
 
 #include <algorithm>
@@ -172,6 +173,10 @@ void CPropertyArrayProperty::SetCount(CObject* pObject, unsigned NewCount, int P
     u8* pBlock = GetBlock(pObject);
     auto At = [Stride](u8* pBase, u32 Index) { return reinterpret_cast<CObject*>(pBase + Index * Stride); };
 
+    // References waiting to be patched into elements follow the elements they wait in, and go with removed ones.
+    const bool bPatching = CReferencePatcher::IsAnyStreamReading();
+    if (bPatching && Removed) CReferencePatcher::ForgetSlots(At(pBlock, Pos), Removed * Stride);
+
     if (NewCapacity == Capacity)
     {
         if (Removed)
@@ -180,9 +185,13 @@ void CPropertyArrayProperty::SetCount(CObject* pObject, unsigned NewCount, int P
                 pElement->DestroyMember(At(pBlock, i));
             for (u32 i = Pos; i + Removed < Old; ++i)
                 pElement->CopyRawValue(At(pBlock, i), At(pBlock, i + Removed));
+            if (bPatching)
+                CReferencePatcher::MoveSlots(At(pBlock, Pos + Removed), (Old - Pos - Removed) * Stride,
+                                             At(pBlock, Pos));
         }
         else
         {
+            if (bPatching) CReferencePatcher::MoveSlots(At(pBlock, Pos), (Old - Pos) * Stride, At(pBlock, Pos + Added));
             for (u32 j = NewCount; j-- > Pos + Added;)
                 pElement->CopyRawValue(At(pBlock, j), At(pBlock, j - Added));
             for (u32 i = Pos; i < Pos + Added; ++i)
@@ -214,6 +223,14 @@ void CPropertyArrayProperty::SetCount(CObject* pObject, unsigned NewCount, int P
                 pElement->InitializeMember(At(pNew, i));
                 pElement->SetToDefault(At(pNew, i));
             }
+        }
+        if (bPatching && pBlock)
+        {
+            CReferencePatcher::MoveSlots(pBlock, Pos * Stride, pNew);
+            if (Removed)
+                CReferencePatcher::MoveSlots(At(pBlock, Pos + Removed), (Old - Pos - Removed) * Stride, At(pNew, Pos));
+            else
+                CReferencePatcher::MoveSlots(At(pBlock, Pos), (Old - Pos) * Stride, At(pNew, Pos + Added));
         }
         FreeBlock(pBlock, Capacity);
         *reinterpret_cast<u8**>(reinterpret_cast<u8*>(pObject) + m_ArrayOffset) = pNew;
@@ -274,6 +291,8 @@ void CPropertyArrayProperty::DestroyMember(CObject* pObject)
     const u32 Count = GetCount(pObject);
     for (u32 i = 0; i < Count; ++i)
         m_pElementProperty->DestroyMember(GetElement(pObject, i));
+    if (CReferencePatcher::IsAnyStreamReading() && GetBlock(pObject))
+        CReferencePatcher::ForgetSlots(GetBlock(pObject), static_cast<std::size_t>(Count) * m_ElementSize);
     FreeBlock(GetBlock(pObject), GetCapacity(pObject));
     InitializeMember(pObject);
 }
@@ -336,6 +355,8 @@ void CPropertyArrayProperty::SetFromString(CObject* pObject, const char* Name, c
     CObject* pElement = AddElement(pObject);
     m_pElementProperty->SetFromString(pElement, Name ? Name : m_pElementProperty->GetName(), Text, pStream,
                                       LinePosition);
+    // An element that took nothing from its line (an owned object given only lines it does not know) is no element.
+    if (LinePosition >= 0 && pStream->GetPos() == LinePosition) RemoveElement(pObject, -1);
 }
 
 void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)

@@ -67,6 +67,7 @@ class CArrayHolder : public CObject
     s32* m_pPerKind;
     CArrayPOD<CObject*> m_Refs; // references
     s32 m_After;
+    CObject* m_pTail; // owned, read after the arrays
 };
 
 IMPLEMENT_CLASS_INFO(CArrayHolder, CObject, 0.0f)
@@ -95,6 +96,8 @@ void CArrayHolder::DeclareProperties()
                         JNEW CPObjectReferenceProperty("Ref", 0, sizeof(void*), 0, nullptr, EDIT_MODE_READ_ONLY),
                         EDIT_MODE_READ_ONLY, nullptr));
     ADD_PROPERTY(C, JNEW CIntProperty("After", JMEMBER_OFFSET(C, m_After), 4, 0, 1, 0));
+    ADD_PROPERTY(C, JNEW CPObjectProperty("Tail", JMEMBER_OFFSET(C, m_pTail), sizeof(void*), 0,
+                                          CObject::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr));
 }
 
 namespace
@@ -300,12 +303,34 @@ TEST(CPropertyArrayProperty, CountsBeyondTheDataAreRefused)
 
 TEST(CPropertyArrayProperty, ReferenceElementsArePatchedAfterTheBlockIsPlaced)
 {
+    // The target is read after the array, so every reference waits in its element until the stream finishes: the
+    // elements must not move (block form) or must take their waiting references along when they do (line form,
+    // one element at a time).
+    const std::string Ref = "Ref=0x00000002 (CArrayHolder) [x]\r\n";
+    const std::string Tail = "Tail=CArrayHolder\r\n{\r\nObject ID=0x00000002\r\n}\r\n";
+    const std::string Texts[] = {
+        HolderText("Object ID=0x00000001\r\nRefs=Array\r\n{\r\nItem Count=5\r\n" + Ref + Ref + Ref + Ref + Ref +
+                   "}\r\n" + Tail),
+        HolderText("Object ID=0x00000001\r\n" + Ref + Ref + Ref + Ref + Ref + Tail),
+    };
+    for (const std::string& Text : Texts)
+    {
+        std::unique_ptr<CObject> pCopy(CObject::CreateFromText(Text.data(), static_cast<int>(Text.size())));
+        ASSERT_TRUE(pCopy) << Text;
+        auto* pHolder = static_cast<CArrayHolder*>(pCopy.get());
+        ASSERT_NE(pHolder->m_pTail, nullptr);
+        ASSERT_EQ(pHolder->m_Refs.m_NumItems, 5u) << Text;
+        for (u32 i = 0; i < 5; ++i)
+            EXPECT_EQ(pHolder->m_Refs.m_pData[i], pHolder->m_pTail) << i << Text;
+    }
+
+    // The writer's own form of the same.
     CArrayHolder Holder;
     Holder.SetPropertiesToDefaults();
-    CArrayHolder Target;
+    Holder.m_pTail = CArrayHolder::SGetClassInfo()->CreateObject(__FILE__, __LINE__);
     ArrayProperty("Refs")->SetCount(&Holder, 5);
     for (u32 i = 0; i < 5; ++i)
-        Holder.m_Refs.m_pData[i] = &Holder;
+        Holder.m_Refs.m_pData[i] = Holder.m_pTail;
     int Length = 0;
     u8* pText = Holder.WriteToTextBuffer(&Length);
     std::unique_ptr<CObject> pCopy(CObject::CreateFromText(pText, Length));
@@ -314,5 +339,5 @@ TEST(CPropertyArrayProperty, ReferenceElementsArePatchedAfterTheBlockIsPlaced)
     auto* pHolder = static_cast<CArrayHolder*>(pCopy.get());
     ASSERT_EQ(pHolder->m_Refs.m_NumItems, 5u);
     for (u32 i = 0; i < 5; ++i)
-        EXPECT_EQ(pHolder->m_Refs.m_pData[i], pHolder);
+        EXPECT_EQ(pHolder->m_Refs.m_pData[i], pHolder->m_pTail);
 }
