@@ -47,16 +47,17 @@ void AppendEscape(CJString* pText, char Char)
 
 // An 8-bit text as it can stand in an 8-bit file: a carriage return would end the line there, and the escape syntax
 // itself would be decoded on reading, so both are written as escapes (the escape syntax by its first character).
-CJString EscapeLineBreaksAndEscapes(const CJString& Text)
+// With bLineFeeds line feeds are escaped as well, for a text that has no block form.
+CJString EscapeLineBreaksAndEscapes(const CJString& Text, bool bLineFeeds = false)
 {
     static const char kEscapeOpen[] = "UNICODE-HEX<";
     const char* p = Text.GetpChars();
-    if (!std::strchr(p, '\r') && !std::strstr(p, kEscapeOpen)) return Text;
+    if (!std::strpbrk(p, bLineFeeds ? "\r\n" : "\r") && !std::strstr(p, kEscapeOpen)) return Text;
     CJString Result;
     Result.Reserve(Text.GetLen() + 32);
     for (; *p; ++p)
     {
-        if (*p == '\r' || std::strncmp(p, kEscapeOpen, sizeof kEscapeOpen - 1) == 0)
+        if (*p == '\r' || (bLineFeeds && *p == '\n') || std::strncmp(p, kEscapeOpen, sizeof kEscapeOpen - 1) == 0)
             AppendEscape(&Result, *p);
         else
             Result += *p;
@@ -165,6 +166,30 @@ void CPStringProperty::DestroyMember(CObject* pObject)
 {
     delete[] Member<char*>(pObject);
     Member<char*>(pObject) = nullptr;
+}
+
+void CPStringProperty::SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream)
+{
+    if (!pStream || !Text || !std::strstr(Text, "UNICODE-HEX<"))
+    {
+        SetString(pObject, Text);
+        return;
+    }
+    CJString Decoded(Text);
+    Decoded.DecodeUnicodeHex();
+    // The member holds 8-bit text only: a wider character cannot be stored and reads as "?".
+    CJString Narrow;
+    Narrow.Reserve(Decoded.GetLen());
+    for (int i = 0; i < Decoded.GetLen(); ++i)
+        Narrow += static_cast<char>(Decoded.GetAt(i) > 255 ? '?' : Decoded.GetAt(i));
+    SetString(pObject, Narrow.GetpChars());
+}
+
+void CPStringProperty::WriteValueText(const CObject* pObject, CFile* pFile) const
+{
+    const char* pText = Member<char*>(pObject);
+    const CJString Text(pText ? pText : "");
+    pFile->WriteLine(pFile->IsUnicode() ? Text : EscapeLineBreaksAndEscapes(Text, true));
 }
 
 bool CPStringProperty::IsDefault(const CObject* pObject) const

@@ -3,6 +3,7 @@
 
 #include "files/MemFileBuf.h"
 #include "foundation/LocalizedText.h"
+#include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
 #include "PropertyTestClasses.h"
@@ -116,6 +117,22 @@ TEST(CJStringProperty, CarriageReturnsAndEscapeTextsComeBackFromAnObjectFile)
         EXPECT_STREQ(pRecord->m_Label.GetpChars(), Case);
         EXPECT_FALSE(pRecord->m_Label.IsUnicode()) << Case;
         EXPECT_EQ(pRecord->m_Count, 0) << Case;
+    }
+}
+
+TEST(CPStringProperty, LineBreaksAndEscapeTextsStayOnTheirLineAndComeBack)
+{
+    CPStringProperty Property("Path", 0, sizeof(char*), 0, EDIT_MODE_EDITABLE, "");
+    for (const char* Case : {"first\rCount=77", "x\r\ny", "a\nb", "UNICODE-HEX<0041>", "plain"})
+    {
+        SPointer Source;
+        Source.pText = DuplicateString(Case, __FILE__, __LINE__);
+        const std::string Written = ValueTextOf(Property, AsBase(&Source));
+        ASSERT_EQ(Written.find_first_of("\r\n"), Written.size() - 2) << Case;
+        SPointer Read;
+        SetFromLines(Property, AsBase(&Read), Written.substr(0, Written.size() - 2), "");
+        ASSERT_NE(Read.pText, nullptr);
+        EXPECT_STREQ(Read.pText, Case);
     }
 }
 
