@@ -56,3 +56,14 @@ class alignas(16) CTestAligned : public CObject
     s32 m_Value;
     static int s_NumDestroyed;
 };
+
+// Owns one object of the test base class or below.
+class CTestOwner : public CObject
+{
+    DECLARE_CLASS_INFO(CTestOwner)
+    static void DeclareProperties();
+    CTestOwner() { InitializeProperties(); }
+    ~CTestOwner() override { DestroyProperties(); }
+
+    CObject* m_pChild;
+};
