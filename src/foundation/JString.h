@@ -330,6 +330,8 @@ private:
 };
 
 static_assert(sizeof(CJString) == sizeof(void*), "arrays of strings are moved with memmove");
+// A string is its buffer pointer alone: moved as bytes it stays whole.
+template <> inline constexpr bool kIsRelocatable<CJString> = true;
 
 CJString operator+(const CJString& A, const CJString& B);
 CJString operator+(const CJString& A, const char* B);
