@@ -806,7 +806,7 @@ int CompareWide(const u16* A, int LengthA, const u16* B, int LengthB)
 }
 } // namespace
 
-int CJString::Compare(const CJString& Other) const
+int CJString::CompareAnyWidth(const CJString& Other) const
 {
     bool Decided;
     const int Empty = CompareEmpty(IsEmpty(), Other.IsEmpty(), Decided);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstring>
 
 // One buffer, allocated from the memory pools as the four header words and Size + 1 bytes of characters.
 // The text ends at the first zero character; a zero always sits at index capacity.
@@ -152,7 +153,19 @@ public:
     CJString Right(int Count) const;
 
     // Comparison: negative, zero or positive. Empty strings sort first; 16-bit and 8-bit texts compare by value.
-    int Compare(const CJString& Other) const;
+    int Compare(const CJString& Other) const
+    {
+        // Names are compared everywhere: two 8-bit texts of known length compare inline, as bytes.
+        const CJStringData* A = m_pData;
+        const CJStringData* B = Other.m_pData;
+        const u32 LengthA = A->m_Length;
+        const u32 LengthB = B->m_Length;
+        if ((A->m_IsWide | B->m_IsWide) != 0 || LengthA == CJStringData::kUnknownLength ||
+            LengthB == CJStringData::kUnknownLength)
+            return CompareAnyWidth(Other);
+        const int Result = std::memcmp(A->Chars(), B->Chars(), LengthA < LengthB ? LengthA : LengthB);
+        return Result != 0 ? Result : static_cast<int>(LengthA) - static_cast<int>(LengthB);
+    }
     int Compare(const char* Text) const;
     int CompareNoCase(const CJString& Other) const;
     int CompareNoCase(const char* Text) const;
@@ -293,6 +306,7 @@ public:
     void DecodeUnicodeHex();
 
 private:
+    int CompareAnyWidth(const CJString& Other) const;
     // The length found by searching for the first zero.
     int CountLength() const;
     // Records the length of the unshared buffer (never the shared empty one).
