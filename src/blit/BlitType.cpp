@@ -116,10 +116,10 @@ void RegisterBlitTypes()
 
 void InitBlitters()
 {
+    if (!AreBlitTablesBuilt()) InitBlitTables("Palettes", "GamePalette");
     static bool s_bDone = false;
     if (s_bDone) return;
     s_bDone = true;
-    InitBlitTables("Palettes", "GamePalette");
     // The colour-key type's set-up completes the clamp and span tables that other blit types' loops share.
     GetBlitTrans();
     GetBlitNormal();
