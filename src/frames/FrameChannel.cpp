@@ -62,9 +62,8 @@ void CFrameChannelList::DeclareProperties()
     using C = CFrameChannelList;
     using A = CArrayPOD<CFrameChannel*>;
     const int Channels = JMEMBER_OFFSET(C, m_Channels);
-    CPObjectProperty* pElement =
-        JNEW CPObjectProperty("Channels/Channel", 0, sizeof(CObject*), 0, CFrameChannel::SGetClassInfo(),
-                              EDIT_MODE_EDITABLE, nullptr);
+    CPObjectProperty* pElement = JNEW CPObjectProperty("Channels/Channel", 0, sizeof(CObject*), 0,
+                                                       CFrameChannel::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr);
     ADD_PROPERTY(C, JNEW CPropertyArrayProperty("Channels/Channels", Channels + JMEMBER_OFFSET(A, m_NumItems), 4, 0,
                                                 Channels + JMEMBER_OFFSET(A, m_NumAllocatedSlots), 4, 0,
                                                 Channels + JMEMBER_OFFSET(A, m_pData), sizeof(void*), 0, Channels,
