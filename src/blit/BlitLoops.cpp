@@ -3,6 +3,59 @@
 
 #include "blit/Pixels.h"
 
+void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count)
+{
+    const CPixels8 a5 = CPixels8{} + static_cast<u16>(Alpha >> 3), a6 = CPixels8{} + static_cast<u16>(Alpha >> 2);
+    const CPixels8 FillPixels = CPixels8{} + static_cast<u16>(Fill);
+    auto Group = [&](u32 i) {
+        CPixels8 d, s = FillPixels;
+        std::memcpy(&d, pDest + 2 * i, 16);
+        if (pSource) std::memcpy(&s, pSource + 2 * i, 16);
+        return Blend565x8(d, s, a5, a6);
+    };
+    if (Count < 8)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Store16(pDest + 2 * i, Blend565(Load16(pDest + 2 * i), pSource ? Load16(pSource + 2 * i) : Fill, Alpha));
+        return;
+    }
+    // The last eight pixels are blended from the untouched destination first; storing them after the others
+    // overwrites the overlap with the same values.
+    const CPixels8 Last = Group(Count - 8);
+    for (u32 i = 0; i + 8 <= Count; i += 8)
+    {
+        const CPixels8 d = Group(i);
+        std::memcpy(pDest + 2 * i, &d, 16);
+    }
+    std::memcpy(pDest + 2 * (Count - 8), &Last, 16);
+}
+
+void BlendSpan565Alpha(u8* pDest, const u8* pSource, const u8* pAlpha, const u32* pRow, u32 Count)
+{
+    auto Group = [&](u32 i) {
+        CPixels8 d, s, a;
+        std::memcpy(&d, pDest + 2 * i, 16);
+        std::memcpy(&s, pSource + 2 * i, 16);
+        for (int k = 0; k < 8; ++k)
+            a[k] = static_cast<u16>(pRow ? pRow[pAlpha[i + k]] : pAlpha[i + k]);
+        return Blend565x8(d, s, a >> 3, a >> 2);
+    };
+    if (Count < 8)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Store16(pDest + 2 * i,
+                    Blend565(Load16(pDest + 2 * i), Load16(pSource + 2 * i), pRow ? pRow[pAlpha[i]] : pAlpha[i]));
+        return;
+    }
+    const CPixels8 Last = Group(Count - 8);
+    for (u32 i = 0; i + 8 <= Count; i += 8)
+    {
+        const CPixels8 d = Group(i);
+        std::memcpy(pDest + 2 * i, &d, 16);
+    }
+    std::memcpy(pDest + 2 * (Count - 8), &Last, 16);
+}
+
 namespace
 {
 // 5-6-5 to 5-5-5: red and the upper five green bits move down one place, blue stays.
@@ -47,12 +100,14 @@ template <bool b555> struct CLevel16
     static void Copy(u8* pDest, const u8* pSource, u32 Count)
     {
         const u32 Level = g_pBlendRow[255];
+        if constexpr (!b555) return BlendSpan565(pDest, pSource, 0, Level, Count);
         for (u32 i = 0; i < Count; ++i)
             BlendStore<b555>(pDest + 2 * i, Load16(pSource + 2 * i), Level);
     }
     static void Fill(u8* pDest, const u8* pValue, u32 Count)
     {
         const u32 Level = g_pBlendRow[255], s = Load16(pValue);
+        if constexpr (!b555) return BlendSpan565(pDest, nullptr, s, Level, Count);
         for (u32 i = 0; i < Count; ++i)
             BlendStore<b555>(pDest + 2 * i, s, Level);
     }
@@ -63,12 +118,14 @@ template <bool b555, bool bLevel> struct CAlpha16
     static u32 Effective(u32 Alpha) { return bLevel ? g_pBlendRow[Alpha] : Alpha; }
     static void Copy(u8* pDest, const u8* pSource, const u8* pAlpha, u32 Count)
     {
+        if constexpr (!b555) return BlendSpan565Alpha(pDest, pSource, pAlpha, bLevel ? g_pBlendRow : nullptr, Count);
         for (u32 i = 0; i < Count; ++i)
             BlendStore<b555>(pDest + 2 * i, Load16(pSource + 2 * i), Effective(pAlpha[i]));
     }
     static void Fill(u8* pDest, const u8* pValue, u8 Alpha, u32 Count)
     {
         const u32 s = Load16(pValue), a = Effective(Alpha);
+        if constexpr (!b555) return BlendSpan565(pDest, nullptr, s, a, Count);
         for (u32 i = 0; i < Count; ++i)
             BlendStore<b555>(pDest + 2 * i, s, a);
     }

@@ -112,6 +112,22 @@ inline u32 Blend565(u32 d, u32 s, u32 Alpha)
     return static_cast<u32>(r << 11 | g << 5 | b);
 }
 
+// The same blend for eight pixels at once (a5 = alpha >> 3, a6 = alpha >> 2 per lane), in the form
+// floor((s a + d (32 - a)) / 32), which equals d + floor((s - d) a / 32) and never goes negative.
+typedef u16 CPixels8 __attribute__((vector_size(16)));
+inline CPixels8 Blend565x8(CPixels8 d, CPixels8 s, CPixels8 a5, CPixels8 a6)
+{
+    const CPixels8 r = ((s >> 11) * a5 + (d >> 11) * (32 - a5)) >> 5;
+    const CPixels8 g = (((s >> 5) & 63) * a6 + ((d >> 5) & 63) * (64 - a6)) >> 6;
+    const CPixels8 b = ((s & 31) * a5 + (d & 31) * (32 - a5)) >> 5;
+    return (r << 11) | (g << 5) | b;
+}
+
+// Blends Count 5-6-5 destination pixels toward the source pixels (or, without a source, toward Fill) by one alpha.
+void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count);
+// The same with one alpha byte per pixel, each taken through pRow (a scale-table row) when it is given.
+void BlendSpan565Alpha(u8* pDest, const u8* pSource, const u8* pAlpha, const u32* pRow, u32 Count);
+
 inline u16 Load16(const u8* p)
 {
     u16 v;

@@ -76,10 +76,8 @@ void Normal16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInte
     if (IsOpaqueLevelElseSetBlendRow(pBlitType))
         return BlitLoops::Copy16(pSource, pSourceRect, pDest, pDestRect, nullptr);
     const u32 Level = static_cast<u32>(pBlitType->GetBlendLevelByte());
-    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [Level](u8* d, const u8* s, u32 Count) {
-        for (u32 i = 0; i < Count; ++i)
-            Store16(d + 2 * i, Blend565(Load16(d + 2 * i), Load16(s + 2 * i), Level));
-    });
+    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect,
+                   [Level](u8* d, const u8* s, u32 Count) { BlendSpan565(d, s, 0, Level, Count); });
 }
 
 void Normal24To8(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,

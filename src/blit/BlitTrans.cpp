@@ -36,24 +36,20 @@ void Key8To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfac
     BlitLoops::Palette8To32(pSource, pSourceRect, pDest, pDestRect, pBlitType, nullptr, true);
 }
 
-// Copies each pixel that is not 0. Four pixels are tested at once: runs of holes and of solid pixels are common.
+// Copies each pixel that is not 0: eight at a time, each lane taking the source where it is not 0.
 void Key16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                CBlitType*)
 {
     RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
         u32 i = 0;
-        for (; i + 4 <= Count; i += 4)
+        for (; i + 8 <= Count; i += 8)
         {
-            u64 v;
-            std::memcpy(&v, s + 2 * i, 8);
-            // A lane is 0 exactly when its high bit stays clear after adding 0x7FFF to its low 15 bits and or-ing it.
-            const u64 Low = v & 0x7FFF7FFF7FFF7FFFull;
-            const u64 NonZero = ((Low + 0x7FFF7FFF7FFF7FFFull) | v) & 0x8000800080008000ull;
-            if (NonZero == 0x8000800080008000ull)
-                std::memcpy(d + 2 * i, &v, 8);
-            else if (NonZero)
-                for (u32 k = 0; k < 4; ++k)
-                    if (NonZero & (0x8000ull << (16 * k))) std::memcpy(d + 2 * (i + k), s + 2 * (i + k), 2);
+            CPixels8 v, Old;
+            std::memcpy(&v, s + 2 * i, 16);
+            const CPixels8 Solid = reinterpret_cast<CPixels8>(v != 0);
+            std::memcpy(&Old, d + 2 * i, 16);
+            const CPixels8 New = (v & Solid) | (Old & ~Solid);
+            std::memcpy(d + 2 * i, &New, 16);
         }
         for (; i < Count; ++i)
             if (const u16 v = Load16(s + 2 * i)) Store16(d + 2 * i, v);
@@ -110,23 +106,84 @@ void Key32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
     BlitLoops::AlphaTimesLevel32To32(pSource, pSourceRect, pDest, pDestRect, pBlitType);
 }
 
-// 32 to 16 bits by the source alpha a' = a x 255 >> 8: each channel d + a' (s - d) / 255 over the widened
-// destination, packed again.
+// 32 to 16 bits by the source alpha a' = a x 255 >> 8: each channel d + a' (s - d) / 255 (truncated toward zero)
+// over the widened destination, packed again to the nearest field values.
+inline u32 Key32To16Pixel(u32 Pixel, u32 v, bool bTables)
+{
+    const int Alpha = static_cast<int>(Pixel >> 24);
+    const int sr = (Pixel >> 16) & 255, sg = (Pixel >> 8) & 255, sb = Pixel & 255;
+    const int dr = g_Expand5To8[v >> 11], dg = g_Expand6To8[(v >> 5) & 63], db = g_Expand5To8[v & 31];
+    const int a = (Alpha * 255) >> 8;
+    const u32 r = static_cast<u32>(dr + a * (sr - dr) / 255);
+    const u32 g = static_cast<u32>(dg + a * (sg - dg) / 255);
+    const u32 b = static_cast<u32>(db + a * (sb - db) / 255);
+    return bTables ? g_Red565Table[r] + g_Green565Table[g] + g_Blue5Table[b] : PackRGB565(r, g, b);
+}
+
+// Division by 255 truncated, exact for 0 <= y <= 65025, in 16-bit lanes.
+inline CPixels8 Divide255(CPixels8 y)
+{
+    return (y + (y >> 8) + 1) >> 8;
+}
+
+// One channel of eight pixels: d + a (s - d) / 255, truncated toward zero, then packed to the nearest of Levels
+// steps (31 or 63): floor((2 Levels c + 255) / 510).
+inline CPixels8 MoveAndPack(CPixels8 d, CPixels8 s, CPixels8 a, u16 Levels)
+{
+    const CPixels8 Toward = reinterpret_cast<CPixels8>(s < d);
+    const CPixels8 q = Divide255((((s - d) & ~Toward) | ((d - s) & Toward)) * a);
+    const CPixels8 c = ((d + q) & ~Toward) | ((d - q) & Toward);
+    return Divide255((c * static_cast<u16>(2 * Levels) + 255) >> 1);
+}
+
+typedef u32 CWords4 __attribute__((vector_size(16)));
+
+// The low 16 bits of each of eight words.
+inline CPixels8 Narrow(CWords4 Low, CWords4 High)
+{
+    return __builtin_shufflevector(reinterpret_cast<CPixels8>(Low), reinterpret_cast<CPixels8>(High), 0, 2, 4, 6, 8, 10,
+                                   12, 14);
+}
+
+// Eight pixels of the 32-to-16 blend: the fields widened as the expansion tables do ((i x 527 + 23) >> 6 with entry
+// 11 raised by one, (i x 259 + 33) >> 6), moved and packed as above. Lanes of alpha 0 come back unchanged.
+inline CPixels8 Key32To16x8(CWords4 P0, CWords4 P1, CPixels8 Dest)
+{
+    const CPixels8 a = (Narrow(P0 >> 24, P1 >> 24) * 255) >> 8;
+    const CPixels8 R5 = Dest >> 11, G6 = (Dest >> 5) & 63, B5 = Dest & 31;
+    const CPixels8 dr = ((R5 * 527 + 23) >> 6) + (reinterpret_cast<CPixels8>(R5 == 11) & 1);
+    const CPixels8 dg = (G6 * 259 + 33) >> 6;
+    const CPixels8 db = ((B5 * 527 + 23) >> 6) + (reinterpret_cast<CPixels8>(B5 == 11) & 1);
+    const CPixels8 sr = Narrow((P0 >> 16) & 255, (P1 >> 16) & 255);
+    const CPixels8 sg = Narrow((P0 >> 8) & 255, (P1 >> 8) & 255);
+    const CPixels8 sb = Narrow(P0 & 255, P1 & 255);
+    return (MoveAndPack(dr, sr, a, 31) << 11) | (MoveAndPack(dg, sg, a, 63) << 5) | MoveAndPack(db, sb, a, 31);
+}
+
 void Key32To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                CBlitType*)
 {
-    RectLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
-        for (u32 i = 0; i < Count; ++i, s += 4)
+    const bool bTables = AreBlitTablesBuilt();
+    RectLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect, [bTables](u8* d, const u8* s, u32 Count) {
+        u32 i = 0;
+        if (bTables)
+            for (; i + 8 <= Count; i += 8)
+            {
+                CWords4 P0, P1;
+                std::memcpy(&P0, s + 4 * i, 16);
+                std::memcpy(&P1, s + 4 * i + 16, 16);
+                // Alpha 0 leaves a pixel as it is (widening then packing gives it back): skip clear groups.
+                const CWords4 Any = (P0 | P1) >> 24;
+                if (!(Any[0] | Any[1] | Any[2] | Any[3])) continue;
+                CPixels8 Old;
+                std::memcpy(&Old, d + 2 * i, 16);
+                const CPixels8 New = Key32To16x8(P0, P1, Old);
+                std::memcpy(d + 2 * i, &New, 16);
+            }
+        for (; i < Count; ++i)
         {
-            const int a = (s[3] * 255) >> 8;
-            // Alpha 0 leaves the channels as they are, and widening then packing gives the pixel back.
-            if (!a) continue;
-            const u32 v = Load16(d + 2 * i);
-            const int dr = g_Expand5To8[v >> 11], dg = g_Expand6To8[(v >> 5) & 63], db = g_Expand5To8[v & 31];
-            const int r = dr + a * (s[2] - dr) / 255;
-            const int g = dg + a * (s[1] - dg) / 255;
-            const int b = db + a * (s[0] - db) / 255;
-            Store16(d + 2 * i, PackRGB565(static_cast<u32>(r), static_cast<u32>(g), static_cast<u32>(b)));
+            const u32 Pixel = Load32(s + 4 * i);
+            if (Pixel >> 24) Store16(d + 2 * i, Key32To16Pixel(Pixel, Load16(d + 2 * i), bTables));
         }
     });
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -364,5 +365,88 @@ TEST_F(BlitLoops, DamagedRunsNeverLeaveTheFrames)
                             ValidateRunLengthPlane(Sprite.m_pBuffer80, Sprite.m_pRowTable80, 2, 20, 2,
                                                    Sprite.m_pBuffer60, Sprite.m_pRowTable60);
         EXPECT_FALSE(bValid) << Damage.What;
+    }
+}
+
+namespace
+{
+// The blend rules of the loops written per pixel, as the reference for the faster paths.
+u32 Reference32To16(u32 Pixel, u32 v)
+{
+    const int a = static_cast<int>(((Pixel >> 24) * 255) >> 8);
+    const int s[3] = {static_cast<int>((Pixel >> 16) & 255), static_cast<int>((Pixel >> 8) & 255),
+                      static_cast<int>(Pixel & 255)};
+    const int d[3] = {g_Expand5To8[v >> 11], g_Expand6To8[(v >> 5) & 63], g_Expand5To8[v & 31]};
+    int c[3];
+    for (int k = 0; k < 3; ++k)
+        c[k] = d[k] + a * (s[k] - d[k]) / 255;
+    return PackRGB565(static_cast<u32>(c[0]), static_cast<u32>(c[1]), static_cast<u32>(c[2]));
+}
+
+u32 ReferenceBlend565(u32 d, u32 s, u32 a)
+{
+    auto Field = [](int dv, int sv, int k, int Bits) {
+        return dv + static_cast<int>(std::floor((sv - dv) * k / double(1 << Bits)));
+    };
+    const int r = Field(static_cast<int>(d >> 11), static_cast<int>(s >> 11), static_cast<int>(a >> 3), 5);
+    const int g = Field(static_cast<int>((d >> 5) & 63), static_cast<int>((s >> 5) & 63), static_cast<int>(a >> 2), 6);
+    const int b = Field(static_cast<int>(d & 31), static_cast<int>(s & 31), static_cast<int>(a >> 3), 5);
+    return static_cast<u32>(r << 11 | g << 5 | b);
+}
+} // namespace
+
+TEST_F(BlitLoops, WideLoopsMatchThePerPixelRulesOnRandomPixels)
+{
+    // Widths that leave every remainder after groups of eight, random pixels with every kind of alpha.
+    u32 Seed = 12345;
+    auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
+    for (int Width : {1, 7, 8, 13, 37})
+    {
+        std::vector<u32> Source32(static_cast<std::size_t>(Width) * 3);
+        std::vector<u16> Dest16(Source32.size()), Source16(Source32.size());
+        for (std::size_t i = 0; i < Source32.size(); ++i)
+        {
+            const u32 r = Next();
+            const u32 Alpha = (r >> 30) == 0 ? 0 : (r >> 30) == 1 ? 255 : (r >> 22) & 255;
+            Source32[i] = (Next() & 0xFFFFFF) | Alpha << 24;
+            Dest16[i] = static_cast<u16>(Next() >> 16);
+            Source16[i] = static_cast<u16>((Next() >> 16) & ((r & 1) ? 0xFFFF : 0)); // some holes
+        }
+        CFrame S32, S16, D;
+        MakeFrame(S32, Width, 3, 32, Source32);
+        MakeFrame(S16, Width, 3, 16, Source16);
+        MakeFrame(D, Width, 3, 16, Dest16);
+        D.BlitClipped(&S32, 0, 0, &GetBlitTrans());
+        std::vector<u32> Got = PixelsOf(D);
+        for (std::size_t i = 0; i < Got.size(); ++i)
+            ASSERT_EQ(Got[i], Reference32To16(Source32[i], Dest16[i])) << Width << " " << i;
+
+        MakeFrame(D, Width, 3, 16, Dest16);
+        D.BlitClipped(&S16, 0, 0, &GetBlitTrans());
+        Got = PixelsOf(D);
+        for (std::size_t i = 0; i < Got.size(); ++i)
+            ASSERT_EQ(Got[i], Source16[i] ? Source16[i] : Dest16[i]) << Width << " " << i;
+
+        for (float Level : {0.3f, 0.999f})
+        {
+            GetBlitNormal().SetBlendLevel(Level);
+            MakeFrame(D, Width, 3, 16, Dest16);
+            D.BlitClipped(&S16, 0, 0, &GetBlitNormal());
+            Got = PixelsOf(D);
+            const u32 L = static_cast<u32>(GetBlitNormal().GetBlendLevelByte());
+            for (std::size_t i = 0; i < Got.size(); ++i)
+                ASSERT_EQ(Got[i], ReferenceBlend565(Dest16[i], Source16[i], L)) << Width << " " << i;
+        }
+        // Translucent run-length pixels take the per-pixel alpha spans, long runs the eight-lane blend.
+        std::vector<u8> Alphas(Source16.size());
+        for (std::size_t i = 0; i < Alphas.size(); ++i)
+            Alphas[i] = static_cast<u8>(1 + Next() % 254);
+        CFrame Sprite;
+        MakeRunLength16(Sprite, Width, 3, Source16, &Alphas);
+        MakeFrame(D, Width, 3, 16, Dest16);
+        D.BlitClipped(&Sprite, 0, 0, &GetBlitTrans());
+        Got = PixelsOf(D);
+        for (std::size_t i = 0; i < Got.size(); ++i)
+            ASSERT_EQ(Got[i], ReferenceBlend565(Dest16[i], Source16[i], Alphas[i])) << Width << " " << i;
     }
 }
