@@ -401,6 +401,19 @@ void Convert16To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInt
 template <int Bpp>
 static void CopyRows(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect)
 {
+    // Whole rows of frames without padding lie end to end: one block copy moves them all.
+    const u32 Width = static_cast<u32>(pDestRect->right - pDestRect->left);
+    const int Rows = pDestRect->bottom - pDestRect->top;
+    u8* pSourceBits = pSource->GetBufferForRead();
+    u8* pDestBits = pDest->GetBufferForRead();
+    if (Width > 0 && Rows > 0 && Width == pSource->GetScanWidth() && Width == pDest->GetScanWidth() && pSourceBits &&
+        pDestBits)
+    {
+        const u8* s = pSourceBits + static_cast<std::size_t>(pSource->GetRowTable()[pSourceRect->top]) * Bpp;
+        u8* d = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * Bpp;
+        std::memmove(d, s, static_cast<std::size_t>(Width) * Bpp * static_cast<std::size_t>(Rows));
+        return;
+    }
     RectLoop<Bpp, Bpp>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
         std::memmove(d, s, static_cast<std::size_t>(Count) * Bpp);
     });

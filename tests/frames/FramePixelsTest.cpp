@@ -197,3 +197,26 @@ TEST_F(FramePixels, GradientsRampEachChannel)
     for (int y = 0; y < 4; ++y)
         EXPECT_EQ(At(Frame, 1, y), Expected[y]) << y;
 }
+
+TEST_F(FramePixels, OutlinesFollowTheFrameOrTheRunsOfItsRows)
+{
+    CFrame Dest, Plain;
+    Dest.Create(12, 12, 16);
+    Plain.Create(4, 3, 16);
+    Plain.SetOffset(-1, -1);
+    Dest.DrawOutline(&Plain, 3, 3, g_OpaqueWhite); // origin (2, 2): lines round (2, 2) .. (6, 5)
+    CRect Rect;
+    Dest.GetOpaqueRect(&Rect);
+    EXPECT_EQ(Rect, CRect(2, 2, 7, 6));
+    EXPECT_EQ(Dest.GetPixel(4, 4), 0u);
+
+    // A run-length source: row 0 covers columns 1..2, row 1 columns 0..3, row 2 nothing.
+    CFrame Sprite;
+    MakeRunLength16(Sprite, 4, 3, std::vector<u16>{0, 5, 5, 0, 7, 7, 7, 7, 0, 0, 0, 0});
+    Dest.Clear();
+    Dest.DrawOutline(&Sprite, 0, 0, g_OpaqueWhite);
+    Dest.GetOpaqueRect(&Rect);
+    EXPECT_EQ(Rect, CRect(0, 0, 5, 3));
+    EXPECT_NE(Dest.GetPixel(4, 1), 0u); // the right end of row 1
+    EXPECT_NE(Dest.GetPixel(0, 2), 0u); // the closing line under the span
+}
