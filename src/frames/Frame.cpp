@@ -4,6 +4,7 @@
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "foundation/Assert.h"
+#include "foundation/PerformanceMonitor.h"
 #include "object/ClassInfo.h"
 #include "properties/PObjectProperty.h"
 
@@ -85,6 +86,10 @@ int GetStandAloneJPEGQuality()
 
 CFrame::CFrame()
 {
+    // Made on the first frame, so that frames built before start-up never time themselves against a monitor that
+    // does not exist yet.
+    static CPerformanceMonitor s_ConstructorMonitor("CFrame_CFrame", 0, 1.0f);
+    CPerformanceMonitorScope Timing(s_ConstructorMonitor);
     InitGeometry(0, true);
 }
 
