@@ -269,10 +269,11 @@ void CFrame::ReallocateBuffers()
         delete[] pBuffer;
         pBuffer = pNew;
     };
+    // A plane's first word is its size, itself included: anything smaller is not a plane to copy.
     auto StoredSize = [](const u8* pBuffer) {
         u32 Size = 0;
         if (pBuffer) std::memcpy(&Size, pBuffer, 4);
-        return static_cast<std::size_t>(Size);
+        return Size < 4 ? std::size_t{0} : static_cast<std::size_t>(Size);
     };
     if (!(m_Flags & FLAG_COMPRESSION_BITS))
     {
