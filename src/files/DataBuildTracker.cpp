@@ -34,6 +34,16 @@ void CDataBuildTracker::Load()
     File.Close();
 }
 
+bool CDataBuildTracker::IsLastLineOpen()
+{
+    CFile File;
+    if (!File.Open(kLogName, CFile::modeRead | CFile::modeAbsolutePath)) return false;
+    const int Length = File.GetLength();
+    char Last = '\n';
+    if (Length <= 0 || !File.Seek(Length - 1) || File.Read(&Last, 1) != 1) return false;
+    return Last != '\n' && Last != '\r';
+}
+
 CJString CDataBuildTracker::MakeKey(const char* Name, const CJString& Detail)
 {
     CJString Key(Name);
@@ -62,8 +72,11 @@ void CDataBuildTracker::RecordBuilt(const CJString& Key)
 {
     if (IsBuilt(Key)) return;
     m_Entries.Add(JNEW CJString(Key));
+    const bool bLastLineOpen = IsLastLineOpen();
     CFile File;
     if (!File.Open(kLogName, CFile::modeWrite | CFile::modeAbsolutePath | CFile::modeAppend)) return;
+    // A log cut short in the middle of its last line (an interrupted write) keeps that line apart from the new one.
+    if (bLastLineOpen) File.Write("\r\n", 2);
     File.WriteLine(Key);
     File.Close();
 }

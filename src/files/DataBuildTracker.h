@@ -34,6 +34,8 @@ public:
 
 private:
     void Load();
+    // The log file ends inside a line (no line end after its last character).
+    static bool IsLastLineOpen();
     static CJString MakeKey(const char* Name, const CJString& Detail);
 
     CArrayPOD<CJString*> m_Entries;

@@ -66,9 +66,24 @@ bool CreateFoldersOf(const CJString& Path)
     return HalCreateFolderPath(Folder.GetpChars());
 }
 
+// Only regular files open: a folder would pass for a 2 GB file, and a pipe or device would block or never end.
+// Checked before the open, which would wait for a pipe's other end, and again on what was opened.
 FILE* OpenStream(const CJString& Path, const char* Mode)
 {
-    return fopen(Path.GetpChars(), Mode);
+    struct stat Status;
+    if (stat(Path.GetpChars(), &Status) == 0 && !S_ISREG(Status.st_mode))
+    {
+        errno = S_ISDIR(Status.st_mode) ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    FILE* pStream = fopen(Path.GetpChars(), Mode);
+    if (pStream && (fstat(fileno(pStream), &Status) != 0 || !S_ISREG(Status.st_mode)))
+    {
+        fclose(pStream);
+        errno = EINVAL;
+        return nullptr;
+    }
+    return pStream;
 }
 
 // A new file "Path.tmpXXXXXX" beside Path, open for reading and writing; -1 with errno set when none can be made.
@@ -205,13 +220,8 @@ bool CFileBuf::OpenReplacing(const CJString& Path, int Flags)
 {
     struct stat Status;
     const bool bExists = stat(Path.GetpChars(), &Status) == 0;
-    if (bExists && !S_ISREG(Status.st_mode))
-    {
-        // Devices and pipes are written directly: there is nothing to replace.
-        m_pStream = OpenStream(Path, "wb");
-        m_bOwnsStream = m_pStream != nullptr;
-        return m_pStream != nullptr;
-    }
+    // A folder, device or pipe of that name is not replaced by a file.
+    if (bExists && !S_ISREG(Status.st_mode)) return false;
     // A read-only file stays as it is, as it would with a direct open.
     if (bExists && access(Path.GetpChars(), W_OK) != 0) return false;
 
@@ -219,14 +229,8 @@ bool CFileBuf::OpenReplacing(const CJString& Path, int Flags)
     int Descriptor = CreateTempFile(Path, &TempPath);
     if (Descriptor < 0 && errno == ENOENT && (Flags & CFile::modeCreateFolders) && CreateFoldersOf(Path))
         Descriptor = CreateTempFile(Path, &TempPath);
-    if (Descriptor < 0 && (errno == ENAMETOOLONG || (errno == EACCES && bExists)))
-    {
-        // No room for the temporary suffix in the name, or a folder that takes no new files: write the file
-        // directly.
-        m_pStream = OpenStream(Path, "wb");
-        m_bOwnsStream = m_pStream != nullptr;
-        return m_pStream != nullptr;
-    }
+    // No temporary file (no room for its suffix in the name, a folder that takes no new files): the open fails.
+    // Writing the file in place instead would empty it before a byte of the new contents is safe.
     if (Descriptor < 0) return false;
     if (bExists) fchmod(Descriptor, Status.st_mode & 07777);
 

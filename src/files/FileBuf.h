@@ -18,9 +18,10 @@ public:
     ~CFileBuf() override;
 
     // Opens the plain file Name with CFile::mode flags: below the data root unless CFile::modeAbsolutePath, any
-    // letter case. A file created or emptied (modeWrite and modeCreate without modeAppend) is written to a temporary
-    // file beside it that replaces it at Close, so a failed write never loses the old file; with modeRead as well,
-    // what was written can be read back before then.
+    // letter case. Only regular files open. A file created or emptied (modeWrite and modeCreate without modeAppend)
+    // is written to a temporary file beside it that replaces it at Close, so a failed write never loses the old file;
+    // when no temporary file can be made the open fails. With modeRead as well, what was written can be read back
+    // before then.
     bool Open(const char* Name, int Flags);
     // A buffer around an open stream that it does not own (nor close).
     static CFileBuf* CreateForStream(FILE* pStream);

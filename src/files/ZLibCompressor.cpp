@@ -12,6 +12,14 @@
 namespace
 {
 constexpr u8 kFormatByte = 1;
+// Deflate expands at most about 1032 times (a 258-byte match in two bits); zlib's header and checksum only lower the
+// ratio. A size announced beyond that cannot come from the bytes given, so it never sizes an allocation.
+constexpr u64 kMaxExpansion = 1032;
+
+bool CanExpandTo(u32 CompressedSize, u32 UncompressedSize)
+{
+    return u64(UncompressedSize) <= u64(CompressedSize) * kMaxExpansion;
+}
 
 void PutLittleEndian(u8* pOut, u32 Value)
 {
@@ -49,6 +57,7 @@ u32 CZLibCompressor::Compress(void** ppOut, const void* pIn, u32 Size, int Level
 int CZLibCompressor::Uncompress(void** ppOut, u32 UncompressedSize, const void* pIn, u32 CompressedSize)
 {
     *ppOut = nullptr;
+    if (!CanExpandTo(CompressedSize, UncompressedSize)) return 0;
     u8* pOut = JNEW u8[UncompressedSize ? UncompressedSize : 1];
     uLongf Length = UncompressedSize;
     const int Result = uncompress(pOut, &Length, static_cast<const Bytef*>(pIn), CompressedSize);
@@ -89,7 +98,9 @@ void* CZLibCompressor::UncompressFromFile(CFile* pFile, u32* pUncompressedSize, 
     const u32 UncompressedSize = GetLittleEndian(Sizes + 4);
     // The sizes come from the file: bound both before they size an allocation.
     if (UncompressedSize > kMaxUncompressedSize) return nullptr;
-    if (CompressedSize > pFile->GetBytesLeft() || CompressedSize > compressBound(UncompressedSize)) return nullptr;
+    if (CompressedSize > pFile->GetBytesLeft() || CompressedSize > compressBound(UncompressedSize) ||
+        !CanExpandTo(CompressedSize, UncompressedSize))
+        return nullptr;
 
     u8* pCompressed = JNEW u8[CompressedSize ? CompressedSize : 1];
     void* pOut = nullptr;

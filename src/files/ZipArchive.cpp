@@ -23,6 +23,13 @@ constexpr u32 kEndSignatureVariant = 0x0605564B;  // "KV" 5 6
 constexpr u32 kLocalHeaderSize = 30;
 constexpr u32 kCentralRecordSize = 46;
 constexpr u32 kEndRecordSize = 22;
+constexpr u32 kMaxCommentLength = 0xFFFF;
+constexpr u32 kZip64EndSignature = 0x06064B50;     // "PK" 6 6
+constexpr u32 kZip64LocatorSignature = 0x07064B50; // "PK" 6 7
+constexpr u32 kZip64EndRecordSize = 56;
+constexpr u32 kZip64LocatorSize = 20;
+constexpr u16 kZip64ExtraId = 0x0001;
+constexpr u16 kZip64Version = 45; // 4.5: the version that brought zip64 records
 constexpr u16 kDataDescriptorFlag = 0x0008;
 constexpr int kCopyChunkSize = 65536;
 
@@ -37,6 +44,11 @@ u32 GetLE32(const u8* p)
     return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
 }
 
+u64 GetLE64(const u8* p)
+{
+    return u64(GetLE32(p)) | (u64(GetLE32(p + 4)) << 32);
+}
+
 void PutLE16(u8* p, u16 Value)
 {
     p[0] = static_cast<u8>(Value);
@@ -47,6 +59,12 @@ void PutLE32(u8* p, u32 Value)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<u8>(Value >> (8 * i));
+}
+
+void PutLE64(u8* p, u64 Value)
+{
+    PutLE32(p, static_cast<u32>(Value));
+    PutLE32(p + 4, static_cast<u32>(Value >> 32));
 }
 
 bool IsEndSignature(u32 Signature)
@@ -77,6 +95,40 @@ int FolderLength(const char* Name)
     for (int i = 0; Name[i]; ++i)
         if (Name[i] == '/' || Name[i] == '\\') Length = i + 1;
     return Length;
+}
+
+// Sizes and offsets too large for their 32-bit fields (0xFFFFFFFF there) are in the record's zip64 extra field, in
+// field order. False when one is missing or does not fit 32 bits (the archive is then beyond this reader anyway).
+bool ReadZip64Fields(CZipEntry* pEntry, const u8* pExtra, u32 ExtraLength)
+{
+    u32* Fields[] = {&pEntry->m_UncompressedSize, &pEntry->m_CompressedSize, &pEntry->m_LocalHeaderOffset};
+    bool bNeeded = false;
+    for (u32* pField : Fields)
+        bNeeded = bNeeded || *pField == 0xFFFFFFFF;
+    if (!bNeeded) return true;
+    for (u32 Pos = 0; Pos + 4 <= ExtraLength;)
+    {
+        const u16 Id = GetLE16(pExtra + Pos);
+        const u32 Size = GetLE16(pExtra + Pos + 2);
+        Pos += 4;
+        if (Size > ExtraLength - Pos) return false;
+        if (Id == kZip64ExtraId)
+        {
+            u32 Used = 0;
+            for (u32* pField : Fields)
+            {
+                if (*pField != 0xFFFFFFFF) continue;
+                if (Used + 8 > Size) return false;
+                const u64 Value = GetLE64(pExtra + Pos + Used);
+                if (Value >= 0xFFFFFFFF) return false;
+                *pField = static_cast<u32>(Value);
+                Used += 8;
+            }
+            return true;
+        }
+        Pos += Size;
+    }
+    return false;
 }
 
 // The 42 bytes after a central record's signature.
@@ -226,28 +278,48 @@ void CZipArchive::CloseFileIfUnused()
     if (m_UseCount == 0 && !m_bKeepOpen && !m_bRewriting && m_pFile && m_pFile->IsOpen()) m_pFile->Close();
 }
 
-// Finds the central directory: from the end record in the last 22 bytes, else by walking the records from the
-// start of the file. *pEnd is where the directory's records must stop.
-bool CZipArchive::FindDirectoryStart(u32 FileLength, u32* pStart, u32* pEnd, u32* pExpectedCount)
+// Finds the central directory from the end record: the last one within the archive comment's reach whose comment
+// runs exactly to the end of the file, followed to the zip64 end record when a locator stands before it. Without an
+// end record, or with the offset left unknown (0xFFFFFFFF) and no zip64 record, the local headers are walked from
+// the start of the file.
+bool CZipArchive::FindDirectory(u32 FileLength, CDirectoryBounds* pBounds)
 {
-    u8 Record[kEndRecordSize];
-    if (FileLength >= kEndRecordSize && m_pFile->Seek(static_cast<int>(FileLength - kEndRecordSize)) &&
-        m_pFile->Read(Record, kEndRecordSize) == int(kEndRecordSize) && IsEndSignature(GetLE32(Record)))
+    *pBounds = CDirectoryBounds();
+    if (FileLength >= kEndRecordSize)
     {
-        m_EndSignature = GetLE32(Record);
-        *pExpectedCount = GetLE16(Record + 10);
-        const u32 Offset = GetLE32(Record + 16);
-        if (Offset != 0xFFFFFFFF)
+        // The end record and the longest comment, in one read.
+        const u32 TailSize = std::min(FileLength, kEndRecordSize + kMaxCommentLength);
+        const u32 TailStart = FileLength - TailSize;
+        std::unique_ptr<u8[]> pTail(JNEW u8[TailSize]);
+        if (!m_pFile->Seek(static_cast<int>(TailStart)) ||
+            m_pFile->Read(pTail.get(), static_cast<int>(TailSize)) != static_cast<int>(TailSize))
+            return false;
+        for (u32 i = TailSize - kEndRecordSize + 1; i-- > 0;)
         {
-            *pStart = Offset;
-            *pEnd = FileLength - kEndRecordSize;
-            return Offset <= *pEnd;
+            const u8* pRecord = pTail.get() + i;
+            if (!IsEndSignature(GetLE32(pRecord)) || i + kEndRecordSize + GetLE16(pRecord + 20) != TailSize) continue;
+            const u32 EndRecordPos = TailStart + i;
+            m_EndSignature = GetLE32(pRecord);
+            pBounds->m_Count = GetLE16(pRecord + 10);
+            if (EndRecordPos >= kZip64LocatorSize + kZip64EndRecordSize)
+            {
+                u8 Locator[kZip64LocatorSize];
+                if (!m_pFile->Seek(static_cast<int>(EndRecordPos - kZip64LocatorSize)) ||
+                    m_pFile->Read(Locator, kZip64LocatorSize) != int(kZip64LocatorSize))
+                    return false;
+                if (GetLE32(Locator) == kZip64LocatorSignature)
+                    return ReadZip64EndRecord(EndRecordPos - kZip64LocatorSize, GetLE64(Locator + 8), pBounds);
+            }
+            const u32 Offset = GetLE32(pRecord + 16);
+            if (Offset == 0xFFFFFFFF) break;
+            pBounds->m_Start = Offset;
+            pBounds->m_End = EndRecordPos;
+            return Offset <= EndRecordPos;
         }
     }
 
-    // No end record where it belongs (an archive comment, or an offset too large for the field): walk the local
-    // headers from the start. The walk cannot start where the probe left off, which is never a record.
-    *pExpectedCount = 0xFFFFFFFF;
+    // No end record (or no offset in it): walk the local headers from the start.
+    pBounds->m_bWalked = true;
     u64 Pos = 0;
     for (;;)
     {
@@ -257,13 +329,30 @@ bool CZipArchive::FindDirectoryStart(u32 FileLength, u32* pStart, u32* pEnd, u32
         const u32 Signature = GetLE32(Header);
         if (Signature == kCentralSignature)
         {
-            *pStart = static_cast<u32>(Pos);
-            *pEnd = FileLength;
+            pBounds->m_Start = static_cast<u32>(Pos);
+            pBounds->m_End = FileLength;
             return true;
         }
         if (Signature != kLocalHeaderSignature || m_pFile->Read(Header + 4, 26) != 26) return false;
         Pos += kLocalHeaderSize + u64(GetLE16(Header + 26)) + GetLE16(Header + 28) + GetLE32(Header + 18);
     }
+}
+
+// The zip64 end record that the locator at LocatorPos points to: it must lie before the locator, and the directory
+// before it.
+bool CZipArchive::ReadZip64EndRecord(u32 LocatorPos, u64 RecordPos, CDirectoryBounds* pBounds)
+{
+    u8 Record[kZip64EndRecordSize];
+    if (RecordPos + kZip64EndRecordSize > LocatorPos || !m_pFile->Seek(static_cast<int>(RecordPos)) ||
+        m_pFile->Read(Record, kZip64EndRecordSize) != int(kZip64EndRecordSize) || GetLE32(Record) != kZip64EndSignature)
+        return false;
+    const u64 Start = GetLE64(Record + 48);
+    if (Start > RecordPos) return false;
+    pBounds->m_Start = static_cast<u32>(Start);
+    pBounds->m_End = static_cast<u32>(RecordPos);
+    pBounds->m_Count = GetLE64(Record + 32);
+    pBounds->m_bExactCount = true;
+    return true;
 }
 
 int CZipArchive::ReadDirectory()
@@ -277,11 +366,11 @@ int CZipArchive::ReadDirectory()
     if (Length <= 0) return Fail("is empty");
     const u32 FileLength = static_cast<u32>(Length);
 
-    u32 Start = 0;
-    u32 End = 0;
-    u32 ExpectedCount = 0;
-    if (!FindDirectoryStart(FileLength, &Start, &End, &ExpectedCount)) return Fail("has no central directory");
-    const bool bWalked = ExpectedCount == 0xFFFFFFFF;
+    CDirectoryBounds Bounds;
+    if (!FindDirectory(FileLength, &Bounds)) return Fail("has no central directory");
+    const u32 Start = Bounds.m_Start;
+    const u32 End = Bounds.m_End;
+    const bool bWalked = Bounds.m_bWalked;
 
     // The whole directory in one read; its size is bounded by the file's.
     const u32 Size = End - Start;
@@ -310,11 +399,16 @@ int CZipArchive::ReadDirectory()
         if (Pos + 4 > Size || !IsEndSignature(GetLE32(p + Pos))) return Fail("has a damaged directory");
         m_EndSignature = GetLE32(p + Pos);
     }
+    // An end record that announces entries, or a directory, must lead to a central record: one that points
+    // elsewhere (an archive appended to another file, whose offsets miss by the other file's length) is damaged,
+    // not empty.
+    else if (NumFound == 0 && (Size > 0 || Bounds.m_Count > 0))
+        return Fail("has a damaged directory");
     // The end record's count is 16 bits wide: 0xFFFF stands for "see the directory", as do the low bits of a
-    // larger count. A smaller count reads only that many records.
+    // larger count; a zip64 end record's count is exact. A smaller count reads only that many records.
     u32 Count = NumFound;
-    if (!bWalked && ExpectedCount != 0xFFFF && ExpectedCount != (NumFound & 0xFFFF))
-        Count = std::min(NumFound, ExpectedCount);
+    if (!bWalked && (Bounds.m_bExactCount || (Bounds.m_Count != 0xFFFF && Bounds.m_Count != (NumFound & 0xFFFF))))
+        Count = static_cast<u32>(std::min<u64>(NumFound, Bounds.m_Count));
 
     m_pEntries.reset(JNEW CZipEntry[Count > 0 ? Count : 1]);
     m_pNameIndex.reset(JNEW u32[Count > 0 ? Count : 1]);
@@ -341,6 +435,8 @@ int CZipArchive::ReadDirectory()
             return 0;
         }
         if (!IsSafeEntryName(pStored, Entry.m_NameLength)) return Fail("holds an entry name that leaves its folder");
+        if (!ReadZip64Fields(&Entry, p + Pos + kCentralRecordSize + Entry.m_NameLength, Entry.m_ExtraLength))
+            return Fail("has a damaged directory");
         // Stored data: both sizes agree, and the local header, name and data lie before the directory. Sizes
         // must also fit the signed lengths of file buffers.
         if (Entry.m_CompressedSize != Entry.m_UncompressedSize || Entry.m_UncompressedSize > u32(INT_MAX) ||
@@ -355,8 +451,16 @@ int CZipArchive::ReadDirectory()
     }
     m_NumEntries = Count;
     m_DirectoryStart = Start;
-    m_bDirectoryRead = 1;
     SortEntries();
+    // Each entry ends at or before the next one's local header: rewriting one must never write over another.
+    for (u32 i = 0; i + 1 < Count; ++i)
+    {
+        const CZipEntry& Entry = m_pEntries[i];
+        if (u64(Entry.m_LocalHeaderOffset) + kLocalHeaderSize + Entry.m_NameLength + Entry.m_CompressedSize >
+            m_pEntries[i + 1].m_LocalHeaderOffset)
+            return Fail("holds overlapping entries");
+    }
+    m_bDirectoryRead = 1;
     CloseFileIfUnused();
     return 1;
 }
@@ -610,7 +714,10 @@ u32 CZipArchive::GetDataStart(CZipEntry* pEntry)
     // record.
     const u64 DataStart =
         u64(pEntry->m_LocalHeaderOffset) + kLocalHeaderSize + GetLE16(Header + 26) + GetLE16(Header + 28);
-    if (DataStart + pEntry->m_CompressedSize > m_DirectoryStart) return 0;
+    // The data ends before the next entry's local header, or before the directory for the last entry.
+    const u32 Index = static_cast<u32>(pEntry - m_pEntries.get());
+    const u32 Limit = Index + 1 < m_NumEntries ? m_pEntries[Index + 1].m_LocalHeaderOffset : m_DirectoryStart;
+    if (DataStart + pEntry->m_CompressedSize > Limit) return 0;
     pEntry->m_DataOffset = static_cast<u32>(DataStart);
     return pEntry->m_DataOffset;
 }
@@ -628,7 +735,17 @@ bool CZipArchive::ReleaseUser()
     if (m_UseCount > 0) --m_UseCount;
     if (m_bDirectoryChanged) bStored = FlushDirectory();
     CloseFileIfUnused();
+    if (m_bReleased && m_UseCount == 0) delete this;
     return bStored;
+}
+
+void CZipArchive::Release(CZipArchive* pArchive)
+{
+    if (!pArchive) return;
+    if (pArchive->m_UseCount > 0)
+        pArchive->m_bReleased = 1;
+    else
+        delete pArchive;
 }
 
 int CZipArchive::MakeWritable()
@@ -753,9 +870,12 @@ bool CZipArchive::WriteDirectory()
         Start = u64(DataStart) + pLast->m_CompressedSize;
     }
     // The directory keeps no extra fields or comments: their bytes were never kept.
-    u64 Size = kEndRecordSize;
+    u64 DirectorySize = 0;
     for (u32 i = 0; i < m_NumEntries; ++i)
-        Size += kCentralRecordSize + m_pEntries[i].m_NameLength;
+        DirectorySize += kCentralRecordSize + m_pEntries[i].m_NameLength;
+    // The end record counts entries in 16 bits: a larger count needs the zip64 end record and its locator.
+    const bool bZip64 = m_NumEntries > 0xFFFF;
+    const u64 Size = DirectorySize + (bZip64 ? kZip64EndRecordSize + kZip64LocatorSize : 0) + kEndRecordSize;
     if (Start + Size > u64(INT_MAX)) return false;
 
     std::unique_ptr<u8[]> pDirectory(JNEW u8[Size]);
@@ -770,14 +890,33 @@ bool CZipArchive::WriteDirectory()
         memcpy(p + kCentralRecordSize, StoredName(Entry), Entry.m_NameLength);
         p += kCentralRecordSize + Entry.m_NameLength;
     }
-    const u32 DirectorySize = static_cast<u32>(Size - kEndRecordSize);
-    const u16 Count = static_cast<u16>(m_NumEntries > 0xFFFF ? 0xFFFF : m_NumEntries);
+    if (bZip64)
+    {
+        const u64 RecordPos = Start + DirectorySize;
+        PutLE32(p, kZip64EndSignature);
+        PutLE64(p + 4, kZip64EndRecordSize - 12); // the record's size after this field
+        PutLE16(p + 12, kZip64Version);           // made by
+        PutLE16(p + 14, kZip64Version);           // needed
+        PutLE32(p + 16, 0);                       // this disk
+        PutLE32(p + 20, 0);                       // the directory's disk
+        PutLE64(p + 24, m_NumEntries);            // on this disk
+        PutLE64(p + 32, m_NumEntries);            // in all
+        PutLE64(p + 40, DirectorySize);
+        PutLE64(p + 48, Start);
+        p += kZip64EndRecordSize;
+        PutLE32(p, kZip64LocatorSignature);
+        PutLE32(p + 4, 0); // the zip64 end record's disk
+        PutLE64(p + 8, RecordPos);
+        PutLE32(p + 16, 1); // disks in all
+        p += kZip64LocatorSize;
+    }
+    const u16 Count = static_cast<u16>(bZip64 ? 0xFFFF : m_NumEntries);
     PutLE32(p, m_EndSignature);
     PutLE16(p + 4, 0);
     PutLE16(p + 6, 0);
     PutLE16(p + 8, Count);
     PutLE16(p + 10, Count);
-    PutLE32(p + 12, DirectorySize);
+    PutLE32(p + 12, static_cast<u32>(DirectorySize));
     PutLE32(p + 16, static_cast<u32>(Start));
     PutLE16(p + 20, 0);
 

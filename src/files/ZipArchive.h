@@ -39,7 +39,9 @@ struct CZipEntry
 // The entries are read once and kept; names are found through a hash table, and the index in case-insensitive
 // name order serves the enumeration.
 // Only stored (uncompressed) entries are accepted. Names outside the mount prefix do not belong to the archive.
-// A damaged or hostile directory (ranges outside the file, unsafe names, impossible counts) is refused as a whole.
+// A damaged or hostile directory (ranges outside the file, overlapping entries, unsafe names, impossible counts, an
+// end record that leads to no directory) is refused as a whole. Archive comments, data descriptors and zip64 records
+// are read; a rewrite writes zip64 end records when the entry count needs them.
 class CZipArchive
 {
 public:
@@ -81,6 +83,9 @@ public:
     // finishes a rewrite and closes the file when nothing uses it. False when a rewrite could not be stored.
     int AddUser();
     bool ReleaseUser();
+    // For the owner of a heap archive that lets go of it (unmounting): deleted now, or by the release of the last
+    // entry buffer still open on it, which keeps reading (or finishes its rewrite) until then.
+    static void Release(CZipArchive* pArchive);
     // Entries in offset order, the name index in case-insensitive name order.
     void SortEntries();
 
@@ -90,7 +95,8 @@ public:
     // Moves the entry's local header and data behind every other entry's; null when the move failed.
     CZipEntry* MoveEntryToEnd(CZipEntry* pEntry);
     bool WriteLocalHeader(CZipEntry* pEntry);
-    // The central directory after the last entry's data, the end record, and the file cut there.
+    // The central directory after the last entry's data, the zip64 end record and locator when the entry count
+    // needs them, the end record, and the file cut there.
     bool WriteDirectory();
     // Finishes a rewrite: writes the directory when it changed and puts the new archive in place of the old one.
     // On failure the old archive stays and its directory is read again.
@@ -99,7 +105,7 @@ public:
     void AbandonRewrite();
 
     // Where the entry's data starts, read from its local header; 0 when that header is damaged or the data would
-    // run into the central directory. Needs the archive file open.
+    // run into the next entry or the central directory. Needs the archive file open.
     u32 GetDataStart(CZipEntry* pEntry);
 
     const char* GetFileName() const { return m_FileName.GetpChars(); }
@@ -121,7 +127,17 @@ private:
     bool EnsureFileOpen();
     void CloseFileIfUnused();
     bool BelongsHere(const char* Name) const;
-    bool FindDirectoryStart(u32 FileLength, u32* pStart, u32* pEnd, u32* pExpectedCount);
+    // Where the central directory lies, and what the end records say of it.
+    struct CDirectoryBounds
+    {
+        u32 m_Start = 0;            // the first central record
+        u32 m_End = 0;              // where the records must stop: the zip64 end record, or the end record
+        u64 m_Count = 0;            // the entries announced
+        bool m_bExactCount = false; // from a zip64 end record; the end record's own count is 16 bits wide
+        bool m_bWalked = false;     // found by walking the local headers: no count announced
+    };
+    bool FindDirectory(u32 FileLength, CDirectoryBounds* pBounds);
+    bool ReadZip64EndRecord(u32 LocatorPos, u64 RecordPos, CDirectoryBounds* pBounds);
     void DiscardCopy();
     CZipEntry* PrepareForRewriting(CZipEntry* pEntry);
     void EnumerateExtension(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs, const char* Extension);
@@ -151,5 +167,6 @@ private:
     int m_bDirectoryFailed = 0;
     int m_bFailureReported = 0; // the failure's own message was shown
     int m_bRewriting = 0;       // m_pFile is the copy that will replace the archive
+    int m_bReleased = 0;        // the owner let go: the last user deletes the archive
     CJString m_Error;
 };

@@ -49,6 +49,22 @@ CZipDirectoryNode* FindArchiveNode(const char* Path, CZipDirectoryNode* pRoot)
         Path = pSlash + 1;
     }
 }
+
+// A mount path names a folder below the data root: no component may be "." or "..", whichever slash separates them
+// (entries would enumerate as "../name" and lead out of the data folder).
+bool IsSafeMountPath(const char* Path)
+{
+    int Start = 0;
+    for (int i = 0;; ++i)
+    {
+        const char Char = Path[i];
+        if (Char && Char != '/' && Char != '\\') continue;
+        const int Length = i - Start;
+        if ((Length == 1 || Length == 2) && Path[Start] == '.' && Path[i - 1] == '.') return false;
+        if (!Char) return true;
+        Start = i + 1;
+    }
+}
 } // namespace
 
 CZipDirectoryNode::CZipDirectoryNode(CZipDirectoryNode* pParent) : m_pParent(pParent) {}
@@ -56,7 +72,8 @@ CZipDirectoryNode::CZipDirectoryNode(CZipDirectoryNode* pParent) : m_pParent(pPa
 CZipDirectoryNode::~CZipDirectoryNode()
 {
     m_SubDirectories.DeleteAll();
-    delete m_pZipArchive;
+    // Entry buffers still open keep their archive alive until they close.
+    CZipArchive::Release(m_pZipArchive);
 }
 
 CZipDirectoryNode* CZipDirectoryNode::GetSubDirectory(const char* Name, int Length)
@@ -138,6 +155,8 @@ CZipArchiveTree::~CZipArchiveTree()
 int CZipArchiveTree::MountArchive(const char* FileName, int NewTree, int Writable, const char* MountPath, int Defer,
                                   int OpenFlags)
 {
+    JASSERT(MountPath && *MountPath);
+    if (!IsSafeMountPath(MountPath)) return 0;
     CZipDirectoryNode* pRoot = nullptr;
     if (NewTree == 1)
     {
@@ -148,7 +167,6 @@ int CZipArchiveTree::MountArchive(const char* FileName, int NewTree, int Writabl
         JASSERT(m_NodeRoot.GetNumItems());
         pRoot = m_NodeRoot[m_NodeRoot.GetNumItems() - 1];
     }
-    JASSERT(MountPath && *MountPath);
 
     CZipDirectoryNode* pNode = pRoot;
     const char* pRemainingPath = MountPath;

@@ -45,7 +45,8 @@ public:
 
     // Mounts FileName at MountPath (components each followed by '/'; "/" is the root) in a new tree (NewTree 1)
     // or in the last one. The archive's entries appear under the mount path. 0 when the archive cannot be read,
-    // or when another archive is already mounted at that folder (reported, and this one skipped).
+    // when a component of the mount path is "." or "..", or when another archive is already mounted at that folder
+    // (reported, and this one skipped).
     int MountArchive(const char* FileName, int NewTree, int Writable, const char* MountPath, int Defer, int OpenFlags);
     CFileBuf* OpenFile(const char* Name, int Flags);
     int FileExists(const char* Name);
@@ -58,7 +59,7 @@ public:
     // The file name of the last tree's archive holding Name, or null.
     const char* GetArchiveNameOfFile(const char* Name);
     void EnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs);
-    // Unmounts everything.
+    // Unmounts everything. Entries still open stay readable (a rewrite is still stored) until they are closed.
     int CloseAll();
 
     u32 GetNumTrees() const { return m_NodeRoot.GetNumItems(); }

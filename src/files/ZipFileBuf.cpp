@@ -125,9 +125,12 @@ bool CZipFileBuf::Close()
     if (m_bOwnHandle) delete m_pFile;
     m_pFile = nullptr;
     m_pEntry = nullptr;
-    // Releasing writes the new directory after a rewrite; after a failed header write the old archive stays.
-    if (!bStored) m_pArchive->AbandonRewrite();
-    bStored = m_pArchive->ReleaseUser() && bStored;
+    // Releasing writes the new directory after a rewrite; after a failed header write the old archive stays. An
+    // archive already unmounted goes with its last user.
+    CZipArchive* pArchive = m_pArchive;
+    m_pArchive = nullptr;
+    if (!bStored) pArchive->AbandonRewrite();
+    bStored = pArchive->ReleaseUser() && bStored;
     return bStored;
 }
 

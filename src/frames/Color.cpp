@@ -17,7 +17,7 @@ CColor::CColor() : m_Color8(0), m_Flags(0)
     m_Color8 = static_cast<u8>(HalGetMilliseconds() & 255);
 }
 
-CColor::CColor(u32 Red, u32 Green, u32 Blue, u32 Alpha) : m_Color8(0), m_Flags(0)
+CColor::CColor(u32 Red, u32 Green, u32 Blue, u32 Alpha) : m_Color32{}, m_Color8(0), m_Flags(0)
 {
     Set(Red, Green, Blue, Alpha);
 }
@@ -41,16 +41,27 @@ void CColor::SetComponents(u32 Red, u32 Green, u32 Blue, u32 Alpha)
     m_Color16 = PackRGB565(Red, Green, Blue);
 }
 
+void CColor::SetMatched(u32 Red, u32 Green, u32 Blue, u32 Alpha, u32 PaletteFlag)
+{
+    const SColor32 Old = m_Color32;
+    const u32 OldFlags = m_Flags;
+    SetComponents(Red, Green, Blue, Alpha);
+    m_Flags = (m_Flags & ~static_cast<u32>(FLAG_DEFAULT_PALETTE)) | PaletteFlag;
+    // A cached index belongs to the colour it was matched for: another colour, or the same colour matched in the
+    // other palette, is matched again on its next use.
+    const bool bSameColour = Old.Red == m_Color32.Red && Old.Green == m_Color32.Green && Old.Blue == m_Color32.Blue &&
+                             Old.Alpha == m_Color32.Alpha;
+    if (!bSameColour || OldFlags != m_Flags) m_Flags &= ~static_cast<u32>(FLAG_COLOR8_VALID);
+}
+
 void CColor::Set(u32 Red, u32 Green, u32 Blue, u32 Alpha)
 {
-    SetComponents(Red, Green, Blue, Alpha);
-    m_Flags |= FLAG_DEFAULT_PALETTE;
+    SetMatched(Red, Green, Blue, Alpha, FLAG_DEFAULT_PALETTE);
 }
 
 void CColor::SetForGamePalette(u32 Red, u32 Green, u32 Blue, u32 Alpha)
 {
-    SetComponents(Red, Green, Blue, Alpha);
-    m_Flags &= ~static_cast<u32>(FLAG_DEFAULT_PALETTE);
+    SetMatched(Red, Green, Blue, Alpha, 0);
 }
 
 void CColor::SetToBlack()

@@ -40,7 +40,8 @@ public:
     // Opaque black, its palette index 0 flagged valid.
     explicit CColor(EBlack);
 
-    // Set matches in the default palette, SetForGamePalette in the game palette; both keep the cached index.
+    // Set matches in the default palette, SetForGamePalette in the game palette; both keep the cached index only
+    // when neither the colour nor the palette it is matched in changes.
     void Set(u32 Red, u32 Green, u32 Blue, u32 Alpha);
     void SetForGamePalette(u32 Red, u32 Green, u32 Blue, u32 Alpha);
     // Components above 255 are programming errors. Leaves the cached index and the flags alone.
@@ -62,6 +63,10 @@ public:
     u8 GetBlue() const { return m_Color32.Blue; }
     u8 GetAlpha() const { return m_Color32.Alpha; }
 
+private:
+    void SetMatched(u32 Red, u32 Green, u32 Blue, u32 Alpha, u32 PaletteFlag);
+
+public:
     SColor32 m_Color32;
     SColor24 m_Color24;
     u16 m_Color16;

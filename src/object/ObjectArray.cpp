@@ -4,9 +4,12 @@
 
 #include "files/File.h"
 #include "files/FileSystem.h"
+#include "files/MemFileBuf.h"
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
 #include "foundation/StringUtil.h"
+#include "object/ObjectStream.h"
+#include "object/ReferencePatcher.h"
 
 #include <cstring>
 
@@ -30,22 +33,6 @@ void ParseExtensionText(const char* Text, CArrayPOD<CJString>& Out)
         if (!*pEnd) break;
         pStart = pEnd + 1;
     }
-}
-
-bool IsSafeItemPath(const char* Name)
-{
-    if (!Name || !Name[0]) return false;
-    if (Name[0] == '/' || Name[0] == '\\') return false;
-    if (Name[1] == ':') return false;
-    for (const char* p = Name; *p;)
-    {
-        const char* pEnd = p;
-        while (*pEnd && *pEnd != '/' && *pEnd != '\\')
-            ++pEnd;
-        if (pEnd - p == 2 && p[0] == '.' && p[1] == '.') return false;
-        p = *pEnd ? pEnd + 1 : pEnd;
-    }
-    return true;
 }
 
 bool IsPathOfItsOwn(const CJString& Name)
@@ -116,11 +103,30 @@ void ReportRefusedName(const char* Name, const char* ListName)
     HalShowSystemMessage("Error", Text.GetpChars());
 }
 
-void SaveBack(CObject* pObject, const CJString& Path)
+namespace
 {
-    const int Flags = IsPathOfItsOwn(Path) ? CFile::modeAbsolutePath : 0;
+// Whether the file, read with Flags, holds the object's text form already.
+bool HoldsTextOf(CObject* pObject, const CJString& Path, int Flags)
+{
+    CFile Old;
+    if (!Old.Open(Path.GetpChars(), Flags | CFile::modeRead)) return false;
+    CObjectStream Memory;
+    Memory.Attach(JNEW CMemFileBuf, CFile::modeCreate | CFile::modeWrite, CReferencePatcher::kModeDrop);
+    if (!pObject->IndentWhenSaving()) Memory.DisableIndentation();
+    pObject->WriteAscii(&Memory, true);
+    Memory.FinishReferences();
+    return Old.CompareContents(&Memory);
+}
+} // namespace
+
+void SaveBack(CObject* pObject, const CJString& Path, int OpenFlags)
+{
+    const int Flags = OpenFlags | (IsPathOfItsOwn(Path) ? CFile::modeAbsolutePath : 0);
     if (!DoesFileExist(Path.GetpChars(), Flags)) return;
     if (!(Flags & CFile::modeAbsolutePath) && FindFileInZipArchives(Path.GetpChars(), 0)) return;
+    // A compressed file is rewritten in its own form by the direct save, which writes without comparing: the text
+    // is compared here first, so that an unchanged file is left alone.
+    if ((Flags & CFile::modeCompressed) && HoldsTextOf(pObject, Path, Flags)) return;
     pObject->SaveToFile(Path.GetpChars(), Flags);
 }
 } // namespace ObjectArrayDetail

@@ -8,6 +8,7 @@
 #include "files/FileSystem.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/Assert.h"
+#include "foundation/HalPath.h"
 #include "foundation/JString.h"
 #include "object/FileListList.h"
 #include "object/Object.h"
@@ -26,8 +27,9 @@ struct CObjectFileArrayItem
     CObjectFileArrayItem& operator=(const CObjectFileArrayItem&) = delete;
 
     CJString Name; // first: the records are sorted by it (CompareItemRecordNames)
-    // The file the item was found as, extension included; empty for items made in memory. Loading and saving use
-    // it, since the name alone may not lead back to the file (a leading '-' dropped, a file of the cache folder).
+    // The file the item was found as, extension included, when that file is the item's own object file; empty for
+    // items made in memory and for lists whose item files are not the files found (frames, sequences). Loading and
+    // saving use it, since the name alone may not lead back to the file (a leading '-' dropped, a cache file).
     CJString FilePath;
     CObject* pObject = nullptr;
     u32 Loading = 0; // set while the item's file is read
@@ -76,9 +78,6 @@ namespace ObjectArrayDetail
 {
 // "." + each piece of a comma-separated extension text ("Object.txt" gives ".Object.txt"); Out is emptied first.
 void ParseExtensionText(const char* Text, CArrayPOD<CJString>& Out);
-// Whether an enumerated name may become an item name and a path: not empty, no ".." component, no leading
-// separator, no drive letter. Names from archives are outside input.
-bool IsSafeItemPath(const char* Name);
 // Names beginning with '.', '/' or '\\' are paths of their own, not below the data folder.
 bool IsPathOfItsOwn(const CJString& Name);
 // Removes Folder from the start (ignoring case), each extension from the end in order, and a leading "-" from the
@@ -95,14 +94,26 @@ void ReportLoadLoop(const CJString& ItemName);
 void ReportLoadFailure(const CJString& Path, const char* ListName);
 void ReportWrongClass(const CJString& Path, const CObject* pObject, const CClassInfo* pWanted);
 void ReportRefusedName(const char* Name, const char* ListName);
-// Writes a loaded object back to its file when the text would change; only files on disk that no mounted archive
+// Writes a loaded object back to its file when the text would change, in the form the file was opened with
+// (OpenFlags, the list's open flags: a compressed file stays compressed); only files on disk that no mounted archive
 // holds are written.
-void SaveBack(CObject* pObject, const CJString& Path);
+void SaveBack(CObject* pObject, const CJString& Path, int OpenFlags);
 } // namespace ObjectArrayDetail
 
-// The array of the objects of class T found below a data folder; TExt supplies `static const char*
-// GetFileExtension()` (comma-separated, without dots) and `static const char* GetCacheExtension()`.
-// The folder is enumerated on the first access after Init, not at Init. Main thread only.
+// The array of the objects of class T found below a data folder. TExt supplies the file conventions as static
+// functions:
+// - `const char* GetFileExtension()`: the source extensions, comma-separated and without dots ("TGA,RLA"), each
+//   enumerated and stripped from the names found; may be empty.
+// - `const char* GetCacheExtension()`: the extension enumerated below the cache folder when the folder yields
+//   nothing; empty for none.
+// - optional `const char* GetItemFileExtension()`: the extension of an item's own object file when that is not the
+//   file found ("txt": the frame Sky found as Sky.TGA keeps its properties in Sky.txt beside it). Without it the
+//   files found are the items' own files, and the first source extension names the file of a new item.
+// - optional `bool ItemsAreFolders()`: true when the items are folders named "-" + item name holding their
+//   "Properties.txt" (sequences) rather than files.
+// An item is named by its path below the folder without its extension and without the '-' of its last level; the
+// loading hook CreateObjectFromFile is given the folder part of the item's path and that bare last level. The
+// folder is enumerated on the first access after Init, not at Init. Main thread only.
 template <class T, class TExt> class CObjectArrayBaseTemplate : public CObjectFileArray
 {
 public:
@@ -111,7 +122,6 @@ public:
     CObjectArrayBaseTemplate(const char* ListName, const char* Folder) { Register(ListName, Folder); }
     ~CObjectArrayBaseTemplate() override
     {
-        GetFileListList()->RemoveList(this);
         CObjectArrayBaseTemplate::ClearItems();
         m_pObjects.FreeAll();
         delete m_pDirectoryTree;
@@ -255,56 +265,37 @@ public:
     }
 
     // Operations each list may answer differently.
-    // Reads the object of the file Folder/Name (Name with its extension); null (reported) when it cannot be read
-    // or is not a T. *ppSlot holds the object while it is read, so that references met meanwhile resolve to it.
+    // The loading hook: the object of the item whose path is Folder/Name, Name being the bare last level of the item
+    // name (no leading '-', no extension) and Folder the data folder with the rest of the name ("Resources/Sub" and
+    // "Tree" for the item Sub/Tree of "Resources"). The template reads the item's own object file; lists whose items
+    // are built from other files override it. Null (reported) when no T can be read. *ppSlot holds the object while
+    // it is read, so that references met meanwhile resolve to it.
     virtual CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot)
     {
         CJString Path;
-        Path.MakePath(Folder, Name);
-        CObject* pObject = CObject::CreateFromFile(Path, GetOpenFlags(), false, ppSlot, GetLoadMode() != 0);
-        if (ppSlot) *ppSlot = nullptr;
-        if (!pObject)
-        {
-            ObjectArrayDetail::ReportLoadFailure(Path, m_pListName);
-            return nullptr;
-        }
-        if (!pObject->IsA(T::SGetClassInfo()))
-        {
-            ObjectArrayDetail::ReportWrongClass(Path, pObject, T::SGetClassInfo());
-            delete pObject;
-            return nullptr;
-        }
-        ObjectArrayDetail::SaveBack(pObject, Path);
-        return pObject;
+        GetItemFilePathOf(Folder, Name, &Path);
+        return ReadItemObject(Path, ppSlot);
     }
     // The asset browser's item maker for the engine's own lists; null here.
     virtual FileListFunction GetListFunction() { return nullptr; }
-    // Reads the item's file when it is not loaded or being read.
+    // Loads the item when it is not loaded or being read: its path (the data folder joined with its name, or the
+    // name itself when that is a path of its own) split at its last separator goes to the loading hook.
     virtual void LoadItemObject(int Index)
     {
         CObjectFileArrayItem* pItem = Record(Index);
         if (!pItem || pItem->pObject || pItem->Loading) return;
         pItem->Loading = 1;
-        CJString Path;
-        GetItemFilePath(Index, &Path);
         CJString Folder;
         CJString Name;
-        const int Separator = LastSeparator(Path);
-        if (Separator < 0)
-            Name = Path;
-        else
-        {
-            Folder = Path.Mid(0, Separator);
-            Name = Path.Mid(Separator + 1);
-        }
+        SplitItemPath(pItem->Name, &Folder, &Name);
         CObject* pObject = CreateObjectFromFile(Folder.GetpChars(), Name.GetpChars(), &pItem->pObject);
         pItem->pObject = pObject;
         pItem->Loading = 0;
         if (pObject) pItem->Stats.NoteLoaded();
     }
     virtual CObjectFileArray* GetFileArray() { return this; }
-    // The item's file: the file it was found as; for an item made since, its own path or the data folder and its
-    // name, with the default extension.
+    // The item's own object file (where it is saved): the file it was found as when that is its object file;
+    // otherwise its path with the default extension, or for folder items the folder's "Properties.txt".
     virtual void GetItemFilePath(int Index, CJString* pPath)
     {
         BuildListIfNeeded();
@@ -314,11 +305,10 @@ public:
             *pPath = pItem->FilePath;
             return;
         }
-        const CJString& Name = pItem->Name;
-        CJString Extension;
-        GetDefaultExtension(&Extension);
-        pPath->MakePath(ObjectArrayDetail::IsPathOfItsOwn(Name) ? "" : GetFolderName(), Name.GetpChars(),
-                        Extension.GetpChars());
+        CJString Folder;
+        CJString Name;
+        SplitItemPath(pItem->Name, &Folder, &Name);
+        MakeItemFilePath(Folder.GetpChars(), Name.GetpChars(), pPath);
     }
     // Passed to CObject::CreateFromFile: non-zero keeps references.
     virtual int GetLoadMode() { return 0; }
@@ -402,14 +392,14 @@ public:
     // A name from the enumeration; names that could lead outside the data are refused.
     void AddFoundFile(const char* Name)
     {
-        if (!ObjectArrayDetail::IsSafeItemPath(Name))
+        if (!HalIsSafeRelativePath(Name))
         {
             ObjectArrayDetail::ReportRefusedName(Name, m_pListName);
             return;
         }
         CObjectFileArrayItem* pItem = JNEW CObjectFileArrayItem;
         pItem->Name = Name;
-        pItem->FilePath = Name;
+        if (FoundFilesAreItemFiles()) pItem->FilePath = Name;
         m_NameIndex.Add(m_pObjects, m_pObjects.Add(pItem));
         m_UseFastFind = 0;
     }
@@ -457,8 +447,11 @@ public:
         CJString FolderWithSlash;
         FolderWithSlash.MakePath(m_Folder.GetpChars(), "");
         CEnumerateFilesCallbackTemplate<CObjectArrayBaseTemplate> Callback(this);
-        for (u32 i = 0; i < Extensions.GetNumItems(); ++i)
-            EnumerateExtension(&Callback, LookInFolderWithSlash.GetpChars(), Extensions[i], Flags);
+        if (ItemsAreFolders())
+            EnumerateItemFolders(&Callback, LookInFolderWithSlash.GetpChars(), Flags);
+        else
+            for (u32 i = 0; i < Extensions.GetNumItems(); ++i)
+                EnumerateExtension(&Callback, LookInFolderWithSlash.GetpChars(), Extensions[i], Flags);
         if (m_pObjects.GetNumItems() == 0)
         {
             CJString CacheFolder;
@@ -509,16 +502,46 @@ public:
         delete m_pDirectoryTree;
         m_pDirectoryTree = JNEW CDirectoryTree(this);
     }
+    // The source extensions: what is enumerated and stripped from the names found.
     void ParseExtensions(CArrayPOD<CJString>& Out)
     {
         ObjectArrayDetail::ParseExtensionText(TExt::GetFileExtension(), Out);
     }
+    // The extension of the items' own files: the item-file extension, else the first source extension, else ".".
     void GetDefaultExtension(CJString* pOut)
     {
         BuildListIfNeeded();
+        const char* pItemExtension = ItemFileExtension();
+        if (pItemExtension && pItemExtension[0])
+        {
+            *pOut = ".";
+            *pOut += pItemExtension;
+            return;
+        }
         CArrayPOD<CJString> Extensions;
         ParseExtensions(Extensions);
         *pOut = Extensions.GetNumItems() ? Extensions[0] : CJString(".");
+    }
+    // TExt's optional conventions.
+    static const char* ItemFileExtension()
+    {
+        if constexpr (requires { TExt::GetItemFileExtension(); })
+            return TExt::GetItemFileExtension();
+        else
+            return nullptr;
+    }
+    static bool ItemsAreFolders()
+    {
+        if constexpr (requires { TExt::ItemsAreFolders(); })
+            return TExt::ItemsAreFolders();
+        else
+            return false;
+    }
+    // Whether each file found is the object file of its item.
+    static bool FoundFilesAreItemFiles()
+    {
+        const char* pItemExtension = ItemFileExtension();
+        return !ItemsAreFolders() && !(pItemExtension && pItemExtension[0]);
     }
     // On a sorted table: one record of each name, ignoring case.
     void RemoveDuplicateNames()
@@ -537,6 +560,93 @@ public:
     bool IsBuildPending() const { return m_BuildPending != 0; }
 
 protected:
+    // Reads the object file at Path as a T (saved back when its text would change); null, reported, otherwise.
+    // *ppSlot holds the object while it is read.
+    CObject* ReadItemObject(const CJString& Path, CObject** ppSlot)
+    {
+        CObject* pObject = CObject::CreateFromFile(Path, GetOpenFlags(), false, ppSlot, GetLoadMode() != 0);
+        if (ppSlot) *ppSlot = nullptr;
+        if (!pObject)
+        {
+            ObjectArrayDetail::ReportLoadFailure(Path, m_pListName);
+            return nullptr;
+        }
+        if (!pObject->IsA(T::SGetClassInfo()))
+        {
+            ObjectArrayDetail::ReportWrongClass(Path, pObject, T::SGetClassInfo());
+            delete pObject;
+            return nullptr;
+        }
+        ObjectArrayDetail::SaveBack(pObject, Path, GetOpenFlags());
+        return pObject;
+    }
+    // The item's path (the data folder joined with Name, or Name when it is a path of its own) split at its last
+    // separator: the folder part (empty when there is none) and the bare last level.
+    void SplitItemPath(const CJString& ItemName, CJString* pFolder, CJString* pName)
+    {
+        CJString Path;
+        if (ObjectArrayDetail::IsPathOfItsOwn(ItemName))
+            Path = ItemName;
+        else
+            Path.MakePath(GetFolderName(), ItemName.GetpChars());
+        const int Separator = LastSeparator(Path);
+        if (Separator < 0)
+        {
+            pFolder->Empty();
+            *pName = Path;
+            return;
+        }
+        *pFolder = Path.Mid(0, Separator);
+        *pName = Path.Mid(Separator + 1);
+    }
+    // The own file of the item at Folder/Name by the list's conventions: Folder/-Name/Properties.txt for folder
+    // items, else Folder/Name with the default extension.
+    void MakeItemFilePath(const char* Folder, const char* Name, CJString* pPath)
+    {
+        if (ItemsAreFolders())
+        {
+            CJString Dashed("-");
+            Dashed += Name;
+            CJString ItemFolder;
+            ItemFolder.MakePath(Folder, Dashed.GetpChars());
+            pPath->MakePath(ItemFolder.GetpChars(), "Properties.txt");
+            return;
+        }
+        CJString Extension;
+        GetDefaultExtension(&Extension);
+        pPath->MakePath(Folder, Name, Extension.GetpChars());
+    }
+    // The own file of the item at Folder/Name: the file it was found as when that is its object file, else by the
+    // conventions.
+    void GetItemFilePathOf(const char* Folder, const char* Name, CJString* pPath)
+    {
+        BuildListIfNeeded();
+        CJString Path;
+        Path.MakePath(Folder, Name);
+        CJString FolderWithSlash;
+        FolderWithSlash.MakePath(GetFolderName(), "");
+        CJString ItemName(Path);
+        if (!ObjectArrayDetail::IsPathOfItsOwn(Path)) ItemName.RemovePrefixNoCase(FolderWithSlash);
+        const int Index = m_NameIndex.Find(m_pObjects, ItemName.GetpChars(), -1);
+        if (Index != -1)
+        {
+            const CObjectFileArrayItem* pItem = m_pObjects[static_cast<u32>(Index)];
+            if (pItem->FilePath.IsNotEmpty() && pItem->Name.CompareNoCase(ItemName) == 0)
+            {
+                *pPath = pItem->FilePath;
+                return;
+            }
+        }
+        MakeItemFilePath(Folder, Name, pPath);
+    }
+    // Every folder below Folder whose name begins with '-' (not inside another such folder) becomes an item.
+    void EnumerateItemFolders(CEnumerateFilesCallback* pCallback, const char* Folder, int Flags)
+    {
+        m_EnumeratedExtension = CJString();
+        CFileEnumInputs Inputs;
+        Inputs.SetFolders(Folder, true);
+        EnumerateFiles(pCallback, Inputs, Flags);
+    }
     // The enumeration matches only the part after the last '.', so names with more dots are checked here.
     void EnumerateExtension(CEnumerateFilesCallback* pCallback, const char* Folder, const CJString& Extension,
                             int Flags)
@@ -569,8 +679,7 @@ protected:
         CJString Extension;
         GetDefaultExtension(&Extension);
         FileName.RemoveSuffixNoCase(Extension);
-        if (!ObjectArrayDetail::IsSafeItemPath(FileName.GetpChars()) || ObjectArrayDetail::IsPathOfItsOwn(FileName))
-            return -1;
+        if (!HalIsSafeRelativePath(FileName.GetpChars()) || ObjectArrayDetail::IsPathOfItsOwn(FileName)) return -1;
         CObject* pObject = pClass->CreateObject(__FILE__, __LINE__);
         if (!pObject) return -1;
         pObject->SetPropertiesToDefaults();

@@ -2,6 +2,7 @@
 #include "object/ObjectFileArray.h"
 
 #include "files/DataBuildTracker.h"
+#include "object/FileListList.h"
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
 #include "platform/SystemInfo.h"
@@ -30,6 +31,11 @@ void CObjectFileArrayItemStats::NoteUnloaded()
     m_Locked = 0;
     m_Referenced = 0;
     m_ReferencesPreloaded = 0;
+}
+
+CObjectFileArray::~CObjectFileArray()
+{
+    GetFileListList()->RemoveList(this);
 }
 
 int CObjectFileArray::Find(const char* Name, int Hint)

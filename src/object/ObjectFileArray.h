@@ -39,7 +39,8 @@ class CObjectFileArray : public CSimpleVirtualArray
 {
 public:
     CObjectFileArray() = default;
-    ~CObjectFileArray() override = default;
+    // Leaves the list of lists, whatever registered it there.
+    ~CObjectFileArray() override;
 
     using CSimpleVirtualArray::Find;
     using CVirtualArray::GetItemClassInfo;

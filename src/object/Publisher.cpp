@@ -121,6 +121,8 @@ void CPublisher::RefreshSubscriberNames()
     // An older list converts only now: a load that keeps references patches them when its stream finishes, and
     // the conversion must copy the patched pointers, not the numbers waiting to be patched.
     ConvertLegacySubscribers();
+    // The names are made again from the registrations, which a read has replaced since they were last made.
+    m_SubscriberClassNames.FreeAll();
     for (u32 i = 0; i < m_pSubscribers.GetNumItems(); ++i)
     {
         const CObject* pSubscriber = m_pSubscribers[i]->m_pSubscriber;

@@ -17,6 +17,17 @@ CTranslator::CTranslator() : m_pNext(s_pFirstTranslator)
     s_pFirstTranslator = this;
 }
 
+CTranslator::~CTranslator()
+{
+    // The list never leads to a destroyed translator.
+    for (CTranslator** ppLink = &s_pFirstTranslator; *ppLink; ppLink = &(*ppLink)->m_pNext)
+    {
+        if (*ppLink != this) continue;
+        *ppLink = m_pNext;
+        return;
+    }
+}
+
 CTranslator* GetFirstTranslator()
 {
     return s_pFirstTranslator;

@@ -9,12 +9,12 @@ class CClassInfo;
 class CObject;
 
 // Converts an object into an object of another class. Translators are static objects that link themselves into
-// one list when constructed: the newest is first.
+// one list when constructed (the newest is first) and unlink themselves when destroyed.
 class CTranslator
 {
 public:
     CTranslator();
-    virtual ~CTranslator() = default;
+    virtual ~CTranslator();
     CTranslator(const CTranslator&) = delete;
     CTranslator& operator=(const CTranslator&) = delete;
 

@@ -110,7 +110,8 @@ bool CListPropertyABC::ShouldWrite(const CObject* pObject) const
 bool CListPropertyABC::IsDefault(const CObject* pObject) const
 {
     int Default = 0;
-    if (m_DefaultName)
+    // An empty default name stands for item 0, as SetToDefault and ShouldWrite take it.
+    if (m_DefaultName && m_DefaultName[0])
     {
         CReferencingSourceScope Source(g_BuiltInDefaultSource);
         Default = GetList(pObject)->FindNoFail(m_DefaultName, -1);

@@ -3,6 +3,8 @@
 
 #include "properties/Property.h"
 
+// STAND-IN: the text editors of both kinds come with the object editor.
+
 // The member is a char* that is null or owns a copy of its text (array delete).
 class CPStringProperty : public CProperty
 {

@@ -3,6 +3,9 @@
 
 #include "properties/Property.h"
 
+// STAND-IN: the editors come with the object editor (the member's own properties shown inline under the owner's
+// label).
+
 // The member is a CObject of a class fixed by the owner's declaration; the owner's constructor and destructor build
 // and destroy it. Its properties are written as a nested block in the text form ("Name=CClass", "{", ..., "}") and
 // nested in the binary form; it takes no part in the bit-packed stream. m_pObjectClass is needed only for arrays.

@@ -85,6 +85,10 @@ public:
     {
         Member<CClassInfo*>(pDest) = pSourceProperty->Member<CClassInfo*>(pSource);
     }
+    bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override
+    {
+        return Member<CClassInfo*>(pA) == pPropertyB->Member<CClassInfo*>(pB);
+    }
     void InitializeMember(CObject* pOwner) override { Member<CClassInfo*>(pOwner) = nullptr; }
     void SetToDefault(CObject* pOwner) override { Member<CClassInfo*>(pOwner) = m_pDefaultClass; }
     void GetAsString(const CObject* pOwner, CJString* pText) const override;

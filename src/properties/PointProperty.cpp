@@ -5,7 +5,32 @@
 #include "object/Object.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+// Reads up to Count decimal numbers separated by commas into pValues, as "%d,%d" would, except that a number beyond
+// the range of int saturates at that end. Values the text does not supply are left as they are.
+void ReadIntList(const char* Text, int* pValues, int Count)
+{
+    if (!Text) return;
+    for (int i = 0; i < Count; ++i)
+    {
+        if (i > 0)
+        {
+            if (*Text != ',') return;
+            ++Text;
+        }
+        char* pEnd = nullptr;
+        const long long Value = std::strtoll(Text, &pEnd, 10);
+        if (pEnd == Text) return;
+        pValues[i] = static_cast<int>(std::clamp<long long>(Value, INT_MIN, INT_MAX));
+        Text = pEnd;
+    }
+}
+} // namespace
 
 CPointProperty::CPointProperty(const char* Name, int Offset, int Size, int, int EditMode, const CPoint* pDefault,
                                SetFunction pSetFunction)
@@ -48,9 +73,9 @@ void CPointProperty::GetAsString(const CObject* pObject, CJString* pText) const
 void CPointProperty::SetFromString(CObject* pObject, const char* Value, CObjectStream*)
 {
     // Components the text does not supply are 0.
-    int X = 0, Y = 0;
-    if (Value) std::sscanf(Value, "%d,%d", &X, &Y);
-    Member<CPoint>(pObject) = CPoint(X, Y);
+    int XY[2] = {0, 0};
+    ReadIntList(Value, XY, 2);
+    Member<CPoint>(pObject) = CPoint(XY[0], XY[1]);
 }
 
 void CPointProperty::WriteBinary(const CObject* pObject, CFile* pFile) const
@@ -173,16 +198,10 @@ void CColorProperty::GetAsString(const CObject* pObject, CJString* pText) const
 
 void CColorProperty::SetFromString(CObject* pObject, const char* Value, CObjectStream*)
 {
-    int Red = 0, Green = 0, Blue = 0, Alpha = 255;
-    if (Value)
-    {
-        if (m_bHasAlpha)
-            std::sscanf(Value, "%d,%d,%d,%d", &Red, &Green, &Blue, &Alpha);
-        else
-            std::sscanf(Value, "%d,%d,%d", &Red, &Green, &Blue);
-    }
+    int Components[4] = {0, 0, 0, 255}; // red, green, blue, alpha
+    ReadIntList(Value, Components, m_bHasAlpha ? 4 : 3);
     auto Clamp = [](int Component) { return static_cast<u32>(std::clamp(Component, 0, 255)); };
-    Member<CColor>(pObject).Set(Clamp(Red), Clamp(Green), Clamp(Blue), Clamp(Alpha));
+    Member<CColor>(pObject).Set(Clamp(Components[0]), Clamp(Components[1]), Clamp(Components[2]), Clamp(Components[3]));
 }
 
 void CColorProperty::WriteBinary(const CObject* pObject, CFile* pFile) const

@@ -6,6 +6,9 @@
 
 class CDynamicList;
 
+// STAND-IN: the editors (the number spin of the integer kinds, the check boxes of the bool and bit kinds) come with
+// the object editor.
+
 // What the two 32-bit integer kinds share: a member word of type T with a range and step for the editor, a default,
 // an optional setter of the owning class and a display formula. The binary form is the big-endian word.
 template <class T> class CIntegerWordProperty : public CProperty

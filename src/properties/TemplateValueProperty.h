@@ -101,6 +101,7 @@ template <class T> T FromDisplayNumber(double Number)
 }
 } // namespace TemplateValueDetail
 
+// STAND-IN: the number spin editor of these kinds comes with the object editor.
 // A member holding one T, with a range (Min = Max means none) and step for the editor, a default, an optional
 // setter of the owning class, a display formula and named values: special numbers written as words, which may lie
 // outside the range.

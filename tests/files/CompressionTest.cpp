@@ -2,6 +2,7 @@
 #include "files/ZLibCompressor.h"
 
 #include "files/File.h"
+#include "foundation/Debug.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,34 @@ TEST_F(CompressionTest, DamagedFilesFailCleanly)
         EXPECT_TRUE(bWasCompressed) << Case.What;
         EXPECT_EQ(Size, 12345u) << Case.What;
     }
+}
+
+TEST_F(CompressionTest, AnnouncedSizesAreBoundedByWhatTheStreamCanExpandTo)
+{
+    // The most a stream expands: a megabyte of zeros at the highest level still reads back.
+    const std::string Zeros(1 << 20, '\0');
+    void* pCompressed = nullptr;
+    const u32 CompressedSize = CZLibCompressor::Compress(&pCompressed, Zeros.data(), u32(Zeros.size()), 9);
+    void* pRestored = nullptr;
+    EXPECT_EQ(CZLibCompressor::Uncompress(&pRestored, u32(Zeros.size()), pCompressed, CompressedSize), 1);
+    EXPECT_EQ(std::string(static_cast<char*>(pRestored), Zeros.size()), Zeros);
+    delete[] static_cast<u8*>(pRestored);
+    delete[] static_cast<u8*>(pCompressed);
+
+    // A 26-byte file announcing 256 MB is refused without an allocation of that size.
+    const std::string Stream = ZlibStream("tiny");
+    const std::string Small = Header(u32(Stream.size()), CZLibCompressor::kMaxUncompressedSize) + Stream;
+    ASSERT_LE(Small.size(), 26u);
+    const u64 Before = DebugGetMemoryCounters().Total;
+    u32 Size = 0;
+    EXPECT_EQ(Load(Small, &Size, nullptr), nullptr);
+    EXPECT_EQ(CZLibCompressor::Uncompress(&pRestored, CZLibCompressor::kMaxUncompressedSize, Stream.data(),
+                                          u32(Stream.size())),
+              0);
+#if !TAVOLIN_PLATFORM_ALLOCATOR
+    EXPECT_LT(DebugGetMemoryCounters().Total - Before, u64(1) << 20);
+#endif
+    (void)Before;
 }
 
 TEST(CZLibCompressor, MemoryBlocksRoundTripAndDamagedOnesAreRefused)

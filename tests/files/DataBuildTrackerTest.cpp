@@ -44,6 +44,16 @@ TEST_F(DataBuildTrackerTest, LoadsEveryNonEmptyLineWhateverTheLineEnds)
     EXPECT_EQ(ReadFile("Data Build Log.txt"), "One\r\n\r\nTwo\nThree\nTwo\nFour\r\n");
 }
 
+TEST_F(DataBuildTrackerTest, ARecordAfterALastLineCutShortStartsOnALineOfItsOwn)
+{
+    WriteFile("Data Build Log.txt", "Brick: Plate\r\nBrick: Pla");
+    CDataBuildTracker Tracker;
+    Tracker.RecordBuilt("Brick", CJString("Wall"));
+    EXPECT_EQ(ReadFile("Data Build Log.txt"), "Brick: Plate\r\nBrick: Pla\r\nBrick: Wall\r\n");
+    CDataBuildTracker Reloaded;
+    EXPECT_TRUE(Reloaded.IsBuilt("Brick: Wall"));
+}
+
 TEST_F(DataBuildTrackerTest, ResetForgetsEverythingAndDeletesTheLog)
 {
     CDataBuildTracker Tracker;

@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -400,6 +401,32 @@ TEST_F(FileTest, AFailedReplaceIsReportedAndLeavesNoTemporaryFile)
     WriteFile("target/inside", "x");
     EXPECT_FALSE(File.Close());
     EXPECT_EQ(ListFiles(), std::vector<std::string>{"target/inside"});
+}
+
+TEST_F(FileTest, AReplaceWithoutRoomForItsTemporaryFileFailsAndKeepsTheOldFile)
+{
+    // The longest name a folder takes: the temporary name beside it is too long.
+    const std::string Name = std::string(NAME_MAX - 4, 'n') + ".sav";
+    WriteFile(Name, "old");
+    CFile File;
+    EXPECT_FALSE(File.Open(Name.c_str(), CFile::modeWrite | CFile::modeCreate));
+    EXPECT_EQ(ReadFile(Name), "old");
+    EXPECT_EQ(ListFiles(), std::vector<std::string>{Name});
+}
+
+TEST_F(FileTest, OnlyRegularFilesOpen)
+{
+    WriteFile("Rounds/Set/level.txt", "x");
+    const int Modes[] = {CFile::modeRead, CFile::modeRead | CFile::modeInMemory, CFile::modeWrite,
+                         CFile::modeWrite | CFile::modeAppend, CFile::modeWrite | CFile::modeCreate};
+    for (int Mode : Modes)
+    {
+        SCOPED_TRACE(Mode);
+        CFile File;
+        EXPECT_FALSE(File.Open("Rounds/Set", Mode));
+        EXPECT_EQ(File.GetLength(), 0);
+    }
+    EXPECT_EQ(ReadFile("Rounds/Set/level.txt"), "x");
 }
 
 TEST_F(FileTest, ReadOnlyFilesAreWrittenOnlyWhenAskedToClearTheFlag)

@@ -101,7 +101,8 @@ protected:
 
 TEST_F(ZipArchiveTest, ArchivesOfCommonToolsListAndReadByteForByte)
 {
-    for (const char* Fixture : {"infozip.zip", "infozip-X.zip", "python.zip"})
+    // Also a streamed archive (data descriptors) with an archive comment, and a zip64 archive (zip -fz).
+    for (const char* Fixture : {"infozip.zip", "infozip-X.zip", "python.zip", "streamed-comment.zip", "infozip-fz.zip"})
     {
         SCOPED_TRACE(Fixture);
         CZipArchive Archive;
@@ -146,6 +147,13 @@ TEST_F(ZipArchiveTest, DamagedOrHostileDirectoriesAreRefused)
     NameBeyond[DirectoryStart + 28] = '\xFF'; // name length beyond the directory
     std::string DirectoryBeyond = Good;
     DirectoryBeyond[Good.size() - 4] = '\x7F'; // directory offset beyond the end
+    std::string DirectoryAtLocalHeader = Good;
+    DirectoryAtLocalHeader.replace(Good.size() - 6, 4, std::string(4, '\0'));
+    const uint32_t SecondOffsetField = DirectoryStart + 46 + 5 + 42;
+    std::string SharedHeader = Good; // both records lead to the first local header
+    SharedHeader.replace(SecondOffsetField, 4, std::string(4, '\0'));
+    std::string InsideFirst = Good; // the second local header inside the first entry's data
+    InsideFirst.replace(SecondOffsetField, 4, std::string("\x26\0\0\0", 4));
 
     const struct
     {
@@ -160,6 +168,10 @@ TEST_F(ZipArchiveTest, DamagedOrHostileDirectoriesAreRefused)
         {"size beyond 2 GB", HugeSize},
         {"name beyond the directory", NameBeyond},
         {"directory beyond the file", DirectoryBeyond},
+        {"directory offset at a local header", DirectoryAtLocalHeader},
+        {"appended to another file", std::string(100, 'x') + Good},
+        {"entries share a local header", SharedHeader},
+        {"entry inside another", InsideFirst},
         {"parent folder", MakeTestZip({{"../evil.txt", "x"}})},
         {"parent folder inside", MakeTestZip({{"Sounds/../../evil.txt", "x"}})},
         {"backslash parent", MakeTestZip({{"Sounds\\..\\evil.txt", "x"}})},
@@ -200,6 +212,20 @@ TEST_F(ZipArchiveTest, DamagedLocalHeaderFailsOnlyThatEntry)
     CZipArchive Other;
     ASSERT_EQ(Load(Other, Overlong), 1);
     EXPECT_EQ(ReadEntry(Other, "c.txt"), "<null>");
+
+    // One that would run the data into the next entry: the entry fails and its neighbour reads; a rewrite replaces
+    // the entry whole and keeps the neighbour.
+    TestZipEntry First{"d.txt", "delta"};
+    First.LocalExtra = std::string(4, '\0');
+    std::string IntoNext = MakeTestZip({First, {"e.txt", "echo"}});
+    IntoNext[28] = 8;
+    CZipArchive Third;
+    ASSERT_EQ(Load(Third, IntoNext, "/", 1), 1);
+    EXPECT_EQ(ReadEntry(Third, "d.txt"), "<null>");
+    EXPECT_EQ(ReadEntry(Third, "e.txt"), "echo");
+    EXPECT_TRUE(RewriteEntry(Third, "d.txt", "longer than delta"));
+    EXPECT_EQ(ReadEntry(Third, "d.txt"), "longer than delta");
+    EXPECT_EQ(ReadEntry(Third, "e.txt"), "echo");
 }
 
 TEST_F(ZipArchiveTest, EndRecordFormsAndDirectoryWalk)
@@ -250,6 +276,41 @@ TEST_F(ZipArchiveTest, MoreEntriesThanTheEndRecordCanCount)
     ASSERT_EQ(Load(Archive, MakeTestZip(Entries)), 1);
     EXPECT_EQ(Archive.GetNumEntries(), 70000u);
     EXPECT_EQ(ReadEntry(Archive, "f69999"), "69999");
+}
+
+TEST_F(ZipArchiveTest, RewritingMoreEntriesThanTheEndRecordCanCountWritesZip64EndRecords)
+{
+    std::vector<TestZipEntry> Entries;
+    for (int i = 0; i < 70000; ++i)
+        Entries.push_back({"f" + std::to_string(i), std::to_string(i)});
+    CZipArchive Archive;
+    ASSERT_EQ(Load(Archive, MakeTestZip(Entries), "/", 1), 1);
+    ASSERT_TRUE(RewriteEntry(Archive, "f69999", "rewritten"));
+
+    // The locator before the end record leads to the zip64 end record, which holds the count and the directory.
+    const std::string Bytes = ReadFile("test.zip");
+    const auto LE = [&Bytes](size_t Pos, int Width) {
+        uint64_t Value = 0;
+        for (int i = Width; i-- > 0;)
+            Value = (Value << 8) | static_cast<unsigned char>(Bytes[Pos + i]);
+        return Value;
+    };
+    const size_t EndRecord = Bytes.size() - 22;
+    ASSERT_EQ(LE(EndRecord - 20, 4), 0x07064B50u);
+    const size_t Zip64Record = LE(EndRecord - 12, 8);
+    ASSERT_EQ(Zip64Record, EndRecord - 20 - 56);
+    EXPECT_EQ(LE(Zip64Record, 4), 0x06064B50u);
+    EXPECT_EQ(LE(Zip64Record + 32, 8), 70000u);
+    EXPECT_EQ(LE(Zip64Record + 48, 8) + LE(Zip64Record + 40, 8), Zip64Record);
+    EXPECT_EQ(LE(Zip64Record + 48, 8), LE(EndRecord + 16, 4));
+    EXPECT_EQ(LE(EndRecord + 10, 2), 0xFFFFu);
+
+    CZipArchive Reread;
+    ASSERT_EQ(Reread.Init("test.zip", 0, "/", 0, 0), 1);
+    EXPECT_EQ(Reread.GetNumEntries(), 70000u);
+    EXPECT_EQ(ReadEntry(Reread, "f69999"), "rewritten");
+    const int Unzip = UnzipTest(PathOf("test.zip"));
+    EXPECT_TRUE(Unzip == 0 || Unzip == -1) << Unzip;
 }
 
 TEST_F(ZipArchiveTest, LookUpIgnoresCaseButNotSeparators)
@@ -404,7 +465,7 @@ TEST_F(ZipArchiveTest, RewritingAnEntryInTheMiddleMovesTheLaterOnesDown)
 
 TEST_F(ZipArchiveTest, RewritingArchivesOfCommonToolsKeepsEveryEntryReadable)
 {
-    for (const char* Fixture : {"infozip.zip", "python.zip"})
+    for (const char* Fixture : {"infozip.zip", "python.zip", "streamed-comment.zip", "infozip-fz.zip"})
     {
         SCOPED_TRACE(Fixture);
         std::filesystem::copy_file(FixturePath(Fixture), PathOf("tool.zip"),
@@ -417,6 +478,9 @@ TEST_F(ZipArchiveTest, RewritingArchivesOfCommonToolsKeepsEveryEntryReadable)
         EXPECT_EQ(ReadEntry(Reread, "readme.txt"), "rewritten");
         EXPECT_EQ(ReadEntry(Reread, "Sounds/Hit.wav"), kHit);
         EXPECT_EQ(ReadEntry(Reread, "Music/a.ogg"), kOgg);
+        // Other tools read it too (checked where unzip is installed).
+        const int Unzip = UnzipTest(PathOf("tool.zip"));
+        EXPECT_TRUE(Unzip == 0 || Unzip == -1) << Unzip;
     }
 }
 
@@ -459,6 +523,20 @@ TEST_F(ZipArchiveTest, RewritingIsRefusedWhenNotWritableOrInUse)
     }
     EXPECT_EQ(ReadEntry(Archive, "a.txt"), "A");
     EXPECT_EQ(ReadEntry(Archive, "b.txt"), "bravo");
+}
+
+TEST_F(ZipArchiveTest, ARewriteThatCannotMakeItsCopyLeavesTheArchiveWhole)
+{
+    // The copy's name beside an archive of the longest name a folder takes is too long.
+    const std::string Name = std::string(NAME_MAX - 4, 'z') + ".zip";
+    const std::string Bytes = MakeTestZip({{"a.txt", "alpha"}, {"b.txt", "bravo"}});
+    WriteFile(Name, Bytes);
+    CZipArchive Archive;
+    ASSERT_EQ(Archive.Init(Name.c_str(), 1, "/", 1, 0), 1);
+    EXPECT_EQ(Archive.OpenFile("a.txt", CFile::modeWrite | CFile::modeCreate), nullptr);
+    EXPECT_EQ(ReadFile(Name), Bytes);
+    EXPECT_EQ(CountFiles(), 1);
+    EXPECT_EQ(ReadEntry(Archive, "a.txt"), "alpha");
 }
 
 TEST_F(ZipArchiveTest, FailedRewriteLeavesTheOldArchive)

@@ -122,6 +122,50 @@ TEST_F(ZipArchiveTreeTest, MountingCreatesFolderNodesAndSkipsCaseTwins)
     EXPECT_EQ(Names.m_Names, (std::vector<std::string>{"data/ROUNDS/r1.txt"}));
 }
 
+TEST_F(ZipArchiveTreeTest, MountPathsThatLeaveOrRestateTheirFolderAreRefused)
+{
+    WriteFile("Pack.zip", MakeTestZip({{"a.txt", "a"}}));
+    for (const char* MountPath : {"../", "Packs/../", "..\\Packs/", "Packs/./", "./"})
+    {
+        SCOPED_TRACE(MountPath);
+        EXPECT_EQ(m_Tree.MountArchive("Pack.zip", 1, 1, MountPath, 1, 0), 0);
+    }
+    EXPECT_EQ(m_Tree.GetNumTrees(), 0u);
+    ASSERT_EQ(m_Tree.MountArchive("Pack.zip", 1, 1, "a..b/.c/", 1, 0), 1);
+    EXPECT_EQ(ReadThrough("a..b/.c/a.txt"), "a");
+}
+
+TEST_F(ZipArchiveTreeTest, EntriesOpenWhenTheArchivesCloseStayUsableUntilTheyClose)
+{
+    WriteFile("Data.zip", MakeTestZip({{"a.txt", "alpha"}, {"b.txt", "bravo"}}));
+    WriteFile("Music.zip", MakeTestZip({{"a.ogg", "old a"}, {"b.ogg", "old b"}}));
+    ASSERT_EQ(m_Tree.MountArchive("Data.zip", 1, 0, "/", 0, 0), 1);
+    ASSERT_EQ(m_Tree.MountArchive("Music.zip", 1, 1, "Music/", 1, 0), 1);
+    CFile Reader;
+    ASSERT_TRUE(Reader.Attach(m_Tree.OpenFile("a.txt", CFile::modeRead), CFile::modeRead));
+    const int WriteFlags = CFile::modeWrite | CFile::modeCreate;
+    CFile Writer;
+    ASSERT_TRUE(Writer.Attach(m_Tree.OpenFile("Music/a.ogg", WriteFlags), WriteFlags));
+
+    m_Tree.CloseAll();
+    EXPECT_EQ(ReadThrough("a.txt"), "<null>");
+    char Buffer[8] = {};
+    EXPECT_EQ(Reader.Read(Buffer, 8), 5);
+    EXPECT_STREQ(Buffer, "alpha");
+    EXPECT_TRUE(Reader.Close());
+    EXPECT_EQ(Writer.Write("new a", 5), 5);
+    EXPECT_TRUE(Writer.Close());
+
+    CZipArchive Reread;
+    ASSERT_EQ(Reread.Init("Music.zip", 0, "/", 0, 0), 1);
+    EXPECT_EQ(Reread.GetNumEntries(), 2u);
+    CFile Entry;
+    ASSERT_TRUE(Entry.Attach(Reread.OpenFile("a.ogg", CFile::modeRead), CFile::modeRead));
+    char Rewritten[8] = {};
+    EXPECT_EQ(Entry.Read(Rewritten, 8), 5);
+    EXPECT_STREQ(Rewritten, "new a");
+}
+
 TEST_F(ZipArchiveTreeTest, PathOfANodeJoinsTheNamesBelowTheRoot)
 {
     CZipDirectoryNode Root(nullptr);

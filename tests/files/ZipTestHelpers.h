@@ -2,9 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <utility>
 #include <vector>
+
+extern char** environ;
 
 struct TestZipEntry
 {
@@ -104,4 +109,23 @@ inline std::string MakeTestZip(const std::vector<TestZipEntry>& Entries, const T
     PutTestLE(Out, static_cast<uint32_t>(Options.ArchiveComment.size()), 2);
     Out += Options.ArchiveComment;
     return Out;
+}
+
+// The exit status of "unzip -tqq Path" (0: every entry checks out), or -1 when unzip cannot be run here.
+inline int UnzipTest(const std::string& Path)
+{
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string Program = "unzip", Option = "-tqq", Argument = Path;
+    char* Argv[] = {Program.data(), Option.data(), Argument.data(), nullptr};
+    pid_t Process = 0;
+    const int Result = posix_spawnp(&Process, "unzip", &Actions, nullptr, Argv, environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    if (Result != 0) return -1;
+    int Status = 0;
+    if (waitpid(Process, &Status, 0) != Process || !WIFEXITED(Status)) return -1;
+    // The shell's "command not found" when a wrapper stands in for the program.
+    return WEXITSTATUS(Status) == 127 ? -1 : WEXITSTATUS(Status);
 }

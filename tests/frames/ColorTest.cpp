@@ -71,7 +71,6 @@ TEST(CColor, MatchesInTheGameOrDefaultPaletteByItsFlag)
     const CColor Default(10, 20, 30, 255);
     EXPECT_EQ(Default.GetColor8(), 200);
     CColor ForGame(0, 0, 0, 255);
-    ForGame.m_Flags = 0;
     ForGame.SetForGamePalette(10, 20, 30, 255);
     EXPECT_EQ(ForGame.GetColor8(), 5) << "entry 0, the transparent index, is never chosen";
 
@@ -84,11 +83,46 @@ TEST(CColor, MatchesInTheGameOrDefaultPaletteByItsFlag)
 
     // Without a game palette table the game colour falls back to the default palette.
     Game.SetType(CPalette::kTypeNone);
-    ForGame.m_Flags = 0;
-    EXPECT_EQ(ForGame.GetColor8(), 200);
+    // A palette change does not drop cached indexes: the match is made again explicitly.
+    EXPECT_EQ(ForGame.ComputeColor8(), 200);
     g_DefaultPalette.SetType(CPalette::kTypeNone);
-    ForGame.m_Flags = 0;
+    EXPECT_EQ(ForGame.ComputeColor8(), 0);
     EXPECT_EQ(ForGame.GetColor8(), 0);
+}
+
+TEST(CColor, AChangedColourOrPaletteChoiceIsMatchedAgain)
+{
+    CPalette& Game = GetGamePalette();
+    Game.SetType(CPalette::kTypeRGB);
+    g_DefaultPalette.SetType(CPalette::kTypeRGB);
+    for (int i = 0; i < 256; ++i)
+    {
+        Game.SetColor(i, 0, 0, 0);
+        g_DefaultPalette.SetColor(i, 0, 0, 0);
+    }
+    Game.SetColor(3, 200, 0, 0);
+    Game.SetColor(4, 0, 200, 0);
+    g_DefaultPalette.SetColor(9, 0, 200, 0);
+
+    CColor Colour(0, 0, 0, 255);
+    Colour.SetForGamePalette(200, 0, 0, 255);
+    EXPECT_EQ(Colour.GetColor8(), 3);
+    Colour.SetForGamePalette(0, 200, 0, 255);
+    EXPECT_EQ(Colour.GetColor8(), 4);
+    Colour.Set(0, 200, 0, 255); // the same colour, now matched in the default palette
+    EXPECT_EQ(Colour.GetColor8(), 9);
+    g_DefaultPalette.SetColor(2, 255, 255, 255);
+    Colour.SetFrom565(0xFFFF); // the other setters go through Set
+    EXPECT_EQ(Colour.GetColor8(), 2);
+
+    // Setting the colour it already has keeps the index it was given.
+    Game.SetColor(7, 0, 200, 0);
+    Colour.SetFromPaletteIndex(7);
+    Colour.Set(0, 200, 0, 255);
+    EXPECT_EQ(Colour.GetColor8(), 7);
+
+    Game.SetType(CPalette::kTypeNone);
+    g_DefaultPalette.SetType(CPalette::kTypeNone);
 }
 
 TEST(CColorDeathTest, ComponentAbove255Asserts)

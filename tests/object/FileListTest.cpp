@@ -133,9 +133,12 @@ TEST(CFileListList, FindsObjectsAndFilesAcrossListsAndForgetsDestroyedLists)
     CFileListList* pRegister = GetFileListList();
     const u32 HooksBefore = GetFileNameHooks().GetNumItems();
     const CObject* pFake = reinterpret_cast<const CObject*>(&HooksBefore); // never dereferenced
+    const void* pDestroyed[2] = {};
     {
         COneItemList First;
         COneItemList Second;
+        pDestroyed[0] = &First;
+        pDestroyed[1] = &Second;
         Second.m_pHeld = pFake;
         pRegister->AddList("First", "FolderOne", &First, nullptr, 0);
         const int SecondIndex = pRegister->AddList("Second", nullptr, &Second, nullptr, 1);
@@ -162,10 +165,10 @@ TEST(CFileListList, FindsObjectsAndFilesAcrossListsAndForgetsDestroyedLists)
         EXPECT_FALSE(First.m_bLoaded || Second.m_bLoaded);
         EXPECT_EQ(g_UnloadedEverything, 1u);
         g_UnloadedEverything = 0;
-        pRegister->RemoveList(&First);
-        pRegister->RemoveList(&Second);
     }
-    EXPECT_EQ(pRegister->FindIndex(nullptr), -1);
+    // Lists derived from the base directly leave the register when they are destroyed.
+    for (const void* pList : pDestroyed)
+        EXPECT_EQ(pRegister->FindIndex(static_cast<const CObjectFileArray*>(pList)), -1);
     CJString Path;
     EXPECT_FALSE(GetObjectFileName(pFake, &Path));
 }

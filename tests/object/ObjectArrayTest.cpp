@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -278,23 +279,7 @@ TEST_F(ObjectArrayTest, LoadingWritesAChangedTextBackToItsFileOnDisk)
 
 TEST_F(ObjectArrayTest, NamesThatCouldLeadOutsideTheDataAreRefused)
 {
-    struct SCase
-    {
-        const char* Name;
-        bool bSafe;
-    };
-    const SCase Cases[] = {{"Resources/a.Thing", true},
-                           {"./Rounds/x.Thing", true},
-                           {"Resources/..x.Thing", true},
-                           {"Resources/../x.Thing", false},
-                           {"..", false},
-                           {"a/..\\b", false},
-                           {"/etc/x.Thing", false},
-                           {"\\x.Thing", false},
-                           {"C:x.Thing", false},
-                           {"", false}};
-    for (const SCase& Case : Cases)
-        EXPECT_EQ(ObjectArrayDetail::IsSafeItemPath(Case.Name), Case.bSafe) << Case.Name;
+    // The check itself is the foundation's (HalIsSafeRelativePath); the list must apply it to what it finds.
     CThingList List;
     List.AddFoundFile("Resources/../../x.Thing");
     List.AddFoundFile("Resources/ok.Thing");
@@ -336,7 +321,49 @@ class CUserThingList : public CThingList
 public:
     const char* GetExtraFolder() override { return "./Rounds/"; }
 };
+
+class CPackedThingList : public CThingList
+{
+public:
+    int GetOpenFlags() override { return CFile::modeCompressed; }
+};
 } // namespace
+
+TEST_F(ObjectArrayTest, ACompressedItemFileIsWrittenBackCompressedAndOnlyWhenItsTextChanges)
+{
+    const std::string Loose = "CTestBase\r\n{\r\nSpeed=8\r\n\r\n}\r\n"; // not the saved form
+    {
+        CFile File;
+        ASSERT_TRUE(File.Open("Resources/Packed.Thing",
+                              CFile::modeCompressed | CFile::modeCreate | CFile::modeWrite | CFile::modeCreateFolders));
+        File.Write(Loose.data(), static_cast<int>(Loose.size()));
+        ASSERT_TRUE(File.Close());
+    }
+    CPackedThingList List;
+    List.Init("Packed Things", "Resources", 0);
+    CTestBase* pPacked = List.GetItem(0);
+    ASSERT_NE(pPacked, nullptr);
+    EXPECT_EQ(pPacked->m_Speed, 8);
+    const std::string Raw = ReadFile("Data/Resources/Packed.Thing");
+    EXPECT_EQ(Raw.find("Speed"), std::string::npos) << "written back as plain text";
+    std::string Text;
+    {
+        CFile File;
+        ASSERT_TRUE(File.Open("Resources/Packed.Thing", CFile::modeCompressed | CFile::modeRead));
+        Text.resize(static_cast<size_t>(File.GetLength()));
+        ASSERT_EQ(File.Read(Text.data(), static_cast<int>(Text.size())), static_cast<int>(Text.size()));
+    }
+    EXPECT_NE(Text, Loose);
+    EXPECT_NE(Text.find("Speed=8"), std::string::npos) << Text;
+
+    // A load that changes nothing leaves the file alone.
+    const auto Stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(PathOf("Data/Resources/Packed.Thing"), Stamp);
+    List.UnloadItem(0);
+    ASSERT_NE(List.GetItem(0), nullptr);
+    EXPECT_EQ(std::filesystem::last_write_time(PathOf("Data/Resources/Packed.Thing")), Stamp);
+    EXPECT_EQ(ReadFile("Data/Resources/Packed.Thing"), Raw);
+}
 
 TEST_F(ObjectArrayTest, FilesOfTheExtraFolderKeepTheirPathAsName)
 {
@@ -444,4 +471,150 @@ TEST_F(ObjectArrayArchiveTest, ItemsComeFromDiskAndArchivesAndArchiveEntriesAreN
     CloseZipArchives();
     EXPECT_EQ(ReadFile("Data.ZIP"), Zip);
     EXPECT_FALSE(std::filesystem::exists(PathOf("Data/Resources/Zipped.Thing")));
+}
+
+namespace
+{
+// Records what the loading hook is given and reads through the template's own reader.
+template <class TExt> class CRecordingList : public CObjectArrayTemplate<CTestBase, TExt>
+{
+public:
+    CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override
+    {
+        m_Calls.push_back(std::string(Folder) + "|" + Name);
+        return CObjectArrayTemplate<CTestBase, TExt>::CreateObjectFromFile(Folder, Name, ppSlot);
+    }
+    std::string ItemFilePath(const char* Name)
+    {
+        CJString Path;
+        this->GetItemFilePath(this->FindNoFail(Name, -1), &Path);
+        return Path.GetpChars();
+    }
+
+    std::vector<std::string> m_Calls;
+};
+
+// Shaped like the frame list: items found as source images, their object file a text file beside them.
+struct CPictureExtension
+{
+    static const char* GetFileExtension() { return "TGA,RLA"; }
+    static const char* GetCacheExtension() { return "FRM"; }
+    static const char* GetItemFileExtension() { return "txt"; }
+};
+
+// Shaped like the sequence list: items are "-" folders holding their "Properties.txt".
+struct CAnimationExtension
+{
+    static const char* GetFileExtension() { return ""; }
+    static const char* GetCacheExtension() { return "SEQ"; }
+    static bool ItemsAreFolders() { return true; }
+};
+
+// Shaped like the font list: items are files with a two-dot extension, below a sub-folder of the data folder.
+struct CLettersExtension
+{
+    static const char* GetFileExtension() { return "FONT.TXT"; }
+    static const char* GetCacheExtension() { return ""; }
+};
+} // namespace
+
+TEST_F(ObjectArrayTest, SourceImageItemsKeepTheirObjectInATextFileBesideThem)
+{
+    WriteFile("Data/Resources/Sky.TGA", "image");
+    WriteFile("Data/Resources/Sky.RLA", "image");
+    WriteFile("Data/Resources/sky.tga", "image");
+    WriteFile("Data/Resources/Backgrounds/-Sea.RLA", "image");
+    WriteFile("Data/Resources/Backgrounds/Sea.txt", Thing("sea", 5));
+    WriteFile("Data/Resources/Photo.jpg", "image");
+    WriteFile("Data/Resources/Notes.txt", Thing("notes", 1));
+    CRecordingList<CPictureExtension> List;
+    List.Init("Pictures", "Resources", 0);
+    std::vector<std::string> Found = Names(List);
+    ASSERT_EQ(Found.size(), 2u);
+    Found[1] = "Sky"; // which of the case twins remains is not fixed
+    EXPECT_EQ(Found, std::vector<std::string>({"Backgrounds/Sea", "Sky"}));
+
+    // The hook gets the bare item name; the template reads the text file beside the image.
+    CTestBase* pSea = List.GetItemByName("Backgrounds/Sea");
+    ASSERT_NE(pSea, nullptr);
+    EXPECT_EQ(pSea->m_Speed, 5);
+    EXPECT_EQ(List.GetItemByName("Sky"), nullptr);                  // no text file
+    const std::string Sky = List.GetItemName(List.Find("Sky", -1)); // Sky or sky
+    EXPECT_EQ(List.m_Calls, std::vector<std::string>({"Resources/Backgrounds|Sea", "Resources|" + Sky}));
+    EXPECT_EQ(List.ItemFilePath("Sky"), "Resources/" + Sky + ".txt");
+    pSea->m_Speed = 6;
+    EXPECT_TRUE(SaveObject(pSea));
+    EXPECT_NE(ReadFile("Data/Resources/Backgrounds/Sea.txt").find("Speed=6"), std::string::npos);
+    EXPECT_EQ(ReadFile("Data/Resources/Backgrounds/-Sea.RLA"), "image");
+
+    // A new item is its text file.
+    CNewFileOptions* pOptions = List.CreateNewFileOptions();
+    ASSERT_NE(pOptions, nullptr);
+    EXPECT_STREQ(pOptions->Extension.GetpChars(), ".txt");
+    delete pOptions;
+    const int Cloud = List.AddNewItem(CJString("Cloud.txt"));
+    ASSERT_NE(Cloud, -1);
+    EXPECT_STREQ(List.GetItemName(Cloud), "Cloud");
+    EXPECT_NE(ReadFile("Data/Resources/Cloud.txt").find("CTestBase"), std::string::npos);
+
+    // With no image in the folder the cache's files name the items, whose object file is still beside the images.
+    WriteFile("Data/Cache/Art/Sub/-Moon.FRM", "frame");
+    CRecordingList<CPictureExtension> Cached;
+    Cached.Init(nullptr, "Art", 0);
+    EXPECT_EQ(Names(Cached), std::vector<std::string>({"Sub/Moon"}));
+    EXPECT_EQ(Cached.GetItem(0), nullptr);
+    EXPECT_EQ(Cached.m_Calls, std::vector<std::string>({"Art/Sub|Moon"}));
+    EXPECT_EQ(Cached.ItemFilePath("Moon"), "Art/Sub/Moon.txt");
+}
+
+TEST_F(ObjectArrayTest, FolderItemsAreTheDashFoldersAndKeepTheirObjectInProperties)
+{
+    WriteFile("Data/Resources/A/-Walk/Properties.txt", Thing("walk", 7));
+    WriteFile("Data/Resources/A/-Walk/Walk0001.TGA", "image");
+    WriteFile("Data/Resources/A/Run/Properties.txt", Thing("run", 1)); // no '-': not an item
+    WriteFile("Data/Resources/-Idle/Idle0001.TGA", "image");
+    WriteFile("Data/Resources/-Idle/-Inner/Properties.txt", Thing("inner", 1)); // inside an item
+    WriteFile("Data/Resources/-Loose.txt", "");                                 // a file, not a folder
+    CRecordingList<CAnimationExtension> List;
+    List.Init("Animations", "Resources", 0);
+    EXPECT_EQ(Names(List), std::vector<std::string>({"A/Walk", "Idle"}));
+
+    CTestBase* pWalk = List.GetItemByName("Walk"); // found by its last level
+    ASSERT_NE(pWalk, nullptr);
+    EXPECT_EQ(pWalk->m_Speed, 7);
+    EXPECT_EQ(List.GetItemByName("Idle"), nullptr); // no Properties.txt
+    EXPECT_EQ(List.m_Calls, std::vector<std::string>({"Resources/A|Walk", "Resources|Idle"}));
+    EXPECT_EQ(List.ItemFilePath("A/Walk"), "Resources/A/-Walk/Properties.txt");
+    pWalk->m_Speed = 8;
+    EXPECT_TRUE(SaveObject(pWalk));
+    EXPECT_NE(ReadFile("Data/Resources/A/-Walk/Properties.txt").find("Speed=8"), std::string::npos);
+
+    // Without any '-' folder the cache's files name the items.
+    WriteFile("Data/Cache/Anim/B/Jump.SEQ", "sequence");
+    CRecordingList<CAnimationExtension> Cached;
+    Cached.Init(nullptr, "Anim", 0);
+    EXPECT_EQ(Names(Cached), std::vector<std::string>({"B/Jump"}));
+    EXPECT_EQ(Cached.ItemFilePath("B/Jump"), "Anim/B/-Jump/Properties.txt");
+}
+
+TEST_F(ObjectArrayTest, FilesWithATwoDotExtensionBelowASubFolderGiveTheHookTheirBareNames)
+{
+    WriteFile("Data/Resources/Fonts/Big.FONT.TXT", Thing("big", 1));
+    WriteFile("Data/Resources/Fonts/Sub/-Small.font.txt", Thing("small", 2));
+    WriteFile("Data/Resources/Fonts/Plain.txt", Thing("plain", 3));
+    WriteFile("Data/Resources/Other.FONT.TXT", Thing("other", 4)); // outside the sub-folder
+    CRecordingList<CLettersExtension> List;
+    List.Init("Letters", "Resources|Fonts", 0);
+    EXPECT_EQ(Names(List), std::vector<std::string>({"Fonts/Big", "Fonts/Sub/Small"}));
+    CTestBase* pSmall = List.GetItemByName("Small");
+    ASSERT_NE(pSmall, nullptr);
+    EXPECT_EQ(pSmall->m_Speed, 2);
+    ASSERT_NE(List.GetItemByName("Fonts/Big"), nullptr);
+    EXPECT_EQ(List.m_Calls, std::vector<std::string>({"Resources/Fonts/Sub|Small", "Resources/Fonts|Big"}));
+    // The file found is the item's file, its '-' and all.
+    EXPECT_EQ(List.ItemFilePath("Small"), "Resources/Fonts/Sub/-Small.font.txt");
+    pSmall->m_Speed = 9;
+    EXPECT_TRUE(SaveObject(pSmall));
+    EXPECT_NE(ReadFile("Data/Resources/Fonts/Sub/-Small.font.txt").find("Speed=9"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Data/Resources/Fonts/Sub/Small.FONT.TXT")));
 }

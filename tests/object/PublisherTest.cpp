@@ -137,6 +137,36 @@ TEST(CPublisher, NamesItsSubscribersAsSoonAsTheLoadIsPatched)
     EXPECT_STREQ(pPublisher->GetSubscriberClassNames()[1], "CTestListener");
 }
 
+TEST(CPublisher, ARereadPublisherNamesOnlyItsNewRegistrations)
+{
+    CPublisher Saved;
+    Saved.Subscribe(nullptr, 4, "m_pOther");
+    int Length = 0;
+    u8* pText = Saved.WriteToTextBuffer(&Length);
+
+    CTestListener A;
+    CPublisher Publisher;
+    Publisher.Subscribe(&A, 0, "");
+    Publisher.Subscribe(&A, 0, "");
+    CObjectStream Stream;
+    ASSERT_TRUE(Stream.Attach(JNEW CMemFileBuf(pText, static_cast<unsigned>(Length), 1), CFile::modeRead,
+                              CReferencePatcher::kModeDrop));
+    CJString ClassName;
+    ASSERT_TRUE(Stream.ReadNonBlankLine(ClassName));
+    ASSERT_TRUE(Publisher.ReadFromStream(&Stream));
+    Stream.Close();
+
+    Publisher.RefreshSubscriberNames();
+    ASSERT_EQ(Publisher.GetNumSubscribers(), 1u);
+    ASSERT_EQ(Publisher.GetSubscriberClassNames().GetNumItems(), 1u);
+    EXPECT_STREQ(Publisher.GetSubscriberClassNames()[0], "(null)");
+    // Unsubscribing removes the name of the registration it removes.
+    Publisher.Subscribe(&A, 0, "");
+    Publisher.Unsubscribe(nullptr);
+    ASSERT_EQ(Publisher.GetSubscriberClassNames().GetNumItems(), 1u);
+    EXPECT_STREQ(Publisher.GetSubscriberClassNames()[0], "CTestListener");
+}
+
 TEST(CReferencePatcher, AnObjectWhoseReadFailsLeavesNothingToPatch)
 {
     // The read stops inside the owner, after a sub-object and a publisher waiting for a later subscriber were

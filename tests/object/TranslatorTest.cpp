@@ -25,7 +25,7 @@ TEST(ObjectHooks, WithoutHooksNothingIsSavedAndEverythingMayBe)
     EXPECT_TRUE(CanSaveObject(&Object));
 }
 
-TEST(CTranslator, NewestTranslatorIsOfferedFirst)
+TEST(CTranslator, NewestTranslatorIsOfferedFirstAndADestroyedOneLeavesTheList)
 {
     struct CNamed : CTranslator
     {
@@ -33,11 +33,23 @@ TEST(CTranslator, NewestTranslatorIsOfferedFirst)
         CObject* Translate(CObject*) override { return nullptr; }
     };
     CTranslator* pBefore = GetFirstTranslator();
-    CNamed A, B, C;
-    EXPECT_EQ(GetFirstTranslator(), &C);
-    EXPECT_EQ(C.m_pNext, &B);
-    EXPECT_EQ(B.m_pNext, &A);
-    EXPECT_EQ(A.m_pNext, pBefore);
+    {
+        CNamed A, B;
+        {
+            CNamed C;
+            EXPECT_EQ(GetFirstTranslator(), &C);
+            EXPECT_EQ(C.m_pNext, &B);
+            EXPECT_EQ(B.m_pNext, &A);
+            EXPECT_EQ(A.m_pNext, pBefore);
+        }
+        EXPECT_EQ(GetFirstTranslator(), &B);
+        auto* pMiddle = JNEW CNamed;
+        CNamed D;
+        delete pMiddle; // not the newest: unlinked from inside the list
+        EXPECT_EQ(D.m_pNext, &B);
+    }
+    // Later users of the list never meet the translators of this test.
+    EXPECT_EQ(GetFirstTranslator(), pBefore);
 }
 
 TEST(GetClockFrameIndex, StaysWithinTheFrameCount)

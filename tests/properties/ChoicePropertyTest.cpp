@@ -193,3 +193,16 @@ TEST(CListProperty, MessageStreamMapsRecordedItemsByNameAndAnUnknownNameFailsThe
         EXPECT_EQ(Scope.HasFailed(), Case.Index < 0) << Case.Name;
     }
 }
+
+TEST(CListProperty, AnEmptyDefaultNameStandsForItemZero)
+{
+    CListProperty Blank("Blank", JMEMBER_OFFSET(CChoiceHolder, m_Size), 4, 0, &SizeList(), EDIT_MODE_EDITABLE, "",
+                        nullptr, 0);
+    CChoiceHolder Holder;
+    Holder.m_Size = 2;
+    Blank.SetToDefault(&Holder);
+    EXPECT_EQ(Holder.m_Size, 0);
+    EXPECT_TRUE(Blank.IsDefault(&Holder));
+    Holder.m_Size = 1;
+    EXPECT_FALSE(Blank.IsDefault(&Holder));
+}

@@ -233,6 +233,17 @@ TEST(CPClassInfoProperty, ClassesOutsideTheBaseReadAsNull)
     EXPECT_EQ(Holder.m_pKind, nullptr);
 }
 
+TEST(CPClassInfoProperty, HoldersOfDifferentClassesCompareUnequal)
+{
+    CShapeHolder A, B;
+    CProperty* pKind = CShapeHolder::SGetClassInfo()->FindProperty("Kind");
+    A.m_pKind = CTestCircle::SGetClassInfo();
+    EXPECT_FALSE(pKind->IsEqual(&A, &B, pKind));
+    EXPECT_FALSE(A.IsEqual(&B));
+    B.m_pKind = CTestCircle::SGetClassInfo();
+    EXPECT_TRUE(pKind->IsEqual(&A, &B, pKind));
+}
+
 TEST(CPObjectReferenceProperty, ReferencesToObjectsWrittenEarlierOrLaterInTheStreamArePatched)
 {
     CShapeHolder Holder;

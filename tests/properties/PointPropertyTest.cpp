@@ -72,6 +72,30 @@ TEST(CPointProperty, DefaultsTextAndDifferentPointsCompareUnequal)
     EXPECT_TRUE(A.IsEqual(&B));
 }
 
+TEST(CPointProperty, TextNumbersBeyondIntSaturateAndMissingOnesAreZero)
+{
+    struct
+    {
+        const char* Text;
+        CPoint Expected;
+    } const Cases[] = {
+        {"99999999999,-99999999999", CPoint(2147483647, -2147483647 - 1)},
+        {"-4294967297,4294967296", CPoint(-2147483647 - 1, 2147483647)},
+        {" 12, 34", CPoint(12, 34)},
+        {"12 ,34", CPoint(12, 0)},
+        {"5", CPoint(5, 0)},
+        {"x,5", CPoint(0, 0)},
+        {"", CPoint(0, 0)},
+    };
+    CPointHolder Holder;
+    for (const auto& Case : Cases)
+    {
+        Holder.m_Position = CPoint(9, 9);
+        Find("Position")->SetFromString(&Holder, Case.Text, nullptr);
+        EXPECT_EQ(Holder.m_Position, Case.Expected) << Case.Text;
+    }
+}
+
 TEST(CPointProperty, ObjectsRoundTripInTextAndBinary)
 {
     CPointHolder Holder;
@@ -113,6 +137,7 @@ TEST(CColorProperty, TextAndBinaryFormsFollowTheAlphaFlag)
         {"With Alpha", "10,20,30", 10, 20, 30, 255, "10,20,30,255"},
         {"Plain", "10,20,30,40", 10, 20, 30, 255, "10,20,30"},
         {"Plain", "300,-4,7", 255, 0, 7, 255, "255,0,7"},
+        {"With Alpha", "4294967296,-4294967297,1,99999999999", 255, 0, 1, 255, "255,0,1,255"},
     };
     for (const auto& Case : Cases)
     {
