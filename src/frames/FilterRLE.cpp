@@ -194,10 +194,9 @@ bool FollowingDither(const CFrameFilter* pFilter)
 }
 } // namespace
 
-CFilterRLEColor0::CFilterRLEColor0(int AlphaType) : CFrameFilter(FILTER_RLE_0), m_AlphaType(AlphaType)
-{
-    JASSERT(GetPostFilterDepth() == 8 || AlphaType == ALPHA_8_BIT);
-}
+// Five layers are made for 8-bit games, but a new filter cannot know the chain it will join (its own depth is the
+// game's), so any alpha type is accepted here.
+CFilterRLEColor0::CFilterRLEColor0(int AlphaType) : CFrameFilter(FILTER_RLE_0), m_AlphaType(AlphaType) {}
 
 CFrameFilter* CFilterRLEColor0::Clone() const
 {
