@@ -356,6 +356,16 @@ TEST_F(RunLength, RandomSpritesDrawAsTheirUncompressedPixels)
                                                {Sprite.m_pBuffer60, Sprite.m_pRowTable60},
                                                {Sprite.m_pBuffer40, Sprite.m_pRowTable40},
                                                {Sprite.m_pBuffer20, Sprite.m_pRowTable20}};
+        // Drawn into 16 bits, every layer gives its palette colours.
+        CFrame Dest8To16;
+        Dest8To16.Create(Width, Height, 16);
+        Dest8To16.FillWithByte(0x11);
+        Dest8To16.BlitClipped(&Sprite, 0, 0, &GetBlitNormal());
+        for (std::size_t i = 0; i < Source.size(); ++i)
+        {
+            const u32 Index = CubePalette().FindClosestColor(Channel(i, 16), Channel(i, 8), Channel(i, 0), 1, 255);
+            ASSERT_EQ(Load16(Dest8To16.m_pBuffer + 2 * i), AlphaOf(i) > 25 ? g_Palette565Table[Index] : 0x1111u) << i;
+        }
         const u32 Floors[] = {230, 179, 128, 77, 26};
         const u32 Ceilings[] = {255, 229, 178, 127, 76};
         for (int Layer = 0; Layer < 5; ++Layer)
