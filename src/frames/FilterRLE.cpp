@@ -41,6 +41,7 @@ enum class EEqual
 
 struct CRowEncoder
 {
+    CRowEncoder(EEqual TheEqual, int TheBpp, u32 Threshold) : Equal(TheEqual), Bpp(TheBpp), FillThreshold(Threshold) {}
     EEqual Equal;
     int Bpp;
     u32 FillThreshold;
@@ -57,8 +58,13 @@ struct CRowEncoder
             return p[3] == 0;
         }
     }
-    bool Same(const u8* a, const u8* b) const
+    // The palette index of every pixel of the row being encoded, looked up once per pixel.
+    mutable std::vector<u32> Keys;
+
+    bool Same(const u8* pRow, u32 i, u32 j) const
     {
+        const u8* a = pRow + i * Bpp;
+        const u8* b = pRow + j * Bpp;
         switch (Equal)
         {
         case EEqual::Byte:
@@ -66,7 +72,7 @@ struct CRowEncoder
         case EEqual::Word:
             return a[0] == b[0] && a[1] == b[1];
         case EEqual::PaletteKey:
-            return MatchKey(a) == MatchKey(b);
+            return Keys[i] == Keys[j];
         case EEqual::Pack565:
             return PackRGB565(a[2], a[1], a[0]) == PackRGB565(b[2], b[1], b[0]);
         case EEqual::Never:
@@ -84,13 +90,19 @@ struct CRowEncoder
     u32 RunAt(const u8* pRow, u32 i, u32 Limit) const
     {
         u32 n = 1;
-        while (n < Limit && Same(pRow + (i + n) * Bpp, pRow + i * Bpp))
+        while (n < Limit && Same(pRow, i + n, i))
             ++n;
         return Limit ? std::min(n, Limit) : 0;
     }
 
     void EncodeRow(const u8* pRow, u32 Width, std::vector<u8>& Out) const
     {
+        if (Equal == EEqual::PaletteKey)
+        {
+            Keys.resize(Width);
+            for (u32 i = 0; i < Width; ++i)
+                Keys[i] = IsHole(pRow + i * Bpp) ? 0 : MatchKey(pRow + i * Bpp);
+        }
         u32 p = 0;
         while (p < Width)
         {
