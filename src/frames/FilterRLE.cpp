@@ -95,7 +95,7 @@ struct CRowEncoder
         return Limit ? std::min(n, Limit) : 0;
     }
 
-    void EncodeRow(const u8* pRow, u32 Width, std::vector<u8>& Out) const
+    void RLEEncodeRow(const u8* pRow, u32 Width, std::vector<u8>& Out) const
     {
         if (Equal == EEqual::PaletteKey)
         {
@@ -144,7 +144,7 @@ struct CRowEncoder
 
 // Replaces the plain frame's main buffer and row table by a run-length plane and sets the compression bit. False
 // (frame unchanged) when the plane would not fit its 32-bit size word.
-bool EncodeFrame(CFrame* pFrame, const CRowEncoder& Encoder, u32 KindBit)
+bool RLEEncodeFrame(CFrame* pFrame, const CRowEncoder& Encoder, u32 KindBit)
 {
     const u32 Width = pFrame->m_Width, Height = pFrame->m_Height;
     std::vector<u8> Plane(4, 0);
@@ -158,8 +158,8 @@ bool EncodeFrame(CFrame* pFrame, const CRowEncoder& Encoder, u32 KindBit)
             return false;
         }
         pRows[y] = static_cast<u32>(Plane.size());
-        Encoder.EncodeRow(pFrame->m_pBuffer + static_cast<std::size_t>(pFrame->m_pRowTable[y]) * Encoder.Bpp, Width,
-                          Plane);
+        Encoder.RLEEncodeRow(pFrame->m_pBuffer + static_cast<std::size_t>(pFrame->m_pRowTable[y]) * Encoder.Bpp, Width,
+                             Plane);
     }
     if (Plane.size() > std::numeric_limits<u32>::max())
     {
@@ -176,6 +176,23 @@ bool EncodeFrame(CFrame* pFrame, const CRowEncoder& Encoder, u32 KindBit)
     pFrame->m_pRowTable = pRows;
     pFrame->m_Flags |= KindBit;
     return true;
+}
+
+// Drops the planes beside the main buffer (an uncompressed frame may carry a plain alpha plane there, which the
+// compressed forms would misread).
+void FreeLayerPlanes(CFrame* pFrame)
+{
+    for (u8** ppBuffer : {&pFrame->m_pBuffer80, &pFrame->m_pBuffer60, &pFrame->m_pBuffer40, &pFrame->m_pBuffer20})
+    {
+        delete[] * ppBuffer;
+        *ppBuffer = nullptr;
+    }
+    for (u32** ppRows :
+         {&pFrame->m_pRowTable80, &pFrame->m_pRowTable60, &pFrame->m_pRowTable40, &pFrame->m_pRowTable20})
+    {
+        delete[] * ppRows;
+        *ppRows = nullptr;
+    }
 }
 
 bool HasAlpha(CFrame& Frame)
@@ -300,10 +317,12 @@ bool CFilterRLEColor0::Apply(CFrameInterface* pInput, CRect*)
     switch (Depth)
     {
     case 8:
-        bResult = EncodeFrame(pFrame, {EEqual::Byte, 1, s_FillThreshold}, CFrameInterface::FLAG_RLE_OPACITY_LAYERS);
+        FreeLayerPlanes(pFrame);
+        bResult = RLEEncodeFrame(pFrame, {EEqual::Byte, 1, s_FillThreshold}, CFrameInterface::FLAG_RLE_OPACITY_LAYERS);
         break;
     case 16:
-        bResult = EncodeFrame(pFrame, {EEqual::Word, 2, s_FillThreshold}, CFrameInterface::FLAG_RLE_ALPHA_PLANE);
+        FreeLayerPlanes(pFrame);
+        bResult = RLEEncodeFrame(pFrame, {EEqual::Word, 2, s_FillThreshold}, CFrameInterface::FLAG_RLE_ALPHA_PLANE);
         break;
     case 24:
     case 32: {
@@ -338,12 +357,12 @@ bool CFilterRLEColor0::CompressFiveLayers(CFrame* pFrame, bool bDither)
         CopyAlphaRange(&Layers[i], &Copy, kRanges[i][0], kRanges[i][1]);
     if (bDither) DitherToGamePalette(pFrame);
     const CRowEncoder Encoder{EEqual::PaletteKey, 4, s_FillThreshold};
-    if (!EncodeFrame(pFrame, Encoder, CFrameInterface::FLAG_RLE_OPACITY_LAYERS)) return false;
+    if (!RLEEncodeFrame(pFrame, Encoder, CFrameInterface::FLAG_RLE_OPACITY_LAYERS)) return false;
     u8** ppBuffers[4] = {&pFrame->m_pBuffer80, &pFrame->m_pBuffer60, &pFrame->m_pBuffer40, &pFrame->m_pBuffer20};
     u32** ppRows[4] = {&pFrame->m_pRowTable80, &pFrame->m_pRowTable60, &pFrame->m_pRowTable40, &pFrame->m_pRowTable20};
     for (int i = 0; i < 4; ++i)
     {
-        if (HasAlpha(Layers[i]) && EncodeFrame(&Layers[i], Encoder, CFrameInterface::FLAG_RLE_OPACITY_LAYERS))
+        if (HasAlpha(Layers[i]) && RLEEncodeFrame(&Layers[i], Encoder, CFrameInterface::FLAG_RLE_OPACITY_LAYERS))
             MovePlane(Layers[i], ppBuffers[i], ppRows[i]);
         else
         {
@@ -373,25 +392,15 @@ bool CFilterRLEColor0::CompressAlphaPlane(CFrame* pFrame, int PostDepth, bool bD
         if (bDither) DitherTo565Levels(pFrame);
         OpaqueEqual = EEqual::Pack565, TranslucentEqual = EEqual::Pack565Alpha;
     }
-    if (!EncodeFrame(pFrame, {OpaqueEqual, 4, s_FillThreshold}, CFrameInterface::FLAG_RLE_ALPHA_PLANE)) return false;
-    for (u8** ppBuffer : {&pFrame->m_pBuffer80, &pFrame->m_pBuffer60, &pFrame->m_pBuffer40, &pFrame->m_pBuffer20})
-    {
-        delete[] * ppBuffer;
-        *ppBuffer = nullptr;
-    }
-    for (u32** ppRows :
-         {&pFrame->m_pRowTable80, &pFrame->m_pRowTable60, &pFrame->m_pRowTable40, &pFrame->m_pRowTable20})
-    {
-        delete[] * ppRows;
-        *ppRows = nullptr;
-    }
+    if (!RLEEncodeFrame(pFrame, {OpaqueEqual, 4, s_FillThreshold}, CFrameInterface::FLAG_RLE_ALPHA_PLANE)) return false;
+    FreeLayerPlanes(pFrame);
     if (!HasAlpha(Translucent)) return true;
     // Two identical planes: the bit-depth change turns the first into colours and the second into the alpha plane.
     CFrame AlphaCopy;
     AlphaCopy.CopyFrom(&Translucent);
     const CRowEncoder Encoder{TranslucentEqual, 4, s_FillThreshold};
-    if (!EncodeFrame(&Translucent, Encoder, CFrameInterface::FLAG_RLE_ALPHA_PLANE) ||
-        !EncodeFrame(&AlphaCopy, Encoder, CFrameInterface::FLAG_RLE_ALPHA_PLANE))
+    if (!RLEEncodeFrame(&Translucent, Encoder, CFrameInterface::FLAG_RLE_ALPHA_PLANE) ||
+        !RLEEncodeFrame(&AlphaCopy, Encoder, CFrameInterface::FLAG_RLE_ALPHA_PLANE))
         return false;
     MovePlane(Translucent, &pFrame->m_pBuffer80, &pFrame->m_pRowTable80);
     MovePlane(AlphaCopy, &pFrame->m_pBuffer60, &pFrame->m_pRowTable60);

@@ -277,6 +277,14 @@ TEST_F(RunLength, AlphaPlaneHoldsOneByteForEachCopiedPixelAndEachFill)
     EXPECT_TRUE(ValidateRunLengthPlane(Frame.m_pBuffer80, Frame.m_pRowTable80, 1, 18, 2, Frame.m_pBuffer60,
                                        Frame.m_pRowTable60));
 
+    // A 16-bit frame keeps only its main plane; a plain alpha plane beside it is not taken for a run-length one.
+    Frame.Create(4, 1, 16);
+    Store16(Frame.m_pBuffer + 2, 0x1234);
+    Frame.m_pBuffer80 = JNEW u8[4]{0xFF, 0xFF, 0xFF, 0xFF};
+    ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_8_BIT, 0));
+    EXPECT_EQ(Frame.m_pBuffer80, nullptr);
+    EXPECT_EQ(PlaneBytes(Frame.m_pBuffer), (std::vector<u8>{0x81, 0x41, 0x34, 0x12, 0x82}));
+
     // Without translucent pixels the two planes stay null.
     Make32(Frame, 4, 1, {Argb(255, 1, 1, 1), 0, Argb(3, 1, 1, 1), Argb(252, 9, 9, 9)});
     ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_8_BIT, 16));
