@@ -489,3 +489,30 @@ TEST_F(RunLength, DitheringSpreadsTheErrorUnlessTheChoiceIsTooFar)
     Far.BeginPixel(r, g, b);
     EXPECT_FLOAT_EQ(r, 0.5f + 0.2f * 7.0f / 16.0f);
 }
+
+TEST_F(RunLength, DitheredChainsDitherTheOpaqueLayerBeforeCompressing)
+{
+    const int Width = 32, Height = 32;
+    const std::vector<u32> Grey(Width * Height, Argb(255, 128, 128, 128));
+    // 16 bits: 5-6-5 levels of red around 15.56.
+    CFrame Frame;
+    Make32(Frame, Width, Height, Grey);
+    ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_8_BIT, 16, true));
+    double Sum = 0;
+    for (long v : Decode(Frame.m_pBuffer, Frame.m_pRowTable, Width, Height, 2))
+        Sum += static_cast<double>(v >> 11);
+    EXPECT_NEAR(Sum / (Width * Height), 128.0 / 255.0 * 31.0, 0.05);
+
+    // 8 bits: the cube's greys 102 and 153 mixed to average 128.
+    Make32(Frame, Width, Height, Grey);
+    ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_5_LEVELS, 8, true));
+    Sum = 0;
+    for (long v : Decode(Frame.m_pBuffer, Frame.m_pRowTable, Width, Height, 1))
+    {
+        u8 r, g, b;
+        CubePalette().GetColor(static_cast<int>(v), r, g, b);
+        EXPECT_TRUE(r == g && g == b && (r == 102 || r == 153)) << v;
+        Sum += r;
+    }
+    EXPECT_NEAR(Sum / (Width * Height), 128.0, 1.0);
+}
