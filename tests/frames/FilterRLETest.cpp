@@ -516,3 +516,23 @@ TEST_F(RunLength, DitheredChainsDitherTheOpaqueLayerBeforeCompressing)
     }
     EXPECT_NEAR(Sum / (Width * Height), 128.0, 1.0);
 }
+
+TEST_F(RunLength, DepthChangeRefusesDamagedPlanes)
+{
+    std::vector<u32> Pixels(40, Argb(255, 9, 8, 7));
+    Pixels[3] = Argb(100, 1, 2, 3);
+    for (int Damage = 0; Damage < 3; ++Damage)
+    {
+        CFrame Frame;
+        Make32(Frame, 20, 2, Pixels);
+        ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_8_BIT, 0));
+        const std::vector<u8> Before = PlaneBytes(Frame.m_pBuffer);
+        if (Damage == 0) Frame.m_pBuffer[4] = 0x00;                             // a zero count
+        if (Damage == 1) Frame.m_pBuffer[4] = 0x7F;                             // a fill past the row's end
+        if (Damage == 2) std::swap(Frame.m_pRowTable[0], Frame.m_pRowTable[1]); // rows out of order
+        CFilterChangeBitDepth To16(false, 16);
+        EXPECT_FALSE(To16.Apply(&Frame, nullptr)) << Damage;
+        EXPECT_EQ(Frame.GetBitDepth(), 32);
+        EXPECT_EQ(PlaneBytes(Frame.m_pBuffer).size(), Before.size());
+    }
+}
