@@ -1,6 +1,8 @@
 // The loop driver: 16-bit span functions and tables, the run-length row decoder and loop, the plane validator.
 #include "blit/BlitLoops.h"
 
+#include "blit/BlitLoops24.h"
+#include "blit/BlitLoops8.h"
 #include "blit/Pixels.h"
 
 void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count)
@@ -189,6 +191,8 @@ void FinishSpanTables()
     CSpanOps<CConvert16<4>>::FillWhole(g_Spans16To32);
     CSpanOps<CConvert16<3>>::FillWhole(g_Spans16To24Alpha);
     CSpanOps<CConvert16<4>>::FillWhole(g_Spans16To32Alpha);
+    FinishSpanTables8();
+    FinishSpanTables24();
 }
 
 bool IsOpaqueLevelElseSetBlendRow(CBlitType* pBlitType)
@@ -303,6 +307,34 @@ void RunLengthAlphaLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFra
             DecodeRow(GetPlaneRow(pTranslucent, pSource->GetRowTable80(), r), &AlphaRow, Position, pRow,
                       pDestRect->left, pDestRect->right, SourceBpp, DestBpp, nullptr, Spans.pAlpha);
         }
+    }
+}
+
+void RunLengthPlaneLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                        const CRect* pDestRect, int DestBpp, const CSpanTable* const pSlotSpans[5], int BlendStep)
+{
+    JASSERT(pDestRect->right - pDestRect->left > 0);
+    JASSERT(pDestRect->bottom - pDestRect->top > 0);
+    if (BlendStep < 0 || BlendStep > 4) return;
+    u8* pDestBits = pDest->GetBufferForRead();
+    if (!pDestBits) return;
+    // Planes by opacity: main, 80, 60, 40 and 20 %. Each blend step lowers every plane one slot (20 % less) and
+    // drops the ones that fall off the end.
+    const u8* const pPlanes[5] = {pSource->GetBufferForRead(), pSource->GetBuffer80(), pSource->GetBuffer60(),
+                                  pSource->GetBuffer40(), pSource->GetBuffer20()};
+    const u32* const pRows[5] = {pSource->GetRowTable(), pSource->GetRowTable80(), pSource->GetRowTable60(),
+                                 pSource->GetRowTable40(), pSource->GetRowTable20()};
+    u8* pFirstRow = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * DestBpp;
+    const std::size_t DestStep = static_cast<std::size_t>(pDest->GetScanWidth()) * DestBpp;
+    const int Position = pDestRect->left - pSourceRect->left;
+    for (int Slot = BlendStep; Slot < 5; ++Slot)
+    {
+        const int Plane = Slot - BlendStep;
+        if (!pPlanes[Plane] || !pSlotSpans[Slot]) continue;
+        u8* pRow = pFirstRow;
+        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
+            DecodeRow(GetPlaneRow(pPlanes[Plane], pRows[Plane], r), nullptr, Position, pRow, pDestRect->left,
+                      pDestRect->right, 1, DestBpp, pSlotSpans[Slot], nullptr);
     }
 }
 

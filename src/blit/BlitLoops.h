@@ -188,6 +188,12 @@ struct CRunSpans
 void RunLengthAlphaLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
                         const CRect* pDestRect, int SourceBpp, int DestBpp, const CRunSpans& Spans);
 
+// The plane loop of 8-bit sources with colour-0 run-length planes: with blend step s (0..5), plane p is drawn over
+// the whole rectangle with the spans of slot p + s (0 opaque .. 4 at 20 %), main plane first; planes beyond slot 4
+// and slots without spans are not drawn. Runs are checked as in the run-length loop.
+void RunLengthPlaneLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                        const CRect* pDestRect, int DestBpp, const CSpanTable* const pSlotSpans[5], int BlendStep);
+
 // Whether a run-length plane of the given height is sound: its size word covers the row offsets, and every row's
 // runs are non-empty, stay inside the plane and add up to exactly Width pixels. AlphaPlane, when given, is checked
 // in step with the plane (one byte per copied pixel and one per fill run). For frame loading.

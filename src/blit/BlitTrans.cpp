@@ -2,6 +2,8 @@
 #include "blit/BlitTrans.h"
 
 #include "blit/BlitLoops.h"
+#include "blit/BlitLoops24.h"
+#include "blit/BlitLoops8.h"
 #include "blit/Pixels.h"
 
 namespace
@@ -233,8 +235,6 @@ CBlitTrans::CBlitTrans()
 {
     BuildClampTable();
     FinishSpanTables();
-    // STAND-IN: the colour-0 run-length plane loops (8 / 2) and the 24-bit run-length loops (24 / 4) come with the
-    // 8-bit and 24-bit source loops.
     AddFuncInfo(8, 0, 8, 0, Key8To8);
     AddFuncInfo(8, 0, 16, 0, Key8To16);
     AddFuncInfo(8, 0, 24, 0, Key8To24);
@@ -247,8 +247,12 @@ CBlitTrans::CBlitTrans()
     AddFuncInfo(32, 0, 24, 0, Key32To24);
     AddFuncInfo(32, 0, 32, 0, Key32To32);
     AddFuncInfo(32, 0, 16, 0, Key32To16);
+    AddFuncInfo(8, 2, 8, 0, BlitLoops::Planes8To8);
+    AddFuncInfo(8, 2, 16, 0, BlitLoops::Planes8To16);
     AddFuncInfo(16, 4, 16, 0, BlitLoops::RunLength16To16);
     AddFuncInfo(16, 4, 32, 0, BlitLoops::RunLength16To32);
+    AddFuncInfo(24, 4, 24, 0, BlitLoops::RunLength24To24);
+    AddFuncInfo(24, 4, 32, 0, BlitLoops::RunLength24To32);
 }
 
 CBlitTransBlendMultColor::CBlitTransBlendMultColor()
