@@ -5,6 +5,7 @@
 #include "blit/BlitTrans.h"
 #include "blit/Pixels.h"
 #include "frames/Frame.h"
+#include "BlitTestFrames.h"
 #include "support/RunLengthFrames.h"
 
 #include <gtest/gtest.h>
@@ -26,27 +27,6 @@ protected:
         g_Blend8TableB.SetType(CPalette::kTypeNone);
     }
 };
-
-void MakeFilled(CFrame& Frame, int Width, int Height, int Depth, u32 Value)
-{
-    Frame.Create(Width, Height, Depth);
-    const int Bpp = Depth / 8;
-    for (int i = 0; i < Width * Height; ++i)
-        std::memcpy(Frame.m_pBuffer + i * Bpp, &Value, static_cast<std::size_t>(Bpp));
-}
-
-std::vector<u32> PixelsOf(CFrame& Frame)
-{
-    std::vector<u32> Values;
-    const int Bpp = Frame.GetBytesPerPixel();
-    for (u32 i = 0; i < Frame.GetWidth() * Frame.GetHeight(); ++i)
-    {
-        u32 v = 0;
-        std::memcpy(&v, Frame.m_pBuffer + i * Bpp, static_cast<std::size_t>(Bpp));
-        Values.push_back(v);
-    }
-    return Values;
-}
 
 // A 12 x 2 sprite: a hole, an opaque fill and copy run, a translucent fill and copy run, another hole.
 void MakeSprite24(CFrame& Sprite, std::vector<u32>& Pixels, std::vector<u8>& Alphas)
