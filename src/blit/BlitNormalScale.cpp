@@ -14,7 +14,7 @@ u64 ScaleStep(int Source, int Dest)
     return (static_cast<u64>(Source) << 16) / static_cast<u64>(Dest);
 }
 
-template <int SourceBpp, int DestBpp, class PixelOp>
+template <int SourceBpp, int DestBpp, bool bWholePixels = true, class PixelOp>
 void ScaleLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                CBlitType* pBlitType, PixelOp Put)
 {
@@ -36,14 +36,27 @@ void ScaleLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
     if (x0 >= x1 || y0 >= y1) return;
     const u32* pSourceRows = pSource->GetRowTable();
     const u32* pDestRows = pDest->GetRowTable();
+    const u8* pPreviousRow = nullptr;
+    int PreviousY = -1;
     for (int j = y0; j < y1; ++j)
     {
         const int SourceY = Source.top + static_cast<int>((static_cast<u64>(j) * StepY) >> 16);
-        const u8* s = pSourceBits + (static_cast<std::size_t>(pSourceRows[SourceY]) + Source.left) * SourceBpp;
         u8* d = pDestBits + (static_cast<std::size_t>(pDestRows[Dest.top + j]) + Dest.left) * DestBpp;
+        u8* pFirst = d + static_cast<std::size_t>(x0) * DestBpp;
+        const std::size_t Bytes = static_cast<std::size_t>(x1 - x0) * DestBpp;
+        // A row that samples the same source row as the one before is the same pixels: copy them. (Not for
+        // destinations whose bytes the pixel rule leaves alone.)
+        if (bWholePixels && SourceY == PreviousY)
+        {
+            std::memcpy(pFirst, pPreviousRow, Bytes);
+            continue;
+        }
+        const u8* s = pSourceBits + (static_cast<std::size_t>(pSourceRows[SourceY]) + Source.left) * SourceBpp;
         u64 Position = static_cast<u64>(x0) * StepX;
         for (int i = x0; i < x1; ++i, Position += StepX)
             Put(d + static_cast<std::size_t>(i) * DestBpp, s + static_cast<std::size_t>(Position >> 16) * SourceBpp);
+        pPreviousRow = pFirst;
+        PreviousY = SourceY;
     }
 }
 
@@ -74,8 +87,8 @@ void Scale24To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInter
 void Scale24To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                  CBlitType* pBlitType)
 {
-    ScaleLoop<3, 4>(pSource, pSourceRect, pDest, pDestRect, pBlitType,
-                    [](u8* d, const u8* s) { std::memcpy(d, s, 3); });
+    ScaleLoop<3, 4, false>(pSource, pSourceRect, pDest, pDestRect, pBlitType,
+                           [](u8* d, const u8* s) { std::memcpy(d, s, 3); });
 }
 } // namespace
 

@@ -180,6 +180,34 @@ TEST_F(BlitScaleWrap, To555ConvertsEverySourceDepth)
         }
 }
 
+TEST_F(BlitScaleWrap, ThirtyTwoBitRowsConvertLikeSinglePixels)
+{
+    // Widths that leave every remainder after groups of eight; the channels truncated by role.
+    u32 Seed = 99;
+    for (int Width : {1, 7, 8, 13, 37})
+    {
+        std::vector<u32> Values(static_cast<std::size_t>(Width));
+        for (u32& v : Values)
+            v = Seed = Seed * 1664525u + 1013904223u;
+        CFrame Source, Dest;
+        MakeFrame(Source, Width, 1, 32, Values);
+        for (bool b555 : {false, true})
+        {
+            MakeFilled(Dest, Width, 1, 16, 0);
+            Dest.BlitClipped(&Source, 0, 0, b555 ? static_cast<CBlitType*>(&GetBlitNormalTo555()) : &GetBlitNormal());
+            const std::vector<u32> Got = PixelsOf(Dest);
+            for (int i = 0; i < Width; ++i)
+            {
+                const u32 v = Values[static_cast<std::size_t>(i)];
+                const u32 r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
+                const u32 Expected =
+                    b555 ? (r >> 3) << 10 | (g >> 3) << 5 | b >> 3 : (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+                ASSERT_EQ(Got[static_cast<std::size_t>(i)], Expected) << Width << " " << i << " " << b555;
+            }
+        }
+    }
+}
+
 namespace
 {
 // Draws the source with a wrap type into a destination of DW x DH at (1, 1), the source rectangle's corner at
