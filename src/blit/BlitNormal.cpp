@@ -2,7 +2,6 @@
 #include "blit/BlitNormal.h"
 
 #include "blit/BlitLoops.h"
-#include "blit/BlitLoops8.h"
 #include "blit/Pixels.h"
 
 namespace

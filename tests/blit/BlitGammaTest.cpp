@@ -184,10 +184,12 @@ TEST_F(BlitGamma, ScreenChoosesByBrightnessTimesFade)
     {
         CBlitType* pChosen = ChooseScreenBlitType(pNormal, Case.Brightness, Case.Fade, Case.b555);
         EXPECT_EQ(pChosen, Case.pExpected) << Case.Brightness << " " << Case.Fade;
-        if (pChosen == pUp) EXPECT_EQ(GetBlitNormalWithIncreasedGammaCorrection().m_GammaLevel, Case.Level);
-        if (pChosen == pDown) EXPECT_EQ(GetBlitNormalWithDecreasedGammaCorrection().m_GammaLevel, Case.Level);
-        if (pChosen == pUp555) EXPECT_EQ(GetBlitNormalWithIncreasedGammaCorrectionTo555().m_GammaLevel, Case.Level);
-        if (pChosen == pDown555) EXPECT_EQ(GetBlitNormalWithDecreasedGammaCorrectionTo555().m_GammaLevel, Case.Level);
+        const int Level = pChosen == pUp        ? GetBlitNormalWithIncreasedGammaCorrection().m_GammaLevel
+                          : pChosen == pDown    ? GetBlitNormalWithDecreasedGammaCorrection().m_GammaLevel
+                          : pChosen == pUp555   ? GetBlitNormalWithIncreasedGammaCorrectionTo555().m_GammaLevel
+                          : pChosen == pDown555 ? GetBlitNormalWithDecreasedGammaCorrectionTo555().m_GammaLevel
+                                                : 0;
+        EXPECT_EQ(Level, Case.Level) << Case.Brightness << " " << Case.Fade;
     }
     // Any other blit type is used as it is.
     EXPECT_EQ(ChooseScreenBlitType(&GetBlitTrans(), 2.0f, 1.0f, false), &GetBlitTrans());
