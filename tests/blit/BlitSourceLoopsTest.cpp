@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "blit/BlitTrans.h"
+
 #include <cstring>
 #include <vector>
 
@@ -208,4 +210,58 @@ TEST_F(BlitSourceLoops, Planes8Into16DrawTheKeptPlanesOpaque)
               (std::vector<u32>{0x1234, Grey565(64), Grey565(128), Grey565(200), 0x1234, 0x1234, 0x1234}));
     CPalette Empty;
     GetGamePalette().Copy(Empty);
+}
+
+TEST_F(BlitSourceLoops, ThirtyTwoBitSourcesAtEachLevel)
+{
+    // Alpha 255, 6, 5 and 0 over grey, into 24 bits with the colour key, and into 32 bits with the multiplying type.
+    CFrame Source, Dest;
+    MakeFrame(Source, 4, 1, 32, std::vector<u32>{0xFFFF0000, 0x06FF0000, 0x05FF0000, 0x00FF0000});
+    const u32 Grey = 0x808080;
+    // Grey moved e / 255 of the way toward pure red, each channel truncated toward zero.
+    auto Toward = [](int e) {
+        const int r = 128 + e * 127 / 255, gb = 128 + e * -128 / 255;
+        return static_cast<u32>(r << 16 | gb << 8 | gb);
+    };
+    struct
+    {
+        float Level;
+        std::vector<u32> Expected;
+    } const Cases24[] = {
+        {1.0f, {0xFF0000, Toward(6), Toward(5), Grey}},
+        // Level byte 128: e = 128 for alpha 255, 3 for alpha 6; alpha 5 and below are left alone.
+        {0.5f, {Toward(128), Toward(3), Grey, Grey}},
+        {0.0f, {Grey, Grey, Grey, Grey}},
+    };
+    for (const auto& Case : Cases24)
+    {
+        GetBlitTrans().SetBlendLevel(Case.Level);
+        MakeFilled(Dest, 4, 1, 24, Grey);
+        Dest.BlitClipped(&Source, 0, 0, &GetBlitTrans());
+        EXPECT_EQ(PixelsOf(Dest), Case.Expected) << Case.Level;
+    }
+    // The multiplying type below level 1.0 blends by alpha x level without the colour, and the alpha becomes 0.
+    CBlitTransBlendMultColor Mult;
+    const u8 Colour[4] = {0, 0, 0, 255}; // black: at level 1.0 the product is black
+    std::memcpy(g_BlitColor, Colour, 4);
+    MakeFilled(Dest, 4, 1, 32, 0xFF808080);
+    Dest.BlitClipped(&Source, 0, 0, &Mult);
+    EXPECT_EQ(PixelsOf(Dest)[0], 0u);
+    Mult.SetBlendLevel(0.5f);
+    MakeFilled(Dest, 4, 1, 32, 0xFF808080);
+    Dest.BlitClipped(&Source, 0, 0, &Mult);
+    EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{(128u + (127 * 128 >> 8)) << 16 | (128 - 64) << 8 | (128 - 64),
+                                                0xFF808080, 0xFF808080, 0xFF808080}));
+    // 24-bit plain sources ignore the level: copied into 24 bits, alpha 255 into 32.
+    MakeFrame(Source, 1, 1, 24, std::vector<u32>{0x123456});
+    for (float Level : {0.0f, 0.5f})
+    {
+        GetBlitNormal().SetBlendLevel(Level);
+        MakeFilled(Dest, 1, 1, 24, 0);
+        Dest.BlitClipped(&Source, 0, 0, &GetBlitNormal());
+        EXPECT_EQ(PixelsOf(Dest)[0], 0x123456u);
+        MakeFilled(Dest, 1, 1, 32, 0);
+        Dest.BlitClipped(&Source, 0, 0, &GetBlitNormal());
+        EXPECT_EQ(PixelsOf(Dest)[0], 0xFF123456u);
+    }
 }
