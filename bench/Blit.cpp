@@ -3,6 +3,7 @@
 #include "blit/BlitNormal.h"
 #include "blit/BlitNormalScale.h"
 #include "blit/BlitNormalWithGammaCorrection.h"
+#include "blit/BlitNormalWrap.h"
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "frames/Frame.h"
@@ -326,6 +327,50 @@ void BM_Gamma_Project(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * kScreenWidth * kScreenHeight);
 }
 
+// A 64 x 64 texture repeated over the whole screen from an offset, as window backgrounds are filled.
+struct CWrapFixture
+{
+    CFrame Texture;
+    pixman_image_t* pPixTexture = nullptr;
+    CWrapFixture()
+    {
+        Texture.Create(64, 64, 16);
+        for (int i = 0; i < 64 * 64; ++i)
+            reinterpret_cast<u16*>(Texture.m_pBuffer)[i] = static_cast<u16>(i * 2654435761u >> 16);
+        pPixTexture =
+            pixman_image_create_bits(PIXMAN_r5g6b5, 64, 64, reinterpret_cast<uint32_t*>(Texture.m_pBuffer), 64 * 2);
+        pixman_image_set_repeat(pPixTexture, PIXMAN_REPEAT_NORMAL);
+    }
+};
+CWrapFixture& WrapFixture()
+{
+    static CWrapFixture s_Fixture;
+    return s_Fixture;
+}
+
+void BM_Wrap_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CWrapFixture& W = WrapFixture();
+    for (auto _ : State)
+    {
+        CRect SourceRect(13, 7, 13 + kScreenWidth, 7 + kScreenHeight), DestRect(0, 0, kScreenWidth, kScreenHeight);
+        F.Screen.Blit(&W.Texture, &SourceRect, &DestRect, &GetBlitNormalWrapPow2());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Wrap_pixman(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CWrapFixture& W = WrapFixture();
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_SRC, W.pPixTexture, nullptr, F.pPixScreen, 13, 7, 0, 0, 0, 0, kScreenWidth,
+                               kScreenHeight);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_Copy_memcpy);
 BENCHMARK(BM_Copy_Project);
 BENCHMARK(BM_Copy_SDL);
@@ -344,6 +389,8 @@ BENCHMARK(BM_Scale_pixman);
 BENCHMARK(BM_Convert32_Project);
 BENCHMARK(BM_Convert32_SDL);
 BENCHMARK(BM_Gamma_Project);
+BENCHMARK(BM_Wrap_Project);
+BENCHMARK(BM_Wrap_pixman);
 
 // Keeps each run's time per iteration by name for the ratios.
 class CRatioReporter : public benchmark::ConsoleReporter
@@ -373,6 +420,7 @@ int main(int argc, char** argv)
         {"BM_Alpha32_SDL", "BM_Alpha32_Project"},     {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
         {"BM_Scale_SDL", "BM_Scale_Project"},         {"BM_Scale_pixman", "BM_Scale_Project"},
         {"BM_Convert32_SDL", "BM_Convert32_Project"}, {"BM_Copy_memcpy", "BM_Gamma_Project"},
+        {"BM_Wrap_pixman", "BM_Wrap_Project"},
     };
     std::printf("\nTime of the reference / time of the project's blit (above 1: the project is faster)\n");
     for (const auto& [Other, Project] : Pairs)

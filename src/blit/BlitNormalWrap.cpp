@@ -90,7 +90,19 @@ void MaskLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfac
             Row = static_cast<u32>(y);
         }
         const u8* s = pSourceBits + static_cast<std::size_t>(pSourceRows[Row]) * SourceBpp;
-        if constexpr (bWrapX)
+        if constexpr (bWrapX && SourceBpp == DestBpp)
+        {
+            // Whole stretches up to the texture's right edge, one block copy each.
+            u32 x = static_cast<u32>(pSourceRect->left) & mx;
+            for (int i = 0; i < DW; x = 0)
+            {
+                const int n = static_cast<int>(std::min<s64>(DW - i, W - x));
+                std::memcpy(d + static_cast<std::size_t>(i) * DestBpp, s + static_cast<std::size_t>(x) * SourceBpp,
+                            static_cast<std::size_t>(n) * SourceBpp);
+                i += n;
+            }
+        }
+        else if constexpr (bWrapX)
         {
             const u32 sx = static_cast<u32>(pSourceRect->left);
             for (int i = 0; i < DW; ++i)
