@@ -162,6 +162,17 @@ TEST_F(BlitScaleWrap, To555ConvertsEverySourceDepth)
     MakeFilled(Dest, 2, 1, 16, 0x7C00);
     Dest.BlitClipped(&Source, 0, 0, &To555);
     EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{0x7FFE, 0x7C00}));
+    // Below level 1.0 the opaque run blends too: pure red over 5-5-5 blue at level byte 128 (red 15, blue 15); at
+    // level 0 nothing changes.
+    To555.SetBlendLevel(0.5f);
+    MakeFilled(Dest, 2, 1, 16, 0x001F);
+    Dest.BlitClipped(&Source, 0, 0, &To555);
+    EXPECT_EQ(PixelsOf(Dest)[1], 15u << 10 | 15u);
+    To555.SetBlendLevel(0.0f);
+    MakeFilled(Dest, 2, 1, 16, 0x001F);
+    Dest.BlitClipped(&Source, 0, 0, &To555);
+    EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{0x001F, 0x001F}));
+    To555.SetBlendLevel(1.0f);
     // Every width and start column gives the per-pixel conversion.
     u32 Seed = 7;
     for (int Width : {1, 5, 8, 13, 37})
