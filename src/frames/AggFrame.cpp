@@ -66,6 +66,54 @@ void RenderImage(agg::rendering_buffer& Dest, agg::rendering_buffer& Source, u32
     agg::render_scanlines_aa(Rasterizer, Scanline, Base, Allocator, Spans);
 }
 
+// Nearest-neighbour samples of a 32-bit source for AGG's span renderer: what AGG's nearest-neighbour filter over a
+// clipping image accessor gives (transparent black outside the source), read straight from the rows.
+class CSpanNearest32
+{
+public:
+    CSpanNearest32(agg::rendering_buffer& Source, CAggInterpolator& Interpolator)
+        : m_pSource(&Source), m_pInterpolator(&Interpolator)
+    {
+    }
+    void prepare() {}
+    void generate(agg::rgba8* pSpan, int x, int y, unsigned Length)
+    {
+        const unsigned Width = m_pSource->width(), Height = m_pSource->height();
+        m_pInterpolator->begin(x + 0.5, y + 0.5, Length);
+        do
+        {
+            int sx, sy;
+            m_pInterpolator->coordinates(&sx, &sy);
+            sx >>= agg::image_subpixel_shift;
+            sy >>= agg::image_subpixel_shift;
+            if (static_cast<unsigned>(sx) < Width && static_cast<unsigned>(sy) < Height)
+            {
+                const u8* p = m_pSource->row_ptr(sy) + static_cast<std::ptrdiff_t>(sx) * 4;
+                pSpan->b = p[0], pSpan->g = p[1], pSpan->r = p[2], pSpan->a = p[3];
+            }
+            else
+                pSpan->clear();
+            ++pSpan;
+            ++*m_pInterpolator;
+        } while (--Length);
+    }
+
+private:
+    agg::rendering_buffer* m_pSource;
+    CAggInterpolator* m_pInterpolator;
+};
+
+template <class TPixelFormat>
+void RenderNearest(agg::rendering_buffer& Dest, agg::rendering_buffer& Source, u32 Colour,
+                   CAggInterpolator& Interpolator, CAggSpanAllocator& Allocator, CAggRasterizer& Rasterizer,
+                   CAggScanline& Scanline)
+{
+    TPixelFormat DestFormat(Dest, Colour);
+    agg::renderer_base<TPixelFormat> Base(DestFormat);
+    CSpanNearest32 Spans(Source, Interpolator);
+    agg::render_scanlines_aa(Rasterizer, Scanline, Base, Allocator, Spans);
+}
+
 template <class TDest, template <class, class> class TFilter>
 void RenderImageWith(EAggImageSetup Setup, agg::rendering_buffer& Dest, agg::rendering_buffer& Source, u32 Colour,
                      CAggInterpolator& Interpolator, CAggSpanAllocator& Allocator, CAggRasterizer& Rasterizer,
@@ -150,9 +198,15 @@ void RenderAggImage(EAggImageSetup Setup, CFrameInterface* pDest, CFrameInterfac
         if (bBilinear)
             RenderImageWith<TDest, agg::span_image_filter_rgba_bilinear>(Setup, Dest, Source, Colour, Interpolator,
                                                                          Allocator, Rasterizer, Scanline);
+        else if (Setup == AGG_NEAREST_NORMAL)
+            RenderNearest<CFramePixelFormatNormal<TDest>>(Dest, Source, Colour, Interpolator, Allocator, Rasterizer,
+                                                          Scanline);
+        else if (Setup == AGG_NEAREST_TINTED)
+            RenderNearest<CFramePixelFormatTinted<TDest>>(Dest, Source, Colour, Interpolator, Allocator, Rasterizer,
+                                                          Scanline);
         else
-            RenderImageWith<TDest, agg::span_image_filter_rgba_nn>(Setup, Dest, Source, Colour, Interpolator, Allocator,
-                                                                   Rasterizer, Scanline);
+            RenderNearest<CFramePixelFormatAdditive<TDest>>(Dest, Source, Colour, Interpolator, Allocator, Rasterizer,
+                                                            Scanline);
     });
 }
 
