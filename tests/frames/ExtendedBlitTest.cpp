@@ -102,6 +102,28 @@ TEST_F(ExtendedBlit, PixelFormatsBlendByCoverageAndTint)
     EXPECT_EQ(Pixel(Frame16, 0, 0), PackRGB565(200, 100, 50));
 }
 
+TEST_F(ExtendedBlit, BilinearSetUpsSampleExactlyAtPixelCentres)
+{
+    // Not chosen by the extended blit (its filtering switch stays off), but built: at whole-pixel positions the
+    // bilinear samples are the source pixels themselves.
+    CFrame Source, Dest;
+    MakeSource(Source);
+    Dest.Create(10, 10, 32);
+    CAggRasterizer Rasterizer;
+    CAggScanline Scanline;
+    CAggSpanAllocator Allocator;
+    agg::trans_affine Inverse = agg::trans_affine_translation(-2.0, -3.0);
+    CAggInterpolator Interpolator(Inverse);
+    Rasterizer.move_to_d(2.0, 3.0);
+    Rasterizer.line_to_d(6.0, 3.0);
+    Rasterizer.line_to_d(6.0, 6.0);
+    Rasterizer.line_to_d(2.0, 6.0);
+    RenderAggImage(AGG_BILINEAR_NORMAL, &Dest, &Source, 0xFFFFFFFF, Interpolator, Allocator, Rasterizer, Scanline);
+    ExpectPixels(
+        Dest, [&](int x, int y) { return x >= 2 && x < 6 && y >= 3 && y < 6 ? Pixel(Source, x - 2, y - 3) : 0u; },
+        "bilinear");
+}
+
 TEST_F(ExtendedBlit, RenderingBuffersFollowTheirFramesPixels)
 {
     CFrame Frame;
