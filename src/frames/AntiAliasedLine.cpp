@@ -178,12 +178,13 @@ void DrawAALine(CFrameInterface* pFrame, float X1, float Y1, float X2, float Y2,
     const float dx = static_cast<float>(pFrame->GetXOffset()), dy = static_cast<float>(pFrame->GetYOffset());
     X1 -= dx, Y1 -= dy, X2 -= dx, Y2 -= dy;
     const int Width = static_cast<int>(pFrame->GetWidth()), Height = static_cast<int>(pFrame->GetHeight());
-    // The frame's edges and every coordinate must fit 16.16 in 32 bits.
+    // The frame's edges must fit 16.16 in 32 bits, and so must the differences of the end points that the clipping
+    // takes: end points further out than half that are clipped in floats first (to the frame, so non-negative).
     constexpr int kMaxExtent = 32767;
     if (Width <= 0 || Height <= 0 || Width > kMaxExtent || Height > kMaxExtent) return;
     for (float v : {X1, Y1, X2, Y2})
         if (!std::isfinite(v)) return;
-    constexpr float kLimit = static_cast<float>(kMaxExtent);
+    constexpr float kLimit = 16383.0f;
     if (std::fabs(X1) >= kLimit || std::fabs(Y1) >= kLimit || std::fabs(X2) >= kLimit || std::fabs(Y2) >= kLimit)
     {
         const float Clip[4] = {0.0f, 0.0f, static_cast<float>(Width), static_cast<float>(Height)};

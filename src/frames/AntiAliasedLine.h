@@ -15,7 +15,7 @@ enum
 
 // Draws into an uncompressed frame of 8, 16, 24 or 32 bits, in its drawing coordinates, clipped to the frame. Only
 // the 32-bit form weighs the colour's alpha; the pixel's own alpha byte is kept. 8-bit frames blend through the
-// tables of InitAntiAliasedLines and draw nothing without them. End points further than 32767 pixels out are
+// tables of InitAntiAliasedLines and draw nothing without them. End points further than 16383 pixels out are
 // clipped in floats first, so that the 16.16 walk never overflows.
 void DrawAALine(CFrameInterface* pFrame, float X1, float Y1, float X2, float Y2, const CColor& Colour);
 

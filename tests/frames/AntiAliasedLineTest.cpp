@@ -142,6 +142,9 @@ TEST_F(AntiAliasedLines, ClipsToTheFrameAndItsOffsets)
     DrawAALine(&Frame, -10.0f, -3.0f, -1.0f, -8.0f, g_OpaqueWhite);
     DrawAALine(&Frame, 1.0f, 2.0f, NAN, 4.0f, g_OpaqueWhite);
     ExpectWeights(Frame, {}, "outside");
+    // End points of opposite signs whose 16.16 difference would not fit 32 bits: clipped in floats first.
+    DrawAALine(&Frame, -30000.0f, 5.0f, 30000.0f, 5.5f, g_OpaqueWhite);
+    EXPECT_GT(At(Frame, 10, 5)[0], 120);
 
     // Along the last row: the guarded walk never leaves the frame (the sanitizer pass watches the row below).
     DrawAALine(&Frame, 0.0f, 9.5f, 19.0f, 9.5f, g_OpaqueWhite);
