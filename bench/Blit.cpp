@@ -9,6 +9,7 @@
 #include "frames/FilterBitDepth.h"
 #include "frames/FilterRLE.h"
 #include "frames/Frame.h"
+#include "frames/FrameInterface.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -391,6 +392,70 @@ void BM_Wrap_pixman(benchmark::State& State)
     }
 }
 
+// The extended blit: the 64 x 64 alpha sprite at half opacity, turned 30 degrees about its centre, onto the 16-bit
+// screen, beside pixman's transformed composite of the same sprite (nearest sampling, a solid half mask).
+constexpr float kTurnDegrees = 30.0f;
+
+struct CTurnFixture
+{
+    CFrame Sprite;
+    pixman_image_t *pSprite = nullptr, *pHalf = nullptr;
+    int Left = 0, Top = 0, Size = 0;
+
+    CTurnFixture()
+    {
+        CFixture& F = Fixture();
+        Sprite.CopyFrom(&F.AlphaSprite);
+        pSprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite,
+                                           reinterpret_cast<uint32_t*>(Sprite.m_pBuffer), kSprite * 4);
+        const pixman_color_t Half = {0, 0, 0, 0x8080};
+        pHalf = pixman_image_create_solid_fill(&Half);
+        // Screen to sprite: move the centre to the origin, turn back, move to the sprite's centre.
+        const double Angle = kTurnDegrees * 3.14159265358979 / 180.0;
+        pixman_f_transform Forward, Inverse;
+        pixman_f_transform_init_translate(&Forward, -kSprite / 2.0, -kSprite / 2.0);
+        pixman_f_transform_rotate(&Forward, nullptr, std::cos(Angle), std::sin(Angle));
+        pixman_f_transform_translate(&Forward, nullptr, kSpriteX, kSpriteY);
+        pixman_f_transform_invert(&Inverse, &Forward);
+        pixman_transform Transform;
+        pixman_transform_from_pixman_f_transform(&Transform, &Inverse);
+        pixman_image_set_transform(pSprite, &Transform);
+        pixman_image_set_filter(pSprite, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        Size = static_cast<int>(std::ceil(kSprite * (std::cos(Angle) + std::sin(Angle))));
+        Left = kSpriteX - Size / 2 - 1, Top = kSpriteY - Size / 2 - 1, Size += 2;
+    }
+};
+
+CTurnFixture& TurnFixture()
+{
+    static CTurnFixture s_Fixture;
+    return s_Fixture;
+}
+
+void BM_Turned_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CTurnFixture& T = TurnFixture();
+    CBlitXParams Params(&T.Sprite, kSpriteX, kSpriteY, kTurnDegrees, 1.0f, 1.0f, CColor(255, 255, 255, 128),
+                        kSprite / 2, kSprite / 2);
+    for (auto _ : State)
+    {
+        F.Screen.BlitX(Params);
+        benchmark::DoNotOptimize(F.Screen.m_pBuffer);
+    }
+}
+void BM_Turned_pixman(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CTurnFixture& T = TurnFixture();
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_OVER, T.pSprite, T.pHalf, F.pPixScreen, T.Left, T.Top, 0, 0, T.Left, T.Top,
+                               T.Size, T.Size);
+        benchmark::DoNotOptimize(F.Screen.m_pBuffer);
+    }
+}
+
 BENCHMARK(BM_Copy_memcpy);
 BENCHMARK(BM_Copy_Project);
 BENCHMARK(BM_Copy_SDL);
@@ -412,6 +477,8 @@ BENCHMARK(BM_Convert32_SDL);
 BENCHMARK(BM_Gamma_Project);
 BENCHMARK(BM_Wrap_Project);
 BENCHMARK(BM_Wrap_pixman);
+BENCHMARK(BM_Turned_Project);
+BENCHMARK(BM_Turned_pixman);
 
 // Keeps each run's time per iteration by name for the ratios.
 class CRatioReporter : public benchmark::ConsoleReporter
@@ -450,6 +517,7 @@ int main(int argc, char** argv)
         {"BM_Convert32_SDL", "BM_Convert32_Project"},
         {"BM_Copy_memcpy", "BM_Gamma_Project"},
         {"BM_Wrap_pixman", "BM_Wrap_Project"},
+        {"BM_Turned_pixman", "BM_Turned_Project"},
     };
     std::printf("\nTime of the reference / time of the project's blit (above 1: the project is faster)\n");
     for (const auto& [Other, Project] : Pairs)
