@@ -15,6 +15,9 @@ public:
     CScreenFrame() = default;
     bool IsFullScreen() const { return m_bFullScreen; }
     void SetFullScreenFlag(bool bFullScreen) { m_bFullScreen = bFullScreen; }
+    // The brightness the screen's copy applies: its fade level times its brightness setting, 1.0 when neither
+    // dims the picture. STAND-IN: fading and the brightness setting come with the screen; always 1.0.
+    float GetBrightness() const { return 1.0f; }
 
 private:
     bool m_bFullScreen = false;
