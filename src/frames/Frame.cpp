@@ -341,7 +341,7 @@ bool CFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect*
     return true;
 }
 
-bool CFrame::BlitX(const CBlitXParams&)
+bool CFrame::BlitX(CBlitXParams&)
 {
     // STAND-IN: the extended blit (opacity, scale, rotation) is not built yet; nothing is drawn.
     return false;
