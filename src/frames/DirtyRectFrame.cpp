@@ -202,11 +202,36 @@ void CDirtyRectFrame::FillRect(const CRect& Rect, const CColor& Colour)
     }
 }
 
-bool CDirtyRectFrame::BlitX(const CBlitXParams& Params)
+bool CDirtyRectFrame::BlitX(CBlitXParams& Params)
 {
-    // STAND-IN: the extended blit reports no drawn rectangle yet, so nothing is recorded; it draws nothing either.
-    JASSERT(m_TrackingMode != kTrackRestricted && "0");
-    return CFrame::BlitX(Params);
+    switch (m_TrackingMode)
+    {
+    case kTrackNormal: {
+        const bool bDrawn = CFrame::BlitX(Params);
+        if (bDrawn) Record(Params.m_DrawnRect);
+        return bDrawn;
+    }
+    case kTrackRestricted:
+        // Drawing only inside dirty areas is not supported for the extended blit.
+        JASSERT(0);
+        return false;
+    case kTrackAllBuffers: {
+        const bool bDrawn = CFrame::BlitX(Params);
+        if (bDrawn) RecordAllPending(Params.m_DrawnRect);
+        return bDrawn;
+    }
+    case kTrackRecordNoDrawing: {
+        // Only the covered rect is wanted: the blit computes it without drawing.
+        CBlitXParams Measure = Params;
+        Measure.m_bDraw = 0;
+        const bool bMeasured = CFrame::BlitX(Measure);
+        Params.m_DrawnRect = Measure.m_DrawnRect;
+        if (bMeasured) m_RedrawRects.AddDirtyRect(Measure.m_DrawnRect);
+        return bMeasured;
+    }
+    default:
+        return CFrame::BlitX(Params);
+    }
 }
 
 bool CDirtyRectFrame::RenderShape2D(const CShape2D& Shape, CShapeFill& Fill)

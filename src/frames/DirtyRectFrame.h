@@ -27,7 +27,7 @@ public:
     CDirtyRectFrame();
     ~CDirtyRectFrame() override;
 
-    bool BlitX(const CBlitXParams& Params) override;
+    bool BlitX(CBlitXParams& Params) override;
     bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override;
     // Repaints the areas drawn since the last Clear and forgets them; the frame itself is not cleared.
     void Clear() override;
