@@ -15,6 +15,10 @@ public:
     CScreenFrame() = default;
     bool IsFullScreen() const { return m_bFullScreen; }
     void SetFullScreenFlag(bool bFullScreen) { m_bFullScreen = bFullScreen; }
+
+    // STAND-IN: Blit is CFrame's: it neither lists the rectangles to update on the display nor draws with the
+    // brightness-adjusting blit type while the brightness differs from 1.0.
+
     // The brightness the screen's copy applies: its fade level times its brightness setting, 1.0 when neither
     // dims the picture. STAND-IN: fading and the brightness setting come with the screen; always 1.0.
     float GetBrightness() const { return 1.0f; }
