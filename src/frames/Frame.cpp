@@ -341,21 +341,19 @@ bool CFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect*
     return true;
 }
 
-bool CFrame::BlitX(CBlitXParams&)
-{
-    // STAND-IN: the extended blit (opacity, scale, rotation) is not built yet; nothing is drawn.
-    return false;
-}
-
-bool CFrame::RenderShape2D(const CShape2D&, CShapeFill&)
-{
-    // STAND-IN: shape rendering (AGG) is not built yet; nothing is drawn.
-    return false;
-}
-
 bool CFrame::BuildFromSource(const char*, const char*, CFrameFilter*, int, CClassInfo*)
 {
     return false;
+}
+
+bool CFrame::LoadFrm(CFile*)
+{
+    return false;
+}
+
+bool WriteFrm(CFrameInterface*, CFile*)
+{
+    return true;
 }
 
 CPalette* CFrame::GetPalette()
