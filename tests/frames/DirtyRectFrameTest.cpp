@@ -319,3 +319,33 @@ TEST_F(DirtyRects, RectOverrideStaysInsideTheFrame)
     Frame.GetRect(&r);
     EXPECT_EQ(r, CRect(0, 0, 100, 100));
 }
+
+TEST_F(DirtyRects, ExtendedBlitRecordsTheRectItCovers)
+{
+    CFrame Sprite;
+    Sprite.Create(10, 6, 32);
+    Sprite.Fill(CColor(255, 255, 255, 255));
+    CDirtyRectFrame Frame;
+    Frame.Create(128, 128, 32);
+    Frame.SetBackgroundColor(0, 0, 0, 0); // repaints with zeros
+    Settle(Frame);
+
+    // Rotated: the covered rect is the turned sprite's bounds, wherever the drawing path goes.
+    CBlitXParams Turned(&Sprite, 70.0f, 70.0f, 90.0f);
+    ASSERT_TRUE(Frame.BlitX(Turned));
+    ASSERT_GT(Turned.m_DrawnRect.Width(), 0);
+    EXPECT_EQ(Runs(Frame.GetRedrawRects()), Runs(Frame.GetPendingRects(0)));
+    CDirtyRects Expected;
+    Expected.SetSize(128, 128);
+    Expected.AddDirtyRect(Turned.m_DrawnRect);
+    EXPECT_EQ(Runs(Frame.GetRedrawRects()), Runs(Expected));
+
+    // Only recording: the rect is measured and added to the redraw grid, nothing is drawn.
+    Frame.Clear();
+    Frame.SetTrackingMode(CDirtyRectFrame::kTrackRecordNoDrawing);
+    CBlitXParams Plain(&Sprite, 10.0f, 20.0f);
+    ASSERT_TRUE(Frame.BlitX(Plain));
+    EXPECT_EQ(Plain.m_DrawnRect, CRect(10, 20, 20, 26));
+    EXPECT_FALSE(Frame.HasVisiblePixels());
+    EXPECT_EQ(Runs(Frame.GetRedrawRects()), (std::vector<CRect>{{10, 20, 20, 26}}));
+}
