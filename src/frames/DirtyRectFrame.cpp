@@ -355,7 +355,7 @@ void CDirtyRectFrame::CopyDirtyRectsTo(CFrameInterface* pDest, CBlitType* pBlitT
     if (pDest->IsA(CScreenFrame::SGetClassInfo()))
     {
         // A page shown at another brightness than its last copy is presented whole.
-        const float Brightness = static_cast<CScreenFrame*>(pDest)->GetBrightness();
+        const float Brightness = static_cast<CScreenFrame*>(pDest)->GetCurrentBrightness();
         if (Brightness != m_pBufferBrightness[m_CurrentBuffer])
         {
             Pending().MarkAllDirty();

@@ -5,6 +5,7 @@
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "math/Shape2D.h"
+#include "shell/ScreenFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -348,4 +349,24 @@ TEST_F(DirtyRects, ExtendedBlitRecordsTheRectItCovers)
     EXPECT_EQ(Plain.m_DrawnRect, CRect(10, 20, 20, 26));
     EXPECT_FALSE(Frame.HasVisiblePixels());
     EXPECT_EQ(Runs(Frame.GetRedrawRects()), (std::vector<CRect>{{10, 20, 20, 26}}));
+}
+
+TEST_F(DirtyRects, AChangeOfScreenBrightnessPresentsEachPageWhole)
+{
+    CScreenFrame Screen;
+    Screen.Create(256, 256, 16);
+    CDirtyRectFrame Frame;
+    Frame.Create(256, 256, 16);
+    Frame.SetNumBuffers(2);
+    Settle(Frame);
+    Screen.SetGamma(0.5f);
+    Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal());
+    EXPECT_EQ(Runs(Frame.GetPresentedRects(0)).size(), 8u); // every cell row, whole
+    EXPECT_TRUE(Runs(Frame.GetPendingRects(1)).empty());    // the other page is marked when it is presented
+    Frame.NextBuffer();
+    Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal());
+    EXPECT_EQ(Runs(Frame.GetPresentedRects(1)).size(), 8u);
+    Frame.NextBuffer();
+    Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal()); // same brightness as its last copy
+    EXPECT_TRUE(Runs(Frame.GetPresentedRects(0)).empty());
 }
