@@ -9,6 +9,9 @@ namespace
 // The strength of a shadow pixel, as an alpha toward black (Blend565 takes its top 5 and 6 bits).
 const u32 kShadowStrength = 100;
 
+// The black source row of translucent copy runs (runs are at most 63 pixels).
+const u8 g_ShadowBlackRow[2 * 64] = {};
+
 // Darkens a pixel toward black by Strength; below level 1.0 the strength is first scaled by the level's row.
 template <bool bLevel> inline void Darken(u8* pDest, u32 Strength)
 {
@@ -19,8 +22,7 @@ template <bool bLevel> struct CShadowOpaque
 {
     static void Copy(u8* pDest, const u8*, u32 Count)
     {
-        for (u32 i = 0; i < Count; ++i)
-            Darken<bLevel>(pDest + 2 * i, kShadowStrength);
+        BlendSpan565(pDest, nullptr, 0, bLevel ? g_pBlendRow[kShadowStrength] : kShadowStrength, Count);
     }
     static void Fill(u8* pDest, const u8*, u32 Count) { Copy(pDest, nullptr, Count); }
 };
@@ -31,14 +33,15 @@ template <bool bLevel> struct CShadowTranslucent
 {
     static void Copy(u8* pDest, const u8*, const u8* pAlpha, u32 Count)
     {
+        if constexpr (!bLevel)
+            return BlendSpan565Alpha(pDest, g_ShadowBlackRow, pAlpha, g_ScaleTable[kShadowStrength], Count);
         for (u32 i = 0; i < Count; ++i)
             Darken<bLevel>(pDest + 2 * i, g_ScaleTable[kShadowStrength][pAlpha[i]]);
     }
     static void Fill(u8* pDest, const u8*, u8 Alpha, u32 Count)
     {
         const u32 Strength = (kShadowStrength * Alpha) >> 8;
-        for (u32 i = 0; i < Count; ++i)
-            Darken<bLevel>(pDest + 2 * i, Strength);
+        BlendSpan565(pDest, nullptr, 0, bLevel ? g_pBlendRow[Strength] : Strength, Count);
     }
 };
 
