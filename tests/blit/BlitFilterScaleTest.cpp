@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 class BlitFilterScale : public ::testing::Test
@@ -120,4 +123,26 @@ TEST_F(BlitFilterScale, DrawsOnlyTheDestinationRectOfEachDepth)
         Dest.Blit(&Source, &SourceRect, &Over, &GetBlitFilterScale());
         EXPECT_EQ(PixelsOf(Dest)[4 * 5 + 4], White);
     }
+}
+
+TEST_F(BlitFilterScale, EightBitFramesComeBackAsPaletteIndexes)
+{
+    // A palette of black, white, red and greys: a constant red image stays red after scaling and dithering.
+    CPalette Saved, Palette;
+    Saved.Copy(GetGamePalette());
+    std::vector<u32> Saved565(g_Palette565Table, g_Palette565Table + 256);
+    std::vector<u32> Saved555(g_Palette555Table, g_Palette555Table + 256);
+    Palette.SetType(CPalette::kTypeRGB);
+    for (int i = 0; i < 256; ++i)
+        Palette.SetColor(i, static_cast<u8>(i), static_cast<u8>(i), static_cast<u8>(i));
+    Palette.SetColor(7, 255, 0, 0);
+    SetGamePalette(Palette);
+    CFrame Source, Dest;
+    MakeFilled(Source, 9, 7, 8, 7);
+    ScaleInto(Dest, Source, 4, 3);
+    EXPECT_EQ(Dest.GetBitDepth(), 8);
+    EXPECT_EQ(PixelsOf(Dest), std::vector<u32>(12, 7));
+    GetGamePalette().Copy(Saved);
+    std::copy(Saved565.begin(), Saved565.end(), g_Palette565Table);
+    std::copy(Saved555.begin(), Saved555.end(), g_Palette555Table);
 }
