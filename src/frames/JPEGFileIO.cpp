@@ -358,7 +358,7 @@ bool WriteFrameAsJPEG(CFrameInterface* pSourceFrame, CFile* pFile, int Quality, 
     u8* pRGB = JNEW u8[static_cast<std::size_t>(Width) * Height * 3];
     for (int y = 0; y < Height; ++y)
     {
-        const u8* pSource = pPixels + pRows[y];
+        const u8* pSource = pPixels + static_cast<std::size_t>(pRows[y]) * 3;
         u8* pDest = pRGB + static_cast<std::size_t>(y) * Width * 3;
         for (int x = 0; x < Width; ++x)
         {

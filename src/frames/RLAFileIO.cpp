@@ -176,7 +176,7 @@ int CRLAFileIO::ReadFrame(CFrame* pFrame, const u8* pData, u32 Length, const cha
     for (int y = 0; y < Height; ++y)
     {
         bool bOk = Reader.Start(ReadU32(pTable + 4 * static_cast<std::size_t>(Height - 1 - y)));
-        u8* pRow = pFrame->m_pBuffer + pFrame->m_pRowTable[y];
+        u8* pRow = pFrame->m_pBuffer + static_cast<std::size_t>(pFrame->m_pRowTable[y]) * 4;
         // Red, green, blue, matte into bytes 2, 1, 0, 3 of each pixel.
         for (int Byte : {2, 1, 0, 3})
             bOk = bOk && Reader.ReadRecord(pRow + Byte, 4);
@@ -194,9 +194,11 @@ int CRLAFileIO::ReadFrame(CFrame* pFrame, const u8* pData, u32 Length, const cha
                 for (u32 Plane = 0; Plane < 4; ++Plane)
                     Value = (Value << 8) | pScratch[Plane * static_cast<std::size_t>(Width) + x];
                 if (Bit == 0)
-                    std::memcpy(pDepths->m_pBuffer + pDepths->m_pRowTable[y] + 4 * x, &Value, 4);
+                    std::memcpy(pDepths->m_pBuffer + (static_cast<std::size_t>(pDepths->m_pRowTable[y]) + x) * 4,
+                                &Value, 4);
                 else
-                    UnpackNormal(Value, pNormals->m_pBuffer + pNormals->m_pRowTable[y] + 3 * x);
+                    UnpackNormal(Value,
+                                 pNormals->m_pBuffer + (static_cast<std::size_t>(pNormals->m_pRowTable[y]) + x) * 3);
             }
         }
         if (!bOk)

@@ -424,7 +424,8 @@ bool CTGAFileIO::WriteFrame(CFrameInterface* pFrame, const char* pFileName, int 
     const int Bpp = Depth / 8;
     u8* pPacked = JNEW u8[static_cast<std::size_t>(Width) * (Bpp + 1)];
     for (u32 r = Height; r-- > 0 && bOk;)
-        Put(pPacked, EncodeTGARow(pPixels + pRows[r], static_cast<int>(Width), Bpp, pPacked));
+        Put(pPacked,
+            EncodeTGARow(pPixels + static_cast<std::size_t>(pRows[r]) * Bpp, static_cast<int>(Width), Bpp, pPacked));
     delete[] pPacked;
 
     if (!bOk && File.GetFileBuf()) File.GetFileBuf()->Discard();
