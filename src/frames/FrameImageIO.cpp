@@ -8,6 +8,7 @@
 #include "foundation/HalClock.h"
 #include "foundation/StringUtil.h"
 #include "frames/Frame.h"
+#include "frames/FrameFilter.h"
 #include "frames/RLAFileIO.h"
 #include "frames/TGAFileIO.h"
 #include "object/ClassInfo.h"
@@ -145,9 +146,7 @@ CFrameImageIO* CFrameImageIO::CreateForFile(const char* pFolder, const char* pFi
 
 bool CFrameImageIO::Load(CFrame* pFrame, CFrameFilter* pFilter, int OpenFlags)
 {
-    // STAND-IN: the frame filter chain (the default chain and running it) is not built yet; the frame is left as
-    // it was read.
-    (void)pFilter;
+    if (!pFilter) pFilter = GetDefaultFrameFilters();
     const char* pName = m_FileName.GetpChars();
     CFile File;
     if (!File.Open(pName, OpenFlags | CFile::modeRead)) return false;
@@ -189,5 +188,7 @@ bool CFrameImageIO::Load(CFrame* pFrame, CFrameFilter* pFilter, int OpenFlags)
         }
     }
     if (!ReadFrame(pFrame, pData, static_cast<u32>(Length), pName, BitDepth)) return false;
+    // What the filters report is not consulted: a frame they could not change is still the image.
+    pFilter->ApplyFilters(pFrame);
     return pFrame->GetBufferForRead() != nullptr;
 }

@@ -5,6 +5,7 @@
 #include "blit/BlitType.h"
 #include "files/File.h"
 #include "frames/Frame.h"
+#include "frames/FrameFilter.h"
 #include "frames/JPEGFileIO.h"
 #include "frames/RLAFileIO.h"
 #include "frames/TGAFileIO.h"
@@ -92,7 +93,8 @@ TEST_F(ImageFiles, LoadRewritesUncompressedTGAsOnceAndYieldsTheSameFrame)
     std::unique_ptr<CFrameImageIO> pIO(CFrameImageIO::FindSourceImage("Art", "Glow", 0));
     ASSERT_NE(pIO, nullptr);
     CFrame Frame;
-    ASSERT_TRUE(pIO->Load(&Frame, nullptr, 0));
+    CFrameFilter NoFilters;
+    ASSERT_TRUE(pIO->Load(&Frame, &NoFilters, 0));
     EXPECT_EQ(Frame.GetBitDepth(), 32);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(Frame.m_pBuffer), 8), Pixels);
     std::string Rewritten = TGA(10, 32, std::string("\x81\x01\x02\x03\x40", 5), 2, 1);
@@ -102,7 +104,7 @@ TEST_F(ImageFiles, LoadRewritesUncompressedTGAsOnceAndYieldsTheSameFrame)
     // Compressed now: a second load leaves the file alone.
     WriteFile("Data/Art/Glow.TGA", Rewritten.substr(0, 17) + std::string("\x28\x81\x01\x02\x03\x40", 6));
     CFrame Again;
-    ASSERT_TRUE(pIO->Load(&Again, nullptr, 0));
+    ASSERT_TRUE(pIO->Load(&Again, &NoFilters, 0));
     EXPECT_EQ(ReadFile("Data/Art/Glow.TGA"), Rewritten.substr(0, 17) + std::string("\x28\x81\x01\x02\x03\x40", 6));
 }
 
@@ -125,4 +127,25 @@ TEST_F(ImageFiles, LoadFailsWithAMessageOnEmptyOrDamagedSourcesAndKeepsThem)
     std::unique_ptr<CFrameImageIO> pMissing(CFrameImageIO::CreateForFile(nullptr, "Missing", ".TGA"));
     CFrame Frame;
     EXPECT_FALSE(pMissing->Load(&Frame, nullptr, 0));
+}
+
+TEST_F(ImageFiles, LoadRunsTheDefaultChainWithoutOne)
+{
+    // A 24-bit source with a black border: the default chain crops it, converts it to the game depth and
+    // compresses it.
+    std::string Pixels;
+    for (int i = 0; i < 9; ++i)
+        Pixels += i == 4 ? std::string("\x10\x20\x30", 3) : std::string(3, '\0');
+    WriteFile(
+        "Data/Dot.TGA",
+        TGA(10, 24, "\x02" + Pixels.substr(0, 9) + "\x02" + Pixels.substr(9, 9) + "\x02" + Pixels.substr(18, 9), 3, 3));
+    SetGameBitDepth(16);
+    std::unique_ptr<CFrameImageIO> pIO(CFrameImageIO::CreateForFile(nullptr, "Dot", ".TGA"));
+    CFrame Frame;
+    ASSERT_TRUE(pIO->Load(&Frame, nullptr, 0));
+    SetGameBitDepth(0);
+    EXPECT_EQ(Frame.GetBitDepth(), 16);
+    EXPECT_NE(Frame.GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS, 0u);
+    EXPECT_EQ(Frame.GetWidth(), 1u);
+    EXPECT_EQ(Frame.GetXOffset(), 1);
 }
