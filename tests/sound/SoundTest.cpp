@@ -4,6 +4,7 @@
 
 #include "files/FileBuf.h"
 #include "sound/SoundDevice.h"
+#include "sound/OggTestFiles.h"
 #include "sound/SoundOpenAL.h"
 #include "sound/WaveTestFiles.h"
 #include "support/TempDir.h"
@@ -361,6 +362,22 @@ TEST_F(SoundTest, APartialLastSampleFrameIsDropped)
     CSound* pSound = MakeSound("Stereo.wav", WaveTest::Wave(Stereo, std::string(4002, '\x01')));
     EXPECT_TRUE(pSound->IsLoaded());
     EXPECT_EQ(pSound->GetDataSize(), 4000);
+}
+
+TEST_F(SoundTest, AnOggSoundHoldsWhatItDecodesWhateverLengthItsLastPageClaims)
+{
+    if (!OggTest::CanEncode()) GTEST_SKIP() << "libvorbisenc is not installed: no Ogg files to test with";
+    const std::vector<int16_t> Samples = OggTest::Sines(1, 8000, 10.0);
+    const std::string Good = OggTest::Encode(Samples, 1, 8000);
+    std::string Claimed = Good;
+    // About 2 GB of samples.
+    OggTest::SetGranulePosition(Claimed, OggTest::PageOffsets(Claimed).back(), int64_t(1) << 30);
+    CSound* pGood = MakeSound("Good.ogg", Good);
+    EXPECT_EQ(pGood->GetDataSize(), static_cast<int>(2 * Samples.size()));
+    CSound* pClaimed = MakeSound("Claimed.ogg", Claimed);
+    EXPECT_TRUE(pClaimed->IsLoaded());
+    EXPECT_GE(pClaimed->GetDataSize(), static_cast<int>(2 * Samples.size()));
+    EXPECT_LE(pClaimed->GetDataSize(), static_cast<int>(2 * Samples.size()) + 8192);
 }
 
 namespace
