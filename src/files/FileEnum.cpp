@@ -10,7 +10,9 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <set>
 #include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -86,7 +88,14 @@ int ReportFile(CEnumerateFilesCallback* pCallback, const char* Name, u32 Size, u
     return 1;
 }
 
-void HalEnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs, int PrefixLength)
+namespace
+{
+// The folders a listing has entered, by device and inode: a symbolic link back up the tree would otherwise make
+// the descent endless, and a second name for a folder would list its files (and mount its archives) twice.
+typedef std::set<std::pair<dev_t, ino_t>> CVisitedFolders;
+
+void EnumerateFolder(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs, int PrefixLength,
+                     CVisitedFolders& Visited)
 {
     const CJString Folder(Inputs.GetFolder() ? Inputs.GetFolder() : "");
     int FolderPartLength = Folder.GetLen();
@@ -137,6 +146,7 @@ void HalEnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs
         if (bZipOnly && StrICmp(Name, "cache") == 0) continue;
         struct stat Status;
         if (!GetStatus(FolderPart, Name, &Status) || !S_ISDIR(Status.st_mode)) continue;
+        if (!Visited.insert({Status.st_dev, Status.st_ino}).second) continue;
         CJString SubFolder = FolderPart;
         SubFolder += Name;
         SubFolder += "/";
@@ -147,8 +157,30 @@ void HalEnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs
     {
         CFileEnumInputs SubInputs(Inputs);
         SubInputs.SetFolder(SubFolders[i].GetpChars());
-        HalEnumerateFiles(pCallback, SubInputs, PrefixLength);
+        EnumerateFolder(pCallback, SubInputs, PrefixLength, Visited);
     }
+}
+} // namespace
+
+void HalEnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs, int PrefixLength)
+{
+    // The starting folder counts as entered, so a link back to it is not followed either.
+    CVisitedFolders Visited;
+    const char* Folder = Inputs.GetFolder() ? Inputs.GetFolder() : "";
+    const char* pEnd = Folder + strlen(Folder);
+    while (pEnd > Folder && !IsSeparator(pEnd[-1]))
+        --pEnd;
+    CJString Start(Folder, static_cast<int>(pEnd - Folder));
+    if (Start.IsEmpty()) Start = ".";
+    struct stat Status;
+    bool bFound = stat(Start.GetpChars(), &Status) == 0;
+    if (!bFound)
+    {
+        Start.ReplaceChar('\\', '/');
+        bFound = HalFixPathCase(Start) && stat(Start.GetpChars(), &Status) == 0;
+    }
+    if (bFound) Visited.insert({Status.st_dev, Status.st_ino});
+    EnumerateFolder(pCallback, Inputs, PrefixLength, Visited);
 }
 
 int EnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs, int Flags)

@@ -78,7 +78,8 @@ int ReportFile(CEnumerateFilesCallback* pCallback, const char* Name, u32 Size, u
 // name once to the callback; answers the callback's count. The folder is below the data root unless Flags hold
 // CFile::modeAbsolutePath; names are reported relative to the data root either way. Within a folder names arrive
 // extension by extension, files before those of sub-folders, depth first. Folders named "cache" are not entered
-// for a request of zip files alone; folders whose names hold a '.' are never entered.
+// for a request of zip files alone; folders whose names hold a '.' are never entered. A folder reached again (a
+// symbolic link to a folder already listed, or back up the tree) is not entered again.
 int EnumerateFiles(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs, int Flags);
 // An upper bound of what EnumerateFiles delivers (a name on disk and in an archive counts twice).
 int CountFilesRoughly(const CFileEnumInputs& Inputs, int Flags);

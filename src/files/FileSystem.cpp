@@ -7,7 +7,9 @@
 #include "files/HalFolders.h"
 #include "files/ZipArchiveTree.h"
 #include "foundation/HalClock.h"
+#include "foundation/HalPath.h"
 #include "foundation/PerformanceMonitor.h"
+#include "platform/SystemInfo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,14 @@ CJString CurrentFolder()
 {
     char Buffer[PATH_MAX];
     return getcwd(Buffer, sizeof Buffer) ? CJString(Buffer) : CJString(".");
+}
+
+// A name relative to the data root (no CFile::modeAbsolutePath from the caller) comes from data: it must stay below
+// the root. A name the caller marks as given is its own path.
+bool IsSafeDataName(const char* Name, int Flags)
+{
+    if (!Name || !*Name) return false;
+    return (Flags & CFile::modeAbsolutePath) || HalIsSafeRelativePath(Name);
 }
 
 CJString WithoutTrailingSlash(const CJString& Path)
@@ -75,11 +85,18 @@ void MountStartArchives(const char* DataName)
 
 void MountLooseArchives(const char* DataName)
 {
+    CLoadingProgress& Progress = CLoadingProgress::Instance();
+    Progress.ShowMessage("Enumerating Zip Files", 1, 0);
     CFileEnumInputs Inputs;
     Inputs.SetFiles("", "zip");
     Inputs.SetRecursive(0);
     CFileNameArray Names;
-    if (Names.Fill(Inputs, 0) == 0) return;
+    if (Names.Fill(Inputs, 0) == 0)
+    {
+        Progress.ShowMessage("No zip files found", 1, 0);
+        return;
+    }
+    Progress.ShowMessage("Opening Zip Files and Retreiving File Lists", 1, 0);
     const CJString Root = CurrentFolder() + "/" + DataName + "/";
     bool bNewTree = true;
     for (unsigned i = 0; i < Names.GetNumItems(); ++i)
@@ -101,6 +118,7 @@ void MountLooseArchives(const char* DataName)
         Message.Format("Unable to open zip file %s %s . May be damaged file.", MountPath.GetpChars(), Name.GetpChars());
         HalShowSystemMessage("Bad Zip file", Message.GetpChars());
     }
+    Progress.ShowMessage("Done Opening Zip Files and Retreiving File Lists", 1, 0);
 }
 } // namespace
 
@@ -175,7 +193,7 @@ bool DoesFileExist(const char* Name, int Flags)
 
 bool CreateFolder(const char* Path, int Flags)
 {
-    if (!Path) return false;
+    if (!IsSafeDataName(Path, Flags)) return false;
     Flags |= GetAbsolutePathFlags(Path);
     if (DoesFileExist(Path, Flags)) return true;
     return HalCreateFolderPath(WithoutTrailingSlash(GetDataRootPath(Path, Flags)).GetpChars());
@@ -201,7 +219,7 @@ bool CanWriteFile(const char* Name, int Flags)
 
 bool DeleteFile(const char* Name, int Flags)
 {
-    if (!Name || !*Name) return false;
+    if (!IsSafeDataName(Name, Flags)) return false;
     CJString Path = GetDataRootPath(Name, Flags);
     HalFixPathCase(Path);
     return remove(Path.GetpChars()) == 0;
@@ -214,6 +232,7 @@ void RemoveFolders(const char* Name)
 
 bool BackupFile(const char* Name)
 {
+    if (!IsSafeDataName(Name, 0)) return false;
     return HalBackupFile(GetDataRootPath(Name, 0).GetpChars());
 }
 
@@ -255,6 +274,11 @@ bool MakeUniqueFileName(CJString* pDest, const char* Format, int Flags)
 bool MakeUniqueFileNameWithExtension(CJString* pDest, const char* Folder, const char* Format, const char* Extension,
                                      int Flags)
 {
+    if (Folder && *Folder && !IsSafeDataName(Folder, Flags))
+    {
+        pDest->Empty();
+        return false;
+    }
     CJString Prefix = GetDataRootPath(Folder ? Folder : "", Flags);
     if (Prefix.IsNotEmpty() && Prefix.GetAt(Prefix.GetLen() - 1) != '/') Prefix += "/";
     const CJString Suffix(Extension ? Extension : "");

@@ -39,7 +39,10 @@ void ForgetEnumeratedZipEntry(const char* Name);
 void EnumerateFilesInZipArchiveTrees(CEnumerateFilesCallback* pCallback, const CFileEnumInputs& Inputs);
 
 // File utilities: names lead below the data root unless Flags hold CFile::modeAbsolutePath; letter case is
-// ignored. Failure is told by the result alone.
+// ignored. Failure is told by the result alone. Names relative to the data root come from data: CreateFolder,
+// DeleteFile, BackupFile and the unique-name functions refuse one that is not a safe relative path
+// (HalIsSafeRelativePath: no "..", not absolute, no control characters); a name the caller marks with
+// CFile::modeAbsolutePath is its own path and is taken as given.
 
 // The disk alone; one trailing '/' is ignored.
 bool DoesFileExist(const char* Name, int Flags);

@@ -116,10 +116,10 @@ CJString FillNumber(const char* Format, int Number, bool* pHasNumber)
 // Reads all of Descriptor into Dest's descriptor; false on any short or failed read or write.
 bool CopyDescriptor(int Source, int Dest)
 {
-    static char s_Buffer[10240];
+    char Buffer[10240];
     for (;;)
     {
-        const ssize_t NumRead = read(Source, s_Buffer, sizeof s_Buffer);
+        const ssize_t NumRead = read(Source, Buffer, sizeof Buffer);
         if (NumRead == 0) return true;
         if (NumRead < 0)
         {
@@ -128,7 +128,7 @@ bool CopyDescriptor(int Source, int Dest)
         }
         for (ssize_t Done = 0; Done < NumRead;)
         {
-            const ssize_t NumWritten = write(Dest, s_Buffer + Done, static_cast<size_t>(NumRead - Done));
+            const ssize_t NumWritten = write(Dest, Buffer + Done, static_cast<size_t>(NumRead - Done));
             if (NumWritten < 0 && errno == EINTR) continue;
             if (NumWritten <= 0) return false;
             Done += NumWritten;
@@ -152,13 +152,14 @@ void HalEnsureUserDataFolder()
     CJString Base;
     if (XdgDataHome && XdgDataHome[0] == '/')
         Base = XdgDataHome;
-    else if (Home && Home[0])
+    else if (Home && Home[0] == '/')
         Base.MakePath(Home, ".local/share");
     else
     {
+        // A relative HOME would name another folder, nested in the first, once start-up changes into it.
         HalShowSystemMessage("No user data folder",
-                             "Neither XDG_DATA_HOME nor HOME is set, so there is no folder for the settings and "
-                             "saved games. Set HOME and start again.");
+                             "Neither XDG_DATA_HOME nor HOME is set to an absolute path, so there is no folder for "
+                             "the settings and saved games. Set HOME and start again.");
         exit(-1);
     }
     // Failures are left to the file operations that need the folder.
@@ -385,6 +386,16 @@ bool HalCanCreateFile(const char* Path)
 
 bool HalMakeUniqueFileName(CJString* pDest, const char* Format, const char* Prefix, const char* Suffix)
 {
+    // Below a folder the name must stay below it.
+    if (Prefix && *Prefix)
+    {
+        const CJString Tail = CJString(Format ? Format : "") + Suffix;
+        if (!HalIsSafeRelativePath(Tail.GetpChars()))
+        {
+            pDest->Empty();
+            return false;
+        }
+    }
     for (int i = 0; i < 1000000; ++i)
     {
         bool bHasNumber = false;
@@ -417,7 +428,8 @@ bool HalRemoveFolders(const char* Path)
 
 bool HalBackupFile(const char* Path)
 {
-    if (!Path || !HalDoesFileExist(Path) || !HalCanCreateFile(Path)) return false;
+    // The path is repeated below "Backup": it must be one that stays there.
+    if (!HalIsSafeRelativePath(Path) || !HalDoesFileExist(Path) || !HalCanCreateFile(Path)) return false;
     CJString Source = CopyPath(Path);
     HalFixPathCase(Source);
     CJString Backup;
@@ -447,15 +459,24 @@ bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)
         return false;
     }
 
-    // A replaced file is written beside it and renamed over it once complete, so a failed copy keeps it.
+    // A replaced file is written beside it under a name of its own (made and opened in one step, so no other
+    // copy or file can share it) and renamed over it once complete, so a failed copy keeps it.
     CJString WritePath = DestPath;
-    if (!FailIfExists)
+    int Out = -1;
+    if (FailIfExists)
+        Out = open(WritePath.GetpChars(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, Status.st_mode & 0777);
+    else
     {
-        WritePath += ".tmpcopy";
-        unlink(WritePath.GetpChars());
+        WritePath += ".XXXXXX";
+        Out = mkostemp(WritePath.GetBuffer(0), O_CLOEXEC);
+        WritePath.ReleaseBuffer();
+        if (Out >= 0 && fchmod(Out, Status.st_mode & 0777) != 0)
+        {
+            close(Out);
+            unlink(WritePath.GetpChars());
+            Out = -1;
+        }
     }
-    const int Out =
-        open(WritePath.GetpChars(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, Status.st_mode & 0777);
     if (Out < 0)
     {
         close(In);
@@ -515,9 +536,14 @@ void HalDeleteFolderFiles(const CJString& Folder, bool MakeWritable)
     Inputs.SetRecursive(2);
     CFileNameArray Names;
     Names.Fill(Inputs, CFile::modeAbsolutePath);
+    const int ListedLength = Listed.GetLen();
     for (unsigned i = 0; i < Names.GetNumItems(); ++i)
     {
         const char* Name = Names.GetItemName(static_cast<int>(i));
+        // Only a file directly in the folder: a listed name that leads anywhere else is left alone.
+        if (strncmp(Name, Listed.GetpChars(), static_cast<size_t>(ListedLength)) != 0 ||
+            !HalIsSafeFileName(Name + ListedLength))
+            continue;
         if (MakeWritable && HalIsFileReadOnly(Name)) HalSetFileReadOnly(Name, false);
         DeleteFile(Name, CFile::modeAbsolutePath);
     }
@@ -537,6 +563,8 @@ void HalCopyFolderFiles(const CJString& Source, int SourceFlags, const CJString&
         const CJString Name = Names.GetNameString(static_cast<int>(i));
         CJString FileName;
         Name.SplitPath(nullptr, &FileName);
+        // The name from the listing (an archive's too) is put below Dest: it must stay there.
+        if (!HalIsSafeFileName(FileName.GetpChars())) continue;
         CJString Target = Dest;
         Target.AppendPath(FileName);
         CopyFile(Name.GetpChars(), SourceFlags, Target.GetpChars(), DestFlags, nullptr);

@@ -9,9 +9,9 @@ class CJString;
 
 // Where things live.
 
-// The user's data folder: $XDG_DATA_HOME/Tavolin, else $HOME/.local/share/Tavolin (an XDG_DATA_HOME that is not
-// an absolute path is ignored). Built and created (mode 0700) on first need; without a usable variable the
-// program says so and ends. The settings store, the registry emulation and backups live below it.
+// The user's data folder: $XDG_DATA_HOME/Tavolin, else $HOME/.local/share/Tavolin (a variable that is not an
+// absolute path is ignored). Built and created (mode 0700) on first need; without a usable variable the program
+// says so and ends. The settings store, the registry emulation and backups live below it.
 const CJString& HalGetUserDataFolder();
 void HalEnsureUserDataFolder();
 // The next HalGetUserDataFolder builds the text again from the environment (tests change HOME between cases).
@@ -59,28 +59,31 @@ void HalSetFileReadOnly(const char* Path, bool ReadOnly);
 // Fills the first number conversion of Format ("%d", "%03d", "%u", "%i") with 0, 1, 2 ... until Prefix + the
 // filled Format + Suffix names no file; "%%" stands for '%'. Only the number is ever formatted: Prefix and Suffix
 // (folders, extensions) and every other character are copied as they stand. False, with *pDest the unfilled name,
-// when Format holds no number conversion and that name exists, or when no number up to a million is free.
+// when Format holds no number conversion and that name exists, or when no number up to a million is free. With a
+// Prefix, Format + Suffix must be a safe relative path (HalIsSafeRelativePath): otherwise false and *pDest empty.
 bool HalMakeUniqueFileName(CJString* pDest, const char* Format, const char* Prefix = "", const char* Suffix = "");
 
 // File and folder operations.
 
-// Creates every missing folder along Path, the last component included, with mode 0700.
+// Creates every missing folder along Path, the last component included, with mode 0700. Path is one the caller
+// built (the file layer checks names from data first).
 bool HalCreateFolderPath(const char* Path);
 // Removes the folders of Path from the deepest up ("a/b/c/name" tries a/b/c, a/b, a), each only when empty but
 // for a version-control marker file; true when at least one was removed.
 bool HalRemoveFolders(const char* Path);
 // Moves an existing, writable file to "Backup/<Path>.BAK" below the current folder, replacing an older backup.
-// True when the file was moved.
+// True when the file was moved; false, with nothing moved, unless Path is a safe relative path (no "..", not
+// absolute), which keeps the backup inside Backup/.
 bool HalBackupFile(const char* Path);
 // Copies the bytes and permission bits of Source to Dest. With FailIfExists an existing Dest makes it fail and is
-// left alone; otherwise Dest is replaced only once the copy is complete. False, with no partial Dest left behind,
-// when any read or write fails.
+// left alone; otherwise the copy goes to a new file of a unique name beside Dest that replaces Dest once complete.
+// False, with no partial Dest left behind, when any read or write fails. Both are paths the caller built.
 bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists);
 // Deletes every file directly in Folder (below the current folder, not the data root); with MakeWritable,
-// read-only files too.
+// read-only files too. A listed name that is not a safe file name directly in Folder is left alone.
 void HalDeleteFolderFiles(const CJString& Folder, bool MakeWritable);
 // Copies every file directly in Source (matching Pattern, an extension, when given) to Dest/<file name>, with the
-// CFile flags of each side.
+// CFile flags of each side; a file name that is not a safe one (HalIsSafeFileName) is not copied.
 void HalCopyFolderFiles(const CJString& Source, int SourceFlags, const CJString& Dest, int DestFlags,
                         const CJString* Pattern);
 

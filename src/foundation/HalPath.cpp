@@ -112,6 +112,33 @@ char* HalReplaceFileExtension(char* Path, const char* Extension)
     return Position;
 }
 
+bool HalIsSafeRelativePath(const char* Path)
+{
+    if (!Path || !Path[0]) return false;
+    if (IsSeparator(Path[0]) || Path[1] == ':') return false;
+    for (const char* p = Path; *p;)
+    {
+        const char* pEnd = p;
+        while (*pEnd && !IsSeparator(*pEnd))
+        {
+            const unsigned char Char = static_cast<unsigned char>(*pEnd);
+            if (Char < 0x20 || Char == 0x7F) return false;
+            ++pEnd;
+        }
+        if (pEnd - p == 2 && p[0] == '.' && p[1] == '.') return false;
+        p = *pEnd ? pEnd + 1 : pEnd;
+    }
+    return true;
+}
+
+bool HalIsSafeFileName(const char* Name)
+{
+    if (!HalIsSafeRelativePath(Name) || std::strcmp(Name, ".") == 0) return false;
+    for (const char* p = Name; *p; ++p)
+        if (IsSeparator(*p)) return false;
+    return true;
+}
+
 u64 HalUnixTimeToFileTime(s64 UnixSeconds)
 {
     // Times before 1601 have no file time; they become its start.

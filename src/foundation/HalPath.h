@@ -31,6 +31,13 @@ const char* HalGetFileExtension(const char* Path);
 // Writes Extension (with its dot) over the old extension, or appends it; returns where it starts.
 char* HalReplaceFileExtension(char* Path, const char* Extension);
 
+// Names from data (archives, round sets, editors, settings) that become paths pass one of these two checks.
+// A relative path below some folder: not empty, not absolute (no leading separator, no drive letter "X:"), no ".."
+// level and no control character (bytes 1 to 31 and 127). "." levels are allowed: "./" leads to the user data folder.
+bool HalIsSafeRelativePath(const char* Path);
+// The same for one level: no separator either, and neither "." nor "..".
+bool HalIsSafeFileName(const char* Name);
+
 // File time: 100-nanosecond units since 1601-01-01 00:00 UTC.
 u64 HalUnixTimeToFileTime(s64 UnixSeconds);
 s64 HalFileTimeToUnixTime(u64 FileTime);

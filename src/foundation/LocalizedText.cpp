@@ -5,6 +5,8 @@
 #include "foundation/HalClock.h"
 #include "foundation/List.h"
 
+#include <cstring>
+
 int g_CheckLocalizationTokens = 1;
 CLocalizedText g_LocalizedText;
 
@@ -16,6 +18,8 @@ const char kEndTag[] = "[END]";
 constexpr int kEnglishKeywordLength = sizeof kEnglishKeyword - 1;
 constexpr int kLocalizedKeywordLength = sizeof kLocalizedKeyword - 1;
 constexpr int kEndTagLength = sizeof kEndTag - 1;
+// Characters of an English text quoted in a message.
+constexpr int kMaxQuotedLength = 200;
 
 struct CStringAnnotationPair
 {
@@ -89,16 +93,61 @@ void CLocalizedText::SortEntries()
 
 void CLocalizedText::CollectText(CFile& File, CJString* pText)
 {
+    if (pText->FindString(kEndTag) >= 0) return;
+    // The lines are gathered first and joined once: appending line by line would measure and copy the growing
+    // text for every line, and a text without its "[END]" runs on to the end of the file.
+    CArrayPOD<CJString> Lines;
+    int Length = pText->GetLen();
+    bool bWide = pText->IsUnicode();
     CJString Line;
-    while (pText->FindString(kEndTag) < 0 && File.ReadLine(Line))
+    while (File.ReadLine(Line))
     {
         if (IsKeywordLine(Line))
             ReportError("Found the begining of a new line before the previous line was properly terminated.  The "
                         "previous line is mising a proper \"[END]\".",
                         File.GetLineNumber(), *pText);
-        *pText += '\n';
-        *pText += Line;
+        Length += 1 + Line.GetLen();
+        bWide = bWide || Line.IsUnicode();
+        Lines.Add(Line);
+        // "[END]" holds no line feed, so only the new line can complete it.
+        if (Line.FindString(kEndTag) >= 0) break;
     }
+    if (Lines.GetNumItems() == 0) return;
+
+    CJString Joined;
+    if (bWide)
+    {
+        const u16 Nothing = 0;
+        Joined.Set(&Nothing, 0);
+        u16* pOut = Joined.GetBufferWide(Length);
+        int Out = 0;
+        auto Copy = [&](const CJString& Piece) {
+            const int PieceLength = Piece.GetLen();
+            for (int i = 0; i < PieceLength; ++i)
+                pOut[Out++] = static_cast<u16>(Piece.GetAt(i));
+        };
+        Copy(*pText);
+        for (u32 i = 0; i < Lines.GetNumItems(); ++i)
+        {
+            pOut[Out++] = '\n';
+            Copy(Lines[i]);
+        }
+    }
+    else
+    {
+        char* pOut = Joined.GetBuffer(Length);
+        int Out = pText->GetLen();
+        memcpy(pOut, pText->GetpChars(), static_cast<size_t>(Out));
+        for (u32 i = 0; i < Lines.GetNumItems(); ++i)
+        {
+            pOut[Out++] = '\n';
+            const int PieceLength = Lines[i].GetLen();
+            memcpy(pOut + Out, Lines[i].GetpChars(), static_cast<size_t>(PieceLength));
+            Out += PieceLength;
+        }
+    }
+    Joined.ReleaseBuffer(Length);
+    *pText = Joined;
 }
 
 bool CLocalizedText::Load(const char* FileName)
@@ -228,7 +277,19 @@ void CLocalizedText::AppendEntryToFile(const CJString& Key, const CJString& Text
     if (!m_bFoundBySearch) Flags |= CFile::modeAbsolutePath;
     // A file inside an archive cannot be written: the entry is then kept in memory only.
     if (!File.Open(m_FileName.GetpChars(), Flags)) return;
-    File.Seek(File.GetLength());
+    // A file whose last line has no line end would have the new entry glued onto that line, and would then be
+    // refused at every start.
+    const int Length = File.GetLength();
+    const int CharSize = File.IsUnicode() ? 2 : 1;
+    u8 Last[2] = {0, 0};
+    bool bEndLastLine = false;
+    if (Length >= CharSize && File.Seek(Length - CharSize) && File.Read(Last, CharSize) == CharSize)
+    {
+        const int LastChar = CharSize == 2 ? (Last[0] << 8) | Last[1] : Last[0];
+        bEndLastLine = LastChar != '\n' && LastChar != '\r';
+    }
+    File.Seek(Length);
+    if (bEndLastLine) File.WriteString("\r\n");
     File.WriteString(kEnglishKeyword);
     File.WriteString(Key);
     if (Key.GetLen() == Text.GetLen()) File.WriteString(kEndTag);
@@ -295,8 +356,11 @@ void CLocalizedText::ReportError(const CJString& Message, int Line, const CJStri
     Text += Message;
     if (English.IsNotEmpty())
     {
+        // The start of the text is enough to find it; a text that runs on to the end of the file is not repeated
+        // whole in every message about it.
         Text += "  The problem occured in the line with english text of ";
-        Text += Quoted(English);
+        Text +=
+            English.GetLen() > kMaxQuotedLength ? Quoted(English.Mid(0, kMaxQuotedLength) + "...") : Quoted(English);
     }
     if (Text.IsUnicode()) Text = Text.EncodeUnicodeHex();
     HalShowSystemMessage("Error in localization text", Text.GetpChars());

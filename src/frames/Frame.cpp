@@ -1,5 +1,386 @@
-// CFrame: the class record of frames.
+// CFrame: storage, life cycle, copying, the blit dispatch, the palette holder and the frame-wide settings.
 #include "frames/Frame.h"
 
-// STAND-IN: registration only until the frames layer is built.
-IMPLEMENT_CLASS_INFO(CFrame, CObject, 1.0f)
+#include "blit/BlitNormal.h"
+#include "blit/BlitType.h"
+#include "foundation/Assert.h"
+#include "foundation/PerformanceMonitor.h"
+#include "object/ClassInfo.h"
+#include "properties/PObjectProperty.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+IMPLEMENT_CLASS_INFO(CPaletteHolder, CObject, 1.0f)
+IMPLEMENT_CLASS_INFO(CFrame, CFrameInterface, 1.0f)
+
+namespace
+{
+int g_GameBitDepth = 0;
+bool g_bFrameCacheCompression = true;
+bool g_bNoJPEG = false;
+bool g_bStandAloneNoJPEG = false;
+int g_StandAloneJPEGQuality = 65;
+
+CPObjectProperty* g_pPaletteProperty = nullptr;
+
+void RegisterFrameProperties(void*)
+{
+    g_pPaletteProperty = JNEW CPObjectProperty("Palette", 0, sizeof(CObject*), 0, CPaletteHolder::SGetClassInfo(),
+                                               EDIT_MODE_HIDDEN, nullptr);
+    CFrame::SGetClassInfo()->AddDynamicProperty(g_pPaletteProperty, 1);
+}
+const int s_RegisterFrameProperties = (CallStaticFunction(nullptr, RegisterFrameProperties), 0);
+
+u8 ShiftOf(u32 Size)
+{
+    return static_cast<u8>(Size < 2 ? 0 : std::bit_width(Size) - 1);
+}
+} // namespace
+
+CProperty* GetFramePaletteProperty()
+{
+    return g_pPaletteProperty;
+}
+
+int GetGameBitDepth()
+{
+    return g_GameBitDepth ? g_GameBitDepth : 8;
+}
+void SetGameBitDepth(int BitDepth)
+{
+    g_GameBitDepth = BitDepth;
+}
+bool GetFrameCacheCompression()
+{
+    return g_bFrameCacheCompression;
+}
+void SetFrameCacheCompression(int bOn)
+{
+    g_bFrameCacheCompression = bOn != 0;
+}
+bool GetNoJPEG()
+{
+    return g_bNoJPEG;
+}
+void SetNoJPEG(int bOn)
+{
+    g_bNoJPEG = bOn != 0;
+}
+void SetStandAloneBuildOptions(bool bNoJPEG, int JPEGQuality)
+{
+    g_bStandAloneNoJPEG = bNoJPEG;
+    g_StandAloneJPEGQuality = JPEGQuality;
+}
+bool GetStandAloneNoJPEG()
+{
+    return g_bStandAloneNoJPEG;
+}
+int GetStandAloneJPEGQuality()
+{
+    return g_StandAloneJPEGQuality;
+}
+
+CFrame::CFrame()
+{
+    // Made on the first frame, so that frames built before start-up never time themselves against a monitor that
+    // does not exist yet.
+    static CPerformanceMonitor s_ConstructorMonitor("CFrame_CFrame", 0, 1.0f);
+    CPerformanceMonitorScope Timing(s_ConstructorMonitor);
+    InitGeometry(0, true);
+}
+
+CFrame::~CFrame()
+{
+    RemovePaletteHolder();
+    FreeBuffers();
+}
+
+int CFrame::GetBitDepth()
+{
+    switch (m_Flags & FLAG_DEPTH_BITS)
+    {
+    case FLAG_DEPTH_8:
+        return 8;
+    case FLAG_DEPTH_16:
+        return 16;
+    case FLAG_DEPTH_24:
+        return 24;
+    case FLAG_DEPTH_32:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+int CFrame::GetBytesPerPixel()
+{
+    return GetBitDepth() / 8;
+}
+
+void CFrame::GetRect(CRect* pOut)
+{
+    pOut->Set(m_XOffset, m_YOffset, m_XOffset + m_Width, m_YOffset + m_Height);
+}
+
+void CFrame::SetBitDepth(int BitDepth)
+{
+    m_Flags &= ~static_cast<u32>(FLAG_DEPTH_BITS);
+    switch (BitDepth)
+    {
+    case 8:
+        m_Flags |= FLAG_DEPTH_8;
+        break;
+    case 16:
+        m_Flags |= FLAG_DEPTH_16;
+        break;
+    case 24:
+        m_Flags |= FLAG_DEPTH_24;
+        break;
+    case 32:
+        m_Flags |= FLAG_DEPTH_32;
+        break;
+    default:
+        break;
+    }
+}
+
+void CFrame::FreeBuffers()
+{
+    if (m_Flags & FLAG_IN_FILE_IMAGE)
+    {
+        // The file image's reader owns these.
+        m_pBuffer = m_pBuffer20 = m_pBuffer40 = m_pBuffer60 = m_pBuffer80 = nullptr;
+        m_pRowTable = m_pRowTable20 = m_pRowTable40 = m_pRowTable60 = m_pRowTable80 = nullptr;
+        m_Flags &= ~static_cast<u32>(FLAG_IN_FILE_IMAGE);
+    }
+    m_Width = m_Height = 0;
+    for (u8** ppBuffer : {&m_pBuffer, &m_pBuffer20, &m_pBuffer40, &m_pBuffer60, &m_pBuffer80})
+    {
+        delete[] * ppBuffer;
+        *ppBuffer = nullptr;
+    }
+    for (u32** ppRows : {&m_pRowTable, &m_pRowTable20, &m_pRowTable40, &m_pRowTable60, &m_pRowTable80})
+    {
+        delete[] * ppRows;
+        *ppRows = nullptr;
+    }
+    m_Flags &= ~0x1E6u;
+}
+
+int CFrame::AllocateBuffer(int Width, int Height, int BitDepth)
+{
+    if (Width == m_Width && Height == m_Height && BitDepth == GetBitDepth() && m_pBuffer &&
+        !(m_Flags & (FLAG_COMPRESSION_BITS | FLAG_IN_FILE_IMAGE)))
+        return static_cast<int>(GetScanWidth());
+    FreeBuffers();
+    // The size fields are 16 bits: a larger size is refused rather than truncated under a full allocation.
+    if (Width < 0 || Height < 0 || Width > 0xFFFF || Height > 0xFFFF) return 0;
+    m_Width = static_cast<u16>(Width);
+    m_Height = static_cast<u16>(Height);
+    SetBitDepth(BitDepth);
+    const int Bpp = GetBytesPerPixel();
+    if (!Bpp) return 0;
+    if (Width == 0 || Height == 0) return Width;
+    m_pBuffer = JNEW u8[static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * Bpp]();
+    return Width;
+}
+
+void CFrame::InitGeometry(int RowPitch, bool bBuildRowTable)
+{
+    m_XOffset = m_YOffset = 0;
+    m_ShiftX = ShiftOf(m_Width);
+    m_ShiftY = ShiftOf(m_Height);
+    if (m_Height == 0 || !bBuildRowTable) return;
+    if (m_Flags & FLAG_IN_FILE_IMAGE) return; // the file image's row table is not ours to replace
+    delete[] m_pRowTable;
+    const u32 Entries = std::max<u32>(m_Height, 2);
+    m_pRowTable = JNEW u32[Entries];
+    for (u32 i = 0; i < Entries; ++i)
+        m_pRowTable[i] = i * static_cast<u32>(RowPitch);
+}
+
+bool CFrame::Create(int Width, int Height, int BitDepth)
+{
+    const int ScanWidth = AllocateBuffer(Width, Height, BitDepth);
+    InitGeometry(ScanWidth, true);
+    return Width >= 0 && Height >= 0 && Width <= 0xFFFF && Height <= 0xFFFF;
+}
+
+void CFrame::CopyRect(CFrameInterface* pSource, const CRect& Rect)
+{
+    const int Width = Rect.Width(), Height = Rect.Height();
+    const int ScanWidth = AllocateBuffer(Width, Height, pSource->GetBitDepth());
+    InitGeometry(ScanWidth, true);
+    if (Width > 0 && Height > 0 && m_pBuffer)
+    {
+        Clear();
+        CRect SourceRect = Rect;
+        SourceRect.Offset(-pSource->GetXOffset(), -pSource->GetYOffset());
+        CRect DestRect(0, 0, Width, Height);
+        BlitRectNoClip(pSource, &SourceRect, &DestRect, &GetBlitNormal());
+        // An alpha plane beside uncompressed 16-bit pixels comes along, one byte per pixel.
+        const u8* pSourceAlpha = pSource->GetBuffer80();
+        if (pSource->GetBitDepth() == 16 && !(pSource->GetFlags() & FLAG_COMPRESSION_BITS) && pSourceAlpha)
+        {
+            m_pBuffer80 = JNEW u8[static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height)]();
+            SourceRect = Rect;
+            SourceRect.Offset(-pSource->GetXOffset(), -pSource->GetYOffset());
+            DestRect.Set(0, 0, Width, Height);
+            const CRect SourceBounds(0, 0, static_cast<int>(pSource->GetWidth()),
+                                     static_cast<int>(pSource->GetHeight()));
+            if (ClipRects(SourceBounds, &DestRect, &SourceRect))
+            {
+                const u32* pRows = pSource->GetRowTable();
+                for (int y = 0; y < SourceRect.Height(); ++y)
+                    std::memcpy(m_pBuffer80 + m_pRowTable[DestRect.top + y] + DestRect.left,
+                                pSourceAlpha + pRows[SourceRect.top + y] + SourceRect.left,
+                                static_cast<std::size_t>(SourceRect.Width()));
+            }
+        }
+    }
+    if (pSource->IsA(CFrame::SGetClassInfo()))
+        if (CPalette* pPalette = static_cast<CFrame*>(pSource)->GetPalette()) SetPalette(*pPalette);
+}
+
+void CFrame::CopyFrom(CFrameInterface* pSource)
+{
+    CRect Rect;
+    pSource->GetRect(&Rect);
+    CopyRect(pSource, Rect);
+    SetOffset(pSource->GetXOffset(), pSource->GetYOffset());
+}
+
+void CFrame::CopyPixelsFrom(CFrameInterface* pSource)
+{
+    BlitClipped(pSource, 0, 0, &GetBlitNormal());
+}
+
+void CFrame::ReallocateBuffers()
+{
+    if (m_Flags & FLAG_IN_FILE_IMAGE) return;
+    auto Replace = [](u8*& pBuffer, std::size_t Size) {
+        if (!pBuffer || Size == 0) return;
+        u8* pNew = JNEW u8[Size];
+        std::memcpy(pNew, pBuffer, Size);
+        delete[] pBuffer;
+        pBuffer = pNew;
+    };
+    // A plane's first word is its size, itself included: anything smaller is not a plane to copy.
+    auto StoredSize = [](const u8* pBuffer) {
+        u32 Size = 0;
+        if (pBuffer) std::memcpy(&Size, pBuffer, 4);
+        return Size < 4 ? std::size_t{0} : static_cast<std::size_t>(Size);
+    };
+    if (!(m_Flags & FLAG_COMPRESSION_BITS))
+    {
+        Replace(m_pBuffer, static_cast<std::size_t>(GetScanWidth()) * m_Height * GetBytesPerPixel());
+        return;
+    }
+    for (u8** ppBuffer : {&m_pBuffer, &m_pBuffer20, &m_pBuffer40, &m_pBuffer60, &m_pBuffer80})
+        Replace(*ppBuffer, StoredSize(*ppBuffer));
+}
+
+u32 CFrame::GetMemoryUsage() const
+{
+    u32 Usage = GetClassInfo()->GetObjectSize();
+    if (m_Flags & FLAG_COMPRESSION_BITS)
+    {
+        for (const u8* pBuffer : {m_pBuffer, m_pBuffer20, m_pBuffer40, m_pBuffer60, m_pBuffer80})
+            if (pBuffer)
+            {
+                u32 Size;
+                std::memcpy(&Size, pBuffer, 4);
+                Usage += Size;
+            }
+        return Usage + 4u * m_Height;
+    }
+    const u32 Bpp = const_cast<CFrame*>(this)->GetBytesPerPixel();
+    return Usage + static_cast<u32>(m_Width) * m_Height * Bpp;
+}
+
+bool CFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
+{
+    if (!m_pBuffer) return false;
+    pSourceRect->Offset(-pSource->GetXOffset(), -pSource->GetYOffset());
+    CRect Bounds;
+    GetRect(&Bounds);
+    if (!ClipRects(Bounds, pSourceRect, pDestRect)) return false;
+    pDestRect->Offset(-m_XOffset, -m_YOffset);
+    BlitRectNoClip(pSource, pSourceRect, pDestRect, pBlitType);
+    return true;
+}
+
+bool CFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
+{
+    BlitFunc pFunc = pBlitType->GetBlitFunc(pSource, this);
+    if (!pFunc)
+    {
+#ifndef NDEBUG
+        // Nothing is drawn for a pair without a loop; say so once per pair while developing.
+        static std::set<u32> s_Reported;
+        if (s_Reported.insert(CBlitType::GetFormatKey(pSource, this)).second)
+            std::fprintf(stderr, "Blit: no loop from depth %d (format %u) to depth %d (format %u)\n",
+                         pSource->GetBitDepth(), pSource->GetFlags() & 0xEu, GetBitDepth(), m_Flags & 0xEu);
+#endif
+        return false;
+    }
+    if (pBlitType->RequiresSameSize())
+    {
+        // The loops read and write exactly these rects: keep them inside both frames, whatever the caller passed.
+        if (pSourceRect->Width() != pDestRect->Width() || pSourceRect->Height() != pDestRect->Height()) return false;
+        const CRect SourceBounds(0, 0, static_cast<int>(pSource->GetWidth()), static_cast<int>(pSource->GetHeight()));
+        const CRect DestBounds(0, 0, m_Width, m_Height);
+        if (!ClipRects(SourceBounds, pDestRect, pSourceRect) || !ClipRects(DestBounds, pSourceRect, pDestRect))
+            return false;
+    }
+    pFunc(pSource, pSourceRect, this, pDestRect, pBlitType);
+    return true;
+}
+
+bool CFrame::BlitX(const CBlitXParams&)
+{
+    // STAND-IN: the extended blit (opacity, scale, rotation) is not built yet; nothing is drawn.
+    return false;
+}
+
+bool CFrame::RenderShape2D(const CShape2D&, CShapeFill&)
+{
+    // STAND-IN: shape rendering (AGG) is not built yet; nothing is drawn.
+    return false;
+}
+
+bool CFrame::BuildFromSource(const char*, const char*, CFrameFilter*, int, CClassInfo*)
+{
+    return false;
+}
+
+CPalette* CFrame::GetPalette()
+{
+    if (!g_pPaletteProperty) return nullptr;
+    CObject* pHeld = g_pPaletteProperty->GetDynamicObject(this);
+    if (!pHeld || !pHeld->IsA(CPaletteHolder::SGetClassInfo())) return nullptr;
+    return &static_cast<CPaletteHolder*>(pHeld)->m_Palette;
+}
+
+CPaletteHolder* CFrame::GetOrCreatePaletteHolder()
+{
+    CObject* pHeld = g_pPaletteProperty->GetDynamicObject(this);
+    if (pHeld && pHeld->IsA(CPaletteHolder::SGetClassInfo())) return static_cast<CPaletteHolder*>(pHeld);
+    CPaletteHolder* pHolder = JNEW CPaletteHolder;
+    g_pPaletteProperty->SetDynamicObject(this, pHolder);
+    return pHolder;
+}
+
+void CFrame::SetPalette(const CPalette& Palette)
+{
+    GetOrCreatePaletteHolder()->m_Palette.Copy(Palette);
+}
+
+void CFrame::RemovePaletteHolder()
+{
+    if (g_pPaletteProperty && HasDynamicPropertyData(g_pPaletteProperty)) RemoveDynamicPropertyData(g_pPaletteProperty);
+}

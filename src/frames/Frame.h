@@ -1,12 +1,170 @@
-// CFrame: an image in memory that can be drawn and drawn into.
+// CFrame: an image that owns its pixels (a main buffer and four further planes with row tables), its palette
+// holder, and the frame-wide settings.
 #pragma once
 
-#include "object/Object.h"
+#include "frames/FrameInterface.h"
+#include "frames/Palette.h"
 
-// STAND-IN: the frames layer is not built yet. This is only the reflected base class, so that classes derived from
-// frames (the screen frame) can register with the class list; pixels, drawing and loading come with the real class.
-class CFrame : public CObject
+class CClassInfo;
+class CFont;
+class CFrameFilter;
+class CPoint;
+
+// The object that carries a frame's own palette in the frame's "Palette" dynamic property.
+class CPaletteHolder : public CObject
+{
+    DECLARE_CLASS_INFO(CPaletteHolder)
+    static void DeclareProperties() {}
+
+public:
+    CPalette m_Palette;
+};
+
+class CFrame : public CFrameInterface
 {
     DECLARE_CLASS_INFO(CFrame)
     static void DeclareProperties() {}
+
+public:
+    CFrame();
+    ~CFrame() override;
+    CFrame(const CFrame&) = delete;
+    CFrame& operator=(const CFrame&) = delete;
+
+    // STAND-IN: the frame preview editor comes with the editors; nothing is added yet.
+    void AddCustomEditors(CObjectEditor*) override {}
+    u32 GetMemoryUsage() const override;
+
+    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
+    bool BlitX(const CBlitXParams& Params) override;
+    bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override;
+    void Clear() override;
+    void ClearRect(const CRect& Rect) override;
+    void Fill(const CColor& Colour) override;
+    void FillWithByte(int Value) override;
+    void FillRect(const CRect& Rect, const CColor& Colour) override;
+    int GetBitDepth() override;
+    int GetBytesPerPixel() override;
+    u8* GetBuffer(const CRect&) override { return m_pBuffer; }
+    u8* GetBufferForRead() override { return m_pBuffer; }
+    u8* GetBuffer20() override { return m_pBuffer20; }
+    u8* GetBuffer40() override { return m_pBuffer40; }
+    u8* GetBuffer60() override { return m_pBuffer60; }
+    u8* GetBuffer80() override { return m_pBuffer80; }
+    void GetRect(CRect* pOut) override;
+    u32 GetFlags() override { return m_Flags; }
+    u32 GetHeight() override { return m_Height; }
+    u32 GetScanWidth() override { return m_pRowTable ? m_pRowTable[1] : 0; }
+    u32 GetShiftX() override { return m_ShiftX; }
+    u32 GetShiftY() override { return m_ShiftY; }
+    int GetXOffset() override { return m_XOffset; }
+    int GetYOffset() override { return m_YOffset; }
+    u32 GetWidth() override { return m_Width; }
+    const u32* GetRowTable() override { return m_pRowTable; }
+    const u32* GetRowTable20() override { return m_pRowTable20; }
+    const u32* GetRowTable40() override { return m_pRowTable40; }
+    const u32* GetRowTable60() override { return m_pRowTable60; }
+    const u32* GetRowTable80() override { return m_pRowTable80; }
+    void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override;
+    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override;
+    u32 GetPixel(int X, int Y) override;
+    bool GetPixelColor(int X, int Y, CColor* pOut) override;
+    void SetPixel(int X, int Y, const CColor& Colour) override;
+    bool HitTest(int X, int Y) override;
+    void RemapRect(const CRect& Rect, const u8* pTable) override;
+    CPalette* GetPalette() override;
+
+    // Runs the blit type's loop on rects in pixel coordinates of both frames (kept inside both frames).
+    virtual bool BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType);
+    // STAND-IN: building from source images and frame caches comes with the frame files; answers false.
+    virtual bool BuildFromSource(const char* Folder, const char* Name, CFrameFilter* pFilters, int Flags,
+                                 CClassInfo* pFrameClass);
+
+    using CFrameInterface::ClearRect;
+    using CFrameInterface::DrawLine;
+    using CFrameInterface::FillRect;
+    using CFrameInterface::RemapRect;
+    using CObject::CopyFrom;
+
+    // A zeroed, uncompressed frame with offsets (0, 0). Sizes must fit the 16-bit size fields: a negative size or
+    // one above 65535 leaves the frame empty and answers false.
+    bool Create(int Width, int Height, int BitDepth);
+    // Keeps the pixels when size and depth already match an uncompressed frame; returns the scan width (0 for an
+    // unknown depth or a refused size).
+    int AllocateBuffer(int Width, int Height, int BitDepth);
+    void InitGeometry(int RowPitch, bool bBuildRowTable);
+    bool SetSize(int Width, int Height) { return Create(Width, Height, GetBitDepth()); }
+    void SetBitDepth(int BitDepth);
+    void FreeBuffers();
+    void SetOffset(int X, int Y)
+    {
+        m_XOffset = static_cast<s16>(X);
+        m_YOffset = static_cast<s16>(Y);
+    }
+    void MoveOffset(int dx, int dy) { SetOffset(m_XOffset + dx, m_YOffset + dy); }
+
+    // An uncompressed copy of the rect (source drawing coordinates) of any frame, offsets (0, 0).
+    void CopyRect(CFrameInterface* pSource, const CRect& Rect);
+    void CopyFrom(CFrameInterface* pSource);
+    void CopyPixelsFrom(CFrameInterface* pSource);
+    void ReallocateBuffers();
+
+    CPaletteHolder* GetOrCreatePaletteHolder();
+    void SetPalette(const CPalette& Palette);
+    void RemovePaletteHolder();
+
+    // Pixel helpers (drawing coordinates unless said otherwise).
+    void FillRectWithIndex(int Left, int Top, int Right, int Bottom, int Value);
+    void EraseFrameAt(CFrameInterface* pSource, int X, int Y);
+    // The bounding box in pixel coordinates of the set pixels; (0, 0, 0, 0) when none.
+    void GetOpaqueRect(CRect* pOut);
+    bool HasVisiblePixels();
+    bool HasColor0();
+    bool RandomOpaquePoint(CPoint* pOut);
+    // Pixel coordinates, 8-bit frames.
+    u8* GetPixelAddress(int X, int Y) { return m_pBuffer + m_pRowTable[Y] + X; }
+    int GetAverageColorIndex(CPalette* pPalette, const u8* pRGBTable);
+    void DrawPaletteChart(int SelectedIndex, CFont* pFont);
+
+    // Frame-list hooks.
+    static const char* GetTextExtension() { return "txt"; }
+    static const char* GetSourceExtensions() { return "TGA,RLA"; }
+    static bool IsFolderItem() { return false; }
+
+    s16 m_XOffset = 0;
+    s16 m_YOffset = 0;
+    u8* m_pBuffer = nullptr;
+    u8 m_ShiftX = 0;
+    u8 m_ShiftY = 0;
+    u16 m_Width = 0;
+    u16 m_Height = 0;
+    u32* m_pRowTable = nullptr;
+    u8* m_pBuffer20 = nullptr;
+    u32* m_pRowTable20 = nullptr;
+    u8* m_pBuffer40 = nullptr;
+    u32* m_pRowTable40 = nullptr;
+    u8* m_pBuffer60 = nullptr;
+    u32* m_pRowTable60 = nullptr;
+    u8* m_pBuffer80 = nullptr;
+    u32* m_pRowTable80 = nullptr;
+    u32 m_Flags = 0;
+
+private:
+    // Whether the pixel (pixel coordinates) lies in a drawn run of the plane; *ppValue then points at its value.
+    bool FindInRun(const u8* pPlane, const u32* pRows, int X, int Y, int Bpp, const u8** ppValue, int* pAlphaIndex);
 };
+
+// The "Palette" dynamic property of frames (an owned CPaletteHolder).
+CProperty* GetFramePaletteProperty();
+
+// Frame-wide settings.
+int GetGameBitDepth(); // 8 until set
+void SetGameBitDepth(int BitDepth);
+bool GetFrameCacheCompression(); // on by default
+void SetFrameCacheCompression(int bOn);
+bool GetNoJPEG(); // off by default
+void SetNoJPEG(int bOn);
+// The stand-alone frame's per-build options: no JPEG (off) and the JPEG quality (65).
+void SetStandAloneBuildOptions(bool bNoJPEG, int JPEGQuality);
+bool GetStandAloneNoJPEG();
+int GetStandAloneJPEGQuality();

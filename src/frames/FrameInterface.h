@@ -1,24 +1,145 @@
-// CFrameInterface: the drawing operations of a frame.
+// CFrameInterface: the drawing contract of every image (frames, views onto frames, the screen), its flags word,
+// the rectangle and line clipping it uses, and the paint record of filled shapes.
 #pragma once
 
-class CColor;
+#include "foundation/Rect.h"
+#include "foundation/Types.h"
+#include "frames/Color.h"
+#include "object/Object.h"
 
-// STAND-IN: only the drawing calls the geometry code makes, doing nothing; the frames subsystem supplies the
-// real interface (clipping, offsets, opacity, blits) and the pixel loops behind it.
-class CFrameInterface
+class CBlitType;
+class CBlitXParams;
+class CFPoint;
+class CPalette;
+namespace Quorvane
+{
+class CShape2D;
+}
+using Quorvane::CShape2D;
+
+// The colours the interface draws with by reference.
+extern const CColor g_OpaqueBlack;
+extern const CColor g_OpaqueWhite;
+extern const CColor g_TransparentBlack;
+
+// The paint of RenderShape2D: a colour, bit 0 of the flags for additive blending, and the drawn bounds (output).
+class CShapeFill
 {
 public:
-    virtual ~CFrameInterface() = default;
-
-    // A line of the given width between two float points in the frame's drawing coordinates.
-    virtual void DrawLineF(float X1, float Y1, float X2, float Y2, float Width, const CColor& Colour)
-    {
-        (void)X1, (void)Y1, (void)X2, (void)Y2, (void)Width, (void)Colour;
-    }
-    virtual void SetPixel(int X, int Y, const CColor& Colour) { (void)X, (void)Y, (void)Colour; }
-    // The outline of a rectangle.
-    virtual void DrawRect(int Left, int Top, int Right, int Bottom, const CColor& Colour)
-    {
-        (void)Left, (void)Top, (void)Right, (void)Bottom, (void)Colour;
-    }
+    CShapeFill() : m_Color(g_OpaqueWhite) {}
+    CColor m_Color;
+    u32 m_Flags = 0;
+    CRect m_DrawnRect;
 };
+
+// Drawing coordinates: a frame's rect is (x offset, y offset, x offset + width, y offset + height); the offsets are
+// the negated hot spot. Pixel operations take drawing coordinates; only the blit loops work in pixel coordinates.
+class CFrameInterface : public CObject
+{
+    DECLARE_CLASS_INFO(CFrameInterface)
+    static void DeclareProperties() {}
+
+public:
+    enum : u32
+    {
+        FLAG_RLE_OPACITY_LAYERS = 0x0002, // five colour-0 run-length planes by opacity (8-bit pixels)
+        FLAG_RLE_ALPHA_PLANE = 0x0004,    // opaque runs, translucent runs and their alpha plane (16 or 24 bits)
+        FLAG_COMPRESSION_BITS = 0x0006,
+        FLAG_DEPTH_8 = 0x0020,
+        FLAG_DEPTH_16 = 0x0040,
+        FLAG_DEPTH_24 = 0x0080,
+        FLAG_DEPTH_32 = 0x0100,
+        FLAG_DEPTH_BITS = 0x01E0,
+        FLAG_HAS_COLOR0 = 0x0200,
+        FLAG_COLOR0_TESTED = 0x0400,
+        FLAG_IN_FILE_IMAGE = 0x4000, // buffers point into a file image held elsewhere and are not owned
+    };
+
+    CFrameInterface() = default;
+    ~CFrameInterface() override = default;
+    u32 GetMemoryUsage() const override = 0;
+
+    // Copies the source rect (source drawing coordinates) to the dest rect (this frame's); both clipped in place.
+    // False when nothing is drawn.
+    virtual bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) = 0;
+    virtual bool BlitX(const CBlitXParams& Params) = 0;
+    virtual bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) = 0;
+    virtual void Clear() = 0;
+    virtual void ClearRect(const CRect& Rect) = 0;
+    virtual void Fill(const CColor& Colour) = 0;
+    virtual void FillWithByte(int Value) = 0;
+    // Corners normalised, clipped; alpha below 255 blends.
+    virtual void FillRect(const CRect& Rect, const CColor& Colour) = 0;
+    virtual int GetBitDepth() = 0;
+    virtual int GetBytesPerPixel() = 0;
+    // The main buffer for writing; Area announces where the caller writes (recorded by frames that track changes).
+    virtual u8* GetBuffer(const CRect& Area) = 0;
+    // The main buffer without recording anything; the blit loops read and write through it.
+    virtual u8* GetBufferForRead() = 0;
+    virtual u8* GetBuffer20() = 0;
+    virtual u8* GetBuffer40() = 0;
+    virtual u8* GetBuffer60() = 0;
+    virtual u8* GetBuffer80() = 0;
+    virtual void GetRect(CRect* pOut) = 0;
+    // A hook that views onto other frames pass on; nothing here.
+    virtual void RectHook() {}
+    virtual u32 GetFlags() = 0;
+    virtual u32 GetHeight() = 0;
+    virtual u32 GetScanWidth() = 0;
+    virtual u32 GetShiftX() = 0;
+    virtual u32 GetShiftY() = 0;
+    virtual int GetXOffset() = 0;
+    virtual int GetYOffset() = 0;
+    virtual u32 GetWidth() = 0;
+    virtual const u32* GetRowTable() = 0;
+    virtual const u32* GetRowTable20() = 0;
+    virtual const u32* GetRowTable40() = 0;
+    virtual const u32* GetRowTable60() = 0;
+    virtual const u32* GetRowTable80() = 0;
+    // A one-pixel line, both end points included, clipped to the frame.
+    virtual void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) = 0;
+    virtual void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) = 0;
+    // The raw pixel value; 0 outside.
+    virtual u32 GetPixel(int X, int Y) = 0;
+    // Outside the frame: transparent black and false.
+    virtual bool GetPixelColor(int X, int Y, CColor* pOut) = 0;
+    virtual void SetPixel(int X, int Y, const CColor& Colour) = 0;
+    virtual bool HitTest(int X, int Y) = 0;
+    virtual void RemapRect(const CRect& Rect, const u8* pTable) = 0;
+    virtual CPalette* GetPalette() { return nullptr; }
+    // Reserved queries; every frame class answers 0 (HasPalette: no frame reports a palette to the blitters).
+    virtual bool HasPalette() { return false; }
+    virtual int ReservedQuery2() { return 0; }
+    virtual int ReservedQuery3() { return 0; }
+    virtual int ReservedQuery4() { return 0; }
+    virtual int ReservedQuery5() { return 0; }
+
+    // The whole source with its hot spot at (X, Y).
+    void BlitClipped(CFrameInterface* pSource, int X, int Y, CBlitType* pBlitType);
+    // The same, first clipped to pDestClipRect.
+    void BlitClipped(CFrameInterface* pSource, int X, int Y, const CRect* pDestClipRect, CBlitType* pBlitType);
+    bool BlitRect(CFrameInterface* pSource, CRect* pSourceRect, int X, int Y, CBlitType* pBlitType);
+    void ClearRect(int Left, int Top, int Right, int Bottom) { ClearRect(CRect(Left, Top, Right, Bottom)); }
+    void FillRect(int Left, int Top, int Right, int Bottom, const CColor& Colour);
+    void RemapRect(int Left, int Top, int Right, int Bottom, const u8* pTable);
+    // The one-pixel outline, as four filled strips.
+    void DrawRect(const CRect& Rect, const CColor& Colour);
+    void DrawRect(int Left, int Top, int Right, int Bottom, const CColor& Colour);
+    void DrawShadedRect(const CRect& Rect, const CColor& TopLeft, const CColor& BottomRight);
+    void DrawLine(const CFPoint& From, const CFPoint& To, const CColor& Colour, float Width);
+    // The outline of the opaque area of a source drawn at (X, Y).
+    void DrawOutline(CFrameInterface* pSource, int X, int Y, const CColor& Colour);
+    void FillGradientVertical(const CRect& Rect, const CColor& Top, const CColor& Bottom);
+    void FillGradientHorizontal(const CRect& Rect, const CColor& Left, const CColor& Right);
+    int GetRight() { return static_cast<int>(GetWidth()) + GetXOffset(); }
+    int GetHotSpotX() { return -GetXOffset(); }
+};
+
+// Clips Dest to Clip and moves the matching edges of Source alike; false as soon as Dest is empty.
+bool ClipRects(const CRect& Clip, CRect* pSourceRect, CRect* pDestRect);
+// Intersects Rect with Clip in place; false when the result is empty.
+bool ClipRect(const CRect& Clip, CRect* pRect);
+// Clips a line to Clip (right and bottom exclusive); false when nothing of it is inside.
+bool ClipLine(const CRect& Clip, int* pX1, int* pY1, int* pX2, int* pY2);
+// The same on floats; non-finite coordinates are refused.
+bool ClipLineF(const float Clip[4], float* pX1, float* pY1, float* pX2, float* pY2);

@@ -230,14 +230,15 @@ bool SweepCircleAgainstEdgeFace(const CFPoint& C, float R, float Tolerance, cons
     if (!(Distance > 0.0f)) return false;
     const float t = (R - Distance) / Approach;
     if (!(t < pOut->fraction)) return false;
-    const CFPoint AtContact = D + Move.vector * t;
+    // A circle that already reaches the face's line touches it where it is now. Going back along the move to
+    // the line would slide the contact along the face, by up to the whole move when the move nearly follows it.
+    const CFPoint AtContact = t <= 0.0f ? D : D + Move.vector * t;
     const float Along = Dot(AtContact, EdgeDir);
     if (Along < 0.0f || Along > EdgeLength) return false;
 
     if (t <= 0.0f)
     {
-        // The circle already reaches the face's line: only a touch within the tolerance counts, and the
-        // centre is pushed out to just clear the face.
+        // Only a touch within the tolerance counts, and the centre is pushed out to just clear the face.
         if (FAbs(Distance - R) > Tolerance) return false;
         pOut->fraction = 0.0f;
         pOut->normal = EdgeNormal;

@@ -85,7 +85,8 @@ bool SweepCircleAgainstSegment(const CFPoint& P, const CFPoint& Dir, float MoveL
                                const CFPoint& EdgeDir, float EdgeLength, float* pFraction, CFPoint* pOffset,
                                CFPoint* pNormal);
 
-// Contact of a circle moving by Move with the outer face of the edge from S.
+// Contact of a circle moving by Move with the outer face of the edge from S. A circle already touching the face
+// (within Tolerance) gives fraction 0 and is pushed straight out from where it is.
 bool SweepCircleAgainstEdgeFace(const CFPoint& C, float R, float Tolerance, const CFPoint& S, const CFPoint& EdgeNormal,
                                 const CFPoint& EdgeDir, float EdgeLength, const CMoveVector& Move,
                                 CCollideOutputs* pOut);

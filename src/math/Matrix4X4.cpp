@@ -157,11 +157,13 @@ bool CMatrix4X4::SetReverseTransform(float x, float y, float z, float ax, float 
     TRzRy.Multiply(TRz, Ry);
     Multiply(TRzRy, Rx);
 
-    // The forward transform with negated arguments is the exact inverse of this one.
+    // The forward transform with negated arguments is the exact inverse of this one. Far from the origin the
+    // translation carries rounding beyond an absolute 0.01 in single precision, so the tolerance grows with the
+    // largest element, as for the products of the self test.
     CMatrix4X4 Temp, Temp2;
     Temp.SetTransform(-x, -y, -z, -ax, -ay, -az);
     Temp2.SetToInverse(Temp);
-    JASSERT(Temp2.Equals(*this, .01f));
+    JASSERT(Temp2.Equals(*this, .01f + MaxAbsElement(*this) * (1.0f / 4096.0f)));
     return true;
 }
 

@@ -748,7 +748,7 @@ void CPolygon2D::Draw(CFrameInterface* pFrame, float X, float Y, const CColor& C
     {
         const CFPoint& a = m_pPoints[i];
         const CFPoint& b = m_pPoints[i + 1];
-        pFrame->DrawLineF(a.x + X, a.y + Y, b.x + X, b.y + Y, 1.0f, Colour);
+        pFrame->DrawLineF(a.x + X, a.y + Y, b.x + X, b.y + Y, Colour, 1.0f);
         if (pFont)
         {
             // The label sits half a point size outside the edge's start.

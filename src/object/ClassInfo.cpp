@@ -7,7 +7,9 @@
 #include "properties/DynamicProperty.h"
 #include "properties/Property.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 u32 CClassInfo::s_FindPropertyHint = 0;
 
@@ -255,23 +257,36 @@ CNormalClassInfo::CNormalClassInfo(CClassInfo** ppStatic, const char* Name, CCla
     BuildPropertyTable(pDeclare);
 }
 
+// Construction only prepares the members that own storage; scalars would hold whatever the pool block held before,
+// so everything created by class name is set to its defaults here.
 CObject* CNormalClassInfo::CreateObject(const char* File, int Line)
 {
-    return m_pCreateFunction ? m_pCreateFunction(File, Line) : nullptr;
+    CObject* pObject = m_pCreateFunction ? m_pCreateFunction(File, Line) : nullptr;
+    if (pObject) pObject->SetPropertiesToDefaults();
+    return pObject;
 }
 
 void CClassInfo::DestroyObjectArray(CObject* pArray) const
 {
     if (!pArray) return;
-    // The array comes from an array new of the class: the count lies in the word before the first object.
+    // The array comes from an array new of the class: the count lies in the word before the first object, at the
+    // end of a cookie as large as the class's alignment (at least one word), and the block starts at the cookie.
     u8* pFirst = reinterpret_cast<u8*>(pArray);
     const std::size_t Count = reinterpret_cast<const std::size_t*>(pFirst)[-1];
     for (std::size_t i = Count; i-- > 0;)
         reinterpret_cast<CObject*>(pFirst + i * m_ObjectSize)->~CObject();
-    ::operator delete[](pFirst - sizeof(std::size_t));
+    const std::size_t Cookie = std::max<std::size_t>(sizeof(std::size_t), m_ObjectAlignment);
+    if (m_ObjectAlignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        ::operator delete[](pFirst - Cookie, std::align_val_t(m_ObjectAlignment));
+    else
+        ::operator delete[](pFirst - Cookie);
 }
 
 CObject* CNormalClassInfo::CreateObjectArray(int Count, const char* File, int Line)
 {
-    return m_pCreateArrayFunction ? m_pCreateArrayFunction(Count, File, Line) : nullptr;
+    CObject* pArray = m_pCreateArrayFunction ? m_pCreateArrayFunction(Count, File, Line) : nullptr;
+    u8* pFirst = reinterpret_cast<u8*>(pArray);
+    for (int i = 0; pArray && i < Count; ++i)
+        reinterpret_cast<CObject*>(pFirst + static_cast<std::size_t>(i) * m_ObjectSize)->SetPropertiesToDefaults();
+    return pArray;
 }

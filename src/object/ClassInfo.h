@@ -62,6 +62,8 @@ public:
     bool IsDerivedFrom(const CClassInfo* pBase) const;
     bool IsAbstract() const { return m_bAbstract != 0; }
     u32 GetObjectSize() const { return m_ObjectSize; }
+    // The alignment the class needs; it decides where an array of the class keeps its count.
+    void SetObjectAlignment(u32 Alignment) { m_ObjectAlignment = Alignment; }
     int GetIndexInClassList() const;
     const CArrayPOD<CClassInfo*>& GetChildren() const { return m_Children; }
 
@@ -80,6 +82,7 @@ public:
     CJString GetItemNameString(int Index) override { return CJString(GetItemName(Index)); }
     unsigned GetNumItems() override { return m_NumProperties; }
 
+    // Every object made has every property at its default.
     virtual CObject* CreateObject(const char* File, int Line) = 0;
     virtual CObject* CreateObjectArray(int Count, const char* File, int Line) = 0;
     // Destroys, last to first, the objects of an array that CreateObjectArray of this class made, and frees it.
@@ -105,6 +108,7 @@ protected:
     u32 m_FirstOwnProperty = 0;
     int m_bAbstract = 0;
     u32 m_ObjectSize;
+    u32 m_ObjectAlignment = sizeof(void*);
     CArrayPOD<const char*> m_AlternativeNames;
     CArrayPOD<const char*> m_ObsoletePropertyNames;
 

@@ -11,8 +11,8 @@
 #include "object/VirtualArray.h"
 
 #include <bit>
+#include <climits>
 #include <cstdlib>
-
 #include <cstring>
 #include <vector>
 
@@ -591,13 +591,19 @@ void CNetworkMessageStream::ReadFile(const char* Name, int OpenFlags)
 {
     u32 Size = 0;
     if (!Read(&Size) || Size == 0) return;
-    CFile File;
-    if (!File.Open(Name, OpenFlags | CFile::modeCreate | CFile::modeWrite))
+    // A record cut short is damage: the file it names is not touched at all.
+    if (!CanRead(Size) || Size > static_cast<u32>(INT_MAX))
     {
-        SkipBytes(Size);
+        ReportDataError("Improperly formatted network message", "An embedded file of a recording is cut short.");
         return;
     }
-    if (CanRead(Size)) File.Write(ReadBytesInPlace(Size), static_cast<int>(Size));
+    const u8* pData = ReadBytesInPlace(Size);
+    // A file opened to be created is written to a temporary file that replaces the old one when it is closed; a
+    // short write discards it and the old file stays.
+    CFile File;
+    if (!File.Open(Name, OpenFlags | CFile::modeCreate | CFile::modeWrite)) return;
+    if (File.Write(pData, static_cast<int>(Size)) != static_cast<int>(Size) && File.GetFileBuf())
+        File.GetFileBuf()->Discard();
     File.Close();
 }
 

@@ -34,6 +34,9 @@ public:
     // Room for n more bytes: the first growth is exact, later ones at least double the buffer.
     void EnsureSpace(u32 n);
     bool CanRead(u32 n) const { return n <= m_WriteLength - m_ReadPos; }
+    // Bits still to read: whole bytes left and the unread bits of the byte read last (a bound: a value read past the
+    // end takes nothing from the data).
+    u64 GetNumBitsLeft() const { return 8ull * (m_WriteLength - m_ReadPos) + m_AbailableBitsInLastByteRead; }
 
     // Bit groups of 1 to 31 bits; Value must fit in BitsToWrite bits.
     void WriteBits(u32 Value, int BitsToWrite);

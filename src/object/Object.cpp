@@ -7,6 +7,7 @@
 #include "foundation/PerformanceMonitor.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
+#include "object/ReferencePatcher.h"
 #include "properties/DynamicProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/Property.h"
@@ -65,6 +66,9 @@ void CObject::InitializeProperties()
 void CObject::DestroyProperties()
 {
     const CClassInfo* pClass = GetClassInfo(); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
+    // A stream still being read must neither find this object nor patch a reference into it once it is gone (the
+    // most derived level comes first and covers the whole object).
+    if (CReferencePatcher::IsAnyStreamReading()) CReferencePatcher::ForgetObject(this, pClass->GetObjectSize());
     for (u32 i = pClass->GetFirstOwnProperty(); i < pClass->GetNumProperties(); ++i)
         pClass->GetProperty(i)->DestroyMember(this);
 }

@@ -212,9 +212,12 @@ public:
     CClassInfo* Class::SGetClassInfo()                                                                                 \
     {                                                                                                                  \
         if (!s_pClassInfo)                                                                                             \
+        {                                                                                                              \
             new (__FILE__, __LINE__)                                                                                   \
                 CNormalClassInfo(&s_pClassInfo, #Class, Parent::SGetClassInfo(), static_cast<u32>(sizeof(Class)),      \
                                  Abstract, Create, CreateArray, &Class::DeclareProperties, BaseVersion);               \
+            s_pClassInfo->SetObjectAlignment(static_cast<u32>(alignof(Class)));                                        \
+        }                                                                                                              \
         return s_pClassInfo;                                                                                           \
     }                                                                                                                  \
     void Class::AssertClass() const                                                                                    \

@@ -35,22 +35,6 @@ void ParseExtensionText(const char* Text, CArrayPOD<CJString>& Out)
     }
 }
 
-bool IsSafeItemPath(const char* Name)
-{
-    if (!Name || !Name[0]) return false;
-    if (Name[0] == '/' || Name[0] == '\\') return false;
-    if (Name[1] == ':') return false;
-    for (const char* p = Name; *p;)
-    {
-        const char* pEnd = p;
-        while (*pEnd && *pEnd != '/' && *pEnd != '\\')
-            ++pEnd;
-        if (pEnd - p == 2 && p[0] == '.' && p[1] == '.') return false;
-        p = *pEnd ? pEnd + 1 : pEnd;
-    }
-    return true;
-}
-
 bool IsPathOfItsOwn(const CJString& Name)
 {
     const int First = Name.GetAt(0);

@@ -8,6 +8,7 @@
 #include "files/FileSystem.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/Assert.h"
+#include "foundation/HalPath.h"
 #include "foundation/JString.h"
 #include "object/FileListList.h"
 #include "object/Object.h"
@@ -77,9 +78,6 @@ namespace ObjectArrayDetail
 {
 // "." + each piece of a comma-separated extension text ("Object.txt" gives ".Object.txt"); Out is emptied first.
 void ParseExtensionText(const char* Text, CArrayPOD<CJString>& Out);
-// Whether an enumerated name may become an item name and a path: not empty, no ".." component, no leading
-// separator, no drive letter. Names from archives are outside input.
-bool IsSafeItemPath(const char* Name);
 // Names beginning with '.', '/' or '\\' are paths of their own, not below the data folder.
 bool IsPathOfItsOwn(const CJString& Name);
 // Removes Folder from the start (ignoring case), each extension from the end in order, and a leading "-" from the
@@ -394,7 +392,7 @@ public:
     // A name from the enumeration; names that could lead outside the data are refused.
     void AddFoundFile(const char* Name)
     {
-        if (!ObjectArrayDetail::IsSafeItemPath(Name))
+        if (!HalIsSafeRelativePath(Name))
         {
             ObjectArrayDetail::ReportRefusedName(Name, m_pListName);
             return;
@@ -681,8 +679,7 @@ protected:
         CJString Extension;
         GetDefaultExtension(&Extension);
         FileName.RemoveSuffixNoCase(Extension);
-        if (!ObjectArrayDetail::IsSafeItemPath(FileName.GetpChars()) || ObjectArrayDetail::IsPathOfItsOwn(FileName))
-            return -1;
+        if (!HalIsSafeRelativePath(FileName.GetpChars()) || ObjectArrayDetail::IsPathOfItsOwn(FileName)) return -1;
         CObject* pObject = pClass->CreateObject(__FILE__, __LINE__);
         if (!pObject) return -1;
         pObject->SetPropertiesToDefaults();

@@ -192,6 +192,9 @@ bool CObject::ReadAsciiNoReset(CObjectStream* pStream, bool bNoBraces)
                 }
             }
             pProperty->SetFromString(this, Name.GetpChars(), pValue, pStream, LinePosition);
+            // A line that nothing claimed (the stream is back where it began) is passed over: reading it again
+            // would repeat the same step for ever.
+            if (pStream->GetPos() == LinePosition) ReadNonBlank(pStream, Line);
             continue;
         }
 

@@ -77,7 +77,7 @@ void CPublisher::Unsubscribe(CObject* pSubscriber)
     RefreshSubscriberNames();
     for (u32 i = 0; i < m_pSubscribers.GetNumItems(); ++i)
     {
-        if (m_pSubscribers[i]->m_pSubscriber != pSubscriber) continue;
+        if (!m_pSubscribers[i] || m_pSubscribers[i]->m_pSubscriber != pSubscriber) continue;
         m_pSubscribers.DeleteItem(i);
         m_SubscriberClassNames.RemoveAt(i);
         return;
@@ -88,7 +88,7 @@ bool CPublisher::IsSubscribed(CObject* pSubscriber)
 {
     RefreshSubscriberNames();
     for (u32 i = 0; i < m_pSubscribers.GetNumItems(); ++i)
-        if (m_pSubscribers[i]->m_pSubscriber == pSubscriber) return true;
+        if (m_pSubscribers[i] && m_pSubscribers[i]->m_pSubscriber == pSubscriber) return true;
     return false;
 }
 
@@ -96,7 +96,7 @@ void CPublisher::Publish(std::uintptr_t A, std::uintptr_t B)
 {
     RefreshSubscriberNames();
     for (u32 i = m_pSubscribers.GetNumItems(); i-- > 0;)
-        if (i < m_pSubscribers.GetNumItems() && m_pSubscribers[i]->m_pSubscriber)
+        if (i < m_pSubscribers.GetNumItems() && m_pSubscribers[i] && m_pSubscribers[i]->m_pSubscriber)
             m_pSubscribers[i]->m_pSubscriber->SubscriberHook(A, B);
 }
 
@@ -125,7 +125,7 @@ void CPublisher::RefreshSubscriberNames()
     m_SubscriberClassNames.FreeAll();
     for (u32 i = 0; i < m_pSubscribers.GetNumItems(); ++i)
     {
-        const CObject* pSubscriber = m_pSubscribers[i]->m_pSubscriber;
+        const CObject* pSubscriber = m_pSubscribers[i] ? m_pSubscribers[i]->m_pSubscriber : nullptr;
         m_SubscriberClassNames.Add(pSubscriber ? pSubscriber->GetClassInfo()->GetName() : "(null)");
     }
     m_bNamesStale = 0;

@@ -20,7 +20,8 @@ class CSubscriberReference : public CObject
     CJString m_MemberName;
 };
 
-// Owns its registrations, never the subscribers. Files of the older form list only the subscribers ("Subscriber");
+// Owns its registrations, never the subscribers. A damaged file can leave an empty (null) registration in the list:
+// every walk of the list passes over it. Files of the older form list only the subscribers ("Subscriber");
 // they are converted into registrations once the load's references are patched.
 class CPublisher : public CObject
 {

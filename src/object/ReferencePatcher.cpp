@@ -7,6 +7,7 @@
 #include "shell/GameBase.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -25,8 +26,11 @@ void CAddressOldNew::DeclareProperties()
                                                    EDIT_MODE_EDITABLE));
 }
 
+CReferencePatcher* CReferencePatcher::s_pFirstReading = nullptr;
+
 CReferencePatcher::~CReferencePatcher()
 {
+    StopReading();
     m_AddressMap.DeleteAll();
 }
 
@@ -37,6 +41,88 @@ void CReferencePatcher::Begin(CFile* pStream, int Flags, int Mode)
     m_Mode = Mode;
     m_pStream = pStream;
     m_TablePosition = -1;
+    if ((Flags & CFile::modeRead) && Mode == kModeKeep) StartReading();
+}
+
+void CReferencePatcher::StartReading()
+{
+    if (m_bReading) return;
+    m_bReading = true;
+    m_pPreviousReading = nullptr;
+    m_pNextReading = s_pFirstReading;
+    if (s_pFirstReading) s_pFirstReading->m_pPreviousReading = this;
+    s_pFirstReading = this;
+}
+
+void CReferencePatcher::StopReading()
+{
+    if (!m_bReading) return;
+    m_bReading = false;
+    if (m_pPreviousReading)
+        m_pPreviousReading->m_pNextReading = m_pNextReading;
+    else
+        s_pFirstReading = m_pNextReading;
+    if (m_pNextReading) m_pNextReading->m_pPreviousReading = m_pPreviousReading;
+    m_pNextReading = m_pPreviousReading = nullptr;
+}
+
+void CReferencePatcher::ForgetRecordsOf(const CObject* pObject)
+{
+    const auto Range = m_RecordsByObject.equal_range(pObject);
+    for (auto It = Range.first; It != Range.second; ++It)
+    {
+        CAddressOldNew* pRecord = It->second;
+        pRecord->m_pNewObject = nullptr;
+        const auto Found = m_RecordsByIdentity.find(pRecord->m_OldAddress);
+        if (Found != m_RecordsByIdentity.end() && Found->second == pRecord) m_RecordsByIdentity.erase(Found);
+    }
+    m_RecordsByObject.erase(Range.first, Range.second);
+}
+
+void CReferencePatcher::EraseSlots(const void* pBegin, std::size_t Bytes)
+{
+    if (m_PatchItems.empty() || Bytes == 0) return;
+    const auto First = reinterpret_cast<CObject**>(const_cast<void*>(pBegin));
+    const auto End = reinterpret_cast<CObject**>(static_cast<u8*>(const_cast<void*>(pBegin)) + Bytes);
+    m_PatchItems.erase(m_PatchItems.lower_bound(First), m_PatchItems.lower_bound(End));
+}
+
+void CReferencePatcher::ForgetObject(const CObject* pObject, std::size_t Size)
+{
+    for (CReferencePatcher* pPatcher = s_pFirstReading; pPatcher; pPatcher = pPatcher->m_pNextReading)
+    {
+        pPatcher->ForgetRecordsOf(pObject);
+        pPatcher->EraseSlots(pObject, Size);
+    }
+}
+
+void CReferencePatcher::ForgetSlots(const void* pBegin, std::size_t Bytes)
+{
+    for (CReferencePatcher* pPatcher = s_pFirstReading; pPatcher; pPatcher = pPatcher->m_pNextReading)
+        pPatcher->EraseSlots(pBegin, Bytes);
+}
+
+void CReferencePatcher::MoveSlots(const void* pFrom, std::size_t Bytes, void* pTo)
+{
+    if (pFrom == pTo || Bytes == 0) return;
+    const auto First = reinterpret_cast<CObject**>(const_cast<void*>(pFrom));
+    const auto End = reinterpret_cast<CObject**>(static_cast<u8*>(const_cast<void*>(pFrom)) + Bytes);
+    for (CReferencePatcher* pPatcher = s_pFirstReading; pPatcher; pPatcher = pPatcher->m_pNextReading)
+    {
+        auto& Patches = pPatcher->m_PatchItems;
+        const auto Begin = Patches.lower_bound(First);
+        const auto Stop = Patches.lower_bound(End);
+        if (Begin == Stop) continue;
+        // Taken out first: the ranges may overlap when storage moves within its own block.
+        std::map<CObject**, SPatch> Moved;
+        Moved.insert(Begin, Stop);
+        Patches.erase(Begin, Stop);
+        for (const auto& Entry : Moved)
+        {
+            const std::ptrdiff_t Offset = reinterpret_cast<u8*>(Entry.first) - reinterpret_cast<u8*>(First);
+            Patches.insert_or_assign(reinterpret_cast<CObject**>(static_cast<u8*>(pTo) + Offset), Entry.second);
+        }
+    }
 }
 
 u32 CReferencePatcher::GetIdentity(const CObject* pObject)
@@ -128,42 +214,70 @@ void CReferencePatcher::RecordOldAddress(u32 Identity, CObject* pNew)
     pRecord->m_OldAddress = Identity;
     pRecord->m_pNewObject = pNew;
     m_AddressMap.Add(pRecord);
+    // The first object read under an identity is the one references find.
+    m_RecordsByIdentity.emplace(Identity, pRecord);
+    m_RecordsByObject.emplace(pNew, pRecord);
 }
 
 CObject* CReferencePatcher::FindNewObject(u32 Identity) const
 {
-    for (u32 i = 0; i < m_AddressMap.GetNumItems(); ++i)
-        if (m_AddressMap[i]->m_OldAddress == Identity) return m_AddressMap[i]->m_pNewObject;
-    return nullptr;
+    const auto Found = m_RecordsByIdentity.find(Identity);
+    return Found != m_RecordsByIdentity.end() ? Found->second->m_pNewObject : nullptr;
 }
 
-void CReferencePatcher::RequestPatch(u32 Identity, const char*, CObject** ppSlot)
+bool CReferencePatcher::CheckTargetClass(const CObject* pFound, const CClassInfo* pClass, u32 Identity)
+{
+    if (!pFound || !pClass || pFound->IsA(pClass)) return true;
+    CJString Text;
+    Text.Format("A reference to a %s was given the object 0x%08X, a %s, in \"%s\".", pClass->GetName(), Identity,
+                pFound->GetClassInfo()->GetName(), g_ReferencingSource.GetpChars());
+    ReportDataError("Invalid class type", Text.GetpChars());
+    return false;
+}
+
+void CReferencePatcher::RequestPatch(u32 Identity, const char*, CObject** ppSlot, const CClassInfo* pClass)
 {
     *ppSlot = nullptr;
+    m_PatchItems.erase(ppSlot);
     if (Identity == 0 || m_Mode == kModeDrop) return;
     CObject* pFound = FindNewObject(Identity);
     if (pFound)
     {
+        if (!CheckTargetClass(pFound, pClass, Identity)) return;
         pFound->Validate();
         *ppSlot = pFound;
         return;
     }
     // Resolved when the stream finishes; the slot stays null meanwhile rather than holding a bare number.
-    m_PatchItems.Add(SPatch{Identity, ppSlot});
+    m_PatchItems.insert_or_assign(ppSlot, SPatch{Identity, pClass, m_NextPatchNumber++});
 }
 
 void CReferencePatcher::RollBack(const SMark& Mark)
 {
-    while (m_PatchItems.GetNumItems() > Mark.NumPatches)
-        m_PatchItems.RemoveAt(m_PatchItems.GetNumItems() - 1);
+    for (auto It = m_PatchItems.begin(); It != m_PatchItems.end();)
+        It = It->second.Number >= Mark.NumPatches ? m_PatchItems.erase(It) : std::next(It);
     while (m_AddressMap.GetNumItems() > Mark.NumRecords)
-        m_AddressMap.DeleteItem(m_AddressMap.GetNumItems() - 1);
+    {
+        CAddressOldNew* pRecord = m_AddressMap[m_AddressMap.GetNumItems() - 1];
+        m_AddressMap.RemoveAt(m_AddressMap.GetNumItems() - 1);
+        const auto Found = m_RecordsByIdentity.find(pRecord->m_OldAddress);
+        if (Found != m_RecordsByIdentity.end() && Found->second == pRecord) m_RecordsByIdentity.erase(Found);
+        const auto Range = m_RecordsByObject.equal_range(pRecord->m_pNewObject);
+        for (auto It = Range.first; It != Range.second; ++It)
+            if (It->second == pRecord)
+            {
+                m_RecordsByObject.erase(It);
+                break;
+            }
+        delete pRecord;
+    }
 }
 
 void CReferencePatcher::Finish()
 {
     if (!m_bActive) return;
     m_bActive = 0;
+    StopReading();
     if (m_Mode == kModeDrop || !m_pStream) return;
     if (m_Flags & CFile::modeRead)
         ResolvePatches();
@@ -175,10 +289,11 @@ void CReferencePatcher::Finish()
 
 void CReferencePatcher::ResolvePatches()
 {
-    for (u32 i = 0; i < m_PatchItems.GetNumItems(); ++i)
+    for (const auto& Entry : m_PatchItems)
     {
-        CObject* pFound = FindNewObject(m_PatchItems[i].Identity);
-        *m_PatchItems[i].ppSlot = pFound;
+        CObject* pFound = FindNewObject(Entry.second.Identity);
+        if (!CheckTargetClass(pFound, Entry.second.pClass, Entry.second.Identity)) pFound = nullptr;
+        *Entry.first = pFound;
         if (pFound) pFound->Validate();
     }
     // Publishers convert their older lists and name their subscribers only now that the references are real.
@@ -188,7 +303,7 @@ void CReferencePatcher::ResolvePatches()
         if (pObject && pObject->IsA(CPublisher::SGetClassInfo()))
             static_cast<CPublisher*>(pObject)->RefreshSubscriberNames();
     }
-    m_PatchItems.FreeAll();
+    m_PatchItems.clear();
 }
 
 void CReferencePatcher::WriteBinaryTable()

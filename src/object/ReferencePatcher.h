@@ -6,6 +6,10 @@
 #include "foundation/Types.h"
 #include "object/Object.h"
 
+#include <cstddef>
+#include <map>
+#include <unordered_map>
+
 class CFile;
 
 // One object read from a stream under an identity: the old identity and the object made for it.
@@ -55,8 +59,10 @@ public:
     // The identities of the table read (none for a text stream, whose table the reader does not need).
     const CArrayPOD<u32>& GetReferencedObjects() const { return m_ReferencedObjects; }
     void RecordOldAddress(u32 Identity, CObject* pNew);
-    // Points *ppSlot at the object read under Identity, now or when the stream finishes.
-    void RequestPatch(u32 Identity, const char* ClassName, CObject** ppSlot);
+    // Points *ppSlot at the object read under Identity, now or when the stream finishes, when that object is of
+    // pClass or derives from it (any class when pClass is null); an object of another class is reported as bad
+    // data and the slot stays null. A slot requested again waits only for its latest identity.
+    void RequestPatch(u32 Identity, const char* ClassName, CObject** ppSlot, const CClassInfo* pClass = nullptr);
     // What has been recorded so far. An object whose read fails is deleted before the stream finishes, with every
     // sub-object it made: rolling back to the mark taken before its read forgets the objects recorded and the
     // references requested since, so that nothing is patched into or found in the deleted objects.
@@ -65,9 +71,18 @@ public:
         u32 NumRecords;
         u32 NumPatches;
     };
-    SMark GetMark() const { return SMark{m_AddressMap.GetNumItems(), m_PatchItems.GetNumItems()}; }
+    SMark GetMark() const { return SMark{m_AddressMap.GetNumItems(), m_NextPatchNumber}; }
     void RollBack(const SMark& Mark);
     CObject* FindNewObject(u32 Identity) const;
+
+    // Storage released or moved while streams that keep references are read. A recorded object that is destroyed
+    // can no longer be found, and a reference waiting in released storage is dropped, in every such stream; one
+    // waiting in moved storage moves with it. Objects report their destruction; property arrays and dynamic
+    // value blocks report their storage.
+    static bool IsAnyStreamReading() { return s_pFirstReading != nullptr; }
+    static void ForgetObject(const CObject* pObject, std::size_t Size);
+    static void ForgetSlots(const void* pBegin, std::size_t Bytes);
+    static void MoveSlots(const void* pFrom, std::size_t Bytes, void* pTo);
 
     // Writes the table (writing) or patches every pending reference (reading), once.
     void Finish();
@@ -76,12 +91,24 @@ private:
     struct SPatch
     {
         u32 Identity;
-        CObject** ppSlot;
+        const CClassInfo* pClass;
+        u32 Number; // request order, for rolling back
     };
     void WriteTextTable();
     void WriteBinaryTable();
     void ResolvePatches();
     void ReportUnsavedReference();
+    // Whether pFound may be stored in a slot filtered by pClass; reports the bad data when not.
+    static bool CheckTargetClass(const CObject* pFound, const CClassInfo* pClass, u32 Identity);
+    void StartReading();
+    void StopReading();
+    void ForgetRecordsOf(const CObject* pObject);
+    void EraseSlots(const void* pBegin, std::size_t Bytes);
+
+    static CReferencePatcher* s_pFirstReading;
+    CReferencePatcher* m_pNextReading = nullptr;
+    CReferencePatcher* m_pPreviousReading = nullptr;
+    bool m_bReading = false;
 
     int m_bActive = 0;
     int m_TablePosition = -1;
@@ -91,8 +118,13 @@ private:
     CFile* m_pStream = nullptr;
     int m_Mode = kModeKeep;
     CArrayPOD<const CObject*> m_Identities;  // identity i + 1 is object i
-    CArrayPOD<CAddressOldNew*> m_AddressMap; // owned records, in reading order
-    CArrayPOD<SPatch> m_PatchItems;
+    CArrayPOD<CAddressOldNew*> m_AddressMap; // owned records, in reading order; a destroyed object's record is null
+    // The first live record of each identity, and the records of each object.
+    std::unordered_map<u32, CAddressOldNew*> m_RecordsByIdentity;
+    std::unordered_multimap<const CObject*, CAddressOldNew*> m_RecordsByObject;
+    // Waiting references by the address of their slot.
+    std::map<CObject**, SPatch> m_PatchItems;
+    u32 m_NextPatchNumber = 0;
     CArrayPOD<u32> m_ReferencedObjects;
     CArrayPOD<u32> m_WrittenObjects;
 };

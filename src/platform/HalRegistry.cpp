@@ -4,7 +4,9 @@
 #include "files/File.h"
 #include "files/HalFolders.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace
@@ -74,10 +76,14 @@ int RegistryReadInt(const char* KeyPath, const char* ValueName, int* pFound)
     if (pFound) *pFound = 0;
     int Found = 0;
     const CJString Text = RegistryReadString(KeyPath, ValueName, &Found);
-    int Number = 0;
-    const bool bNumber = Found && sscanf(Text.GetpChars(), "%d", &Number) == 1;
-    if (pFound) *pFound = bNumber;
-    return bNumber ? Number : 0;
+    if (!Found) return 0;
+    // A number beyond int saturates, as every number read from text does.
+    const char* pDigits = Text.GetpChars();
+    char* pEnd = nullptr;
+    const long Number = strtol(pDigits, &pEnd, 10);
+    if (pEnd == pDigits) return 0;
+    if (pFound) *pFound = 1;
+    return Number > INT_MAX ? INT_MAX : Number < INT_MIN ? INT_MIN : static_cast<int>(Number);
 }
 
 bool RegistryWriteInt(const char* KeyPath, const char* ValueName, int Value)

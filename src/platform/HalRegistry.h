@@ -12,7 +12,8 @@
 CJString RegistryReadString(const char* KeyPath, const char* ValueName, int* pFound);
 // True when the whole text was stored (the empty text included).
 bool RegistryWriteString(const char* KeyPath, const char* ValueName, const char* Value);
-// The value as a decimal number; 0 when missing or not a number. *pFound becomes 1 when a number was read.
+// The value as a decimal number, saturated at the ends of int; 0 when missing or not a number. *pFound becomes 1
+// when a number was read.
 int RegistryReadInt(const char* KeyPath, const char* ValueName, int* pFound);
 bool RegistryWriteInt(const char* KeyPath, const char* ValueName, int Value);
 bool RegistryKeyExists(const char* KeyPath);

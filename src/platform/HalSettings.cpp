@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace
 {
@@ -17,6 +18,9 @@ constexpr u32 kIntegerMask = 0x5A3C96E1u;
 constexpr int kNumberBytes = 511;
 // Escaped 16-bit option texts take four characters each.
 constexpr int kOptionStringBytes = 1024;
+// The longest line of a classic ".ini" file that is copied into the store: a key, '=' and a value of the longest
+// option text, with room to spare.
+constexpr int kMaxIniLineBytes = 4 * kOptionStringBytes;
 
 // The folder of a section, or empty when File, Section or the user data folder give no usable path.
 CJString SectionFolder(const char* File, const char* Section)
@@ -44,9 +48,14 @@ CJString ValuePath(const char* File, const char* Section, const char* Name)
 // At most MaxBytes bytes of the value file; false when it is missing.
 bool ReadValue(const char* File, const char* Section, const char* Name, int MaxBytes, CJString* pBytes)
 {
-    const CJString Path = ValuePath(File, Section, Name);
+    CJString Path = ValuePath(File, Section, Name);
+    // Only a file holds a value: the name of a section folder (a file name of more levels can make one) reads as
+    // missing, so the caller keeps its default.
+    struct stat Status;
+    if (Path.IsEmpty() || !HalFixPathCase(Path) || stat(Path.GetpChars(), &Status) != 0 || !S_ISREG(Status.st_mode))
+        return false;
     CFile Value;
-    if (Path.IsEmpty() || !Value.Open(Path.GetpChars(), CFile::modeRead | CFile::modeAbsolutePath)) return false;
+    if (!Value.Open(Path.GetpChars(), CFile::modeRead | CFile::modeAbsolutePath)) return false;
     char* pChars = pBytes->GetBufferNoCopy(MaxBytes);
     const int NumRead = Value.Read(pChars, MaxBytes);
     pBytes->ReleaseBuffer(NumRead > 0 ? NumRead : 0);
@@ -126,7 +135,8 @@ int HalReadIniInt(const char* File, const char* Section, const char* Name, int D
 {
     CJString Text;
     if (!ReadValue(File, Section, Name, kNumberBytes, &Text) || Text.IsEmpty()) return Default;
-    return atoi(Text.GetpChars());
+    // Saturated, as every number read from text: a value beyond int is the nearest end, never a wrapped one.
+    return Text.GetInt();
 }
 
 bool HalWriteIniInt(const char* File, const char* Section, const char* Name, int Value)
@@ -150,7 +160,7 @@ float HalReadIniFloat(const char* File, const char* Section, const char* Name, f
 {
     CJString Text;
     if (!ReadValue(File, Section, Name, kNumberBytes, &Text) || Text.IsEmpty()) return Default;
-    return static_cast<float>(atof(Text.GetpChars()));
+    return Text.GetFloat();
 }
 
 bool HalWriteIniFloat(const char* File, const char* Section, const char* Name, float Value)
@@ -204,6 +214,8 @@ void HalParseIniFile(const char* FileName)
     FILE* pFile = fopen(Path.GetpChars(), "rb");
     if (!pFile) return;
     CJString Section;
+    // One line at a time into a buffer of the longest line the store takes; a longer line is passed over whole.
+    char Buffer[kMaxIniLineBytes + 1];
     int Char = fgetc(pFile);
     while (Char != EOF)
     {
@@ -214,13 +226,24 @@ void HalParseIniFile(const char* FileName)
         }
         const bool bSectionLine = Char == '[';
         if (bSectionLine) Char = fgetc(pFile);
-        CJString Line;
-        Line.Reserve(128);
+        int Length = 0;
+        bool bTooLong = false;
         while (Char != EOF && Char != '\r' && Char != '\n')
         {
-            Line += static_cast<char>(Char);
+            if (Length < kMaxIniLineBytes)
+                Buffer[Length++] = static_cast<char>(Char);
+            else
+                bTooLong = true;
             Char = fgetc(pFile);
         }
+        if (bTooLong)
+        {
+            Buffer[64] = 0;
+            HalTrace(" INI: line longer than %d bytes skipped: [%s...]\n", kMaxIniLineBytes, Buffer);
+            continue;
+        }
+        CJString Line;
+        Line.Set(Buffer, Length);
         ParseIniLine(FileName, Line, bSectionLine, &Section);
     }
     HalTrace(" INI: done with .ini file...\n");

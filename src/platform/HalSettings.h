@@ -10,7 +10,8 @@
 // nothing and reads the default. Values are replaced whole (written beside the old file, then renamed over it), so
 // a failed write keeps the old value. Writes answer whether the value was stored.
 
-// The stored integer (atoi of at most 511 bytes); Default when the value is missing or empty.
+// The stored integer (decimal, from at most 511 bytes; beyond int it saturates); Default when the value is missing,
+// empty or not a file.
 int HalReadIniInt(const char* File, const char* Section, const char* Name, int Default);
 bool HalWriteIniInt(const char* File, const char* Section, const char* Name, int Value);
 bool HalReadIniBool(const char* File, const char* Section, const char* Name, int Default);
@@ -28,7 +29,7 @@ bool HalWriteIniString(const char* File, const char* Section, const char* Name, 
 // Removes every byte of value 1; true when there was one.
 bool HalStripMarkerBytes(CJString& Text);
 // Copies every key of the classic ".ini" file FileName in the application folder into the store under FileName.
-// A missing file does nothing; malformed lines go to the trace and are skipped.
+// A missing file does nothing; malformed lines, and lines longer than 4096 bytes, go to the trace and are skipped.
 void HalParseIniFile(const char* FileName);
 
 // "./Config.INI".

@@ -91,7 +91,7 @@ bool HalGetCommandLineValue(const char* Switch, CJString* pValue)
 int HalGetCommandLineInt(const char* Switch, int Default)
 {
     CJString Value;
-    return HalGetCommandLineValue(Switch, &Value) ? atoi(Value.GetpChars()) : Default;
+    return HalGetCommandLineValue(Switch, &Value) ? Value.GetInt() : Default;
 }
 
 void HalRequestQuit()

@@ -42,7 +42,8 @@ void CLoadingProgress::Start(int Maximum, int Value)
     m_Enabled = 1;
 }
 
-int CLoadingProgress::ShowMessage(const char*, int, int)
+int CLoadingProgress::ShowMessage(const char* Text, int, int)
 {
+    if (m_pDisplayHook && Text) m_pDisplayHook(Text);
     return 0;
 }

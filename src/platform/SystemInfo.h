@@ -1,4 +1,5 @@
-// CSystemInfo: fixed answers about the machine; CLoadingProgress: the loading indicator, which shows nothing.
+// CSystemInfo: fixed answers about the machine; CLoadingProgress: the loading indicator, which passes its messages
+// to a display hook.
 #pragma once
 
 #include "foundation/JString.h"
@@ -30,12 +31,15 @@ class CLoadingProgress
 public:
     static CLoadingProgress& Instance();
     void Start(int Maximum, int Value);
-    // Shows nothing; returns 0.
+    // Hands Text to the display hook, when one is installed; returns 0.
     int ShowMessage(const char* Text, int, int);
     bool IsEnabled() const { return m_Enabled != 0; }
+    // The display of loading messages (the shell's, or a test's); null shows nothing.
+    void SetDisplayHook(void (*Hook)(const char* Text)) { m_pDisplayHook = Hook; }
 
 private:
     CLoadingProgress() = default;
+    void (*m_pDisplayHook)(const char* Text) = nullptr;
     int m_Enabled = 0;
     int m_Maximum = 0;
     int m_Value = 0;

@@ -7,6 +7,7 @@
 #include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
+#include "object/ReferencePatcher.h"
 #include "object/VirtualArray.h"
 
 #include <algorithm>
@@ -172,6 +173,10 @@ void CPropertyArrayProperty::SetCount(CObject* pObject, unsigned NewCount, int P
     u8* pBlock = GetBlock(pObject);
     auto At = [Stride](u8* pBase, u32 Index) { return reinterpret_cast<CObject*>(pBase + Index * Stride); };
 
+    // References waiting to be patched into elements follow the elements they wait in, and go with removed ones.
+    const bool bPatching = CReferencePatcher::IsAnyStreamReading();
+    if (bPatching && Removed) CReferencePatcher::ForgetSlots(At(pBlock, Pos), Removed * Stride);
+
     if (NewCapacity == Capacity)
     {
         if (Removed)
@@ -180,9 +185,13 @@ void CPropertyArrayProperty::SetCount(CObject* pObject, unsigned NewCount, int P
                 pElement->DestroyMember(At(pBlock, i));
             for (u32 i = Pos; i + Removed < Old; ++i)
                 pElement->CopyRawValue(At(pBlock, i), At(pBlock, i + Removed));
+            if (bPatching)
+                CReferencePatcher::MoveSlots(At(pBlock, Pos + Removed), (Old - Pos - Removed) * Stride,
+                                             At(pBlock, Pos));
         }
         else
         {
+            if (bPatching) CReferencePatcher::MoveSlots(At(pBlock, Pos), (Old - Pos) * Stride, At(pBlock, Pos + Added));
             for (u32 j = NewCount; j-- > Pos + Added;)
                 pElement->CopyRawValue(At(pBlock, j), At(pBlock, j - Added));
             for (u32 i = Pos; i < Pos + Added; ++i)
@@ -214,6 +223,14 @@ void CPropertyArrayProperty::SetCount(CObject* pObject, unsigned NewCount, int P
                 pElement->InitializeMember(At(pNew, i));
                 pElement->SetToDefault(At(pNew, i));
             }
+        }
+        if (bPatching && pBlock)
+        {
+            CReferencePatcher::MoveSlots(pBlock, Pos * Stride, pNew);
+            if (Removed)
+                CReferencePatcher::MoveSlots(At(pBlock, Pos + Removed), (Old - Pos - Removed) * Stride, At(pNew, Pos));
+            else
+                CReferencePatcher::MoveSlots(At(pBlock, Pos), (Old - Pos) * Stride, At(pNew, Pos + Added));
         }
         FreeBlock(pBlock, Capacity);
         *reinterpret_cast<u8**>(reinterpret_cast<u8*>(pObject) + m_ArrayOffset) = pNew;
@@ -274,6 +291,8 @@ void CPropertyArrayProperty::DestroyMember(CObject* pObject)
     const u32 Count = GetCount(pObject);
     for (u32 i = 0; i < Count; ++i)
         m_pElementProperty->DestroyMember(GetElement(pObject, i));
+    if (CReferencePatcher::IsAnyStreamReading() && GetBlock(pObject))
+        CReferencePatcher::ForgetSlots(GetBlock(pObject), static_cast<std::size_t>(Count) * m_ElementSize);
     FreeBlock(GetBlock(pObject), GetCapacity(pObject));
     InitializeMember(pObject);
 }
@@ -336,6 +355,8 @@ void CPropertyArrayProperty::SetFromString(CObject* pObject, const char* Name, c
     CObject* pElement = AddElement(pObject);
     m_pElementProperty->SetFromString(pElement, Name ? Name : m_pElementProperty->GetName(), Text, pStream,
                                       LinePosition);
+    // An element that took nothing from its line (an owned object given only lines it does not know) is no element.
+    if (LinePosition >= 0 && pStream->GetPos() == LinePosition) RemoveElement(pObject, -1);
 }
 
 void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)
@@ -360,8 +381,11 @@ void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)
         else if (!m_pItemNames && IsElementName(Name.GetpChars()))
             ++NumElementLines;
     });
+    // Every element the writer gives a count for takes a line of the block: a count its block cannot hold is
+    // damage, however far below the general limit.
+    const u32 BlockBytes = static_cast<u32>(pStream->GetPos() - Start);
     pStream->Seek(Start);
-    if (bDeclared && !CheckReadCount(Declared, kMaxReadArrayCount, m_Name)) Declared = 0;
+    if (bDeclared && !CheckReadCount(Declared, std::min<u32>(kMaxReadArrayCount, BlockBytes), m_Name)) Declared = 0;
 
     u32 Final = 0;
     if (!m_pItemNames)
@@ -372,6 +396,8 @@ void CPropertyArrayProperty::ReadBlock(CObject* pObject, CObjectStream* pStream)
     }
     u32 Next = 0;
     ForEachBlockLine(pStream, [&](const char* p) {
+        // After a failure the rest of the block is passed over, not read.
+        if (CDataReadScope::HasCurrentReadFailed()) return;
         const char* pEquals = std::strchr(p, '=');
         if (!pEquals) return;
         Name.Set(p, static_cast<int>(pEquals - p));
@@ -481,10 +507,12 @@ void CPropertyArrayProperty::WriteToNetworkStream(const CObject* pObject, CNetwo
     const bool bSameCount = static_cast<long long>(Count) == RefCount;
     pStream->WriteBool(bSameCount);
     if (!bSameCount) pStream->Write(Count);
+    // The per-element "same" bits follow only when the counts matched: that bit is all both sides share (the
+    // reader's own count is the reference's only when it copied a reference in first).
     for (u32 i = 0; i < Count; ++i)
     {
         const CObject* pRefElement = static_cast<long long>(i) < RefCount ? GetElement(pReference, i) : nullptr;
-        if (pRefElement)
+        if (bSameCount)
         {
             const bool bEqual = m_pElementProperty->IsEqual(GetElement(pObject, i), pRefElement, m_pElementProperty);
             pStream->WriteBool(bEqual);
@@ -496,16 +524,24 @@ void CPropertyArrayProperty::WriteToNetworkStream(const CObject* pObject, CNetwo
 
 void CPropertyArrayProperty::ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream)
 {
-    const u32 Old = GetCount(pObject);
-    if (!pStream->ReadBool(nullptr))
+    const bool bSameCount = pStream->ReadBool(nullptr) != 0;
+    if (!bSameCount)
     {
         u32 Count = 0;
-        if (!pStream->Read(&Count) || Count > kMaxReadArrayCount) return;
+        // Every element takes at least one bit of what is left.
+        if (!pStream->Read(&Count) || Count > kMaxReadArrayCount || Count > pStream->GetNumBitsLeft())
+        {
+            CJString Text;
+            Text.Format("The array \"%s\" of a recording has a count that its data cannot hold.", m_Name.GetpChars());
+            ReportDataError("Improperly formatted network message", Text.GetpChars());
+            return;
+        }
         SetCount(pObject, Count);
     }
     for (u32 i = 0; i < GetCount(pObject); ++i)
     {
-        if (i < Old && pStream->ReadBool(nullptr)) continue;
+        if (CDataReadScope::HasCurrentReadFailed()) return;
+        if (bSameCount && pStream->ReadBool(nullptr)) continue;
         m_pElementProperty->ReadFromNetworkStream(GetElement(pObject, i), pStream);
     }
 }

@@ -6,6 +6,7 @@
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"
+#include "object/ReferencePatcher.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,9 @@ void CDynamicPropertyManager::ReleaseEntry(u32 Index)
     SEntry Entry = m_Entries[Index];
     m_Entries.RemoveAt(Index);
     Entry.pProperty->DestroyMember(static_cast<CObject*>(Entry.pData));
+    if (CReferencePatcher::IsAnyStreamReading())
+        CReferencePatcher::ForgetSlots(Entry.pData, static_cast<std::size_t>(Entry.pProperty->GetMemberOffset() +
+                                                                             Entry.pProperty->GetMemberSize()));
     Entry.pProperty->FreeValue(Entry.pData);
 }
 

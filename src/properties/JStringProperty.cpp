@@ -45,6 +45,26 @@ void AppendEscape(CJString* pText, char Char)
     pText->AppendFormat("UNICODE-HEX<%04X>", static_cast<unsigned>(static_cast<unsigned char>(Char)));
 }
 
+// An 8-bit text as it can stand in an 8-bit file: a carriage return would end the line there, and the escape syntax
+// itself would be decoded on reading, so both are written as escapes (the escape syntax by its first character).
+// With bLineFeeds line feeds are escaped as well, for a text that has no block form.
+CJString EscapeLineBreaksAndEscapes(const CJString& Text, bool bLineFeeds = false)
+{
+    static const char kEscapeOpen[] = "UNICODE-HEX<";
+    const char* p = Text.GetpChars();
+    if (!std::strpbrk(p, bLineFeeds ? "\r\n" : "\r") && !std::strstr(p, kEscapeOpen)) return Text;
+    CJString Result;
+    Result.Reserve(Text.GetLen() + 32);
+    for (; *p; ++p)
+    {
+        if (*p == '\r' || (bLineFeeds && *p == '\n') || std::strncmp(p, kEscapeOpen, sizeof kEscapeOpen - 1) == 0)
+            AppendEscape(&Result, *p);
+        else
+            Result += *p;
+    }
+    return Result;
+}
+
 // The 8-bit text of a block, changed where the block reader would not give it back: empty lines at the start are
 // dropped by the reader, and a line that is only "}" ends the block. Those characters are written as escapes,
 // which the reader decodes.
@@ -146,6 +166,30 @@ void CPStringProperty::DestroyMember(CObject* pObject)
 {
     delete[] Member<char*>(pObject);
     Member<char*>(pObject) = nullptr;
+}
+
+void CPStringProperty::SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream)
+{
+    if (!pStream || !Text || !std::strstr(Text, "UNICODE-HEX<"))
+    {
+        SetString(pObject, Text);
+        return;
+    }
+    CJString Decoded(Text);
+    Decoded.DecodeUnicodeHex();
+    // The member holds 8-bit text only: a wider character cannot be stored and reads as "?".
+    CJString Narrow;
+    Narrow.Reserve(Decoded.GetLen());
+    for (int i = 0; i < Decoded.GetLen(); ++i)
+        Narrow += static_cast<char>(Decoded.GetAt(i) > 255 ? '?' : Decoded.GetAt(i));
+    SetString(pObject, Narrow.GetpChars());
+}
+
+void CPStringProperty::WriteValueText(const CObject* pObject, CFile* pFile) const
+{
+    const char* pText = Member<char*>(pObject);
+    const CJString Text(pText ? pText : "");
+    pFile->WriteLine(pFile->IsUnicode() ? Text : EscapeLineBreaksAndEscapes(Text, true));
 }
 
 bool CPStringProperty::IsDefault(const CObject* pObject) const
@@ -291,8 +335,14 @@ void CJStringProperty::SetFromString(CObject* pObject, const char* Text, CObject
 void CJStringProperty::WriteValueText(const CObject* pObject, CFile* pFile) const
 {
     const CJString& Value = Member<CJString>(pObject);
-    // In an 8-bit file a 16-bit text becomes one escape, line feeds included.
-    const CJString Text = pFile->IsUnicode() ? Value : Value.EncodeUnicodeHex();
+    // In an 8-bit file a 16-bit text becomes one escape, line feeds included; an 8-bit text keeps its characters but
+    // for those the reader would take apart.
+    CJString Text = Value;
+    if (!pFile->IsUnicode())
+    {
+        Text = Value.EncodeUnicodeHex();
+        if (!Value.IsUnicode() || Value.IsAscii()) Text = EscapeLineBreaksAndEscapes(Text);
+    }
     const bool bBlock = Text.FindChar('\n') >= 0;
     if (!bBlock && Text.CompareNoCase(kBlockStart) != 0)
     {

@@ -31,9 +31,12 @@ public:
     void DestroyMember(CObject* pObject) override;
     void SetToDefault(CObject* pObject) override { SetString(pObject, m_Default); }
     void GetAsString(const CObject* pObject, CJString* pText) const override { *pText = Member<char*>(pObject); }
-    void SetFromString(CObject* pObject, const char* Text, CObjectStream*) override { SetString(pObject, Text); }
+    // From a stream the text's escapes are decoded (see WriteValueText).
+    void SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream) override;
     using CProperty::SetFromString;
     bool IsDefault(const CObject* pObject) const override;
+    // One line: in an 8-bit file line breaks and the escape syntax are written as escapes.
+    void WriteValueText(const CObject* pObject, CFile* pFile) const override;
     void WriteBinary(const CObject* pObject, CFile* pFile) const override;
     bool ReadBinary(CObject* pObject, CFile* pFile) override;
     void WriteToNetworkStream(const CObject* pObject, CNetworkMessageStream* pStream,

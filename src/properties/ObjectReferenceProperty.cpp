@@ -59,7 +59,7 @@ void CPObjectReferenceProperty::SetFromString(CObject* pOwner, const char* Value
     if (pEnd == pDigits || !pStream) return;
     const u32 Identity = static_cast<u32>(Parsed);
     pStream->GetReferencePatcher()->RequestPatch(Identity, ClassName.IsEmpty() ? nullptr : ClassName.GetpChars(),
-                                                 ppSlot);
+                                                 ppSlot, m_pBaseClass);
 }
 
 u32 CPObjectReferenceProperty::AnnounceTarget(const CObject* pOwner, CFile* pFile) const
@@ -110,6 +110,6 @@ bool CPObjectReferenceProperty::ReadBinary(CObject* pOwner, CFile* pFile)
     u32 Identity = 0;
     *pFile >> Identity;
     if (auto* pStream = dynamic_cast<CObjectStream*>(pFile))
-        pStream->GetReferencePatcher()->RequestPatch(Identity, nullptr, ppSlot);
+        pStream->GetReferencePatcher()->RequestPatch(Identity, nullptr, ppSlot, m_pBaseClass);
     return true;
 }

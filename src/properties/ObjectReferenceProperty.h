@@ -5,7 +5,8 @@
 
 // Never creates, copies or deletes the object pointed at. Files carry the identity number, the class name and a
 // description; reading hands the number to the stream's reference patcher, which points the member at the object
-// read under that number (null when the stream drops references or the file holds no such object).
+// read under that number (null when the stream drops references, the file holds no such object, or the object
+// is not of the base class).
 // STAND-IN: the reference editor comes with the object editor.
 class CPObjectReferenceProperty : public CProperty
 {

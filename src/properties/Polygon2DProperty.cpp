@@ -5,6 +5,7 @@
 #include "math/Polygon2D.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 CPolygon2DProperty::CPolygon2DProperty(const char* Name, int Offset, int Size, int, int EditMode,
@@ -29,17 +30,19 @@ void CPolygon2DProperty::SetFromString(CObject* pObject, const char* Text, CObje
 {
     CPolygon2D& Polygon = Member<CPolygon2D>(pObject);
     if (m_pDefault) Polygon.Clear();
+    // One pass over the text: each pair is "x," then y, and whatever follows y up to the next comma is passed
+    // over. Reading stops at the polygon's limit, where further points would be refused anyway.
     const char* p = Text;
-    while (*p)
+    while (*p && Polygon.GetNumPoints() < static_cast<u32>(CPolygon2D::MAX_POINTS))
     {
-        float X = 0.0f;
-        float Y = 0.0f;
-        if (std::sscanf(p, "%f, %f", &X, &Y) != 2) break;
+        char* pEnd = nullptr;
+        const float X = std::strtof(p, &pEnd);
+        if (pEnd == p || *pEnd != ',') break;
+        const char* pY = pEnd + 1;
+        const float Y = std::strtof(pY, &pEnd);
+        if (pEnd == pY) break;
         Polygon.InsertPoint(X, Y, -1);
-        // On past the comma between x and y and the comma after y.
-        const char* pComma = std::strchr(p, ',');
-        if (!pComma) break;
-        pComma = std::strchr(pComma + 1, ',');
+        const char* pComma = std::strchr(pEnd, ',');
         if (!pComma) break;
         p = pComma + 1;
     }

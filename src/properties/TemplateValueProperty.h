@@ -8,8 +8,10 @@
 #include "properties/Formula.h"
 #include "properties/Property.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 // Text conversion of the float and double kinds: "%g" (six significant digits), read with atof.
 class CStringFloatConverter
@@ -195,6 +197,10 @@ public:
         T Value = TConverter::template Read<T>(Text);
         if (m_Min != m_Max)
         {
+            // Not a number lies outside every range, yet fails both comparisons of the clamp: it is refused and the
+            // member keeps its value. Infinities clamp like any large number.
+            if constexpr (std::is_floating_point_v<T>)
+                if (std::isnan(Value)) return;
             if (m_pNamedValues && m_pNamedValues->FindValue(Value) >= 0)
             {
                 // A named number is stored as it is.

@@ -81,7 +81,7 @@ int CSoundList::Load(const char* ListName, const char* Folder, const char* Exten
         CSoundListItem* pItem = m_Items[i];
         pItem->m_Name.RemovePrefixNoCase(m_FolderPath);
         // Names from archives are outside input: one that would lead out of the folder is dropped.
-        if (!ObjectArrayDetail::IsSafeItemPath(pItem->m_Name.GetpChars()))
+        if (!HalIsSafeRelativePath(pItem->m_Name.GetpChars()))
         {
             m_Items.DeleteItem(i);
             continue;

@@ -5,6 +5,8 @@
 
 TEST(PackRGB565, RoundsEachChannelAndCapsAtTheTop)
 {
+    // The start-up formula, in force until the blitters build their packing tables.
+    ResetBlitPackingTables();
     EXPECT_EQ(PackRGB565(0, 0, 0), 0);
     EXPECT_EQ(PackRGB565(255, 255, 255), 0xFFFF);
     EXPECT_EQ(PackRGB565(4, 2, 4), (1 << 11) | (1 << 5) | 1);

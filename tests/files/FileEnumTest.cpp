@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -106,6 +107,26 @@ TEST_F(FileEnumTest, FolderNamesAndTheDataRootMatchInAnyCase)
     // A missing folder gives nothing.
     Inputs.SetFiles("Nowhere/", "");
     EXPECT_TRUE(List(Inputs).empty());
+}
+
+TEST_F(FileEnumTest, EachFolderIsEnteredOnceWhateverLinksLeadToIt)
+{
+    // A second name for a folder is an alias, and a link back to the data root makes a loop: each folder is
+    // listed once, under the first name met.
+    WriteFile("Data/top.zip", "");
+    WriteFile("Data/Packs/Extra.zip", "");
+    ASSERT_EQ(symlink("Packs", PathOf("Data/Alias").c_str()), 0);
+    CFileEnumInputs Inputs;
+    Inputs.SetFiles("", "zip");
+    Inputs.SetRecursive(0);
+    // Stops here when aliases are entered: with the loop as well the listing would branch without end.
+    ASSERT_EQ(CountFilesRoughly(Inputs, 0), 2);
+    ASSERT_EQ(symlink("..", PathOf("Data/Packs/Loop").c_str()), 0);
+    EXPECT_EQ(CountFilesRoughly(Inputs, 0), 2);
+    const std::vector<std::string> Names = Sorted(List(Inputs));
+    ASSERT_EQ(Names.size(), 2u);
+    EXPECT_TRUE(Names[0] == "Alias/Extra.zip" || Names[0] == "Packs/Extra.zip") << Names[0];
+    EXPECT_EQ(Names[1], "top.zip");
 }
 
 TEST_F(FileEnumTest, StaticTablesStopWhenFullAndSkipNamesTooLong)

@@ -7,6 +7,7 @@
 #include "files/FileNameArray.h"
 #include "files/HalFolders.h"
 #include "foundation/HalPath.h"
+#include "platform/SystemInfo.h"
 #include "support/TempDir.h"
 #include "ZipTestHelpers.h"
 
@@ -147,6 +148,33 @@ TEST_F(FileSystemArchiveTest, LooseZipsMountAtTheirOwnNamesAndAreFoundFromTheUse
     EXPECT_EQ(std::string(DiskPath.GetpChars()), PathOf("App/Data/Packs/Extra.zip"));
     GetDiskPath(&DiskPath, "Packs/Extra/missing.txt", 0);
     EXPECT_STREQ(DiskPath.GetpChars(), "Data/Packs/Extra/missing.txt");
+}
+
+namespace
+{
+std::vector<std::string> s_LoadingMessages;
+
+void RecordLoadingMessage(const char* Text)
+{
+    s_LoadingMessages.push_back(Text);
+}
+} // namespace
+
+TEST_F(FileSystemArchiveTest, TheZipScanReportsToTheLoadingProgress)
+{
+    CLoadingProgress::Instance().SetDisplayHook(RecordLoadingMessage);
+    s_LoadingMessages.clear();
+    WriteZip("App/Data.ZIP", {{"Resources/Main.txt", "M"}});
+    StartUp();
+    EXPECT_EQ(s_LoadingMessages, (Names{"Enumerating Zip Files", "No zip files found"}));
+
+    CloseZipArchives();
+    s_LoadingMessages.clear();
+    WriteZip("App/Data/Packs/Extra.zip", {{"x.txt", "extra"}});
+    StartUp();
+    EXPECT_EQ(s_LoadingMessages, (Names{"Enumerating Zip Files", "Opening Zip Files and Retreiving File Lists",
+                                        "Done Opening Zip Files and Retreiving File Lists"}));
+    CLoadingProgress::Instance().SetDisplayHook(nullptr);
 }
 
 TEST_F(FileSystemArchiveTest, TheUserDataFolderOverlaysTheArchives)

@@ -69,6 +69,32 @@ TEST_F(FileSystemTest, UniqueNamesAreRelativeToTheDataRoot)
     EXPECT_STREQ(Name.GetpChars(), "./Save0");
 }
 
+TEST_F(FileSystemTest, DataNamesThatLeaveTheDataRootAreRefused)
+{
+    WriteFile("outside.txt", "mine");
+    WriteFile("Data/Rounds/r.txt", "round");
+    EXPECT_FALSE(DeleteFile("../outside.txt", 0));
+    EXPECT_FALSE(DeleteFile("Rounds/../../outside.txt", 0));
+    EXPECT_FALSE(BackupFile("../outside.txt"));
+    EXPECT_EQ(ReadFile("outside.txt"), "mine");
+    EXPECT_FALSE(CreateFolder("../Made", 0));
+    EXPECT_FALSE(CreateFolder(PathOf("Absolute").c_str(), 0));
+    EXPECT_FALSE(CreateFolder("Rounds/\x01", 0));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Made")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Absolute")));
+    CJString Name;
+    EXPECT_FALSE(MakeUniqueFileName(&Name, "../Escape%d", 0));
+    EXPECT_FALSE(MakeUniqueFileNameWithExtension(&Name, "../Rounds", "New%d", ".txt", 0));
+    EXPECT_FALSE(MakeUniqueFileNameWithExtension(&Name, "Rounds", "../New%d", ".txt", 0));
+
+    // The same operations on safe names, and on the caller's own paths.
+    EXPECT_TRUE(CreateFolder(PathOf("Absolute").c_str(), CFile::modeAbsolutePath));
+    EXPECT_TRUE(MakeUniqueFileNameWithExtension(&Name, "Rounds", "r%d", ".txt", 0));
+    EXPECT_STREQ(Name.GetpChars(), "r0");
+    EXPECT_TRUE(DeleteFile("Rounds/r.txt", 0));
+    EXPECT_TRUE(DeleteFile(PathOf("outside.txt").c_str(), CFile::modeAbsolutePath));
+}
+
 TEST_F(FileSystemTest, SetUpWithoutArchivesLeavesTheDiskAndTheDataRoot)
 {
     WriteFile("Data/x.txt", "1");
@@ -99,4 +125,10 @@ TEST_F(FileSystemTest, FolderFilesAreCopiedAndDeleted)
     EXPECT_FALSE(std::filesystem::exists(PathOf("From/a.txt")));
     EXPECT_FALSE(std::filesystem::exists(PathOf("From/b.dat")));
     EXPECT_TRUE(std::filesystem::exists(PathOf("From/Sub/c.txt")));
+
+    // A listed name that is no safe file name (here a control character) is not made a path below the target.
+    WriteFile("From/bad\x01.txt", "X");
+    HalCopyFolderFiles(CJString("./From"), CFile::modeAbsolutePath, CJString("./To"), CFile::modeAbsolutePath,
+                       &Pattern);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("To/bad\x01.txt")));
 }

@@ -94,6 +94,16 @@ TEST_F(HalFoldersTest, WithoutHomeOrXdgTheProgramSaysSoAndStops)
             HalEnsureUserDataFolder();
         },
         ::testing::ExitedWithCode(255), "");
+    // A relative HOME is refused as well: it would name another folder once the program changes into its own.
+    EXPECT_EXIT(
+        {
+            unsetenv("XDG_DATA_HOME");
+            setenv("HOME", "relative/home", 1);
+            HalForgetUserDataFolder();
+            HalEnsureUserDataFolder();
+        },
+        ::testing::ExitedWithCode(255), "");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("relative")));
 }
 
 TEST_F(HalFoldersTest, ApplicationFolderIsTheFolderOfTheRunningProgram)
@@ -186,6 +196,36 @@ TEST_F(HalFoldersTest, CopyFileKeepsAnExistingDestinationUnlessAskedToReplaceIt)
     EXPECT_FALSE(std::filesystem::exists(PathOf("x")));
     // A copy that cannot write leaves neither a partial file nor a temporary one.
     EXPECT_FALSE(HalCopyFile("src.bin", "/dev/full/x", false));
+
+    // The replacing copy writes to a name of its own: a file beside the destination is never taken for it.
+    WriteFile("dst.bin.tmpcopy", "someone else's");
+    WriteFile("src.bin", "again");
+    EXPECT_TRUE(HalCopyFile("src.bin", "dst.bin", false));
+    EXPECT_EQ(ReadFile("dst.bin"), "again");
+    EXPECT_EQ(ReadFile("dst.bin.tmpcopy"), "someone else's");
+    int NumFiles = 0;
+    for (const auto& Entry : std::filesystem::directory_iterator(PathOf("")))
+        NumFiles += Entry.path().filename().string().rfind("dst.bin", 0) == 0;
+    EXPECT_EQ(NumFiles, 2);
+}
+
+TEST_F(HalFoldersTest, BackupsAndUniqueNamesStayInsideTheirFolder)
+{
+    WriteFile("outside/x", "mine");
+    WriteFile("user/.keep", "");
+    ASSERT_EQ(chdir(PathOf("user").c_str()), 0);
+    EXPECT_FALSE(HalBackupFile("../outside/x"));
+    EXPECT_FALSE(HalBackupFile(PathOf("outside/x").c_str()));
+    EXPECT_EQ(ReadFile("outside/x"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("user/outside")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("user/Backup")));
+
+    CJString Name;
+    EXPECT_FALSE(HalMakeUniqueFileName(&Name, "../Escape%d", "Folder/", ""));
+    EXPECT_TRUE(Name.IsEmpty());
+    EXPECT_FALSE(HalMakeUniqueFileName(&Name, "Save%d", "Folder/", "/../../x"));
+    EXPECT_TRUE(HalMakeUniqueFileName(&Name, "Save%d", "Folder/", ".txt"));
+    EXPECT_STREQ(Name.GetpChars(), "Folder/Save0.txt");
 }
 
 TEST_F(HalFoldersTest, FileTimesReadAndSetSeparately)

@@ -183,3 +183,36 @@ TEST_F(HalFileTime, CurrentDosDateTimeLeavesTheValuesAlone)
     EXPECT_EQ(Date, 0x1234);
     EXPECT_EQ(Time, 0x5678);
 }
+TEST(HalPath, NamesFromDataStayBelowTheirFolder)
+{
+    const struct
+    {
+        const char* Name;
+        bool bRelativePath;
+        bool bFileName;
+    } Cases[] = {{"Resources/a.Thing", true, false},
+                 {"./Rounds/x.Thing", true, false},
+                 {"Resources/..x.Thing", true, false},
+                 {"..x", true, true},
+                 {"a.BAK", true, true},
+                 {"Ü.txt", true, true},
+                 {".", true, false},
+                 {"Resources/../x.Thing", false, false},
+                 {"..", false, false},
+                 {"a/..\\b", false, false},
+                 {"a/..", false, false},
+                 {"/etc/x.Thing", false, false},
+                 {"\\x.Thing", false, false},
+                 {"C:x.Thing", false, false},
+                 {"tab\there", false, false},
+                 {"line\nend", false, false},
+                 {"del\x7F", false, false},
+                 {"", false, false}};
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(HalIsSafeRelativePath(Case.Name), Case.bRelativePath) << Case.Name;
+        EXPECT_EQ(HalIsSafeFileName(Case.Name), Case.bFileName) << Case.Name;
+    }
+    EXPECT_FALSE(HalIsSafeRelativePath(nullptr));
+    EXPECT_FALSE(HalIsSafeFileName(nullptr));
+}

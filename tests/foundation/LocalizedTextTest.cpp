@@ -4,7 +4,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
+#include <limits>
 #include <string>
 
 namespace
@@ -73,6 +73,42 @@ TEST_F(LocalizedTextTest, MissingTextsAreAppendedOncePerRun)
     EXPECT_EQ(ReadFile("Local.txt"), After);
 }
 
+TEST_F(LocalizedTextTest, AppendedEntriesStartOnALineOfTheirOwn)
+{
+    // The last line of the file has no line end: the new entry must not be glued onto it.
+    ASSERT_TRUE(Load("ENGLISH: Play[END]\r\nLOCALIZED: Spielen[END]"));
+    EXPECT_STREQ(Translate("New text").GetpChars(), "New text");
+    EXPECT_EQ(ReadFile("Local.txt").rfind("ENGLISH: Play[END]\r\nLOCALIZED: Spielen[END]\r\nENGLISH: ", 0), 0u);
+    CLocalizedText Again;
+    ASSERT_TRUE(Again.Load("Local.txt"));
+    CJString Text("New text");
+    Again.LocalizeString(&Text, nullptr);
+    EXPECT_FALSE(Again.HasErrors());
+
+    // The same in a 16-bit file, whose line end is a 16-bit one.
+    std::string Wide = "\xFE\xFF";
+    for (const char Char : std::string("ENGLISH: Play[END]\r\nLOCALIZED: Spielen[END]"))
+        Wide += std::string{'\0', Char};
+    ASSERT_TRUE(Load(Wide));
+    EXPECT_STREQ(Translate("New text").GetpChars(), "New text");
+    EXPECT_EQ(ReadFile("Local.txt").compare(Wide.size(), 4, std::string("\0\r\0\n", 4)), 0);
+    CLocalizedText WideAgain;
+    EXPECT_TRUE(WideAgain.Load("Local.txt"));
+}
+
+TEST_F(LocalizedTextTest, ALongTextIsReadInOnePass)
+{
+    // 40,000 lines of one English text, and the same without its "[END]": both are read once, line by line.
+    std::string English;
+    for (int i = 0; i < 40000; ++i)
+        English += (i ? "\nline " : "line ") + std::to_string(i);
+    ASSERT_TRUE(Load("ENGLISH: " + English + "[END]\nLOCALIZED: Lang[END]\n"));
+    EXPECT_STREQ(Translate(English.c_str()).GetpChars(), "Lang");
+
+    EXPECT_FALSE(Load("ENGLISH: " + English + "\n"));
+    EXPECT_TRUE(m_Table.HasErrors());
+}
+
 TEST_F(LocalizedTextTest, AMalformedFileIsReportedAndTheProgramGoesOnInEnglish)
 {
     const char* const Damaged[] = {
@@ -118,15 +154,27 @@ TEST_F(LocalizedTextTest, PlaceholdersMustSurviveTranslationInAnyOrder)
 TEST_F(LocalizedTextTest, SixteenBitFilesAreRead)
 {
     std::string Text = "\xFE\xFF";
-    for (const char Char : std::string("ENGLISH: Hi[END]\r\nLOCALIZED: "))
-        Text += std::string{'\0', Char};
-    Text += std::string{'\x26', '\x3A'};
-    for (const char Char : std::string("[END]\r\n"))
-        Text += std::string{'\0', Char};
+    const auto Add = [&Text](const std::string& Chars) {
+        for (const char Char : Chars)
+            Text += std::string{'\0', Char};
+    };
+    const std::string Smiley{'\x26', '\x3A'};
+    Add("ENGLISH: Hi[END]\r\nLOCALIZED: ");
+    Text += Smiley;
+    Add("[END]\r\n");
+    // A text of several lines, one of them 16-bit, in either half.
+    Add("ENGLISH: Two\r\nlines[END]\r\nLOCALIZED: Zwei\r\n");
+    Text += Smiley;
+    Add("[END]\r\n");
     ASSERT_TRUE(Load(Text));
     const CJString Translated = Translate("Hi");
     ASSERT_TRUE(Translated.IsUnicode());
     EXPECT_EQ(Translated.GetAt(0), 0x263A);
+    const CJString Lines = Translate("Two\nlines");
+    ASSERT_TRUE(Lines.IsUnicode());
+    EXPECT_EQ(Lines.GetLen(), 6);
+    EXPECT_EQ(Lines.Mid(0, 5), "Zwei\n");
+    EXPECT_EQ(Lines.GetAt(5), 0x263A);
 }
 
 TEST_F(LocalizedTextTest, RegisteredStringsAreTranslatedByLoad)
@@ -163,8 +211,38 @@ TEST(CJStringTime, ClockAndDurationTexts)
     EXPECT_STREQ(Text.GetpChars(), "12:07:02s");
     Text.FormatDuration(1065.0f);
     EXPECT_STREQ(Text.GetpChars(), "17:45");
+    // A whole hour or day shows in the larger unit.
     Text.FormatDuration(3600.0f);
-    EXPECT_STREQ(Text.GetpChars(), "0:00");
+    EXPECT_STREQ(Text.GetpChars(), "1:00:00s");
     Text.FormatDuration(86400.0f);
-    EXPECT_STREQ(Text.GetpChars(), "0:00:00s");
+    EXPECT_STREQ(Text.GetpChars(), "1d 0:00m");
+    Text.FormatDuration(3599.0f);
+    EXPECT_STREQ(Text.GetpChars(), "59:59");
+}
+
+TEST(CJStringTime, ValuesFromDamagedFilesSaturate)
+{
+    const float Huge[] = {1.0e30f, std::numeric_limits<float>::infinity()};
+    CJString Text;
+    CJString Capped;
+    for (const float Seconds : Huge)
+    {
+        Capped.FormatTime(1.0e11f);
+        Text.FormatTime(Seconds);
+        EXPECT_STREQ(Text.GetpChars(), Capped.GetpChars());
+        Capped.FormatDuration(1.0e11f);
+        Text.FormatDuration(Seconds);
+        EXPECT_STREQ(Text.GetpChars(), Capped.GetpChars());
+        Capped.FormatTimeHundredths("%d:%02d:%02d", 1.0e11f);
+        Text.FormatTimeHundredths("%d:%02d:%02d", Seconds);
+        EXPECT_STREQ(Text.GetpChars(), Capped.GetpChars());
+    }
+    EXPECT_EQ(Text.GetpChars()[0], '1'); // positive, not a wrapped negative
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    Text.FormatTime(NaN);
+    EXPECT_STREQ(Text.GetpChars(), "00:00:00");
+    Text.FormatDuration(NaN);
+    EXPECT_STREQ(Text.GetpChars(), "0:00");
+    Text.FormatTimeHundredths("%d:%02d:%02d", -NaN);
+    EXPECT_STREQ(Text.GetpChars(), "0:00:00");
 }

@@ -300,11 +300,17 @@ TEST(Collide, EdgeFaceSweep)
         {CFPoint(5, -5), CFPoint(0, 8), true, 0.5f, CFPoint(0, 4)},
         {CFPoint(5, -5), CFPoint(4, 8), true, 0.5f, CFPoint(2, 4)},
         {CFPoint(5, -0.95f), CFPoint(0, 8), true, 0.0f, CFPoint(0, -0.15f)}, // touching: pushed out to R + tolerance
-        {CFPoint(5, -0.5f), CFPoint(0, 8), false, 1.0f, CFPoint()},          // deeper than the tolerance
-        {CFPoint(5, -5), CFPoint(0, -8), false, 1.0f, CFPoint()},            // moving away
-        {CFPoint(5, 5), CFPoint(0, -8), false, 1.0f, CFPoint()},             // behind the face
-        {CFPoint(12, -5), CFPoint(0, 8), false, 1.0f, CFPoint()},            // contact beyond the edge's end
-        {CFPoint(5, -5), CFPoint(0, 3), false, 1.0f, CFPoint()},             // stops short
+        // Touching while moving slanted, or almost along the face either way: pushed straight out from where
+        // the circle is, never back along the face.
+        {CFPoint(5, -0.95f), CFPoint(4, 8), true, 0.0f, CFPoint(0, -0.15f)},
+        {CFPoint(5, -0.95f), CFPoint(50, 0.1f), true, 0.0f, CFPoint(0, -0.15f)},
+        {CFPoint(9.5f, -0.95f), CFPoint(-50, 0.1f), true, 0.0f, CFPoint(0, -0.15f)},
+        {CFPoint(10.5f, -0.95f), CFPoint(-50, 0.1f), false, 1.0f, CFPoint()}, // beyond the end: the vertex query
+        {CFPoint(5, -0.5f), CFPoint(0, 8), false, 1.0f, CFPoint()},           // deeper than the tolerance
+        {CFPoint(5, -5), CFPoint(0, -8), false, 1.0f, CFPoint()},             // moving away
+        {CFPoint(5, 5), CFPoint(0, -8), false, 1.0f, CFPoint()},              // behind the face
+        {CFPoint(12, -5), CFPoint(0, 8), false, 1.0f, CFPoint()},             // contact beyond the edge's end
+        {CFPoint(5, -5), CFPoint(0, 3), false, 1.0f, CFPoint()},              // stops short
     };
     for (const auto& c : Cases)
     {

@@ -299,3 +299,21 @@ TEST(CMatrix4X4, SelfTestToleratesRoundingFarFromTheOrigin)
         CMatrix4X4::SelfTest(Random);
     }
 }
+
+TEST(CMatrix4X4, ReverseTransformHoldsFarFromTheOrigin)
+{
+    // The reverse transform checks itself against the inverse of the forward one; around 1e5 single precision
+    // rounds the translation by more than an absolute 0.01, which stopped the program.
+    const float Cases[][6] = {{100000, -100000, 100000, 1, 2, 3},
+                              {-123456, 98765, 250000, 0.3f, -2.5f, 5.9f},
+                              {1e6f, 1e6f, -1e6f, 3, 0.5f, -1}};
+    for (const auto& c : Cases)
+    {
+        CMatrix4X4 Reverse, Forward, Inverse;
+        EXPECT_TRUE(Reverse.SetReverseTransform(c[0], c[1], c[2], c[3], c[4], c[5]));
+        // Still the inverse of the forward transform with negated arguments, to a few units in the last place.
+        Forward.SetTransform(-c[0], -c[1], -c[2], -c[3], -c[4], -c[5]);
+        Inverse.SetToInverse(Forward);
+        EXPECT_TRUE(Reverse.Equals(Inverse, std::fabs(c[0]) * 1e-5f)) << c[0];
+    }
+}

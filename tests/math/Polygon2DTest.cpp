@@ -5,7 +5,7 @@
 #include "files/MemFileBuf.h"
 #include "foundation/Debug.h"
 #include "frames/Color.h"
-#include "frames/FrameInterface.h"
+#include "frames/Frame.h"
 
 #include <gtest/gtest.h>
 
@@ -586,18 +586,16 @@ TEST(CPolygon2D, OverlapsByVerticesOrCrossingEdges)
 namespace
 {
 
-class CRecordingFrame : public CFrameInterface
+class CRecordingFrame : public CFrame
 {
 public:
-    void DrawLineF(float X1, float Y1, float X2, float Y2, float Width, const CColor&) override
+    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor&, float Width) override
     {
         Lines.push_back({X1, Y1, X2, Y2, Width});
     }
     void SetPixel(int X, int Y, const CColor&) override { Pixels.push_back({X, Y}); }
-    void DrawRect(int Left, int Top, int Right, int Bottom, const CColor&) override
-    {
-        Rects.emplace_back(Left, Top, Right, Bottom);
-    }
+    // A rectangle outline arrives as its four strips.
+    void FillRect(const CRect& Rect, const CColor&) override { Rects.push_back(Rect); }
     std::vector<std::vector<float>> Lines;
     std::vector<std::vector<int>> Pixels;
     std::vector<CRect> Rects;
@@ -619,8 +617,9 @@ TEST(CPolygon2D, DrawsItsEdgesOrAMarkedPoint)
     One.Draw(&PointFrame, 0.0f, 0.0f, White, false, 0);
     ASSERT_EQ(PointFrame.Pixels.size(), 1u);
     EXPECT_EQ(PointFrame.Pixels[0], (std::vector<int>{3, -3}));
-    ASSERT_EQ(PointFrame.Rects.size(), 1u);
-    EXPECT_EQ(PointFrame.Rects[0], CRect(-3, -8, 8, 3));
+    ASSERT_EQ(PointFrame.Rects.size(), 4u);
+    EXPECT_EQ(PointFrame.Rects[0], CRect(-3, -8, 8, -7));
+    EXPECT_EQ(PointFrame.Rects[3], CRect(7, -8, 8, 3));
     CPolygon2D().Draw(&PointFrame, 0.0f, 0.0f, White, false, 0);
     EXPECT_EQ(PointFrame.Pixels.size(), 1u);
 }

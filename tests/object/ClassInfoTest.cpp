@@ -113,9 +113,15 @@ TEST(CClassInfoList, SortingKeepsLookUpsAndDerivedWalksWork)
 
 TEST(CClassInfoList, CreatesObjectsByNameWithDefaults)
 {
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* pOld =
+            static_cast<CTestOther*>(CClassInfoList::Instance()->CreateObject("TestOther", __FILE__, __LINE__));
+        pOld->m_Speed = 1234;
+        delete pOld;
+    }
     CObject* pObject = CClassInfoList::Instance()->CreateObject("TestOther", __FILE__, __LINE__);
     ASSERT_NE(pObject, nullptr);
-    pObject->SetPropertiesToDefaults();
     EXPECT_EQ(static_cast<CTestOther*>(pObject)->m_Speed, 9);
     delete pObject;
     CDataReadScope Scope("x");

@@ -361,3 +361,15 @@ TEST_F(CNetworkMessageStreamFiles, EmbeddedFilesAreCopiedOutAndMissingOnesAreEmp
     EXPECT_EQ(ReadFile("Out.bin"), std::string("\x00\x01payload", 9));
     EXPECT_FALSE(Stream.CanRead(1));
 }
+
+TEST_F(CNetworkMessageStreamFiles, ATruncatedRecordLeavesTheExistingFileAlone)
+{
+    WriteFile("Kept.bin", "old contents");
+    CNetworkMessageStream Stream;
+    Stream.Write(static_cast<u32>(100));
+    Stream.WriteBytes("short", 5);
+    CDataReadScope Scope("demo");
+    Stream.ReadFile(PathOf("Kept.bin").c_str(), CFile::modeAbsolutePath);
+    EXPECT_TRUE(Scope.HasFailed());
+    EXPECT_EQ(ReadFile("Kept.bin"), "old contents");
+}

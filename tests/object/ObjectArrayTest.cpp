@@ -279,23 +279,7 @@ TEST_F(ObjectArrayTest, LoadingWritesAChangedTextBackToItsFileOnDisk)
 
 TEST_F(ObjectArrayTest, NamesThatCouldLeadOutsideTheDataAreRefused)
 {
-    struct SCase
-    {
-        const char* Name;
-        bool bSafe;
-    };
-    const SCase Cases[] = {{"Resources/a.Thing", true},
-                           {"./Rounds/x.Thing", true},
-                           {"Resources/..x.Thing", true},
-                           {"Resources/../x.Thing", false},
-                           {"..", false},
-                           {"a/..\\b", false},
-                           {"/etc/x.Thing", false},
-                           {"\\x.Thing", false},
-                           {"C:x.Thing", false},
-                           {"", false}};
-    for (const SCase& Case : Cases)
-        EXPECT_EQ(ObjectArrayDetail::IsSafeItemPath(Case.Name), Case.bSafe) << Case.Name;
+    // The check itself is the foundation's (HalIsSafeRelativePath); the list must apply it to what it finds.
     CThingList List;
     List.AddFoundFile("Resources/../../x.Thing");
     List.AddFoundFile("Resources/ok.Thing");

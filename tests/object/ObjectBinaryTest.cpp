@@ -5,6 +5,7 @@
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
 #include "object/VirtualArray.h"
+#include "properties/Property.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,34 @@ void Fill(CTestBase& Object, int Speed, int Hits, const char* Name)
     Object.m_Name = Name;
 }
 } // namespace
+
+TEST(CObjectBinary, AnOwnedObjectReadKeepsTheDefaultsOfWhatTheFormLeavesOut)
+{
+    // "Hit Count" stays out of the binary form: the owned object built by the reader must hold its default there.
+    CProperty* pHits = CTestDerived::SGetClassInfo()->FindProperty("Hit Count");
+    pHits->m_bWriteBinary = 0;
+    CTestOwner Owner;
+    Owner.SetPropertiesToDefaults();
+    auto* pChild = static_cast<CTestDerived*>(CTestDerived::SGetClassInfo()->CreateObject(__FILE__, __LINE__));
+    pChild->m_HitCount = 1234;
+    Owner.m_pChild = pChild;
+    std::vector<u8> Bytes = WriteObjects({&Owner}, CReferencePatcher::kModeDrop);
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* pOld = static_cast<CTestDerived*>(CTestDerived::SGetClassInfo()->CreateObject(__FILE__, __LINE__));
+        pOld->m_HitCount = 1234;
+        delete pOld;
+    }
+    CObjectStream Stream;
+    OpenForReading(Stream, Bytes, CReferencePatcher::kModeDrop);
+    CTestOwner Read;
+    Read.SetPropertiesToDefaults();
+    const bool bRead = Read.ReadBinary(&Stream);
+    pHits->m_bWriteBinary = 1;
+    ASSERT_TRUE(bRead);
+    ASSERT_NE(Read.m_pChild, nullptr);
+    EXPECT_EQ(static_cast<CTestDerived*>(Read.m_pChild)->m_HitCount, 0);
+}
 
 TEST(CObjectBinary, RoundTripYieldsAnEqualObjectAndDroppedReferencesCarryNoIdentity)
 {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -47,14 +48,68 @@ CProperty* CommentProperty()
 }
 } // namespace
 
+namespace
+{
+// Leaves values other than the defaults in the pool blocks that the next objects of the class will reuse.
+void LeaveNonDefaultsInThePool()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* pOld = static_cast<CTestDerived*>(CTestDerived::SGetClassInfo()->CreateObject(__FILE__, __LINE__));
+        pOld->m_Speed = pOld->m_HitCount = pOld->m_Extra = 1234;
+        delete pOld;
+    }
+}
+
+void ExpectDerivedDefaults(const CObject* pObject)
+{
+    ASSERT_NE(pObject, nullptr);
+    ASSERT_EQ(pObject->GetClassInfo(), CTestDerived::SGetClassInfo());
+    const auto* pDerived = static_cast<const CTestDerived*>(pObject);
+    EXPECT_EQ(pDerived->m_Speed, 5);
+    EXPECT_EQ(pDerived->m_HitCount, 0);
+    EXPECT_STREQ(pDerived->m_Name.GetpChars(), "none");
+    EXPECT_EQ(pDerived->m_Extra, 7);
+}
+} // namespace
+
 TEST(CObject, NewObjectHoldsEveryDefaultAndWritesExactText)
 {
+    LeaveNonDefaultsInThePool();
     auto pObject = New<CTestDerived>();
-    pObject->SetPropertiesToDefaults();
-    EXPECT_EQ(pObject->m_Speed, 5);
-    EXPECT_STREQ(pObject->m_Name.GetpChars(), "none");
+    ExpectDerivedDefaults(pObject.get());
     EXPECT_EQ(TextOf(pObject.get()),
               "CTestDerived\r\n{\r\n\tSpeed=5\r\n\tHit Count=0\r\n\tName=none\r\n\tExtra=7\r\n}\r\n");
+}
+
+TEST(CObject, EveryWayOfCreatingByClassGivesDefaults)
+{
+    auto pModel = New<CTestDerived>();
+    LeaveNonDefaultsInThePool();
+    std::unique_ptr<CObject> pSame(pModel->CreateNewOfSameClass(__FILE__, __LINE__));
+    ExpectDerivedDefaults(pSame.get());
+    LeaveNonDefaultsInThePool();
+    std::unique_ptr<CObject> pByName(CClassInfoList::Instance()->CreateObject("TestDerived", __FILE__, __LINE__));
+    ExpectDerivedDefaults(pByName.get());
+
+    CClassInfo* pClass = CTestDerived::SGetClassInfo();
+    CObject* pArray = pClass->CreateObjectArray(3, __FILE__, __LINE__);
+    for (u32 i = 0; i < 3; ++i)
+        ExpectDerivedDefaults(reinterpret_cast<CObject*>(reinterpret_cast<u8*>(pArray) + i * pClass->GetObjectSize()));
+    pClass->DestroyObjectArray(pArray);
+}
+
+TEST(CObject, ArraysOfAClassThatNeedsWideAlignmentAreDestroyedWhole)
+{
+    CClassInfo* pClass = CTestAligned::SGetClassInfo();
+    ASSERT_EQ(alignof(CTestAligned), 16u);
+    CTestAligned::s_NumDestroyed = 0;
+    CObject* pArray = pClass->CreateObjectArray(5, __FILE__, __LINE__);
+    ASSERT_NE(pArray, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pArray) % 16, 0u);
+    EXPECT_EQ(static_cast<CTestAligned*>(pArray)->m_Value, 3);
+    pClass->DestroyObjectArray(pArray);
+    EXPECT_EQ(CTestAligned::s_NumDestroyed, 5);
 }
 
 TEST(CObject, TextRoundTripRestoresEveryValue)

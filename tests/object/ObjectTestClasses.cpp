@@ -2,12 +2,17 @@
 #include "ObjectTestClasses.h"
 
 #include "properties/JStringProperty.h"
+#include "properties/PObjectProperty.h"
 #include "properties/PropertyTypes.h"
 
 IMPLEMENT_CLASS_INFO(CTestBase, CObject, 0.0f)
 IMPLEMENT_CLASS_INFO(CTestDerived, CTestBase, 0.0f)
 IMPLEMENT_CLASS_INFO(CTestOther, CObject, 0.0f)
 IMPLEMENT_ABSTRACT_CLASS_INFO(CTestAbstract, CObject, 0.0f)
+IMPLEMENT_CLASS_INFO(CTestAligned, CObject, 0.0f)
+IMPLEMENT_CLASS_INFO(CTestOwner, CObject, 0.0f)
+
+int CTestAligned::s_NumDestroyed = 0;
 
 void CTestBase::DeclareProperties()
 {
@@ -32,4 +37,17 @@ void CTestOther::DeclareProperties()
 {
     ADD_PROPERTY(CTestOther, JNEW CIntProperty("Speed", JMEMBER_OFFSET(CTestOther, m_Speed),
                                                JMEMBER_SIZE(CTestOther, m_Speed), 0, EDIT_MODE_EDITABLE, 9));
+}
+
+void CTestAligned::DeclareProperties()
+{
+    ADD_PROPERTY(CTestAligned, JNEW CIntProperty("Value", JMEMBER_OFFSET(CTestAligned, m_Value),
+                                                 JMEMBER_SIZE(CTestAligned, m_Value), 0, EDIT_MODE_EDITABLE, 3));
+}
+
+void CTestOwner::DeclareProperties()
+{
+    ADD_PROPERTY(CTestOwner, JNEW CPObjectProperty("Child", JMEMBER_OFFSET(CTestOwner, m_pChild),
+                                                   JMEMBER_SIZE(CTestOwner, m_pChild), 0, CTestBase::SGetClassInfo(),
+                                                   EDIT_MODE_EDITABLE, nullptr));
 }

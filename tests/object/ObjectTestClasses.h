@@ -40,3 +40,30 @@ class CTestAbstract : public CObject
     DECLARE_CLASS_INFO(CTestAbstract)
     static void DeclareProperties() {}
 };
+
+// A class whose objects need 16-byte alignment; counts its destructions.
+class alignas(16) CTestAligned : public CObject
+{
+    DECLARE_CLASS_INFO(CTestAligned)
+    static void DeclareProperties();
+    CTestAligned() { InitializeProperties(); }
+    ~CTestAligned() override
+    {
+        DestroyProperties();
+        ++s_NumDestroyed;
+    }
+
+    s32 m_Value;
+    static int s_NumDestroyed;
+};
+
+// Owns one object of the test base class or below.
+class CTestOwner : public CObject
+{
+    DECLARE_CLASS_INFO(CTestOwner)
+    static void DeclareProperties();
+    CTestOwner() { InitializeProperties(); }
+    ~CTestOwner() override { DestroyProperties(); }
+
+    CObject* m_pChild;
+};

@@ -1,9 +1,14 @@
 // Publishers: registration order, publishing, the saved registrations and the conversion of the older list.
 #include "object/Publisher.h"
 
+#include "files/File.h"
 #include "files/MemFileBuf.h"
+#include "object/NetworkMessageStream.h"
+#include "object/ObjectClipboard.h"
 #include "object/ObjectStream.h"
 #include "object/ReferencePatcher.h"
+#include "platform/Clipboard.h"
+#include "properties/ObjectReferenceProperty.h"
 #include "properties/PObjectProperty.h"
 
 #include <gtest/gtest.h>
@@ -197,4 +202,151 @@ TEST(CAddressOldNew, DeclaresTheObjectItPairsAsAReference)
     pProperty->GetAsString(&Record, &Value);
     EXPECT_STREQ(Value.GetpChars(), "CTestListener");
     EXPECT_FALSE(pProperty->IsDefault(&Record));
+}
+
+namespace
+{
+// Reads one of the damaged texts under tests/data/object-text as a file that keeps references, or pastes it as the
+// object clipboard flavour.
+CObject* ReadDamagedText(const std::string& Name, bool bPaste)
+{
+    const std::string Path = std::string(TAVOLIN_TEST_DATA) + "/object-text/" + Name;
+    if (!bPaste) return CObject::CreateFromFile(CJString(Path.c_str()), CFile::modeAbsolutePath, false, nullptr, true);
+    CFile File;
+    if (!File.Open(Path.c_str(), CFile::modeAbsolutePath | CFile::modeRead)) return nullptr;
+    std::string Text(static_cast<size_t>(File.GetLength()), '\0');
+    File.Read(Text.data(), static_cast<int>(Text.size()));
+    CClipboard::Instance()->SetData("CObject", Text.data(), static_cast<int>(Text.size()));
+    return CObjectClipboard::Instance()->Paste(true);
+}
+} // namespace
+
+TEST(CPublisher, DamagedTextsReadCleanlyAsFilesAndAsPastes)
+{
+    // Each once made the reader loop without end, keep a null registration, or patch into freed memory.
+    const struct
+    {
+        const char* Name;
+        u32 NumRegistrations;
+    } Cases[] = {{"publisher-deleted-object-found-by-id.txt", 1},
+                 {"publisher-hang-owned-array-line.txt", 0},
+                 {"publisher-null-subscriber.txt", 1},
+                 {"publisher-uaf-array-regrow.txt", 3},
+                 {"publisher-uaf-element-replaced.txt", 0}};
+    for (const auto& Case : Cases)
+        for (const bool bPaste : {false, true})
+        {
+            SCOPED_TRACE(std::string(Case.Name) + (bPaste ? " pasted" : " read"));
+            std::unique_ptr<CObject> pRead(ReadDamagedText(Case.Name, bPaste));
+            ASSERT_TRUE(pRead);
+            ASSERT_TRUE(pRead->IsA(CPublisher::SGetClassInfo()));
+            auto* pPublisher = static_cast<CPublisher*>(pRead.get());
+            pPublisher->RefreshSubscriberNames();
+            pPublisher->Publish(1, 0);
+            EXPECT_FALSE(pPublisher->IsSubscribed(pPublisher));
+            ASSERT_EQ(pPublisher->GetNumSubscribers(), Case.NumRegistrations);
+            // No subscriber of these texts exists: every registration that is there refers to nothing.
+            for (u32 i = 0; i < pPublisher->GetNumSubscribers(); ++i)
+                if (const CSubscriberReference* pReference = pPublisher->GetSubscriberReference(i))
+                    EXPECT_EQ(pReference->m_pSubscriber, nullptr) << i;
+        }
+}
+
+TEST(CPublisher, AReplacedRegistrationTakesItsWaitingReferenceAlong)
+{
+    // The first registration waits for Y; a second block replaces it before Y is read. The patch must not land in
+    // the freed registration, nor in the new one that may take its memory.
+    const std::string Text = "CPublisherOwner\r\n{\r\n"
+                             "Publisher=CPublisher\r\n{\r\n"
+                             "Objects Listening=Array\r\n{\r\nSubscriber Ref=CSubscriberReference\r\n{\r\n"
+                             "Subscriber=0x00000022\r\n}\r\n}\r\n"
+                             "Objects Listening=Array\r\n{\r\nSubscriber Ref=CSubscriberReference\r\n{\r\n}\r\n}\r\n"
+                             "}\r\n"
+                             "Y=CTestListener\r\n{\r\nObject ID=0x00000022\r\n}\r\n}\r\n";
+    std::unique_ptr<CObject> pRead(CObject::CreateFromText(Text.data(), static_cast<int>(Text.size())));
+    ASSERT_TRUE(pRead);
+    auto* pPublisher = static_cast<CPublisher*>(static_cast<CPublisherOwner*>(pRead.get())->m_pPublisher);
+    ASSERT_NE(pPublisher, nullptr);
+    ASSERT_EQ(pPublisher->GetNumSubscribers(), 1u);
+    EXPECT_EQ(pPublisher->GetSubscriberReference(0)->m_pSubscriber, nullptr);
+}
+
+TEST(CPublisher, AStreamCountItsDataCannotHoldStopsAtTheFirstReport)
+{
+    const u8 Data[][2] = {{0, 0}, {1, 0xFF}};
+    for (const auto& Tail : Data)
+    {
+        // The count bit (not the same count), then a count: far beyond the bytes, or three with one byte for them.
+        CNetworkMessageStream Stream;
+        Stream.WriteBool(false);
+        Stream.Write(static_cast<u32>(Tail[0] ? 3 : 262143));
+        if (Tail[0]) Stream.Write(Tail[1]);
+        CPublisher Publisher;
+        CProperty* pListening = CPublisher::SGetClassInfo()->FindProperty("Objects Listening");
+        testing::internal::CaptureStdout();
+        {
+            CDataReadScope Scope("recording");
+            pListening->ReadFromNetworkStream(&Publisher, &Stream);
+            EXPECT_TRUE(Scope.HasFailed());
+        }
+        const std::string Printed = testing::internal::GetCapturedStdout();
+        size_t NumReports = 0;
+        for (size_t At = Printed.find("SYSTEM MESSAGE"); At != std::string::npos;
+             At = Printed.find("SYSTEM MESSAGE", At + 1))
+            ++NumReports;
+        EXPECT_EQ(NumReports, 1u) << Printed.substr(0, 400);
+    }
+}
+
+class CReferrer : public CObject
+{
+    DECLARE_CLASS_INFO(CReferrer)
+    static void DeclareProperties();
+    CReferrer() { InitializeProperties(); }
+    ~CReferrer() override { DestroyProperties(); }
+    CObject* m_pListener; // a reference declared for listeners
+    CObject* m_pChild;    // owned, of any class
+};
+
+IMPLEMENT_CLASS_INFO(CReferrer, CObject, 0.0f)
+
+void CReferrer::DeclareProperties()
+{
+    using C = CReferrer;
+    const int Size = sizeof(void*);
+    ADD_PROPERTY(C, JNEW CPObjectReferenceProperty("Listener", JMEMBER_OFFSET(C, m_pListener), Size, 0,
+                                                   CTestListener::SGetClassInfo(), EDIT_MODE_EDITABLE));
+    ADD_PROPERTY(C, JNEW CPObjectProperty("Child", JMEMBER_OFFSET(C, m_pChild), Size, 0, CObject::SGetClassInfo(),
+                                          EDIT_MODE_EDITABLE, nullptr));
+}
+
+TEST(CReferencePatcher, PatchesOnlyObjectsOfTheReferencesClass)
+{
+    const std::string Reference = "Listener=0x00000002\r\n";
+    const struct
+    {
+        const char* ChildClass;
+        bool bBefore; // the child, with the identity, comes before the reference
+        bool bFits;
+    } Cases[] = {{"CTestListener", false, true},
+                 {"CTestListener", true, true},
+                 {"CPublisher", false, false},
+                 {"CPublisher", true, false}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(std::string(Case.ChildClass) + (Case.bBefore ? " before" : " after"));
+        const std::string Child = std::string("Child=") + Case.ChildClass + "\r\n{\r\nObject ID=0x00000002\r\n}\r\n";
+        const std::string Text =
+            "CReferrer\r\n{\r\n" + (Case.bBefore ? Child + Reference : Reference + Child) + "}\r\n";
+        CObjectStream Stream;
+        Stream.Attach(JNEW CMemFileBuf(const_cast<char*>(Text.data()), static_cast<unsigned>(Text.size()), 0),
+                      CFile::modeRead, CReferencePatcher::kModeKeep);
+        CReferrer Referrer;
+        CDataReadScope Scope("test text");
+        Referrer.ReadFromStream(&Stream);
+        Stream.FinishReferences();
+        ASSERT_NE(Referrer.m_pChild, nullptr);
+        EXPECT_EQ(Referrer.m_pListener, Case.bFits ? Referrer.m_pChild : nullptr);
+        EXPECT_EQ(Scope.HasFailed(), !Case.bFits);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -58,6 +59,13 @@ TEST_F(HalRegistryTest, IntegersAndTextsReadEachOther)
     EXPECT_TRUE(RegistryWriteString("K", "T", "words"));
     EXPECT_EQ(RegistryReadInt("K", "T", &Found), 0);
     EXPECT_EQ(Found, 0);
+    // Numbers beyond int saturate; they never wrap to another value.
+    EXPECT_TRUE(RegistryWriteString("K", "Big", "99999999999"));
+    EXPECT_EQ(RegistryReadInt("K", "Big", &Found), INT_MAX);
+    EXPECT_EQ(Found, 1);
+    EXPECT_TRUE(RegistryWriteString("K", "Small", " -99999999999999999999"));
+    EXPECT_EQ(RegistryReadInt("K", "Small", &Found), INT_MIN);
+    EXPECT_EQ(Found, 1);
 }
 
 TEST_F(HalRegistryTest, KeysAndValueNamesStayBelowRegistry)

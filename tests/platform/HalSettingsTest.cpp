@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -170,6 +171,46 @@ TEST_F(HalSettingsTest, ClassicIniFilesAreCopiedIntoTheStore)
         NumValues += Entry.is_regular_file();
     EXPECT_EQ(NumValues, 3);
     HalParseIniFile("no such file.ini");
+}
+
+TEST_F(HalSettingsTest, OverlongIniLinesAreSkippedInOnePass)
+{
+    CJString AppFolder;
+    ASSERT_TRUE(HalGetApplicationFolder(&AppFolder));
+    CJString Name;
+    Name.Format("HalSettingsTest-long-%d.ini", static_cast<int>(getpid()));
+    CJString Path = AppFolder;
+    Path.AppendPath(Name);
+    // A 1.6 MB line between two keys, and a line just within the limit.
+    const std::string Fits = "fits=" + std::string(4096 - 5, 'f');
+    const std::string Text = "[S]\nbefore=1\nlong=" + std::string(1600000, 'x') + "\nafter=2\n" + Fits + "\n";
+    FILE* pFile = fopen(Path.GetpChars(), "wb");
+    ASSERT_NE(pFile, nullptr);
+    fwrite(Text.data(), 1, Text.size(), pFile);
+    fclose(pFile);
+    HalParseIniFile(Name.GetpChars());
+    unlink(Path.GetpChars());
+
+    const std::string Section = std::string(Name.GetpChars()) + "/S/";
+    EXPECT_EQ(StoreFile(Section + "before"), "1");
+    EXPECT_EQ(StoreFile(Section + "after"), "2");
+    EXPECT_FALSE(StoreHas(Section + "long"));
+    EXPECT_EQ(StoreFile(Section + "fits").size(), 4096u - 5);
+}
+
+TEST_F(HalSettingsTest, OnlyAFileHoldsAValueAndNumbersSaturate)
+{
+    // "a/b" + "c" + "n" and "a" + "b" + "c" name the same place: a folder, which is no value.
+    ASSERT_TRUE(HalWriteIniInt("a/b", "c", "n", 1));
+    EXPECT_EQ(HalReadIniInt("a", "b", "c", 7), 7);
+    char Buffer[8] = "dflt";
+    HalReadIniString("a", "b", "c", Buffer, sizeof Buffer);
+    EXPECT_STREQ(Buffer, "dflt");
+
+    WriteFile("home/.local/share/Tavolin/INI/f/s/big", "99999999999");
+    EXPECT_EQ(HalReadIniInt("f", "s", "big", 0), INT_MAX);
+    WriteFile("home/.local/share/Tavolin/INI/f/s/small", "-99999999999");
+    EXPECT_EQ(HalReadIniInt("f", "s", "small", 0), INT_MIN);
 }
 
 TEST_F(HalSettingsTest, OptionsFileCarries16BitTextsAndMasksIntegers)

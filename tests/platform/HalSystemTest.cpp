@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -52,11 +53,12 @@ protected:
 
 TEST_F(HalCommandLineTest, SwitchesMatchWholeWordsInAnyCase)
 {
-    SetCommandLineText("/ScreenWidth 1024 /NoJPEG /Folder \"My Folder\" /Open \"unclosed word");
+    SetCommandLineText("/ScreenWidth 1024 /NoJPEG /Folder \"My Folder\" /Open \"unclosed word /Huge 99999999999");
     EXPECT_TRUE(HalHasCommandLineSwitch("/nojpeg"));
     EXPECT_FALSE(HalHasCommandLineSwitch("/NoJ"));
     EXPECT_EQ(HalGetCommandLineInt("/ScreenWidth", 640), 1024);
     EXPECT_EQ(HalGetCommandLineInt("/ScreenHeight", 480), 480);
+    EXPECT_EQ(HalGetCommandLineInt("/Huge", 0), INT_MAX);
     CJString Value;
     EXPECT_TRUE(HalGetCommandLineValue("/Folder", &Value));
     EXPECT_STREQ(Value.GetpChars(), "My Folder");

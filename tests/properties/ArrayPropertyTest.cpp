@@ -67,6 +67,7 @@ class CArrayHolder : public CObject
     s32* m_pPerKind;
     CArrayPOD<CObject*> m_Refs; // references
     s32 m_After;
+    CObject* m_pTail; // owned, read after the arrays
 };
 
 IMPLEMENT_CLASS_INFO(CArrayHolder, CObject, 0.0f)
@@ -95,6 +96,8 @@ void CArrayHolder::DeclareProperties()
                         JNEW CPObjectReferenceProperty("Ref", 0, sizeof(void*), 0, nullptr, EDIT_MODE_READ_ONLY),
                         EDIT_MODE_READ_ONLY, nullptr));
     ADD_PROPERTY(C, JNEW CIntProperty("After", JMEMBER_OFFSET(C, m_After), 4, 0, 1, 0));
+    ADD_PROPERTY(C, JNEW CPObjectProperty("Tail", JMEMBER_OFFSET(C, m_pTail), sizeof(void*), 0,
+                                          CObject::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr));
 }
 
 namespace
@@ -255,14 +258,79 @@ TEST(CPropertyArrayProperty, StreamFormSendsOnlyChangedElements)
     EXPECT_EQ(Reference.m_Xs.m_pData[1], 12);
 }
 
-TEST(CPropertyArrayProperty, ReferenceElementsArePatchedAfterTheBlockIsPlaced)
+TEST(CPropertyArrayProperty, StreamFormWithoutReferenceReadsBackIntoAnObjectAtItsDefaults)
 {
+    // The array with item names has elements at its defaults already: the reader must not expect "same" bits the
+    // writer, without a reference, never sent.
+    CArrayHolder Written;
+    Written.SetPropertiesToDefaults();
+    ArrayProperty("Xs")->SetCount(&Written, 2);
+    Written.m_Xs.m_pData[1] = 33;
+    Written.m_pPerKind[0] = 11;
+    Written.m_pPerKind[2] = 22;
+    Written.m_After = 99;
+    CNetworkMessageStream Stream;
+    Written.WriteToNetworkStream(&Stream, nullptr);
+    CArrayHolder Read;
+    Read.SetPropertiesToDefaults();
+    Read.ReadFromNetworkStream(&Stream);
+    EXPECT_EQ(std::vector<s32>(Read.m_pPerKind, Read.m_pPerKind + 3), (std::vector<s32>{11, 5, 22}));
+    EXPECT_EQ(Values(Read.m_Xs), (std::vector<s32>{-1, 33}));
+    EXPECT_EQ(Read.m_After, 99);
+    EXPECT_EQ(Stream.GetReadPos(), Stream.GetLength());
+}
+
+TEST(CPropertyArrayProperty, CountsBeyondTheDataAreRefused)
+{
+    // A stream whose count its few bytes cannot hold.
+    CNetworkMessageStream Stream;
+    Stream.WriteBool(false);
+    Stream.Write(static_cast<u32>(200000));
     CArrayHolder Holder;
     Holder.SetPropertiesToDefaults();
-    CArrayHolder Target;
+    {
+        CDataReadScope Scope("stream");
+        ArrayProperty("Xs")->ReadFromNetworkStream(&Holder, &Stream);
+        EXPECT_TRUE(Scope.HasFailed());
+    }
+    EXPECT_EQ(Holder.m_Xs.m_NumItems, 0u);
+
+    // A text whose count its block cannot hold, alone and nested in an element.
+    for (const char* pLines :
+         {"Xs=Array\r\n{\r\nItem Count=1000\r\n}\r\n", "Xs=Array\r\n{\r\nItem Count=40\r\nX=1\r\nX=2\r\n}\r\n"})
+        EXPECT_FALSE(ReadText(HolderText(pLines))) << pLines;
+}
+
+TEST(CPropertyArrayProperty, ReferenceElementsArePatchedAfterTheBlockIsPlaced)
+{
+    // The target is read after the array, so every reference waits in its element until the stream finishes: the
+    // elements must not move (block form) or must take their waiting references along when they do (line form,
+    // one element at a time).
+    const std::string Ref = "Ref=0x00000002 (CArrayHolder) [x]\r\n";
+    const std::string Tail = "Tail=CArrayHolder\r\n{\r\nObject ID=0x00000002\r\n}\r\n";
+    const std::string Texts[] = {
+        HolderText("Object ID=0x00000001\r\nRefs=Array\r\n{\r\nItem Count=5\r\n" + Ref + Ref + Ref + Ref + Ref +
+                   "}\r\n" + Tail),
+        HolderText("Object ID=0x00000001\r\n" + Ref + Ref + Ref + Ref + Ref + Tail),
+    };
+    for (const std::string& Text : Texts)
+    {
+        std::unique_ptr<CObject> pCopy(CObject::CreateFromText(Text.data(), static_cast<int>(Text.size())));
+        ASSERT_TRUE(pCopy) << Text;
+        auto* pHolder = static_cast<CArrayHolder*>(pCopy.get());
+        ASSERT_NE(pHolder->m_pTail, nullptr);
+        ASSERT_EQ(pHolder->m_Refs.m_NumItems, 5u) << Text;
+        for (u32 i = 0; i < 5; ++i)
+            EXPECT_EQ(pHolder->m_Refs.m_pData[i], pHolder->m_pTail) << i << Text;
+    }
+
+    // The writer's own form of the same.
+    CArrayHolder Holder;
+    Holder.SetPropertiesToDefaults();
+    Holder.m_pTail = CArrayHolder::SGetClassInfo()->CreateObject(__FILE__, __LINE__);
     ArrayProperty("Refs")->SetCount(&Holder, 5);
     for (u32 i = 0; i < 5; ++i)
-        Holder.m_Refs.m_pData[i] = &Holder;
+        Holder.m_Refs.m_pData[i] = Holder.m_pTail;
     int Length = 0;
     u8* pText = Holder.WriteToTextBuffer(&Length);
     std::unique_ptr<CObject> pCopy(CObject::CreateFromText(pText, Length));
@@ -271,5 +339,5 @@ TEST(CPropertyArrayProperty, ReferenceElementsArePatchedAfterTheBlockIsPlaced)
     auto* pHolder = static_cast<CArrayHolder*>(pCopy.get());
     ASSERT_EQ(pHolder->m_Refs.m_NumItems, 5u);
     for (u32 i = 0; i < 5; ++i)
-        EXPECT_EQ(pHolder->m_Refs.m_pData[i], pHolder);
+        EXPECT_EQ(pHolder->m_Refs.m_pData[i], pHolder->m_pTail);
 }

@@ -3,8 +3,10 @@
 
 #include "files/MemFileBuf.h"
 #include "foundation/LocalizedText.h"
+#include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
+#include "PropertyTestClasses.h"
 #include "PropertyTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,47 @@ TEST(CJStringProperty, AwkwardTextsReadBackUnchanged)
     Wide += static_cast<u16>(0x2603);
     Wide += "\n}";
     EXPECT_TRUE(RoundTrip(Property, Wide) == Wide);
+}
+
+TEST(CJStringProperty, CarriageReturnsAndEscapeTextsComeBackFromAnObjectFile)
+{
+    // Read as a whole file, where the line reader splits at carriage returns: nothing may leak into another value.
+    const char* Cases[] = {"first\rCount=77",
+                           "x\r\ny",
+                           "\r",
+                           "a\r\n}\r\nb",
+                           "UNICODE-HEX<0041>",
+                           "two\nUNICODE-HEX<0041>\nlines",
+                           "open UNICODE-HEX<00",
+                           "UNICODE-HEX<007D>\n}"};
+    for (const char* Case : Cases)
+    {
+        CTestRecord Record;
+        Record.SetPropertiesToDefaults();
+        Record.m_Label = Case;
+        std::unique_ptr<CObject> pRead(ObjectFromText(TextOf(&Record)));
+        ASSERT_TRUE(pRead) << Case;
+        const auto* pRecord = static_cast<const CTestRecord*>(pRead.get());
+        EXPECT_STREQ(pRecord->m_Label.GetpChars(), Case);
+        EXPECT_FALSE(pRecord->m_Label.IsUnicode()) << Case;
+        EXPECT_EQ(pRecord->m_Count, 0) << Case;
+    }
+}
+
+TEST(CPStringProperty, LineBreaksAndEscapeTextsStayOnTheirLineAndComeBack)
+{
+    CPStringProperty Property("Path", 0, sizeof(char*), 0, EDIT_MODE_EDITABLE, "");
+    for (const char* Case : {"first\rCount=77", "x\r\ny", "a\nb", "UNICODE-HEX<0041>", "plain"})
+    {
+        SPointer Source;
+        Source.pText = DuplicateString(Case, __FILE__, __LINE__);
+        const std::string Written = ValueTextOf(Property, AsBase(&Source));
+        ASSERT_EQ(Written.find_first_of("\r\n"), Written.size() - 2) << Case;
+        SPointer Read;
+        SetFromLines(Property, AsBase(&Read), Written.substr(0, Written.size() - 2), "");
+        ASSERT_NE(Read.pText, nullptr);
+        EXPECT_STREQ(Read.pText, Case);
+    }
 }
 
 TEST(CJStringProperty, BlockReaderRules)

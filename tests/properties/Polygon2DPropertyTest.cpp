@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -75,6 +76,20 @@ TEST(CPolygon2DProperty, ReadingRules)
     NoDefault.SetFromString(AsBase(&Value), "3, 4", nullptr);
     NoDefault.SetFromString(AsBase(&Value), "none", nullptr);
     EXPECT_EQ(Value.Polygon.GetNumPoints(), 2u);
+}
+
+TEST(CPolygon2DProperty, ReadingStopsAtThePointLimitOfALongText)
+{
+    // Half a million pairs, about 8 MB: the polygon keeps its first 300 points and the text is read once.
+    std::string Text;
+    for (int i = 0; i < 500000; ++i)
+        Text += std::to_string(i) + ".25, -" + std::to_string(i) + ".5, ";
+    CPolygon2DProperty Property("Outline", 0, sizeof(CPolygon2D), 0, EDIT_MODE_EDITABLE, nullptr);
+    SPolygon Value;
+    Property.SetFromString(AsBase(&Value), Text.c_str(), nullptr);
+    ASSERT_EQ(Value.Polygon.GetNumPoints(), static_cast<u32>(CPolygon2D::MAX_POINTS));
+    EXPECT_EQ(Value.Polygon.GetPoint(0), CFPoint(0.25f, -0.5f));
+    EXPECT_EQ(Value.Polygon.GetPoint(299), CFPoint(299.25f, -299.5f));
 }
 
 TEST(CPolygon2DProperty, WritingKeepsSixDigits)

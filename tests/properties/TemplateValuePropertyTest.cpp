@@ -45,6 +45,17 @@ TEST(CFloatProperty, RangeWithNamedValues)
         pStop->SetFromString(AsBase(&Stop), Case.Text, nullptr);
         EXPECT_EQ(Stop.Value, Case.Expected) << Case.Text;
     }
+    // Infinities clamp; not a number is refused and the value stays.
+    pStop->SetFromString(AsBase(&Stop), "inf", nullptr);
+    EXPECT_EQ(Stop.Value, 999999.0f);
+    pStop->SetFromString(AsBase(&Stop), "-inf", nullptr);
+    EXPECT_EQ(Stop.Value, 0.0f);
+    Stop.Value = 3.0f;
+    for (const char* pText : {"nan", "-nan", "NAN(1)"})
+    {
+        pStop->SetFromString(AsBase(&Stop), pText, nullptr);
+        EXPECT_EQ(Stop.Value, 3.0f) << pText;
+    }
 }
 
 TEST(CFloatProperty, TextHasSixSignificantDigitsAndNoRangeKeepsAnyValue)

@@ -1,0 +1,295 @@
+// Blit speed on 5-6-5 frames: the project's loops beside memcpy of the same bytes, SDL 1.2's SDL_BlitSurface and
+// pixman's pixman_image_composite, each pair printed as a ratio after the run.
+#include "blit/BlitNormal.h"
+#include "blit/BlitTrans.h"
+#include "blit/BlitType.h"
+#include "frames/FilterBitDepth.h"
+#include "frames/FilterRLE.h"
+#include "frames/Frame.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kScreenWidth = 800, kScreenHeight = 600, kSprite = 64;
+
+// A disc of radius 30 on a 64 x 64 square: holes around it, a soft rim for the alpha cases.
+u16 SpritePixel(int x, int y)
+{
+    return static_cast<u16>(((x * 4) << 11) | ((y * 4 + x) & 63) << 5 | ((x ^ y) & 31) | 0x0821);
+}
+u8 SpriteAlpha(int x, int y)
+{
+    const float d = std::sqrt(static_cast<float>((x - 32) * (x - 32) + (y - 32) * (y - 32)));
+    return d >= 30.0f ? 0 : d <= 26.0f ? 255 : static_cast<u8>((30.0f - d) * 60.0f);
+}
+
+struct CFixture
+{
+    CFrame Screen, Copy, KeyedSprite, RunLengthSprite, AlphaSprite, RunLengthAlphaSprite;
+    SDL_Surface *pSdlScreen = nullptr, *pSdlCopy = nullptr, *pSdlKeyed = nullptr, *pSdlAlphaKeyed = nullptr,
+                *pSdlAlpha = nullptr;
+    pixman_image_t *pPixScreen = nullptr, *pPixCopy = nullptr, *pPixAlpha = nullptr;
+
+    CFixture()
+    {
+        InitBlitters();
+        SetGameBitDepth(16);
+        Screen.Create(kScreenWidth, kScreenHeight, 16);
+        Copy.Create(kScreenWidth, kScreenHeight, 16);
+        for (int i = 0; i < kScreenWidth * kScreenHeight; ++i)
+            reinterpret_cast<u16*>(Copy.m_pBuffer)[i] = static_cast<u16>(i * 2654435761u >> 16);
+        std::vector<u16> Pixels(kSprite * kSprite);
+        std::vector<u8> Alphas(kSprite * kSprite);
+        KeyedSprite.Create(kSprite, kSprite, 16);
+        AlphaSprite.Create(kSprite, kSprite, 32);
+        for (int y = 0; y < kSprite; ++y)
+            for (int x = 0; x < kSprite; ++x)
+            {
+                const int i = y * kSprite + x;
+                Alphas[i] = SpriteAlpha(x, y);
+                Pixels[i] = Alphas[i] ? SpritePixel(x, y) : 0;
+                reinterpret_cast<u16*>(KeyedSprite.m_pBuffer)[i] = Pixels[i];
+                const u16 v = SpritePixel(x, y);
+                const u32 Argb =
+                    static_cast<u32>(Alphas[i]) << 24 | (v >> 11) << 19 | ((v >> 5) & 63) << 10 | (v & 31) << 3;
+                std::memcpy(AlphaSprite.m_pBuffer + 4 * i, &Argb, 4);
+            }
+        // The run-length forms come from the frame filters, as the game builds them.
+        RunLengthSprite.CopyFrom(&KeyedSprite);
+        CFilterRLEColor0(CFilterRLEColor0::ALPHA_8_BIT).Apply(&RunLengthSprite, nullptr);
+        RunLengthAlphaSprite.CopyFrom(&AlphaSprite);
+        CFrameFilter Chain;
+        Chain.InsertFilter(JNEW CFilterRLEColor0(CFilterRLEColor0::ALPHA_8_BIT));
+        Chain.InsertFilter(JNEW CFilterChangeBitDepth(false, 16));
+        Chain.ApplyFilters(&RunLengthAlphaSprite);
+
+        auto Surface16 = [](CFrame& Frame) {
+            return SDL_CreateRGBSurfaceFrom(Frame.m_pBuffer, static_cast<int>(Frame.GetWidth()),
+                                            static_cast<int>(Frame.GetHeight()), 16,
+                                            static_cast<int>(Frame.GetScanWidth() * 2), 0xF800, 0x07E0, 0x001F, 0);
+        };
+        pSdlScreen = Surface16(Screen);
+        pSdlCopy = Surface16(Copy);
+        pSdlKeyed = Surface16(KeyedSprite);
+        SDL_SetColorKey(pSdlKeyed, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+        pSdlAlphaKeyed = Surface16(KeyedSprite);
+        SDL_SetColorKey(pSdlAlphaKeyed, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+        SDL_SetAlpha(pSdlAlphaKeyed, SDL_SRCALPHA | SDL_RLEACCEL, 128);
+        pSdlAlpha = SDL_CreateRGBSurfaceFrom(AlphaSprite.m_pBuffer, kSprite, kSprite, 32, kSprite * 4, 0x00FF0000,
+                                             0x0000FF00, 0x000000FF, 0xFF000000);
+        SDL_SetAlpha(pSdlAlpha, SDL_SRCALPHA | SDL_RLEACCEL, 255);
+
+        pPixScreen = pixman_image_create_bits(PIXMAN_r5g6b5, kScreenWidth, kScreenHeight,
+                                              reinterpret_cast<uint32_t*>(Screen.m_pBuffer), kScreenWidth * 2);
+        pPixCopy = pixman_image_create_bits(PIXMAN_r5g6b5, kScreenWidth, kScreenHeight,
+                                            reinterpret_cast<uint32_t*>(Copy.m_pBuffer), kScreenWidth * 2);
+        pPixAlpha = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite,
+                                             reinterpret_cast<uint32_t*>(AlphaSprite.m_pBuffer), kSprite * 4);
+    }
+};
+
+CFixture& Fixture()
+{
+    static CFixture s_Fixture;
+    return s_Fixture;
+}
+
+constexpr int kSpriteX = 301, kSpriteY = 203;
+
+void BM_Copy_memcpy(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        std::memcpy(F.Screen.m_pBuffer, F.Copy.m_pBuffer, kScreenWidth * kScreenHeight * 2);
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Copy_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.Copy, 0, 0, &GetBlitNormal());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Copy_SDL(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        SDL_BlitSurface(F.pSdlCopy, nullptr, F.pSdlScreen, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Copy_pixman(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_SRC, F.pPixCopy, nullptr, F.pPixScreen, 0, 0, 0, 0, 0, 0, kScreenWidth,
+                               kScreenHeight);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Key_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.KeyedSprite, kSpriteX, kSpriteY, &GetBlitTrans());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Key_ProjectRunLength(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.RunLengthSprite, kSpriteX, kSpriteY, &GetBlitTrans());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Key_SDL(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        SDL_Rect Where = {kSpriteX, kSpriteY, 0, 0};
+        SDL_BlitSurface(F.pSdlKeyed, nullptr, F.pSdlScreen, &Where);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Half_ProjectRunLength(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    GetBlitTrans().SetBlendLevel(0.5f);
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.RunLengthSprite, kSpriteX, kSpriteY, &GetBlitTrans());
+        benchmark::ClobberMemory();
+    }
+    GetBlitTrans().SetBlendLevel(1.0f);
+}
+void BM_Half_SDL(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        SDL_Rect Where = {kSpriteX, kSpriteY, 0, 0};
+        SDL_BlitSurface(F.pSdlAlphaKeyed, nullptr, F.pSdlScreen, &Where);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Alpha32_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.AlphaSprite, kSpriteX, kSpriteY, &GetBlitTrans());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Alpha32_SDL(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        SDL_Rect Where = {kSpriteX, kSpriteY, 0, 0};
+        SDL_BlitSurface(F.pSdlAlpha, nullptr, F.pSdlScreen, &Where);
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Alpha32_pixman(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_OVER, F.pPixAlpha, nullptr, F.pPixScreen, 0, 0, 0, 0, kSpriteX, kSpriteY,
+                               kSprite, kSprite);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The 32-bit alpha sprite in its run-length form (opaque runs, translucent runs and their alpha plane, 5-6-5).
+void BM_Alpha32_ProjectRunLength(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.RunLengthAlphaSprite, kSpriteX, kSpriteY, &GetBlitNormal());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_Copy_memcpy);
+BENCHMARK(BM_Copy_Project);
+BENCHMARK(BM_Copy_SDL);
+BENCHMARK(BM_Copy_pixman);
+BENCHMARK(BM_Key_Project);
+BENCHMARK(BM_Key_ProjectRunLength);
+BENCHMARK(BM_Key_SDL);
+BENCHMARK(BM_Half_ProjectRunLength);
+BENCHMARK(BM_Half_SDL);
+BENCHMARK(BM_Alpha32_Project);
+BENCHMARK(BM_Alpha32_SDL);
+BENCHMARK(BM_Alpha32_pixman);
+BENCHMARK(BM_Alpha32_ProjectRunLength);
+
+// Keeps each run's time per iteration by name for the ratios.
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        for (const Run& R : Runs)
+            if (R.aggregate_name.empty() || R.aggregate_name == "median")
+                Times[R.run_name.function_name] = R.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(Runs);
+    }
+    std::map<std::string, double> Times;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    // Each line: how many times longer the other takes than the project (above 1: the project is faster).
+    const std::pair<const char*, const char*> Pairs[] = {
+        {"BM_Copy_memcpy", "BM_Copy_Project"},
+        {"BM_Copy_SDL", "BM_Copy_Project"},
+        {"BM_Copy_pixman", "BM_Copy_Project"},
+        {"BM_Key_SDL", "BM_Key_Project"},
+        {"BM_Key_SDL", "BM_Key_ProjectRunLength"},
+        {"BM_Half_SDL", "BM_Half_ProjectRunLength"},
+        {"BM_Alpha32_SDL", "BM_Alpha32_Project"},
+        {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
+        {"BM_Alpha32_SDL", "BM_Alpha32_ProjectRunLength"},
+        {"BM_Alpha32_pixman", "BM_Alpha32_ProjectRunLength"},
+    };
+    std::printf("\nTime of the reference / time of the project's blit (above 1: the project is faster)\n");
+    for (const auto& [Other, Project] : Pairs)
+    {
+        auto a = Reporter.Times.find(Other), b = Reporter.Times.find(Project);
+        if (a != Reporter.Times.end() && b != Reporter.Times.end() && b->second > 0)
+            std::printf("  %-20s / %-26s %6.2f\n", Other, Project, a->second / b->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,625 @@
+// The loop driver: 16-bit span functions and tables, the run-length row decoder and loop, the plane validator.
+#include "blit/BlitLoops.h"
+
+#include "blit/Pixels.h"
+
+void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count)
+{
+    const CPixels8 a5 = CPixels8{} + static_cast<u16>(Alpha >> 3), a6 = CPixels8{} + static_cast<u16>(Alpha >> 2);
+    const CPixels8 FillPixels = CPixels8{} + static_cast<u16>(Fill);
+    auto Group = [&](u32 i) {
+        CPixels8 d, s = FillPixels;
+        std::memcpy(&d, pDest + 2 * i, 16);
+        if (pSource) std::memcpy(&s, pSource + 2 * i, 16);
+        return Blend565x8(d, s, a5, a6);
+    };
+    if (Count < 8)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Store16(pDest + 2 * i, Blend565(Load16(pDest + 2 * i), pSource ? Load16(pSource + 2 * i) : Fill, Alpha));
+        return;
+    }
+    // The last eight pixels are blended from the untouched destination first; storing them after the others
+    // overwrites the overlap with the same values.
+    const CPixels8 Last = Group(Count - 8);
+    for (u32 i = 0; i + 8 <= Count; i += 8)
+    {
+        const CPixels8 d = Group(i);
+        std::memcpy(pDest + 2 * i, &d, 16);
+    }
+    std::memcpy(pDest + 2 * (Count - 8), &Last, 16);
+}
+
+void BlendSpan565Alpha(u8* pDest, const u8* pSource, const u8* pAlpha, const u32* pRow, u32 Count)
+{
+    auto Group = [&](u32 i) {
+        CPixels8 d, s, a;
+        std::memcpy(&d, pDest + 2 * i, 16);
+        std::memcpy(&s, pSource + 2 * i, 16);
+        for (int k = 0; k < 8; ++k)
+            a[k] = static_cast<u16>(pRow ? pRow[pAlpha[i + k]] : pAlpha[i + k]);
+        return Blend565x8(d, s, a >> 3, a >> 2);
+    };
+    if (Count < 8)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Store16(pDest + 2 * i,
+                    Blend565(Load16(pDest + 2 * i), Load16(pSource + 2 * i), pRow ? pRow[pAlpha[i]] : pAlpha[i]));
+        return;
+    }
+    const CPixels8 Last = Group(Count - 8);
+    for (u32 i = 0; i + 8 <= Count; i += 8)
+    {
+        const CPixels8 d = Group(i);
+        std::memcpy(pDest + 2 * i, &d, 16);
+    }
+    std::memcpy(pDest + 2 * (Count - 8), &Last, 16);
+}
+
+namespace
+{
+// 5-6-5 to 5-5-5: red and the upper five green bits move down one place, blue stays.
+inline u32 To555(u32 v)
+{
+    return ((v >> 1) & 0x7FE0) | (v & 0x1F);
+}
+inline u32 From555(u32 v)
+{
+    return ((v & 0x7FE0) << 1) | (v & 0x1F);
+}
+
+// Writes the blend of the destination pixel with s by Alpha, in the destination's 16-bit layout.
+template <bool b555> inline void BlendStore(u8* pDest, u32 s, u32 Alpha)
+{
+    if constexpr (b555)
+        Store16(pDest, To555(Blend565(From555(Load16(pDest)), s, Alpha)));
+    else
+        Store16(pDest, Blend565(Load16(pDest), s, Alpha));
+}
+
+template <bool b555> struct CPlain16
+{
+    static void Copy(u8* pDest, const u8* pSource, u32 Count)
+    {
+        if constexpr (b555)
+            for (u32 i = 0; i < Count; ++i)
+                Store16(pDest + 2 * i, To555(Load16(pSource + 2 * i)));
+        else
+            std::memcpy(pDest, pSource, 2 * static_cast<std::size_t>(Count));
+    }
+    static void Fill(u8* pDest, const u8* pValue, u32 Count)
+    {
+        const u32 v = b555 ? To555(Load16(pValue)) : Load16(pValue);
+        for (u32 i = 0; i < Count; ++i)
+            Store16(pDest + 2 * i, v);
+    }
+};
+
+template <bool b555> struct CLevel16
+{
+    static void Copy(u8* pDest, const u8* pSource, u32 Count)
+    {
+        const u32 Level = g_pBlendRow[255];
+        if constexpr (!b555) return BlendSpan565(pDest, pSource, 0, Level, Count);
+        for (u32 i = 0; i < Count; ++i)
+            BlendStore<b555>(pDest + 2 * i, Load16(pSource + 2 * i), Level);
+    }
+    static void Fill(u8* pDest, const u8* pValue, u32 Count)
+    {
+        const u32 Level = g_pBlendRow[255], s = Load16(pValue);
+        if constexpr (!b555) return BlendSpan565(pDest, nullptr, s, Level, Count);
+        for (u32 i = 0; i < Count; ++i)
+            BlendStore<b555>(pDest + 2 * i, s, Level);
+    }
+};
+
+template <bool b555, bool bLevel> struct CAlpha16
+{
+    static u32 Effective(u32 Alpha) { return bLevel ? g_pBlendRow[Alpha] : Alpha; }
+    static void Copy(u8* pDest, const u8* pSource, const u8* pAlpha, u32 Count)
+    {
+        if constexpr (!b555) return BlendSpan565Alpha(pDest, pSource, pAlpha, bLevel ? g_pBlendRow : nullptr, Count);
+        for (u32 i = 0; i < Count; ++i)
+            BlendStore<b555>(pDest + 2 * i, Load16(pSource + 2 * i), Effective(pAlpha[i]));
+    }
+    static void Fill(u8* pDest, const u8* pValue, u8 Alpha, u32 Count)
+    {
+        const u32 s = Load16(pValue), a = Effective(Alpha);
+        if constexpr (!b555) return BlendSpan565(pDest, nullptr, s, a, Count);
+        for (u32 i = 0; i < Count; ++i)
+            BlendStore<b555>(pDest + 2 * i, s, a);
+    }
+};
+
+// 16-bit run-length pixels into 24 or 32 bits: the expanded colour; 32 bits take 255 or the pixel's alpha.
+template <int DestBpp> inline void Put16As(u8* pDest, u32 v, u8 Alpha)
+{
+    pDest[0] = g_Expand5To8[v & 31];
+    pDest[1] = g_Expand6To8[(v >> 5) & 63];
+    pDest[2] = g_Expand5To8[v >> 11];
+    if constexpr (DestBpp == 4) pDest[3] = Alpha;
+}
+template <int DestBpp> struct CConvert16
+{
+    static void Copy(u8* pDest, const u8* pSource, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Put16As<DestBpp>(pDest + DestBpp * i, Load16(pSource + 2 * i), 255);
+    }
+    static void Fill(u8* pDest, const u8* pValue, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Put16As<DestBpp>(pDest + DestBpp * i, Load16(pValue), 255);
+    }
+    static void Copy(u8* pDest, const u8* pSource, const u8* pAlpha, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Put16As<DestBpp>(pDest + DestBpp * i, Load16(pSource + 2 * i), pAlpha[i]);
+    }
+    static void Fill(u8* pDest, const u8* pValue, u8 Alpha, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Put16As<DestBpp>(pDest + DestBpp * i, Load16(pValue), Alpha);
+    }
+};
+} // namespace
+
+CSpanTable g_Spans16Plain = CSpanOps<CPlain16<false>>::MakeTable();
+CSpanTable g_Spans16Level = CSpanOps<CLevel16<false>>::MakeTable();
+CAlphaSpanTable g_Spans16Alpha = CSpanOps<CAlpha16<false, false>>::MakeAlphaTable();
+CAlphaSpanTable g_Spans16LevelAlpha = CSpanOps<CAlpha16<false, true>>::MakeAlphaTable();
+CSpanTable g_Spans16To555Plain = CSpanOps<CPlain16<true>>::MakeTable();
+CSpanTable g_Spans16To555Level = CSpanOps<CLevel16<true>>::MakeTable();
+CAlphaSpanTable g_Spans16To555Alpha = CSpanOps<CAlpha16<true, false>>::MakeAlphaTable();
+CAlphaSpanTable g_Spans16To555LevelAlpha = CSpanOps<CAlpha16<true, true>>::MakeAlphaTable();
+CSpanTable g_Spans16To24, g_Spans16To32;
+
+namespace
+{
+// The blend table of a slot ([dest][src] for slots 1 and 2, [src][dest] for 3 and 4), or null without it.
+template <int Slot> const u8* Blend8Table()
+{
+    const CPalette& Table = (Slot == 1 || Slot == 4) ? g_Blend8TableA : g_Blend8TableB;
+    return Table.GetType() == CPalette::kTypeMix ? Table.GetTable() : nullptr;
+}
+template <int Slot> inline u8 Blend8(const u8* pTable, u32 d, u32 s)
+{
+    return Slot <= 2 ? pTable[d * 256 + s] : pTable[s * 256 + d];
+}
+
+template <int Slot> struct CSpans8
+{
+    static void Copy(u8* pDest, const u8* pSource, u32 Count)
+    {
+        if constexpr (Slot == 0)
+            std::memcpy(pDest, pSource, Count);
+        else if (const u8* pTable = Blend8Table<Slot>())
+            for (u32 i = 0; i < Count; ++i)
+                pDest[i] = Blend8<Slot>(pTable, pDest[i], pSource[i]);
+    }
+    static void Fill(u8* pDest, const u8* pValue, u32 Count)
+    {
+        if constexpr (Slot == 0)
+            std::memset(pDest, *pValue, Count);
+        else if (const u8* pTable = Blend8Table<Slot>())
+            for (u32 i = 0; i < Count; ++i)
+                pDest[i] = Blend8<Slot>(pTable, pDest[i], *pValue);
+    }
+};
+
+struct CSpans8To16
+{
+    static void Copy(u8* pDest, const u8* pSource, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Store16(pDest + 2 * i, g_Palette565Table[pSource[i]]);
+    }
+    static void Fill(u8* pDest, const u8* pValue, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Store16(pDest + 2 * i, g_Palette565Table[*pValue]);
+    }
+};
+} // namespace
+
+CSpanTable g_Spans8Slot[5] = {CSpanOps<CSpans8<0>>::MakeTable(), CSpanOps<CSpans8<1>>::MakeTable(),
+                              CSpanOps<CSpans8<2>>::MakeTable(), CSpanOps<CSpans8<3>>::MakeTable(),
+                              CSpanOps<CSpans8<4>>::MakeTable()};
+CSpanTable g_Spans8To16;
+CAlphaSpanTable g_Spans16To24Alpha, g_Spans16To32Alpha;
+
+void FinishSpanTables()
+{
+    CSpanOps<CPlain16<false>>::Finish(g_Spans16Plain);
+    CSpanOps<CLevel16<false>>::Finish(g_Spans16Level);
+    CSpanOps<CAlpha16<false, false>>::Finish(g_Spans16Alpha);
+    CSpanOps<CAlpha16<false, true>>::Finish(g_Spans16LevelAlpha);
+    CSpanOps<CPlain16<true>>::Finish(g_Spans16To555Plain);
+    CSpanOps<CLevel16<true>>::Finish(g_Spans16To555Level);
+    CSpanOps<CAlpha16<true, false>>::Finish(g_Spans16To555Alpha);
+    CSpanOps<CAlpha16<true, true>>::Finish(g_Spans16To555LevelAlpha);
+    CSpanOps<CConvert16<3>>::FillWhole(g_Spans16To24);
+    CSpanOps<CConvert16<4>>::FillWhole(g_Spans16To32);
+    CSpanOps<CConvert16<3>>::FillWhole(g_Spans16To24Alpha);
+    CSpanOps<CConvert16<4>>::FillWhole(g_Spans16To32Alpha);
+    CSpanOps<CSpans8<0>>::Finish(g_Spans8Slot[0]);
+    CSpanOps<CSpans8<1>>::Finish(g_Spans8Slot[1]);
+    CSpanOps<CSpans8<2>>::Finish(g_Spans8Slot[2]);
+    CSpanOps<CSpans8<3>>::Finish(g_Spans8Slot[3]);
+    CSpanOps<CSpans8<4>>::Finish(g_Spans8Slot[4]);
+    CSpanOps<CSpans8To16>::FillWhole(g_Spans8To16);
+}
+
+bool IsOpaqueLevelElseSetBlendRow(CBlitType* pBlitType)
+{
+    if (pBlitType->GetBlendLevel() == 1.0f) return true;
+    g_pBlendRow = g_ScaleTable[pBlitType->GetBlendLevelByte() & 0xFF];
+    return false;
+}
+
+namespace
+{
+// One row of a run-length plane: the codes from its row offset to the plane's end.
+struct CPlaneRow
+{
+    const u8* p = nullptr;
+    const u8* pEnd = nullptr;
+};
+
+// The row's codes, or an empty row when the plane or its row table is missing or the offset lies outside the plane.
+CPlaneRow GetPlaneRow(const u8* pPlane, const u32* pRows, int Row)
+{
+    CPlaneRow Result;
+    if (!pPlane || !pRows) return Result;
+    u32 Size;
+    std::memcpy(&Size, pPlane, 4);
+    const u32 Offset = pRows[Row];
+    if (Offset < 4 || Offset >= Size) return Result;
+    Result.p = pPlane + Offset;
+    Result.pEnd = pPlane + Size;
+    return Result;
+}
+
+// Decodes one row into the destination row between Left and Right (destination x). Position is the destination x
+// of the source row's pixel 0. With pAlphaRow, the translucent pass: each copied pixel and each fill run takes one
+// alpha byte in step.
+void DecodeRow(CPlaneRow Row, CPlaneRow* pAlphaRow, int Position, u8* pDestRow, int Left, int Right, int SourceBpp,
+               int DestBpp, const CSpanTable* pSpans, const CAlphaSpanTable* pAlphaSpans)
+{
+    const u8* p = Row.p;
+    const u8* a = pAlphaRow ? pAlphaRow->p : nullptr;
+    while (Position < Right)
+    {
+        if (p >= Row.pEnd) return;
+        const u32 Code = *p++;
+        u32 n = Code & (Code & 0x80 ? 0x7F : 0x3F);
+        if (n == 0) return; // a run of length 0 is damage: the row ends here
+        if (Code & 0x80)
+        {
+            Position += static_cast<int>(n);
+            continue;
+        }
+        const bool bCopy = (Code & 0x40) != 0;
+        const std::size_t Values = bCopy ? n : 1;
+        if (static_cast<std::size_t>(Row.pEnd - p) < Values * static_cast<std::size_t>(SourceBpp)) return;
+        if (a && static_cast<std::size_t>(pAlphaRow->pEnd - a) < Values) return;
+        // The part of the run left of the clip is stepped over, its values (and alpha bytes) read past.
+        u32 Skipped = 0;
+        if (Position < Left) Skipped = std::min(static_cast<u32>(Left - Position), n);
+        Position += static_cast<int>(Skipped);
+        n -= Skipped;
+        const int End = std::min(Position + static_cast<int>(n), Right);
+        if (End > Position)
+        {
+            const u32 Count = static_cast<u32>(End - Position);
+            u8* pDest = pDestRow + static_cast<std::size_t>(Position) * DestBpp;
+            const u8* pValue = bCopy ? p + static_cast<std::size_t>(Skipped) * SourceBpp : p;
+            if (pAlphaSpans)
+            {
+                if (bCopy)
+                    pAlphaSpans->Copy[Count](pDest, pValue, a + Skipped, Count);
+                else
+                    pAlphaSpans->Fill[Count](pDest, pValue, *a, Count);
+            }
+            else if (bCopy)
+                pSpans->Copy[Count](pDest, pValue, Count);
+            else
+                pSpans->Fill[Count](pDest, pValue, Count);
+        }
+        Position = End;
+        p += Values * static_cast<std::size_t>(SourceBpp);
+        if (a) a += Values;
+    }
+}
+} // namespace
+
+void RunLengthAlphaLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                        const CRect* pDestRect, int SourceBpp, int DestBpp, const CRunSpans& Spans)
+{
+    JASSERT(pDestRect->right - pDestRect->left > 0);
+    JASSERT(pDestRect->bottom - pDestRect->top > 0);
+    u8* pDestBits = pDest->GetBufferForRead();
+    if (!pDestBits) return;
+    u8* pFirstRow = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * DestBpp;
+    const std::size_t DestStep = static_cast<std::size_t>(pDest->GetScanWidth()) * DestBpp;
+    const int Position = pDestRect->left - pSourceRect->left;
+    if (const u8* pMain = pSource->GetBufferForRead())
+    {
+        u8* pRow = pFirstRow;
+        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
+            DecodeRow(GetPlaneRow(pMain, pSource->GetRowTable(), r), nullptr, Position, pRow, pDestRect->left,
+                      pDestRect->right, SourceBpp, DestBpp, Spans.pOpaque, nullptr);
+    }
+    const u8* pTranslucent = pSource->GetBuffer80();
+    const u8* pAlpha = pSource->GetBuffer60();
+    if (pTranslucent && pAlpha)
+    {
+        u8* pRow = pFirstRow;
+        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
+        {
+            CPlaneRow AlphaRow = GetPlaneRow(pAlpha, pSource->GetRowTable60(), r);
+            if (!AlphaRow.p) continue;
+            DecodeRow(GetPlaneRow(pTranslucent, pSource->GetRowTable80(), r), &AlphaRow, Position, pRow,
+                      pDestRect->left, pDestRect->right, SourceBpp, DestBpp, nullptr, Spans.pAlpha);
+        }
+    }
+}
+
+void PlaneLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               int Step, int DestBpp, const CSpanTable* const pSlots[5])
+{
+    JASSERT(pDestRect->right - pDestRect->left > 0);
+    JASSERT(pDestRect->bottom - pDestRect->top > 0);
+    if (Step < 0 || Step > 4) return;
+    u8* pDestBits = pDest->GetBufferForRead();
+    if (!pDestBits) return;
+    const u8* pPlanes[5] = {pSource->GetBufferForRead(), pSource->GetBuffer80(), pSource->GetBuffer60(),
+                            pSource->GetBuffer40(), pSource->GetBuffer20()};
+    const u32* pRows[5] = {pSource->GetRowTable(), pSource->GetRowTable80(), pSource->GetRowTable60(),
+                           pSource->GetRowTable40(), pSource->GetRowTable20()};
+    u8* pFirstRow = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * DestBpp;
+    const std::size_t DestStep = static_cast<std::size_t>(pDest->GetScanWidth()) * DestBpp;
+    const int Position = pDestRect->left - pSourceRect->left;
+    // Slot k draws plane k - Step: every plane one opacity level fainter per step.
+    for (int Slot = Step; Slot < 5; ++Slot)
+    {
+        const int Plane = Slot - Step;
+        if (!pPlanes[Plane]) continue;
+        u8* pRow = pFirstRow;
+        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
+            DecodeRow(GetPlaneRow(pPlanes[Plane], pRows[Plane], r), nullptr, Position, pRow, pDestRect->left,
+                      pDestRect->right, 1, DestBpp, pSlots[Slot], nullptr);
+    }
+}
+
+bool ValidateRunLengthPlane(const u8* pPlane, const u32* pRowTable, u32 Height, u32 Width, int Bpp,
+                            const u8* pAlphaPlane, const u32* pAlphaRowTable)
+{
+    if (!pPlane || !pRowTable || Bpp < 1 || (pAlphaPlane && !pAlphaRowTable)) return false;
+    for (u32 y = 0; y < Height; ++y)
+    {
+        CPlaneRow Row = GetPlaneRow(pPlane, pRowTable, static_cast<int>(y));
+        if (!Row.p) return false;
+        CPlaneRow AlphaRow;
+        if (pAlphaPlane)
+        {
+            AlphaRow = GetPlaneRow(pAlphaPlane, pAlphaRowTable, static_cast<int>(y));
+            if (!AlphaRow.p) return false;
+        }
+        u32 x = 0;
+        while (x < Width)
+        {
+            if (Row.p >= Row.pEnd) return false;
+            const u32 Code = *Row.p++;
+            const u32 n = Code & (Code & 0x80 ? 0x7F : 0x3F);
+            if (n == 0 || n > Width - x) return false;
+            x += n;
+            if (Code & 0x80) continue;
+            const std::size_t Values = (Code & 0x40) ? n : 1;
+            if (static_cast<std::size_t>(Row.pEnd - Row.p) < Values * static_cast<std::size_t>(Bpp)) return false;
+            Row.p += Values * static_cast<std::size_t>(Bpp);
+            if (pAlphaPlane)
+            {
+                if (static_cast<std::size_t>(AlphaRow.pEnd - AlphaRow.p) < Values) return false;
+                AlphaRow.p += Values;
+            }
+        }
+    }
+    return true;
+}
+
+namespace BlitLoops
+{
+void RunLength16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                     CBlitType* pBlitType)
+{
+    if (IsOpaqueLevelElseSetBlendRow(pBlitType))
+        RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2, {&g_Spans16Plain, &g_Spans16Alpha});
+    else
+        RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2, {&g_Spans16Level, &g_Spans16LevelAlpha});
+}
+
+void RunLength16To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                     CBlitType* pBlitType)
+{
+    IsOpaqueLevelElseSetBlendRow(pBlitType);
+    RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 3, {&g_Spans16To24, &g_Spans16To24Alpha});
+}
+
+void RunLength16To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                     CBlitType* pBlitType)
+{
+    IsOpaqueLevelElseSetBlendRow(pBlitType);
+    RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 4, {&g_Spans16To32, &g_Spans16To32Alpha});
+}
+
+template <int DestBpp>
+static void Convert16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                      const CRect* pDestRect)
+{
+    RectLoop<2, DestBpp>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i)
+        {
+            const u32 v = Load16(s + 2 * i);
+            u8* p = d + DestBpp * i;
+            p[0] = g_Expand5To8[v & 31];
+            p[1] = g_Expand6To8[(v >> 5) & 63];
+            p[2] = g_Expand5To8[v >> 11];
+            if constexpr (DestBpp == 4) p[3] = 255;
+        }
+    });
+}
+
+void Convert16To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                   CBlitType* pBlitType)
+{
+    IsOpaqueLevelElseSetBlendRow(pBlitType);
+    Convert16<3>(pSource, pSourceRect, pDest, pDestRect);
+}
+
+void Convert16To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                   CBlitType* pBlitType)
+{
+    IsOpaqueLevelElseSetBlendRow(pBlitType);
+    Convert16<4>(pSource, pSourceRect, pDest, pDestRect);
+}
+
+template <int Bpp>
+static void CopyRows(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect)
+{
+    // Whole rows of frames without padding lie end to end: one block copy moves them all.
+    const u32 Width = static_cast<u32>(pDestRect->right - pDestRect->left);
+    const int Rows = pDestRect->bottom - pDestRect->top;
+    u8* pSourceBits = pSource->GetBufferForRead();
+    u8* pDestBits = pDest->GetBufferForRead();
+    if (Width > 0 && Rows > 0 && Width == pSource->GetScanWidth() && Width == pDest->GetScanWidth() && pSourceBits &&
+        pDestBits)
+    {
+        const u8* s = pSourceBits + static_cast<std::size_t>(pSource->GetRowTable()[pSourceRect->top]) * Bpp;
+        u8* d = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * Bpp;
+        std::memmove(d, s, static_cast<std::size_t>(Width) * Bpp * static_cast<std::size_t>(Rows));
+        return;
+    }
+    RectLoop<Bpp, Bpp>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        std::memmove(d, s, static_cast<std::size_t>(Count) * Bpp);
+    });
+}
+
+void Copy8(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+           CBlitType*)
+{
+    CopyRows<1>(pSource, pSourceRect, pDest, pDestRect);
+}
+void Copy16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+            CBlitType*)
+{
+    CopyRows<2>(pSource, pSourceRect, pDest, pDestRect);
+}
+void Copy24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+            CBlitType*)
+{
+    CopyRows<3>(pSource, pSourceRect, pDest, pDestRect);
+}
+void Copy32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+            CBlitType*)
+{
+    CopyRows<4>(pSource, pSourceRect, pDest, pDestRect);
+}
+
+void Copy24To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                CBlitType* pBlitType)
+{
+    IsOpaqueLevelElseSetBlendRow(pBlitType);
+    RectLoop<3, 4>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i, d += 4, s += 3)
+            d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+    });
+}
+
+template <int DestBpp>
+static void Palette8(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                     CBlitType* pBlitType, const CPalette* pFallback, bool bKey)
+{
+    const CPalette* pPalette = pBlitType->GetPalette();
+    if (!pPalette->HasTable() && pFallback) pPalette = pFallback;
+    // Nothing supplies colours for the indexes: draw nothing rather than read a missing table.
+    if (pPalette->GetType() != CPalette::kTypeRGB || !pPalette->HasTable()) return;
+    IsOpaqueLevelElseSetBlendRow(pBlitType);
+    const u8* pTable = pPalette->GetTable();
+    RectLoop<1, DestBpp>(pSource, pSourceRect, pDest, pDestRect, [pTable, bKey](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i, d += DestBpp)
+        {
+            const u32 Index = s[i];
+            if (bKey && !Index) continue;
+            const u8* pEntry = pTable + 3 * Index;
+            d[0] = pEntry[0], d[1] = pEntry[1], d[2] = pEntry[2];
+            if constexpr (DestBpp == 4) d[3] = 255;
+        }
+    });
+}
+
+void Palette8To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                  CBlitType* pBlitType, const CPalette* pFallback, bool bKey)
+{
+    Palette8<3>(pSource, pSourceRect, pDest, pDestRect, pBlitType, pFallback, bKey);
+}
+
+void Palette8To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                  CBlitType* pBlitType, const CPalette* pFallback, bool bKey)
+{
+    Palette8<4>(pSource, pSourceRect, pDest, pDestRect, pBlitType, pFallback, bKey);
+}
+
+void AlphaTimesLevel32To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                           const CRect* pDestRect, CBlitType*)
+{
+    const u32* pRow = g_pBlendRow;
+    RectLoop<4, 3>(pSource, pSourceRect, pDest, pDestRect, [pRow](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i, d += 3, s += 4)
+        {
+            if (s[3] <= 5) continue;
+            const int e = static_cast<int>(pRow[s[3]]);
+            if (e > 250)
+                d[0] = s[0], d[1] = s[1], d[2] = s[2];
+            else
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<u8>(d[c] + e * (s[c] - d[c]) / 255);
+        }
+    });
+}
+
+void AlphaTimesLevel32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                           const CRect* pDestRect, CBlitType*)
+{
+    const u32* pRow = g_pBlendRow;
+    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pRow](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i, d += 4, s += 4)
+        {
+            const int e = static_cast<int>(pRow[s[3]]);
+            if (e <= 7) continue;
+            if (e > 247)
+                std::memcpy(d, s, 4);
+            else
+            {
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<u8>(d[c] + (((s[c] - d[c]) * e) >> 8));
+                d[3] = 0;
+            }
+        }
+    });
+}
+void Planes8To8(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                CBlitType* pBlitType)
+{
+    const CSpanTable* const Slots[5] = {&g_Spans8Slot[0], &g_Spans8Slot[1], &g_Spans8Slot[2], &g_Spans8Slot[3],
+                                        &g_Spans8Slot[4]};
+    PlaneLoop(pSource, pSourceRect, pDest, pDestRect, pBlitType->GetBlendStep(), 1, Slots);
+}
+
+void Planes8To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                 CBlitType* pBlitType)
+{
+    const CSpanTable* const Slots[5] = {&g_Spans8To16, &g_Spans8To16, &g_Spans8To16, &g_Spans8To16, &g_Spans8To16};
+    PlaneLoop(pSource, pSourceRect, pDest, pDestRect, pBlitType->GetBlendStep(), 2, Slots);
+}
+} // namespace BlitLoops

@@ -1,0 +1,281 @@
+// CBlitTrans and the colour-tinting blit types: their loops and registrations.
+#include "blit/BlitTrans.h"
+
+#include "blit/BlitLoops.h"
+#include "blit/Pixels.h"
+
+namespace
+{
+void Key8To8(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+             CBlitType*)
+{
+    RectLoop<1, 1>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i)
+            if (s[i]) d[i] = s[i];
+    });
+}
+
+void Key8To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+              CBlitType*)
+{
+    RectLoop<1, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i)
+            if (s[i]) Store16(d + 2 * i, g_Palette565Table[s[i]]);
+    });
+}
+
+void Key8To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+              CBlitType* pBlitType)
+{
+    BlitLoops::Palette8To24(pSource, pSourceRect, pDest, pDestRect, pBlitType, nullptr, true);
+}
+
+void Key8To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+              CBlitType* pBlitType)
+{
+    BlitLoops::Palette8To32(pSource, pSourceRect, pDest, pDestRect, pBlitType, nullptr, true);
+}
+
+// Copies each pixel that is not 0: eight at a time, each lane taking the source where it is not 0.
+void Key16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               CBlitType*)
+{
+    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        u32 i = 0;
+        for (; i + 8 <= Count; i += 8)
+        {
+            CPixels8 v, Old;
+            std::memcpy(&v, s + 2 * i, 16);
+            const CPixels8 Solid = reinterpret_cast<CPixels8>(v != 0);
+            std::memcpy(&Old, d + 2 * i, 16);
+            const CPixels8 New = (v & Solid) | (Old & ~Solid);
+            std::memcpy(d + 2 * i, &New, 16);
+        }
+        for (; i < Count; ++i)
+            if (const u16 v = Load16(s + 2 * i)) Store16(d + 2 * i, v);
+    });
+}
+
+void Key16To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               CBlitType*)
+{
+    RectLoop<2, 3>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i, d += 3)
+        {
+            const u32 v = Load16(s + 2 * i);
+            if (!v) continue;
+            d[0] = g_Expand5To8[v & 31];
+            d[1] = g_Expand6To8[(v >> 5) & 63];
+            d[2] = g_Expand5To8[v >> 11];
+        }
+    });
+}
+
+// 32 to 24 bits by the source alpha: above 252 copied, 0 left, else each channel moves alpha / 255 of the way.
+void AlphaBlend32To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                      const CRect* pDestRect, CBlitType*)
+{
+    RectLoop<4, 3>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i, d += 3, s += 4)
+        {
+            const int a = s[3];
+            if (a > 252)
+                d[0] = s[0], d[1] = s[1], d[2] = s[2];
+            else if (a)
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<u8>(d[c] + a * (s[c] - d[c]) / 255);
+        }
+    });
+}
+
+void Key32To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               CBlitType* pBlitType)
+{
+    if (IsOpaqueLevelElseSetBlendRow(pBlitType))
+        AlphaBlend32To24(pSource, pSourceRect, pDest, pDestRect, pBlitType);
+    else
+        BlitLoops::AlphaTimesLevel32To24(pSource, pSourceRect, pDest, pDestRect, pBlitType);
+}
+
+// 32 to 32 bits blends by the source alpha, at level 1.0 as at any other (the level's row of the scale table),
+// so that sprites and letters stay visible in 32-bit frames.
+void Key32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               CBlitType* pBlitType)
+{
+    if (IsOpaqueLevelElseSetBlendRow(pBlitType)) g_pBlendRow = g_ScaleTable[255];
+    BlitLoops::AlphaTimesLevel32To32(pSource, pSourceRect, pDest, pDestRect, pBlitType);
+}
+
+// 32 to 16 bits by the source alpha a' = a x 255 >> 8: each channel d + a' (s - d) / 255 (truncated toward zero)
+// over the widened destination, packed again to the nearest field values.
+inline u32 Key32To16Pixel(u32 Pixel, u32 v, bool bTables)
+{
+    const int Alpha = static_cast<int>(Pixel >> 24);
+    const int sr = (Pixel >> 16) & 255, sg = (Pixel >> 8) & 255, sb = Pixel & 255;
+    const int dr = g_Expand5To8[v >> 11], dg = g_Expand6To8[(v >> 5) & 63], db = g_Expand5To8[v & 31];
+    const int a = (Alpha * 255) >> 8;
+    const u32 r = static_cast<u32>(dr + a * (sr - dr) / 255);
+    const u32 g = static_cast<u32>(dg + a * (sg - dg) / 255);
+    const u32 b = static_cast<u32>(db + a * (sb - db) / 255);
+    return bTables ? g_Red565Table[r] + g_Green565Table[g] + g_Blue5Table[b] : PackRGB565(r, g, b);
+}
+
+// The 32-to-16 blend of 16 pixels at once: 16-bit lanes for the channels, 32-bit words for the source pixels.
+// These helpers are always inlined, so no call passes the wide vectors across a function boundary (whose ABI
+// would depend on the instruction set). The compiler reports that ABI note when the file ends, so the warning stays
+// off to the end of the file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef u16 CLanes16 __attribute__((vector_size(32)));
+typedef u32 CWords8 __attribute__((vector_size(32)));
+
+// Division by 255 truncated, exact for 0 <= y <= 65025.
+[[gnu::always_inline]] inline CLanes16 Divide255(CLanes16 y)
+{
+    return (y + (y >> 8) + 1) >> 8;
+}
+
+// One channel: d + a (s - d) / 255, truncated toward zero, then packed to the nearest of Levels steps (31 or 63):
+// floor((2 Levels c + 255) / 510).
+[[gnu::always_inline]] inline CLanes16 MoveAndPack(CLanes16 d, CLanes16 s, CLanes16 a, u16 Levels)
+{
+    const CLanes16 Toward = reinterpret_cast<CLanes16>(s < d);
+    const CLanes16 q = Divide255((((s - d) & ~Toward) | ((d - s) & Toward)) * a);
+    const CLanes16 c = ((d + q) & ~Toward) | ((d - q) & Toward);
+    return Divide255((c * static_cast<u16>(2 * Levels) + 255) >> 1);
+}
+
+// The low 16 bits of each of sixteen words.
+[[gnu::always_inline]] inline CLanes16 Narrow(CWords8 Low, CWords8 High)
+{
+    return __builtin_shufflevector(reinterpret_cast<CLanes16>(Low), reinterpret_cast<CLanes16>(High), 0, 2, 4, 6, 8, 10,
+                                   12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+}
+
+// The fields widened as the expansion tables do ((i x 527 + 23) >> 6 with entry 11 raised by one,
+// (i x 259 + 33) >> 6), moved and packed as above. Lanes of alpha 0 come back unchanged.
+[[gnu::always_inline]] inline CLanes16 Key32To16x16(CWords8 P0, CWords8 P1, CLanes16 Dest)
+{
+    const CLanes16 a = (Narrow(P0 >> 24, P1 >> 24) * 255) >> 8;
+    const CLanes16 R5 = Dest >> 11, G6 = (Dest >> 5) & 63, B5 = Dest & 31;
+    const CLanes16 dr = ((R5 * 527 + 23) >> 6) + (reinterpret_cast<CLanes16>(R5 == 11) & 1);
+    const CLanes16 dg = (G6 * 259 + 33) >> 6;
+    const CLanes16 db = ((B5 * 527 + 23) >> 6) + (reinterpret_cast<CLanes16>(B5 == 11) & 1);
+    const CLanes16 sr = Narrow((P0 >> 16) & 255, (P1 >> 16) & 255);
+    const CLanes16 sg = Narrow((P0 >> 8) & 255, (P1 >> 8) & 255);
+    const CLanes16 sb = Narrow(P0 & 255, P1 & 255);
+    return (MoveAndPack(dr, sr, a, 31) << 11) | (MoveAndPack(dg, sg, a, 63) << 5) | MoveAndPack(db, sb, a, 31);
+}
+
+// The groups of sixteen pixels of a row; the rest is the caller's. Also built for AVX2 and chosen when the
+// processor has it: the same operations on the same lanes, so the same pixels.
+__attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, const u8* s, u32 Count)
+{
+    u32 i = 0;
+    for (; i + 16 <= Count; i += 16)
+    {
+        CWords8 P0, P1;
+        std::memcpy(&P0, s + 4 * i, 32);
+        std::memcpy(&P1, s + 4 * i + 32, 32);
+        // Alpha 0 leaves a pixel as it is (widening then packing gives it back): skip clear groups.
+        const CWords8 Any = (P0 | P1) >> 24;
+        if (!(Any[0] | Any[1] | Any[2] | Any[3] | Any[4] | Any[5] | Any[6] | Any[7])) continue;
+        CLanes16 Old;
+        std::memcpy(&Old, d + 2 * i, 32);
+        const CLanes16 New = Key32To16x16(P0, P1, Old);
+        std::memcpy(d + 2 * i, &New, 32);
+    }
+    return i;
+}
+
+void Key32To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               CBlitType*)
+{
+    const bool bTables = AreBlitTablesBuilt();
+    RectLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect, [bTables](u8* d, const u8* s, u32 Count) {
+        for (u32 i = bTables ? Key32To16Groups(d, s, Count) : 0; i < Count; ++i)
+        {
+            const u32 Pixel = Load32(s + 4 * i);
+            if (Pixel >> 24) Store16(d + 2 * i, Key32To16Pixel(Pixel, Load16(d + 2 * i), bTables));
+        }
+    });
+}
+
+void MultColor32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                     CBlitType* pBlitType)
+{
+    if (!IsOpaqueLevelElseSetBlendRow(pBlitType))
+        return BlitLoops::AlphaTimesLevel32To32(pSource, pSourceRect, pDest, pDestRect, pBlitType);
+    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        const u8* c = g_BlitColor;
+        for (u32 i = 0; i < Count; ++i, d += 4, s += 4)
+        {
+            const int e = (s[3] * c[3]) >> 8;
+            if (e <= 7) continue;
+            int m[3];
+            for (int k = 0; k < 3; ++k)
+                m[k] = (s[k] * c[k]) >> 8;
+            if (e > 247)
+                d[0] = static_cast<u8>(m[0]), d[1] = static_cast<u8>(m[1]), d[2] = static_cast<u8>(m[2]), d[3] = 0;
+            else
+                for (int k = 0; k < 3; ++k)
+                    d[k] = static_cast<u8>(d[k] + (((m[k] - d[k]) * e) >> 8));
+        }
+    });
+}
+
+void AddColor32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                    CBlitType* pBlitType)
+{
+    if (!IsOpaqueLevelElseSetBlendRow(pBlitType))
+        return BlitLoops::AlphaTimesLevel32To32(pSource, pSourceRect, pDest, pDestRect, pBlitType);
+    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        const u8* c = g_BlitColor;
+        for (u32 i = 0; i < Count; ++i, d += 4, s += 4)
+        {
+            const u32 e = (static_cast<u32>(s[3]) * c[3]) >> 8;
+            if (e <= 7) continue;
+            for (int k = 0; k < 3; ++k)
+                d[k] = static_cast<u8>(g_ClampTable[d[k] + ((((static_cast<u32>(s[k]) * c[k]) >> 8) * e) >> 8)]);
+        }
+    });
+}
+} // namespace
+
+CBlitTrans::CBlitTrans()
+{
+    BuildClampTable();
+    FinishSpanTables();
+    // STAND-IN: the 24-bit run-length loops (24 / 4 into 24 and 32 bits) come with the 24-bit source loops.
+    AddFuncInfo(8, 0, 8, 0, Key8To8);
+    AddFuncInfo(8, 0, 16, 0, Key8To16);
+    AddFuncInfo(8, 0, 24, 0, Key8To24);
+    AddFuncInfo(8, 0, 32, 0, Key8To32);
+    AddFuncInfo(16, 0, 16, 0, Key16To16);
+    AddFuncInfo(16, 0, 24, 0, Key16To24);
+    AddFuncInfo(16, 0, 32, 0, BlitLoops::Convert16To32);
+    AddFuncInfo(24, 0, 24, 0, BlitLoops::Copy24);
+    AddFuncInfo(24, 0, 32, 0, BlitLoops::Copy24To32);
+    AddFuncInfo(32, 0, 24, 0, Key32To24);
+    AddFuncInfo(32, 0, 32, 0, Key32To32);
+    AddFuncInfo(32, 0, 16, 0, Key32To16);
+    AddFuncInfo(8, 2, 8, 0, BlitLoops::Planes8To8);
+    AddFuncInfo(8, 2, 16, 0, BlitLoops::Planes8To16);
+    AddFuncInfo(16, 4, 16, 0, BlitLoops::RunLength16To16);
+    AddFuncInfo(16, 4, 32, 0, BlitLoops::RunLength16To32);
+}
+
+CBlitTransBlendMultColor::CBlitTransBlendMultColor()
+{
+    AddFuncInfo(32, 0, 32, 0, MultColor32To32);
+}
+
+CBlitTransBlendAddColor::CBlitTransBlendAddColor()
+{
+    AddFuncInfo(32, 0, 32, 0, AddColor32To32);
+}
+
+CBlitTrans& GetBlitTrans()
+{
+    static CBlitTrans s_BlitTrans;
+    return s_BlitTrans;
+}
