@@ -3,6 +3,7 @@
 
 #include "foundation/Debug.h"
 #include "foundation/StringUtil.h"
+#include "foundation/HalPath.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"
 
@@ -37,6 +38,12 @@ int CSoundFileList::Find(const CJString& Name, int Hint)
 {
     if (Name.IsUnicode()) return CFileList::Find(Name, Hint);
     return Find(Name.GetpChars(), Hint);
+}
+
+const char* CSoundFileList::GetPlayableFilePath(int Index)
+{
+    const char* pName = GetItemName(Index);
+    return pName && HalIsSafeRelativePath(pName) ? MakeFullPath(pName) : nullptr;
 }
 
 CJukeBox* CJukeBox::Instance()
@@ -154,6 +161,7 @@ int CJukeBox::StartFile(const char* Name)
     }
     if (IsPlaying()) return 1;
     if (g_MusicPlayList.GetNumItems() == 0) return 0;
-    const char* pPath = g_MusicPlayList.GetNextFilePath(Name);
+    const char* pName = g_MusicPlayList.GetNextFileName(Name);
+    const char* pPath = pName ? g_MusicPlayList.GetPlayableFilePath(g_MusicPlayList.Find(pName, -1)) : nullptr;
     return pPath && Start(pPath, 0, false) ? 1 : 0;
 }

@@ -13,6 +13,9 @@ public:
     using CFileList::Find;
     int Find(const char* Name, int Hint) override;
     int Find(const CJString& Name, int Hint) override;
+    // The full path of the file at Index; null outside the list or for a name (from an archive) that would lead
+    // out of the music folder.
+    const char* GetPlayableFilePath(int Index);
 };
 
 // The play list of the jukebox and the music mixer, filled when the jukebox is created.

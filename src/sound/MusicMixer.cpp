@@ -24,9 +24,7 @@ int MusicVolume()
 // The full path of a song of the play list; null for an index outside it.
 const char* SongPath(int Song)
 {
-    CSoundFileList* pList = CJukeBox::GetpPlayList();
-    const char* pName = pList->GetItemName(Song);
-    return pName ? pList->MakeFullPath(pName) : nullptr;
+    return CJukeBox::GetpPlayList()->GetPlayableFilePath(Song);
 }
 } // namespace
 
