@@ -219,3 +219,22 @@ TEST_F(MusicMixerTest, TheMusicFollowsTheVolumesAndWithoutMusicNothingPlays)
     EXPECT_FALSE(m_pMixer->GetMainStream()->IsPlaying());
     EXPECT_FALSE(m_pMixer->GetMixInStream()->IsPlaying());
 }
+
+TEST_F(MusicMixerTest, MixerDataNamesItsSongsInTextAndReadsTheOldAmbientName)
+{
+    MakeMixer();
+    const std::string Text = "CMusicMixerData\r\n{\r\nNum Seconds To Switch=3.5\r\nFull Mix Song=Med.wav\r\n"
+                             "Ambiant Song=Ambient.ogg\r\n}\r\n";
+    std::unique_ptr<CObject> pRead(CObject::CreateFromText(Text.data(), static_cast<int>(Text.size())));
+    ASSERT_TRUE(pRead);
+    auto* pData = static_cast<CMusicMixerData*>(pRead.get());
+    EXPECT_EQ(pData->m_SecondsToSwitch, 3.5f);
+    EXPECT_EQ(pData->m_Songs[0], Song("Med.wav"));
+    EXPECT_EQ(pData->m_Songs[2], Song("Ambient.wav"));
+
+    int Length = 0;
+    u8* pWritten = pData->WriteToTextBuffer(&Length);
+    const std::string Written(reinterpret_cast<const char*>(pWritten), static_cast<size_t>(Length));
+    delete[] pWritten;
+    EXPECT_NE(Written.find("Ambient Song=Ambient.wav"), std::string::npos) << Written;
+}
