@@ -6,6 +6,7 @@
 #include "frames/Palette.h"
 
 class CClassInfo;
+class CFile;
 class CFont;
 class CFrameFilter;
 class CPoint;
@@ -36,7 +37,7 @@ public:
     u32 GetMemoryUsage() const override;
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
-    bool BlitX(const CBlitXParams& Params) override;
+    bool BlitX(CBlitXParams& Params) override;
     bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override;
     void Clear() override;
     void ClearRect(const CRect& Rect) override;
@@ -79,6 +80,8 @@ public:
     // STAND-IN: building from source images and frame caches comes with the frame files; answers false.
     virtual bool BuildFromSource(const char* Folder, const char* Name, CFrameFilter* pFilters, int Flags,
                                  CClassInfo* pFrameClass);
+    // STAND-IN: reading the frame file form comes with the frame files; reads nothing and answers false.
+    bool LoadFrm(CFile* pFile);
 
     using CFrameInterface::ClearRect;
     using CFrameInterface::DrawLine;
@@ -153,6 +156,9 @@ private:
     // Whether the pixel (pixel coordinates) lies in a drawn run of the plane; *ppValue then points at its value.
     bool FindInRun(const u8* pPlane, const u32* pRows, int X, int Y, int Bpp, const u8** ppValue, int* pAlphaIndex);
 };
+
+// STAND-IN: writing the frame file form comes with the frame files; writes nothing and answers true.
+bool WriteFrm(CFrameInterface* pFrame, CFile* pFile);
 
 // The "Palette" dynamic property of frames (an owned CPaletteHolder).
 CProperty* GetFramePaletteProperty();
