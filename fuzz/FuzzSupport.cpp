@@ -27,13 +27,15 @@ void RemoveRoot()
 void FuzzSetUp()
 {
     if (!g_Root.empty()) return;
-    char Template[] = "/tmp/tavolin-fuzz-XXXXXX";
-    if (!mkdtemp(Template))
+    // Below TMPDIR when set: a fuzzer ends some runs without the exit handlers, and the run script removes TMPDIR.
+    const char* pBase = std::getenv("TMPDIR");
+    std::string Template = std::string(pBase && pBase[0] ? pBase : "/tmp") + "/tavolin-fuzz-XXXXXX";
+    if (!mkdtemp(Template.data()))
     {
         std::perror("mkdtemp");
         std::abort();
     }
-    g_Root = Template;
+    g_Root = Template.c_str();
     g_OwnerPid = getpid();
     std::atexit(RemoveRoot);
     std::filesystem::create_directories(g_Root + "/home");

@@ -29,6 +29,9 @@ for name in "${targets[@]}"; do
     [ -f "fuzz/$name.dict" ] && dict=(-dict="$PWD/fuzz/$name.dict")
     mode=(-print_final_stats=1)
     [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && mode=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+    # The targets' temporary folders (and libFuzzer's), removed after the run.
+    export TMPDIR="$bin/tmp/$name"
+    mkdir -p "$TMPDIR"
     echo "=== $name: $seconds s"
     # Standard output is closed: the readers' reports of bad data would drown the fuzzer's own lines.
     if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
@@ -36,6 +39,7 @@ for name in "${targets[@]}"; do
         "$work" "$PWD/fuzz/corpus/$name" 2>"$bin/$name.log"; then
         failed+=("$name")
     fi
+    rm -rf "$TMPDIR"
     grep -E "^#[0-9]+.*(DONE|pulse|cov:)|stat::number_of_executed_units|stat::peak_rss_mb|ERROR|SUMMARY" \
         "$bin/$name.log" | tail -n 6
     # Failing inputs found in fork mode make the run fail too.
