@@ -353,11 +353,6 @@ bool CFrame::RenderShape2D(const CShape2D&, CShapeFill&)
     return false;
 }
 
-bool CFrame::BuildFromSource(const char*, const char*, CFrameFilter*, int, CClassInfo*)
-{
-    return false;
-}
-
 CPalette* CFrame::GetPalette()
 {
     if (!g_pPaletteProperty) return nullptr;

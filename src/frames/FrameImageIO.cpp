@@ -8,6 +8,7 @@
 #include "foundation/HalClock.h"
 #include "foundation/StringUtil.h"
 #include "frames/Frame.h"
+#include "frames/FrameFilter.h"
 #include "frames/RLAFileIO.h"
 #include "frames/TGAFileIO.h"
 #include "object/ClassInfo.h"
@@ -145,9 +146,6 @@ CFrameImageIO* CFrameImageIO::CreateForFile(const char* pFolder, const char* pFi
 
 bool CFrameImageIO::Load(CFrame* pFrame, CFrameFilter* pFilter, int OpenFlags)
 {
-    // STAND-IN: the frame filter chain (the default chain and running it) is not built yet; the frame is left as
-    // it was read.
-    (void)pFilter;
     const char* pName = m_FileName.GetpChars();
     CFile File;
     if (!File.Open(pName, OpenFlags | CFile::modeRead)) return false;
@@ -189,5 +187,7 @@ bool CFrameImageIO::Load(CFrame* pFrame, CFrameFilter* pFilter, int OpenFlags)
         }
     }
     if (!ReadFrame(pFrame, pData, static_cast<u32>(Length), pName, BitDepth)) return false;
-    return pFrame->GetBufferForRead() != nullptr;
+    if (!pFrame->GetBufferForRead()) return false;
+    (pFilter ? pFilter : GetDefaultFrameFilters())->ApplyFilters(pFrame);
+    return true;
 }

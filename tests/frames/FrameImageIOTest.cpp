@@ -5,6 +5,7 @@
 #include "blit/BlitType.h"
 #include "files/File.h"
 #include "frames/Frame.h"
+#include "frames/FrameFilter.h"
 #include "frames/JPEGFileIO.h"
 #include "frames/RLAFileIO.h"
 #include "frames/TGAFileIO.h"
@@ -92,7 +93,8 @@ TEST_F(ImageFiles, LoadRewritesUncompressedTGAsOnceAndYieldsTheSameFrame)
     std::unique_ptr<CFrameImageIO> pIO(CFrameImageIO::FindSourceImage("Art", "Glow", 0));
     ASSERT_NE(pIO, nullptr);
     CFrame Frame;
-    ASSERT_TRUE(pIO->Load(&Frame, nullptr, 0));
+    CFrameFilter NoFilters; // null would run the default chain
+    ASSERT_TRUE(pIO->Load(&Frame, &NoFilters, 0));
     EXPECT_EQ(Frame.GetBitDepth(), 32);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(Frame.m_pBuffer), 8), Pixels);
     std::string Rewritten = TGA(10, 32, std::string("\x81\x01\x02\x03\x40", 5), 2, 1);
@@ -102,7 +104,7 @@ TEST_F(ImageFiles, LoadRewritesUncompressedTGAsOnceAndYieldsTheSameFrame)
     // Compressed now: a second load leaves the file alone.
     WriteFile("Data/Art/Glow.TGA", Rewritten.substr(0, 17) + std::string("\x28\x81\x01\x02\x03\x40", 6));
     CFrame Again;
-    ASSERT_TRUE(pIO->Load(&Again, nullptr, 0));
+    ASSERT_TRUE(pIO->Load(&Again, &NoFilters, 0));
     EXPECT_EQ(ReadFile("Data/Art/Glow.TGA"), Rewritten.substr(0, 17) + std::string("\x28\x81\x01\x02\x03\x40", 6));
 }
 
