@@ -223,10 +223,11 @@ CFrame* CFrame::CreateFromSourceFile(const char* Folder, const char* Name, CFram
         pFrame->SetPropertiesToDefaults();
         bCreated = true;
     }
-    const bool bBuilt = pFrame->BuildFromSource(Folder, Name, pFilters, bInCacheFolder, OpenFlags);
-    // The class is found next time; an object file of another class is never written over.
+    // The class is found next time; an object file of another class is never written over. It is saved before the
+    // build, so that the caches the build writes are not older than it.
     if (bCreated && !bHasObjectFile && pFrame->GetClassInfo() != CFrame::SGetClassInfo())
         pFrame->SaveToFile(ObjectFile.GetpChars(), OpenFlags);
+    const bool bBuilt = pFrame->BuildFromSource(Folder, Name, pFilters, bInCacheFolder, OpenFlags);
     if (!bBuilt)
     {
         delete pFrame;
