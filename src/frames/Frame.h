@@ -209,3 +209,6 @@ void GetCompressedFrameFileName(CJString* pOut, const char* Folder, const char* 
 // The extension frame lists look for below "Cache" when a folder holds no source image: "FRAME" while the cache is
 // compressed, else the dump's extension at the game depth; null for another depth.
 const char* GetFrmExtension();
+// The process-wide default filter chain of frames, rebuilt at each call for the game depth of the moment: dead-alpha
+// removal, colour-0 cropping, black-blending removal, the dithering depth change and run-length colour 0.
+CFrameFilter* GetDefaultFrameFilters();

@@ -40,18 +40,6 @@ u64 ModificationTime(const char* Path, int OpenFlags)
 }
 } // namespace
 
-CFrameFilter* GetDefaultFrameFilters()
-{
-    static CFrameFilter s_Default;
-    s_Default.Clear();
-    s_Default.AddFilter(FILTER_REMOVE_DEAD_ALPHA);
-    s_Default.AddFilter(FILTER_CROP_COLOR_0);
-    s_Default.AddFilter(FILTER_REMOVE_BLACK_BLENDING);
-    s_Default.AddFilter(FILTER_CHANGE_BIT_DEPTH_DITHER);
-    s_Default.AddFilter(FILTER_RLE_0);
-    return &s_Default;
-}
-
 void CFrame::ApplyPostCacheFilters(bool bDither, bool bCompress, int BitDepth)
 {
     CFrameFilter Chain;

@@ -73,10 +73,6 @@ public:
     static bool s_bDeleteFollowers;
 };
 
-// The process-wide default chain of frames, rebuilt on every call: dead-alpha removal, colour-0 cropping,
-// black-blending removal, the dithering depth change and the run-length colour-0 compression.
-CFrameFilter* GetDefaultFrameFilters();
-
 // The CFrame behind a filter's input when it holds plain pixels of the given depth (0: any) in rows of exactly its
 // width; null otherwise. Filters check their input with it before they touch pixels.
 CFrame* GetPlainFilterFrame(CFrameInterface* pFrame, int BitDepth);

@@ -146,6 +146,7 @@ CFrameImageIO* CFrameImageIO::CreateForFile(const char* pFolder, const char* pFi
 
 bool CFrameImageIO::Load(CFrame* pFrame, CFrameFilter* pFilter, int OpenFlags)
 {
+    if (!pFilter) pFilter = GetDefaultFrameFilters();
     const char* pName = m_FileName.GetpChars();
     CFile File;
     if (!File.Open(pName, OpenFlags | CFile::modeRead)) return false;
@@ -187,7 +188,7 @@ bool CFrameImageIO::Load(CFrame* pFrame, CFrameFilter* pFilter, int OpenFlags)
         }
     }
     if (!ReadFrame(pFrame, pData, static_cast<u32>(Length), pName, BitDepth)) return false;
-    if (!pFrame->GetBufferForRead()) return false;
-    (pFilter ? pFilter : GetDefaultFrameFilters())->ApplyFilters(pFrame);
-    return true;
+    // What the filters report is not consulted: a frame they could not change is still the image.
+    pFilter->ApplyFilters(pFrame);
+    return pFrame->GetBufferForRead() != nullptr;
 }

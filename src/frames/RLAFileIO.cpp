@@ -153,7 +153,9 @@ int CRLAFileIO::ReadFrame(CFrame* pFrame, const u8* pData, u32 Length, const cha
         return 0;
     }
 
+    // Fresh pixels: whatever the frame held (planes, a wider pitch, a file image) is not written into.
     RemoveChannels(pFrame);
+    pFrame->FreeBuffers();
     if (!pFrame->Create(Width, Height, 32) || !pFrame->m_pBuffer) return 0;
     CFrame* pNormals = nullptr;
     CFrame* pDepths = nullptr;

@@ -93,7 +93,7 @@ TEST_F(ImageFiles, LoadRewritesUncompressedTGAsOnceAndYieldsTheSameFrame)
     std::unique_ptr<CFrameImageIO> pIO(CFrameImageIO::FindSourceImage("Art", "Glow", 0));
     ASSERT_NE(pIO, nullptr);
     CFrame Frame;
-    CFrameFilter NoFilters; // null would run the default chain
+    CFrameFilter NoFilters;
     ASSERT_TRUE(pIO->Load(&Frame, &NoFilters, 0));
     EXPECT_EQ(Frame.GetBitDepth(), 32);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(Frame.m_pBuffer), 8), Pixels);
@@ -127,4 +127,25 @@ TEST_F(ImageFiles, LoadFailsWithAMessageOnEmptyOrDamagedSourcesAndKeepsThem)
     std::unique_ptr<CFrameImageIO> pMissing(CFrameImageIO::CreateForFile(nullptr, "Missing", ".TGA"));
     CFrame Frame;
     EXPECT_FALSE(pMissing->Load(&Frame, nullptr, 0));
+}
+
+TEST_F(ImageFiles, LoadRunsTheDefaultChainWithoutOne)
+{
+    // A 24-bit source with a black border: the default chain crops it, converts it to the game depth and
+    // compresses it.
+    std::string Pixels;
+    for (int i = 0; i < 9; ++i)
+        Pixels += i == 4 ? std::string("\x10\x20\x30", 3) : std::string(3, '\0');
+    WriteFile(
+        "Data/Dot.TGA",
+        TGA(10, 24, "\x02" + Pixels.substr(0, 9) + "\x02" + Pixels.substr(9, 9) + "\x02" + Pixels.substr(18, 9), 3, 3));
+    SetGameBitDepth(16);
+    std::unique_ptr<CFrameImageIO> pIO(CFrameImageIO::CreateForFile(nullptr, "Dot", ".TGA"));
+    CFrame Frame;
+    ASSERT_TRUE(pIO->Load(&Frame, nullptr, 0));
+    SetGameBitDepth(0);
+    EXPECT_EQ(Frame.GetBitDepth(), 16);
+    EXPECT_NE(Frame.GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS, 0u);
+    EXPECT_EQ(Frame.GetWidth(), 1u);
+    EXPECT_EQ(Frame.GetXOffset(), 1);
 }

@@ -88,10 +88,13 @@ TEST(CRLAFileIO, ReadsColourAndMatteRecordsBottomRowFirst)
     const std::string Bottom = Record({10, 20}) + Record({30, 40}) + Record({50, 60}) + Record({255, 0});
     const std::string Top = Record({1, 2}) + Record({3, 4}) + Record({5, 6}) + Record({7, 8});
     CFrame Frame;
+    Frame.Create(2, 2, 32);
+    Frame.m_pBuffer80 = JNEW u8[4]();
     Frame.SetOffset(3, 3);
     ASSERT_EQ(Read(Frame, File(Header(2, 2, "render"), {Bottom, Top})), 1);
     EXPECT_EQ(Frame.GetBitDepth(), 32);
     EXPECT_EQ(Frame.GetXOffset(), 0);
+    EXPECT_EQ(Frame.m_pBuffer80, nullptr);
     EXPECT_EQ(Pixels(Frame), (std::vector<u8>{5, 3, 1, 7, 6, 4, 2, 8, 50, 30, 10, 255, 60, 40, 20, 0}));
     EXPECT_EQ(GetChannel(&Frame, FRAME_CHANNEL_ZBUFFER), nullptr);
 }
