@@ -59,14 +59,38 @@ struct SReadBuffer
     std::unique_ptr<u32[]> pRows;
 };
 
-// Whether the row offsets of a run-length plane rise and stay inside it.
+// Whether the row offsets of a run-length plane rise and stay inside it (a row at its very end is empty).
 bool RowOffsetsAscend(const u32* pRows, u32 Height, u32 Size)
 {
     u32 Last = 4;
     for (u32 y = 0; y < Height; ++y)
     {
-        if (pRows[y] < Last || pRows[y] >= Size) return false;
+        if (pRows[y] < Last || pRows[y] > Size) return false;
         Last = pRows[y];
+    }
+    return true;
+}
+
+// Whether every row of a sound translucent plane finds the alpha bytes it takes (one per copied pixel and one per
+// fill run) inside the alpha plane. A row that takes none may point at the alpha plane's end.
+bool AlphaRowsFit(const u8* pPlane, const u32* pRows, const u32* pAlphaRows, u32 AlphaSize, u32 Height, u32 Width,
+                  u32 Bpp)
+{
+    for (u32 y = 0; y < Height; ++y)
+    {
+        const u8* p = pPlane + pRows[y];
+        u64 Needed = 0;
+        for (u32 x = 0; x < Width;)
+        {
+            const u32 Code = *p++;
+            const u32 n = Code & (Code & 0x80 ? 0x7F : 0x3F);
+            x += n;
+            if (Code & 0x80) continue;
+            const u32 Values = (Code & 0x40) ? n : 1;
+            p += static_cast<std::size_t>(Values) * Bpp;
+            Needed += Values;
+        }
+        if (Needed && pAlphaRows[y] + Needed > AlphaSize) return false;
     }
     return true;
 }
@@ -328,9 +352,10 @@ bool CFrame::LoadFrm(CFile* pFile)
         {
             // The translucent runs (80) and their alpha bytes (60) come together; 20 and 40 are unused.
             if (Sizes[1] || Sizes[2] || (Sizes[3] == 0) != (Sizes[4] == 0)) return false;
-            if (Sizes[4] &&
-                !ValidateRunLengthPlane(Buffers[4].pBytes.get(), Buffers[4].pRows.get(), h, w, static_cast<int>(Bpp),
-                                        Buffers[3].pBytes.get(), Buffers[3].pRows.get()))
+            if (Sizes[4] && (!ValidateRunLengthPlane(Buffers[4].pBytes.get(), Buffers[4].pRows.get(), h, w,
+                                                     static_cast<int>(Bpp), nullptr, nullptr) ||
+                             !AlphaRowsFit(Buffers[4].pBytes.get(), Buffers[4].pRows.get(), Buffers[3].pRows.get(),
+                                           Sizes[3], h, w, Bpp)))
                 return false;
         }
     }

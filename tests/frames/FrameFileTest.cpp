@@ -148,7 +148,8 @@ TEST_F(FrameFiles, RunLengthDumpsLoadBackAndDamagedOnesAreRefused)
 {
     CFrame Frame;
     const std::vector<u16> Pixels = {1, 1, 1, 2, 0, 0, 3, 4, 5, 5, 0, 6};
-    const std::vector<u8> Alphas = {255, 255, 255, 128, 0, 0, 255, 64, 64, 64, 0, 255};
+    // The last row has no translucent pixel: its alpha row lies at the alpha plane's end.
+    const std::vector<u8> Alphas = {255, 255, 255, 128, 0, 64, 64, 64, 255, 255, 0, 255};
     MakeRunLength16(Frame, 4, 3, Pixels, &Alphas);
     Frame.SetOffset(-2, -1);
     const std::string Bytes = Dump(&Frame);
@@ -184,6 +185,12 @@ TEST_F(FrameFiles, RunLengthDumpsLoadBackAndDamagedOnesAreRefused)
     Add("runs that overrun the width", [&](std::string& s) { s[36 + Row0] = static_cast<char>(0xFF); });
     Add("a cut file", [](std::string& s) { s.resize(s.size() - 3); });
     Add("a cut header", [](std::string& s) { s.resize(20); });
+    Add("translucent runs without their alpha bytes", [&](std::string& s) {
+        u32 AlphaSize;
+        std::memcpy(&AlphaSize, &s[28], 4);
+        const std::size_t AlphaRows = 36 + MainSize + 4 * 3 + AlphaSize;
+        Put32(s, AlphaRows + 4, AlphaSize); // row 1 takes alpha bytes
+    });
     for (const SCase& Case : Cases)
     {
         CFrame Kept;
