@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     CFrame Frame;
     if (Input.Selector & 2) Frame.Create(3, 2, 16);
     const bool bRead = (Input.Selector & 1) ? Frame.ReadCompressedFrameData(&File) : Frame.LoadFrm(&File);
-    if (!bRead) return 0;
+    // Drawing asks for a source with pixels; a dump may hold an empty frame.
+    if (!bRead || !Frame.GetWidth() || !Frame.GetHeight()) return 0;
     CFrame Canvas;
     Canvas.Create(static_cast<int>(Frame.GetWidth()) + 2, static_cast<int>(Frame.GetHeight()) + 2, 32);
     Canvas.BlitClipped(&Frame, 1 - Frame.GetXOffset(), 1 - Frame.GetYOffset(), &GetBlitNormal());
