@@ -479,3 +479,18 @@ TEST_F(FrameFiles, OverlayOptionsLoadByNameAndTheirFilesAreLeftAlone)
     EXPECT_EQ(List.GetItem(3), pIntro);
     EXPECT_EQ(ReadFile("Data/Resources/Intro.FOO"), Intro);
 }
+
+TEST_F(FrameFiles, InTheOpenLevelEditorAnOptionChangeSavesAndRebuildsAtOnce)
+{
+    SetLevelEditorOpenHook([] { return true; });
+    WriteFile("Data/Resources/Ball.TGA", TGA32(4, 2, {255}));
+    CFrameList List(CStandAloneFrame::SGetClassInfo());
+    List.Init("Editor Frames", "Resources", 0);
+    CFrame* pBall = List.GetItemByName("Ball");
+    ASSERT_NE(pBall, nullptr);
+    ASSERT_TRUE(pBall->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS);
+    static_cast<CStandAloneFrame*>(pBall)->SetRunLengthEncode(false);
+    EXPECT_FALSE(pBall->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS);
+    EXPECT_EQ(pBall->GetWidth(), 4u);
+    EXPECT_NE(ReadFile("Data/Resources/Ball.txt").find("Run Length Encode"), std::string::npos);
+}
