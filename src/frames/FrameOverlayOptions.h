@@ -4,9 +4,10 @@
 
 #include "object/ObjectArray.h"
 
-// STAND-IN: only the data half of the options: the preview frame and the text font as list indexes. The overlays
-// themselves ("Text Overlays", objects of the overlay classes), drawing them and the options' browser item come
-// with the editors; an options file's overlay lines are skipped until then.
+// STAND-IN: only the data half of the options: the preview frame ("Frame To Preview On", a choice of the global
+// frame list) and the member of the text font, whose property waits for the font list. The overlays themselves
+// ("Text Overlays", objects of the overlay classes), drawing them and the options' browser item come with the
+// editors; until then an options file's other lines are skipped on reading and the file is never written back.
 class CFrameOverlayOptions : public CObject
 {
     DECLARE_CLASS_INFO(CFrameOverlayOptions)
