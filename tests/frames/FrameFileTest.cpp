@@ -494,3 +494,24 @@ TEST_F(FrameFiles, InTheOpenLevelEditorAnOptionChangeSavesAndRebuildsAtOnce)
     EXPECT_EQ(pBall->GetWidth(), 4u);
     EXPECT_NE(ReadFile("Data/Resources/Ball.txt").find("Run Length Encode"), std::string::npos);
 }
+
+TEST_F(FrameFiles, AReferenceListSharesTheSourceItemsAndLeavesThemWhenCleared)
+{
+    WriteFile("Data/Resources/A.TGA", TGA32(2, 2, {255}));
+    WriteFile("Data/Resources/B.TGA", TGA32(3, 3, {255}));
+    CFrameList Source;
+    Source.Init("Source Frames", "Resources", 0);
+    {
+        CReferenceFrameList Reference;
+        Reference.SetSourceList(&Source);
+        ASSERT_EQ(Reference.GetNumItems(), 2u);
+        EXPECT_EQ(Reference.GetItemByName("B"), Source.GetItemByName("B"));
+        Reference.DeleteAllItems();
+        EXPECT_EQ(Reference.GetNumItems(), 0u);
+        Reference.SetItemFromSource(0, &Source, 1);
+        EXPECT_EQ(Reference.GetItem(0), Source.GetItem(1));
+    }
+    ASSERT_EQ(Source.GetNumItems(), 2u);
+    ASSERT_NE(Source.GetItem(0), nullptr);
+    EXPECT_EQ(Source.GetItem(0)->GetWidth(), 2u);
+}
