@@ -515,3 +515,33 @@ TEST_F(FrameFiles, AReferenceListSharesTheSourceItemsAndLeavesThemWhenCleared)
     ASSERT_NE(Source.GetItem(0), nullptr);
     EXPECT_EQ(Source.GetItem(0)->GetWidth(), 2u);
 }
+
+TEST_F(FrameFiles, DumpsInAFileImageAreUsedInPlaceWhenItsReaderAllows)
+{
+    CFrame Frame;
+    ASSERT_TRUE(Frame.Create(3, 2, 16));
+    Frame.m_pBuffer[5] = 9;
+    std::string Bytes = Dump(&Frame);
+    CFile File;
+    File.Attach(JNEW CMemFileBuf(Bytes.data(), static_cast<u32>(Bytes.size()), 0), CFile::modeRead);
+    File.SetAllowReadInPlace(true);
+    {
+        CFrame InPlace;
+        ASSERT_TRUE(InPlace.LoadFrm(&File));
+        EXPECT_TRUE(InPlace.GetFlags() & CFrameInterface::FLAG_IN_FILE_IMAGE);
+        EXPECT_EQ(InPlace.m_pBuffer, reinterpret_cast<u8*>(Bytes.data()) + 36);
+        EXPECT_EQ(InPlace.GetScanWidth(), 3u);
+        EXPECT_EQ(Dump(&InPlace), Bytes);
+    }
+    // A frame of one row is copied: its row table would lack the scan width entry.
+    CFrame Row;
+    ASSERT_TRUE(Row.Create(4, 1, 16));
+    const std::string RowBytes = Dump(&Row);
+    File.Attach(JNEW CMemFileBuf(const_cast<char*>(RowBytes.data()), static_cast<u32>(RowBytes.size()), 0),
+                CFile::modeRead);
+    File.SetAllowReadInPlace(true);
+    CFrame Copied;
+    ASSERT_TRUE(Copied.LoadFrm(&File));
+    EXPECT_FALSE(Copied.GetFlags() & CFrameInterface::FLAG_IN_FILE_IMAGE);
+    EXPECT_EQ(Copied.GetScanWidth(), 4u);
+}
