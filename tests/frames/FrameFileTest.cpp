@@ -379,8 +379,9 @@ TEST_F(FrameFiles, WithoutSourceOrCachesNothingIsBuiltOrWritten)
 
 TEST_F(FrameFiles, StandAloneOptionsDefaultsSettersAndTheirRestoredGlobals)
 {
-    CStandAloneFrame Frame;
-    Frame.SetPropertiesToDefaults();
+    std::unique_ptr<CObject> pNew(CStandAloneFrame::SGetClassInfo()->CreateObject(__FILE__, __LINE__));
+    ASSERT_NE(pNew, nullptr);
+    CStandAloneFrame& Frame = *static_cast<CStandAloneFrame*>(pNew.get());
     EXPECT_EQ(Frame.m_BuildOptions, 0x11Eu);
     EXPECT_EQ(Frame.m_JpegQuality, 80u);
     const int Mask = GetBlitTypeList()->Find("Transparent Mask", -1);
