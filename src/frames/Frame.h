@@ -37,7 +37,7 @@ public:
     u32 GetMemoryUsage() const override;
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
-    bool BlitX(const CBlitXParams& Params) override;
+    bool BlitX(CBlitXParams& Params) override;
     bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override;
     void Clear() override;
     void ClearRect(const CRect& Rect) override;
