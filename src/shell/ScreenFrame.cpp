@@ -20,7 +20,13 @@ namespace
 {
 CScreenFrame* g_pScreenFrame = nullptr;
 int g_bScreenModeSet = 0;
+CScreenFrame::UpdateFunction g_pUpdateFunction = nullptr;
 } // namespace
+
+void CScreenFrame::SetUpdateFunction(UpdateFunction pFunction)
+{
+    g_pUpdateFunction = pFunction;
+}
 
 CScreenFrame* GetScreenFrame()
 {
@@ -273,7 +279,13 @@ int CScreenFrame::UpdateScreen()
     if (m_pSurface)
     {
         UnlockSurface();
-        if (m_NumNodes < kMaxUpdateRects)
+        if (g_pUpdateFunction)
+        {
+            CRect Rects[kMaxUpdateRects];
+            GetDirtyRects(Rects, kMaxUpdateRects);
+            g_pUpdateFunction(m_pSurface, m_NumNodes < kMaxUpdateRects ? static_cast<int>(m_NumNodes) : 0, Rects);
+        }
+        else if (m_NumNodes < kMaxUpdateRects)
         {
             SDL_Rect Rects[kMaxUpdateRects];
             int Count = 0;
