@@ -56,9 +56,8 @@ CScreenFrame::CScreenFrame()
 
 CScreenFrame::~CScreenFrame()
 {
+    // The surface's pixels leave the frame; a buffer of the frame's own is freed with it.
     UnlockSurface();
-    // The pixels were the surface's; the frame frees only its row table.
-    m_pBuffer = nullptr;
     delete m_pSnapshot;
     if (g_pScreenFrame == this)
     {
@@ -70,7 +69,6 @@ CScreenFrame::~CScreenFrame()
 void CScreenFrame::AttachSurface(SDL_Surface* pSurface)
 {
     UnlockSurface();
-    m_pBuffer = nullptr;
     FreeBuffers();
     m_pSurface = pSurface;
     if (!pSurface) return;
@@ -117,7 +115,7 @@ public:
     {
         if (m_bOwn) m_pScreen->UnlockSurface();
     }
-    bool HasPixels() const { return m_pScreen->IsLocked(); }
+    bool HasPixels() const { return m_pScreen->m_pBuffer != nullptr; }
 
 private:
     CScreenFrame* m_pScreen;
