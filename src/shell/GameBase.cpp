@@ -23,6 +23,8 @@
 #include "shell/Message.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
+#include "shell/EventPump.h"
+#include "sound/Jukebox.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"
 
@@ -197,8 +199,16 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice())
         if (!pDevice->Init()) std::fprintf(stderr, "No sound device; the game is silent.\n");
     if (g_Hooks.pApplySoundOptions) g_Hooks.pApplySoundOptions();
-    // STAND-IN: the jukebox is not built; the start sound is only looked up, not played.
-    (void)StartSound;
+    CJukeBox* pJukeBox = CJukeBox::Instance();
+    if (StartSound && *StartSound && CJukeBox::GetpPlayList()->Find(StartSound, 0) >= 0)
+    {
+        pJukeBox->Play(StartSound);
+        if (m_bInstallWritable)
+        {
+            ApplyJukeBox();
+            PumpSDLEvents();
+        }
+    }
 
     std::srand(0x8787);
     InitAntiAliasedLines();
@@ -242,8 +252,14 @@ void CGameBase::Init()
 
 bool CGameBase::OnDoIdleProcessing(CMessage*)
 {
-    // STAND-IN: the jukebox's streams are serviced here once the jukebox exists.
+    ApplyJukeBox();
     return true;
+}
+
+int CGameBase::ApplyJukeBox()
+{
+    CJukeBox::Instance()->Apply();
+    return 1;
 }
 
 bool CGameBase::OnCharacterTypedMessage(CMessage* pMessage)
@@ -392,7 +408,8 @@ void CGameBase::Update(float Dt)
         delete pCommand;
     }
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->AdvanceFrame();
-    // STAND-IN: the jukebox is updated with Dt here once it exists.
+    // A game object without the start-up (tools, tests) has no music to advance.
+    if (m_bStartedUp) CJukeBox::Instance()->Update(Dt);
     if (IsScreenFrameCreated() && GetScreenFrame()->IsFading())
     {
         CPerformanceMonitorScope WindowScope(g_JWindowUpdateMonitor);
