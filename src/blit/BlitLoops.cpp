@@ -173,6 +173,59 @@ CSpanTable g_Spans16To555Level = CSpanOps<CLevel16<true>>::MakeTable();
 CAlphaSpanTable g_Spans16To555Alpha = CSpanOps<CAlpha16<true, false>>::MakeAlphaTable();
 CAlphaSpanTable g_Spans16To555LevelAlpha = CSpanOps<CAlpha16<true, true>>::MakeAlphaTable();
 CSpanTable g_Spans16To24, g_Spans16To32;
+
+namespace
+{
+// The blend table of a slot ([dest][src] for slots 1 and 2, [src][dest] for 3 and 4), or null without it.
+template <int Slot> const u8* Blend8Table()
+{
+    const CPalette& Table = (Slot == 1 || Slot == 4) ? g_Blend8TableA : g_Blend8TableB;
+    return Table.GetType() == CPalette::kTypeMix ? Table.GetTable() : nullptr;
+}
+template <int Slot> inline u8 Blend8(const u8* pTable, u32 d, u32 s)
+{
+    return Slot <= 2 ? pTable[d * 256 + s] : pTable[s * 256 + d];
+}
+
+template <int Slot> struct CSpans8
+{
+    static void Copy(u8* pDest, const u8* pSource, u32 Count)
+    {
+        if constexpr (Slot == 0)
+            std::memcpy(pDest, pSource, Count);
+        else if (const u8* pTable = Blend8Table<Slot>())
+            for (u32 i = 0; i < Count; ++i)
+                pDest[i] = Blend8<Slot>(pTable, pDest[i], pSource[i]);
+    }
+    static void Fill(u8* pDest, const u8* pValue, u32 Count)
+    {
+        if constexpr (Slot == 0)
+            std::memset(pDest, *pValue, Count);
+        else if (const u8* pTable = Blend8Table<Slot>())
+            for (u32 i = 0; i < Count; ++i)
+                pDest[i] = Blend8<Slot>(pTable, pDest[i], *pValue);
+    }
+};
+
+struct CSpans8To16
+{
+    static void Copy(u8* pDest, const u8* pSource, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Store16(pDest + 2 * i, g_Palette565Table[pSource[i]]);
+    }
+    static void Fill(u8* pDest, const u8* pValue, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Store16(pDest + 2 * i, g_Palette565Table[*pValue]);
+    }
+};
+} // namespace
+
+CSpanTable g_Spans8Slot[5] = {CSpanOps<CSpans8<0>>::MakeTable(), CSpanOps<CSpans8<1>>::MakeTable(),
+                              CSpanOps<CSpans8<2>>::MakeTable(), CSpanOps<CSpans8<3>>::MakeTable(),
+                              CSpanOps<CSpans8<4>>::MakeTable()};
+CSpanTable g_Spans8To16;
 CAlphaSpanTable g_Spans16To24Alpha, g_Spans16To32Alpha;
 
 void FinishSpanTables()
@@ -189,6 +242,12 @@ void FinishSpanTables()
     CSpanOps<CConvert16<4>>::FillWhole(g_Spans16To32);
     CSpanOps<CConvert16<3>>::FillWhole(g_Spans16To24Alpha);
     CSpanOps<CConvert16<4>>::FillWhole(g_Spans16To32Alpha);
+    CSpanOps<CSpans8<0>>::Finish(g_Spans8Slot[0]);
+    CSpanOps<CSpans8<1>>::Finish(g_Spans8Slot[1]);
+    CSpanOps<CSpans8<2>>::Finish(g_Spans8Slot[2]);
+    CSpanOps<CSpans8<3>>::Finish(g_Spans8Slot[3]);
+    CSpanOps<CSpans8<4>>::Finish(g_Spans8Slot[4]);
+    CSpanOps<CSpans8To16>::FillWhole(g_Spans8To16);
 }
 
 bool IsOpaqueLevelElseSetBlendRow(CBlitType* pBlitType)
@@ -303,6 +362,33 @@ void RunLengthAlphaLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFra
             DecodeRow(GetPlaneRow(pTranslucent, pSource->GetRowTable80(), r), &AlphaRow, Position, pRow,
                       pDestRect->left, pDestRect->right, SourceBpp, DestBpp, nullptr, Spans.pAlpha);
         }
+    }
+}
+
+void PlaneLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               int Step, int DestBpp, const CSpanTable* const pSlots[5])
+{
+    JASSERT(pDestRect->right - pDestRect->left > 0);
+    JASSERT(pDestRect->bottom - pDestRect->top > 0);
+    if (Step < 0 || Step > 4) return;
+    u8* pDestBits = pDest->GetBufferForRead();
+    if (!pDestBits) return;
+    const u8* pPlanes[5] = {pSource->GetBufferForRead(), pSource->GetBuffer80(), pSource->GetBuffer60(),
+                            pSource->GetBuffer40(), pSource->GetBuffer20()};
+    const u32* pRows[5] = {pSource->GetRowTable(), pSource->GetRowTable80(), pSource->GetRowTable60(),
+                           pSource->GetRowTable40(), pSource->GetRowTable20()};
+    u8* pFirstRow = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * DestBpp;
+    const std::size_t DestStep = static_cast<std::size_t>(pDest->GetScanWidth()) * DestBpp;
+    const int Position = pDestRect->left - pSourceRect->left;
+    // Slot k draws plane k - Step: every plane one opacity level fainter per step.
+    for (int Slot = Step; Slot < 5; ++Slot)
+    {
+        const int Plane = Slot - Step;
+        if (!pPlanes[Plane]) continue;
+        u8* pRow = pFirstRow;
+        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
+            DecodeRow(GetPlaneRow(pPlanes[Plane], pRows[Plane], r), nullptr, Position, pRow, pDestRect->left,
+                      pDestRect->right, 1, DestBpp, pSlots[Slot], nullptr);
     }
 }
 
@@ -521,5 +607,19 @@ void AlphaTimesLevel32To32(CFrameInterface* pSource, const CRect* pSourceRect, C
             }
         }
     });
+}
+void Planes8To8(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                CBlitType* pBlitType)
+{
+    const CSpanTable* const Slots[5] = {&g_Spans8Slot[0], &g_Spans8Slot[1], &g_Spans8Slot[2], &g_Spans8Slot[3],
+                                        &g_Spans8Slot[4]};
+    PlaneLoop(pSource, pSourceRect, pDest, pDestRect, pBlitType->GetBlendStep(), 1, Slots);
+}
+
+void Planes8To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                 CBlitType* pBlitType)
+{
+    const CSpanTable* const Slots[5] = {&g_Spans8To16, &g_Spans8To16, &g_Spans8To16, &g_Spans8To16, &g_Spans8To16};
+    PlaneLoop(pSource, pSourceRect, pDest, pDestRect, pBlitType->GetBlendStep(), 2, Slots);
 }
 } // namespace BlitLoops

@@ -188,6 +188,17 @@ struct CRunSpans
 void RunLengthAlphaLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
                         const CRect* pDestRect, int SourceBpp, int DestBpp, const CRunSpans& Spans);
 
+// The plane loop of 8-bit colour-0 run-length sources: the main plane and the planes of 80, 60, 40 and 20 %
+// opacity, each lowered by Step opacity levels (the faintest dropped; step 5 draws nothing), drawn one after the
+// other with the span tables of their opacity slot (pSlots[0] opaque .. pSlots[4] 20 %).
+void PlaneLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               int Step, int DestBpp, const CSpanTable* const pSlots[5]);
+
+// 8-bit span tables: by opacity slot into 8 bits (slot 0 copies, slots 1 to 4 blend through the 8-bit blend
+// tables, drawing nothing without them), and the game palette's 5-6-5 colours into 16 bits (every slot opaque).
+extern CSpanTable g_Spans8Slot[5];
+extern CSpanTable g_Spans8To16;
+
 // Whether a run-length plane of the given height is sound: its size word covers the row offsets, and every row's
 // runs are non-empty, stay inside the plane and add up to exactly Width pixels. AlphaPlane, when given, is checked
 // in step with the plane (one byte per copied pixel and one per fill run). For frame loading.
@@ -224,4 +235,7 @@ void AlphaTimesLevel32To24(CFrameInterface*, const CRect*, CFrameInterface*, con
 // 32 to 32 bits by alpha x level (the row of the level byte): e of 7 or less leaves the pixel, above 247 the source
 // pixel is copied whole, otherwise each channel moves floor((s - d) x e / 256) and the destination alpha becomes 0.
 void AlphaTimesLevel32To32(CFrameInterface*, const CRect*, CFrameInterface*, const CRect*, CBlitType*);
+// 8-bit colour-0 run-length planes into 8 and 16 bits, by the blend step of the blit type.
+void Planes8To8(CFrameInterface*, const CRect*, CFrameInterface*, const CRect*, CBlitType*);
+void Planes8To16(CFrameInterface*, const CRect*, CFrameInterface*, const CRect*, CBlitType*);
 } // namespace BlitLoops

@@ -143,7 +143,6 @@ CBlitNormal::CBlitNormal()
 {
     // The run-length loops below use the shared span tables; completing them again is harmless.
     FinishSpanTables();
-    // STAND-IN: the colour-0 run-length plane loops (8 / 2 into 8 and 16 bits) come with the 8-bit source loops.
     AddFuncInfo(8, 0, 8, 0, Normal8To8);
     AddFuncInfo(8, 0, 16, 0, Normal8To16);
     AddFuncInfo(8, 0, 24, 0, Normal8To24);
@@ -159,6 +158,8 @@ CBlitNormal::CBlitNormal()
     AddFuncInfo(32, 0, 16, 0, Normal32To16);
     AddFuncInfo(32, 0, 24, 0, Normal32To24);
     AddFuncInfo(32, 0, 32, 0, Normal32To32);
+    AddFuncInfo(8, 2, 8, 0, BlitLoops::Planes8To8);
+    AddFuncInfo(8, 2, 16, 0, BlitLoops::Planes8To16);
     AddFuncInfo(16, 4, 16, 0, BlitLoops::RunLength16To16);
     AddFuncInfo(16, 4, 24, 0, BlitLoops::RunLength16To24);
     AddFuncInfo(16, 4, 32, 0, BlitLoops::RunLength16To32);

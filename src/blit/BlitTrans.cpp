@@ -120,44 +120,71 @@ inline u32 Key32To16Pixel(u32 Pixel, u32 v, bool bTables)
     return bTables ? g_Red565Table[r] + g_Green565Table[g] + g_Blue5Table[b] : PackRGB565(r, g, b);
 }
 
-// Division by 255 truncated, exact for 0 <= y <= 65025, in 16-bit lanes.
-inline CPixels8 Divide255(CPixels8 y)
+// The 32-to-16 blend of 16 pixels at once: 16-bit lanes for the channels, 32-bit words for the source pixels.
+// These helpers are always inlined, so no call passes the wide vectors across a function boundary (whose ABI
+// would depend on the instruction set). The compiler reports that ABI note when the file ends, so the warning stays
+// off to the end of the file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef u16 CLanes16 __attribute__((vector_size(32)));
+typedef u32 CWords8 __attribute__((vector_size(32)));
+
+// Division by 255 truncated, exact for 0 <= y <= 65025.
+[[gnu::always_inline]] inline CLanes16 Divide255(CLanes16 y)
 {
     return (y + (y >> 8) + 1) >> 8;
 }
 
-// One channel of eight pixels: d + a (s - d) / 255, truncated toward zero, then packed to the nearest of Levels
-// steps (31 or 63): floor((2 Levels c + 255) / 510).
-inline CPixels8 MoveAndPack(CPixels8 d, CPixels8 s, CPixels8 a, u16 Levels)
+// One channel: d + a (s - d) / 255, truncated toward zero, then packed to the nearest of Levels steps (31 or 63):
+// floor((2 Levels c + 255) / 510).
+[[gnu::always_inline]] inline CLanes16 MoveAndPack(CLanes16 d, CLanes16 s, CLanes16 a, u16 Levels)
 {
-    const CPixels8 Toward = reinterpret_cast<CPixels8>(s < d);
-    const CPixels8 q = Divide255((((s - d) & ~Toward) | ((d - s) & Toward)) * a);
-    const CPixels8 c = ((d + q) & ~Toward) | ((d - q) & Toward);
+    const CLanes16 Toward = reinterpret_cast<CLanes16>(s < d);
+    const CLanes16 q = Divide255((((s - d) & ~Toward) | ((d - s) & Toward)) * a);
+    const CLanes16 c = ((d + q) & ~Toward) | ((d - q) & Toward);
     return Divide255((c * static_cast<u16>(2 * Levels) + 255) >> 1);
 }
 
-typedef u32 CWords4 __attribute__((vector_size(16)));
-
-// The low 16 bits of each of eight words.
-inline CPixels8 Narrow(CWords4 Low, CWords4 High)
+// The low 16 bits of each of sixteen words.
+[[gnu::always_inline]] inline CLanes16 Narrow(CWords8 Low, CWords8 High)
 {
-    return __builtin_shufflevector(reinterpret_cast<CPixels8>(Low), reinterpret_cast<CPixels8>(High), 0, 2, 4, 6, 8, 10,
-                                   12, 14);
+    return __builtin_shufflevector(reinterpret_cast<CLanes16>(Low), reinterpret_cast<CLanes16>(High), 0, 2, 4, 6, 8, 10,
+                                   12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
 }
 
-// Eight pixels of the 32-to-16 blend: the fields widened as the expansion tables do ((i x 527 + 23) >> 6 with entry
-// 11 raised by one, (i x 259 + 33) >> 6), moved and packed as above. Lanes of alpha 0 come back unchanged.
-inline CPixels8 Key32To16x8(CWords4 P0, CWords4 P1, CPixels8 Dest)
+// The fields widened as the expansion tables do ((i x 527 + 23) >> 6 with entry 11 raised by one,
+// (i x 259 + 33) >> 6), moved and packed as above. Lanes of alpha 0 come back unchanged.
+[[gnu::always_inline]] inline CLanes16 Key32To16x16(CWords8 P0, CWords8 P1, CLanes16 Dest)
 {
-    const CPixels8 a = (Narrow(P0 >> 24, P1 >> 24) * 255) >> 8;
-    const CPixels8 R5 = Dest >> 11, G6 = (Dest >> 5) & 63, B5 = Dest & 31;
-    const CPixels8 dr = ((R5 * 527 + 23) >> 6) + (reinterpret_cast<CPixels8>(R5 == 11) & 1);
-    const CPixels8 dg = (G6 * 259 + 33) >> 6;
-    const CPixels8 db = ((B5 * 527 + 23) >> 6) + (reinterpret_cast<CPixels8>(B5 == 11) & 1);
-    const CPixels8 sr = Narrow((P0 >> 16) & 255, (P1 >> 16) & 255);
-    const CPixels8 sg = Narrow((P0 >> 8) & 255, (P1 >> 8) & 255);
-    const CPixels8 sb = Narrow(P0 & 255, P1 & 255);
+    const CLanes16 a = (Narrow(P0 >> 24, P1 >> 24) * 255) >> 8;
+    const CLanes16 R5 = Dest >> 11, G6 = (Dest >> 5) & 63, B5 = Dest & 31;
+    const CLanes16 dr = ((R5 * 527 + 23) >> 6) + (reinterpret_cast<CLanes16>(R5 == 11) & 1);
+    const CLanes16 dg = (G6 * 259 + 33) >> 6;
+    const CLanes16 db = ((B5 * 527 + 23) >> 6) + (reinterpret_cast<CLanes16>(B5 == 11) & 1);
+    const CLanes16 sr = Narrow((P0 >> 16) & 255, (P1 >> 16) & 255);
+    const CLanes16 sg = Narrow((P0 >> 8) & 255, (P1 >> 8) & 255);
+    const CLanes16 sb = Narrow(P0 & 255, P1 & 255);
     return (MoveAndPack(dr, sr, a, 31) << 11) | (MoveAndPack(dg, sg, a, 63) << 5) | MoveAndPack(db, sb, a, 31);
+}
+
+// The groups of sixteen pixels of a row; the rest is the caller's. Also built for AVX2 and chosen when the
+// processor has it: the same operations on the same lanes, so the same pixels.
+__attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, const u8* s, u32 Count)
+{
+    u32 i = 0;
+    for (; i + 16 <= Count; i += 16)
+    {
+        CWords8 P0, P1;
+        std::memcpy(&P0, s + 4 * i, 32);
+        std::memcpy(&P1, s + 4 * i + 32, 32);
+        // Alpha 0 leaves a pixel as it is (widening then packing gives it back): skip clear groups.
+        const CWords8 Any = (P0 | P1) >> 24;
+        if (!(Any[0] | Any[1] | Any[2] | Any[3] | Any[4] | Any[5] | Any[6] | Any[7])) continue;
+        CLanes16 Old;
+        std::memcpy(&Old, d + 2 * i, 32);
+        const CLanes16 New = Key32To16x16(P0, P1, Old);
+        std::memcpy(d + 2 * i, &New, 32);
+    }
+    return i;
 }
 
 void Key32To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
@@ -165,22 +192,7 @@ void Key32To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
 {
     const bool bTables = AreBlitTablesBuilt();
     RectLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect, [bTables](u8* d, const u8* s, u32 Count) {
-        u32 i = 0;
-        if (bTables)
-            for (; i + 8 <= Count; i += 8)
-            {
-                CWords4 P0, P1;
-                std::memcpy(&P0, s + 4 * i, 16);
-                std::memcpy(&P1, s + 4 * i + 16, 16);
-                // Alpha 0 leaves a pixel as it is (widening then packing gives it back): skip clear groups.
-                const CWords4 Any = (P0 | P1) >> 24;
-                if (!(Any[0] | Any[1] | Any[2] | Any[3])) continue;
-                CPixels8 Old;
-                std::memcpy(&Old, d + 2 * i, 16);
-                const CPixels8 New = Key32To16x8(P0, P1, Old);
-                std::memcpy(d + 2 * i, &New, 16);
-            }
-        for (; i < Count; ++i)
+        for (u32 i = bTables ? Key32To16Groups(d, s, Count) : 0; i < Count; ++i)
         {
             const u32 Pixel = Load32(s + 4 * i);
             if (Pixel >> 24) Store16(d + 2 * i, Key32To16Pixel(Pixel, Load16(d + 2 * i), bTables));
@@ -233,8 +245,7 @@ CBlitTrans::CBlitTrans()
 {
     BuildClampTable();
     FinishSpanTables();
-    // STAND-IN: the colour-0 run-length plane loops (8 / 2) and the 24-bit run-length loops (24 / 4) come with the
-    // 8-bit and 24-bit source loops.
+    // STAND-IN: the 24-bit run-length loops (24 / 4 into 24 and 32 bits) come with the 24-bit source loops.
     AddFuncInfo(8, 0, 8, 0, Key8To8);
     AddFuncInfo(8, 0, 16, 0, Key8To16);
     AddFuncInfo(8, 0, 24, 0, Key8To24);
@@ -247,6 +258,8 @@ CBlitTrans::CBlitTrans()
     AddFuncInfo(32, 0, 24, 0, Key32To24);
     AddFuncInfo(32, 0, 32, 0, Key32To32);
     AddFuncInfo(32, 0, 16, 0, Key32To16);
+    AddFuncInfo(8, 2, 8, 0, BlitLoops::Planes8To8);
+    AddFuncInfo(8, 2, 16, 0, BlitLoops::Planes8To16);
     AddFuncInfo(16, 4, 16, 0, BlitLoops::RunLength16To16);
     AddFuncInfo(16, 4, 32, 0, BlitLoops::RunLength16To32);
 }

@@ -4,6 +4,7 @@
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "foundation/Assert.h"
+#include "foundation/PerformanceMonitor.h"
 #include "object/ClassInfo.h"
 #include "properties/PObjectProperty.h"
 
@@ -85,6 +86,10 @@ int GetStandAloneJPEGQuality()
 
 CFrame::CFrame()
 {
+    // Made on the first frame, so that frames built before start-up never time themselves against a monitor that
+    // does not exist yet.
+    static CPerformanceMonitor s_ConstructorMonitor("CFrame_CFrame", 0, 1.0f);
+    CPerformanceMonitorScope Timing(s_ConstructorMonitor);
     InitGeometry(0, true);
 }
 
@@ -264,10 +269,11 @@ void CFrame::ReallocateBuffers()
         delete[] pBuffer;
         pBuffer = pNew;
     };
+    // A plane's first word is its size, itself included: anything smaller is not a plane to copy.
     auto StoredSize = [](const u8* pBuffer) {
         u32 Size = 0;
         if (pBuffer) std::memcpy(&Size, pBuffer, 4);
-        return static_cast<std::size_t>(Size);
+        return Size < 4 ? std::size_t{0} : static_cast<std::size_t>(Size);
     };
     if (!(m_Flags & FLAG_COMPRESSION_BITS))
     {

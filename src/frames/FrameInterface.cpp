@@ -116,7 +116,9 @@ void ScanPlaneExtents(const u8* pPlane, const u32* pRows, int Rows, int Width, i
             {
                 if (Left < 0) Left = x;
                 pExtents[r].Right = std::max(pExtents[r].Right, x + n);
-                p += static_cast<std::ptrdiff_t>((Code & 0x40) ? n : 1) * Bpp;
+                const std::ptrdiff_t Step = static_cast<std::ptrdiff_t>((Code & 0x40) ? n : 1) * Bpp;
+                if (pEnd - p < Step) break;
+                p += Step;
             }
             x += n;
         }

@@ -1,7 +1,9 @@
 // MouseState: position, buttons, wheel, grab, cursor visibility and the cursor animation.
 #include "shell/MouseState.h"
 
+#include "blit/BlitTrans.h"
 #include "foundation/Rect.h"
+#include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "math/FastMath.h"
 #include "platform/HalEvents.h"
@@ -166,9 +168,9 @@ void MouseState::DrawCursor(CFrameInterface* pDest)
 {
     if (!m_pCursorSequence || !m_CursorVisible || !pDest) return;
     CFrame* pFrame = m_pCursorSequence->GetFrame(FloorToInt(m_AnimationPosition));
-    if (!pFrame) return;
-    // STAND-IN: draws nothing until frames and blitters are built (the frame whole at (x, y) with the
-    // sequence's blit type).
+    if (!pFrame || !pFrame->GetWidth() || !pFrame->GetHeight()) return;
+    // STAND-IN: sequences do not carry their blit type yet; the cursor draws with their default, the colour key.
+    pDest->BlitClipped(pFrame, m_X, m_Y, &GetBlitTrans());
 }
 
 bool MouseState::GetCursorRect(CRect* pOut) const
@@ -176,8 +178,9 @@ bool MouseState::GetCursorRect(CRect* pOut) const
     if (!m_pCursorSequence || !m_CursorVisible || !pOut) return false;
     CFrame* pFrame = GetCurrentFrame();
     if (!pFrame) return false;
-    // STAND-IN: the frame's rectangle moved by (x, y) once frames are built.
-    return false;
+    pFrame->GetRect(pOut);
+    pOut->Offset(m_X, m_Y);
+    return true;
 }
 
 void MouseState::GetDeflection(CFPoint* pOut, float* pAngle, const CPoint& Centre, int DeadZone, int Range)

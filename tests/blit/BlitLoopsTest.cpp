@@ -450,3 +450,66 @@ TEST_F(BlitLoops, WideLoopsMatchThePerPixelRulesOnRandomPixels)
             ASSERT_EQ(Got[i], ReferenceBlend565(Dest16[i], Source16[i], Alphas[i])) << Width << " " << i;
     }
 }
+
+namespace
+{
+// A 4 x 1 colour-0 run-length frame: the main plane copies indexes 5 and 6 into columns 0 and 1, the 80 % plane
+// fills columns 2 and 3 with index 7.
+void MakePlanes(CFrame& Frame)
+{
+    Frame.FreeBuffers();
+    Frame.m_Width = 4, Frame.m_Height = 1;
+    Frame.m_Flags |= CFrameInterface::FLAG_DEPTH_8 | CFrameInterface::FLAG_RLE_OPACITY_LAYERS;
+    const u8 Main[] = {8, 0, 0, 0, 0x42, 5, 6, 0x82};
+    const u8 Eighty[] = {7, 0, 0, 0, 0x82, 0x02, 7};
+    Frame.m_pBuffer = JNEW u8[sizeof Main];
+    std::memcpy(Frame.m_pBuffer, Main, sizeof Main);
+    Frame.m_pBuffer80 = JNEW u8[sizeof Eighty];
+    std::memcpy(Frame.m_pBuffer80, Eighty, sizeof Eighty);
+    Frame.m_pRowTable = JNEW u32[2]{4, 4};
+    Frame.m_pRowTable80 = JNEW u32[2]{4, 4};
+    Frame.InitGeometry(0, false);
+}
+} // namespace
+
+TEST_F(BlitLoops, ColourZeroPlanesDropOneOpacityLevelPerBlendStep)
+{
+    CFrame Planes, Dest;
+    MakePlanes(Planes);
+    for (u32 i = 0; i < 256; ++i)
+        g_Palette565Table[i] = 0x100 + i;
+    struct
+    {
+        float Level;
+        std::vector<u32> Expected;
+    } const Cases[] = {{1.0f, {0x105, 0x106, 0x107, 0x107}},
+                       {0.5f, {0x105, 0x106, 0x107, 0x107}}, // step 2: both planes still drawn, opaque
+                       {0.2f, {0x105, 0x106, 1, 1}},         // step 4: the 80 % plane is dropped
+                       {0.1f, {1, 1, 1, 1}}};                // step 5: nothing
+    for (const auto& Case : Cases)
+    {
+        GetBlitTrans().SetBlendLevel(Case.Level);
+        MakeFilled(Dest, 4, 1, 16, 1);
+        Dest.BlitClipped(&Planes, 0, 0, &GetBlitTrans());
+        EXPECT_EQ(PixelsOf(Dest), Case.Expected) << Case.Level;
+    }
+    // Into 8 bits the fainter slots blend through the 8-bit tables: slot 1 as [dest][src] of table A, slot 4 as
+    // [src][dest]; without the tables they draw nothing.
+    GetBlitTrans().SetBlendLevel(1.0f);
+    MakeFilled(Dest, 4, 1, 8, 2);
+    Dest.BlitClipped(&Planes, 0, 0, &GetBlitTrans());
+    EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{5, 6, 2, 2}));
+    g_Blend8TableA.SetType(CPalette::kTypeMix);
+    for (u32 i = 0; i < 65536; ++i)
+        g_Blend8TableA.GetTable()[i] = static_cast<u8>((i >> 8) * 10 + (i & 255));
+    MakeFilled(Dest, 4, 1, 8, 2);
+    Dest.BlitClipped(&Planes, 0, 0, &GetBlitTrans());
+    EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{5, 6, 27, 27}));
+    GetBlitTrans().SetBlendLevel(0.3f); // step 4: the main plane at 20 %
+    MakeFilled(Dest, 4, 1, 8, 2);
+    Dest.BlitClipped(&Planes, 0, 0, &GetBlitTrans());
+    EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{52, 62, 2, 2}));
+    g_Blend8TableA.SetType(CPalette::kTypeNone);
+    std::memset(g_Palette565Table, 0, sizeof g_Palette565Table);
+    EXPECT_TRUE(ValidateRunLengthPlane(Planes.m_pBuffer, Planes.m_pRowTable, 1, 4, 1, nullptr, nullptr));
+}
