@@ -1,0 +1,322 @@
+// Fonts: letters rendered through FreeType into the cache once, their cells against FreeType's own metrics,
+// measuring and drawing single lines, capitals, the family fall-back, the properties and the face's failures.
+#include "frames/Font.h"
+
+#include "FontTestSupport.h"
+#include "blit/BlitType.h"
+#include "files/FileNameArray.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
+#include "properties/Property.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+class Fonts : public FontTest
+{
+};
+
+u32 Pixel16(CFrame& Frame, int x, int y)
+{
+    u16 Value;
+    std::memcpy(&Value, Frame.m_pBuffer + (Frame.m_pRowTable[y] + x) * 2, 2);
+    return Value;
+}
+
+CRect OpaqueRect(CFrame& Frame)
+{
+    CRect Rect;
+    Frame.GetOpaqueRect(&Rect);
+    return Rect;
+}
+} // namespace
+
+TEST_F(Fonts, LetterCellsFollowFreeTypeMetricsAtEachSize)
+{
+    // 12.999 points: the height 831/64 truncated, the width one pixel more.
+    for (const float Size : {12.0f, 12.999f, 30.0f})
+        for (const unsigned Code : {unsigned('A'), unsigned('g'), unsigned(' '), 0x416u})
+        {
+            SCOPED_TRACE(std::to_string(Size) + " / " + std::to_string(Code));
+            CFont Font;
+            Font.SetPointSize(Size);
+            const SReferenceGlyph Reference = GetReferenceGlyph(kDejaVuSans, Size, Code);
+            CFrame* pLetter = Font.GetLetter(Code);
+            ASSERT_NE(pLetter, nullptr);
+            EXPECT_EQ(pLetter->GetBitDepth(), 32);
+            EXPECT_EQ(static_cast<int>(pLetter->GetWidth()), std::max({1, Reference.Advance, Reference.BitmapWidth}));
+            EXPECT_EQ(static_cast<int>(pLetter->GetHeight()),
+                      std::max({1, Reference.BitmapRows, Reference.Ascender + Reference.Descent}));
+            EXPECT_EQ(pLetter->GetYOffset(), 1 - Reference.Descent);
+            EXPECT_EQ(pLetter->GetXOffset(), 0);
+            EXPECT_EQ(Font.GetHeight(), Reference.Ascender);
+            EXPECT_EQ(Font.GetLineHeight(), Reference.Ascender + 1 - Reference.Descent);
+            // The space is all transparent; a letter is white with the coverage as alpha.
+            EXPECT_EQ(pLetter->HasVisiblePixels(), Code != ' ');
+            if (Code == 'A')
+            {
+                CRect Opaque = OpaqueRect(*pLetter);
+                bool bFullyCovered = false;
+                for (int y = 0; y < static_cast<int>(pLetter->GetHeight()) && !bFullyCovered; ++y)
+                    for (int x = 0; x < static_cast<int>(pLetter->GetWidth()); ++x)
+                    {
+                        const u8* p = pLetter->m_pBuffer + (pLetter->m_pRowTable[y] + x) * 4;
+                        if (p[3] == 255)
+                        {
+                            EXPECT_EQ(p[0] + p[1] + p[2], 3 * 255);
+                            bFullyCovered = true;
+                            break;
+                        }
+                    }
+                EXPECT_TRUE(bFullyCovered);
+                // The baseline is row A of the cell: the bottom of 'A' ends on it.
+                EXPECT_EQ(Opaque.bottom, Reference.Ascender);
+            }
+        }
+}
+
+TEST_F(Fonts, LettersAreRenderedOnceCachedByCodeAndClearedWithTheCache)
+{
+    CFont Font;
+    EXPECT_EQ(Font.m_TotalFramesInCache, 256u);
+    CFrame* pA = Font.GetLetter('A');
+    ASSERT_NE(pA, nullptr);
+    EXPECT_EQ(Font.GetLetter('A'), pA);
+    EXPECT_EQ(Font.GetLetter(static_cast<unsigned short>('A')), pA);
+    EXPECT_EQ(Font.m_ppFrameCache['A'], pA);
+    EXPECT_EQ(Font.m_ppFrameCache['B'], nullptr);
+
+    // The cache grows to the highest code asked for plus one, keeping what it held.
+    ASSERT_NE(Font.GetLetter(1000u), nullptr);
+    EXPECT_EQ(Font.m_TotalFramesInCache, 1001u);
+    EXPECT_EQ(Font.m_ppFrameCache['A'], pA);
+    for (unsigned i = 256; i < 1000; ++i)
+        ASSERT_EQ(Font.m_ppFrameCache[i], nullptr);
+    // Codes beyond 16 bits cannot come from a text: refused without growing the cache.
+    EXPECT_EQ(Font.GetLetter(0x10000u), nullptr);
+    EXPECT_EQ(Font.m_TotalFramesInCache, 1001u);
+
+    Font.ClearLetterCache();
+    EXPECT_EQ(Font.m_TotalFramesInCache, 1001u);
+    EXPECT_EQ(Font.m_ppFrameCache['A'], nullptr);
+    EXPECT_EQ(Font.m_pFace, nullptr);
+    EXPECT_NE(Font.GetLetter('A'), nullptr);
+}
+
+TEST_F(Fonts, AllCapitalsShareTheUpperCaseEntriesAlsoAbove127)
+{
+    CFont Font;
+    Font.SetGenerateAllCaps(true);
+    CFrame Dest;
+    Dest.Create(200, 40, 16);
+    Font.DrawText(&Dest, 0, 20, "abc", 0, 0);
+    for (const char c : {'A', 'B', 'C'})
+        EXPECT_NE(Font.m_ppFrameCache[static_cast<int>(c)], nullptr);
+    for (const char c : {'a', 'b', 'c'})
+        EXPECT_EQ(Font.m_ppFrameCache[static_cast<int>(c)], nullptr);
+    // e acute and capital E acute; Cyrillic zhe and capital zhe.
+    for (const unsigned Code : {0xE9u, 0x436u})
+    {
+        CFrame* pLetter = Font.GetLetter(Code);
+        ASSERT_NE(pLetter, nullptr);
+        EXPECT_EQ(Font.m_ppFrameCache[Code], nullptr);
+        EXPECT_EQ(Font.m_ppFrameCache[Code == 0xE9u ? 0xC9u : 0x416u], pLetter);
+    }
+}
+
+TEST_F(Fonts, TextWidthSumsLetterWidthsAndSkipsCodesBelowTwenty)
+{
+    CFont Font;
+    const char* Text = "Hello, World";
+    int Expected = 0;
+    for (const char* p = Text; *p; ++p)
+    {
+        const SReferenceGlyph Reference = GetReferenceGlyph(kDejaVuSans, 12.0f, static_cast<unsigned char>(*p));
+        Expected += std::max({1, Reference.Advance, Reference.BitmapWidth});
+    }
+    EXPECT_EQ(Font.GetTextWidth(Text), Expected);
+    EXPECT_EQ(Font.GetTextWidth(CJString(Text)), Expected);
+    EXPECT_EQ(Font.GetTextWidth(Text, 5), Font.GetTextWidth("Hello"));
+    const u16 Wide[] = {'H', 'i', 0x416, 0};
+    EXPECT_EQ(Font.GetTextWidth(CJString(Wide)),
+              Font.GetLetterWidth('H') + Font.GetLetterWidth('i') + Font.GetLetterWidth(0x416u));
+    // Control characters measure and draw nothing; 20 is the first code measured.
+    EXPECT_EQ(Font.GetTextWidth("\t\n\x01\x13"), 0);
+    EXPECT_EQ(Font.GetTextWidth("\x14"), Font.GetLetterWidth(20u));
+    EXPECT_GT(Font.GetLetterWidth(20u), 0);
+    CFrame Dest;
+    Dest.Create(100, 40, 16);
+    Font.DrawText(&Dest, 10, 20, "\t\x01\x02", 0, 0);
+    EXPECT_FALSE(Dest.HasVisiblePixels());
+}
+
+TEST_F(Fonts, DrawTextPlacesLettersByAlignmentAndFixedCells)
+{
+    CFont Font;
+    const int Width = Font.GetTextWidth("Tavolin");
+    CFrame Left, Centred, Right;
+    for (CFrame* pFrame : {&Left, &Centred, &Right})
+        pFrame->Create(300, 40, 16);
+    Font.DrawText(&Left, 100, 20, "Tavolin", 0, 0);
+    Font.DrawText(&Centred, 100, 20, "Tavolin", 1, 0);
+    Font.DrawText(&Right, 100, 20, "Tavolin", 2, 0);
+    CRect L = OpaqueRect(Left), C = OpaqueRect(Centred), R = OpaqueRect(Right);
+    ASSERT_GT(L.Width(), 0);
+    EXPECT_EQ(C.left, L.left - Width / 2);
+    EXPECT_EQ(R.left, L.left - Width);
+    EXPECT_EQ(C.top, L.top);
+    // Letters are drawn in the font's colour: white.
+    bool bWhite = false;
+    for (int y = L.top; y < L.bottom; ++y)
+        for (int x = L.left; x < L.right; ++x)
+            bWhite = bWhite || Pixel16(Left, x, y) == 0xFFFFu;
+    EXPECT_TRUE(bWhite);
+
+    // Fixed cells as wide as '0': each digit centred in its cell.
+    CFrame Fixed;
+    Fixed.Create(300, 40, 16);
+    Font.DrawText(&Fixed, 0, 20, "11", 0, '0');
+    const int Cell = Font.GetLetterWidth('0');
+    const int One = Font.GetLetterWidth('1');
+    CFrame First;
+    First.Create(300, 40, 16);
+    Font.DrawText(&First, (Cell - One) / 2 + Cell, 20, "1", 0, 0);
+    CRect Second = OpaqueRect(First);
+    CRect Both = OpaqueRect(Fixed);
+    EXPECT_EQ(Both.right, Second.right);
+
+    // Bytes 128 and above are drawn but left out of the width a fixed-cell text is centred on.
+    CFrame Accented;
+    Accented.Create(300, 40, 16);
+    Font.DrawText(&Accented, 150, 20, "0\xE9", 1, '0');
+    CFrame Plain;
+    Plain.Create(300, 40, 16);
+    Font.DrawText(&Plain, 150, 20, "0", 1, '0');
+    EXPECT_EQ(OpaqueRect(Accented).left, OpaqueRect(Plain).left);
+    EXPECT_GT(OpaqueRect(Accented).right, OpaqueRect(Plain).right);
+}
+
+TEST_F(Fonts, UnderlineIsDrawnAtThePointSizeBelowEvenForAnEmptyText)
+{
+    CFont Font;
+    Font.m_bUnderline = 1;
+    CFrame Dest;
+    Dest.Create(100, 40, 16);
+    Font.DrawText(&Dest, 10, 5, "", 0, 0);
+    EXPECT_EQ(OpaqueRect(Dest), CRect(10, 17, 11, 18));
+}
+
+TEST_F(Fonts, PointSizeRoundsHalvesAwayFromZero)
+{
+    CFont Font;
+    const struct
+    {
+        float Size;
+        int Expected;
+    } Cases[] = {{12.4f, 12}, {12.5f, 13}, {-12.5f, -13}, {3.0f, 3}};
+    for (const auto& Case : Cases)
+    {
+        Font.m_PointSize = Case.Size;
+        EXPECT_EQ(Font.GetPointSize(), Case.Expected) << Case.Size;
+    }
+}
+
+TEST_F(Fonts, RenderingResetsTheColourAlphaAndKeepsLettersWhenTheColourChanges)
+{
+    CFont Font;
+    Font.m_Color = CColor(10, 200, 30, 77);
+    CFrame* pLetter = Font.GetLetter('x');
+    ASSERT_NE(pLetter, nullptr);
+    EXPECT_EQ(Font.m_Color.GetAlpha(), 255);
+    EXPECT_EQ(Font.m_Color.GetGreen(), 200);
+    CRect Opaque = OpaqueRect(*pLetter);
+    CColor Colour;
+    pLetter->GetPixelColor(Opaque.left + Opaque.Width() / 2, Opaque.top + Opaque.Height() / 2, &Colour);
+    EXPECT_EQ(Colour.GetRed(), 10);
+    EXPECT_EQ(Colour.GetGreen(), 200);
+    EXPECT_EQ(Colour.GetBlue(), 30);
+    Font.m_Color = CColor(255, 0, 0, 255);
+    EXPECT_EQ(Font.GetLetter('x'), pLetter);
+}
+
+TEST_F(Fonts, PropertiesSetTheStyleAndSizeChangesClearTheLetters)
+{
+    CFont Font;
+    Font.SetPropertiesToDefaults();
+    EXPECT_EQ(Font.m_PointSize, 12.0f);
+    EXPECT_EQ(Font.m_Color.GetAlpha(), 255);
+    EXPECT_STREQ(GetBlitTypeList()->GetItemName(Font.m_BlitTypeIndex), "Transparent Mask");
+    const int Height12 = Font.GetHeight();
+    ASSERT_NE(Font.m_ppFrameCache['A'], nullptr);
+
+    CClassInfo* pClass = CFont::SGetClassInfo();
+    pClass->FindProperty("Point Size")->SetFromString(&Font, "40", nullptr);
+    EXPECT_EQ(Font.m_PointSize, 40.0f);
+    EXPECT_EQ(Font.m_ppFrameCache['A'], nullptr);
+    EXPECT_EQ(Font.m_HeightWithoutDecenders, 0);
+    EXPECT_EQ(Font.GetHeight(), GetReferenceGlyph(kDejaVuSans, 40.0f, 'A').Ascender);
+    EXPECT_GT(Font.GetHeight(), Height12);
+    // Out of range sizes are held to 3..72.
+    pClass->FindProperty("Point Size")->SetFromString(&Font, "500", nullptr);
+    EXPECT_EQ(Font.m_PointSize, 72.0f);
+
+    // The blit type keeps the letters.
+    CFrame* pA = Font.GetLetter('A');
+    pClass->FindProperty("Blit Type")->SetFromString(&Font, "Normal", nullptr);
+    EXPECT_EQ(Font.m_pBlitType, GetBlitTypeList()->GetValue(GetBlitTypeList()->FindNoFail("Normal", -1)));
+    EXPECT_EQ(Font.GetLetter('A'), pA);
+
+    // ScalePointSize scales from the size before the first scaling.
+    Font.m_PointSize = 10.0f;
+    Font.ScalePointSize(2.0f);
+    EXPECT_EQ(Font.m_PointSize, 20.0f);
+    Font.ScalePointSize(3.0f);
+    EXPECT_EQ(Font.m_PointSize, 30.0f);
+}
+
+TEST_F(Fonts, AFamilyOutsideTheFaceListFallsBackToTheDefaultFace)
+{
+    LoadFontFaceList();
+    ASSERT_GE(GetFontFaceList()->Find(g_DefaultFontFace, -1), 0);
+    CFont Reference;
+    Reference.SetPropertiesToDefaults();
+    CFont Font;
+    Font.SetPropertiesToDefaults();
+    Font.SetFontFamily(57);
+    ASSERT_NE(Font.GetLetter('W'), nullptr);
+    EXPECT_EQ(Font.GetLetterWidth('W'), Reference.GetLetterWidth('W'));
+    // A family name that is not listed reads as the default.
+    CFont::SGetClassInfo()->FindProperty("Font Family")->SetFromString(&Font, "Gone.ttf", nullptr);
+    EXPECT_EQ(Font.m_FontFamily, GetFontFaceList()->Find(g_DefaultFontFace, -1));
+}
+
+TEST_F(Fonts, AMissingFaceIsAClearFatalErrorAndOpenReportsIt)
+{
+    CFreeTypeFontFace Face;
+    CJString Error;
+    EXPECT_FALSE(Face.Open("Resources/Missing.ttf", 12.0f, &Error));
+    EXPECT_STREQ(Error.GetpChars(), "Resources/Missing.ttf is not a font file or could not be opened");
+    WriteFile("Data/Resources/Text.ttf", "This is not a font.");
+    EXPECT_FALSE(Face.Open("Resources/Text.ttf", 12.0f, nullptr));
+    EXPECT_FALSE(Face.IsOpen());
+    // Faces still open after the failures.
+    EXPECT_TRUE(Face.Open("Resources/!default.ttf", 12.0f, nullptr));
+    Face.Destroy();
+    EXPECT_TRUE(Face.Open("Resources/!default.ttf", 12.0f, nullptr));
+
+    std::filesystem::remove(PathOf("Data/Resources/!default.ttf"));
+    CFont Font;
+    // The message goes to standard output; the death test reads the error stream.
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            Font.GetLetter('A');
+        },
+        ::testing::ExitedWithCode(1), "FATAL ERROR.*Resources/!default.ttf is not a font file or could not be opened");
+}
