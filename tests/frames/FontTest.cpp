@@ -125,9 +125,10 @@ TEST_F(Fonts, AllCapitalsShareTheUpperCaseEntriesAlsoAbove127)
     {
         CFrame* pLetter = Font.GetLetter(Code);
         ASSERT_NE(pLetter, nullptr);
-        EXPECT_EQ(Font.m_ppFrameCache[Code], nullptr);
         EXPECT_EQ(Font.m_ppFrameCache[Code == 0xE9u ? 0xC9u : 0x416u], pLetter);
     }
+    EXPECT_EQ(Font.m_ppFrameCache[0xE9], nullptr);
+    EXPECT_EQ(Font.m_TotalFramesInCache, 0x417u) << "the cache grows to the upper-case code only";
 }
 
 TEST_F(Fonts, TextWidthSumsLetterWidthsAndSkipsCodesBelowTwenty)

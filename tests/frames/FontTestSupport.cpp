@@ -3,6 +3,7 @@
 
 #include "blit/BlitType.h"
 #include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,6 +18,8 @@ void FontTest::SetUp()
     std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
     InitBlitters();
     SetGameBitDepth(16);
+    // Filled once per run, as at start-up; every test's data root holds the same face under the same name.
+    LoadFontFaceList();
 }
 
 SReferenceGlyph GetReferenceGlyph(const char* FacePath, float PointSize, unsigned Code)
