@@ -321,3 +321,26 @@ TEST_F(Fonts, AMissingFaceIsAClearFatalErrorAndOpenReportsIt)
         },
         ::testing::ExitedWithCode(1), "FATAL ERROR.*Resources/!default.ttf is not a font file or could not be opened");
 }
+
+TEST_F(Fonts, ThePaletteChartWritesTheSelectedEntryBelowTheCells)
+{
+    CPalette Palette;
+    Palette.SetType(CPalette::kTypeRGB);
+    Palette.SetColor(17, 1, 2, 3);
+    CFont Font;
+    CFrame Chart, Expected;
+    for (CFrame* pFrame : {&Chart, &Expected})
+    {
+        pFrame->Create(256, 280, 16);
+        pFrame->SetPalette(Palette);
+    }
+    Chart.DrawPaletteChart(17, &Font);
+    Expected.DrawPaletteChart(17, nullptr);
+    Font.DrawText(&Expected, 0, 256, "I:17, R:1, G:2, B:3", 0, 0);
+    EXPECT_EQ(0, std::memcmp(Chart.m_pBuffer, Expected.m_pBuffer, 256 * 280 * 2));
+    CFrame Cells;
+    Cells.Create(256, 280, 16);
+    Cells.SetPalette(Palette);
+    Cells.DrawPaletteChart(17, nullptr);
+    EXPECT_NE(0, std::memcmp(Chart.m_pBuffer, Cells.m_pBuffer, 256 * 280 * 2)) << "the text was drawn";
+}
