@@ -3,8 +3,9 @@
 #include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
+#include "frames/FilterBitDepth.h"
+#include "frames/FilterRLE.h"
 #include "frames/Frame.h"
-#include "support/RunLengthFrames.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -34,7 +35,7 @@ u8 SpriteAlpha(int x, int y)
 
 struct CFixture
 {
-    CFrame Screen, Copy, KeyedSprite, RunLengthSprite, AlphaSprite;
+    CFrame Screen, Copy, KeyedSprite, RunLengthSprite, AlphaSprite, RunLengthAlphaSprite;
     SDL_Surface *pSdlScreen = nullptr, *pSdlCopy = nullptr, *pSdlKeyed = nullptr, *pSdlAlphaKeyed = nullptr,
                 *pSdlAlpha = nullptr;
     pixman_image_t *pPixScreen = nullptr, *pPixCopy = nullptr, *pPixAlpha = nullptr;
@@ -42,6 +43,7 @@ struct CFixture
     CFixture()
     {
         InitBlitters();
+        SetGameBitDepth(16);
         Screen.Create(kScreenWidth, kScreenHeight, 16);
         Copy.Create(kScreenWidth, kScreenHeight, 16);
         for (int i = 0; i < kScreenWidth * kScreenHeight; ++i)
@@ -62,7 +64,14 @@ struct CFixture
                     static_cast<u32>(Alphas[i]) << 24 | (v >> 11) << 19 | ((v >> 5) & 63) << 10 | (v & 31) << 3;
                 std::memcpy(AlphaSprite.m_pBuffer + 4 * i, &Argb, 4);
             }
-        MakeRunLength16(RunLengthSprite, kSprite, kSprite, Pixels);
+        // The run-length forms come from the frame filters, as the game builds them.
+        RunLengthSprite.CopyFrom(&KeyedSprite);
+        CFilterRLEColor0(CFilterRLEColor0::ALPHA_8_BIT).Apply(&RunLengthSprite, nullptr);
+        RunLengthAlphaSprite.CopyFrom(&AlphaSprite);
+        CFrameFilter Chain;
+        Chain.InsertFilter(JNEW CFilterRLEColor0(CFilterRLEColor0::ALPHA_8_BIT));
+        Chain.InsertFilter(JNEW CFilterChangeBitDepth(false, 16));
+        Chain.ApplyFilters(&RunLengthAlphaSprite);
 
         auto Surface16 = [](CFrame& Frame) {
             return SDL_CreateRGBSurfaceFrom(Frame.m_pBuffer, static_cast<int>(Frame.GetWidth()),
@@ -216,6 +225,17 @@ void BM_Alpha32_pixman(benchmark::State& State)
     }
 }
 
+// The 32-bit alpha sprite in its run-length form (opaque runs, translucent runs and their alpha plane, 5-6-5).
+void BM_Alpha32_ProjectRunLength(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.RunLengthAlphaSprite, kSpriteX, kSpriteY, &GetBlitNormal());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_Copy_memcpy);
 BENCHMARK(BM_Copy_Project);
 BENCHMARK(BM_Copy_SDL);
@@ -228,6 +248,7 @@ BENCHMARK(BM_Half_SDL);
 BENCHMARK(BM_Alpha32_Project);
 BENCHMARK(BM_Alpha32_SDL);
 BENCHMARK(BM_Alpha32_pixman);
+BENCHMARK(BM_Alpha32_ProjectRunLength);
 
 // Keeps each run's time per iteration by name for the ratios.
 class CRatioReporter : public benchmark::ConsoleReporter
@@ -251,10 +272,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     // Each line: how many times longer the other takes than the project (above 1: the project is faster).
     const std::pair<const char*, const char*> Pairs[] = {
-        {"BM_Copy_memcpy", "BM_Copy_Project"},     {"BM_Copy_SDL", "BM_Copy_Project"},
-        {"BM_Copy_pixman", "BM_Copy_Project"},     {"BM_Key_SDL", "BM_Key_Project"},
-        {"BM_Key_SDL", "BM_Key_ProjectRunLength"}, {"BM_Half_SDL", "BM_Half_ProjectRunLength"},
-        {"BM_Alpha32_SDL", "BM_Alpha32_Project"},  {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
+        {"BM_Copy_memcpy", "BM_Copy_Project"},
+        {"BM_Copy_SDL", "BM_Copy_Project"},
+        {"BM_Copy_pixman", "BM_Copy_Project"},
+        {"BM_Key_SDL", "BM_Key_Project"},
+        {"BM_Key_SDL", "BM_Key_ProjectRunLength"},
+        {"BM_Half_SDL", "BM_Half_ProjectRunLength"},
+        {"BM_Alpha32_SDL", "BM_Alpha32_Project"},
+        {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
+        {"BM_Alpha32_SDL", "BM_Alpha32_ProjectRunLength"},
+        {"BM_Alpha32_pixman", "BM_Alpha32_ProjectRunLength"},
     };
     std::printf("\nTime of the reference / time of the project's blit (above 1: the project is faster)\n");
     for (const auto& [Other, Project] : Pairs)
