@@ -7,6 +7,7 @@
 #include "files/MemFileBuf.h"
 #include "foundation/HalClock.h"
 #include "frames/Frame.h"
+#include "frames/FrameFilter.h"
 #include "frames/FreeTypeFontFace.h"
 #include "object/ObjectStream.h"
 #include "properties/ChoiceProperty.h"
@@ -152,9 +153,10 @@ CJString CFont::GetFaceFileName()
 
 void CFont::FilterLetter(CFrame* pLetter)
 {
-    // STAND-IN: the frame filter chain (colour-0 run-length compression, then the change to the game's depth
-    // without dithering) is not built yet; letters stay plain 32-bit frames, which the colour-key blit blends.
-    (void)pLetter;
+    CFrameFilter Chain;
+    Chain.AddFilter(FILTER_RLE_0);
+    Chain.AddFilter(FILTER_CHANGE_BIT_DEPTH);
+    Chain.ApplyFilters(pLetter);
 }
 
 void CFont::DeleteLetters()

@@ -57,8 +57,8 @@ TEST_F(BitmapFonts, ProportionalLettersLieBetweenBottomRowMarkersBelowATopMargin
     Mark(Image, 0, 15);  // baseline
     Mark(Image, 9, 19);  // the second letter starts here
     Mark(Image, 15, 19); // the third here
-    Mark(Image, 1, 5, 7);
-    Mark(Image, 9, 5, 9);
+    Mark(Image, 1, 5, 8);
+    Mark(Image, 9, 5, 16);
     CFontBitmap Font;
     Font.m_FirstASCII = 'A';
     Font.m_LastASCII = 'C';
@@ -76,9 +76,9 @@ TEST_F(BitmapFonts, ProportionalLettersLieBetweenBottomRowMarkersBelowATopMargin
     EXPECT_EQ(pA->GetYOffset(), -3);
     CColor Colour;
     pA->GetPixelColor(0, 5 - 3, &Colour);
-    EXPECT_EQ(Colour.GetRed(), 7);
+    EXPECT_EQ(Colour.GetRed(), 8);
     pB->GetPixelColor(0, 5 - 3, &Colour);
-    EXPECT_EQ(Colour.GetRed(), 9);
+    EXPECT_EQ(Colour.GetRed(), 16);
     // The line height is the baseline less the top margin once the lowest cached code is an image letter.
     EXPECT_EQ(Font.GetLineHeight(), 12);
 

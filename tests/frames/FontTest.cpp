@@ -4,6 +4,7 @@
 
 #include "FontTestSupport.h"
 #include "blit/BlitType.h"
+#include "blit/Pixels.h"
 #include "files/FileNameArray.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
@@ -35,6 +36,21 @@ CRect OpaqueRect(CFrame& Frame)
     Frame.GetOpaqueRect(&Rect);
     return Rect;
 }
+
+// The letter drawn with the font's blit type into a 16-bit frame of its size, its top row at row 0.
+void DrawLetter(CFont& Font, CFrame* pLetter, CFrame* pOut)
+{
+    pOut->Create(static_cast<int>(pLetter->GetWidth()), static_cast<int>(pLetter->GetHeight()), 16);
+    pOut->BlitClipped(pLetter, 0, -pLetter->GetYOffset(), Font.m_pBlitType);
+}
+
+bool HasPixel(CFrame& Frame, u32 Value)
+{
+    for (int y = 0; y < static_cast<int>(Frame.GetHeight()); ++y)
+        for (int x = 0; x < static_cast<int>(Frame.GetWidth()); ++x)
+            if (Pixel16(Frame, x, y) == Value) return true;
+    return false;
+}
 } // namespace
 
 TEST_F(Fonts, LetterCellsFollowFreeTypeMetricsAtEachSize)
@@ -49,7 +65,9 @@ TEST_F(Fonts, LetterCellsFollowFreeTypeMetricsAtEachSize)
             const SReferenceGlyph Reference = GetReferenceGlyph(kDejaVuSans, Size, Code);
             CFrame* pLetter = Font.GetLetter(Code);
             ASSERT_NE(pLetter, nullptr);
-            EXPECT_EQ(pLetter->GetBitDepth(), 32);
+            // Kept at the game's depth, run-length compressed.
+            EXPECT_EQ(pLetter->GetBitDepth(), 16);
+            EXPECT_NE(pLetter->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS, 0u);
             EXPECT_EQ(static_cast<int>(pLetter->GetWidth()), std::max({1, Reference.Advance, Reference.BitmapWidth}));
             EXPECT_EQ(static_cast<int>(pLetter->GetHeight()),
                       std::max({1, Reference.BitmapRows, Reference.Ascender + Reference.Descent}));
@@ -57,26 +75,15 @@ TEST_F(Fonts, LetterCellsFollowFreeTypeMetricsAtEachSize)
             EXPECT_EQ(pLetter->GetXOffset(), 0);
             EXPECT_EQ(Font.GetHeight(), Reference.Ascender);
             EXPECT_EQ(Font.GetLineHeight(), Reference.Ascender + 1 - Reference.Descent);
-            // The space is all transparent; a letter is white with the coverage as alpha.
-            EXPECT_EQ(pLetter->HasVisiblePixels(), Code != ' ');
+            // The space is all transparent; a letter is white where the glyph covers its pixels fully.
+            CFrame Drawn;
+            DrawLetter(Font, pLetter, &Drawn);
+            EXPECT_EQ(OpaqueRect(Drawn).Width() > 0, Code != ' ');
             if (Code == 'A')
             {
-                CRect Opaque = OpaqueRect(*pLetter);
-                bool bFullyCovered = false;
-                for (int y = 0; y < static_cast<int>(pLetter->GetHeight()) && !bFullyCovered; ++y)
-                    for (int x = 0; x < static_cast<int>(pLetter->GetWidth()); ++x)
-                    {
-                        const u8* p = pLetter->m_pBuffer + (pLetter->m_pRowTable[y] + x) * 4;
-                        if (p[3] == 255)
-                        {
-                            EXPECT_EQ(p[0] + p[1] + p[2], 3 * 255);
-                            bFullyCovered = true;
-                            break;
-                        }
-                    }
-                EXPECT_TRUE(bFullyCovered);
+                EXPECT_TRUE(HasPixel(Drawn, 0xFFFFu));
                 // The baseline is row A of the cell: the bottom of 'A' ends on it.
-                EXPECT_EQ(Opaque.bottom, Reference.Ascender);
+                EXPECT_EQ(OpaqueRect(Drawn).bottom, Reference.Ascender);
             }
         }
 }
@@ -232,18 +239,16 @@ TEST_F(Fonts, RenderingResetsTheColourAlphaAndKeepsLettersWhenTheColourChanges)
 {
     CFont Font;
     Font.m_Color = CColor(10, 200, 30, 77);
-    CFrame* pLetter = Font.GetLetter('x');
+    Font.SetPointSize(40.0f); // stems wide enough to be fully covered somewhere
+    CFrame* pLetter = Font.GetLetter('l');
     ASSERT_NE(pLetter, nullptr);
     EXPECT_EQ(Font.m_Color.GetAlpha(), 255);
     EXPECT_EQ(Font.m_Color.GetGreen(), 200);
-    CRect Opaque = OpaqueRect(*pLetter);
-    CColor Colour;
-    pLetter->GetPixelColor(Opaque.left + Opaque.Width() / 2, Opaque.top + Opaque.Height() / 2, &Colour);
-    EXPECT_EQ(Colour.GetRed(), 10);
-    EXPECT_EQ(Colour.GetGreen(), 200);
-    EXPECT_EQ(Colour.GetBlue(), 30);
+    CFrame Drawn;
+    DrawLetter(Font, pLetter, &Drawn);
+    EXPECT_TRUE(HasPixel(Drawn, PackRGB565(10, 200, 30)));
     Font.m_Color = CColor(255, 0, 0, 255);
-    EXPECT_EQ(Font.GetLetter('x'), pLetter);
+    EXPECT_EQ(Font.GetLetter('l'), pLetter);
 }
 
 TEST_F(Fonts, PropertiesSetTheStyleAndSizeChangesClearTheLetters)
@@ -343,4 +348,22 @@ TEST_F(Fonts, ThePaletteChartWritesTheSelectedEntryBelowTheCells)
     Cells.SetPalette(Palette);
     Cells.DrawPaletteChart(17, nullptr);
     EXPECT_NE(0, std::memcmp(Chart.m_pBuffer, Cells.m_pBuffer, 256 * 280 * 2)) << "the text was drawn";
+}
+
+TEST_F(Fonts, LettersAreKeptAtTheGameDepthAndDrawAtIt)
+{
+    // 24 bits waits for the blitters' 24-bit run-length loops.
+    for (const int Depth : {16, 32})
+    {
+        SetGameBitDepth(Depth);
+        CFont Font;
+        CFrame* pLetter = Font.GetLetter('M');
+        ASSERT_NE(pLetter, nullptr);
+        EXPECT_EQ(pLetter->GetBitDepth(), Depth);
+        CFrame Dest;
+        Dest.Create(100, 40, Depth);
+        Font.DrawText(&Dest, 10, 20, "M", 0, 0);
+        EXPECT_GT(OpaqueRect(Dest).Width(), 0) << Depth;
+    }
+    SetGameBitDepth(16);
 }
