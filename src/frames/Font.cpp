@@ -294,11 +294,11 @@ void CFont::DrawText(CFrameInterface* pDest, int x, int y, const CJString& Text,
         if (CFrame* pCellLetter = GetLetter(static_cast<unsigned>(FixedWidthChar)))
             Cell = static_cast<int>(pCellLetter->GetWidth());
     if (Text.IsEmpty()) return;
-    const int TextWidth = Cell ? Cell * CountPrintableChars(Text) : GetTextWidth(Text, -1);
-    if (Align == 1)
-        x -= static_cast<int>(static_cast<unsigned>(TextWidth) / 2);
-    else if (Align == 2)
-        x -= TextWidth;
+    if (Align == 1 || Align == 2)
+    {
+        const int TextWidth = Cell ? Cell * CountPrintableChars(Text) : GetTextWidth(Text, -1);
+        x -= Align == 1 ? static_cast<int>(static_cast<unsigned>(TextWidth) / 2) : TextWidth;
+    }
     const bool bWide = Text.IsUnicode();
     const u16* pWide = bWide ? Text.GetpWideChars() : nullptr;
     const unsigned char* pNarrow = bWide ? nullptr : reinterpret_cast<const unsigned char*>(Text.GetpChars());
