@@ -15,6 +15,7 @@
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -81,7 +82,7 @@ unsigned ToUpper(unsigned Code)
 CFont::CFont()
 {
     InitializeProperties();
-    m_TotalFramesInCache = 256;
+    m_TotalFramesInCache = m_CacheCapacity = 256;
     m_ppFrameCache = JNEW CFrame* [m_TotalFramesInCache]();
     m_pBlitType = &GetBlitTrans();
 }
@@ -111,10 +112,18 @@ CFrame* CFont::GetLetter(unsigned int Code)
     }
     if (Code >= m_TotalFramesInCache)
     {
-        CFrame** ppCache = JNEW CFrame* [Code + 1]();
-        std::memcpy(ppCache, m_ppFrameCache, m_TotalFramesInCache * sizeof(CFrame*));
-        delete[] m_ppFrameCache;
-        m_ppFrameCache = ppCache;
+        // The storage grows at least by half, so that a text of ever higher codes does not copy the cache for
+        // each of them; the entries past the highest code asked for stay null and uncounted.
+        if (Code >= m_CacheCapacity)
+        {
+            const u32 Capacity =
+                std::min<u32>(std::max<u32>(Code + 1, m_CacheCapacity + m_CacheCapacity / 2), kMaxCode + 1);
+            CFrame** ppCache = JNEW CFrame* [Capacity]();
+            std::memcpy(ppCache, m_ppFrameCache, m_TotalFramesInCache * sizeof(CFrame*));
+            delete[] m_ppFrameCache;
+            m_ppFrameCache = ppCache;
+            m_CacheCapacity = Capacity;
+        }
         m_TotalFramesInCache = Code + 1;
     }
     if (!m_ppFrameCache[Code])

@@ -130,6 +130,7 @@ public:
     s32 m_LayoutLines = 0;
     u32 m_LayoutMaxRight = 0;
     u32 m_LayoutLastRight = 0;
+    u32 m_CacheCapacity = 0; // entries allocated for the letter cache, m_TotalFramesInCache of them in use
 
 protected:
     // The face file of the font's family, falling back to the default face when the family is not listed.

@@ -109,8 +109,19 @@ TEST_F(Fonts, LettersAreRenderedOnceCachedByCodeAndClearedWithTheCache)
     EXPECT_EQ(Font.GetLetter(0x10000u), nullptr);
     EXPECT_EQ(Font.m_TotalFramesInCache, 1001u);
 
+    // Ever higher codes do not copy the cache for each of them.
+    int Moves = 0;
+    for (unsigned Code = 1001; Code < 4000; ++Code)
+    {
+        CFrame** ppBefore = Font.m_ppFrameCache;
+        Font.GetLetter(Code);
+        Moves += Font.m_ppFrameCache != ppBefore;
+        ASSERT_EQ(Font.m_TotalFramesInCache, Code + 1);
+    }
+    EXPECT_LT(Moves, 10);
+
     Font.ClearLetterCache();
-    EXPECT_EQ(Font.m_TotalFramesInCache, 1001u);
+    EXPECT_EQ(Font.m_TotalFramesInCache, 4000u);
     EXPECT_EQ(Font.m_ppFrameCache['A'], nullptr);
     EXPECT_EQ(Font.m_pFace, nullptr);
     EXPECT_NE(Font.GetLetter('A'), nullptr);
