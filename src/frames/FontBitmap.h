@@ -11,7 +11,7 @@ class CFontBitmap : public CFont
 
 public:
     CFontBitmap();
-    ~CFontBitmap() override = default;
+    ~CFontBitmap() override { DestroyProperties(); }
 
     // Cuts the letters on the first request, then answers as every font does.
     CFrame* GetLetter(unsigned int Code) override;
