@@ -322,6 +322,19 @@ TEST_F(Fonts, AMissingFaceIsAClearFatalErrorAndOpenReportsIt)
     WriteFile("Data/Resources/Text.ttf", "This is not a font.");
     EXPECT_FALSE(Face.Open("Resources/Text.ttf", 12.0f, nullptr));
     EXPECT_FALSE(Face.IsOpen());
+    // A face cut short opens or not, and renders or not, but reads nothing past its end.
+    const std::string Whole = ReadFile("Data/Resources/!default.ttf");
+    for (const std::size_t Length : {std::size_t(12), std::size_t(5000), Whole.size() / 2})
+    {
+        WriteFile("Data/Resources/Cut.ttf", Whole.substr(0, Length));
+        CFreeTypeFontFace Cut;
+        if (!Cut.Open("Resources/Cut.ttf", 12.0f, nullptr)) continue;
+        CFrame Letter;
+        const CColor White(255, 255, 255, 255);
+        for (const unsigned Code : {0x41u, 0x67u, 0x416u})
+            if (Cut.RenderGlyph(&Letter, static_cast<unsigned short>(Code), &White))
+                EXPECT_LE(static_cast<int>(Letter.GetHeight()), 4 * 12 + 64);
+    }
     // Faces still open after the failures.
     EXPECT_TRUE(Face.Open("Resources/!default.ttf", 12.0f, nullptr));
     Face.Destroy();
