@@ -77,3 +77,5 @@ BENCHMARK(BM_Malloc)->Arg(32)->Arg(2048);
 BENCHMARK(BM_MallocFilled)->Arg(32)->Arg(2048);
 BENCHMARK(BM_Tracked)->Arg(32)->Arg(2048);
 BENCHMARK(BM_Pooled)->Arg(32);
+// Two threads churning the same pools at once: what the pools' lock costs when the sound threads meet the main one.
+BENCHMARK(BM_Pooled)->Arg(32)->Threads(2);

@@ -38,6 +38,16 @@ void CopyCJString(benchmark::State& State)
         benchmark::DoNotOptimize(Copy);
     }
 }
+// Copies of one buffer made and dropped by one or two threads at once: the shared reference count, contended.
+void CopySharedCJString(benchmark::State& State)
+{
+    static const CJString Source(MakeText(kShort).c_str());
+    for (auto _ : State)
+    {
+        CJString Copy(Source);
+        benchmark::DoNotOptimize(Copy);
+    }
+}
 void CopyStdString(benchmark::State& State)
 {
     const std::string Source = MakeText(static_cast<int>(State.range(0)));
@@ -146,6 +156,7 @@ void FormatStdString(benchmark::State& State)
 } // namespace
 
 BENCHMARK(CopyCJString)->Apply(Args);
+BENCHMARK(CopySharedCJString)->Threads(1)->Threads(2);
 BENCHMARK(CopyStdString)->Apply(Args);
 BENCHMARK(CompareCJString)->Apply(Args);
 BENCHMARK(CompareStdString)->Apply(Args);

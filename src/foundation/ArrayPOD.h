@@ -81,10 +81,13 @@ public:
     u32 m_NumAllocatedSlots = 0;
 };
 
-// A growable array whose items may be relocated with memmove (integers, pointers, CJString handles,
-// small records). Storage comes from the memory pools. Items are constructed when added and destroyed
-// when removed; the array never deletes what pointer items point to unless asked (DeleteItem, DeleteAll).
-template <class T> class CArrayPOD : public CArrayItems<T, CArrayPOD<T>>
+// A growable array whose items are relocated with memmove (integers, pointers, CJString handles, small records):
+// only types marked relocatable are accepted, since moving anything else as bytes (a std::string, a type that points
+// into itself) leaves dangling pointers. Storage comes from the memory pools. Items are constructed when added and
+// destroyed when removed; the array never deletes what pointer items point to unless asked (DeleteItem, DeleteAll).
+template <class T>
+requires kIsRelocatable<T>
+class CArrayPOD : public CArrayItems<T, CArrayPOD<T>>
 {
 public:
     using CArrayItems<T, CArrayPOD<T>>::m_pData;

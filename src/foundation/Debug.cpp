@@ -137,13 +137,101 @@ void operator delete[](void* Pointer, const char*, int) noexcept
 
 namespace
 {
-// Caller holds the lock. A payload start is recognised in constant time by the header right before it; only other
-// pointers (inside a payload) walk the list, newest block first.
+// The addresses of the live headers, so that a release can tell a payload start in constant time without reading
+// memory that may already have gone back to the system (a large block is unmapped as soon as it is freed).
+// Open addressing with linear probing, kept at most half full; the slots come from malloc, never from the
+// allocator they serve. Constant-initialised and used only under the lock.
+class CLiveBlockSet
+{
+public:
+    bool Contains(const DebugBlockHeader* pHeader) const
+    {
+        if (m_NumSlots == 0) return false;
+        for (std::size_t i = SlotOf(pHeader);; i = (i + 1) & (m_NumSlots - 1))
+        {
+            if (m_pSlots[i] == pHeader) return true;
+            if (!m_pSlots[i]) return false;
+        }
+    }
+
+    // False when memory for a larger table is exhausted.
+    bool Insert(DebugBlockHeader* pHeader)
+    {
+        if (2 * (m_Count + 1) > m_NumSlots && !Grow()) return false;
+        std::size_t i = SlotOf(pHeader);
+        while (m_pSlots[i])
+            i = (i + 1) & (m_NumSlots - 1);
+        m_pSlots[i] = pHeader;
+        ++m_Count;
+        return true;
+    }
+
+    void Erase(const DebugBlockHeader* pHeader)
+    {
+        if (m_NumSlots == 0) return;
+        const std::size_t Mask = m_NumSlots - 1;
+        std::size_t Hole = SlotOf(pHeader);
+        while (m_pSlots[Hole] != pHeader)
+        {
+            if (!m_pSlots[Hole]) return;
+            Hole = (Hole + 1) & Mask;
+        }
+        m_pSlots[Hole] = nullptr;
+        --m_Count;
+        // Later entries of the same run move back into the hole unless their home slot lies after it, so every
+        // entry stays reachable from its home slot without a gap.
+        for (std::size_t i = (Hole + 1) & Mask; m_pSlots[i]; i = (i + 1) & Mask)
+        {
+            const std::size_t Home = SlotOf(m_pSlots[i]);
+            const bool HomeAfterHole = Hole <= i ? (Home > Hole && Home <= i) : (Home > Hole || Home <= i);
+            if (HomeAfterHole) continue;
+            m_pSlots[Hole] = m_pSlots[i];
+            m_pSlots[i] = nullptr;
+            Hole = i;
+        }
+    }
+
+private:
+    std::size_t SlotOf(const DebugBlockHeader* pHeader) const
+    {
+        // Headers are 16-byte aligned; the multiplication spreads the remaining bits over the top ones.
+        const u64 Key = static_cast<u64>(reinterpret_cast<std::uintptr_t>(pHeader) >> 4) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(Key >> (64 - m_Shift));
+    }
+
+    bool Grow()
+    {
+        const int Shift = m_NumSlots ? m_Shift + 1 : 10;
+        const std::size_t NumSlots = std::size_t{1} << Shift;
+        auto** pSlots = static_cast<DebugBlockHeader**>(std::calloc(NumSlots, sizeof(DebugBlockHeader*)));
+        if (!pSlots) return false;
+        DebugBlockHeader** pOld = m_pSlots;
+        const std::size_t OldSlots = m_NumSlots;
+        m_pSlots = pSlots;
+        m_NumSlots = NumSlots;
+        m_Shift = Shift;
+        m_Count = 0;
+        for (std::size_t i = 0; i < OldSlots; ++i)
+            if (pOld[i]) Insert(pOld[i]);
+        std::free(pOld);
+        return true;
+    }
+
+    DebugBlockHeader** m_pSlots = nullptr;
+    std::size_t m_NumSlots = 0; // a power of two, or 0 before the first block
+    std::size_t m_Count = 0;
+    int m_Shift = 0; // log2 of m_NumSlots
+};
+
+constinit CLiveBlockSet g_LiveBlocks;
+
+// Caller holds the lock. A payload start is recognised in constant time: its header is a live one and its checksum
+// holds. Only other pointers (inside a payload) walk the list, newest block first; both read live headers only.
 DebugBlockHeader* FindBlock(void* Pointer)
 {
     const std::uintptr_t Address = reinterpret_cast<std::uintptr_t>(Pointer);
     auto* pCandidate = reinterpret_cast<DebugBlockHeader*>(Address - kHeaderSize);
-    if (IsLiveHeader(pCandidate)) return pCandidate;
+    if (g_LiveBlocks.Contains(pCandidate) && IsLiveHeader(pCandidate)) return pCandidate;
     for (DebugBlockHeader* pHeader = g_pHead; pHeader; pHeader = pHeader->pNext)
     {
         const std::uintptr_t Start = reinterpret_cast<std::uintptr_t>(PayloadOf(pHeader));
@@ -169,6 +257,11 @@ void* TrackedAlloc(std::size_t Size, const char* File, int Line, int Kind)
     pHeader->Size = Size;
 
     std::lock_guard<std::mutex> Guard(g_Lock);
+    if (!g_LiveBlocks.Insert(pHeader))
+    {
+        std::free(pHeader);
+        return nullptr;
+    }
     g_TotalBytes += Size;
     g_CurrentBytes += Size;
     if (g_CurrentBytes > g_MaximumBytes) g_MaximumBytes = g_CurrentBytes;
@@ -198,6 +291,7 @@ void TrackedFree(void* Pointer, int Kind)
                 std::snprintf(Report, sizeof Report, "Pointer 0x%p allocated as %s, being deleted as %s.",
                               static_cast<void*>(PayloadOf(pHeader)), KindName(pHeader->Kind), KindName(Kind));
             g_CurrentBytes -= pHeader->Size;
+            g_LiveBlocks.Erase(pHeader);
             if (pHeader->pNext)
             {
                 pHeader->pNext->pPrevious = pHeader->pPrevious;
@@ -491,6 +585,10 @@ void DebugReportLeaks()
 bool DebugIsBlockValid(const DebugBlockHeader* pHeader)
 {
     std::lock_guard<std::mutex> Guard(g_Lock);
+#if !TAVOLIN_PLATFORM_ALLOCATOR
+    // A released block's memory may be gone: it is not read.
+    if (!g_LiveBlocks.Contains(pHeader)) return false;
+#endif
     return IsLiveHeader(pHeader);
 }
 

@@ -16,10 +16,13 @@ namespace
 {
 // Its count is never changed: every holder sees it as shared and copies before writing, and strings of any thread
 // may hold it. Constant-initialised, so static strings of any file can use it whatever the order of start-up.
-constinit CJStringData s_EmptyData = {1, 0, 0, {0, 0, 0, 0}};
+constinit CJStringData s_EmptyData = {1, 0, 0, 0, {0, 0, 0, 0}};
 
 // Keeps 2 x capacity + 1 and the block size within 32 bits.
 constexpr int kMaxLength = 0x3FFFFFF0;
+// The least capacity a buffer grows to when text is appended, so short texts built piece by piece do not move at
+// every piece.
+constexpr int kMinAppendCapacity = 16;
 
 inline u32 BlockSize(const CJStringData* pData)
 {
@@ -139,9 +142,10 @@ CJStringData* CJString::NewData(int Length, bool Wide)
     const u32 Size = Wide ? 2 * static_cast<u32>(Length) + 1 : static_cast<u32>(Length);
     auto* pData = static_cast<CJStringData*>(
         CMemoryPoolArray::Instance()->Allocate(Size + CJStringData::kHeaderSize + 1, __FILE__, __LINE__));
-    pData->m_RefCount = 1;
+    pData->m_RefCount.store(1, std::memory_order_relaxed);
     pData->m_Size = Size;
     pData->m_IsWide = Wide ? 1 : 0;
+    pData->m_Length = CJStringData::kUnknownLength;
     if (Wide)
         pData->WideChars()[Length] = 0;
     else
@@ -152,13 +156,40 @@ CJStringData* CJString::NewData(int Length, bool Wide)
 void CJString::ReleaseBlock(CJStringData* pData)
 {
     if (!pData || pData == &s_EmptyData) return;
-    if (--pData->m_RefCount == 0) CMemoryPoolArray::Instance()->Free(pData, BlockSize(pData));
+    // A count of one is this holder's alone: no other thread can take a new reference, so no read-modify-write is
+    // needed. Otherwise the release orders this thread's reads of the text before another thread frees it.
+    if (pData->m_RefCount.load(std::memory_order_acquire) == 1 ||
+        pData->m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        CMemoryPoolArray::Instance()->Free(pData, BlockSize(pData));
 }
 
 void CJString::AttachData(CJStringData* pData)
 {
     m_pData = pData;
-    if (pData != &s_EmptyData) ++pData->m_RefCount;
+    if (pData != &s_EmptyData) pData->m_RefCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+int CJString::CountLength() const
+{
+    if (m_pData->m_IsWide) return static_cast<int>(WStrLen(m_pData->WideChars()));
+    return static_cast<int>(std::strlen(m_pData->Chars()));
+}
+
+void CJString::SetLength(int Length)
+{
+    JASSERT(m_pData != &s_EmptyData || Length == 0);
+    if (m_pData != &s_EmptyData) m_pData->m_Length = static_cast<u32>(Length);
+}
+
+void CJString::ForgetLength()
+{
+    if (m_pData != &s_EmptyData) m_pData->m_Length = CJStringData::kUnknownLength;
+}
+
+void CJString::RecountLength()
+{
+    ForgetLength();
+    SetLength(CountLength());
 }
 
 void CJString::ReleaseData()
@@ -184,6 +215,7 @@ void CJString::AllocCopy(const char* Text, int Count)
     // The new buffer is filled before the old one goes, so Text may lie in it.
     CJStringData* pData = NewData(Count, false);
     std::strncpy(pData->Chars(), Text, static_cast<std::size_t>(Count));
+    pData->m_Length = static_cast<u32>(strnlen(pData->Chars(), static_cast<std::size_t>(Count)));
     TakeData(pData);
 }
 
@@ -191,12 +223,14 @@ void CJString::AllocCopy(const u16* Text, int Count)
 {
     CJStringData* pData = NewData(Count, true);
     WStrNCpy(pData->WideChars(), Text, static_cast<u32>(Count));
+    pData->m_Length = WStrLen(pData->WideChars());
     TakeData(pData);
 }
 
 bool CJString::IsShared() const
 {
-    return m_pData == &s_EmptyData || m_pData->m_RefCount > 1;
+    // Acquire: when another thread has just let go of the buffer, its reads are done before this one writes.
+    return m_pData == &s_EmptyData || m_pData->m_RefCount.load(std::memory_order_acquire) > 1;
 }
 
 bool CJString::PointsInto(const void* Text) const
@@ -214,8 +248,22 @@ CJStringData* CJString::MakeUniqueKeepOld(int MinLength)
     if (MinLength < Length) MinLength = Length; // never cuts the text
     CJStringData* pData = NewData(MinLength, pOld->m_IsWide != 0);
     std::memcpy(pData->Chars(), pOld->Chars(), static_cast<std::size_t>(Length + 1) * (pOld->m_IsWide ? 2 : 1));
+    pData->m_Length = static_cast<u32>(Length);
     m_pData = pData;
     return pOld;
+}
+
+CJStringData* CJString::MakeRoomToAppend(int NewLength)
+{
+    const int Capacity = GetCapacity();
+    if (NewLength > Capacity && !IsShared())
+    {
+        const int Grown = Capacity < kMinAppendCapacity          ? kMinAppendCapacity
+                          : Capacity > kMaxLength - Capacity / 2 ? kMaxLength
+                                                                 : Capacity + Capacity / 2;
+        if (Grown > NewLength) NewLength = Grown;
+    }
+    return MakeUniqueKeepOld(NewLength);
 }
 
 void CJString::MakeUnique(int MinLength)
@@ -225,20 +273,24 @@ void CJString::MakeUnique(int MinLength)
 
 void CJString::MakeUniqueNoCopy(int MinLength)
 {
-    if (MinLength <= GetCapacity() && !IsShared()) return;
-    CJStringData* pData = NewData(MinLength, m_pData->m_IsWide != 0);
-    // The characters are the caller's to write; a zero in front keeps the string valid meanwhile.
-    if (pData->m_IsWide)
-        pData->WideChars()[0] = 0;
-    else
-        pData->Chars()[0] = 0;
-    TakeData(pData);
+    if (MinLength > GetCapacity() || IsShared())
+    {
+        CJStringData* pData = NewData(MinLength, m_pData->m_IsWide != 0);
+        // The characters are the caller's to write; a zero in front keeps the string valid meanwhile.
+        if (pData->m_IsWide)
+            pData->WideChars()[0] = 0;
+        else
+            pData->Chars()[0] = 0;
+        TakeData(pData);
+    }
+    ForgetLength();
 }
 
 char* CJString::GetBuffer(int MinLength)
 {
     const int Capacity = GetCapacity();
     MakeUnique(MinLength > Capacity ? MinLength : Capacity);
+    ForgetLength();
     return m_pData->Chars();
 }
 
@@ -246,6 +298,7 @@ u16* CJString::GetBufferWide(int MinLength)
 {
     const int Capacity = GetCapacity();
     MakeUnique(MinLength > Capacity ? MinLength : Capacity);
+    ForgetLength();
     return m_pData->WideChars();
 }
 
@@ -260,10 +313,13 @@ char* CJString::GetBufferNoCopy(int MinLength)
 void CJString::ReleaseBuffer(int NewLength)
 {
     // -1 names the present terminator, which needs no write.
-    if (NewLength < 0) return;
-    JASSERT(NewLength <= GetCapacity());
-    const int Present = m_pData->m_IsWide ? m_pData->WideChars()[NewLength] : m_pData->Chars()[NewLength];
-    if (Present != 0) SetChar(NewLength, 0);
+    if (NewLength >= 0)
+    {
+        JASSERT(NewLength <= GetCapacity());
+        const int Present = m_pData->m_IsWide ? m_pData->WideChars()[NewLength] : m_pData->Chars()[NewLength];
+        if (Present != 0) SetChar(NewLength, 0);
+    }
+    RecountLength();
 }
 
 void CJString::Reserve(int Length)
@@ -305,6 +361,7 @@ CJString::CJString(const char* Text) : m_pData(&s_EmptyData)
     const int Length = static_cast<int>(std::strlen(Text));
     m_pData = NewData(Length, false);
     std::memcpy(m_pData->Chars(), Text, static_cast<std::size_t>(Length));
+    m_pData->m_Length = static_cast<u32>(Length);
 }
 
 CJString::CJString(const char* Text, int Count) : m_pData(&s_EmptyData)
@@ -319,6 +376,7 @@ CJString::CJString(const u16* Text) : m_pData(&s_EmptyData)
     const int Length = static_cast<int>(WStrLen(Text));
     m_pData = NewData(Length, true);
     std::memcpy(m_pData->WideChars(), Text, static_cast<std::size_t>(Length) * 2);
+    m_pData->m_Length = static_cast<u32>(Length);
 }
 
 CJString::CJString(const u16* Text, int Count) : m_pData(&s_EmptyData)
@@ -352,7 +410,7 @@ CJString& CJString::operator=(const CJString& Other)
 {
     if (this == &Other) return *this;
     // Counted before the old buffer goes: the two strings may share it.
-    if (Other.m_pData != &s_EmptyData) ++Other.m_pData->m_RefCount;
+    if (Other.m_pData != &s_EmptyData) Other.m_pData->m_RefCount.fetch_add(1, std::memory_order_relaxed);
     TakeData(Other.m_pData);
     return *this;
 }
@@ -398,6 +456,7 @@ void CJString::Set(const char* Text, int Count)
         std::memmove(Chars, Text, Copied);
         std::memset(Chars + Copied, 0, static_cast<std::size_t>(Count) - Copied);
         Chars[Count] = 0;
+        SetLength(static_cast<int>(Copied));
         return;
     }
     AllocCopy(Text, Count);
@@ -426,12 +485,21 @@ void CJString::SetLeft(const CJString& Source, int Count)
 
 void CJString::SetChar(int Index, int Char)
 {
-    if (static_cast<unsigned>(Char) > 255) ConvertToUnicode();
-    JASSERT(static_cast<unsigned>(Index) <= static_cast<unsigned>(GetCapacity()));
+    const int Capacity = GetCapacity();
+    JASSERT(static_cast<unsigned>(Index) <= static_cast<unsigned>(Capacity));
+    // The zero at the capacity ends the storage: anything else there would run the text into the next block.
+    JASSERT(Index < Capacity || Char == 0);
+    if (static_cast<unsigned>(Char) > 255) Widen(Capacity);
+    MakeUnique(Capacity);
+    const int Length = GetLen();
     if (m_pData->m_IsWide)
-        GetBufferWide(0)[Index] = static_cast<u16>(Char);
+        m_pData->WideChars()[Index] = static_cast<u16>(Char);
     else
-        GetBuffer(0)[Index] = static_cast<char>(Char);
+        m_pData->Chars()[Index] = static_cast<char>(Char);
+    if (Char == 0 && Index < Length)
+        SetLength(Index);
+    else if (Char != 0 && Index == Length)
+        RecountLength(); // the text now runs on to the next zero
 }
 
 void CJString::Empty()
@@ -448,11 +516,15 @@ void CJString::Clear()
 void CJString::EmptyKeepBuffer()
 {
     if (IsShared())
+    {
         Empty();
-    else if (m_pData->m_IsWide)
+        return;
+    }
+    if (m_pData->m_IsWide)
         m_pData->WideChars()[0] = 0;
     else
         m_pData->Chars()[0] = 0;
+    SetLength(0);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -472,8 +544,10 @@ void CJString::Append(const char* Text, int Count)
         return;
     }
     const int Length = GetLen();
+    // The text goes on to its first zero, which may come before Count.
+    const int Added = static_cast<int>(strnlen(Text, static_cast<std::size_t>(Count)));
     // The old buffer stays until the copy is done: Text may lie in it.
-    CJStringData* pOld = MakeUniqueKeepOld(AddLengths(Length, Count));
+    CJStringData* pOld = MakeRoomToAppend(AddLengths(Length, Count));
     if (m_pData->m_IsWide)
     {
         u16* Out = m_pData->WideChars() + Length;
@@ -487,6 +561,7 @@ void CJString::Append(const char* Text, int Count)
         std::memmove(Out, Text, static_cast<std::size_t>(Count));
         Out[Count] = 0;
     }
+    SetLength(Length + Added);
     ReleaseBlock(pOld);
 }
 
@@ -494,13 +569,17 @@ void CJString::Append(const u16* Text, int Count)
 {
     if (Count <= 0 || !Text) return;
     bool High = false;
-    for (int i = 0; i < Count && !High; ++i)
-        High = Text[i] > 255;
+    int Added = Count;
+    for (int i = 0; i < Count; ++i)
+    {
+        High = High || Text[i] > 255;
+        if (Text[i] == 0 && Added == Count) Added = i;
+    }
     const int Length = GetLen();
     const int NewLength = AddLengths(Length, Count);
     // Widened with room for the whole result, so the characters fit without a second buffer.
     if (High) Widen(NewLength);
-    CJStringData* pOld = MakeUniqueKeepOld(NewLength);
+    CJStringData* pOld = MakeRoomToAppend(NewLength);
     if (m_pData->m_IsWide)
     {
         u16* Out = m_pData->WideChars() + Length;
@@ -514,6 +593,7 @@ void CJString::Append(const u16* Text, int Count)
             Out[i] = static_cast<char>(Text[i]);
         Out[Count] = 0;
     }
+    SetLength(Length + Added);
     ReleaseBlock(pOld);
 }
 
@@ -538,12 +618,13 @@ void CJString::Append(const CJString& Text, int Count)
     const int Length = GetLen();
     const int NewLength = AddLengths(Length, Count);
     if (Source.m_pData->m_IsWide && !m_pData->m_IsWide) Widen(NewLength);
-    MakeUnique(NewLength);
+    ReleaseBlock(MakeRoomToAppend(NewLength));
     CopyChars(m_pData, Length, Source.m_pData, 0, Count);
     if (m_pData->m_IsWide)
         m_pData->WideChars()[NewLength] = 0;
     else
         m_pData->Chars()[NewLength] = 0;
+    SetLength(NewLength);
 }
 
 void CJString::AppendChar(int Char, int Count)
@@ -552,7 +633,7 @@ void CJString::AppendChar(int Char, int Count)
     const int Length = GetLen();
     const int NewLength = AddLengths(Length, Count);
     if (static_cast<unsigned>(Char) > 255 && !m_pData->m_IsWide) Widen(NewLength);
-    MakeUnique(NewLength);
+    ReleaseBlock(MakeRoomToAppend(NewLength));
     if (m_pData->m_IsWide)
     {
         u16* Out = m_pData->WideChars();
@@ -565,6 +646,8 @@ void CJString::AppendChar(int Char, int Count)
         std::memset(m_pData->Chars() + Length, static_cast<u8>(Char), static_cast<std::size_t>(Count));
         m_pData->Chars()[NewLength] = 0;
     }
+    // Zeros added after the text leave it as it was.
+    SetLength(Char != 0 ? NewLength : Length);
 }
 
 CJString& CJString::operator+=(const CJString& Text)
@@ -614,12 +697,6 @@ CJString operator+(const char* A, const CJString& B)
 
 // ---------------------------------------------------------------------------------------------------------------
 // Access
-
-int CJString::GetLen() const
-{
-    if (m_pData->m_IsWide) return static_cast<int>(WStrLen(m_pData->WideChars()));
-    return static_cast<int>(std::strlen(m_pData->Chars()));
-}
 
 int CJString::GetNumBytes() const
 {
@@ -704,17 +781,44 @@ inline int CompareEmpty(bool EmptyA, bool EmptyB, bool& Decided)
     if (EmptyA && EmptyB) return 0;
     return EmptyA ? -1 : 1;
 }
+
+// Texts of one width, by value, with their lengths known: memcmp over the common part, then the shorter first.
+int CompareBytes(const char* A, int LengthA, const char* B, int LengthB)
+{
+    const int Common = LengthA < LengthB ? LengthA : LengthB;
+    const int Result = std::memcmp(A, B, static_cast<std::size_t>(Common));
+    if (Result != 0) return Result;
+    return LengthA - LengthB;
+}
+
+int CompareWide(const u16* A, int LengthA, const u16* B, int LengthB)
+{
+    const int Common = LengthA < LengthB ? LengthA : LengthB;
+    // memcmp finds the block holding the first difference; its characters are then compared by value, since the
+    // bytes of a 16-bit character sit in machine order and memcmp's own sign would not follow the values.
+    constexpr int kBlock = 32;
+    int i = 0;
+    while (i + kBlock <= Common && std::memcmp(A + i, B + i, kBlock * sizeof(u16)) == 0)
+        i += kBlock;
+    for (; i < Common; ++i)
+        if (A[i] != B[i]) return A[i] - B[i];
+    return LengthA - LengthB;
+}
 } // namespace
 
-int CJString::Compare(const CJString& Other) const
+int CJString::CompareAnyWidth(const CJString& Other) const
 {
     bool Decided;
     const int Empty = CompareEmpty(IsEmpty(), Other.IsEmpty(), Decided);
     if (Decided) return Empty;
     const CJStringData* A = m_pData;
     const CJStringData* B = Other.m_pData;
-    if (!A->m_IsWide && !B->m_IsWide) return std::strcmp(A->Chars(), B->Chars());
-    if (A->m_IsWide && B->m_IsWide) return WStrCmp(A->WideChars(), B->WideChars());
+    if (A == B) return 0;
+    if (A->m_IsWide == B->m_IsWide)
+    {
+        if (!A->m_IsWide) return CompareBytes(A->Chars(), GetLen(), B->Chars(), Other.GetLen());
+        return CompareWide(A->WideChars(), GetLen(), B->WideChars(), Other.GetLen());
+    }
     if (A->m_IsWide) return WStrCmp(A->WideChars(), B->Chars());
     return -WStrCmp(B->WideChars(), A->Chars());
 }
@@ -795,6 +899,7 @@ void CJString::Widen(int MinCapacity)
     const int Length = GetLen();
     CJStringData* pData = NewData(MinCapacity > Length ? MinCapacity : Length, true);
     CopyChars(pData, 0, m_pData, 0, Length + 1);
+    pData->m_Length = static_cast<u32>(Length);
     TakeData(pData);
 }
 
@@ -811,6 +916,7 @@ void CJString::ConvertToAscii()
     const u16* In = m_pData->WideChars();
     for (int i = 0; i < Length; ++i)
         pData->Chars()[i] = In[i] > 255 ? '*' : static_cast<char>(In[i]);
+    pData->m_Length = static_cast<u32>(Length);
     TakeData(pData);
 }
 
@@ -921,6 +1027,7 @@ void CJString::ReplaceRange(int Pos, int Count, const CJString& With)
     CopyChars(pData, 0, m_pData, 0, Pos);
     CopyChars(pData, Pos, With.m_pData, 0, WithLength);
     CopyChars(pData, Pos + WithLength, m_pData, Pos + Count, Tail);
+    pData->m_Length = static_cast<u32>(NewLength);
     TakeData(pData);
 }
 
@@ -1015,6 +1122,7 @@ void CJString::Insert(int Pos, const char* Text)
     char* Chars = m_pData->Chars();
     std::memmove(Chars + Pos + Count, Chars + Pos, static_cast<std::size_t>(Length - Pos) + 1);
     std::memcpy(Chars + Pos, Text, static_cast<std::size_t>(Count));
+    SetLength(Length + Count);
 }
 
 void CJString::InsertChar(int Pos, int Char)
@@ -1086,6 +1194,7 @@ void CJString::RemoveWhitespace()
             GetBufferWide(0), [](u16 Char) { return !IsSpaceChar(Char); }, kSame);
     else
         ::RemoveWhiteSpace(GetBuffer(0));
+    RecountLength();
 }
 
 void CJString::KeepOnlyChars(const char* Allowed)
@@ -1098,6 +1207,7 @@ void CJString::KeepOnlyChars(const char* Allowed)
             kSame);
     else
         ::KeepOnlyChars(GetBuffer(0), Allowed);
+    RecountLength();
 }
 
 void CJString::MakeUpper()
@@ -1107,6 +1217,7 @@ void CJString::MakeUpper()
         EditWide(GetBufferWide(0), kKeepAll, [](u16 Char) { return static_cast<u16>(Fold(Char)); });
     else
         StrUpr(GetBuffer(0));
+    RecountLength();
 }
 
 void CJString::MakeLower()
@@ -1117,6 +1228,7 @@ void CJString::MakeLower()
                  [](u16 Char) { return static_cast<u16>((Char >= 'A' && Char <= 'Z') ? Char + ('a' - 'A') : Char); });
     else
         StrLwr(GetBuffer(0));
+    RecountLength();
 }
 
 void CJString::ReplaceChar(char From, char To)
@@ -1130,6 +1242,7 @@ void CJString::ReplaceChar(char From, char To)
     }
     else
         ::ReplaceChar(GetBuffer(0), From, To);
+    RecountLength();
 }
 
 void CJString::RemovePrefixNoCase(const char* Prefix)

@@ -3,18 +3,26 @@
 
 #include "foundation/Types.h"
 
+#include <atomic>
 #include <cstdarg>
+#include <cstring>
 
-// One buffer, allocated from the memory pools as the three header words and Size + 1 bytes of characters.
+// One buffer, allocated from the memory pools as the four header words and Size + 1 bytes of characters.
 // The text ends at the first zero character; a zero always sits at index capacity.
 struct CJStringData
 {
-    u32 m_RefCount; // strings pointing here; the shared empty buffer's count never changes
-    u32 m_Size;     // bytes of character storage less one: the capacity (8-bit) or 2 x capacity + 1 (16-bit)
-    u32 m_IsWide;   // 1 when the characters are 16-bit
+    // Strings pointing here, counted atomically: copies of one text may live in several threads. The shared empty
+    // buffer's count never changes.
+    std::atomic<u32> m_RefCount;
+    u32 m_Size;   // bytes of character storage less one: the capacity (8-bit) or 2 x capacity + 1 (16-bit)
+    u32 m_IsWide; // 1 when the characters are 16-bit
+    // The position of the first zero when known, else kUnknownLength (while a caller writes the characters
+    // directly, or after a copy that may hold a zero of its own). Only the owner of an unshared buffer writes it.
+    u32 m_Length;
     char m_Chars[4];
 
-    static constexpr u32 kHeaderSize = 12;
+    static constexpr u32 kHeaderSize = 16;
+    static constexpr u32 kUnknownLength = 0xFFFFFFFFu;
 
     char* Chars() { return reinterpret_cast<char*>(this) + kHeaderSize; }
     const char* Chars() const { return reinterpret_cast<const char*>(this) + kHeaderSize; }
@@ -25,9 +33,12 @@ struct CJStringData
 };
 
 // Copies share the buffer; every change copies it first when it is shared. A string is 8-bit unless 16-bit text
-// or a character above 255 was put into it. The length is never stored: it is the position of the first zero.
-// Growth is exact-fit: a caller appending many times reserves first. Not thread-safe beyond the shared empty
-// buffer: a string, and every string sharing its buffer, belongs to one thread at a time.
+// or a character above 255 was put into it. The length is the position of the first zero; the buffer remembers it
+// between changes, and counts again after direct writes (GetBuffer up to ReleaseBuffer).
+// Appending to an unshared buffer grows it by half again at least, so building a text piece by piece is linear;
+// every other change makes a buffer of the size it needs.
+// Copies of one text may be made, read and destroyed in different threads at once (the count is atomic, and a
+// shared buffer is never written); one CJString object is still used by one thread at a time.
 // Indexes and counts are not checked unless a function says so: callers keep them within the text.
 class CJString
 {
@@ -84,8 +95,8 @@ public:
     // Count 0 gives an empty 16-bit string with its own buffer; null empties.
     void Set(const u16* Text, int Count);
     void SetLeft(const CJString& Source, int Count);
-    // Char above 255 makes the string 16-bit first; a shared buffer is copied first. Writing 0 shortens the text.
-    // Index must be at most the capacity.
+    // Char above 255 makes the string 16-bit first (keeping the capacity); a shared buffer is copied first. Writing 0
+    // shortens the text. Index must be at most the capacity, and only a zero may go at the capacity itself.
     void SetChar(int Index, int Char);
     void Empty();
     // As Empty, but does nothing on a string that is already empty by the shared buffer.
@@ -113,7 +124,11 @@ public:
     const char* GetpChars() const { return m_pData->Chars(); }
     // The 16-bit characters; for an 8-bit string, the raw storage.
     const u16* GetpWideChars() const { return m_pData->WideChars(); }
-    int GetLen() const;
+    int GetLen() const
+    {
+        const u32 Length = m_pData->m_Length;
+        return Length != CJStringData::kUnknownLength ? static_cast<int>(Length) : CountLength();
+    }
     int GetNumBytes() const;
     int GetNumBytesWithTerminator() const;
     bool IsEmpty() const { return m_pData->m_IsWide ? m_pData->WideChars()[0] == 0 : m_pData->Chars()[0] == 0; }
@@ -138,7 +153,19 @@ public:
     CJString Right(int Count) const;
 
     // Comparison: negative, zero or positive. Empty strings sort first; 16-bit and 8-bit texts compare by value.
-    int Compare(const CJString& Other) const;
+    int Compare(const CJString& Other) const
+    {
+        // Names are compared everywhere: two 8-bit texts of known length compare inline, as bytes.
+        const CJStringData* A = m_pData;
+        const CJStringData* B = Other.m_pData;
+        const u32 LengthA = A->m_Length;
+        const u32 LengthB = B->m_Length;
+        if ((A->m_IsWide | B->m_IsWide) != 0 || LengthA == CJStringData::kUnknownLength ||
+            LengthB == CJStringData::kUnknownLength)
+            return CompareAnyWidth(Other);
+        const int Result = std::memcmp(A->Chars(), B->Chars(), LengthA < LengthB ? LengthA : LengthB);
+        return Result != 0 ? Result : static_cast<int>(LengthA) - static_cast<int>(LengthB);
+    }
     int Compare(const char* Text) const;
     int CompareNoCase(const CJString& Other) const;
     int CompareNoCase(const char* Text) const;
@@ -279,6 +306,14 @@ public:
     void DecodeUnicodeHex();
 
 private:
+    int CompareAnyWidth(const CJString& Other) const;
+    // The length found by searching for the first zero.
+    int CountLength() const;
+    // Records the length of the unshared buffer (never the shared empty one).
+    void SetLength(int Length);
+    // Records that the length must be searched for, as after direct writes.
+    void ForgetLength();
+    void RecountLength();
     void AttachData(CJStringData* pData);
     void ReleaseData();
     static void ReleaseBlock(CJStringData* pData);
@@ -291,6 +326,9 @@ private:
     // As MakeUnique, but the old buffer is handed back still referenced instead of released, so a text taken
     // from it stays readable until the caller releases it; null when no new buffer was needed.
     CJStringData* MakeUniqueKeepOld(int MinLength);
+    // MakeUniqueKeepOld for appending up to NewLength characters: an unshared buffer that is too small grows by half
+    // again at least, so many appends cost linear time.
+    CJStringData* MakeRoomToAppend(int NewLength);
     bool IsShared() const;
     // ConvertToUnicode with room for at least MinCapacity characters.
     void Widen(int MinCapacity);
@@ -306,6 +344,8 @@ private:
 };
 
 static_assert(sizeof(CJString) == sizeof(void*), "arrays of strings are moved with memmove");
+// A string is its buffer pointer alone: moved as bytes it stays whole.
+template <> inline constexpr bool kIsRelocatable<CJString> = true;
 
 CJString operator+(const CJString& A, const CJString& B);
 CJString operator+(const CJString& A, const char* B);

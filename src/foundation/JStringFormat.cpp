@@ -106,6 +106,7 @@ void CJString::FormatV(const char* Format, va_list Args)
         char Scratch[kScratchSize];
         std::vsnprintf(Scratch, static_cast<std::size_t>(Length) + 1, Format, Args);
         std::memcpy(m_pData->Chars(), Scratch, static_cast<std::size_t>(Length) + 1);
+        RecountLength(); // a "%c" of zero may end the text early
         return;
     }
     // A new buffer: the old one, and any text of it among the arguments, stays until the writing is done.
@@ -175,8 +176,9 @@ void CJString::FormatHexDump(const void* Data, int NumBytes)
 void CJString::FormatThousands(int Value)
 {
     Format("%d", Value);
-    // The minus sign counts as a character, as it always has: -123 gives "-,123".
-    for (int Pos = GetLen() - 3; Pos > 0; Pos -= 3)
+    // Groups are counted in the digits only: a minus sign is never followed by a separator.
+    const int First = Value < 0 ? 1 : 0;
+    for (int Pos = GetLen() - 3; Pos > First; Pos -= 3)
         Insert(Pos, ",");
 }
 
@@ -311,31 +313,58 @@ CJString CJString::EncodeUnicodeHex() const
 void CJString::DecodeUnicodeHex()
 {
     if (m_pData->m_IsWide) return;
-    // Each search resumes behind the characters just decoded, so decoded text that itself reads as an escape is
-    // kept as it was written.
-    for (int From = 0;;)
+    const char* Text = m_pData->Chars();
+    const char* Open = std::strstr(Text, kEscapeOpen);
+    if (!Open) return;
+    // One pass over the text: everything outside the escapes is copied, each escape becomes its characters, and
+    // the search goes on behind the escape, so decoded text that itself reads as an escape stays as written.
+    const int Length = GetLen();
+    CJStringData* pData = NewData(Length, true);
+    u16* Out = pData->WideChars();
+    bool Decoded = false;
+    const char* From = Text;
+    for (; Open; Open = std::strstr(From, kEscapeOpen))
     {
-        const int Open = FindString(kEscapeOpen, From);
-        if (Open < 0) return;
-        const int Close = FindChar('>', Open, true);
-        if (Close < 0) return;
-        const int First = Open + kEscapeOpenLength;
-        const int Count = (Close - First) / 4;
-        CJString Decoded;
-        if (Count > 0)
+        const char* Close = std::strchr(Open, '>');
+        if (!Close) break; // an escape without its end stays as it is, and so does the rest
+        while (From < Open)
+            *Out++ = static_cast<u8>(*From++);
+        const char* Digits = Open + kEscapeOpenLength;
+        // Digits left over after the last whole group are dropped with the escape.
+        for (; Close - Digits >= 4; Digits += 4)
         {
-            Decoded.AllocData(Count, true);
-            u16* Out = Decoded.m_pData->WideChars();
-            for (int i = 0; i < Count; ++i)
-            {
-                // The digits follow any text decoded before, so they are still single bytes.
-                char Digits[4];
-                for (int Digit = 0; Digit < 4; ++Digit)
-                    Digits[Digit] = static_cast<char>(GetAt(First + 4 * i + Digit));
-                Out[i] = DecodeGroup(Digits);
-            }
+            *Out++ = DecodeGroup(Digits);
+            Decoded = true;
         }
-        ReplaceRange(Open, Close + 1 - Open, Decoded);
-        From = Open + Count;
+        From = Close + 1;
     }
+    if (From == Text)
+    {
+        // Not one whole escape: the string stays exactly as it was.
+        ReleaseBlock(pData);
+        return;
+    }
+    while (*From)
+        *Out++ = static_cast<u8>(*From++);
+    *Out = 0;
+    const int NewLength = static_cast<int>(Out - pData->WideChars());
+    pData->m_Length = static_cast<u32>(NewLength);
+    // The result is 16-bit when some escape held a character; escapes that held none only take text away.
+    if (!Decoded)
+    {
+        CJStringData* pNarrow = NewData(NewLength, false);
+        for (int i = 0; i < NewLength; ++i)
+            pNarrow->Chars()[i] = static_cast<char>(pData->WideChars()[i]);
+        pNarrow->m_Length = static_cast<u32>(NewLength);
+        ReleaseBlock(pData);
+        pData = pNarrow;
+    }
+    if (NewLength == 0)
+    {
+        ReleaseBlock(pData);
+        Empty();
+        return;
+    }
+    TakeData(pData);
+    if (NewLength < Length / 2) FreeExtra();
 }

@@ -15,6 +15,7 @@ struct CLocalizedTextEntry
     CJString English; // the key: the text, or text + "[END] (" note ")" for a text with a translator's note
     CJString Localized;
 };
+template <> inline constexpr bool kIsRelocatable<CLocalizedTextEntry> = true;
 
 // Translation by exact English text. While a file is loaded, a text without an entry is appended to it once per
 // run as a new entry whose translation is the English text itself.

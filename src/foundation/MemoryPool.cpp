@@ -3,6 +3,8 @@
 
 #include "foundation/Debug.h"
 
+#include <mutex>
+
 namespace
 {
 // Chunks start with the link to the previous chunk, padded so that the blocks after it stay 16-byte aligned.
@@ -10,8 +12,6 @@ constexpr u32 kChunkLinkSize = 16;
 // Each pool grows by about a page at a time.
 constexpr u32 kChunkBytes = 4096;
 constexpr u32 kProcessMaxBlockSize = 500;
-
-CMemoryPoolArray* g_pMemoryPoolArray;
 
 #if TAVOLIN_PLATFORM_ALLOCATOR
 // Every block goes to the platform allocator, so the sanitizers see each pooled object on its own.
@@ -55,6 +55,7 @@ void CMemoryPool::SetChunkSize(u32 Bytes)
 
 void* CMemoryPool::Allocate()
 {
+    std::lock_guard<CSpinLock> Guard(m_Lock);
     // A chunk holds at least one block, so the free list is never empty after AddChunk.
     if (!m_pFreeList) AddChunk();
     ++m_NumBlocksInUse;
@@ -65,6 +66,7 @@ void* CMemoryPool::Allocate()
 
 void CMemoryPool::Free(void* Block)
 {
+    std::lock_guard<CSpinLock> Guard(m_Lock);
     --m_NumBlocksInUse;
     LinkOf(Block) = m_pFreeList;
     m_pFreeList = Block;
@@ -109,8 +111,9 @@ CMemoryPoolArray::~CMemoryPoolArray()
 
 CMemoryPoolArray* CMemoryPoolArray::Instance()
 {
-    if (!g_pMemoryPoolArray) g_pMemoryPoolArray = new (__FILE__, __LINE__) CMemoryPoolArray(kProcessMaxBlockSize);
-    return g_pMemoryPoolArray;
+    // Made once, by whichever thread asks first.
+    static CMemoryPoolArray* const s_pArray = new (__FILE__, __LINE__) CMemoryPoolArray(kProcessMaxBlockSize);
+    return s_pArray;
 }
 
 void* CMemoryPoolArray::Allocate(u32 Size, const char* File, int Line)

@@ -3,10 +3,30 @@
 
 #include "foundation/Types.h"
 
+#include <atomic>
 #include <cstddef>
+#include <thread>
+
+// A lock held for the few instructions of a free-list change: threads seldom meet there, so a waiting thread spins,
+// yielding its time slice meanwhile.
+class CSpinLock
+{
+public:
+    void lock() noexcept
+    {
+        while (m_bLocked.exchange(true, std::memory_order_acquire))
+            while (m_bLocked.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    void unlock() noexcept { m_bLocked.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_bLocked{false};
+};
 
 // One size of block, carved from chunks that stay until the pool is destroyed. Blocks carry no header; a free block
-// holds the link to the next free one. No lock: pools belong to the main thread.
+// holds the link to the next free one. Allocate and Free take the pool's lock: the sound threads make and release
+// pooled objects and strings while the main thread does. The counters are read without it.
 class CMemoryPool
 {
 public:
@@ -41,6 +61,7 @@ private:
     u32 m_BlocksPerChunk = 64;
     u32 m_NumBlocks = 0;
     u32 m_NumBlocksInUse = 0;
+    CSpinLock m_Lock;
 };
 
 // The pools of every 4-byte size class up to a largest size; larger requests go to the tracked allocator with the

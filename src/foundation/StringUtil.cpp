@@ -10,11 +10,12 @@ namespace
 {
 const char kWhiteSpace[] = "\t \r\n";
 
-// Folds the ASCII capitals only, on the byte taken as a signed character, as tolower does in the C locale.
+// Folds the ASCII capitals only. The byte is taken as unsigned, as every other comparison of the engine takes it:
+// bytes from 0x80 up fold to themselves and order after the ASCII range, and the terminator orders before every
+// character, so a folder's names follow the folder itself in a sorted list.
 inline int FoldChar(char Char)
 {
-    // Bytes from 0x80 up fold to themselves and order below the ASCII range; file lists are sorted in that order.
-    const int Code = static_cast<signed char>(Char); // NOLINT(bugprone-signed-char-misuse)
+    const int Code = static_cast<unsigned char>(Char);
     return (Code >= 'A' && Code <= 'Z') ? Code + ('a' - 'A') : Code;
 }
 

@@ -30,6 +30,7 @@ void ReplaceChar(char* Text, char From, char To);
 int IntToString(int Value, char* Buffer, int Radix);
 
 // Case-insensitive comparison: 0 when equal, else the difference of the folded characters where they first differ.
+// Only 'A' to 'Z' fold; bytes are unsigned, so 0x80 to 0xFF order after the ASCII range.
 int StrICmp(const char* A, const char* B);
 // The same over at most Count characters; 0 when Count is 0.
 int StrNICmp(const char* A, const char* B, u32 Count);

@@ -120,7 +120,8 @@ int WStrNICmp(const u16* A, const u16* B, u32 Count)
 
 int WStrNICmp(const u16* A, const char* B, u32 Count)
 {
-    return Compare(A, B, Count, kFolded, [](char Char) { return Fold(Widened(Char)); });
+    // Folded as the full comparison folds: the byte is its Latin-1 character.
+    return Compare(A, B, Count, kFolded, [](char Char) { return Fold(Latin1(Char)); });
 }
 
 const u16* WStrStr(const u16* Text, const u16* Sought)
@@ -146,7 +147,7 @@ const u16* WStrIStr(const u16* Text, const u16* Sought)
 const u16* WStrIStr(const u16* Text, const char* Sought)
 {
     const u32 Rest = Sought[0] ? static_cast<u32>(std::strlen(Sought + 1)) : 0;
-    return Search(Text, Sought, kFolded, Fold(Widened(Sought[0])),
+    return Search(Text, Sought, kFolded, Fold(Latin1(Sought[0])),
                   [Rest](const u16* T, const char* S) { return WStrNICmp(T, S, Rest); });
 }
 

@@ -20,7 +20,8 @@ int WStrNCmp(const u16* A, const u16* B, u32 Count);
 int WStrNCmp(const u16* A, const char* B, u32 Count);
 int WStrICmp(const u16* A, const u16* B);
 int WStrICmp(const u16* A, const char* B);
-// The 8-bit form compares with the signed byte widened to 16 bits (a byte from 0x80 gives 0xFF80 and up).
+// Case-insensitive forms take the byte as Latin-1, as StrICmp takes it unsigned, so every folded comparison
+// orders the same way.
 int WStrNICmp(const u16* A, const u16* B, u32 Count);
 int WStrNICmp(const u16* A, const char* B, u32 Count);
 

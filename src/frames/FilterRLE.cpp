@@ -41,6 +41,7 @@ enum class EEqual
 
 struct CRowEncoder
 {
+    CRowEncoder(EEqual TheEqual, int TheBpp, u32 Threshold) : Equal(TheEqual), Bpp(TheBpp), FillThreshold(Threshold) {}
     EEqual Equal;
     int Bpp;
     u32 FillThreshold;
@@ -57,8 +58,13 @@ struct CRowEncoder
             return p[3] == 0;
         }
     }
-    bool Same(const u8* a, const u8* b) const
+    // The palette index of every pixel of the row being encoded, looked up once per pixel.
+    mutable std::vector<u32> Keys;
+
+    bool Same(const u8* pRow, u32 i, u32 j) const
     {
+        const u8* a = pRow + i * Bpp;
+        const u8* b = pRow + j * Bpp;
         switch (Equal)
         {
         case EEqual::Byte:
@@ -66,7 +72,7 @@ struct CRowEncoder
         case EEqual::Word:
             return a[0] == b[0] && a[1] == b[1];
         case EEqual::PaletteKey:
-            return MatchKey(a) == MatchKey(b);
+            return Keys[i] == Keys[j];
         case EEqual::Pack565:
             return PackRGB565(a[2], a[1], a[0]) == PackRGB565(b[2], b[1], b[0]);
         case EEqual::Never:
@@ -84,13 +90,19 @@ struct CRowEncoder
     u32 RunAt(const u8* pRow, u32 i, u32 Limit) const
     {
         u32 n = 1;
-        while (n < Limit && Same(pRow + (i + n) * Bpp, pRow + i * Bpp))
+        while (n < Limit && Same(pRow, i + n, i))
             ++n;
         return Limit ? std::min(n, Limit) : 0;
     }
 
-    void EncodeRow(const u8* pRow, u32 Width, std::vector<u8>& Out) const
+    void RLEEncodeRow(const u8* pRow, u32 Width, std::vector<u8>& Out) const
     {
+        if (Equal == EEqual::PaletteKey)
+        {
+            Keys.resize(Width);
+            for (u32 i = 0; i < Width; ++i)
+                Keys[i] = IsHole(pRow + i * Bpp) ? 0 : MatchKey(pRow + i * Bpp);
+        }
         u32 p = 0;
         while (p < Width)
         {
@@ -132,7 +144,7 @@ struct CRowEncoder
 
 // Replaces the plain frame's main buffer and row table by a run-length plane and sets the compression bit. False
 // (frame unchanged) when the plane would not fit its 32-bit size word.
-bool EncodeFrame(CFrame* pFrame, const CRowEncoder& Encoder, u32 KindBit)
+bool RLEEncodeFrame(CFrame* pFrame, const CRowEncoder& Encoder, u32 KindBit)
 {
     const u32 Width = pFrame->m_Width, Height = pFrame->m_Height;
     std::vector<u8> Plane(4, 0);
@@ -146,8 +158,8 @@ bool EncodeFrame(CFrame* pFrame, const CRowEncoder& Encoder, u32 KindBit)
             return false;
         }
         pRows[y] = static_cast<u32>(Plane.size());
-        Encoder.EncodeRow(pFrame->m_pBuffer + static_cast<std::size_t>(pFrame->m_pRowTable[y]) * Encoder.Bpp, Width,
-                          Plane);
+        Encoder.RLEEncodeRow(pFrame->m_pBuffer + static_cast<std::size_t>(pFrame->m_pRowTable[y]) * Encoder.Bpp, Width,
+                             Plane);
     }
     if (Plane.size() > std::numeric_limits<u32>::max())
     {
@@ -164,6 +176,23 @@ bool EncodeFrame(CFrame* pFrame, const CRowEncoder& Encoder, u32 KindBit)
     pFrame->m_pRowTable = pRows;
     pFrame->m_Flags |= KindBit;
     return true;
+}
+
+// Drops the planes beside the main buffer (an uncompressed frame may carry a plain alpha plane there, which the
+// compressed forms would misread).
+void FreeLayerPlanes(CFrame* pFrame)
+{
+    for (u8** ppBuffer : {&pFrame->m_pBuffer80, &pFrame->m_pBuffer60, &pFrame->m_pBuffer40, &pFrame->m_pBuffer20})
+    {
+        delete[] * ppBuffer;
+        *ppBuffer = nullptr;
+    }
+    for (u32** ppRows :
+         {&pFrame->m_pRowTable80, &pFrame->m_pRowTable60, &pFrame->m_pRowTable40, &pFrame->m_pRowTable20})
+    {
+        delete[] * ppRows;
+        *ppRows = nullptr;
+    }
 }
 
 bool HasAlpha(CFrame& Frame)
@@ -288,10 +317,12 @@ bool CFilterRLEColor0::Apply(CFrameInterface* pInput, CRect*)
     switch (Depth)
     {
     case 8:
-        bResult = EncodeFrame(pFrame, {EEqual::Byte, 1, s_FillThreshold}, CFrameInterface::FLAG_RLE_OPACITY_LAYERS);
+        FreeLayerPlanes(pFrame);
+        bResult = RLEEncodeFrame(pFrame, {EEqual::Byte, 1, s_FillThreshold}, CFrameInterface::FLAG_RLE_OPACITY_LAYERS);
         break;
     case 16:
-        bResult = EncodeFrame(pFrame, {EEqual::Word, 2, s_FillThreshold}, CFrameInterface::FLAG_RLE_ALPHA_PLANE);
+        FreeLayerPlanes(pFrame);
+        bResult = RLEEncodeFrame(pFrame, {EEqual::Word, 2, s_FillThreshold}, CFrameInterface::FLAG_RLE_ALPHA_PLANE);
         break;
     case 24:
     case 32: {
@@ -326,12 +357,12 @@ bool CFilterRLEColor0::CompressFiveLayers(CFrame* pFrame, bool bDither)
         CopyAlphaRange(&Layers[i], &Copy, kRanges[i][0], kRanges[i][1]);
     if (bDither) DitherToGamePalette(pFrame);
     const CRowEncoder Encoder{EEqual::PaletteKey, 4, s_FillThreshold};
-    if (!EncodeFrame(pFrame, Encoder, CFrameInterface::FLAG_RLE_OPACITY_LAYERS)) return false;
+    if (!RLEEncodeFrame(pFrame, Encoder, CFrameInterface::FLAG_RLE_OPACITY_LAYERS)) return false;
     u8** ppBuffers[4] = {&pFrame->m_pBuffer80, &pFrame->m_pBuffer60, &pFrame->m_pBuffer40, &pFrame->m_pBuffer20};
     u32** ppRows[4] = {&pFrame->m_pRowTable80, &pFrame->m_pRowTable60, &pFrame->m_pRowTable40, &pFrame->m_pRowTable20};
     for (int i = 0; i < 4; ++i)
     {
-        if (HasAlpha(Layers[i]) && EncodeFrame(&Layers[i], Encoder, CFrameInterface::FLAG_RLE_OPACITY_LAYERS))
+        if (HasAlpha(Layers[i]) && RLEEncodeFrame(&Layers[i], Encoder, CFrameInterface::FLAG_RLE_OPACITY_LAYERS))
             MovePlane(Layers[i], ppBuffers[i], ppRows[i]);
         else
         {
@@ -361,25 +392,15 @@ bool CFilterRLEColor0::CompressAlphaPlane(CFrame* pFrame, int PostDepth, bool bD
         if (bDither) DitherTo565Levels(pFrame);
         OpaqueEqual = EEqual::Pack565, TranslucentEqual = EEqual::Pack565Alpha;
     }
-    if (!EncodeFrame(pFrame, {OpaqueEqual, 4, s_FillThreshold}, CFrameInterface::FLAG_RLE_ALPHA_PLANE)) return false;
-    for (u8** ppBuffer : {&pFrame->m_pBuffer80, &pFrame->m_pBuffer60, &pFrame->m_pBuffer40, &pFrame->m_pBuffer20})
-    {
-        delete[] * ppBuffer;
-        *ppBuffer = nullptr;
-    }
-    for (u32** ppRows :
-         {&pFrame->m_pRowTable80, &pFrame->m_pRowTable60, &pFrame->m_pRowTable40, &pFrame->m_pRowTable20})
-    {
-        delete[] * ppRows;
-        *ppRows = nullptr;
-    }
+    if (!RLEEncodeFrame(pFrame, {OpaqueEqual, 4, s_FillThreshold}, CFrameInterface::FLAG_RLE_ALPHA_PLANE)) return false;
+    FreeLayerPlanes(pFrame);
     if (!HasAlpha(Translucent)) return true;
     // Two identical planes: the bit-depth change turns the first into colours and the second into the alpha plane.
     CFrame AlphaCopy;
     AlphaCopy.CopyFrom(&Translucent);
     const CRowEncoder Encoder{TranslucentEqual, 4, s_FillThreshold};
-    if (!EncodeFrame(&Translucent, Encoder, CFrameInterface::FLAG_RLE_ALPHA_PLANE) ||
-        !EncodeFrame(&AlphaCopy, Encoder, CFrameInterface::FLAG_RLE_ALPHA_PLANE))
+    if (!RLEEncodeFrame(&Translucent, Encoder, CFrameInterface::FLAG_RLE_ALPHA_PLANE) ||
+        !RLEEncodeFrame(&AlphaCopy, Encoder, CFrameInterface::FLAG_RLE_ALPHA_PLANE))
         return false;
     MovePlane(Translucent, &pFrame->m_pBuffer80, &pFrame->m_pRowTable80);
     MovePlane(AlphaCopy, &pFrame->m_pBuffer60, &pFrame->m_pRowTable60);

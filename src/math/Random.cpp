@@ -98,6 +98,10 @@ float CRandom::GetRandomFloat(float Min, float Max)
 
 bool CRandom::RollChance(float Chance, float Tries)
 {
+    // Both come from data: a probability outside 0..1 or a negative count of tries would make the miss chance leave
+    // 0..1 and the threshold leave the range of its integer. NaN counts as no chance and no tries.
+    Chance = Chance > 0.0f ? (Chance < 1.0f ? Chance : 1.0f) : 0.0f;
+    Tries = Tries > 0.0f ? Tries : 0.0f;
     const float Miss = static_cast<float>(std::pow(1.0 - static_cast<double>(Chance), static_cast<double>(Tries)));
     const u32 Threshold = static_cast<u32>((1.0f - Miss) * 65535.0f);
     return NextWord() % 65535u < Threshold;

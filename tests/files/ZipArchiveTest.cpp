@@ -410,6 +410,36 @@ TEST_F(ZipArchiveTest, EnumerationReportsFilesAndFolders)
     EXPECT_EQ(Names.m_Sizes, (std::vector<u32>{1, 4}));
 }
 
+TEST_F(ZipArchiveTest, NamesWithBytesAboveTheAsciiRangeAreListed)
+{
+    // UTF-8 names as common tools write them: a capital U with diaeresis, and a C with cedilla.
+    const std::string Umlaut = "\xc3\x9c.txt";
+    const std::string Cedilla = std::string("\xc3\x87") + "a.ogg";
+    CZipArchive Archive;
+    ASSERT_EQ(Load(Archive, MakeTestZip({{"a.txt", "alpha"}, {Umlaut, "umlaut"}, {"Music/" + Cedilla, kOgg}})), 1);
+    const struct
+    {
+        const char* Folder;
+        int PathFlag;
+        std::vector<std::string> Expected;
+    } Cases[] = {
+        {"", ENUM_FULL_PATH_AND_NAME, {"a.txt", "Music/" + Cedilla, Umlaut}},
+        {"Music/", ENUM_NAME_ONLY, {Cedilla}},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Folder);
+        CFileEnumInputs Inputs;
+        Inputs.SetFiles(Case.Folder, "");
+        Inputs.SetPathAndNameFlag(Case.PathFlag);
+        CCollectNames Names;
+        Archive.EnumerateFiles(&Names, Inputs);
+        EXPECT_EQ(Names.m_Names, Case.Expected);
+    }
+    EXPECT_EQ(ReadEntry(Archive, "\xc3\x9c.TXT"), "umlaut");
+    EXPECT_EQ(ReadEntry(Archive, ("music/" + Cedilla).c_str()), kOgg);
+}
+
 TEST_F(ZipArchiveTest, PreEnumeratedOpensReachOnlyReportedEntries)
 {
     CZipArchive Archive;

@@ -1,6 +1,8 @@
 // Tests of the growable arrays and lists.
 #include "foundation/ArrayPOD.h"
+#include "foundation/JString.h"
 #include "foundation/List.h"
+#include "foundation/LocalizedText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,21 @@
 
 namespace
 {
+template <class T>
+concept CanHoldInArrayPOD = requires
+{
+    typename CArrayPOD<T>;
+}
+&&requires(CArrayPOD<T>& Array)
+{
+    Array.Add(T());
+};
+
+u32 RefCountOf(const CJString& S)
+{
+    return reinterpret_cast<const CJStringData*>(S.GetpChars() - CJStringData::kHeaderSize)->m_RefCount.load();
+}
+
 template <class A> std::string Text(const A& Array)
 {
     std::string Out = std::to_string(Array.GetNumItems());
@@ -110,19 +127,29 @@ TEST(CArrayPOD, FreeAllReleasesStorageAndRestartsWithOneSlot)
 
 TEST(CArrayPOD, ClassItemsAreConstructedAndDestroyedExactlyOnce)
 {
-    auto Shared = std::make_shared<int>(1);
+    CJString Shared("shared text");
+    const char* Buffer = Shared.GetpChars();
     {
-        CArrayPOD<std::shared_ptr<int>> Array;
+        CArrayPOD<CJString> Array;
         for (int i = 0; i < 30; ++i)
             Array.Add(Shared);
-        EXPECT_EQ(Shared.use_count(), 31);
+        EXPECT_EQ(RefCountOf(Shared), 31u);
         Array.RemoveAt(3);
         Array.InsertAt(0) = Shared;
         Array.Add(Array[0]); // an item of the array itself, added while the storage grows
-        EXPECT_EQ(Shared.use_count(), 32);
+        EXPECT_EQ(RefCountOf(Shared), 32u);
         EXPECT_EQ(Array.GetNumItems(), 31u);
+        EXPECT_EQ(Array[30].GetpChars(), Buffer);
     }
-    EXPECT_EQ(Shared.use_count(), 1);
+    EXPECT_EQ(RefCountOf(Shared), 1u);
+}
+
+TEST(CArrayPOD, AcceptsOnlyTypesThatMoveAsBytes)
+{
+    // Moving a std::string as bytes leaves its short text pointing into the old storage; such types do not compile.
+    static_assert(CanHoldInArrayPOD<int> && CanHoldInArrayPOD<const char*> && CanHoldInArrayPOD<CJString>);
+    static_assert(CanHoldInArrayPOD<CLocalizedTextEntry>);
+    static_assert(!CanHoldInArrayPOD<std::string> && !CanHoldInArrayPOD<std::shared_ptr<int>>);
 }
 
 TEST(CArrayPOD, DeleteAllDeletesOwnedItemsLastFirst)

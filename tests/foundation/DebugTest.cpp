@@ -155,6 +155,48 @@ TEST(DebugAlloc, PointerNoLiveBlockHoldsIsLeftAlone)
     EXPECT_EQ(CurrentBytes(), Before - 100);
 }
 
+TEST(DebugAlloc, LargeBlockReleasedTwiceIsReportedAndIgnored)
+{
+    SKIP_WITHOUT_TRACKING();
+    // A block this large is mapped apart and unmapped when freed: its old header cannot even be read any more.
+    constexpr std::size_t kLarge = 1 << 20;
+    const u64 Before = CurrentBytes();
+    for (int Round = 0; Round < 2; ++Round)
+    {
+        void* Large = DebugAlloc(kLarge, __FILE__, __LINE__, kDebugAllocArray);
+        void* Neighbour = DebugAlloc(64, __FILE__, __LINE__, kDebugAllocArray);
+        DebugFree(Large, kDebugAllocArray);
+        testing::internal::CaptureStderr();
+        DebugFree(Large, kDebugAllocArray);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("not a live tracked block"), std::string::npos);
+        EXPECT_TRUE(DebugIsBlockValid(HeaderOf(Neighbour)));
+        DebugFree(Neighbour, kDebugAllocArray);
+    }
+    EXPECT_EQ(CurrentBytes(), Before);
+}
+
+TEST(DebugAlloc, ManyLiveBlocksAreEachFoundOnce)
+{
+    SKIP_WITHOUT_TRACKING();
+    // Enough blocks to grow the table of live blocks several times, released in an order unlike the allocation's.
+    constexpr int kCount = 5000;
+    std::vector<void*> Blocks;
+    for (int i = 0; i < kCount; ++i)
+        Blocks.push_back(DebugAlloc(static_cast<std::size_t>(i % 7), __FILE__, __LINE__, kDebugAllocObject));
+    for (int i = 0; i < kCount; i += 2)
+        DebugFree(Blocks[static_cast<std::size_t>(i)], kDebugAllocObject);
+    for (int i = 1; i < kCount; i += 2)
+        EXPECT_TRUE(DebugIsBlockValid(HeaderOf(Blocks[static_cast<std::size_t>(i)])));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < kCount; ++i)
+        DebugFree(Blocks[static_cast<std::size_t>(i)], kDebugAllocObject);
+    const std::string Reports = testing::internal::GetCapturedStderr();
+    std::size_t Count = 0;
+    for (std::size_t At = Reports.find("not a live"); At != std::string::npos; At = Reports.find("not a live", At + 1))
+        ++Count;
+    EXPECT_EQ(Count, static_cast<std::size_t>(kCount / 2));
+}
+
 TEST(DebugAlloc, ZeroByteAllocationsAreDistinctLiveBlocks)
 {
     void* First = Escape(::operator new(0));

@@ -1,6 +1,7 @@
 // Tests of CJString formatting, fill-in placeholders, number conversions and the 16-bit escape.
 #include "foundation/JString.h"
 
+#include "foundation/Debug.h"
 #include "foundation/JStringTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,14 @@ TEST(CJStringFormat, Thousands)
         const char* Expected;
     };
     const Case Cases[] = {
-        {1234567, "1,234,567"},      {999, "999"}, {1000, "1,000"}, {0, "0"}, {-123, "-,123"}, {-1234, "-1,234"},
+        {1234567, "1,234,567"},
+        {999, "999"},
+        {1000, "1,000"},
+        {0, "0"},
+        {-123, "-123"},
+        {-123456, "-123,456"},
+        {INT_MIN, "-2,147,483,648"},
+        {-1234, "-1,234"},
         {INT_MIN, "-2,147,483,648"},
     };
     for (const Case& C : Cases)
@@ -288,6 +296,23 @@ TEST(CJStringEscape, DecodingCases)
     CJString AlreadyWide = Wide({'U', 'N', 'I', 'C', 'O', 'D', 'E', '-', 'H', 'E', 'X', '<', '>'});
     AlreadyWide.DecodeUnicodeHex();
     EXPECT_EQ(AlreadyWide.GetLen(), 13);
+}
+
+TEST(CJStringEscape, DecodingIsOnePass)
+{
+    // Every escape used to rebuild the whole string: thousands of them allocated the text thousands of times over.
+    constexpr int kEscapes = 4000;
+    std::string Text;
+    for (int i = 0; i < kEscapes; ++i)
+        Text += "UNICODE-HEX<263A>.";
+    CJString S(Text.c_str());
+    const u64 Before = DebugGetMemoryCounters().Total; // counts only with the tracking allocator
+    S.DecodeUnicodeHex();
+    const u64 Allocated = DebugGetMemoryCounters().Total - Before;
+    EXPECT_LT(Allocated, 8 * Text.size());
+    ASSERT_EQ(S.GetLen(), 2 * kEscapes);
+    EXPECT_EQ(S.GetAt(0), 0x263A);
+    EXPECT_EQ(S.GetAt(2 * kEscapes - 1), '.');
 }
 
 TEST(CJStringEscape, RoundTripKeepsTextThatLooksLikeAnEscape)

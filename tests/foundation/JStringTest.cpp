@@ -169,6 +169,76 @@ TEST(CJString, SetCharAboveByteRangeWidensTheString)
     EXPECT_EQ(S.GetLen(), 1);
 }
 
+TEST(CJString, SetCharAtTheCapacityTakesOnlyAZero)
+{
+    CJString S("abcdef");
+    S.SetChar(2, 0);
+    EXPECT_EQ(S.GetLen(), 2);
+    S.SetChar(2, 'x'); // the text runs on to the next zero again
+    EXPECT_STREQ(S.GetpChars(), "abxdef");
+    EXPECT_EQ(S.GetLen(), 6);
+    S.SetChar(6, 0);
+    EXPECT_EQ(S.GetLen(), 6);
+    EXPECT_DEATH(S.SetChar(6, 'x'), "failed assertion");
+    // Widening for a character keeps the capacity, so an index beyond the text stays valid.
+    S.SetChar(2, 0);
+    S.SetChar(4, 0x263A);
+    EXPECT_EQ(S.GetCapacity(), 6);
+    EXPECT_EQ(CharsOf(S), (std::vector<int>{'a', 'b'}));
+}
+
+TEST(CJString, AppendingOneCharacterAtATimeMovesTheBufferRarely)
+{
+    // Exact-size growth moved the whole text at every character; growing by half again moves it a few dozen times.
+    struct Appender
+    {
+        const char* Name;
+        void (*Append)(CJString&, int);
+    };
+    const Appender Appenders[] = {
+        {"+= char", [](CJString& S, int i) { S += static_cast<char>('a' + i % 26); }},
+        {"Append bytes", [](CJString& S, int i) { S.Append("xyz" + i % 3, 1); }},
+        {"AppendChar", [](CJString& S, int i) { S.AppendChar('0' + i % 10, 1); }},
+        {"+= u16", [](CJString& S, int i) { S += static_cast<u16>(0x263A + i % 2); }},
+        {"Append string", [](CJString& S, int) { S.Append(CJString("q")); }},
+    };
+    constexpr int kCount = 200000;
+    for (const Appender& A : Appenders)
+    {
+        SCOPED_TRACE(A.Name);
+        CJString S("start");
+        int Moves = 0;
+        for (int i = 0; i < kCount; ++i)
+        {
+            const void* Before = S.GetpChars();
+            A.Append(S, i);
+            Moves += S.GetpChars() != Before;
+        }
+        EXPECT_EQ(S.GetLen(), 5 + kCount);
+        EXPECT_LT(Moves, 64);
+    }
+}
+
+TEST(CJString, LengthFollowsDirectWritesAndEmbeddedZeros)
+{
+    CJString S("abc");
+    char* Buffer = S.GetBuffer(10);
+    std::strcpy(Buffer, "abcdefgh");
+    EXPECT_EQ(S.GetLen(), 8); // seen before the buffer is released
+    S.ReleaseBuffer();
+    S += "i";
+    EXPECT_STREQ(S.GetpChars(), "abcdefghi");
+    S.Append("j\0k", 3); // the text ends at the zero
+    EXPECT_EQ(S.GetLen(), 10);
+    S += "l";
+    EXPECT_STREQ(S.GetpChars(), "abcdefghijl");
+    S.ReplaceChar('c', 0);
+    EXPECT_EQ(S.GetLen(), 2);
+    S.AppendFormat("%c%c", 'x', 0);
+    EXPECT_STREQ(S.GetpChars(), "abx");
+    EXPECT_EQ(S.GetLen(), 3);
+}
+
 TEST(CJString, WidthConversions)
 {
     CJString S = Wide({0x41, 0x263A, 0xE9});
@@ -351,6 +421,20 @@ TEST(CJString, LongTextsGrowAndCompare)
     EXPECT_EQ(S.Compare(T), 0);
     T.SetChar(3999, 'y');
     EXPECT_LT(S.Compare(T), 0);
+
+    // 16-bit texts compare by value even where their bytes in memory order the other way (0x100 against 0xFF).
+    std::vector<u16> Chars(100, 'a');
+    Chars.push_back(0);
+    CJString WideA(Chars.data());
+    Chars[70] = 0x100;
+    CJString WideB(Chars.data());
+    Chars[70] = 0xFF;
+    CJString WideC(Chars.data());
+    EXPECT_LT(WideA.Compare(WideB), 0);
+    EXPECT_GT(WideB.Compare(WideC), 0);
+    EXPECT_LT(WideC.Compare(WideB), 0);
+    EXPECT_EQ(WideB.Compare(CJString(WideB.GetpWideChars())), 0);
+    EXPECT_LT(WideA.Mid(0, 99).Compare(WideA), 0);
 }
 
 TEST(CJString, EveryBufferGoesBackToThePools)
@@ -371,6 +455,6 @@ TEST(CJString, EveryBufferGoesBackToThePools)
         E.FreeExtra();
     }
     EXPECT_EQ(PoolBlocksInUse(), Before);
-    EXPECT_EQ(CJString::GetEmptyData()->m_RefCount, 1u);
+    EXPECT_EQ(CJString::GetEmptyData()->m_RefCount.load(), 1u);
     EXPECT_EQ(CJString::GetEmptyData()->Chars()[0], 0);
 }

@@ -4,7 +4,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
+#include <limits>
 #include <string>
 
 namespace
@@ -211,8 +211,38 @@ TEST(CJStringTime, ClockAndDurationTexts)
     EXPECT_STREQ(Text.GetpChars(), "12:07:02s");
     Text.FormatDuration(1065.0f);
     EXPECT_STREQ(Text.GetpChars(), "17:45");
+    // A whole hour or day shows in the larger unit.
     Text.FormatDuration(3600.0f);
-    EXPECT_STREQ(Text.GetpChars(), "0:00");
+    EXPECT_STREQ(Text.GetpChars(), "1:00:00s");
     Text.FormatDuration(86400.0f);
-    EXPECT_STREQ(Text.GetpChars(), "0:00:00s");
+    EXPECT_STREQ(Text.GetpChars(), "1d 0:00m");
+    Text.FormatDuration(3599.0f);
+    EXPECT_STREQ(Text.GetpChars(), "59:59");
+}
+
+TEST(CJStringTime, ValuesFromDamagedFilesSaturate)
+{
+    const float Huge[] = {1.0e30f, std::numeric_limits<float>::infinity()};
+    CJString Text;
+    CJString Capped;
+    for (const float Seconds : Huge)
+    {
+        Capped.FormatTime(1.0e11f);
+        Text.FormatTime(Seconds);
+        EXPECT_STREQ(Text.GetpChars(), Capped.GetpChars());
+        Capped.FormatDuration(1.0e11f);
+        Text.FormatDuration(Seconds);
+        EXPECT_STREQ(Text.GetpChars(), Capped.GetpChars());
+        Capped.FormatTimeHundredths("%d:%02d:%02d", 1.0e11f);
+        Text.FormatTimeHundredths("%d:%02d:%02d", Seconds);
+        EXPECT_STREQ(Text.GetpChars(), Capped.GetpChars());
+    }
+    EXPECT_EQ(Text.GetpChars()[0], '1'); // positive, not a wrapped negative
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    Text.FormatTime(NaN);
+    EXPECT_STREQ(Text.GetpChars(), "00:00:00");
+    Text.FormatDuration(NaN);
+    EXPECT_STREQ(Text.GetpChars(), "0:00");
+    Text.FormatTimeHundredths("%d:%02d:%02d", -NaN);
+    EXPECT_STREQ(Text.GetpChars(), "0:00:00");
 }

@@ -1,6 +1,8 @@
 // Tests of the 8-bit text helpers.
 #include "foundation/StringUtil.h"
 
+#include "foundation/JString.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -94,9 +96,10 @@ TEST(StringUtil, CaseInsensitiveComparison)
         int ExpectedSign;
     };
     const Case Cases[] = {
-        {"Hello", "hELLO", 99, 0}, {"abc", "abd", 99, -1}, {"abd", "ABC", 99, 1}, {"ab", "abc", 99, -1},
-        {"abc", "ab", 99, 1},      {"", "", 99, 0},        {"abc", "ABX", 2, 0},  {"abc", "xyz", 0, 0},
-        {"ab", "AB", 5, 0},        {"[", "a", 99, -1},     {"\xe9", "a", 99, -1},
+        {"Hello", "hELLO", 99, 0}, {"abc", "abd", 99, -1}, {"abd", "ABC", 99, 1},  {"ab", "abc", 99, -1},
+        {"abc", "ab", 99, 1},      {"", "", 99, 0},        {"abc", "ABX", 2, 0},   {"abc", "xyz", 0, 0},
+        {"ab", "AB", 5, 0},        {"[", "a", 99, -1},     {"\xe9", "a", 99, 1},   {"\xe9", "", 99, 1},
+        {"\xc9", "\xe9", 99, -1},  {"a\xe9", "AZ", 99, 1}, {"\xff", "\xfe", 1, 1},
     };
     for (const Case& C : Cases)
     {
@@ -106,10 +109,18 @@ TEST(StringUtil, CaseInsensitiveComparison)
             EXPECT_EQ(Sign(StrICmp(C.A, C.B)), C.ExpectedSign) << C.A << " / " << C.B;
         }
     }
-    // The difference is that of the lower-case characters; bytes from 0x80 count as negative.
+    // The difference is that of the lower-case characters; bytes from 0x80 are unsigned and fold to themselves.
     EXPECT_EQ(StrICmp("A", "c"), 'a' - 'c');
     EXPECT_EQ(StrICmp("[", "A"), '[' - 'a');
-    EXPECT_EQ(StrICmp("\xe9", "a"), -23 - 'a');
+    EXPECT_EQ(StrICmp("\xe9", "a"), 0xE9 - 'a');
+    // Every case-insensitive form orders a high byte the same way.
+    EXPECT_GT(CompareIgnoringWhiteSpace("\xe9", "a"), 0);
+    EXPECT_GT(CJString("\xe9").CompareNoCase("a"), 0);
+    EXPECT_GT(CJString("\xe9").CompareNoCaseN("a", 1), 0);
+    const u16 WideE[] = {0xE9, 0};
+    EXPECT_GT(CJString(WideE).CompareNoCase("a"), 0);
+    EXPECT_GT(CJString(WideE).CompareNoCaseN("a", 1), 0);
+    EXPECT_LT(CJString("a").CompareNoCase(CJString(WideE)), 0);
 }
 
 TEST(StringUtil, CaseInsensitiveSearch)

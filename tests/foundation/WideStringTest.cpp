@@ -107,12 +107,15 @@ TEST(WideString, ComparisonsOfTwoWideTexts)
 TEST(WideString, ComparisonsWithAnEightBitText)
 {
     const auto A = W(u"A");
-    // The full comparison takes the byte as Latin-1, the counted one as a signed character.
+    // The full comparison takes the byte as Latin-1, the counted one as a signed character; the case-insensitive
+    // forms both take it as Latin-1.
     EXPECT_EQ(WStrCmp(A.data(), "\xe9"), 65 - 233);
     EXPECT_EQ(WStrNCmp(A.data(), "\xe9", 1), 65 - (-23));
     EXPECT_EQ(WStrICmp(A.data(), "\xe9"), 65 - 233);
-    EXPECT_EQ(WStrNICmp(A.data(), "\xe9", 1), 65 - 0xFFE9);
-    EXPECT_EQ(WStrNICmp(W(u"\uffe9").data(), "\xe9", 1), 0);
+    EXPECT_EQ(WStrNICmp(A.data(), "\xe9", 1), 65 - 233);
+    EXPECT_EQ(WStrNICmp(W(u"\u00e9").data(), "\xe9", 1), 0);
+    const auto Accented = W(u"x\u00e9");
+    EXPECT_EQ(WStrIStr(Accented.data(), "\xe9"), Accented.data() + 1);
 
     EXPECT_EQ(WStrCmp(W(u"Hello").data(), "Hello"), 0);
     EXPECT_EQ(WStrICmp(W(u"hello").data(), "HELLO"), 0);

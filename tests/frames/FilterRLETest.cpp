@@ -277,6 +277,14 @@ TEST_F(RunLength, AlphaPlaneHoldsOneByteForEachCopiedPixelAndEachFill)
     EXPECT_TRUE(ValidateRunLengthPlane(Frame.m_pBuffer80, Frame.m_pRowTable80, 1, 18, 2, Frame.m_pBuffer60,
                                        Frame.m_pRowTable60));
 
+    // A 16-bit frame keeps only its main plane; a plain alpha plane beside it is not taken for a run-length one.
+    Frame.Create(4, 1, 16);
+    Store16(Frame.m_pBuffer + 2, 0x1234);
+    Frame.m_pBuffer80 = JNEW u8[4]{0xFF, 0xFF, 0xFF, 0xFF};
+    ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_8_BIT, 0));
+    EXPECT_EQ(Frame.m_pBuffer80, nullptr);
+    EXPECT_EQ(PlaneBytes(Frame.m_pBuffer), (std::vector<u8>{0x81, 0x41, 0x34, 0x12, 0x82}));
+
     // Without translucent pixels the two planes stay null.
     Make32(Frame, 4, 1, {Argb(255, 1, 1, 1), 0, Argb(3, 1, 1, 1), Argb(252, 9, 9, 9)});
     ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_8_BIT, 16));
@@ -480,4 +488,51 @@ TEST_F(RunLength, DitheringSpreadsTheErrorUnlessTheChoiceIsTooFar)
     r = g = b = 0.5f;
     Far.BeginPixel(r, g, b);
     EXPECT_FLOAT_EQ(r, 0.5f + 0.2f * 7.0f / 16.0f);
+}
+
+TEST_F(RunLength, DitheredChainsDitherTheOpaqueLayerBeforeCompressing)
+{
+    const int Width = 32, Height = 32;
+    const std::vector<u32> Grey(Width * Height, Argb(255, 128, 128, 128));
+    // 16 bits: 5-6-5 levels of red around 15.56.
+    CFrame Frame;
+    Make32(Frame, Width, Height, Grey);
+    ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_8_BIT, 16, true));
+    double Sum = 0;
+    for (long v : Decode(Frame.m_pBuffer, Frame.m_pRowTable, Width, Height, 2))
+        Sum += static_cast<double>(v >> 11);
+    EXPECT_NEAR(Sum / (Width * Height), 128.0 / 255.0 * 31.0, 0.05);
+
+    // 8 bits: the cube's greys 102 and 153 mixed to average 128.
+    Make32(Frame, Width, Height, Grey);
+    ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_5_LEVELS, 8, true));
+    Sum = 0;
+    for (long v : Decode(Frame.m_pBuffer, Frame.m_pRowTable, Width, Height, 1))
+    {
+        u8 r, g, b;
+        CubePalette().GetColor(static_cast<int>(v), r, g, b);
+        EXPECT_TRUE(r == g && g == b && (r == 102 || r == 153)) << v;
+        Sum += r;
+    }
+    EXPECT_NEAR(Sum / (Width * Height), 128.0, 1.0);
+}
+
+TEST_F(RunLength, DepthChangeRefusesDamagedPlanes)
+{
+    std::vector<u32> Pixels(40, Argb(255, 9, 8, 7));
+    Pixels[3] = Argb(100, 1, 2, 3);
+    for (int Damage = 0; Damage < 3; ++Damage)
+    {
+        CFrame Frame;
+        Make32(Frame, 20, 2, Pixels);
+        ASSERT_TRUE(Run(Frame, CFilterRLEColor0::ALPHA_8_BIT, 0));
+        const std::vector<u8> Before = PlaneBytes(Frame.m_pBuffer);
+        if (Damage == 0) Frame.m_pBuffer[4] = 0x00;                             // a zero count
+        if (Damage == 1) Frame.m_pBuffer[4] = 0x7F;                             // a fill past the row's end
+        if (Damage == 2) std::swap(Frame.m_pRowTable[0], Frame.m_pRowTable[1]); // rows out of order
+        CFilterChangeBitDepth To16(false, 16);
+        EXPECT_FALSE(To16.Apply(&Frame, nullptr)) << Damage;
+        EXPECT_EQ(Frame.GetBitDepth(), 32);
+        EXPECT_EQ(PlaneBytes(Frame.m_pBuffer).size(), Before.size());
+    }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -182,6 +183,29 @@ TEST(CRandom, CertainAndImpossibleChances)
         EXPECT_FALSE(Random.RollChance(0.0f, 1.0f));
         EXPECT_FALSE(Random.RollChance(0.0f, 10.0f));
     }
+}
+
+TEST(CRandom, ChancesAndTriesFromDataAreClamped)
+{
+    // A probability beyond 0..1 counts as certain or impossible, negative or NaN tries as none; each roll still
+    // draws one word, so the sequence after it is the same.
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    CRandom Random;
+    Random.Seed(21);
+    CRandom Reference;
+    Reference.Seed(21);
+    for (int n = 0; n < 200; ++n)
+    {
+        EXPECT_TRUE(Random.RollChance(2.0f, 1.0f));
+        EXPECT_FALSE(Random.RollChance(-1.0f, 1.0f));
+        EXPECT_FALSE(Random.RollChance(0.5f, -3.0f));
+        EXPECT_FALSE(Random.RollChance(NaN, 1.0f));
+        EXPECT_FALSE(Random.RollChance(0.5f, NaN));
+        EXPECT_TRUE(Random.RollChance(0.5f, std::numeric_limits<float>::infinity()));
+        for (int k = 0; k < 6; ++k)
+            Reference.GetRandom(0xFFFFFFFFu);
+    }
+    EXPECT_EQ(Random.GetRandom(0xFFFFFFFFu), Reference.GetRandom(0xFFFFFFFFu));
 }
 
 TEST(CRandom, ChancesFollowTheirProbability)
