@@ -73,11 +73,13 @@ int Clamp(int Value, int Low, int High)
 void CFreeTypeFontFace::Create(const char* FileName, float PointSize)
 {
     CJString Error;
-    if (!Open(FileName, PointSize, &Error)) FatalFontError(Error.GetpChars(), 0);
+    int ErrorCode = 0;
+    if (!Open(FileName, PointSize, &Error, &ErrorCode)) FatalFontError(Error.GetpChars(), ErrorCode);
 }
 
-bool CFreeTypeFontFace::Open(const char* FileName, float PointSize, CJString* pError)
+bool CFreeTypeFontFace::Open(const char* FileName, float PointSize, CJString* pError, int* pErrorCode)
 {
+    if (pErrorCode) *pErrorCode = 0;
     Destroy();
     if (!s_Library)
     {
@@ -105,13 +107,19 @@ bool CFreeTypeFontFace::Open(const char* FileName, float PointSize, CJString* pE
         bOpened = FT_Open_Face(s_Library, &pData->m_OpenArgs, 0, &pData->m_Face) == 0;
         if (!bOpened) pData->m_Face = nullptr;
     }
-    if (!bOpened)
+    // Letters are looked up by Unicode code: a face without that map is refused when it opens.
+    const FT_Error CharmapError = bOpened ? FT_Select_Charmap(pData->m_Face, FT_ENCODING_UNICODE) : 0;
+    if (!bOpened || CharmapError)
     {
-        if (pError)
+        if (pError && CharmapError)
+            *pError = "Invalid charmap.\n";
+        else if (pError)
         {
             *pError = FileName ? FileName : "";
             *pError += " is not a font file or could not be opened";
         }
+        if (pErrorCode) *pErrorCode = CharmapError;
+        if (pData->m_Face) FT_Done_Face(pData->m_Face);
         delete pData;
         if (s_NumOpenFaces == 0)
         {

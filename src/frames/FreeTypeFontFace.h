@@ -17,10 +17,12 @@ public:
     CFreeTypeFontFace(const CFreeTypeFontFace&) = delete;
     CFreeTypeFontFace& operator=(const CFreeTypeFontFace&) = delete;
 
-    // Opens the face; a file that cannot be opened or holds no face ends the program with a message (exit 1).
+    // Opens the face; a file that cannot be opened, holds no face or no Unicode character map ends the program with
+    // a message (exit 1).
     void Create(const char* FileName, float PointSize);
-    // The same without ending the program: false, with the reason in *pError (may be null), when it fails.
-    bool Open(const char* FileName, float PointSize, CJString* pError);
+    // The same without ending the program: false, with the reason and FreeType's error code in *pError and
+    // *pErrorCode (either may be null), when it fails.
+    bool Open(const char* FileName, float PointSize, CJString* pError, int* pErrorCode = nullptr);
     void Destroy();
     bool IsOpen() const { return m_pData != nullptr; }
 

@@ -335,6 +335,31 @@ TEST_F(Fonts, AMissingFaceIsAClearFatalErrorAndOpenReportsIt)
             if (Cut.RenderGlyph(&Letter, static_cast<unsigned short>(Code), &White))
                 EXPECT_LE(static_cast<int>(Letter.GetHeight()), 4 * 12 + 64);
     }
+    // A face whose character maps are none of Unicode's is refused, naming the reason.
+    std::string Mapless = Whole;
+    auto Word = [&Mapless](std::size_t At) {
+        return (static_cast<unsigned char>(Mapless[At]) << 8) | static_cast<unsigned char>(Mapless[At + 1]);
+    };
+    for (std::size_t Table = 0; Table < static_cast<std::size_t>(Word(4)); ++Table)
+    {
+        const std::size_t Record = 12 + 16 * Table;
+        // Without glyph names FreeType cannot make up a Unicode map either.
+        if (Mapless.compare(Record, 4, "post") == 0) Mapless[Record] = 'x';
+        if (Mapless.compare(Record, 4, "cmap") != 0) continue;
+        const std::size_t Cmap = (static_cast<std::size_t>(Word(Record + 8)) << 16) | Word(Record + 10);
+        for (std::size_t Map = 0; Map < static_cast<std::size_t>(Word(Cmap + 2)); ++Map)
+        {
+            Mapless[Cmap + 4 + 8 * Map] = 0; // Macintosh, Japanese
+            Mapless[Cmap + 4 + 8 * Map + 1] = 1;
+            Mapless[Cmap + 4 + 8 * Map + 2] = 0;
+            Mapless[Cmap + 4 + 8 * Map + 3] = 1;
+        }
+    }
+    WriteFile("Data/Resources/Mapless.ttf", Mapless);
+    int Code = 0;
+    EXPECT_FALSE(Face.Open("Resources/Mapless.ttf", 12.0f, &Error, &Code));
+    EXPECT_STREQ(Error.GetpChars(), "Invalid charmap.\n");
+    EXPECT_NE(Code, 0);
     // Faces still open after the failures.
     EXPECT_TRUE(Face.Open("Resources/!default.ttf", 12.0f, nullptr));
     Face.Destroy();
