@@ -1,6 +1,9 @@
 // Blit speed on 5-6-5 frames: the project's loops beside memcpy of the same bytes, SDL 1.2's SDL_BlitSurface and
 // pixman's pixman_image_composite, each pair printed as a ratio after the run.
 #include "blit/BlitNormal.h"
+#include "blit/BlitNormalScale.h"
+#include "blit/BlitNormalWithGammaCorrection.h"
+#include "blit/BlitNormalWrap.h"
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "frames/FilterBitDepth.h"
@@ -236,6 +239,158 @@ void BM_Alpha32_ProjectRunLength(benchmark::State& State)
     }
 }
 
+// Scaling, conversion and presenting: a 320 x 240 picture stretched over the screen (nearest neighbour), an opaque
+// 32-bit screen converted to 5-6-5, and the brightened present of a whole screen.
+struct CScaleFixture
+{
+    static constexpr int kWidth = 320, kHeight = 240;
+    CFrame Picture, Screen32;
+    SDL_Surface *pSdlPicture = nullptr, *pSdlScreen32 = nullptr;
+    pixman_image_t* pPixPicture = nullptr;
+
+    CScaleFixture()
+    {
+        CFixture& F = Fixture();
+        Picture.Create(kWidth, kHeight, 16);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            reinterpret_cast<u16*>(Picture.m_pBuffer)[i] = static_cast<u16>(i * 40503u >> 3);
+        Screen32.Create(kScreenWidth, kScreenHeight, 32);
+        for (int i = 0; i < kScreenWidth * kScreenHeight; ++i)
+            reinterpret_cast<u32*>(Screen32.m_pBuffer)[i] = (i * 2654435761u) | 0xFF000000u;
+        pSdlPicture =
+            SDL_CreateRGBSurfaceFrom(Picture.m_pBuffer, kWidth, kHeight, 16, kWidth * 2, 0xF800, 0x07E0, 0x001F, 0);
+        // No per-pixel alpha: SDL's plain conversion blit.
+        pSdlScreen32 = SDL_CreateRGBSurfaceFrom(Screen32.m_pBuffer, kScreenWidth, kScreenHeight, 32, kScreenWidth * 4,
+                                                0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+        pPixPicture = pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, kHeight,
+                                               reinterpret_cast<uint32_t*>(Picture.m_pBuffer), kWidth * 2);
+        pixman_transform_t Transform;
+        pixman_transform_init_scale(&Transform, pixman_double_to_fixed(double(kWidth) / kScreenWidth),
+                                    pixman_double_to_fixed(double(kHeight) / kScreenHeight));
+        pixman_image_set_transform(pPixPicture, &Transform);
+        pixman_image_set_filter(pPixPicture, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        (void)F;
+    }
+};
+
+CScaleFixture& ScaleFixture()
+{
+    static CScaleFixture s_Fixture;
+    return s_Fixture;
+}
+
+void BM_Scale_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CScaleFixture& S = ScaleFixture();
+    for (auto _ : State)
+    {
+        CRect SourceRect(0, 0, S.kWidth, S.kHeight), DestRect(0, 0, kScreenWidth, kScreenHeight);
+        F.Screen.Blit(&S.Picture, &SourceRect, &DestRect, &GetBlitNormalScale());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Scale_SDL(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CScaleFixture& S = ScaleFixture();
+    for (auto _ : State)
+    {
+        SDL_SoftStretch(S.pSdlPicture, nullptr, F.pSdlScreen, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Scale_pixman(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CScaleFixture& S = ScaleFixture();
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_SRC, S.pPixPicture, nullptr, F.pPixScreen, 0, 0, 0, 0, 0, 0, kScreenWidth,
+                               kScreenHeight);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Convert32_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CScaleFixture& S = ScaleFixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&S.Screen32, 0, 0, &GetBlitNormal());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Convert32_SDL(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CScaleFixture& S = ScaleFixture();
+    for (auto _ : State)
+    {
+        SDL_BlitSurface(S.pSdlScreen32, nullptr, F.pSdlScreen, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The whole screen presented brighter (level 64); reported in pixels per second against the 60 frames a second
+// the game needs.
+void BM_Gamma_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        CBlitType* pType = ChooseScreenBlitType(&GetBlitNormal(), 1.5f, 1.0f, false);
+        F.Screen.BlitClipped(&F.Copy, 0, 0, pType);
+        benchmark::ClobberMemory();
+    }
+    State.SetItemsProcessed(State.iterations() * kScreenWidth * kScreenHeight);
+}
+
+// A 64 x 64 texture repeated over the whole screen from an offset, as window backgrounds are filled.
+struct CWrapFixture
+{
+    CFrame Texture;
+    pixman_image_t* pPixTexture = nullptr;
+    CWrapFixture()
+    {
+        Texture.Create(64, 64, 16);
+        for (int i = 0; i < 64 * 64; ++i)
+            reinterpret_cast<u16*>(Texture.m_pBuffer)[i] = static_cast<u16>(i * 2654435761u >> 16);
+        pPixTexture =
+            pixman_image_create_bits(PIXMAN_r5g6b5, 64, 64, reinterpret_cast<uint32_t*>(Texture.m_pBuffer), 64 * 2);
+        pixman_image_set_repeat(pPixTexture, PIXMAN_REPEAT_NORMAL);
+    }
+};
+CWrapFixture& WrapFixture()
+{
+    static CWrapFixture s_Fixture;
+    return s_Fixture;
+}
+
+void BM_Wrap_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CWrapFixture& W = WrapFixture();
+    for (auto _ : State)
+    {
+        CRect SourceRect(13, 7, 13 + kScreenWidth, 7 + kScreenHeight), DestRect(0, 0, kScreenWidth, kScreenHeight);
+        F.Screen.Blit(&W.Texture, &SourceRect, &DestRect, &GetBlitNormalWrapPow2());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Wrap_pixman(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CWrapFixture& W = WrapFixture();
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_SRC, W.pPixTexture, nullptr, F.pPixScreen, 13, 7, 0, 0, 0, 0, kScreenWidth,
+                               kScreenHeight);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_Copy_memcpy);
 BENCHMARK(BM_Copy_Project);
 BENCHMARK(BM_Copy_SDL);
@@ -249,6 +404,14 @@ BENCHMARK(BM_Alpha32_Project);
 BENCHMARK(BM_Alpha32_SDL);
 BENCHMARK(BM_Alpha32_pixman);
 BENCHMARK(BM_Alpha32_ProjectRunLength);
+BENCHMARK(BM_Scale_Project);
+BENCHMARK(BM_Scale_SDL);
+BENCHMARK(BM_Scale_pixman);
+BENCHMARK(BM_Convert32_Project);
+BENCHMARK(BM_Convert32_SDL);
+BENCHMARK(BM_Gamma_Project);
+BENCHMARK(BM_Wrap_Project);
+BENCHMARK(BM_Wrap_pixman);
 
 // Keeps each run's time per iteration by name for the ratios.
 class CRatioReporter : public benchmark::ConsoleReporter
@@ -282,6 +445,11 @@ int main(int argc, char** argv)
         {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
         {"BM_Alpha32_SDL", "BM_Alpha32_ProjectRunLength"},
         {"BM_Alpha32_pixman", "BM_Alpha32_ProjectRunLength"},
+        {"BM_Scale_SDL", "BM_Scale_Project"},
+        {"BM_Scale_pixman", "BM_Scale_Project"},
+        {"BM_Convert32_SDL", "BM_Convert32_Project"},
+        {"BM_Copy_memcpy", "BM_Gamma_Project"},
+        {"BM_Wrap_pixman", "BM_Wrap_Project"},
     };
     std::printf("\nTime of the reference / time of the project's blit (above 1: the project is faster)\n");
     for (const auto& [Other, Project] : Pairs)

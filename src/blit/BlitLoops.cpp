@@ -1,6 +1,7 @@
 // The loop driver: 16-bit span functions and tables, the run-length row decoder and loop, the plane validator.
 #include "blit/BlitLoops.h"
 
+#include "blit/BlitLoops24.h"
 #include "blit/Pixels.h"
 
 void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count)
@@ -248,6 +249,7 @@ void FinishSpanTables()
     CSpanOps<CSpans8<3>>::Finish(g_Spans8Slot[3]);
     CSpanOps<CSpans8<4>>::Finish(g_Spans8Slot[4]);
     CSpanOps<CSpans8To16>::FillWhole(g_Spans8To16);
+    FinishSpanTables24();
 }
 
 bool IsOpaqueLevelElseSetBlendRow(CBlitType* pBlitType)

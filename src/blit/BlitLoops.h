@@ -99,7 +99,7 @@ extern CAlphaSpanTable g_Spans16To24Alpha, g_Spans16To32Alpha;
 // Writes the counted routines into entries 17..63 (and the whole of the one-routine tables).
 void FinishSpanTables();
 
-// The 16-bit blend of Part of the blitters: each 5-6-5 field moves from d toward s by alpha (a >> 3 of 32 for red
+// The 16-bit blend shared by the blitters: each 5-6-5 field moves from d toward s by alpha (a >> 3 of 32 for red
 // and blue, a >> 2 of 64 for green), rounding toward minus infinity.
 inline u32 Blend565(u32 d, u32 s, u32 Alpha)
 {

@@ -2,6 +2,7 @@
 #include "blit/BlitTrans.h"
 
 #include "blit/BlitLoops.h"
+#include "blit/BlitLoops24.h"
 #include "blit/Pixels.h"
 
 namespace
@@ -245,7 +246,6 @@ CBlitTrans::CBlitTrans()
 {
     BuildClampTable();
     FinishSpanTables();
-    // STAND-IN: the 24-bit run-length loops (24 / 4 into 24 and 32 bits) come with the 24-bit source loops.
     AddFuncInfo(8, 0, 8, 0, Key8To8);
     AddFuncInfo(8, 0, 16, 0, Key8To16);
     AddFuncInfo(8, 0, 24, 0, Key8To24);
@@ -262,6 +262,8 @@ CBlitTrans::CBlitTrans()
     AddFuncInfo(8, 2, 16, 0, BlitLoops::Planes8To16);
     AddFuncInfo(16, 4, 16, 0, BlitLoops::RunLength16To16);
     AddFuncInfo(16, 4, 32, 0, BlitLoops::RunLength16To32);
+    AddFuncInfo(24, 4, 24, 0, BlitLoops::RunLength24To24);
+    AddFuncInfo(24, 4, 32, 0, BlitLoops::RunLength24To32);
 }
 
 CBlitTransBlendMultColor::CBlitTransBlendMultColor()

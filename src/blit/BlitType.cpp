@@ -4,6 +4,10 @@
 
 #include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
+#include "blit/BlitNormalScale.h"
+#include "blit/BlitNormalTo555.h"
+#include "blit/BlitNormalWithGammaCorrection.h"
+#include "blit/BlitNormalWrap.h"
 #include "blit/BlitTrans.h"
 #include "blit/Pixels.h"
 #include "files/FileBuf.h"
@@ -90,8 +94,8 @@ CBlitTypeList* CBlitTypeList::Instance()
 
 namespace
 {
-// STAND-IN: the scaling, black-bias, test-light, shadow and light-amplifying blit types are not built yet; these
-// hold their numbers in the list and draw nothing (no loops).
+// STAND-IN: the black-bias, test-light, shadow and light-amplifying blit types are not built yet; these hold their
+// numbers in the list and draw nothing (no loops).
 class CBlitTypeNotBuilt : public CBlitType
 {
 public:
@@ -103,9 +107,9 @@ void RegisterBlitTypes()
 {
     CBlitTypeList* pList = CBlitTypeList::Instance();
     if (pList->GetNumItems() != 0) return;
-    static CBlitTypeNotBuilt s_NormalScale, s_BlackBias, s_TestLight, s_Shadow, s_AmplifyLight;
+    static CBlitTypeNotBuilt s_BlackBias, s_TestLight, s_Shadow, s_AmplifyLight;
     // The numbers are the indexes, stored by name in object files and fixed by this order.
-    pList->Add("Normal Scale", &s_NormalScale);
+    pList->Add("Normal Scale", &GetBlitNormalScale());
     pList->Add("Normal", &GetBlitNormal());
     pList->Add("Blend Black Bias", &s_BlackBias);
     pList->Add("Blend Test Light", &s_TestLight);
@@ -123,5 +127,16 @@ void InitBlitters()
     // The colour-key type's set-up completes the clamp and span tables that other blit types' loops share.
     GetBlitTrans();
     GetBlitNormal();
+    GetBlitNormalScale();
+    // The 5-5-5 gamma types take their 8-bit loop from the plain 5-5-5 type.
+    GetBlitNormalTo555();
+    GetBlitNormalWithIncreasedGammaCorrection();
+    GetBlitNormalWithDecreasedGammaCorrection();
+    GetBlitNormalWithIncreasedGammaCorrectionTo555();
+    GetBlitNormalWithDecreasedGammaCorrectionTo555();
+    GetBlitNormalWrapAny();
+    GetBlitNormalWrapPow2();
+    GetBlitNormalWrapXPow2();
+    GetBlitNormalWrapYPow2();
     RegisterBlitTypes();
 }

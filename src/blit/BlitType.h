@@ -49,6 +49,9 @@ public:
     virtual void Read(CFileBuf* pFile);
     virtual int RequiresSameSize() { return 1; }
     virtual int ReservedQuery() { return 0; }
+    // Whether the loops read the source rectangle wrapped around the source, so that the frame's blit must clip
+    // only the destination (the wrapping types answer true).
+    virtual bool WrapsSource() { return false; }
 
     // Registers a loop, replacing the loop of an entry with the same four keys.
     void AddFuncInfo(u32 SourceDepth, u32 SourceFormat, u32 DestDepth, u32 DestFormat, BlitFunc pFunc);

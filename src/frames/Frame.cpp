@@ -308,6 +308,14 @@ bool CFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect
     pSourceRect->Offset(-pSource->GetXOffset(), -pSource->GetYOffset());
     CRect Bounds;
     GetRect(&Bounds);
+    if (!pBlitType->RequiresSameSize())
+    {
+        // Rects of different sizes cannot be cut alike: the scaling loop writes only the part inside this frame.
+        CRect Visible = *pDestRect;
+        if (!ClipRect(Bounds, &Visible)) return false;
+        pDestRect->Offset(-m_XOffset, -m_YOffset);
+        return BlitRectNoClip(pSource, pSourceRect, pDestRect, pBlitType);
+    }
     if (!ClipRects(Bounds, pSourceRect, pDestRect)) return false;
     pDestRect->Offset(-m_XOffset, -m_YOffset);
     BlitRectNoClip(pSource, pSourceRect, pDestRect, pBlitType);
@@ -330,12 +338,13 @@ bool CFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect*
     }
     if (pBlitType->RequiresSameSize())
     {
-        // The loops read and write exactly these rects: keep them inside both frames, whatever the caller passed.
+        // The loops read and write exactly these rects: keep them inside both frames, whatever the caller passed
+        // (wrapping loops read their source wrapped and bound their own reads).
         if (pSourceRect->Width() != pDestRect->Width() || pSourceRect->Height() != pDestRect->Height()) return false;
         const CRect SourceBounds(0, 0, static_cast<int>(pSource->GetWidth()), static_cast<int>(pSource->GetHeight()));
         const CRect DestBounds(0, 0, m_Width, m_Height);
-        if (!ClipRects(SourceBounds, pDestRect, pSourceRect) || !ClipRects(DestBounds, pSourceRect, pDestRect))
-            return false;
+        if (!pBlitType->WrapsSource() && !ClipRects(SourceBounds, pDestRect, pSourceRect)) return false;
+        if (!ClipRects(DestBounds, pSourceRect, pDestRect)) return false;
     }
     pFunc(pSource, pSourceRect, this, pDestRect, pBlitType);
     return true;

@@ -39,3 +39,4 @@ unsigned CChangedAntiAliasingMessage::s_Type = CMessage::RegisterMessageType("CC
 unsigned CCharacterTypedMessage::s_Type = CMessage::RegisterMessageType("CCharacterTypedMessage");
 unsigned CDoIdleProcessingMessage::s_Type = CMessage::RegisterMessageType("CDoIdleProcessingMessage");
 unsigned CPlaySoundMessage::s_Type = CMessage::RegisterMessageType("CPlaySoundMessage");
+unsigned CChangedGammaMessage::s_Type = CMessage::RegisterMessageType("CChangedGammaMessage");

@@ -64,3 +64,12 @@ public:
     static unsigned s_Type;
     CJString m_SoundName;
 };
+
+// The screen brightness changed (1.0 = unchanged); the game repaints the whole screen with it.
+class CChangedGammaMessage : public CMessage
+{
+public:
+    explicit CChangedGammaMessage(float Gamma) : CMessage(s_Type), m_Gamma(Gamma) {}
+    static unsigned s_Type;
+    float m_Gamma;
+};

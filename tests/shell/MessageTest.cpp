@@ -158,3 +158,11 @@ TEST(CMultipleCommands, RunsEveryMemberAndCombinesTheirTests)
     EXPECT_FALSE(List.IsEnabled());
     EXPECT_TRUE(List.HasEnableTest());
 }
+
+TEST(CMessage, ChangedGammaCarriesTheBrightness)
+{
+    CChangedGammaMessage Message(1.25f);
+    EXPECT_EQ(Message.m_Gamma, 1.25f);
+    EXPECT_EQ(Message.GetType(), CMessage::RegisterMessageType("CChangedGammaMessage"));
+    EXPECT_TRUE(Message.IsMessageType("CChangedGammaMessage"));
+}

@@ -3,8 +3,12 @@
 
 #include "object/ClassInfo.h"
 #include "object/ClassInfoList.h"
+#include "platform/HalSettings.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(CScreenFrame, ClassRecordIsAFrameRecord)
 {
@@ -30,4 +34,39 @@ TEST(CScreenFrame, CreatedByNameItIsAFrame)
     ASSERT_NE(pArray, nullptr);
     EXPECT_TRUE(pArray->IsA(CScreenFrame::SGetClassInfo()));
     delete[] static_cast<CScreenFrame*>(pArray);
+}
+
+TEST(CScreenFrame, GammaIsNeverNegative)
+{
+    CScreenFrame Screen;
+    EXPECT_EQ(Screen.GetGamma(), 1.0f);
+    Screen.SetGamma(1.5f);
+    EXPECT_EQ(Screen.GetGamma(), 1.5f);
+    Screen.SetGamma(-2.0f);
+    EXPECT_EQ(Screen.GetGamma(), 0.0f);
+    Screen.SetGamma(std::nanf(""));
+    EXPECT_EQ(Screen.GetGamma(), 1.0f);
+}
+
+namespace
+{
+class ScreenBrightnessSetting : public TempDirTest
+{
+};
+} // namespace
+
+TEST_F(ScreenBrightnessSetting, StoredValuesAreKeptInRange)
+{
+    const COptionsFile& Options = GetOptionsFile();
+    EXPECT_EQ(ReadScreenBrightnessSetting(), 1.0f);
+    struct
+    {
+        const char* Stored;
+        float Expected;
+    } const Cases[] = {{"1.250000", 1.25f}, {"100", 4.0f}, {"-3", 0.0f}, {"nan", 1.0f}, {"inf", 4.0f}};
+    for (const auto& Case : Cases)
+    {
+        ASSERT_TRUE(HalWriteIniString(Options.GetFile(), Options.GetSection(), "Screen Brightness", Case.Stored));
+        EXPECT_EQ(ReadScreenBrightnessSetting(), Case.Expected) << Case.Stored;
+    }
 }

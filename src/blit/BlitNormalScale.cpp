@@ -1,0 +1,108 @@
+// CBlitNormalScale: its loops and registrations.
+#include "blit/BlitNormalScale.h"
+
+#include "blit/BlitLoops.h"
+#include "blit/Pixels.h"
+
+#include <algorithm>
+
+namespace
+{
+// The 16.16 step that maps Dest pixels onto Source pixels without sampling past the last one.
+u64 ScaleStep(int Source, int Dest)
+{
+    return (static_cast<u64>(Source) << 16) / static_cast<u64>(Dest);
+}
+
+template <int SourceBpp, int DestBpp, bool bWholePixels = true, class PixelOp>
+void ScaleLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               CBlitType* pBlitType, PixelOp Put)
+{
+    IsOpaqueLevelElseSetBlendRow(pBlitType); // the level does not change what is drawn
+    const u8* pSourceBits = pSource->GetBufferForRead();
+    u8* pDestBits = pDest->GetBufferForRead();
+    if (!pSourceBits || !pDestBits) return;
+    // The source rectangle is not clipped by the frame's blit: keep it inside the source.
+    CRect Source = *pSourceRect;
+    if (!ClipRect(CRect(0, 0, static_cast<int>(pSource->GetWidth()), static_cast<int>(pSource->GetHeight())), &Source))
+        return;
+    const CRect& Dest = *pDestRect;
+    const int DestW = Dest.right - Dest.left, DestH = Dest.bottom - Dest.top;
+    if (DestW <= 0 || DestH <= 0) return;
+    const u64 StepX = ScaleStep(Source.Width(), DestW), StepY = ScaleStep(Source.Height(), DestH);
+    // Only the part inside the destination frame is written.
+    const int x0 = std::max(0, -Dest.left), x1 = std::min(DestW, static_cast<int>(pDest->GetWidth()) - Dest.left);
+    const int y0 = std::max(0, -Dest.top), y1 = std::min(DestH, static_cast<int>(pDest->GetHeight()) - Dest.top);
+    if (x0 >= x1 || y0 >= y1) return;
+    const u32* pSourceRows = pSource->GetRowTable();
+    const u32* pDestRows = pDest->GetRowTable();
+    const u8* pPreviousRow = nullptr;
+    int PreviousY = -1;
+    for (int j = y0; j < y1; ++j)
+    {
+        const int SourceY = Source.top + static_cast<int>((static_cast<u64>(j) * StepY) >> 16);
+        u8* d = pDestBits + (static_cast<std::size_t>(pDestRows[Dest.top + j]) + Dest.left) * DestBpp;
+        u8* pFirst = d + static_cast<std::size_t>(x0) * DestBpp;
+        const std::size_t Bytes = static_cast<std::size_t>(x1 - x0) * DestBpp;
+        // A row that samples the same source row as the one before is the same pixels: copy them. (Not for
+        // destinations whose bytes the pixel rule leaves alone.)
+        if (bWholePixels && SourceY == PreviousY)
+        {
+            std::memcpy(pFirst, pPreviousRow, Bytes);
+            continue;
+        }
+        const u8* s = pSourceBits + (static_cast<std::size_t>(pSourceRows[SourceY]) + Source.left) * SourceBpp;
+        u64 Position = static_cast<u64>(x0) * StepX;
+        for (int i = x0; i < x1; ++i, Position += StepX)
+            Put(d + static_cast<std::size_t>(i) * DestBpp, s + static_cast<std::size_t>(Position >> 16) * SourceBpp);
+        pPreviousRow = pFirst;
+        PreviousY = SourceY;
+    }
+}
+
+void Scale8To8(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+               CBlitType* pBlitType)
+{
+    ScaleLoop<1, 1>(pSource, pSourceRect, pDest, pDestRect, pBlitType, [](u8* d, const u8* s) { *d = *s; });
+}
+void Scale8To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                CBlitType* pBlitType)
+{
+    ScaleLoop<1, 2>(pSource, pSourceRect, pDest, pDestRect, pBlitType,
+                    [](u8* d, const u8* s) { Store16(d, g_Palette565Table[*s]); });
+}
+void Scale16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                 CBlitType* pBlitType)
+{
+    ScaleLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, pBlitType,
+                    [](u8* d, const u8* s) { std::memcpy(d, s, 2); });
+}
+void Scale24To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                 CBlitType* pBlitType)
+{
+    ScaleLoop<3, 3>(pSource, pSourceRect, pDest, pDestRect, pBlitType,
+                    [](u8* d, const u8* s) { std::memcpy(d, s, 3); });
+}
+// The destination's alpha byte is left as it was.
+void Scale24To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                 CBlitType* pBlitType)
+{
+    ScaleLoop<3, 4, false>(pSource, pSourceRect, pDest, pDestRect, pBlitType,
+                           [](u8* d, const u8* s) { std::memcpy(d, s, 3); });
+}
+} // namespace
+
+CBlitNormalScale::CBlitNormalScale()
+{
+    AddFuncInfo(8, 0, 8, 0, Scale8To8);
+    AddFuncInfo(8, 0, 16, 0, Scale8To16);
+    AddFuncInfo(16, 0, 16, 0, Scale16To16);
+    AddFuncInfo(24, 0, 24, 0, Scale24To24);
+    AddFuncInfo(24, 0, 32, 0, Scale24To32);
+}
+
+CBlitNormalScale& GetBlitNormalScale()
+{
+    static CBlitNormalScale s_BlitNormalScale;
+    return s_BlitNormalScale;
+}
