@@ -401,8 +401,7 @@ TEST_F(Fonts, ThePaletteChartWritesTheSelectedEntryBelowTheCells)
 
 TEST_F(Fonts, LettersAreKeptAtTheGameDepthAndDrawAtIt)
 {
-    // 24 bits waits for the blitters' 24-bit run-length loops.
-    for (const int Depth : {16, 32})
+    for (const int Depth : {16, 24, 32})
     {
         SetGameBitDepth(Depth);
         CFont Font;
