@@ -10,6 +10,12 @@
 
 IMPLEMENT_CLASS_INFO(CFontBitmap, CFont, 0.0f)
 
+namespace
+{
+// The tallest letters an image may give.
+constexpr int kMaxHeight = 9999;
+} // namespace
+
 void CFontBitmap::DeclareProperties()
 {
     CUintProperty* pFirst =
@@ -23,9 +29,11 @@ void CFontBitmap::DeclareProperties()
     CBoolProperty* pFixed = JNEW CBoolProperty("Load/Fixed Width", JMEMBER_OFFSET(CFontBitmap, m_bFixedWidth),
                                                JMEMBER_SIZE(CFontBitmap, m_bFixedWidth), 1, EDIT_MODE_EDITABLE, 0);
     ADD_PROPERTY(CFontBitmap, pFixed);
+    // Held to the heights the letters can be cut at: a value from a file feeds every line-height sum.
     ADD_PROPERTY(CFontBitmap,
                  JNEW CUintProperty("Height Without Decenders", JMEMBER_OFFSET(CFontBitmap, m_HeightWithoutDecenders),
-                                    JMEMBER_SIZE(CFontBitmap, m_HeightWithoutDecenders), 0, EDIT_MODE_EDITABLE, 0));
+                                    JMEMBER_SIZE(CFontBitmap, m_HeightWithoutDecenders), 0, EDIT_MODE_EDITABLE, 0,
+                                    nullptr, 0, kMaxHeight));
 }
 
 namespace
@@ -44,8 +52,6 @@ bool IsMarker(CFrameInterface* pImage, int x, int y)
     pImage->GetPixelColor(x + pImage->GetXOffset(), y + pImage->GetYOffset(), &Colour);
     return Colour.GetAlpha() != 0;
 }
-
-constexpr int kMaxHeight = 9999;
 } // namespace
 
 CFontBitmap::CFontBitmap()

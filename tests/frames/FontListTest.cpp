@@ -18,8 +18,9 @@ class FontListTest : public FontTest
 TEST_F(FontListTest, FontsAreFoundByNameAndReadWithTheirClassOnFirstUse)
 {
     WriteFile("Data/Resources/Fonts/Title.FONT.TXT", "CFont\r\n{\r\n\tPoint Size=20\r\n\tGenerate All Caps=1\r\n}\r\n");
-    WriteFile("Data/Resources/Fonts/Menu/Digits.font.txt",
-              "CFontBitmap\r\n{\r\n\tFirst ASCII=48\r\n\tLast ASCII=57\r\n}\r\n");
+    WriteFile(
+        "Data/Resources/Fonts/Menu/Digits.font.txt",
+        "CFontBitmap\r\n{\r\n\tFirst ASCII=48\r\n\tLast ASCII=57\r\n\tHeight Without Decenders=4000000000\r\n}\r\n");
     WriteFile("Data/Resources/Fonts/Notes.txt", "CFont\r\n{\r\n}\r\n");
     CFontList List;
     List.Init("Test Fonts", "Resources|Fonts", 0);
@@ -42,4 +43,6 @@ TEST_F(FontListTest, FontsAreFoundByNameAndReadWithTheirClassOnFirstUse)
     EXPECT_EQ(static_cast<CFontBitmap*>(pDigits)->m_FirstASCII, 48u);
     EXPECT_EQ(static_cast<CFontBitmap*>(pDigits)->m_LastASCII, 57u);
     EXPECT_EQ(pDigits->m_PointSize, 12.0f);
+    // A height from the file is held to what letters can be cut at.
+    EXPECT_EQ(pDigits->m_HeightWithoutDecenders, 9999);
 }
