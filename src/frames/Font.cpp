@@ -325,7 +325,9 @@ void CFont::DrawText(CFrameInterface* pDest, int x, int y, const CJString& Text,
             continue;
         }
         const int Width = static_cast<int>(pLetter->GetWidth());
-        pDest->BlitClipped(pLetter, Cell ? x + (Cell - Width) / 2 : x, y, m_pBlitType);
+        // A bitmap font whose image ran out of columns has letters of no width: nothing to draw.
+        if (Width > 0 && pLetter->GetHeight() > 0)
+            pDest->BlitClipped(pLetter, Cell ? x + (Cell - Width) / 2 : x, y, m_pBlitType);
         x += Cell ? Cell : Width;
     }
 }

@@ -101,6 +101,29 @@ TEST_F(BitmapFonts, ProportionalLettersLieBetweenBottomRowMarkersBelowATopMargin
     EXPECT_EQ(Third.m_HeightWithoutDecenders, 12);
 }
 
+TEST_F(BitmapFonts, LettersOfNoWidthFromAnImageTooNarrowDrawNothing)
+{
+    // 29 codes in 12 columns: the cell width is 0, and the codes past the image get letters of no width.
+    CFrame Image;
+    Image.Create(12, 8, 32);
+    Mark(Image, 0, 6);
+    CFontBitmap Font;
+    Font.m_FirstASCII = 'a';
+    Font.m_LastASCII = '}';
+    ASSERT_TRUE(Font.BuildLetters(&Image));
+    ASSERT_NE(Font.m_ppFrameCache['}'], nullptr);
+    EXPECT_EQ(Font.m_ppFrameCache['}']->GetWidth(), 0u);
+    Font.m_bLettersBuilt = 1;
+    CFrame Dest;
+    Dest.Create(40, 20, 16);
+    Font.DrawText(&Dest, 0, 10, "}}", 1, 0);
+    Font.DrawText(&Dest, 0, 10, "}}", 0, '}');
+    EXPECT_EQ(Font.GetTextWidth("}}"), 0);
+    CRect Drawn;
+    Dest.GetOpaqueRect(&Drawn);
+    EXPECT_EQ(Drawn.Width(), 0);
+}
+
 TEST_F(BitmapFonts, SettingsTheImageCannotServeAreRefusedWithoutLetters)
 {
     CFrame Image;
