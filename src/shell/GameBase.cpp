@@ -11,6 +11,8 @@
 #include "frames/AntiAliasedLine.h"
 #include "frames/Color.h"
 #include "frames/Font.h"
+#include "frames/FontList.h"
+#include "frames/FreeTypeFontFace.h"
 #include "frames/Frame.h"
 #include "object/ClassInfoList.h"
 #include "platform/HalSettings.h"
@@ -190,8 +192,10 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     // Leaving full screen first lets the desktop show the document or address being opened.
     HalSetBeforeOpenDocumentHook(SetWindowedMode);
 
-    // STAND-IN: the frame list, frame-overlay list, TrueType faces and font list are not built; their set-up and
-    // the "CompanyLogo" slide come with them.
+    LoadFontFaceList();
+    g_FontList.Init("Fonts", "Resources|Fonts", 0);
+    // STAND-IN: the frame list and frame-overlay list are not built; their set-up and the "CompanyLogo" slide come
+    // with them.
     InitBlitters();
     // STAND-IN: palette files cannot be read yet; "Palettes/GamePalette" waits for the palette loader, and the
     // shared tables keep the built-in ramps.
@@ -444,8 +448,7 @@ void CGameBase::DrawFrameRateLine(float ProcessRate, float DrawRate, float AllRa
     CScreenFrame* pScreen = GetScreenFrame();
     const int PointSize = m_pFPSFont->GetPointSize();
     const int Top = PointSize * static_cast<int>(TakeTextLine()) + 10;
-    // STAND-IN: the font's letter widths come with the fonts; a letter is taken as wide as half the point size.
-    const int XWidth = PointSize / 2;
+    const int XWidth = m_pFPSFont->GetLetterWidth('X');
     const int BoxWidth = (static_cast<int>(Text.GetLen()) + 6) * XWidth;
     const int Middle = static_cast<int>(pScreen->GetWidth()) / 2;
     const CRect Box(Middle - BoxWidth / 2, Top, Middle + BoxWidth / 2, Top + PointSize);
@@ -457,6 +460,6 @@ void CGameBase::DrawFrameRateLine(float ProcessRate, float DrawRate, float AllRa
         BoxColour.Set(static_cast<u32>((kGood - ProcessRate) * 255.0f / (kGood - kBad)), 0, 0, 255);
     pScreen->LockSurface();
     pScreen->FillRect(Box, BoxColour);
-    // STAND-IN: the text itself is drawn by the fonts, which are not built; only the box shows.
+    m_pFPSFont->DrawText(pScreen, Middle, Top, Text, 1, 'X');
     pScreen->UnlockSurface();
 }
