@@ -193,8 +193,9 @@ TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackground)
     ASSERT_TRUE(Image.Read(Shot));
     ASSERT_GE(Image.Width, 800u);
     ASSERT_GE(Image.Height, 600u);
-    // Without a window manager the window sits at the top left; the background shows away from the marker.
-    for (const unsigned Y : {20u, 300u, 500u})
+    // Without a window manager the window sits at the top left; the background shows below the frame-rate line and
+    // away from the marker.
+    for (const unsigned Y : {60u, 300u, 500u})
     {
         unsigned Red, Green, Blue;
         Image.Pixel(400, Y, &Red, &Green, &Blue);
