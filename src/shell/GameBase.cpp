@@ -196,9 +196,8 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     g_FontList.Init("Fonts", "Resources|Fonts", 0);
     // STAND-IN: the frame list and frame-overlay list are not built; their set-up and the "CompanyLogo" slide come
     // with them.
+    // The shared tables do not depend on the game palette ("Palettes/GamePalette"), which the game sets itself.
     InitBlitters();
-    // STAND-IN: palette files cannot be read yet; "Palettes/GamePalette" waits for the palette loader, and the
-    // shared tables keep the built-in ramps.
 
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice())
         if (!pDevice->Init()) std::fprintf(stderr, "No sound device; the game is silent.\n");

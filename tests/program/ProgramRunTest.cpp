@@ -151,6 +151,17 @@ TEST_F(ProgramRun, HeadlessItRunsUntilTheStopSignalAndEndsWithStatusZero)
     EXPECT_EQ(access(PathOf("home/.local/share/Tavolin").c_str(), F_OK), 0);
 }
 
+TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
+{
+    std::vector<std::string> Env = BaseEnvironment();
+    Env.push_back("SDL_VIDEODRIVER=dummy");
+    const pid_t Pid = Start({TAVOLIN_PROGRAM_PATH}, Env);
+    ASSERT_GT(Pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    kill(Pid, SIGSEGV);
+    EXPECT_EQ(WaitForExit(Pid, 10), 42);
+}
+
 TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackground)
 {
     if (!IsProgramInPath("Xvfb") || !IsProgramInPath("xwd"))
