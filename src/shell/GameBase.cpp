@@ -14,6 +14,8 @@
 #include "frames/FontList.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/FrameOverlayOptions.h"
 #include "object/ClassInfoList.h"
 #include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
@@ -194,8 +196,9 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
 
     LoadFontFaceList();
     g_FontList.Init("Fonts", "Resources|Fonts", 0);
-    // STAND-IN: the frame list and frame-overlay list are not built; their set-up and the "CompanyLogo" slide come
-    // with them.
+    g_FrameList.Init("Frames", "Resources", 0);
+    g_FrameOverlayOptionsList.Init("Frame Overlay Options", "Resources", 0);
+    // STAND-IN: the slide show (the editors' and the game's) is not built; the "CompanyLogo" slide comes with it.
     // The shared tables do not depend on the game palette ("Palettes/GamePalette"), which the game sets itself.
     InitBlitters();
 
