@@ -46,6 +46,8 @@ void CStandInGame::GetBackgroundColor(int X, int Y, int Height, u8* pRed, u8* pG
 CStandInGame::CStandInGame() : CGameBase(1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 12.0f, nullptr, "Intro.wav", nullptr)
 {
     BuildFrames();
+    // The root window covers the game frame; its tree is empty until menus exist.
+    InitWindows(&m_Frame, nullptr, nullptr);
 }
 
 void CStandInGame::BuildFrames()
@@ -89,6 +91,7 @@ int CStandInGame::Draw()
     const int X = static_cast<int>(m_MarkerX);
     const int Y = static_cast<int>(m_Frame.GetHeight()) - 3 * kMarkerSize;
     m_Frame.FillRect(CRect(X, Y, X + kMarkerSize, Y + kMarkerSize), CColor(240, 200, 40, 255));
+    DrawJWindows();
     CScreenFrame* pScreen = GetScreenFrame();
     pScreen->LockSurface();
     m_Frame.CopyDirtyRectsTo(pScreen, &GetBlitNormal());
