@@ -685,7 +685,8 @@ TEST_F(WindowTree, SettingsAreSavedOnDestructionAndRestoredInsideTheScreen)
     EXPECT_EQ(pFar->GetRect().left, 200 - 80);
     EXPECT_EQ(pFar->GetRect().top, 150 - 10);
     pFar->LoadSettings(nullptr, 1);
-    EXPECT_GT(pFar->GetRect().right, pFar->GetRect().left); // no overflow
+    EXPECT_GT(pFar->GetRect().right, pFar->GetRect().left);
+    EXPECT_GT(pFar->GetRect().left, -(1 << 30)); // the stored width was clamped before any sum
 }
 
 TEST_F(WindowTree, SlideAndFadesChangeTheirParentAndCloseThemselves)
@@ -804,4 +805,42 @@ TEST_F(WindowTree, ToolTipsStayOnTheScreenAndFollowTheStatusRoute)
     m_pScreen->ShowToolTip(0, pFrom, CJString("Floats now"), 5, 5);
     EXPECT_TRUE(m_pScreen->GetToolTipRect(&r));
     m_pScreen->Draw(nullptr);
+}
+
+TEST_F(WindowTree, TextIsJustifiedUnderlinedAndDimmedAndGlyphsArePixels)
+{
+    if (!UseFont(16.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
+    auto Inked = [](CFrame& Frame, int Left, int Right, int Top, int Bottom) {
+        int Count = 0;
+        for (int y = Top; y < Bottom; ++y)
+            for (int x = Left; x < Right; ++x)
+                Count += Frame.GetPixel(x, y) != 0;
+        return Count;
+    };
+    CProbe Label("&Wide");
+    Label.SetPositionAndSize(0, 0, 200, 60);
+    CFrame Frame;
+    Frame.Create(200, 60, 16);
+    Label.DrawText(&Frame, 150, 5, 2); // right-justified: everything ends at x
+    EXPECT_EQ(Inked(Frame, 150, 200, 0, 60), 0);
+    EXPECT_GT(Inked(Frame, 0, 150, 0, 60), 0);
+    // The underline: a row below the text's line height, under the first letter only.
+    const int Width = m_pFont->GetTextWidth(Label.GetText());
+    const int UnderlineY = 5 + m_pFont->GetLineHeight() + Label.GetTextInset() / 2;
+    const int FirstLeft = 150 - Width + 1, FirstRight = FirstLeft + m_pFont->GetLetterWidth('W') - 2;
+    EXPECT_EQ(Inked(Frame, FirstLeft, FirstRight, UnderlineY, UnderlineY + 1), FirstRight - FirstLeft);
+    // Disabled text has no underline.
+    Frame.Clear();
+    Label.SetEnabled(false);
+    Label.DrawText(&Frame, 150, 5, 2);
+    EXPECT_EQ(Inked(Frame, FirstLeft, FirstRight, UnderlineY, UnderlineY + 1), 0);
+    EXPECT_EQ(GetBlitTypeList()->GetValue(GetBlitTypeList()->Find("Transparent Mask", -1))->GetBlendLevel(), 1.0f);
+    // The cross glyph: two 5-pixel diagonals centred one pixel left of (x, y).
+    CProbe Cross("><");
+    Frame.Clear();
+    Cross.DrawText(&Frame, 20, 20, 1);
+    EXPECT_EQ(Inked(Frame, 0, 200, 0, 60), 9);
+    EXPECT_NE(Frame.GetPixel(17, 18), 0u);
+    EXPECT_NE(Frame.GetPixel(21, 22), 0u);
+    EXPECT_NE(Frame.GetPixel(19, 20), 0u);
 }
