@@ -120,6 +120,7 @@ CJWindow::~CJWindow()
     if (CScreenWindow* pScreen = CScreenWindow::Instance()) pScreen->ForgetWindow(this);
     delete m_pScrollInfo;
     m_pScrollInfo = nullptr;
+    SetDrawCache(false);
 }
 
 int CJWindow::GetSpacingUnit()

@@ -12,12 +12,14 @@
 class CFont;
 class CFrame;
 class CFrameInterface;
+class COffsetClippedProxyFrame;
 class CObjectFileArray;
 class CSequence;
 class CSequenceList;
 class CSkinTheme;
 class CJScrollBar;
 class CScreenWindow;
+struct CJWindowDrawCache;
 
 // Scroll offset, virtual size and scroll bars of a window whose content is larger than itself.
 struct CJWindowScrollInfo
@@ -272,6 +274,10 @@ public:
     int GetClientWidth();
     int GetClientHeight();
     bool ClipToVisible(int dx, int dy, CRect* pOut);
+    // A draw cache records the window's drawing and replays it only when it changed (or to repaint what the
+    // pointer and the tip covered).
+    void SetDrawCache(bool bOn);
+    bool HasDrawCache() const { return m_pDrawCache != nullptr; }
     // The spacing unit: a fifth of the font's letter height (0 without a font).
     int GetSpacingUnit();
 
@@ -354,8 +360,11 @@ protected:
     CJWindow* m_pPrevSibling = nullptr;
     int m_CloseRequested = 0;
     CJWindowScrollInfo* m_pScrollInfo = nullptr;
+    CJWindowDrawCache* m_pDrawCache = nullptr;
 
 private:
+    void BeginDrawCache(COffsetClippedProxyFrame* pProxy);
+    void EndDrawCache(COffsetClippedProxyFrame* pProxy);
     void Init(CJWindow* pParent, const CJString* pText);
     int ScaleMargin(int Margin, int Flags);
     static void LoadSharedTextures();
