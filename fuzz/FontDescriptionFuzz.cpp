@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     SetUpFace();
     const uint8_t* pEnd = static_cast<const uint8_t*>(std::memchr(pData, 0, Size));
     const size_t TextSize = pEnd ? static_cast<size_t>(pEnd - pData) : Size;
+    // Only font classes: the object text target covers the rest, some of which set up files this target needs.
+    if (TextSize < 5 || std::memcmp(pData, "CFont", 5) != 0) return 0;
     CObject* pObject = CObject::CreateFromText(pData, static_cast<int>(TextSize));
     if (!pObject) return 0;
     if (pObject->IsA(CFont::SGetClassInfo()))
