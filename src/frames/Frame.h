@@ -174,3 +174,6 @@ void SetNoJPEG(int bOn);
 void SetStandAloneBuildOptions(bool bNoJPEG, int JPEGQuality);
 bool GetStandAloneNoJPEG();
 int GetStandAloneJPEGQuality();
+// The process-wide default filter chain of frames, rebuilt at each call for the game depth of the moment: dead-alpha
+// removal, colour-0 cropping, black-blending removal, the dithering depth change and run-length colour 0.
+CFrameFilter* GetDefaultFrameFilters();

@@ -46,8 +46,10 @@ void CStandInGame::GetBackgroundColor(int X, int Y, int Height, u8* pRed, u8* pG
 CStandInGame::CStandInGame() : CGameBase(1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 12.0f, nullptr, "Intro.wav", nullptr)
 {
     BuildFrames();
+    m_Font.SetPointSize(16.0f);
     // The root window covers the game frame; its tree is empty until menus exist.
-    InitWindows(&m_Frame, nullptr, nullptr);
+    InitWindows(&m_Frame, &m_Font, nullptr);
+    m_DisplayFPS = true;
 }
 
 void CStandInGame::BuildFrames()
@@ -70,6 +72,9 @@ void CStandInGame::BuildFrames()
 void CStandInGame::OnScreenModeChanged()
 {
     BuildFrames();
+    m_Font.SetPointSize(16.0f);
+    InitWindows(nullptr, &m_Font, nullptr);
+    m_DisplayFPS = true;
 }
 
 void CStandInGame::Update(float Dt)

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "frames/DirtyRectFrame.h"
+#include "frames/Font.h"
 #include "frames/Frame.h"
 #include "shell/GameBase.h"
 
 // STAND-IN: the game object belongs to the game, which is not built; this one runs the application base with a
-// background and a moving marker, so the loop, the screen and the input can be seen and tested. Escape quits.
+// background, a moving marker and the frame-rate line (always on), so the loop, the screen and the input can be seen
+// and tested. Escape quits.
 class CStandInGame : public CGameBase
 {
 public:
@@ -23,6 +25,7 @@ private:
 
     CDirtyRectFrame m_Frame;
     CFrame m_Background;
+    CFont m_Font;
     float m_MarkerX = 0.0f;
 };
 

@@ -11,6 +11,8 @@
 #include "frames/AntiAliasedLine.h"
 #include "frames/Color.h"
 #include "frames/Font.h"
+#include "frames/FontList.h"
+#include "frames/FreeTypeFontFace.h"
 #include "frames/Frame.h"
 #include "object/ClassInfoList.h"
 #include "platform/HalSettings.h"
@@ -18,12 +20,14 @@
 #include "platform/SystemInfo.h"
 #include "shell/Command.h"
 #include "shell/CommandLine.h"
+#include "shell/EventPump.h"
 #include "shell/FrameRateCounter.h"
 #include "shell/KeyboardState.h"
 #include "shell/Message.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JScreenWindow.h"
+#include "sound/Jukebox.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"
 
@@ -189,17 +193,26 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     // Leaving full screen first lets the desktop show the document or address being opened.
     HalSetBeforeOpenDocumentHook(SetWindowedMode);
 
-    // STAND-IN: the frame list, frame-overlay list, TrueType faces and font list are not built; their set-up and
-    // the "CompanyLogo" slide come with them.
+    LoadFontFaceList();
+    g_FontList.Init("Fonts", "Resources|Fonts", 0);
+    // STAND-IN: the frame list and frame-overlay list are not built; their set-up and the "CompanyLogo" slide come
+    // with them.
+    // The shared tables do not depend on the game palette ("Palettes/GamePalette"), which the game sets itself.
     InitBlitters();
-    // STAND-IN: palette files cannot be read yet; "Palettes/GamePalette" waits for the palette loader, and the
-    // shared tables keep the built-in ramps.
 
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice())
         if (!pDevice->Init()) std::fprintf(stderr, "No sound device; the game is silent.\n");
     if (g_Hooks.pApplySoundOptions) g_Hooks.pApplySoundOptions();
-    // STAND-IN: the jukebox is not built; the start sound is only looked up, not played.
-    (void)StartSound;
+    CJukeBox* pJukeBox = CJukeBox::Instance();
+    if (StartSound && *StartSound && CJukeBox::GetpPlayList()->Find(StartSound, 0) >= 0)
+    {
+        pJukeBox->Play(StartSound);
+        if (m_bInstallWritable)
+        {
+            ApplyJukeBox();
+            PumpSDLEvents();
+        }
+    }
 
     std::srand(0x8787);
     InitAntiAliasedLines();
@@ -246,8 +259,14 @@ void CGameBase::Init()
 
 bool CGameBase::OnDoIdleProcessing(CMessage*)
 {
-    // STAND-IN: the jukebox's streams are serviced here once the jukebox exists.
+    ApplyJukeBox();
     return true;
+}
+
+int CGameBase::ApplyJukeBox()
+{
+    CJukeBox::Instance()->Apply();
+    return 1;
 }
 
 bool CGameBase::OnCharacterTypedMessage(CMessage* pMessage)
@@ -407,7 +426,8 @@ void CGameBase::Update(float Dt)
         delete pCommand;
     }
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->AdvanceFrame();
-    // STAND-IN: the jukebox is updated with Dt here once it exists.
+    // A game object without the start-up (tools, tests) has no music to advance.
+    if (m_bStartedUp) CJukeBox::Instance()->Update(Dt);
     if (IsScreenFrameCreated() && GetScreenFrame()->IsFading())
     {
         CPerformanceMonitorScope WindowScope(g_JWindowUpdateMonitor);
@@ -446,8 +466,7 @@ void CGameBase::DrawFrameRateLine(float ProcessRate, float DrawRate, float AllRa
     CScreenFrame* pScreen = GetScreenFrame();
     const int PointSize = m_pFPSFont->GetPointSize();
     const int Top = PointSize * static_cast<int>(TakeTextLine()) + 10;
-    // STAND-IN: the font's letter widths come with the fonts; a letter is taken as wide as half the point size.
-    const int XWidth = PointSize / 2;
+    const int XWidth = m_pFPSFont->GetLetterWidth('X');
     const int BoxWidth = (static_cast<int>(Text.GetLen()) + 6) * XWidth;
     const int Middle = static_cast<int>(pScreen->GetWidth()) / 2;
     const CRect Box(Middle - BoxWidth / 2, Top, Middle + BoxWidth / 2, Top + PointSize);
@@ -459,6 +478,6 @@ void CGameBase::DrawFrameRateLine(float ProcessRate, float DrawRate, float AllRa
         BoxColour.Set(static_cast<u32>((kGood - ProcessRate) * 255.0f / (kGood - kBad)), 0, 0, 255);
     pScreen->LockSurface();
     pScreen->FillRect(Box, BoxColour);
-    // STAND-IN: the text itself is drawn by the fonts, which are not built; only the box shows.
+    m_pFPSFont->DrawText(pScreen, Middle, Top, Text, 1, 'X');
     pScreen->UnlockSurface();
 }

@@ -36,7 +36,10 @@ public:
     virtual void Update(float Dt);
     // Adds the frame-rate line and presents the screen's changed rectangles; answers whether it presented.
     virtual int Draw();
+    // Services the jukebox's streams; true.
     virtual bool OnDoIdleProcessing(CMessage* pMessage);
+    // Lets the jukebox start, stop or change the music as its state asks; 1.
+    virtual int ApplyJukeBox();
     // After the screen mode or full-screen state changed; the game rebuilds its off-screen frame.
     virtual void OnScreenModeChanged() {}
     // False when unchanged. Otherwise clears the keyboard state, tells the mouse state, and stores the value.

@@ -20,7 +20,13 @@ namespace
 {
 CScreenFrame* g_pScreenFrame = nullptr;
 int g_bScreenModeSet = 0;
+CScreenFrame::UpdateFunction g_pUpdateFunction = nullptr;
 } // namespace
+
+void CScreenFrame::SetUpdateFunction(UpdateFunction pFunction)
+{
+    g_pUpdateFunction = pFunction;
+}
 
 CScreenFrame* GetScreenFrame()
 {
@@ -50,9 +56,8 @@ CScreenFrame::CScreenFrame()
 
 CScreenFrame::~CScreenFrame()
 {
+    // The surface's pixels leave the frame; a buffer of the frame's own is freed with it.
     UnlockSurface();
-    // The pixels were the surface's; the frame frees only its row table.
-    m_pBuffer = nullptr;
     delete m_pSnapshot;
     if (g_pScreenFrame == this)
     {
@@ -64,7 +69,6 @@ CScreenFrame::~CScreenFrame()
 void CScreenFrame::AttachSurface(SDL_Surface* pSurface)
 {
     UnlockSurface();
-    m_pBuffer = nullptr;
     FreeBuffers();
     m_pSurface = pSurface;
     if (!pSurface) return;
@@ -111,7 +115,7 @@ public:
     {
         if (m_bOwn) m_pScreen->UnlockSurface();
     }
-    bool HasPixels() const { return m_pScreen->IsLocked(); }
+    bool HasPixels() const { return m_pScreen->m_pBuffer != nullptr; }
 
 private:
     CScreenFrame* m_pScreen;
@@ -273,7 +277,13 @@ int CScreenFrame::UpdateScreen()
     if (m_pSurface)
     {
         UnlockSurface();
-        if (m_NumNodes < kMaxUpdateRects)
+        if (g_pUpdateFunction)
+        {
+            CRect Rects[kMaxUpdateRects];
+            GetDirtyRects(Rects, kMaxUpdateRects);
+            g_pUpdateFunction(m_pSurface, m_NumNodes < kMaxUpdateRects ? static_cast<int>(m_NumNodes) : 0, Rects);
+        }
+        else if (m_NumNodes < kMaxUpdateRects)
         {
             SDL_Rect Rects[kMaxUpdateRects];
             int Count = 0;

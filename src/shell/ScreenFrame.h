@@ -61,6 +61,10 @@ public:
     // was listed.
     int UpdateScreen();
     u32 GetNumDirtyRects() const { return m_NumNodes; }
+    // What hands rectangles to the display: SDL_UpdateRects, or SDL_Flip when Count is 0. Null restores those;
+    // tests watch the updates through it.
+    typedef void (*UpdateFunction)(SDL_Surface* pSurface, int Count, const CRect* pRects);
+    static void SetUpdateFunction(UpdateFunction pFunction);
     // The listed rectangles in list order (sorted by top).
     void GetDirtyRects(CRect* pOut, u32 Max) const;
 
