@@ -13,6 +13,7 @@ class CFont;
 class CFrame;
 class CFrameInterface;
 class COffsetClippedProxyFrame;
+class CCodeTableList;
 class CObjectFileArray;
 class CSequence;
 class CSequenceList;
@@ -389,6 +390,9 @@ void SetLevelEditorOpenHook(bool (*pHook)());
 
 // Draws a 3D border inside pRect, as thick as the font's spacing unit. Edges: 1 left, 2 top, 4 right, 8 bottom.
 void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, int Style);
+
+// The justification codes 0 "Justify Left", 1 "Justify Center", 2 "Justify Right" as a choice list.
+extern CCodeTableList g_JustificationCodeTable;
 
 // The shared window textures (null when the texture source has none).
 CFrame* GetActiveWindowTexture();
