@@ -878,3 +878,54 @@ TEST_F(WindowTree, ADrawCacheReplaysOnlyWhatChangedOrWasCovered)
         EXPECT_EQ(Pixel(28, 28), 0);
     }
 }
+
+TEST_F(WindowTree, DoubleClicksTakenByAWindowMakeNoPressAndDisabledInputDropsKeys)
+{
+    class CDoubleClicker : public CProbe
+    {
+    public:
+        using CProbe::CProbe;
+        int OnMouseDoubleClick(int, const CPoint&, int* pPassOn) override
+        {
+            Log("double");
+            *pPassOn = m_PassOn;
+            return m_Takes;
+        }
+        int m_Takes = 1;
+        int m_PassOn = 0;
+    };
+    CDoubleClicker* pWindow = new (__FILE__, __LINE__) CDoubleClicker("W", &m_Log);
+    m_pScreen->AddChild(Sized(pWindow, 0, 0, 50, 50), 0, nullptr, 0, 0, 0);
+    const struct
+    {
+        int Takes, PassOn;
+        std::vector<std::string> Want;
+    } Cases[] = {
+        {1, 0, {"W:double"}},
+        {0, 0, {"W:double", "W:drag"}},
+        {1, 1, {"W:double", "W:drag"}},
+    };
+    for (const auto& Case : Cases)
+    {
+        pWindow->m_Takes = Case.Takes;
+        pWindow->m_PassOn = Case.PassOn;
+        pWindow->m_TakesPress = 0;
+        m_Log.clear();
+        MouseState::Instance().SetPositionFromEvent(10, 10);
+        MouseState::Instance().m_Buttons = MouseState::kButtonLeft;
+        MouseState::Instance().m_DoubleClicks = MouseState::kButtonLeft;
+        Step();
+        EXPECT_EQ(m_Log, Case.Want) << Case.Takes << Case.PassOn;
+        Release(10, 10);
+    }
+    // Keys typed while input is off never reach the windows.
+    m_pScreen->AddChild(Probe("E"), 0, nullptr, 0, 0, 0);
+    m_pScreen->DisableInput();
+    m_Log.clear();
+    SDL_SetModState(KMOD_NONE);
+    KeyboardState::Instance().OnCharacterTyped(17);
+    Step();
+    m_pScreen->EnableInput();
+    Step();
+    EXPECT_TRUE(m_Log.empty());
+}
