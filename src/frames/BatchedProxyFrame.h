@@ -40,6 +40,8 @@ public:
     // Draws every record up to the ending record onto the wrapped frame. The batch is unchanged.
     void ReplayBatch();
     u32 GetBatchLength() const { return m_Batch.GetLengthU32(); }
+    // The recorded bytes, to compare two recordings.
+    const CMemFileBuf& GetBatch() const { return m_Batch; }
 
 private:
     // Which call a record replays; 0 ends the batch.

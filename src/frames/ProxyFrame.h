@@ -188,8 +188,12 @@ public:
     void SetFrame(CFrameInterface* pFrame) override;
     // Offsets of a million or more either way are programming errors.
     void SetOffset(int X, int Y);
+    CPoint GetOffset() const { return CPoint(m_OffsetProxy.m_XOffset, m_OffsetProxy.m_YOffset); }
     // Rect is in this proxy's coordinates; it is stored moved into the wrapped frame's.
     void SetClippingRect(const CRect& Rect);
+    // The stored clipping rectangle in the wrapped frame's coordinates, to save and restore it unmoved.
+    const CRect& GetOuterClippingRect() const { return m_ClipProxy.GetClippingRect(); }
+    void SetOuterClippingRect(const CRect& Rect) { m_ClipProxy.SetClippingRect(&Rect); }
     // Moves the rectangle in place, clips it in place to the visible rectangle and clears what is left.
     virtual void ClearRect(CRect* pRect);
 

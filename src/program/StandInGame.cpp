@@ -47,7 +47,8 @@ CStandInGame::CStandInGame() : CGameBase(1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 12.0
 {
     BuildFrames();
     m_Font.SetPointSize(16.0f);
-    InitWindows(nullptr, &m_Font, nullptr);
+    // The root window covers the game frame; its tree is empty until menus exist.
+    InitWindows(&m_Frame, &m_Font, nullptr);
     m_DisplayFPS = true;
 }
 
@@ -95,6 +96,7 @@ int CStandInGame::Draw()
     const int X = static_cast<int>(m_MarkerX);
     const int Y = static_cast<int>(m_Frame.GetHeight()) - 3 * kMarkerSize;
     m_Frame.FillRect(CRect(X, Y, X + kMarkerSize, Y + kMarkerSize), CColor(240, 200, 40, 255));
+    DrawJWindows();
     CScreenFrame* pScreen = GetScreenFrame();
     pScreen->LockSurface();
     m_Frame.CopyDirtyRectsTo(pScreen, &GetBlitNormal());

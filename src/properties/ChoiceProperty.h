@@ -3,7 +3,7 @@
 
 #include "properties/Property.h"
 
-class CListFilter;
+#include "object/ListFilter.h"
 class CVirtualArray;
 
 // The source that reports name while a declaration's own default is applied or compared.

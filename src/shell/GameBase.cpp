@@ -22,12 +22,13 @@
 #include "platform/SystemInfo.h"
 #include "shell/Command.h"
 #include "shell/CommandLine.h"
+#include "shell/EventPump.h"
 #include "shell/FrameRateCounter.h"
 #include "shell/KeyboardState.h"
 #include "shell/Message.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
-#include "shell/EventPump.h"
+#include "shell/windows/JScreenWindow.h"
 #include "sound/Jukebox.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"
@@ -238,6 +239,9 @@ CGameBase::~CGameBase()
         m_PendingCommands.RemoveAt(Last);
         delete pCommand;
     }
+    // The window tree goes before the services its windows use (settings are saved as windows go).
+    delete m_pScreenWindow;
+    m_pScreenWindow = nullptr;
     SetApplicationShuttingDown();
     if (m_bStartedUp)
     {
@@ -291,22 +295,33 @@ bool CGameBase::SetInputActive(bool Active)
     return true;
 }
 
-void CGameBase::InitWindows(CFrameInterface*, CFont* pFont, CFont* pFPSFont)
+void CGameBase::InitWindows(CFrameInterface* pDrawingSurface, CFont* pFont, CFont* pFPSFont)
 {
+    // STAND-IN: the icon and texture frame lists (CJWindow::SetWindowTextureSource) come with the frame list.
+    CJWindow::SetDefaultFont(pFont);
     g_pDefaultFont = pFont;
     m_pFPSFont = pFPSFont ? pFPSFont : pFont;
+    if (pDrawingSurface && !m_pScreenWindow) m_pScreenWindow = CreateScreenWindow(pDrawingSurface, pFont);
 }
 
-// STAND-IN: no windows exist until the window tree is built.
-bool CGameBase::AreWindowsOpen(int)
+CScreenWindow* CGameBase::CreateScreenWindow(CFrameInterface* pFrame, CFont* pFont)
 {
+    return JNEW CScreenWindow(pFrame, pFont);
+}
+
+bool CGameBase::AreWindowsOpen(int Mode)
+{
+    if (!m_pScreenWindow) return false;
+    CJWindow* pFront = m_pScreenWindow->GetFrontChild();
+    if (Mode == 0) return pFront != nullptr;
+    if (Mode == 1) return pFront && pFront->GetOpacity() > 1.0f / 3.0f;
     return false;
 }
 
 void CGameBase::DrawJWindows()
 {
     CPerformanceMonitorScope Scope(g_DrawJWindowsMonitor);
-    // STAND-IN: the root window draws its tree here once the window tree exists.
+    if (m_pScreenWindow) m_pScreenWindow->DrawWindows();
 }
 
 void CGameBase::SetDisplayFPS(bool bOn)
@@ -421,7 +436,11 @@ void CGameBase::Update(float Dt)
         CPerformanceMonitorScope WindowScope(g_JWindowUpdateMonitor);
         GetScreenFrame()->FadeStep(Dt);
     }
-    // STAND-IN: the root window's tree is updated here once the window tree exists.
+    if (m_pScreenWindow)
+    {
+        CPerformanceMonitorScope WindowScope(g_JWindowUpdateMonitor);
+        m_pScreenWindow->Update(Dt);
+    }
     g_LastUpdateRate = g_UpdateCounter.Update();
 }
 

@@ -46,9 +46,11 @@ public:
     virtual bool SetInputActive(bool Active);
     bool IsInputActive() const { return m_InputActive; }
     virtual bool OnCharacterTyped(int) { return false; }
-    // Stores the default font of the windows and the font of the frame-rate line (Font when FPSFont is null).
-    // STAND-IN: the window tree is not built; no root window is created and pDrawingSurface is unused.
+    // Stores the default font of the windows and the font of the frame-rate line (Font when FPSFont is null);
+    // with a drawing surface, creates the root window over it (once).
     virtual void InitWindows(CFrameInterface* pDrawingSurface, CFont* pFont, CFont* pFPSFont);
+    // The root window over pFrame; the game base owns it.
+    virtual CScreenWindow* CreateScreenWindow(CFrameInterface* pFrame, CFont* pFont);
     virtual bool IsDeveloperFeatureEnabled(const char*) { return true; }
     virtual void ReportProgrammingError(const CJString&) {}
     virtual void DrawJWindows();

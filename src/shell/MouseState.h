@@ -65,6 +65,7 @@ public:
 
     // Returns the previous sequence. Forward, the animation continues where it was unless that is past the end.
     CSequence* SetCursorSequence(CSequence* pSequence, int Loop, int Reverse);
+    CSequence* GetCursorSequence() const { return m_pCursorSequence; }
     void AdvanceAnimation(float Seconds);
     float GetAnimationPosition() const { return m_AnimationPosition; }
     bool IsAnimationFinished() const { return m_AnimationFinished != 0; }

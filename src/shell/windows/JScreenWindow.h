@@ -1,0 +1,95 @@
+// CScreenWindow: the root of the window tree over the game frame: it turns the keyboard and mouse state into
+// window events once per update, holds and draws the single tool tip and keeps the controls' mouse auto-repeat.
+#pragma once
+
+#include "shell/windows/JWindow.h"
+
+class COffsetClippedProxyFrame;
+
+class CScreenWindow : public CJWindow
+{
+public:
+    CScreenWindow(CFrameInterface* pFrame, CFont* pDefaultFont);
+    ~CScreenWindow() override;
+
+    // The first screen window constructed; null when none.
+    static CScreenWindow* Instance() { return s_pInstance; }
+
+    void Update(float Seconds) override;
+    void Draw(CFrameInterface* pFrame) override;
+    int OnKeyDown(int Key) override;
+    int IsScreenWindow() override { return 1; }
+    // Adding children never resizes the root.
+    void GrowToFitChild(CJWindow*, int) override {}
+    // Clears the tip.
+    int ShowToolTip(const CPoint& Point) override;
+    virtual void DrawWindows();
+
+    // Sizes the window to pFrame's rect and draws into it from now on.
+    void SetFrame(CFrameInterface* pFrame);
+    void EnableInput();
+    void DisableInput();
+    bool IsInputEnabled() const { return m_InputEnabled != 0; }
+    // For the record of the button last pressed or released. 0 means the key-repeat delay or interval.
+    void StartMouseRepeat(CJWindow* pWindow, int DelayMs, int IntervalMs);
+    int IsMouseRepeating();
+    void ShowToolTip(int Floating, CJWindow* pFrom, int HighlightStart, const CJString& Text, int x, int y,
+                     int HighlightLength);
+    void ShowToolTip(int Floating, CJWindow* pFrom, int HighlightStart, const char* Text, int x, int y,
+                     int HighlightLength)
+    {
+        ShowToolTip(Floating, pFrom, HighlightStart, CJString(Text), x, y, HighlightLength);
+    }
+    void ShowToolTip(int Floating, CJWindow* pFrom, const CJString& Text, int x, int y)
+    {
+        ShowToolTip(Floating, pFrom, -1, Text, x, y, 1);
+    }
+    void ShowToolTip(int Floating, CJWindow* pFrom, const char* Text, int x, int y)
+    {
+        ShowToolTip(Floating, pFrom, -1, CJString(Text), x, y, 1);
+    }
+    void ClearToolTip() { ShowToolTip(0, nullptr, CJString(), -1, -1); }
+    const CJString& GetToolTipText() const { return m_TipText; }
+    bool GetToolTipRect(CRect* pOut) const;
+    // Tips go into pWindow's text instead of floating: every tip with TakesEveryTip 1, else only non-floating ones.
+    void SetStatusTextWindow(CJWindow* pWindow, int TakesEveryTip);
+    void ProcessMouseMove();
+    void RefreshCursor();
+    // Called by every window's destructor: a destroyed window is never called or written again.
+    void ForgetWindow(CJWindow* pWindow);
+
+    static constexpr int kNumButtons = 5;
+
+private:
+    struct ButtonRecord
+    {
+        CJWindow* pRepeatWindow = nullptr;
+        u32 NextTime = 0;
+        u32 Interval = 0;
+        int Repeating = 0;
+    };
+    void ApplyCursor(CSequence* pCursor);
+
+    static CScreenWindow* s_pInstance;
+    static u32 s_PreviousButtons;
+
+    COffsetClippedProxyFrame* m_pDrawingFrame = nullptr;
+    CFrameInterface* m_pCoveredFrame = nullptr;
+    int m_InputEnabled = 1;
+    int m_PreviousCursorVisible = 0;
+    CFont* m_pTipFont = nullptr;
+    CColor m_TipBackgroundColor;
+    CColor m_TipOutlineColor;
+    CJString m_TipText;
+    CJString m_TipLines;
+    CRect m_TipRect;
+    int m_HighlightFlag = 0;
+    int m_HighlightOffset = 0;
+    int m_HighlightStartX = 0;
+    int m_HighlightEndX = 0;
+    CJWindow* m_pStatusTextWindow = nullptr;
+    int m_StatusTakesEveryTip = 0;
+    CPoint m_LastPointer;
+    ButtonRecord m_Buttons[kNumButtons];
+    int m_CurrentButton = 0;
+};

@@ -1,0 +1,931 @@
+// Tests of the window toolkit's base: the tree and z-order, placement, input routed through the screen window from
+// the mouse and keyboard state, focus and shortcuts, drawing through the parent's proxy, scrolling, settings,
+// animators and themes.
+#include "shell/windows/JWindow.h"
+
+#include "blit/BlitType.h"
+#include "files/HalFolders.h"
+#include "platform/HalSettings.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
+#include "shell/GamePlugIn.h"
+#include "shell/KeyboardState.h"
+#include "shell/Message.h"
+#include "shell/MouseState.h"
+#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/JScrollBar.h"
+#include "shell/windows/JWindowAnimator.h"
+#include "shell/windows/SkinTheme.h"
+#include "support/HeadlessVideo.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A window that records what reached it and can take presses (starting a capture).
+class CProbe : public CJWindow
+{
+public:
+    explicit CProbe(const char* Name, std::vector<std::string>* pLog = nullptr) : CJWindow(nullptr, Name), m_pLog(pLog)
+    {
+    }
+    ~CProbe() override
+    {
+        if (m_pDestroyed) *m_pDestroyed = true;
+    }
+    int OnMouseDrag(const CPoint&, CPoint*, u32, CSequence**) override
+    {
+        Log("drag");
+        return m_TakesPress;
+    }
+    void OnMouseDragEnd(const CPoint&) override { Log("dragend"); }
+    void OnCaptureLost(u32) override { Log("lost"); }
+    int Activate() override
+    {
+        Log("activate");
+        return 1;
+    }
+    int Copy(int Act) override
+    {
+        Log(Act ? "copy" : "cancopy");
+        return 1;
+    }
+    int Cut(int) override
+    {
+        Log("cut");
+        return 1;
+    }
+    int Paste(int) override
+    {
+        Log("paste");
+        return 1;
+    }
+    int Clear(int) override
+    {
+        Log("clear");
+        return 1;
+    }
+    int OnMouseRepeat(int, const CPoint&) override
+    {
+        Log("repeat");
+        return 1;
+    }
+    int WantsShortcutKey() override { return m_WantsKey; }
+    void Draw(CFrameInterface* pFrame) override
+    {
+        if (m_Fill) pFrame->FillRect(CRect(0, 0, GetContentWidth(), GetContentHeight()), m_FillColour);
+        CJWindow::Draw(pFrame);
+    }
+    void Log(const char* What)
+    {
+        if (m_pLog) m_pLog->push_back(std::string(GetTextChars()) + ":" + What);
+    }
+    std::vector<std::string>* m_pLog;
+    int m_TakesPress = 1;
+    int m_WantsKey = 1;
+    bool m_Fill = false;
+    CColor m_FillColour{255, 0, 0, 255};
+    bool* m_pDestroyed = nullptr;
+};
+
+std::string Order(CJWindow* pParent)
+{
+    std::string Text;
+    for (CJWindow* p = pParent->GetFrontChild(); p; p = p->GetNextSibling())
+        Text += p->GetTextChars();
+    return Text;
+}
+
+CJWindow* Sized(CJWindow* pWindow, int x, int y, int w, int h)
+{
+    pWindow->SetPositionAndSize(x, y, w, h);
+    return pWindow;
+}
+
+// A frame, the screen window over it, and the input state cleared; tests that need letters get a font.
+class WindowTree : public DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        ASSERT_TRUE(StartHeadlessVideo());
+        InitBlitters();
+        SetGameBitDepth(16);
+        m_Frame.Create(200, 150, 16);
+        MouseState::Instance().SetPositionFromEvent(0, 0);
+        MouseState::Instance().m_Buttons = 0;
+        MouseState::Instance().m_DoubleClicks = 0;
+        MouseState::Instance().m_Wheel = 0.0f;
+        SDL_SetModState(KMOD_NONE);
+        CJWindow::SetDefaultFont(nullptr);
+        m_pScreen = new (__FILE__, __LINE__) CScreenWindow(&m_Frame, nullptr);
+        Step(); // takes the initial button mask
+    }
+    void TearDown() override
+    {
+        m_pScreen->Destroy();
+        CJWindow::SetDefaultFont(nullptr);
+        CJWindow::SetWindowSettingsFile(nullptr);
+        SetLevelEditorOpenHook(nullptr);
+        SDL_SetModState(KMOD_NONE);
+        delete m_pFont;
+        DataRootTest::TearDown();
+    }
+    // A font for spacing and text; skips when the face is missing.
+    bool UseFont(float PointSize)
+    {
+        if (!std::filesystem::exists(kDejaVuSans)) return false;
+        std::filesystem::create_directories(PathOf("Data/Resources"));
+        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
+        LoadFontFaceList();
+        m_pFont = new (__FILE__, __LINE__) CFont;
+        m_pFont->SetPointSize(PointSize);
+        CJWindow::SetDefaultFont(m_pFont);
+        return true;
+    }
+    void Step() { m_pScreen->Update(1.0f / 60.0f); }
+    void MoveTo(int x, int y)
+    {
+        MouseState::Instance().SetPositionFromEvent(x, y);
+        Step();
+    }
+    void Press(int x, int y)
+    {
+        MouseState::Instance().SetPositionFromEvent(x, y);
+        MouseState::Instance().m_Buttons |= MouseState::kButtonLeft;
+        Step();
+    }
+    void Release(int x, int y)
+    {
+        MouseState::Instance().SetPositionFromEvent(x, y);
+        MouseState::Instance().m_Buttons &= ~static_cast<u32>(MouseState::kButtonLeft);
+        Step();
+    }
+    void Type(int Key)
+    {
+        KeyboardState::Instance().OnCharacterTyped(Key);
+        Step();
+    }
+    CProbe* Probe(const char* Name) { return new (__FILE__, __LINE__) CProbe(Name, &m_Log); }
+    u16 Pixel(int x, int y) { return static_cast<u16>(m_Frame.GetPixel(x, y)); }
+
+    CFrame m_Frame;
+    CScreenWindow* m_pScreen = nullptr;
+    CFont* m_pFont = nullptr;
+    std::vector<std::string> m_Log;
+};
+} // namespace
+
+TEST_F(WindowTree, ChildrenKeepZOrderAndActivationRotatesThem)
+{
+    CJWindow* pParent = Sized(Probe("P"), 0, 0, 100, 100);
+    m_pScreen->AddChild(pParent, 0, nullptr, 0, 0, 0);
+    CJWindow* A = Probe("A");
+    CJWindow* C = Probe("C");
+    pParent->AddChild(A, 0, nullptr, 0, 0, 0);
+    pParent->AddChild(Probe("B"), 0, nullptr, 0, 0, 0);
+    pParent->AddChild(C, 0, nullptr, 0, 0, 0);
+    EXPECT_EQ(Order(pParent), "ABC");
+    EXPECT_TRUE(A->HasFocus());
+    pParent->AddChildInFront(Probe("D"), 0, nullptr, 0, 0, 0);
+    EXPECT_EQ(Order(pParent), "DABC");
+    EXPECT_FALSE(A->HasFocus());
+    pParent->ActivateChild(A);
+    EXPECT_EQ(Order(pParent), "ABCD");
+    pParent->ActivateChild(C);
+    EXPECT_EQ(Order(pParent), "CDAB");
+    EXPECT_TRUE(C->HasFocus());
+    EXPECT_FALSE(A->HasFocus());
+    EXPECT_EQ(pParent->GetBackChild()->GetNextSibling(), nullptr);
+    EXPECT_EQ(pParent->GetFrontChild()->GetPrevSibling(), nullptr);
+    C->Destroy(); // removing the focused child hands the focus to the new front child
+    EXPECT_EQ(Order(pParent), "DAB");
+    EXPECT_TRUE(pParent->GetFrontChild()->HasFocus());
+    CJWindow* pOnly = Probe("O");
+    m_pScreen->AddChild(Sized(pOnly, 0, 0, 1, 1), 0, nullptr, 0, 0, 1);
+    pParent->Show(false, 1); // hiding the front window activates the one behind it
+    EXPECT_EQ(m_pScreen->GetFrontChild(), pOnly);
+}
+
+TEST_F(WindowTree, PlacementsFollowTheTableAndTheParentGrows)
+{
+    if (!UseFont(20.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
+    CJWindow* pParent = Probe("P");
+    m_pScreen->AddChild(Sized(pParent, 0, 0, 100, 80), 0, nullptr, 0, 0, 0);
+    const int Unit = m_pFont->GetHeight() / 5;
+    ASSERT_GT(Unit, 0);
+    EXPECT_EQ(pParent->GetGap(), Unit);
+    CJWindow* pRef = Sized(Probe("R"), 10, 10, 30, 20);
+    pParent->AddChild(pRef, 0, nullptr, 0, 0, 0);
+    const struct
+    {
+        int Placement, x, y, Flags, WantX, WantY;
+    } Cases[] = {
+        {7, CJWindow::kDefault, CJWindow::kDefault, 0, 10, 30 + Unit},
+        {7, 2, 2, 0, 10, 30 + 2 * Unit},
+        {7, 2, 2, CJWindow::kFlagPixels, 10, 32},
+        {13, CJWindow::kDefault, CJWindow::kDefault, 0, 40 + Unit, 10},
+        {1, CJWindow::kDefault, CJWindow::kDefault, 0, Unit, Unit},
+        {4, 0, 0, 0, 100 - 20, 80 - 10},
+        {26, 0, 0, 0, 10 + (30 - 20) / 2, 10 + (20 - 10) / 2},
+    };
+    for (const auto& Case : Cases)
+    {
+        CJWindow* pChild = Sized(Probe("X"), 0, 0, 20, 10);
+        pParent->AddChild(pChild, Case.Placement, pRef, Case.x, Case.y, Case.Flags | CJWindow::kFlagNoGrow);
+        EXPECT_EQ(pChild->GetRect().left, Case.WantX) << Case.Placement;
+        EXPECT_EQ(pChild->GetRect().top, Case.WantY) << Case.Placement;
+        pChild->Destroy();
+    }
+    // Placement 8 without a previous sibling is placement 1.
+    CJWindow* pLone = Probe("L");
+    CJWindow* pOther = Probe("Q");
+    m_pScreen->AddChild(Sized(pOther, 0, 0, 50, 50), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pOther->AddChild(Sized(pLone, 0, 0, 5, 5), 8, nullptr, 1, 1, CJWindow::kFlagPixels | CJWindow::kFlagNoGrow);
+    EXPECT_EQ(pLone->GetRect().left, 1);
+    // Centred in a visible area one pixel shorter than the window: the bottom lies on the visible bottom.
+    CJWindow* pTall = Sized(Probe("T"), 0, 0, 10, 81);
+    pParent->AddChild(pTall, 6, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    EXPECT_EQ(pTall->GetRect().bottom, 80);
+    pTall->Destroy();
+    // A child beyond the right edge grows the parent to its edge plus the border margin.
+    CJWindow* pWide = Sized(Probe("W"), 90, 0, 30, 10);
+    pParent->AddChild(pWide, 0, nullptr, 0, 0, 0);
+    EXPECT_EQ(pParent->GetWidth(), 120 + pParent->GetBorderMargin());
+    EXPECT_EQ(m_pScreen->GetWidth(), 200); // the root never grows
+}
+
+TEST_F(WindowTree, PlacementAtThePointerOpensLeftNearTheScreenEdge)
+{
+    MouseState::Instance().SetPositionFromEvent(190, 20);
+    CJWindow* pMenu = Sized(Probe("M"), 0, 0, 100, 30);
+    m_pScreen->AddChildInFront(pMenu, 22, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    EXPECT_EQ(pMenu->GetRect().left, 90);
+    EXPECT_EQ(pMenu->GetRect().top, 21);
+}
+
+TEST_F(WindowTree, GeometryFollowsTheParentAndHiddenPartsAreNeverHit)
+{
+    CJWindow* pParent = Sized(Probe("P"), 20, 30, 50, 40);
+    m_pScreen->AddChild(pParent, 0, nullptr, 0, 0, 0);
+    CJWindow* pChild = Sized(Probe("C"), 40, 30, 30, 30);
+    pParent->AddChild(pChild, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    EXPECT_EQ(pChild->GetAbsoluteRect().left, 60);
+    EXPECT_EQ(pChild->GetVisibleRect().right, 70);
+    EXPECT_EQ(pChild->GetVisibleRect().bottom, 70);
+    EXPECT_EQ(pChild->GetClipRect().left, 0);
+    EXPECT_EQ(pChild->GetClipRect().right, 10);
+    pParent->SetPosition(25, 30); // moving the parent moves the whole subtree
+    EXPECT_EQ(pChild->GetAbsoluteRect().left, 65);
+    pChild->SetPosition(60, 0); // wholly outside: nothing visible, nothing hit
+    const CRect& v = pChild->GetVisibleRect();
+    EXPECT_TRUE(v.left == 0 && v.top == 0 && v.right == 0 && v.bottom == 0);
+    Press(90, 35);
+    Release(90, 35);
+    EXPECT_TRUE(m_Log.empty());
+}
+
+TEST_F(WindowTree, PressesActivateAndCaptureAndModalWindowsBlockThoseBehind)
+{
+    CProbe* A = Probe("A");
+    CProbe* B = Probe("B");
+    m_pScreen->AddChild(Sized(A, 0, 0, 50, 50), 0, nullptr, 0, 0, 0);
+    m_pScreen->AddChild(Sized(B, 60, 0, 50, 50), 0, nullptr, 0, 0, 0);
+    Press(70, 10);
+    EXPECT_EQ(m_pScreen->GetFrontChild(), B); // brought forward before it sees the press
+    EXPECT_EQ(B->GetCapturedButtons(), 1u);
+    Release(5, 5); // the release goes to the capturing window though the pointer left it
+    ASSERT_FALSE(m_Log.empty());
+    EXPECT_EQ(m_Log.front(), "B:drag");
+    EXPECT_EQ(m_Log.back(), "B:dragend"); // moves in between are captured drags of B
+    for (const std::string& Entry : m_Log)
+        EXPECT_EQ(Entry[0], 'B');
+    m_Log.clear();
+    // Escape during a drag puts the pointer back where the drag began.
+    Press(70, 10);
+    MoveTo(90, 40);
+    Type(27);
+    EXPECT_EQ(MouseState::Instance().GetPosition(), CPoint(70, 10));
+    EXPECT_EQ(B->GetCapturedButtons(), 0u);
+    Release(70, 10);
+    m_Log.clear();
+    // A modal front window takes presses outside itself; the windows behind get nothing.
+    CProbe* pModal = Probe("M");
+    pModal->m_TakesPress = 0;
+    m_pScreen->AddModalSiblingInFront(Sized(pModal, 150, 100, 20, 20), 0);
+    Press(10, 10);
+    Release(10, 10);
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"M:drag"}));
+    EXPECT_EQ(m_pScreen->GetFrontChild(), pModal);
+    // A window added behind the modals stays behind them.
+    CProbe* pLate = Probe("L");
+    m_pScreen->AddSiblingBehindModals(pLate, 0);
+    EXPECT_EQ(Order(m_pScreen), "MLBA");
+}
+
+TEST_F(WindowTree, TextMarkersGiveUnderlinesAndShortcuts)
+{
+    const struct
+    {
+        const char* Text;
+        int Interpret;
+        const char* Shown;
+        int Start, Length, Key;
+    } Cases[] = {
+        {"&Open", 1, "Open", 0, 1, 'O'}, {"Save &As&...", 1, "Save As...", 5, 2, 0},
+        {"A && B", 1, "A  B", 2, 0, 0},  {"&Open", 0, "&Open", 255, 0, 0},
+        {"e&xit", 1, "exit", 1, 1, 'X'},
+    };
+    for (const auto& Case : Cases)
+    {
+        CProbe Window("");
+        Window.SetInterpretMarkers(Case.Interpret);
+        Window.SetText(Case.Text);
+        EXPECT_STREQ(Window.GetTextChars(), Case.Shown) << Case.Text;
+        EXPECT_EQ(Window.GetUnderlineStart(), Case.Start) << Case.Text;
+        EXPECT_EQ(Window.GetUnderlineLength(), Case.Length) << Case.Text;
+        EXPECT_EQ(Window.GetShortcutKey(), Case.Key) << Case.Text;
+    }
+    CProbe Accept("Accept");
+    Accept.SetShortcutKeyWithLabel(13);
+    EXPECT_STREQ(Accept.GetTextChars(), "Accept (Enter)");
+    EXPECT_EQ(Accept.GetUnderlineStart(), 8);
+    EXPECT_EQ(Accept.GetUnderlineLength(), 5);
+    EXPECT_EQ(Accept.GetShortcutKey(), 13);
+    CProbe Save("Save");
+    Save.SetShortcutKeyWithLabel('s');
+    EXPECT_STREQ(Save.GetTextChars(), "Save");
+    EXPECT_EQ(Save.GetUnderlineStart(), 0);
+    CProbe Quit("Quit");
+    EXPECT_EQ(Quit.SetShortcutFromChar('z'), -1);
+    EXPECT_EQ(Quit.SetShortcutFromChar('u'), 1);
+    EXPECT_EQ(Quit.GetUnderlineStart(), 1);
+    EXPECT_EQ(Quit.GetShortcutKey(), 'U');
+}
+
+TEST_F(WindowTree, ShortcutsAreAssignedAndMatchedAndALabelHandsOnToItsField)
+{
+    CJWindow* pDialog = Sized(Probe("D"), 0, 0, 100, 100);
+    m_pScreen->AddChild(pDialog, 0, nullptr, 0, 0, 0);
+    for (const char* Name : {"Open", "Options", "Quit"})
+        pDialog->AddChild(Probe(Name), 0, nullptr, 0, 0, 0);
+    pDialog->AssignShortcutKeys();
+    std::string Keys;
+    for (CJWindow* p = pDialog->GetFrontChild(); p; p = p->GetNextSibling())
+        Keys += static_cast<char>(p->GetShortcutKey());
+    EXPECT_EQ(Keys, "OPQ");
+    // Typed keys reach shortcuts through the root's fall-backs.
+    Type('q');
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"Quit:activate"}));
+    m_Log.clear();
+    // A label's shortcut activates the tab stop after it.
+    CProbe* pLabel = Probe("&Name");
+    CProbe* pField = Probe("field");
+    pField->SetTabStop(true);
+    pDialog->AddChild(pLabel, 0, nullptr, 0, 0, 0);
+    pDialog->AddChild(pField, 0, nullptr, 0, 0, 0);
+    Type('n');
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"field:activate"}));
+    EXPECT_EQ(pDialog->GetFrontChild(), pField);
+    m_Log.clear();
+    // A shortcut that finds only a disabled window plays the error sound and counts as handled.
+    int ErrorSounds = 0;
+    static int* s_pCount = nullptr;
+    s_pCount = &ErrorSounds;
+    CGamePlugInFunctionPointer Listener(
+        [](CMessage* pMessage) {
+            if (static_cast<CPlaySoundMessage*>(pMessage)->m_SoundName.Compare("Player Error.wav") == 0) ++*s_pCount;
+            return true;
+        },
+        CPlaySoundMessage::s_Type);
+    pField->SetEnabled(false);
+    pField->SetShortcutActivatesSelf(true);
+    pField->SetShortcutKey('F');
+    EXPECT_EQ(m_pScreen->OnShortcutKey('f'), 1);
+    EXPECT_EQ(ErrorSounds, 1);
+    EXPECT_TRUE(m_Log.empty());
+}
+
+TEST_F(WindowTree, TabWalksTheTabStopsOnlyInTheLevelEditor)
+{
+    CJWindow* pDialog = Sized(Probe("D"), 0, 0, 100, 100);
+    m_pScreen->AddChild(pDialog, 0, nullptr, 0, 0, 0);
+    CProbe* Stops[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const char* Names[3] = {"1", "2", "3"};
+        Stops[i] = Probe(Names[i]);
+        Stops[i]->SetTabStop(true);
+        pDialog->AddChild(Stops[i], 0, nullptr, 0, 0, 0);
+    }
+    pDialog->AddChild(Probe("x"), 0, nullptr, 0, 0, 0);
+    Type(9);
+    EXPECT_EQ(pDialog->GetFrontChild(), Stops[0]);
+    SetLevelEditorOpenHook([] { return true; });
+    Type(9);
+    EXPECT_EQ(pDialog->GetFrontChild(), Stops[1]);
+    EXPECT_TRUE(CJWindow::AreFocusFramesVisible());
+    Type(9);
+    EXPECT_EQ(pDialog->GetFrontChild(), Stops[2]);
+    Type(9);
+    EXPECT_EQ(pDialog->GetFrontChild(), Stops[0]); // the plain window is skipped
+    SDL_SetModState(KMOD_LSHIFT);
+    Type(9);
+    EXPECT_EQ(pDialog->GetFrontChild(), Stops[2]);
+    Press(1, 1); // a press hides the focus frames again
+    EXPECT_FALSE(CJWindow::AreFocusFramesVisible());
+}
+
+TEST_F(WindowTree, EditKeysBecomeClipboardOperationsOfTheFocusedPath)
+{
+    m_pScreen->AddChild(Sized(Probe("E"), 0, 0, 10, 10), 0, nullptr, 0, 0, 0);
+    const struct
+    {
+        int Key;
+        SDLMod Mods;
+        const char* Want;
+    } Cases[] = {
+        {17, KMOD_LSHIFT, "E:cut"},   {17, KMOD_NONE, "E:clear"}, {16, KMOD_LSHIFT, "E:paste"},
+        {16, KMOD_LCTRL, "E:copy"},   {16, KMOD_NONE, nullptr},   {'c', KMOD_LCTRL, "E:copy"},
+        {'v', KMOD_LMETA, "E:paste"}, {'c', KMOD_NONE, nullptr},
+    };
+    for (const auto& Case : Cases)
+    {
+        m_Log.clear();
+        SDL_SetModState(Case.Mods);
+        Type(Case.Key);
+        if (Case.Want)
+            EXPECT_EQ(m_Log, (std::vector<std::string>{Case.Want})) << Case.Key;
+        else
+            EXPECT_TRUE(m_Log.empty()) << Case.Key;
+    }
+}
+
+TEST_F(WindowTree, DragDeltaWaitsForTheThreshold)
+{
+    CProbe Window("W");
+    m_pScreen->AddChild(Sized(&Window, 0, 0, 50, 50), 0, nullptr, 0, 0, 0);
+    Press(10, 10);
+    CPoint Out(9, 9);
+    EXPECT_FALSE(Window.GetDragDelta(CPoint(13, 10), CPoint(3, 0), &Out, 16));
+    EXPECT_EQ(Out, CPoint(0, 0));
+    EXPECT_TRUE(Window.GetDragDelta(CPoint(14, 10), CPoint(1, 0), &Out, 16));
+    EXPECT_EQ(Out, CPoint(4, 0));
+    EXPECT_TRUE(Window.GetDragDelta(CPoint(16, 10), CPoint(2, 0), &Out, 16));
+    EXPECT_EQ(Out, CPoint(2, 0));
+    Release(10, 10);
+    m_pScreen->RemoveChild(&Window);
+}
+
+TEST_F(WindowTree, MouseRepeatCallsTheWindowAndForgetsItWhenDestroyed)
+{
+    class CRepeater : public CProbe
+    {
+    public:
+        using CProbe::CProbe;
+        int OnMouseDown(int Button, const CPoint& Point) override
+        {
+            StartMouseRepeat(1, 1);
+            return CProbe::OnMouseDown(Button, Point);
+        }
+    };
+    bool bDestroyed = false;
+    CRepeater* pButton = new (__FILE__, __LINE__) CRepeater("R", &m_Log);
+    pButton->m_pDestroyed = &bDestroyed;
+    m_pScreen->AddChild(Sized(pButton, 0, 0, 20, 20), 0, nullptr, 0, 0, 0);
+    Press(5, 5);
+    EXPECT_EQ(m_pScreen->IsMouseRepeating(), 0);
+    SDL_Delay(5);
+    Step();
+    EXPECT_EQ(m_Log.back(), "R:repeat");
+    EXPECT_EQ(m_pScreen->IsMouseRepeating(), 1);
+    pButton->Destroy();
+    EXPECT_TRUE(bDestroyed);
+    m_Log.clear();
+    SDL_Delay(5);
+    Step(); // the record was cleared: no call into the destroyed window
+    EXPECT_TRUE(m_Log.empty());
+    Release(5, 5);
+}
+
+TEST_F(WindowTree, ChildrenDrawAtTheirPlaceClippedInLayersAndWithOpacity)
+{
+    CProbe* pParent = Probe("P");
+    pParent->m_Fill = true;
+    pParent->m_FillColour = CColor(0, 0, 255, 255);
+    m_pScreen->AddChild(Sized(pParent, 10, 10, 40, 40), 0, nullptr, 0, 0, 0);
+    CProbe* pFront = Probe("F"); // in front in z-order, but layer 0
+    pFront->m_Fill = true;
+    pFront->m_FillColour = CColor(255, 0, 0, 255);
+    CProbe* pBack = Probe("B"); // behind, but layer 1: drawn over the front one
+    pBack->m_Fill = true;
+    pBack->m_FillColour = CColor(0, 255, 0, 255);
+    pBack->SetDrawLayer(1);
+    pParent->AddChild(Sized(pFront, 30, 5, 20, 10), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pParent->AddChild(Sized(pBack, 35, 5, 20, 10), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pFront->SetOutline(true);
+    m_pScreen->DrawWindows();
+    const u16 Red = 0xF800, Green = 0x07E0, Blue = 0x001F;
+    EXPECT_EQ(Pixel(10, 10), Blue);
+    EXPECT_EQ(Pixel(41, 16), Red);
+    EXPECT_EQ(Pixel(46, 16), Green);
+    EXPECT_EQ(Pixel(49, 24), Green);
+    EXPECT_EQ(Pixel(50, 16), 0);      // clipped to the parent
+    EXPECT_EQ(Pixel(39, 14), 0x0000); // the outline, one pixel outside the child, in the frame colour
+    EXPECT_EQ(Pixel(39, 30), Blue);
+    // Half opacity blends the child with what lies under it.
+    pParent->SetOpacity(0.5f);
+    m_Frame.Clear();
+    m_pScreen->DrawWindows();
+    EXPECT_NE(Pixel(10, 10), Blue);
+    EXPECT_NE(Pixel(10, 10), 0);
+    EXPECT_LT(Pixel(10, 10), Blue);
+}
+
+TEST_F(WindowTree, BevelRingsFollowTheFontsSpacing)
+{
+    if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
+    const int Thickness = m_pFont->GetHeight() / 5;
+    ASSERT_GE(Thickness, 1);
+    CFrame Frame;
+    Frame.Create(20, 20, 16);
+    Frame.Fill(CColor(128, 128, 128, 255));
+    const u16 Grey = static_cast<u16>(Frame.GetPixel(10, 10));
+    const CRect r(2, 2, 18, 18);
+    DrawBevel(m_pFont, &Frame, &r, 1, 15, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        const bool bRing = i < Thickness;
+        EXPECT_EQ(Frame.GetPixel(10, 2 + i) > Grey, bRing) << i;  // top: light
+        EXPECT_EQ(Frame.GetPixel(10, 17 - i) < Grey, bRing) << i; // bottom: dark
+    }
+    EXPECT_EQ(Frame.GetPixel(1, 10), Grey);
+    const CRect Empty(5, 5, 5, 9);
+    CFrame Untouched;
+    Untouched.Create(20, 20, 16);
+    DrawBevel(m_pFont, &Untouched, &Empty, 1, 15, 0);
+    EXPECT_EQ(Untouched.GetPixel(5, 5), 0u);
+}
+
+TEST_F(WindowTree, LayoutHelpersSpreadRows)
+{
+    CJWindow* pRow = Sized(Probe("R"), 0, 0, 400, 100);
+    m_pScreen->AddChild(pRow, 0, nullptr, 0, 0, 0);
+    CJWindow* pButtons[3];
+    for (auto& p : pButtons)
+    {
+        p = Sized(Probe("b"), 0, 0, 50, 20);
+        pRow->AddChild(p, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    }
+    pRow->LayOutRow(pButtons[0], pButtons[2], 0, false, false, 5);
+    EXPECT_EQ(pButtons[0]->GetRect().left, 120);
+    EXPECT_EQ(pButtons[1]->GetRect().left, 175);
+    EXPECT_EQ(pButtons[2]->GetRect().left, 230);
+    pButtons[0]->SetPositionAndSize(0, 0, 30, 10);
+    pButtons[1]->SetPositionAndSize(30, 0, 30, 10);
+    pButtons[2]->SetPositionAndSize(60, 0, 40, 10);
+    pButtons[0]->StretchRowToWidth(pButtons[2], 110);
+    EXPECT_EQ(pButtons[0]->GetWidth(), 33);
+    EXPECT_EQ(pButtons[1]->GetRect().left, 33);
+    EXPECT_EQ(pButtons[1]->GetWidth(), 33);
+    EXPECT_EQ(pButtons[2]->GetWidth(), 44);
+    EXPECT_EQ(pButtons[2]->GetRect().right, 110);
+}
+
+TEST_F(WindowTree, ScrollBarsAppearWhenTheContentNeedsThem)
+{
+    const struct
+    {
+        int W, H, VW, VH;
+        bool Vertical, Horizontal;
+    } Cases[] = {
+        {200, 100, 180, 300, true, false},
+        {200, 100, 200, 300, true, true},
+        {200, 100, 200, 90, false, false},
+        {40, 40, 100, 100, false, false},
+    };
+    for (const auto& Case : Cases)
+    {
+        CJWindow* pView = Sized(Probe("V"), 0, 0, Case.W, Case.H);
+        m_pScreen->AddChild(pView, 0, nullptr, 0, 0, 0);
+        pView->EnableScrollBars(true);
+        pView->SetVirtualSize(Case.VW, Case.VH);
+        Step();
+        EXPECT_EQ(pView->GetVerticalScrollBar() != nullptr, Case.Vertical) << Case.W << "x" << Case.H;
+        EXPECT_EQ(pView->GetHorizontalScrollBar() != nullptr, Case.Horizontal) << Case.W << "x" << Case.H;
+        pView->Destroy();
+    }
+    CJWindow* pView = Sized(Probe("V"), 0, 0, 100, 100);
+    m_pScreen->AddChild(pView, 0, nullptr, 0, 0, 0);
+    CJWindow* pInside = Sized(Probe("I"), 0, 250, 10, 10);
+    pView->AddChild(pInside, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pView->SetVirtualSize(300, 300);
+    pView->SetScrollPosition(1000, 1000);
+    EXPECT_EQ(pView->GetScrollX(), 200);
+    EXPECT_EQ(pView->GetScrollY(), 200);
+    EXPECT_EQ(pInside->GetAbsoluteRect().top, 50); // children move with the scroll offset
+    pView->SetScrollPosition(0, 0);
+    pView->ScrollRectIntoView(CRect(0, 250, 10, 260));
+    EXPECT_EQ(pView->GetScrollY(), 160);
+    pView->EnableScrollBars(true);
+    Step();
+    ASSERT_NE(pView->GetVerticalScrollBar(), nullptr);
+    EXPECT_EQ(pView->GetVerticalScrollBar()->GetMax(), 300.0f - pView->GetClientHeight());
+    pView->SetVirtualSize(50, 50); // the bars go and the offsets return to 0
+    Step();
+    EXPECT_EQ(pView->GetVerticalScrollBar(), nullptr);
+    EXPECT_EQ(pView->GetScrollY(), 0);
+}
+
+TEST_F(WindowTree, SettingsAreSavedOnDestructionAndRestoredInsideTheScreen)
+{
+    CJWindow::SetWindowSettingsFile("Editor.ini");
+    CJWindow* pWindow = Sized(Probe("../../Evil/Title"), 30, 40, 60, 50);
+    m_pScreen->AddChild(pWindow, 0, nullptr, 0, 0, 0);
+    pWindow->LoadSettings(nullptr, 1);
+    pWindow->SetText("Renamed"); // the section stays what it was when the settings were loaded
+    pWindow->SetPositionAndSize(12, 14, 70, 55);
+    pWindow->SetTransparent(1);
+    pWindow->Destroy();
+    // Nothing was written outside the INI folder.
+    const std::string Ini = std::string(HalGetUserDataFolder().GetpChars()) + "/INI";
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(HalGetUserDataFolder().GetpChars()))
+        EXPECT_EQ(Entry.path().string().rfind(Ini, 0), 0u) << Entry.path();
+    CJWindow* pAgain = Sized(Probe("../../Evil/Title"), 0, 0, 10, 10);
+    m_pScreen->AddChild(pAgain, 0, nullptr, 0, 0, 0);
+    pAgain->LoadSettings(nullptr, 1);
+    EXPECT_EQ(pAgain->GetRect().left, 12);
+    EXPECT_EQ(pAgain->GetRect().top, 14);
+    EXPECT_EQ(pAgain->GetWidth(), 70);
+    EXPECT_EQ(pAgain->GetTransparent(), 1);
+    // A second window with the same stored place cascades by (10, 10).
+    CJWindow* pTwin = Sized(Probe("../../Evil/Title"), 0, 0, 10, 10);
+    m_pScreen->AddChild(pTwin, 0, nullptr, 0, 0, 0);
+    pTwin->LoadSettings("../../Evil/Title", 1);
+    EXPECT_EQ(pTwin->GetRect().left, 22);
+    EXPECT_EQ(pTwin->GetRect().top, 24);
+    // A stored position far off the screen is pulled back onto it; huge stored values are clamped.
+    HalWriteIniInt("Editor.ini", "Far", "Position X", 5000);
+    HalWriteIniInt("Editor.ini", "Far", "Position Y", 2147483647);
+    HalWriteIniInt("Editor.ini", "Far", "Width", 2147483647);
+    CJWindow* pFar = Sized(Probe("Far"), 0, 0, 80, 10);
+    m_pScreen->AddChild(pFar, 0, nullptr, 0, 0, 0);
+    pFar->LoadSettings(nullptr, 0);
+    EXPECT_EQ(pFar->GetRect().left, 200 - 80);
+    EXPECT_EQ(pFar->GetRect().top, 150 - 10);
+    pFar->LoadSettings(nullptr, 1);
+    EXPECT_GT(pFar->GetRect().right, pFar->GetRect().left);
+    EXPECT_GT(pFar->GetRect().left, -(1 << 30)); // the stored width was clamped before any sum
+}
+
+TEST_F(WindowTree, SlideAndFadesChangeTheirParentAndCloseThemselves)
+{
+    int Flips = 0;
+    static int* s_pFlips = nullptr;
+    s_pFlips = &Flips;
+    CGamePlugInFunctionPointer Listener(
+        [](CMessage* pMessage) {
+            if (static_cast<CPlaySoundMessage*>(pMessage)->m_SoundName.Compare("UI/Button Flip.wav") == 0) ++*s_pFlips;
+            return true;
+        },
+        CPlaySoundMessage::s_Type);
+    CJWindow* pPanel = Sized(Probe("P"), 50, 20, 30, 30);
+    m_pScreen->AddChild(pPanel, 0, nullptr, 0, 0, 0);
+    CJWindowSlideAnimator* pSlide = new (__FILE__, __LINE__) CJWindowSlideAnimator;
+    pPanel->AddChild(pSlide, 0, nullptr, 0, 0, 0);
+    pSlide->SlideFrom(100, 0);
+    EXPECT_EQ(pPanel->GetRect().left, 150);
+    int Updates = 0;
+    while (pPanel->HasChildren() && Updates < 100)
+    {
+        Step();
+        ++Updates;
+        if (Updates == 1)
+        {
+            EXPECT_EQ(pPanel->GetRect().left, 143); // 400 / 60 pixels, rounded
+        }
+    }
+    EXPECT_EQ(Updates, 16);
+    EXPECT_EQ(pPanel->GetRect().left, 50);
+    EXPECT_EQ(Flips, 1);
+    // A half-second fade up reaches full opacity and removes itself in the update its time runs out.
+    pPanel->SetOpacity(0.0f);
+    pPanel->AddChild(new (__FILE__, __LINE__) CFadeUpOpacity(0.5f), 0, nullptr, 0, 0, 0);
+    for (Updates = 0; pPanel->HasChildren() && Updates < 100; ++Updates)
+        Step();
+    EXPECT_NEAR(Updates, 30, 1);
+    EXPECT_FLOAT_EQ(pPanel->GetOpacity(), 1.0f);
+    // A fade down from 0.5 stops at 0 after about half its second.
+    pPanel->SetOpacity(0.5f);
+    pPanel->AddChild(new (__FILE__, __LINE__) CFadeDownOpacity(1.0f), 0, nullptr, 0, 0, 0);
+    for (Updates = 0; pPanel->HasChildren() && Updates < 100; ++Updates)
+        Step();
+    EXPECT_NEAR(Updates, 30, 1);
+    EXPECT_EQ(pPanel->GetOpacity(), 0.0f);
+    // The fade-then-close takes its parent with it.
+    pPanel->SetOpacity(1.0f);
+    pPanel->AddChild(new (__FILE__, __LINE__) CFadeDownOpacityThenClose(0.2f), 0, nullptr, 0, 0, 0);
+    for (Updates = 0; m_pScreen->HasChildren() && Updates < 100; ++Updates)
+        Step();
+    EXPECT_FALSE(m_pScreen->HasChildren());
+    EXPECT_LE(Updates, 14);
+}
+
+TEST_F(WindowTree, WindowsTakeTheirThemeOnceFromTheConstructorParent)
+{
+    class CTintTheme : public CJWindowClassicTheme
+    {
+    public:
+        void ApplyToWindow(CJWindow* pWindow, CJWindow*) override { pWindow->SetBaseColor(1, 2, 3); }
+    };
+    CTintTheme Tint;
+    CProbe Plain("plain");
+    EXPECT_EQ(Plain.GetSkinTheme(), CJWindow::GetDefaultSkinTheme());
+    EXPECT_TRUE(Plain.GetSkinTheme()->IsA(CJWindowClassicTheme::SGetClassInfo()));
+    CJWindow Carrier(nullptr);
+    Carrier.SetSkinTheme(&Tint);
+    CJWindow Built(&Carrier, "built");
+    EXPECT_EQ(Built.GetSkinTheme(), &Tint);
+    EXPECT_EQ(Built.GetBaseColor().GetBlue(), 3);
+    Carrier.SetSkinTheme(CJWindow::GetDefaultSkinTheme()); // later changes do not reach windows built before
+    EXPECT_EQ(Built.GetSkinTheme(), &Tint);
+    CJWindow Grandchild(&Built);
+    EXPECT_EQ(Grandchild.GetSkinTheme(), &Tint);
+    CJWindow* pTransparent = Sized(Probe("T"), 0, 0, 5, 5);
+    pTransparent->SetTransparent(1);
+    CJWindow Inherits(pTransparent);
+    EXPECT_EQ(Inherits.GetTransparent(), 1);
+    pTransparent->Destroy();
+}
+
+TEST_F(WindowTree, ToolTipsStayOnTheScreenAndFollowTheStatusRoute)
+{
+    if (!UseFont(12.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
+    CProbe* pFrom = Probe("F");
+    m_pScreen->AddChild(Sized(pFrom, 0, 0, 10, 10), 0, nullptr, 0, 0, 0);
+    const CJString Text("Tip text");
+    const int Width = m_pFont->GetTextWidth(Text);
+    m_pScreen->ShowToolTip(1, pFrom, Text, 190, 10);
+    CRect r;
+    ASSERT_TRUE(m_pScreen->GetToolTipRect(&r));
+    EXPECT_EQ(r.right - 1, 197);
+    EXPECT_EQ(r.right - r.left - 2, Width);
+    m_pScreen->ShowToolTip(1, pFrom, Text, 0, 10); // the same text does not move
+    ASSERT_TRUE(m_pScreen->GetToolTipRect(&r));
+    EXPECT_EQ(r.right - 1, 197);
+    m_pScreen->ClearToolTip();
+    m_pScreen->ShowToolTip(1, pFrom, Text, 0, 10);
+    ASSERT_TRUE(m_pScreen->GetToolTipRect(&r));
+    EXPECT_EQ(r.left + 1, 2);
+    MouseState::Instance().SetPositionFromEvent(50, 60);
+    m_pScreen->ShowToolTip(1, pFrom, CJString("Other"), -1, -1);
+    ASSERT_TRUE(m_pScreen->GetToolTipRect(&r));
+    EXPECT_EQ(r.top + 1, 80);
+    // A status window takes the non-floating tips; floating ones still float.
+    CJWindow* pStatus = Probe("status");
+    m_pScreen->AddChild(Sized(pStatus, 0, 100, 50, 10), 0, nullptr, 0, 0, 0);
+    m_pScreen->SetStatusTextWindow(pStatus, 0);
+    m_pScreen->ShowToolTip(0, pFrom, CJString("Into the status"), 5, 5);
+    EXPECT_STREQ(pStatus->GetTextChars(), "Into the status");
+    EXPECT_FALSE(m_pScreen->GetToolTipRect(&r));
+    m_pScreen->ShowToolTip(1, pFrom, CJString("Floats"), 5, 5);
+    EXPECT_TRUE(m_pScreen->GetToolTipRect(&r));
+    pStatus->Destroy(); // the screen window forgets it
+    m_pScreen->ShowToolTip(0, pFrom, CJString("Floats now"), 5, 5);
+    EXPECT_TRUE(m_pScreen->GetToolTipRect(&r));
+    m_pScreen->Draw(nullptr);
+}
+
+TEST_F(WindowTree, TextIsJustifiedUnderlinedAndDimmedAndGlyphsArePixels)
+{
+    if (!UseFont(16.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
+    auto Inked = [](CFrame& Frame, int Left, int Right, int Top, int Bottom) {
+        int Count = 0;
+        for (int y = Top; y < Bottom; ++y)
+            for (int x = Left; x < Right; ++x)
+                Count += Frame.GetPixel(x, y) != 0;
+        return Count;
+    };
+    CProbe Label("&Wide");
+    Label.SetPositionAndSize(0, 0, 200, 60);
+    CFrame Frame;
+    Frame.Create(200, 60, 16);
+    Label.DrawText(&Frame, 150, 5, 2); // right-justified: everything ends at x
+    EXPECT_EQ(Inked(Frame, 150, 200, 0, 60), 0);
+    EXPECT_GT(Inked(Frame, 0, 150, 0, 60), 0);
+    // The underline: a row below the text's line height, under the first letter only.
+    const int Width = m_pFont->GetTextWidth(Label.GetText());
+    const int UnderlineY = 5 + m_pFont->GetLineHeight() + Label.GetTextInset() / 2;
+    const int FirstLeft = 150 - Width + 1, FirstRight = FirstLeft + m_pFont->GetLetterWidth('W') - 2;
+    EXPECT_EQ(Inked(Frame, FirstLeft, FirstRight, UnderlineY, UnderlineY + 1), FirstRight - FirstLeft);
+    // Disabled text has no underline.
+    Frame.Clear();
+    Label.SetEnabled(false);
+    Label.DrawText(&Frame, 150, 5, 2);
+    EXPECT_EQ(Inked(Frame, FirstLeft, FirstRight, UnderlineY, UnderlineY + 1), 0);
+    EXPECT_EQ(GetBlitTypeList()->GetValue(GetBlitTypeList()->Find("Transparent Mask", -1))->GetBlendLevel(), 1.0f);
+    // The cross glyph: two 5-pixel diagonals centred one pixel left of (x, y).
+    CProbe Cross("><");
+    Frame.Clear();
+    Cross.DrawText(&Frame, 20, 20, 1);
+    EXPECT_EQ(Inked(Frame, 0, 200, 0, 60), 9);
+    EXPECT_NE(Frame.GetPixel(17, 18), 0u);
+    EXPECT_NE(Frame.GetPixel(21, 22), 0u);
+    EXPECT_NE(Frame.GetPixel(19, 20), 0u);
+}
+
+TEST_F(WindowTree, ADrawCacheReplaysOnlyWhatChangedOrWasCovered)
+{
+    const bool bFont = UseFont(12.0f);
+    CProbe* pPanel = Probe("P");
+    pPanel->m_Fill = true;
+    m_pScreen->AddChild(Sized(pPanel, 10, 10, 20, 20), 0, nullptr, 0, 0, 0);
+    pPanel->SetDrawCache(true);
+    m_pScreen->DrawWindows();
+    EXPECT_EQ(Pixel(15, 15), 0xF800);
+    m_Frame.Clear();
+    m_pScreen->DrawWindows(); // the same drawing: nothing is drawn again
+    EXPECT_EQ(Pixel(15, 15), 0);
+    pPanel->m_FillColour = CColor(0, 0, 255, 255);
+    m_pScreen->DrawWindows(); // changed
+    EXPECT_EQ(Pixel(15, 15), 0x001F);
+    m_Frame.Clear();
+    CJWindow::FlushAllCachedWindows(); // everything replays once
+    m_pScreen->DrawWindows();
+    EXPECT_EQ(Pixel(15, 15), 0x001F);
+    // The area a tip covered is repainted in the next frame even though nothing changed.
+    m_pScreen->DrawWindows();
+    m_Frame.Clear();
+    if (bFont)
+    {
+        m_pScreen->ShowToolTip(1, pPanel, CJString("Tip"), 12, 12);
+        m_pScreen->DrawWindows(); // records the tip's rect
+        m_Frame.Clear();
+        m_pScreen->ClearToolTip();
+        m_pScreen->DrawWindows();
+        EXPECT_EQ(Pixel(13, 13), 0x001F);
+        EXPECT_EQ(Pixel(28, 28), 0);
+    }
+}
+
+TEST_F(WindowTree, DoubleClicksTakenByAWindowMakeNoPressAndDisabledInputDropsKeys)
+{
+    class CDoubleClicker : public CProbe
+    {
+    public:
+        using CProbe::CProbe;
+        int OnMouseDoubleClick(int, const CPoint&, int* pPassOn) override
+        {
+            Log("double");
+            *pPassOn = m_PassOn;
+            return m_Takes;
+        }
+        int m_Takes = 1;
+        int m_PassOn = 0;
+    };
+    CDoubleClicker* pWindow = new (__FILE__, __LINE__) CDoubleClicker("W", &m_Log);
+    m_pScreen->AddChild(Sized(pWindow, 0, 0, 50, 50), 0, nullptr, 0, 0, 0);
+    const struct
+    {
+        int Takes, PassOn;
+        std::vector<std::string> Want;
+    } Cases[] = {
+        {1, 0, {"W:double"}},
+        {0, 0, {"W:double", "W:drag"}},
+        {1, 1, {"W:double", "W:drag"}},
+    };
+    for (const auto& Case : Cases)
+    {
+        pWindow->m_Takes = Case.Takes;
+        pWindow->m_PassOn = Case.PassOn;
+        pWindow->m_TakesPress = 0;
+        m_Log.clear();
+        MouseState::Instance().SetPositionFromEvent(10, 10);
+        MouseState::Instance().m_Buttons = MouseState::kButtonLeft;
+        MouseState::Instance().m_DoubleClicks = MouseState::kButtonLeft;
+        Step();
+        EXPECT_EQ(m_Log, Case.Want) << Case.Takes << Case.PassOn;
+        Release(10, 10);
+    }
+    // Keys typed while input is off never reach the windows.
+    m_pScreen->AddChild(Probe("E"), 0, nullptr, 0, 0, 0);
+    m_pScreen->DisableInput();
+    m_Log.clear();
+    SDL_SetModState(KMOD_NONE);
+    KeyboardState::Instance().OnCharacterTyped(17);
+    Step();
+    m_pScreen->EnableInput();
+    Step();
+    EXPECT_TRUE(m_Log.empty());
+}
