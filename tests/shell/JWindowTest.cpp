@@ -4,11 +4,12 @@
 #include "shell/windows/JWindow.h"
 
 #include "blit/BlitType.h"
+#include "editors/LevelEditorState.h"
 #include "files/HalFolders.h"
-#include "platform/HalSettings.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
+#include "platform/HalSettings.h"
 #include "shell/GamePlugIn.h"
 #include "shell/KeyboardState.h"
 #include "shell/Message.h"

@@ -1,6 +1,8 @@
 // CScreenWindow: input from the keyboard and mouse state, the root's key fall-backs, the tool tip, mouse repeat.
 #include "shell/windows/JScreenWindow.h"
 
+#include "editors/LevelEditorState.h"
+#include "foundation/Debug.h"
 #include "foundation/HalClock.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
@@ -11,7 +13,6 @@
 #include "shell/KeyboardState.h"
 #include "shell/Message.h"
 #include "shell/MouseState.h"
-#include "foundation/Debug.h"
 
 #include <algorithm>
 

@@ -25,18 +25,7 @@ CJString& WindowSettingsFile()
     return s_File;
 }
 bool g_HasWindowSettingsFile = false;
-bool (*g_pLevelEditorOpenHook)() = nullptr;
 } // namespace
-
-bool IsLevelEditorOpen()
-{
-    return g_pLevelEditorOpenHook && g_pLevelEditorOpenHook();
-}
-
-void SetLevelEditorOpenHook(bool (*pHook)())
-{
-    g_pLevelEditorOpenHook = pHook;
-}
 
 CColor CJWindow::Opaque(int Red, int Green, int Blue)
 {

@@ -383,11 +383,6 @@ private:
     friend class CScreenWindow;
 };
 
-// The level editor's "is open" test, installed by the game; false until then. Tab navigation and the status route
-// of tool tips depend on it.
-bool IsLevelEditorOpen();
-void SetLevelEditorOpenHook(bool (*pHook)());
-
 // Draws a 3D border inside pRect, as thick as the font's spacing unit. Edges: 1 left, 2 top, 4 right, 8 bottom.
 void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, int Style);
 

@@ -1,6 +1,7 @@
 // CJWindow input: mouse routing in z-order, capture, keys, focus, tab stops, shortcuts, notifications, cursors.
 #include "shell/windows/JWindow.h"
 
+#include "editors/LevelEditorState.h"
 #include "frames/Font.h"
 #include "frames/Sequence.h"
 #include "shell/GamePlugIn.h"
