@@ -1,5 +1,8 @@
 // Blit speed on 5-6-5 frames: the project's loops beside memcpy of the same bytes, SDL 1.2's SDL_BlitSurface and
 // pixman's pixman_image_composite, each pair printed as a ratio after the run.
+#include "blit/BlitAmplifyLight.h"
+#include "blit/BlitAsShadow.h"
+#include "blit/BlitFilterScale.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitNormalScale.h"
 #include "blit/BlitNormalWithGammaCorrection.h"
@@ -9,6 +12,7 @@
 #include "frames/FilterBitDepth.h"
 #include "frames/FilterRLE.h"
 #include "frames/Frame.h"
+#include "frames/FrameInterface.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -391,6 +395,147 @@ void BM_Wrap_pixman(benchmark::State& State)
     }
 }
 
+// The extended blit: the 64 x 64 alpha sprite at half opacity, turned 30 degrees about its centre, onto the 16-bit
+// screen, beside pixman's transformed composite of the same sprite (nearest sampling, a solid half mask).
+constexpr float kTurnDegrees = 30.0f;
+
+struct CTurnFixture
+{
+    CFrame Sprite;
+    pixman_image_t *pSprite = nullptr, *pHalf = nullptr;
+    int Left = 0, Top = 0, Size = 0;
+
+    CTurnFixture()
+    {
+        CFixture& F = Fixture();
+        Sprite.CopyFrom(&F.AlphaSprite);
+        pSprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite,
+                                           reinterpret_cast<uint32_t*>(Sprite.m_pBuffer), kSprite * 4);
+        const pixman_color_t Half = {0, 0, 0, 0x8080};
+        pHalf = pixman_image_create_solid_fill(&Half);
+        // Screen to sprite: move the centre to the origin, turn back, move to the sprite's centre.
+        const double Angle = kTurnDegrees * 3.14159265358979 / 180.0;
+        pixman_f_transform Forward, Inverse;
+        pixman_f_transform_init_translate(&Forward, -kSprite / 2.0, -kSprite / 2.0);
+        pixman_f_transform_rotate(&Forward, nullptr, std::cos(Angle), std::sin(Angle));
+        pixman_f_transform_translate(&Forward, nullptr, kSpriteX, kSpriteY);
+        pixman_f_transform_invert(&Inverse, &Forward);
+        pixman_transform Transform;
+        pixman_transform_from_pixman_f_transform(&Transform, &Inverse);
+        pixman_image_set_transform(pSprite, &Transform);
+        pixman_image_set_filter(pSprite, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        Size = static_cast<int>(std::ceil(kSprite * (std::cos(Angle) + std::sin(Angle))));
+        Left = kSpriteX - Size / 2 - 1, Top = kSpriteY - Size / 2 - 1, Size += 2;
+    }
+};
+
+CTurnFixture& TurnFixture()
+{
+    static CTurnFixture s_Fixture;
+    return s_Fixture;
+}
+
+void BM_Turned_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CTurnFixture& T = TurnFixture();
+    CBlitXParams Params(&T.Sprite, kSpriteX, kSpriteY, kTurnDegrees, 1.0f, 1.0f, CColor(255, 255, 255, 128),
+                        kSprite / 2, kSprite / 2);
+    for (auto _ : State)
+    {
+        F.Screen.BlitX(Params);
+        benchmark::DoNotOptimize(F.Screen.m_pBuffer);
+    }
+}
+void BM_Turned_pixman(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CTurnFixture& T = TurnFixture();
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_OVER, T.pSprite, T.pHalf, F.pPixScreen, T.Left, T.Top, 0, 0, T.Left, T.Top,
+                               T.Size, T.Size);
+        benchmark::DoNotOptimize(F.Screen.m_pBuffer);
+    }
+}
+
+// The level thumbnail: the whole screen reduced to 105 x 80 through the cubic filter, beside pixman's separable
+// convolution with its cubic (Mitchell-Netravali) kernel over the same footprint.
+constexpr int kThumbWidth = 105, kThumbHeight = 80;
+struct CThumbnailFixture
+{
+    CFrame Thumbnail;
+    pixman_image_t* pPixThumbnail = nullptr;
+    pixman_fixed_t* pFilter = nullptr;
+    int NumFilterValues = 0;
+    CThumbnailFixture()
+    {
+        Thumbnail.Create(kThumbWidth, kThumbHeight, 16);
+        // pixman wants rows of whole 32-bit words: it keeps its own thumbnail.
+        pPixThumbnail = pixman_image_create_bits(PIXMAN_r5g6b5, kThumbWidth, kThumbHeight, nullptr, 0);
+        const pixman_fixed_t ScaleX = pixman_double_to_fixed(double(kScreenWidth) / kThumbWidth);
+        const pixman_fixed_t ScaleY = pixman_double_to_fixed(double(kScreenHeight) / kThumbHeight);
+        pFilter = pixman_filter_create_separable_convolution(&NumFilterValues, ScaleX, ScaleY, PIXMAN_KERNEL_IMPULSE,
+                                                             PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_CUBIC,
+                                                             PIXMAN_KERNEL_CUBIC, 1, 1);
+    }
+};
+CThumbnailFixture& ThumbnailFixture()
+{
+    static CThumbnailFixture s_Fixture;
+    return s_Fixture;
+}
+
+void BM_Thumbnail_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CThumbnailFixture& T = ThumbnailFixture();
+    for (auto _ : State)
+    {
+        CRect SourceRect(0, 0, kScreenWidth, kScreenHeight), DestRect(0, 0, kThumbWidth, kThumbHeight);
+        T.Thumbnail.Blit(&F.Copy, &SourceRect, &DestRect, &GetBlitFilterScale());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Thumbnail_pixman(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CThumbnailFixture& T = ThumbnailFixture();
+    pixman_transform_t Transform;
+    pixman_transform_init_scale(&Transform, pixman_double_to_fixed(double(kScreenWidth) / kThumbWidth),
+                                pixman_double_to_fixed(double(kScreenHeight) / kThumbHeight));
+    pixman_image_set_transform(F.pPixCopy, &Transform);
+    pixman_image_set_filter(F.pPixCopy, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, T.pFilter, T.NumFilterValues);
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_SRC, F.pPixCopy, nullptr, T.pPixThumbnail, 0, 0, 0, 0, 0, 0, kThumbWidth,
+                               kThumbHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_set_transform(F.pPixCopy, nullptr);
+    pixman_image_set_filter(F.pPixCopy, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+
+// A light and a shadow of the 64 x 64 run-length sprite, beside the half-level colour-key blit of the same sprite.
+void BM_Light_ProjectRunLength(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.RunLengthAlphaSprite, kSpriteX, kSpriteY, &GetBlitAmplifyLight());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Shadow_ProjectRunLength(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.RunLengthAlphaSprite, kSpriteX, kSpriteY, &GetBlitAsShadow());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_Copy_memcpy);
 BENCHMARK(BM_Copy_Project);
 BENCHMARK(BM_Copy_SDL);
@@ -412,6 +557,12 @@ BENCHMARK(BM_Convert32_SDL);
 BENCHMARK(BM_Gamma_Project);
 BENCHMARK(BM_Wrap_Project);
 BENCHMARK(BM_Wrap_pixman);
+BENCHMARK(BM_Turned_Project);
+BENCHMARK(BM_Turned_pixman);
+BENCHMARK(BM_Thumbnail_Project);
+BENCHMARK(BM_Thumbnail_pixman);
+BENCHMARK(BM_Light_ProjectRunLength);
+BENCHMARK(BM_Shadow_ProjectRunLength);
 
 // Keeps each run's time per iteration by name for the ratios.
 class CRatioReporter : public benchmark::ConsoleReporter
@@ -450,6 +601,10 @@ int main(int argc, char** argv)
         {"BM_Convert32_SDL", "BM_Convert32_Project"},
         {"BM_Copy_memcpy", "BM_Gamma_Project"},
         {"BM_Wrap_pixman", "BM_Wrap_Project"},
+        {"BM_Turned_pixman", "BM_Turned_Project"},
+        {"BM_Thumbnail_pixman", "BM_Thumbnail_Project"},
+        {"BM_Half_ProjectRunLength", "BM_Light_ProjectRunLength"},
+        {"BM_Half_ProjectRunLength", "BM_Shadow_ProjectRunLength"},
     };
     std::printf("\nTime of the reference / time of the project's blit (above 1: the project is faster)\n");
     for (const auto& [Other, Project] : Pairs)

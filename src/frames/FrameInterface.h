@@ -8,8 +8,8 @@
 #include "object/Object.h"
 
 class CBlitType;
-class CBlitXParams;
 class CFPoint;
+class CFrameInterface;
 class CPalette;
 namespace Quorvane
 {
@@ -30,6 +30,39 @@ public:
     CColor m_Color;
     u32 m_Flags = 0;
     CRect m_DrawnRect;
+};
+
+// The request of the extended blit (BlitX): a whole source frame drawn with opacity, a tint or an added colour,
+// scale, rotation and mirroring about a pivot. A plain value; copies copy every field.
+class CBlitXParams
+{
+public:
+    enum : u32
+    {
+        FLAG_ADDITIVE = 1, // add the colour instead of tinting with it
+        FLAG_MIRROR_X = 2, // mirror horizontally
+        FLAG_MIRROR_Y = 4, // mirror vertically
+    };
+
+    CBlitXParams() : m_Color(g_OpaqueWhite) {}
+    // The drawn rect is left unset.
+    CBlitXParams(CFrameInterface* pSource, float X, float Y, float Angle = 0.0f, float ScaleX = 1.0f,
+                 float ScaleY = 1.0f, const CColor& Colour = g_OpaqueWhite, float PivotX = 0.0f, float PivotY = 0.0f,
+                 u32 Flags = 0, u32 bDraw = 1)
+        : m_Color(Colour), m_Flags(Flags), m_pSource(pSource), m_X(X), m_Y(Y), m_Angle(Angle), m_ScaleX(ScaleX),
+          m_ScaleY(ScaleY), m_PivotX(PivotX), m_PivotY(PivotY), m_bDraw(bDraw)
+    {
+    }
+
+    CColor m_Color; // the tint; its alpha is the opacity of the draw
+    u32 m_Flags = 0;
+    CRect m_DrawnRect; // output: the destination pixels the draw covers (drawing coordinates of the destination)
+    CFrameInterface* m_pSource = nullptr;
+    float m_X = 0.0f, m_Y = 0.0f; // where the pivot lands in the destination
+    float m_Angle = 0.0f;         // degrees
+    float m_ScaleX = 1.0f, m_ScaleY = 1.0f;
+    float m_PivotX = 0.0f, m_PivotY = 0.0f; // relative to the source's hot spot
+    u32 m_bDraw = 1;                        // 0: compute m_DrawnRect only
 };
 
 // Drawing coordinates: a frame's rect is (x offset, y offset, x offset + width, y offset + height); the offsets are
@@ -62,7 +95,9 @@ public:
     // Copies the source rect (source drawing coordinates) to the dest rect (this frame's); both clipped in place.
     // False when nothing is drawn.
     virtual bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) = 0;
-    virtual bool BlitX(const CBlitXParams& Params) = 0;
+    // The extended blit; writes the covered rect into Params.m_DrawnRect. False when the source is this frame or a
+    // scale is not above 0.
+    virtual bool BlitX(CBlitXParams& Params) = 0;
     virtual bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) = 0;
     virtual void Clear() = 0;
     virtual void ClearRect(const CRect& Rect) = 0;

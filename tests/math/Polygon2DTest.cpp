@@ -1,6 +1,7 @@
 // Tests of CPolygon2D: edits, derived data, inside tests, nearest searches, sweeps and overlap.
 #include "math/Polygon2D.h"
 
+#include "blit/BlitType.h"
 #include "files/File.h"
 #include "files/MemFileBuf.h"
 #include "foundation/Debug.h"
@@ -622,6 +623,22 @@ TEST(CPolygon2D, DrawsItsEdgesOrAMarkedPoint)
     EXPECT_EQ(PointFrame.Rects[3], CRect(7, -8, 8, 3));
     CPolygon2D().Draw(&PointFrame, 0.0f, 0.0f, White, false, 0);
     EXPECT_EQ(PointFrame.Pixels.size(), 1u);
+}
+
+TEST(CPolygon2D, EdgesReachThePixelsOfRealFrames)
+{
+    InitBlitters();
+    // 16 bits draw anti-aliased lines, 32 bits one-pixel-wide quads: the edges of the square at (2, 2) show.
+    for (int Depth : {16, 32})
+    {
+        CFrame Frame;
+        Frame.Create(20, 20, Depth);
+        Square().Draw(&Frame, 2.0f, 2.0f, CColor(255, 255, 255, 255), false, 0);
+        EXPECT_NE(Frame.GetPixel(7, 2), 0u) << Depth;  // top edge
+        EXPECT_NE(Frame.GetPixel(12, 7), 0u) << Depth; // right edge
+        EXPECT_NE(Frame.GetPixel(2, 7), 0u) << Depth;  // closing edge back to the start
+        EXPECT_EQ(Frame.GetPixel(7, 7), 0u) << Depth;  // inside stays empty
+    }
 }
 
 namespace

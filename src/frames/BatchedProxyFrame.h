@@ -1,0 +1,64 @@
+// CBatchedProxyFrame: a proxy frame that records the common drawing calls and draws them later, in order, onto
+// whatever frame it wraps then.
+#pragma once
+
+#include "files/MemFileBuf.h"
+#include "frames/ProxyFrame.h"
+
+// Blit, FillRect, DrawLine, DrawLineF, SetPixel, RemapRect and the ClearRect(CRect*) overload are recorded; every
+// other operation acts on the wrapped frame at once. Use: ResetBatch, recording calls, EndBatch, (SetFrame),
+// ReplayBatch, which may run again. Recorded source frames, blit types and remap tables are kept by address and
+// must outlive the replay; a blit type's state (its blend level) is copied into the record.
+class CBatchedProxyFrame : public CProxyFrame
+{
+    DECLARE_CLASS_INFO(CBatchedProxyFrame)
+    static void DeclareProperties() {}
+
+public:
+    CBatchedProxyFrame() = default;
+    explicit CBatchedProxyFrame(CFrameInterface* pFrame) : CProxyFrame(pFrame) {}
+
+    // Records; always true (the caller's rectangles are left as they are).
+    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
+    void FillRect(const CRect& Rect, const CColor& Colour) override;
+    void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override;
+    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override;
+    void SetPixel(int X, int Y, const CColor& Colour) override;
+    void RemapRect(const CRect& Rect, const u8* pTable) override;
+    // Records a clear of the rectangle.
+    virtual void ClearRect(CRect* pRect);
+
+    using CProxyFrame::ClearRect;
+    using CProxyFrame::DrawLine;
+    using CProxyFrame::FillRect;
+    using CProxyFrame::RemapRect;
+
+    // Empties the batch and keeps its memory.
+    void ResetBatch() { m_Batch.Empty(); }
+    // Appends the ending record; what is recorded after it is never replayed.
+    void EndBatch();
+    // Draws every record up to the ending record onto the wrapped frame. The batch is unchanged.
+    void ReplayBatch();
+    u32 GetBatchLength() const { return m_Batch.GetLengthU32(); }
+
+private:
+    // Which call a record replays; 0 ends the batch.
+    enum ERecord : u32
+    {
+        kEnd = 0,
+        kBlit,
+        kClearRect,
+        kFillRect,
+        kDrawLine,
+        kDrawLineF,
+        kSetPixel,
+        kRemapRect,
+    };
+
+    template <class T> void Put(const T& Value) { m_Batch.Write(&Value, sizeof(T)); }
+    template <class T> bool Get(T* pValue) { return m_Batch.Read(pValue, sizeof(T)) == static_cast<int>(sizeof(T)); }
+    void BeginRecord(ERecord Kind);
+    void ReplayBlit();
+
+    CMemFileBuf m_Batch;
+};

@@ -1,0 +1,372 @@
+// CDirtyRects and CDirtyRectFrame: grid sizing, cell boxes and runs, pages, tracking modes, repainting from the
+// background and presenting the dirty runs.
+#include "frames/DirtyRectFrame.h"
+
+#include "blit/BlitNormal.h"
+#include "blit/BlitType.h"
+#include "math/Shape2D.h"
+#include "shell/ScreenFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+class DirtyRects : public ::testing::Test
+{
+protected:
+    void SetUp() override { InitBlitters(); }
+};
+
+// A destination that records the rectangles of the blits it receives instead of drawing them.
+class CBlitRecorder : public CFrame
+{
+public:
+    CBlitRecorder(int Width, int Height) { Create(Width, Height, 16); }
+    bool Blit(CFrameInterface*, CRect* pSourceRect, CRect* pDestRect, CBlitType*) override
+    {
+        Sources.push_back(*pSourceRect);
+        Dests.push_back(*pDestRect);
+        return true;
+    }
+    std::vector<CRect> Sources, Dests;
+};
+
+void ExpectCell(const CDirtyRects& Grid, u32 cx, u32 cy, int l, int t, int r, int b)
+{
+    SCOPED_TRACE(testing::Message() << "cell " << cx << "," << cy);
+    ASSERT_TRUE(Grid.IsCellDirty(cx, cy));
+    const CDirtyCell& Cell = Grid.GetCell(cx, cy);
+    EXPECT_EQ(Cell.m_Left, l);
+    EXPECT_EQ(Cell.m_Top, t);
+    EXPECT_EQ(Cell.m_Right, r);
+    EXPECT_EQ(Cell.m_Bottom, b);
+}
+
+// All runs of a grid, row by row.
+std::vector<CRect> Runs(const CDirtyRects& Grid)
+{
+    std::vector<CRect> Result;
+    for (u32 cy = 0; cy < Grid.GetCellsDown(); ++cy)
+        for (u32 cx = 0; cx < Grid.GetCellsAcross(); ++cx)
+            if (Grid.IsCellDirty(cx, cy))
+            {
+                CRect Run;
+                Grid.GetDirtyRun(&cx, cy, Grid.GetCellsAcross(), &Run);
+                Result.push_back(Run);
+            }
+    return Result;
+}
+
+u16 Pixel16(CFrame& Frame, int x, int y)
+{
+    u16 v;
+    std::memcpy(&v, Frame.m_pBuffer + (Frame.m_pRowTable[y] + x) * 2, 2);
+    return v;
+}
+
+// A dirty-rect frame whose pages are all clean, as after one presentation of every page.
+void Settle(CDirtyRectFrame& Frame)
+{
+    CBlitRecorder Sink(Frame.GetWidth(), Frame.GetHeight());
+    for (u32 i = 0; i < Frame.GetNumBuffers(); ++i)
+    {
+        Frame.CopyDirtyRectsTo(&Sink, &GetBlitNormal());
+        Frame.CopyDirtyRectsTo(&Sink, &GetBlitNormal());
+        Frame.NextBuffer();
+    }
+    Frame.Clear();
+}
+} // namespace
+
+TEST_F(DirtyRects, GridCoversTheAreaInWholeCells)
+{
+    struct
+    {
+        int Width, Height;
+        u32 Across, Down;
+    } Cases[] = {{800, 600, 25, 19}, {0, 0, 0, 0}, {32, 32, 1, 1}, {33, 1, 2, 1}, {1, 65, 1, 3}};
+    for (const auto& c : Cases)
+    {
+        CDirtyRects Grid;
+        Grid.SetSize(c.Width, c.Height);
+        EXPECT_EQ(Grid.GetCellsAcross(), c.Across) << c.Width;
+        EXPECT_EQ(Grid.GetCellsDown(), c.Down) << c.Height;
+        // Everything dirty is one run per cell row (none for an empty grid).
+        Grid.AddDirtyRect(0, 0, 10, 10);
+        Grid.MarkAllDirty();
+        EXPECT_EQ(Runs(Grid).size(), static_cast<std::size_t>(c.Across ? c.Down : 0));
+    }
+}
+
+TEST_F(DirtyRects, CellBoxesAndRuns)
+{
+    CDirtyRects Grid;
+    Grid.SetSize(800, 600);
+    Grid.AddDirtyRect(CRect(30, 30, 40, 40));
+    ExpectCell(Grid, 0, 0, 30, 30, 32, 32);
+    ExpectCell(Grid, 1, 0, 0, 30, 8, 32);
+    ExpectCell(Grid, 0, 1, 30, 0, 32, 8);
+    ExpectCell(Grid, 1, 1, 0, 0, 8, 8);
+    EXPECT_FALSE(Grid.IsCellDirty(2, 0));
+    EXPECT_EQ(Runs(Grid), (std::vector<CRect>{{30, 30, 40, 32}, {30, 32, 40, 40}}));
+
+    // Two rectangles in one cell keep their union.
+    Grid.Clear();
+    Grid.AddDirtyRect(2, 2, 4, 4);
+    Grid.AddDirtyRect(10, 12, 11, 13);
+    ExpectCell(Grid, 0, 0, 2, 2, 11, 13);
+
+    // A run continues only over cells with the same top and bottom that start at their left edge.
+    Grid.Clear();
+    Grid.AddDirtyRect(0, 0, 64, 10);
+    EXPECT_EQ(Runs(Grid), (std::vector<CRect>{{0, 0, 64, 10}}));
+    Grid.AddDirtyRect(40, 0, 41, 12);
+    EXPECT_EQ(Runs(Grid), (std::vector<CRect>{{0, 0, 32, 10}, {32, 0, 64, 12}}));
+    Grid.Clear();
+    Grid.AddDirtyRect(0, 0, 31, 10);
+    Grid.AddDirtyRect(32, 0, 64, 10);
+    EXPECT_EQ(Runs(Grid), (std::vector<CRect>{{0, 0, 31, 10}, {32, 0, 64, 10}}));
+
+    // Clearing any part of a cell cleans all of it; rectangles outside the grid are clipped off.
+    Grid.Clear();
+    Grid.AddDirtyRect(0, 0, 20, 20);
+    Grid.ClearPoint(0, 0);
+    EXPECT_FALSE(Grid.IsCellDirty(0, 0));
+    Grid.AddDirtyRect(-50, -50, -10, 700);
+    Grid.AddDirtyRect(790, 598, 900, 900);
+    EXPECT_EQ(Runs(Grid), (std::vector<CRect>{{790, 598, 800, 608}}));
+    EXPECT_FALSE(Grid.IsCellDirty(25, 0));
+    EXPECT_FALSE(Grid.IsCellDirty(0, 19));
+}
+
+TEST_F(DirtyRects, MergeTakesTheUnionOfBoxes)
+{
+    CDirtyRects a, b;
+    a.SetSize(64, 64);
+    b.SetSize(64, 64);
+    a.AddDirtyRect(2, 2, 4, 4);
+    b.AddDirtyRect(10, 1, 12, 3);
+    b.AddDirtyRect(40, 40, 41, 41);
+    a.MergeFrom(b);
+    ExpectCell(a, 0, 0, 2, 1, 12, 4);
+    ExpectCell(a, 1, 1, 8, 8, 9, 9);
+    a.CopyFrom(b);
+    ExpectCell(a, 0, 0, 10, 1, 12, 3);
+}
+
+TEST_F(DirtyRects, PresentingCopiesEachRunOnceAndClipsToBothFrames)
+{
+    CDirtyRectFrame Frame;
+    Frame.Create(800, 600, 16);
+    Settle(Frame);
+    CBlitRecorder Screen(800, 600);
+    Frame.FillRect(CRect(40, 40, 30, 30), g_OpaqueWhite); // corners in either order
+    Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal());
+    EXPECT_EQ(Screen.Dests, (std::vector<CRect>{{30, 30, 40, 32}, {30, 32, 40, 40}}));
+    EXPECT_EQ(Screen.Sources, Screen.Dests);
+
+    // The bottom cell row reaches y = 608; a smaller destination cuts the runs further, and so does a smaller
+    // source.
+    CBlitRecorder Small(500, 400);
+    Frame.MarkAllDirty();
+    Frame.CopyDirtyRectsTo(&Small, &GetBlitNormal());
+    ASSERT_FALSE(Small.Dests.empty());
+    for (const CRect& r : Small.Dests)
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 500 && r.bottom <= 400 && r.right > r.left);
+    EXPECT_EQ(Small.Dests.size(), 13u); // one whole-row run per cell row that starts above 400
+
+    CDirtyRectFrame Tiny;
+    Tiny.Create(40, 20, 16);
+    CBlitRecorder Large(800, 600);
+    Tiny.CopyDirtyRectsTo(&Large, &GetBlitNormal());
+    EXPECT_EQ(Large.Dests, (std::vector<CRect>{{0, 0, 40, 20}}));
+}
+
+TEST_F(DirtyRects, EachPageGetsWhatChangedSinceItWasLastShown)
+{
+    CDirtyRectFrame Frame;
+    Frame.Create(256, 256, 16);
+    Frame.SetNumBuffers(2);
+    EXPECT_EQ(Frame.GetCurrentBuffer(), 0u);
+    Settle(Frame);
+    auto Picture = [&](const CRect* pDraw) {
+        CBlitRecorder Screen(256, 256);
+        Frame.Clear();
+        if (pDraw) Frame.FillRect(*pDraw, g_OpaqueWhite);
+        Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal());
+        Frame.NextBuffer();
+        return Screen.Dests;
+    };
+    const CRect A(0, 0, 10, 10), B(100, 100, 110, 110);
+    EXPECT_EQ(Picture(&A), std::vector<CRect>{A});      // page 0
+    EXPECT_EQ(Picture(&B), std::vector<CRect>{B});      // page 1 never showed A
+    EXPECT_EQ(Picture(nullptr), std::vector<CRect>{A}); // page 0 still shows A
+    EXPECT_EQ(Picture(nullptr), std::vector<CRect>{B});
+    EXPECT_TRUE(Picture(nullptr).empty());
+
+    // With one page, an area is copied when drawn and once more after it was repainted.
+    Frame.SetNumBuffers(1);
+    Settle(Frame);
+    EXPECT_EQ(Picture(&A), std::vector<CRect>{A});
+    EXPECT_EQ(Picture(nullptr), std::vector<CRect>{A});
+    EXPECT_TRUE(Picture(nullptr).empty());
+
+    // Areas added to all pages reach every page.
+    Frame.SetNumBuffers(3);
+    Settle(Frame);
+    Frame.AddDirtyRectToAllBuffers(B);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Picture(nullptr), std::vector<CRect>{B}) << i;
+}
+
+TEST_F(DirtyRects, ClearRepaintsOnlyWhatWasDrawn)
+{
+    CFrame Background;
+    Background.Create(64, 40, 16); // smaller than the frame: the rest is left alone
+    Background.Fill(CColor(0, 0, 255, 255));
+    const u16 Blue = CColor(0, 0, 255, 255).m_Color16, Red = CColor(255, 0, 0, 255).m_Color16,
+              White = g_OpaqueWhite.m_Color16;
+
+    CDirtyRectFrame Frame;
+    Frame.Create(100, 100, 16);
+    Frame.SetBackgroundFrame(&Background);
+    Frame.Clear(); // everything is dirty after Create: the background is laid where it reaches
+    EXPECT_EQ(Pixel16(Frame, 63, 39), Blue);
+    EXPECT_EQ(Pixel16(Frame, 64, 39), 0);
+    Frame.CFrame::FillRect(CRect(0, 0, 100, 100), CColor(255, 0, 0, 255)); // not recorded
+    Frame.SetPixel(5, 5, g_OpaqueWhite);
+    Frame.FillRect(CRect(50, 30, 70, 45), g_OpaqueWhite);
+    Frame.Clear();
+    EXPECT_EQ(Pixel16(Frame, 5, 5), Blue);
+    EXPECT_EQ(Pixel16(Frame, 6, 5), Red); // outside the recorded box
+    EXPECT_EQ(Pixel16(Frame, 55, 35), Blue);
+    EXPECT_EQ(Pixel16(Frame, 66, 42), White); // below and right of the background: nothing to lay there
+    Frame.Clear();                            // the redraw grid was emptied: nothing more is repainted
+    EXPECT_EQ(Pixel16(Frame, 66, 42), White);
+
+    // Without a background frame: the background colour, or zeros when it is transparent.
+    Frame.SetBackgroundFrame(nullptr);
+    Frame.SetBackgroundColor(255, 0, 0, 255);
+    Frame.Clear();
+    EXPECT_EQ(Pixel16(Frame, 99, 99), Red);
+    Frame.SetBackgroundColor(255, 0, 0, 0);
+    Frame.SetPixel(99, 99, g_OpaqueWhite);
+    Frame.Clear();
+    EXPECT_EQ(Pixel16(Frame, 99, 99), 0);
+}
+
+TEST_F(DirtyRects, TrackingModes)
+{
+    CFrame Source;
+    Source.Create(16, 16, 16);
+    Source.Fill(g_OpaqueWhite);
+    const u16 White = g_OpaqueWhite.m_Color16;
+
+    CDirtyRectFrame Frame;
+    Frame.Create(128, 128, 16);
+    Settle(Frame);
+    // Mode 2 draws only inside what was drawn since the last Clear, and records nothing.
+    Frame.SetPixel(40, 40, g_OpaqueBlack);
+    Frame.SetTrackingMode(CDirtyRectFrame::kTrackRestricted);
+    Frame.FillRect(CRect(0, 0, 128, 128), g_OpaqueWhite);
+    EXPECT_EQ(Pixel16(Frame, 40, 40), White);
+    EXPECT_EQ(Pixel16(Frame, 41, 40), 0);
+    Frame.BlitClipped(&Source, 34, 34, &GetBlitNormal());
+    Frame.BlitClipped(&Source, -8, -8, &GetBlitNormal()); // reaches above and left: nothing
+    EXPECT_EQ(Pixel16(Frame, 40, 41), 0);
+    EXPECT_EQ(Pixel16(Frame, 0, 0), 0);
+    CShapeFill Paint;
+    EXPECT_FALSE(Frame.RenderShape2D(CShape2D(4), Paint));
+    EXPECT_EQ(Runs(Frame.GetRedrawRects()), (std::vector<CRect>{{40, 40, 41, 41}}));
+
+    // Mode 5 records into the redraw grid without drawing; mode 3 records into every page only.
+    Frame.SetTrackingMode(CDirtyRectFrame::kTrackRecordNoDrawing);
+    Frame.FillRect(CRect(64, 64, 70, 70), g_OpaqueWhite);
+    Frame.BlitClipped(&Source, 96, 0, &GetBlitNormal());
+    EXPECT_EQ(Pixel16(Frame, 65, 65), 0);
+    EXPECT_EQ(Pixel16(Frame, 100, 0), 0);
+    EXPECT_EQ(Runs(Frame.GetRedrawRects()).size(), 3u);
+    EXPECT_TRUE(Runs(Frame.GetPendingRects(0)).size() == 1);
+    Frame.SetTrackingMode(CDirtyRectFrame::kTrackAllBuffers);
+    Frame.BlitClipped(&Source, 0, 96, &GetBlitNormal());
+    EXPECT_EQ(Pixel16(Frame, 0, 96), White);
+    for (u32 Page = 0; Page < 3; ++Page)
+        EXPECT_TRUE(Frame.GetPendingRects(Page).IsCellDirty(0, 3)) << Page;
+    EXPECT_FALSE(Frame.GetRedrawRects().IsCellDirty(0, 3));
+    // Lines, pixels and remaps record in every mode.
+    Frame.DrawLine(20, 70, 10, 66, g_OpaqueWhite);
+    ExpectCell(Frame.GetRedrawRects(), 0, 2, 10, 2, 21, 7);
+}
+
+TEST_F(DirtyRects, RectOverrideStaysInsideTheFrame)
+{
+    CDirtyRectFrame Frame;
+    Frame.Create(100, 100, 16);
+    CRect r;
+    const CRect Inside(10, 10, 50, 50), Past(-20, 90, 300, 300);
+    Frame.SetRectOverride(&Inside);
+    Frame.GetRect(&r);
+    EXPECT_EQ(r, Inside);
+    Frame.SetRectOverride(&Past);
+    Frame.GetRect(&r);
+    EXPECT_EQ(r, CRect(0, 90, 100, 100));
+    Frame.FillRect(CRect(-100, -100, 400, 400), g_OpaqueWhite); // drawing is clipped to the frame all the same
+    EXPECT_EQ(Pixel16(Frame, 0, 89), 0);
+    EXPECT_EQ(Pixel16(Frame, 99, 99), g_OpaqueWhite.m_Color16);
+    Frame.SetRectOverride(nullptr);
+    Frame.GetRect(&r);
+    EXPECT_EQ(r, CRect(0, 0, 100, 100));
+}
+
+TEST_F(DirtyRects, ExtendedBlitRecordsTheRectItCovers)
+{
+    CFrame Sprite;
+    Sprite.Create(10, 6, 32);
+    Sprite.Fill(CColor(255, 255, 255, 255));
+    CDirtyRectFrame Frame;
+    Frame.Create(128, 128, 32);
+    Frame.SetBackgroundColor(0, 0, 0, 0); // repaints with zeros
+    Settle(Frame);
+
+    // Rotated: the covered rect is the turned sprite's bounds, wherever the drawing path goes.
+    CBlitXParams Turned(&Sprite, 70.0f, 70.0f, 90.0f);
+    ASSERT_TRUE(Frame.BlitX(Turned));
+    ASSERT_GT(Turned.m_DrawnRect.Width(), 0);
+    EXPECT_EQ(Runs(Frame.GetRedrawRects()), Runs(Frame.GetPendingRects(0)));
+    CDirtyRects Expected;
+    Expected.SetSize(128, 128);
+    Expected.AddDirtyRect(Turned.m_DrawnRect);
+    EXPECT_EQ(Runs(Frame.GetRedrawRects()), Runs(Expected));
+
+    // Only recording: the rect is measured and added to the redraw grid, nothing is drawn.
+    Frame.Clear();
+    Frame.SetTrackingMode(CDirtyRectFrame::kTrackRecordNoDrawing);
+    CBlitXParams Plain(&Sprite, 10.0f, 20.0f);
+    ASSERT_TRUE(Frame.BlitX(Plain));
+    EXPECT_EQ(Plain.m_DrawnRect, CRect(10, 20, 20, 26));
+    EXPECT_FALSE(Frame.HasVisiblePixels());
+    EXPECT_EQ(Runs(Frame.GetRedrawRects()), (std::vector<CRect>{{10, 20, 20, 26}}));
+}
+
+TEST_F(DirtyRects, AChangeOfScreenBrightnessPresentsEachPageWhole)
+{
+    CScreenFrame Screen;
+    Screen.Create(256, 256, 16);
+    CDirtyRectFrame Frame;
+    Frame.Create(256, 256, 16);
+    Frame.SetNumBuffers(2);
+    Settle(Frame);
+    Screen.SetGamma(0.5f);
+    Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal());
+    EXPECT_EQ(Runs(Frame.GetPresentedRects(0)).size(), 8u); // every cell row, whole
+    EXPECT_TRUE(Runs(Frame.GetPendingRects(1)).empty());    // the other page is marked when it is presented
+    Frame.NextBuffer();
+    Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal());
+    EXPECT_EQ(Runs(Frame.GetPresentedRects(1)).size(), 8u);
+    Frame.NextBuffer();
+    Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal()); // same brightness as its last copy
+    EXPECT_TRUE(Runs(Frame.GetPresentedRects(0)).empty());
+}
