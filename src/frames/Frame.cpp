@@ -5,6 +5,7 @@
 #include "blit/BlitType.h"
 #include "foundation/Assert.h"
 #include "foundation/PerformanceMonitor.h"
+#include "frames/FrameFilter.h"
 #include "object/ClassInfo.h"
 #include "properties/PObjectProperty.h"
 
@@ -82,6 +83,16 @@ bool GetStandAloneNoJPEG()
 int GetStandAloneJPEGQuality()
 {
     return g_StandAloneJPEGQuality;
+}
+
+CFrameFilter* GetDefaultFrameFilters()
+{
+    static CFrameFilter s_Head;
+    s_Head.Clear();
+    for (int Type : {FILTER_REMOVE_DEAD_ALPHA, FILTER_CROP_COLOR_0, FILTER_REMOVE_BLACK_BLENDING,
+                     FILTER_CHANGE_BIT_DEPTH_DITHER, FILTER_RLE_0})
+        s_Head.AddFilter(Type);
+    return &s_Head;
 }
 
 CFrame::CFrame()
@@ -347,21 +358,6 @@ bool CFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect*
         if (!ClipRects(DestBounds, pSourceRect, pDestRect)) return false;
     }
     pFunc(pSource, pSourceRect, this, pDestRect, pBlitType);
-    return true;
-}
-
-bool CFrame::BuildFromSource(const char*, const char*, CFrameFilter*, int, CClassInfo*)
-{
-    return false;
-}
-
-bool CFrame::LoadFrm(CFile*)
-{
-    return false;
-}
-
-bool WriteFrm(CFrameInterface*, CFile*)
-{
     return true;
 }
 

@@ -112,3 +112,9 @@ void AddChannel(CObject* pObject, int Type, CFrame* pFrame)
     }
     static_cast<CFrameChannelList*>(pHeld)->AddChannel(Type, pFrame);
 }
+
+void RemoveChannels(CObject* pObject)
+{
+    if (pObject->HasDynamicPropertyData(g_pChannelListProperty))
+        pObject->RemoveDynamicPropertyData(g_pChannelListProperty);
+}

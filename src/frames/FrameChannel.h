@@ -47,3 +47,5 @@ public:
 CFrame* GetChannel(CObject* pObject, int Type);
 // Adds a channel to the object's list, creating and attaching the list when it has none.
 void AddChannel(CObject* pObject, int Type, CFrame* pFrame);
+// Removes and deletes the object's channel list, if it has one.
+void RemoveChannels(CObject* pObject);
