@@ -1,5 +1,8 @@
 // Blit speed on 5-6-5 frames: the project's loops beside memcpy of the same bytes, SDL 1.2's SDL_BlitSurface and
 // pixman's pixman_image_composite, each pair printed as a ratio after the run.
+#include "blit/BlitAmplifyLight.h"
+#include "blit/BlitAsShadow.h"
+#include "blit/BlitFilterScale.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitNormalScale.h"
 #include "blit/BlitNormalWithGammaCorrection.h"
@@ -456,6 +459,83 @@ void BM_Turned_pixman(benchmark::State& State)
     }
 }
 
+// The level thumbnail: the whole screen reduced to 105 x 80 through the cubic filter, beside pixman's separable
+// convolution with its cubic (Mitchell-Netravali) kernel over the same footprint.
+constexpr int kThumbWidth = 105, kThumbHeight = 80;
+struct CThumbnailFixture
+{
+    CFrame Thumbnail;
+    pixman_image_t* pPixThumbnail = nullptr;
+    pixman_fixed_t* pFilter = nullptr;
+    int NumFilterValues = 0;
+    CThumbnailFixture()
+    {
+        Thumbnail.Create(kThumbWidth, kThumbHeight, 16);
+        // pixman wants rows of whole 32-bit words: it keeps its own thumbnail.
+        pPixThumbnail = pixman_image_create_bits(PIXMAN_r5g6b5, kThumbWidth, kThumbHeight, nullptr, 0);
+        const pixman_fixed_t ScaleX = pixman_double_to_fixed(double(kScreenWidth) / kThumbWidth);
+        const pixman_fixed_t ScaleY = pixman_double_to_fixed(double(kScreenHeight) / kThumbHeight);
+        pFilter = pixman_filter_create_separable_convolution(&NumFilterValues, ScaleX, ScaleY, PIXMAN_KERNEL_IMPULSE,
+                                                             PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_CUBIC,
+                                                             PIXMAN_KERNEL_CUBIC, 1, 1);
+    }
+};
+CThumbnailFixture& ThumbnailFixture()
+{
+    static CThumbnailFixture s_Fixture;
+    return s_Fixture;
+}
+
+void BM_Thumbnail_Project(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CThumbnailFixture& T = ThumbnailFixture();
+    for (auto _ : State)
+    {
+        CRect SourceRect(0, 0, kScreenWidth, kScreenHeight), DestRect(0, 0, kThumbWidth, kThumbHeight);
+        T.Thumbnail.Blit(&F.Copy, &SourceRect, &DestRect, &GetBlitFilterScale());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Thumbnail_pixman(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CThumbnailFixture& T = ThumbnailFixture();
+    pixman_transform_t Transform;
+    pixman_transform_init_scale(&Transform, pixman_double_to_fixed(double(kScreenWidth) / kThumbWidth),
+                                pixman_double_to_fixed(double(kScreenHeight) / kThumbHeight));
+    pixman_image_set_transform(F.pPixCopy, &Transform);
+    pixman_image_set_filter(F.pPixCopy, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, T.pFilter, T.NumFilterValues);
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_SRC, F.pPixCopy, nullptr, T.pPixThumbnail, 0, 0, 0, 0, 0, 0, kThumbWidth,
+                               kThumbHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_set_transform(F.pPixCopy, nullptr);
+    pixman_image_set_filter(F.pPixCopy, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+
+// A light and a shadow of the 64 x 64 run-length sprite, beside the half-level colour-key blit of the same sprite.
+void BM_Light_ProjectRunLength(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.RunLengthAlphaSprite, kSpriteX, kSpriteY, &GetBlitAmplifyLight());
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Shadow_ProjectRunLength(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        F.Screen.BlitClipped(&F.RunLengthAlphaSprite, kSpriteX, kSpriteY, &GetBlitAsShadow());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_Copy_memcpy);
 BENCHMARK(BM_Copy_Project);
 BENCHMARK(BM_Copy_SDL);
@@ -479,6 +559,10 @@ BENCHMARK(BM_Wrap_Project);
 BENCHMARK(BM_Wrap_pixman);
 BENCHMARK(BM_Turned_Project);
 BENCHMARK(BM_Turned_pixman);
+BENCHMARK(BM_Thumbnail_Project);
+BENCHMARK(BM_Thumbnail_pixman);
+BENCHMARK(BM_Light_ProjectRunLength);
+BENCHMARK(BM_Shadow_ProjectRunLength);
 
 // Keeps each run's time per iteration by name for the ratios.
 class CRatioReporter : public benchmark::ConsoleReporter
@@ -518,6 +602,9 @@ int main(int argc, char** argv)
         {"BM_Copy_memcpy", "BM_Gamma_Project"},
         {"BM_Wrap_pixman", "BM_Wrap_Project"},
         {"BM_Turned_pixman", "BM_Turned_Project"},
+        {"BM_Thumbnail_pixman", "BM_Thumbnail_Project"},
+        {"BM_Half_ProjectRunLength", "BM_Light_ProjectRunLength"},
+        {"BM_Half_ProjectRunLength", "BM_Shadow_ProjectRunLength"},
     };
     std::printf("\nTime of the reference / time of the project's blit (above 1: the project is faster)\n");
     for (const auto& [Other, Project] : Pairs)

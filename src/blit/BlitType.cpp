@@ -2,6 +2,10 @@
 // blitters' set-up.
 #include "blit/BlitType.h"
 
+#include "blit/BlitAmplifyLight.h"
+#include "blit/BlitAsShadow.h"
+#include "blit/BlitBlackBias.h"
+#include "blit/BlitFilterScale.h"
 #include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitNormalScale.h"
@@ -92,29 +96,17 @@ CBlitTypeList* CBlitTypeList::Instance()
     return &s_List;
 }
 
-namespace
-{
-// STAND-IN: the black-bias, test-light, shadow and light-amplifying blit types are not built yet; these hold their
-// numbers in the list and draw nothing (no loops).
-class CBlitTypeNotBuilt : public CBlitType
-{
-public:
-    ~CBlitTypeNotBuilt() override = default;
-};
-} // namespace
-
 void RegisterBlitTypes()
 {
     CBlitTypeList* pList = CBlitTypeList::Instance();
     if (pList->GetNumItems() != 0) return;
-    static CBlitTypeNotBuilt s_BlackBias, s_TestLight, s_Shadow, s_AmplifyLight;
     // The numbers are the indexes, stored by name in object files and fixed by this order.
     pList->Add("Normal Scale", &GetBlitNormalScale());
     pList->Add("Normal", &GetBlitNormal());
-    pList->Add("Blend Black Bias", &s_BlackBias);
-    pList->Add("Blend Test Light", &s_TestLight);
-    pList->Add("Blit As Shadow", &s_Shadow);
-    pList->Add("Blend Amplify Light", &s_AmplifyLight);
+    pList->Add("Blend Black Bias", &GetBlitBlackBias());
+    pList->Add("Blend Test Light", &GetBlitTestLight());
+    pList->Add("Blit As Shadow", &GetBlitAsShadow());
+    pList->Add("Blend Amplify Light", &GetBlitAmplifyLight());
     pList->Add("Transparent Mask", &GetBlitTrans());
 }
 
@@ -138,5 +130,11 @@ void InitBlitters()
     GetBlitNormalWrapPow2();
     GetBlitNormalWrapXPow2();
     GetBlitNormalWrapYPow2();
+    // The black-bias types take their loops from the light-amplifying, normal and colour-key types.
+    GetBlitAmplifyLight();
+    GetBlitBlackBias();
+    GetBlitTestLight();
+    GetBlitAsShadow();
+    GetBlitFilterScale();
     RegisterBlitTypes();
 }

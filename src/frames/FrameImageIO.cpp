@@ -182,9 +182,11 @@ bool CFrameImageIO::Load(CFrame* pFrame, CFrameFilter* pFilter, int OpenFlags)
         }
         else
         {
-            // The writer replaces the file only once the whole new file is written.
+            // The writer replaces the file only once the whole new file is written. Data that do not decode here
+            // will not decode into the frame either.
             CFrame Temp;
-            if (ReadFrame(&Temp, pData, static_cast<u32>(Length), pName, BitDepth)) WriteFrame(&Temp, pName, OpenFlags);
+            if (!ReadFrame(&Temp, pData, static_cast<u32>(Length), pName, BitDepth)) return false;
+            WriteFrame(&Temp, pName, OpenFlags);
         }
     }
     if (!ReadFrame(pFrame, pData, static_cast<u32>(Length), pName, BitDepth)) return false;

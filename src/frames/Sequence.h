@@ -1,18 +1,55 @@
-// CSequence: an animation, a list of frames shown at a rate.
+// CSequence: an animation, a list of frames shown at a rate; g_SequenceList, the sequences found by index.
 #pragma once
 
-// STAND-IN: the frames layer is not built yet. This holds only what the mouse cursor asks of a sequence (its frame
-// count and rate); frames, blit types and loading come with the real class.
+#include "foundation/ArrayPOD.h"
+#include "foundation/JString.h"
+#include "foundation/Types.h"
+
+// STAND-IN: the frames layer is not built yet. This holds what the mouse cursor and the dissolve blit ask of a
+// sequence (its frame count, rate and frames); blit types, building and loading come with the real class.
 class CFrame;
 
 class CSequence
 {
 public:
+    CSequence() = default;
+    ~CSequence();
+    CSequence(const CSequence&) = delete;
+    CSequence& operator=(const CSequence&) = delete;
+
     int GetNumFrames() const { return m_NumFrames; }
+    u32 GetTotalFrames() const { return static_cast<u32>(m_NumFrames); }
     float GetFramesPerSecond() const { return m_FramesPerSecond; }
-    // STAND-IN: no frames are held yet.
-    CFrame* GetFrame(int) const { return nullptr; }
+    void SetFramesPerSecond(float FramesPerSecond) { m_FramesPerSecond = FramesPerSecond; }
+    // Appends a frame (which may be null) and owns it; the flags are not used here.
+    void AddFrame(CFrame* pFrame, bool CropColor0, bool CenterHotSpot);
+    // The frame at Index (taken as unsigned); null past the frames held.
+    CFrame* GetFrame(int Index) const
+    {
+        return static_cast<u32>(Index) < m_Frames.GetNumItems() ? m_Frames[static_cast<u32>(Index)] : nullptr;
+    }
 
     int m_NumFrames = 0;
     float m_FramesPerSecond = 0.0f;
+    CArrayPOD<CFrame*> m_Frames;
 };
+
+// STAND-IN: the sequence list of the data folders (found by name, loaded on first use) comes with the sequences;
+// this holds sequences made in memory, by index.
+class CSequenceList
+{
+public:
+    ~CSequenceList() { RemoveAll(); }
+    // A new empty sequence; answers its index.
+    int AddNewItem(const CJString& Name);
+    // The sequence at Index; null outside the list.
+    CSequence* GetItem(int Index)
+    {
+        return static_cast<u32>(Index) < m_pObjects.GetNumItems() ? m_pObjects[static_cast<u32>(Index)] : nullptr;
+    }
+    unsigned GetNumItems() const { return m_pObjects.GetNumItems(); }
+    void RemoveAll();
+
+    CArrayPOD<CSequence*> m_pObjects;
+};
+extern CSequenceList g_SequenceList;

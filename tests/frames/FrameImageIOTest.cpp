@@ -121,7 +121,9 @@ TEST_F(ImageFiles, LoadFailsWithAMessageOnEmptyOrDamagedSourcesAndKeepsThem)
         CFrame Frame;
         testing::internal::CaptureStdout();
         EXPECT_FALSE(pIO->Load(&Frame, nullptr, 0));
-        EXPECT_NE(testing::internal::GetCapturedStdout().find(Name), std::string::npos);
+        const std::string Printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(Printed.find(Name), std::string::npos);
+        EXPECT_EQ(Printed.find(Name), Printed.rfind(Name)) << "reported once";
         EXPECT_EQ(ReadFile(std::string("Data/") + Name), Before);
     }
     std::unique_ptr<CFrameImageIO> pMissing(CFrameImageIO::CreateForFile(nullptr, "Missing", ".TGA"));

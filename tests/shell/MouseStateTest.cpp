@@ -102,13 +102,15 @@ TEST_F(MouseStateTest, ForwardAnimationLoopsToZeroOrStopsOnTheLastFrame)
 
     Mouse().AdvanceAnimation(0.15f);
     // Changing cursors keeps the position while it fits the new sequence.
-    CSequence Longer = Cursor;
+    CSequence Longer;
+    Longer.m_FramesPerSecond = Cursor.m_FramesPerSecond;
     Longer.m_NumFrames = 8;
     EXPECT_EQ(Mouse().SetCursorSequence(&Longer, 0, 0), &Cursor);
     EXPECT_FLOAT_EQ(Mouse().GetAnimationPosition(), 1.5f);
     Mouse().AdvanceAnimation(10.0f);
     EXPECT_EQ(Mouse().GetAnimationPosition(), 7.0f);
-    CSequence Shorter = Cursor;
+    CSequence Shorter;
+    Shorter.m_FramesPerSecond = Cursor.m_FramesPerSecond;
     Shorter.m_NumFrames = 3;
     Mouse().SetCursorSequence(&Shorter, 0, 0);
     EXPECT_EQ(Mouse().GetAnimationPosition(), 0.0f);

@@ -1,0 +1,75 @@
+// CBlitAsShadow: its span tables and its one loop.
+#include "blit/BlitAsShadow.h"
+
+#include "blit/BlitLoops.h"
+#include "blit/Pixels.h"
+
+namespace
+{
+// The strength of a shadow pixel, as an alpha toward black (Blend565 takes its top 5 and 6 bits).
+const u32 kShadowStrength = 100;
+
+// The black source row of translucent copy runs (runs are at most 63 pixels).
+const u8 g_ShadowBlackRow[2 * 64] = {};
+
+// Darkens a pixel toward black by Strength; below level 1.0 the strength is first scaled by the level's row.
+template <bool bLevel> inline void Darken(u8* pDest, u32 Strength)
+{
+    Store16(pDest, Blend565(Load16(pDest), 0, bLevel ? g_pBlendRow[Strength] : Strength));
+}
+
+template <bool bLevel> struct CShadowOpaque
+{
+    static void Copy(u8* pDest, const u8*, u32 Count)
+    {
+        BlendSpan565(pDest, nullptr, 0, bLevel ? g_pBlendRow[kShadowStrength] : kShadowStrength, Count);
+    }
+    static void Fill(u8* pDest, const u8*, u32 Count) { Copy(pDest, nullptr, Count); }
+};
+
+// Translucent copy runs take 100/255 of each alpha through the scale table, fill runs (100 a) >> 8: an alpha of
+// 255 gives 100 and 99.
+template <bool bLevel> struct CShadowTranslucent
+{
+    static void Copy(u8* pDest, const u8*, const u8* pAlpha, u32 Count)
+    {
+        if constexpr (!bLevel)
+            return BlendSpan565Alpha(pDest, g_ShadowBlackRow, pAlpha, g_ScaleTable[kShadowStrength], Count);
+        for (u32 i = 0; i < Count; ++i)
+            Darken<bLevel>(pDest + 2 * i, g_ScaleTable[kShadowStrength][pAlpha[i]]);
+    }
+    static void Fill(u8* pDest, const u8*, u8 Alpha, u32 Count)
+    {
+        const u32 Strength = (kShadowStrength * Alpha) >> 8;
+        BlendSpan565(pDest, nullptr, 0, bLevel ? g_pBlendRow[Strength] : Strength, Count);
+    }
+};
+
+CSpanTable s_ShadowSpans, s_ShadowLevelSpans;
+CAlphaSpanTable s_ShadowAlphaSpans, s_ShadowLevelAlphaSpans;
+
+void Shadow16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                  CBlitType* pBlitType)
+{
+    if (IsOpaqueLevelElseSetBlendRow(pBlitType))
+        RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2, {&s_ShadowSpans, &s_ShadowAlphaSpans});
+    else
+        RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2,
+                           {&s_ShadowLevelSpans, &s_ShadowLevelAlphaSpans});
+}
+} // namespace
+
+CBlitAsShadow::CBlitAsShadow()
+{
+    CSpanOps<CShadowOpaque<false>>::FillWhole(s_ShadowSpans);
+    CSpanOps<CShadowOpaque<true>>::FillWhole(s_ShadowLevelSpans);
+    CSpanOps<CShadowTranslucent<false>>::FillWhole(s_ShadowAlphaSpans);
+    CSpanOps<CShadowTranslucent<true>>::FillWhole(s_ShadowLevelAlphaSpans);
+    AddFuncInfo(16, 4, 16, 0, Shadow16To16);
+}
+
+CBlitAsShadow& GetBlitAsShadow()
+{
+    static CBlitAsShadow s_BlitAsShadow;
+    return s_BlitAsShadow;
+}

@@ -1,0 +1,187 @@
+// The light-amplifying, shadow and black-bias blit types: golden pixels of their run-length loops at level 1.0 and
+// below, the pairs each draws, and the numbered list holding them.
+#include "BlitTestFrames.h"
+#include "blit/BlitAmplifyLight.h"
+#include "blit/BlitAsShadow.h"
+#include "blit/BlitBlackBias.h"
+#include "blit/BlitLoops.h"
+#include "blit/Pixels.h"
+#include "object/ClassInfo.h"
+#include "object/ClassInfoList.h"
+#include "properties/Property.h"
+#include "support/RunLengthFrames.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class BlitLightShadow : public ::testing::Test
+{
+protected:
+    void SetUp() override { InitBlitters(); }
+    void TearDown() override
+    {
+        for (CBlitType* pType :
+             {static_cast<CBlitType*>(&GetBlitAmplifyLight()), static_cast<CBlitType*>(&GetBlitAsShadow()),
+              static_cast<CBlitType*>(&GetBlitBlackBias()), static_cast<CBlitType*>(&GetBlitTestLight())})
+            pType->SetBlendLevel(1.0f);
+    }
+};
+
+u32 Rgb565(u32 r, u32 g, u32 b)
+{
+    return r << 11 | g << 5 | b;
+}
+
+// Draws Source over a row of Dest values with the blit type at the level and returns the row.
+std::vector<u32> DrawOver(CFrame& Source, const std::vector<u16>& Dest, CBlitType& Type, float Level)
+{
+    CFrame Row;
+    MakeFrame(Row, static_cast<int>(Dest.size()), 1, 16, Dest);
+    Type.SetBlendLevel(Level);
+    Row.BlitClipped(&Source, 0, 0, &Type);
+    return PixelsOf(Row);
+}
+} // namespace
+
+TEST_F(BlitLightShadow, AmplifyTablesRoundTheBrightenedChannel)
+{
+    for (u32 d = 0; d < 32; ++d)
+        for (u32 s = 0; s < 32; ++s)
+        {
+            // round(d + d s / 31) in integers, capped at 31.
+            const u32 Expected = std::min(31u, (62 * d + 2 * d * s + 31) / 62);
+            ASSERT_EQ(g_AmplifyBlue565Table[d * 32 + s], Expected) << d << "," << s;
+            ASSERT_EQ(g_AmplifyRed565Table[d * 32 + s], Expected << 11);
+            ASSERT_EQ(g_AmplifyGreen565Table[d * 32 + s], Expected << 6);
+        }
+    EXPECT_EQ(g_AmplifyBlue565Table[16 * 32 + 1], 17u);
+    EXPECT_EQ(g_AmplifyBlue565Table[15 * 32 + 31], 30u);
+}
+
+TEST_F(BlitLightShadow, AmplifyBrightensOpaqueRunsAndWhitensTranslucentOnes)
+{
+    // A copy run of three, a fill run of two, a translucent copy and fill, and a hole.
+    const std::vector<u16> Pixels = {0x8410, 0xFFFF, 0x0000, 0xF800, 0xF800, 0x1234, 0x4321, 0x4321, 0x5555};
+    const std::vector<u8> Alphas = {255, 255, 255, 255, 255, 100, 50, 50, 0};
+    const std::vector<u16> Dest = {0x4208, 0x8410, 0x0821, 0x8410, 0x8410, 0x1111, 0x1111, 0x2222, 0x3333};
+    CFrame Light;
+    MakeRunLength16(Light, 9, 1, Pixels, &Alphas);
+    // Half-bright over (8, 16, 8) gives (12, 24, 12); white doubles (16, 32, 16) to 31 with green's low bit 0;
+    // black keeps the destination but its lowest green bit; red only brightens red.
+    EXPECT_EQ(DrawOver(Light, Dest, GetBlitAmplifyLight(), 1.0f),
+              (std::vector<u32>{Rgb565(12, 24, 12), 0xFFDF, 0x0801, 0xFC10, 0xFC10, 0xFFFF, 0xFFFF, 0xFFFF, 0x3333}));
+    // Below level 1.0 the opaque runs blend toward the source by the level; translucent pixels still turn white.
+    EXPECT_EQ(DrawOver(Light, Dest, GetBlitAmplifyLight(), 0.5f),
+              (std::vector<u32>{0x630C, 0xBDF7, 0x0000, 0xBA08, 0xBA08, 0xFFFF, 0xFFFF, 0xFFFF, 0x3333}));
+    // A black destination stays black under any opaque light.
+    EXPECT_EQ(DrawOver(Light, std::vector<u16>(9, 0), GetBlitAmplifyLight(), 1.0f),
+              (std::vector<u32>{0, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0}));
+}
+
+TEST_F(BlitLightShadow, AmplifyAndBlackBiasDrawTheirPlainPairsLikeTheNormalType)
+{
+    CFrame Plain16, Plain32, Dest16, Dest32;
+    MakeFrame(Plain16, 2, 1, 16, std::vector<u16>{0xFFFF, 0x1234});
+    MakeFrame(Plain32, 1, 1, 32, std::vector<u32>{0x80112233});
+    for (CBlitType* pType :
+         {static_cast<CBlitType*>(&GetBlitAmplifyLight()), static_cast<CBlitType*>(&GetBlitBlackBias())})
+    {
+        // Plain 16-bit sources carry no alpha: copied at level 1.0, not amplified.
+        EXPECT_EQ(DrawOver(Plain16, {0x8410, 0x8410}, *pType, 1.0f), (std::vector<u32>{0xFFFF, 0x1234}));
+        EXPECT_EQ(DrawOver(Plain16, {0, 0}, *pType, 0.5f)[0], 0x7BEFu);
+        // 32 into 32 bits is a copy at every level.
+        MakeFilled(Dest32, 1, 1, 32, 0x55555555);
+        Dest32.BlitClipped(&Plain32, 0, 0, pType);
+        EXPECT_EQ(PixelsOf(Dest32)[0], 0x80112233u);
+        pType->SetBlendLevel(1.0f);
+    }
+    // Only the black-bias type draws 32-bit sources into 16 bits (blended by their alpha).
+    Dest16.Create(1, 1, 16);
+    EXPECT_EQ(GetBlitAmplifyLight().GetBlitFunc(&Plain32, &Dest16), nullptr);
+    EXPECT_NE(GetBlitBlackBias().GetBlitFunc(&Plain32, &Dest16), nullptr);
+}
+
+TEST_F(BlitLightShadow, AmplifyEightBitPairsNeedTheTypesOwnTable)
+{
+    CFrame Source, Dest;
+    MakeFrame(Source, 2, 1, 8, std::vector<u8>{0, 7});
+    MakeFrame(Dest, 2, 1, 8, std::vector<u8>{3, 4});
+    Dest.BlitClipped(&Source, 0, 0, &GetBlitAmplifyLight()); // no table: nothing drawn
+    EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{3, 4}));
+    CBlitAmplifyLight Type;
+    Type.GetPalette()->SetType(CPalette::kTypeMix);
+    u8* pTable = Type.GetPalette()->GetTable();
+    pTable[0 * 256 + 3] = 9;  // index 0 is drawn too
+    pTable[7 * 256 + 4] = 11; // source row, destination column
+    Dest.BlitClipped(&Source, 0, 0, &Type);
+    EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{9, 11}));
+}
+
+TEST_F(BlitLightShadow, ShadowDarkensUnderTheShapeWhateverTheSourceColours)
+{
+    // Opaque copy and fill runs, a translucent copy and fill run of alpha 102 (the two round differently), a hole
+    // and a translucent pixel of alpha 128.
+    const std::vector<u8> Alphas = {255, 255, 255, 102, 102, 102, 0, 128};
+    const std::vector<u16> Dest = {0xFFFF, 0xFFFF, 0x0821, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    const std::vector<u32> Expected = {
+        Rgb565(19, 38, 19), Rgb565(19, 38, 19), 0, 0xD6BA, 0xDEDB, 0xDEDB, 0xFFFF, 0xCE79};
+    for (const std::vector<u16>& Colours :
+         {std::vector<u16>{0x1234, 0x5555, 0x5555, 1, 2, 2, 0, 3}, std::vector<u16>{0xFFFF, 7, 7, 8, 9, 9, 0, 10}})
+    {
+        CFrame Sprite;
+        MakeRunLength16(Sprite, 8, 1, Colours, &Alphas);
+        EXPECT_EQ(DrawOver(Sprite, Dest, GetBlitAsShadow(), 1.0f), Expected);
+        EXPECT_EQ(GetBlitAsShadow().GetBlendLevel(), 1.0f);
+        // Below level 1.0 the shadow draws, each darkening scaled by the level.
+        EXPECT_EQ(DrawOver(Sprite, Dest, GetBlitAsShadow(), 0.5f),
+                  (std::vector<u32>{0xCE79, 0xCE79, 0, 0xEF5D, 0xEF7D, 0xEF7D, 0xFFFF, 0xE73C}));
+    }
+    // A plain frame casts no shadow.
+    CFrame Plain, Row;
+    MakeFilled(Plain, 1, 1, 16, 0xFFFF);
+    Row.Create(1, 1, 16);
+    EXPECT_EQ(GetBlitAsShadow().GetBlitFunc(&Plain, &Row), nullptr);
+}
+
+TEST_F(BlitLightShadow, BlackBiasBlendsRunLengthSourcesAndBothInstancesMatch)
+{
+    const std::vector<u16> Pixels = {0xFFFF, 0xFFFF, 0xF800, 0x07E0};
+    const std::vector<u8> Alphas = {255, 255, 128, 0};
+    CFrame Sprite;
+    MakeRunLength16(Sprite, 4, 1, Pixels, &Alphas);
+    const std::vector<u16> Dest(4, 0);
+    EXPECT_EQ(DrawOver(Sprite, Dest, GetBlitBlackBias(), 1.0f), (std::vector<u32>{0xFFFF, 0xFFFF, 0x7800, 0}));
+    // Dimmed as the toolkit dims disabled items.
+    const std::vector<u32> Dimmed = DrawOver(Sprite, Dest, GetBlitBlackBias(), 0.6f);
+    EXPECT_EQ(Dimmed[0], Rgb565(18, 37, 18));
+    EXPECT_EQ(DrawOver(Sprite, Dest, GetBlitTestLight(), 0.6f), Dimmed);
+}
+
+TEST_F(BlitLightShadow, BlackBiasRefusesAStandAloneFrameNotLoadedBlackBiased)
+{
+    CClassInfo* pClass = CClassInfoList::Instance()->FindClass("CStandAloneFrame");
+    if (!pClass) GTEST_SKIP() << "no stand-alone frames in this build";
+    CProperty* pOption = pClass->FindProperty("Load Black Biased");
+    ASSERT_NE(pOption, nullptr);
+    CObject* pObject = pClass->CreateObject(__FILE__, __LINE__);
+    ASSERT_NE(pObject, nullptr);
+    CFrameInterface* pFrame = static_cast<CFrameInterface*>(pObject);
+    CFrame Dest;
+    Dest.Create(1, 1, 16);
+    pOption->SetFromString(pObject, "0", nullptr);
+    EXPECT_DEATH(GetBlitBlackBias().GetBlitFunc(pFrame, &Dest), "Compare");
+    pOption->SetFromString(pObject, "1", nullptr);
+    GetBlitBlackBias().GetBlitFunc(pFrame, &Dest);
+    delete pObject;
+}
+
+TEST_F(BlitLightShadow, TheListHoldsTheEffectTypesUnderTheirNumbers)
+{
+    CBlitTypeList* pList = GetBlitTypeList();
+    EXPECT_EQ(pList->GetValue(2), &GetBlitBlackBias());
+    EXPECT_EQ(pList->GetValue(3), &GetBlitTestLight());
+    EXPECT_NE(pList->GetValue(2), pList->GetValue(3));
+    EXPECT_EQ(pList->GetValue(4), &GetBlitAsShadow());
+    EXPECT_EQ(pList->GetValue(5), &GetBlitAmplifyLight());
+}
