@@ -3,6 +3,7 @@
 #include "frames/Sequence.h"
 
 #include "blit/BlitType.h"
+#include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/HalClock.h"
 #include "foundation/StringUtil.h"
@@ -290,6 +291,11 @@ void OnSequencePropertyChanged(CSequence* pSequence)
     if (pSequence->GetFolderAndName(&Folder, &Name))
     {
         pSequence->FreeFrames();
+        // The cache is dated to the second: one written in the same second as the new settings would still pass
+        // for fresh, so it goes first and the build follows.
+        CJString Cache;
+        CSequence::GetCachePath(&Cache, Folder.GetpChars(), Name.GetpChars(), nullptr);
+        if (Cache.IsNotEmpty() && !FindFileInZipArchives(Cache.GetpChars(), 0)) DeleteFile(Cache.GetpChars(), 0);
         pSequence->LoadOrBuild(Folder.GetpChars(), Name.GetpChars(), nullptr);
     }
     s_bRebuildingSequence = 0;

@@ -334,3 +334,44 @@ TEST_F(Sequences, CoordinatesExistOnlyWhereTheFileNamesThem)
     EXPECT_EQ(GetSequenceOfCoordinates(&With), pFirst);
     EXPECT_EQ(pFirst->m_Coordinates.GetNumItems(), 0u);
 }
+
+TEST_F(Sequences, ASettingChangedOutsideLoadingSavesAndRebuilds)
+{
+    WriteImages("-Walk", {{4, 2}, {6, 2}});
+    CSequenceList List;
+    List.Init("Sequences Under Test", "Resources", 0);
+    CSequence* pWalk = List.GetItemByName("Walk");
+    ASSERT_NE(pWalk, nullptr);
+    ASSERT_EQ(CountBuilds(), 1);
+    pWalk->SetDoDither(true); // unchanged: nothing
+    EXPECT_EQ(CountBuilds(), 1);
+    g_bLoadingSequenceProperties = 1;
+    pWalk->SetDoDither(false); // while loading: only the bit
+    g_bLoadingSequenceProperties = 0;
+    EXPECT_EQ(CountBuilds(), 1);
+    EXPECT_EQ(pWalk->GetFlags() & SEQ_DO_DITHER, 0u);
+    pWalk->SetDoDither(true);
+    EXPECT_EQ(CountBuilds(), 2);
+    EXPECT_NE(ReadFile("Data/Resources/-Walk/Properties.txt").find("Do Dither=1"), std::string::npos);
+    EXPECT_EQ(Widths(pWalk), std::vector<int>({4, 6}));
+}
+
+TEST_F(Sequences, AVIExportWritesImagesOfTheCommonSizeAndTheCommandFile)
+{
+    WriteImages("Sprites/-Ball", {{4, 2}, {6, 2}, {2, 2}});
+    CSequenceList List;
+    List.Init("Sequences Under Test", "Resources", 0);
+    CSequence* pBall = List.GetItemByName("Ball");
+    ASSERT_NE(pBall, nullptr);
+    pBall->ExportAsAVI();
+    const std::string Folder = "Data/AVIs/Resources/Sprites/-Ball/";
+    for (const char* Name : {"0000.BMP", "0001.BMP", "0002.BMP"})
+    {
+        const std::string Image = ReadFile(Folder + Name);
+        ASSERT_EQ(Image.size(), 54u + 2 * 20u) << Name; // 6 x 2 at 24 bits, rows padded to 20 bytes
+        EXPECT_EQ(Image.substr(0, 2), "BM");
+    }
+    const std::string Batch = ReadFile(Folder + "MakeAVI.bat");
+    EXPECT_NE(Batch.find("/BMP2AVI.exe\" -f 15 -o \"../-Ball\"\n"), std::string::npos) << Batch;
+    EXPECT_NE(Batch.find("\ndel /Q \"../-Ball\"\n"), std::string::npos) << Batch;
+}
