@@ -21,6 +21,7 @@
 #include "shell/EventPump.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -402,6 +403,9 @@ void CSequence::WriteCustomBinary(CObjectStream* pStream)
 
 bool CSequence::ReadCustomBinary(CObjectStream* pStream)
 {
+    // The binary form stores the values without their setters' checks: the players divide and wrap by these.
+    if (!std::isfinite(m_FramesPerSecond) || m_FramesPerSecond <= 0.0f) m_FramesPerSecond = 15.0f;
+    if (m_UseEvery < 1) m_UseEvery = 1;
     // The frame count came with the properties: every frame takes at least its presence byte.
     const u32 NumFrames = m_NumFrames;
     m_NumFrames = 0;

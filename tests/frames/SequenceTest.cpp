@@ -264,12 +264,16 @@ TEST_F(Sequences, NullFramesRoundTripThroughTheCache)
 {
     CSequence Sequence;
     Fill(Sequence, {{3, 2}, {0, 0}, {5, 1}});
+    // Values that only a damaged file could hold are not taken from the binary form.
+    Sequence.m_FramesPerSecond = std::numeric_limits<float>::quiet_NaN();
+    Sequence.m_UseEvery = 0;
     ASSERT_TRUE(Sequence.WriteCache("Cache/Test.seq16"));
     CObjectStream Stream;
     ASSERT_TRUE(Stream.Open("Cache/Test.seq16", CFile::modeRead | CFile::modeInMemory, CReferencePatcher::kModeDrop));
     CSequence Read;
     ASSERT_TRUE(Read.ReadBinary(&Stream));
     EXPECT_EQ(Widths(&Read), std::vector<int>({3, 0, 5}));
+    EXPECT_EQ(Read.GetFramesPerSecond(), 15.0f);
     CRect A, B;
     Sequence.GetBoundingRect(&A);
     Read.GetBoundingRect(&B);
