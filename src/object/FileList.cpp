@@ -145,7 +145,7 @@ const char* CFileList::GetNextFilePath(const char* PreferredName)
 
 const char* CFileList::GetCurrentFileName()
 {
-    return GetFileName(m_Current);
+    return GetItemName(m_Current);
 }
 
 const char* CFileList::GetFileName(int Index)

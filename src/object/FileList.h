@@ -37,7 +37,7 @@ public:
     const char* GetNextFileName(const char* PreferredName);
     // The same as a full path, in the shared buffer of MakeFullPath.
     const char* GetNextFilePath(const char* PreferredName);
-    // The file handed out last; only after one was handed out.
+    // The file handed out last; null before one was handed out.
     const char* GetCurrentFileName();
     const char* GetFileName(int Index);
     const char* GetFilePath(int Index) { return MakeFullPath(GetFileName(Index)); }

@@ -3,6 +3,7 @@
 
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
+#include "sound/Jukebox.h"
 
 namespace
 {
@@ -46,6 +47,12 @@ bool CGameBase::SetInputActive(bool Active)
         MouseState::Instance().UseSystemCursor();
     m_InputActive = Active;
     return true;
+}
+
+int CGameBase::ApplyJukeBox()
+{
+    CJukeBox::Instance()->Apply();
+    return 1;
 }
 
 // STAND-IN: no windows exist until the window tree is built.

@@ -7,7 +7,9 @@ class CScreenWindow;
 // STAND-IN: the application base is not built yet. This holds what the event pump asks of it: publishing the
 // current game object, the focus change, the screen-mode notice, the frame timers and whether windows are open.
 // GetScreenWindow and AreWindowsOpen are virtual here only so that the pump can be exercised before the window
-// tree exists.
+// tree exists. The sound start-up of the constructor (the device's Init, the sound options with the jukebox's
+// music volume, CJukeBox::Play of the start sound when the play list has it, ApplyJukeBox) and CJukeBox::Update in
+// every update come with it; until then the jukebox plays only when called.
 class CGameBase
 {
 public:
@@ -22,6 +24,8 @@ public:
     // active, or shows it and releases the input grab when inactive, and stores the value.
     virtual bool SetInputActive(bool Active);
     bool IsInputActive() const { return m_InputActive; }
+    // Lets the jukebox start, stop or change the music as its state asks; 1.
+    virtual int ApplyJukeBox();
     // After the screen mode changed; the game rebuilds its off-screen frame.
     virtual void OnScreenModeChanged() {}
     // STAND-IN: clears the per-frame timing statistics once they exist.

@@ -11,16 +11,6 @@ namespace
 {
 CPerformanceMonitor s_RemoveFromPlayingListMonitor("Sound_RemoveFromPlayingList", 0, 0.f);
 CPerformanceMonitor s_StopAllSoundsMonitor("Sound_StopAllSounds", 0, 0.f);
-
-// Holds the stream lock for a scope.
-class CStreamLockScope
-{
-public:
-    CStreamLockScope() { GetSoundStreamLock().Lock(); }
-    ~CStreamLockScope() { GetSoundStreamLock().Unlock(); }
-    CStreamLockScope(const CStreamLockScope&) = delete;
-    CStreamLockScope& operator=(const CStreamLockScope&) = delete;
-};
 } // namespace
 
 CSoundDevice* CSoundDevice::s_pHardwareDevice = nullptr;
@@ -30,6 +20,16 @@ CMutex& GetSoundStreamLock()
     // Never destroyed: streams and static owners may still take it while the program ends.
     static CMutex* s_pLock = JNEW CMutex;
     return *s_pLock;
+}
+
+CSoundStreamLock::CSoundStreamLock()
+{
+    GetSoundStreamLock().Lock();
+}
+
+CSoundStreamLock::~CSoundStreamLock()
+{
+    GetSoundStreamLock().Unlock();
 }
 
 CSoundDevice::~CSoundDevice()
@@ -169,7 +169,7 @@ void CSoundDevice::AddToPlayingList(CSound* pSound)
 bool CSoundDevice::StopAllSounds()
 {
     CPerformanceMonitorScope Timer(s_StopAllSoundsMonitor);
-    CStreamLockScope Lock;
+    CSoundStreamLock Lock;
     while (CSound* pSound = m_pNextPlayingSoundRoot)
     {
         // A sound that finished meanwhile leaves the list through the check inside Stop.

@@ -19,6 +19,16 @@ enum
 // and the readers' scratch buffers are touched only under it. Built on first use, never destroyed.
 CMutex& GetSoundStreamLock();
 
+// Holds the stream lock for a scope.
+class CSoundStreamLock
+{
+public:
+    CSoundStreamLock();
+    ~CSoundStreamLock();
+    CSoundStreamLock(const CSoundStreamLock&) = delete;
+    CSoundStreamLock& operator=(const CSoundStreamLock&) = delete;
+};
+
 // Everything about the output that does not depend on the library behind it; the output device derives from it
 // and registers itself as the hardware device before the program's entry runs. Main thread only, except for the
 // stream lock. Without an open output every operation is harmless and every sound stays silent.

@@ -36,8 +36,8 @@ const char* EnumeratedExtension(const char* Extension)
     const char* pDot = std::strchr(Extension, '.');
     return pDot ? pDot + 1 : Extension;
 }
+} // namespace
 
-// Name with ".wav" and ".ogg" swapped; false when it ends with neither.
 bool SwapSoundExtension(const char* Name, CJString* pOut)
 {
     const char* pExtension = HalGetFileExtension(Name);
@@ -51,7 +51,6 @@ bool SwapSoundExtension(const char* Name, CJString* pOut)
     pOut->Append(pOther);
     return true;
 }
-} // namespace
 
 CSoundList::CSoundList(const char* ListName, const char* Folder, const char* Extension)
 {

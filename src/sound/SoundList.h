@@ -99,5 +99,8 @@ private:
     std::unordered_set<std::string> m_KnownNames;
 };
 
+// Name with the extension ".wav" and ".ogg" swapped (letter case ignored); false when it ends with neither.
+bool SwapSoundExtension(const char* Name, CJString* pOut);
+
 // The game's sounds, filled from the folder "Sounds" at start-up.
 extern CSoundList g_SoundList;

@@ -4,11 +4,16 @@
 #include "foundation/Debug.h"
 #include "sound/SoundReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
+// Sound files are read in steps that start here and double.
+constexpr int kFirstReadBytes = 1 << 20;
+
 // The device exists before the program's entry runs.
 CSoundDeviceOpenAL* const s_pDevice = CSoundDeviceOpenAL::Instance();
 } // namespace
@@ -206,15 +211,22 @@ bool CSoundOpenAL::LoadSoundData(const char* FileName, int OpenFlags)
     if (!pReader) return false;
     CSoundFormat Format;
     pReader->GetFormat(&Format);
-    int Size = pReader->GetDataSize();
-    if (Size < 0) Size = 0;
-    // The reader bounds its data size by the file, so this is no larger than the file.
-    std::unique_ptr<u8[]> pData(JNEW u8[static_cast<size_t>(Size) + 1]);
-    const int Count = pReader->Read(pData.get(), Size);
-    // What a short read did not deliver is silence (the midpoint for unsigned 8-bit data).
-    const int Delivered = Count < 0 ? 0 : Count;
-    std::memset(pData.get() + Delivered, Format.BitsPerSample == 8 ? 0x80 : 0, static_cast<size_t>(Size - Delivered));
+    // A decoding reader takes its size from the file's own header, which a damaged file may set to anything: the
+    // buffer grows with the data actually delivered, and the sound is what was delivered.
+    const int ReportedSize = pReader->GetDataSize() < 0 ? 0 : pReader->GetDataSize();
+    std::vector<u8> Data;
+    int Size = 0;
+    while (Size < ReportedSize)
+    {
+        const int Step = std::min(ReportedSize - Size, std::max(kFirstReadBytes, Size));
+        Data.resize(static_cast<size_t>(Size) + static_cast<size_t>(Step));
+        const int Count = pReader->Read(Data.data() + Size, Step);
+        if (Count <= 0) break;
+        Size += Count;
+        if (Count < Step) break;
+    }
     pReader.reset();
+    u8* pData = Data.data();
 
     ALenum ALFormat = 0;
     if (Format.Channels == 1)
@@ -224,7 +236,7 @@ bool CSoundOpenAL::LoadSoundData(const char* FileName, int OpenFlags)
     if (Format.BitsPerSample == 16)
     {
         // WAVE data and decoded data are little-endian.
-        u8* pBytes = pData.get();
+        u8* pBytes = pData;
         for (int i = 0; i + 1 < Size; i += 2)
         {
             const u16 Sample = static_cast<u16>(pBytes[i] | (pBytes[i + 1] << 8));
@@ -257,7 +269,7 @@ bool CSoundOpenAL::LoadSoundData(const char* FileName, int OpenFlags)
         m_pBuffer->m_RefCount = 0;
     }
     alGetError();
-    alBufferData(m_pBuffer->m_BufferID, ALFormat, pData.get(), Size, Frequency);
+    alBufferData(m_pBuffer->m_BufferID, ALFormat, pData, Size, Frequency);
     if (alGetError() != AL_NO_ERROR)
     {
         alDeleteBuffers(1, &m_pBuffer->m_BufferID);

@@ -5,7 +5,7 @@
 #include "foundation/ArrayPOD.h"
 #include "foundation/Debug.h"
 #include "foundation/PerformanceMonitor.h"
-#include "shell/Mutex.h"
+#include "sound/OggSoundReader.h"
 #include "sound/SoundDevice.h"
 
 #include <cstddef>
@@ -14,6 +14,26 @@
 namespace
 {
 CPerformanceMonitor s_SoundLoadMonitor("SoundLoad", 0, 0.f);
+thread_local bool t_bOnStreamThread = false;
+
+// Times a read on the main thread only.
+class CSoundLoadTimer
+{
+public:
+    CSoundLoadTimer() : m_bStarted(!t_bOnStreamThread && g_bProfiling)
+    {
+        if (m_bStarted) s_SoundLoadMonitor.Start();
+    }
+    ~CSoundLoadTimer()
+    {
+        if (m_bStarted) s_SoundLoadMonitor.Stop();
+    }
+    CSoundLoadTimer(const CSoundLoadTimer&) = delete;
+    CSoundLoadTimer& operator=(const CSoundLoadTimer&) = delete;
+
+private:
+    bool m_bStarted;
+};
 
 // Buffers of kScratchBufferSize bytes that live as long as the process, so streaming allocates nothing while it
 // plays. Used under the stream lock.
@@ -79,14 +99,19 @@ bool IsChunk(const u8* pId, const char* Name)
     return std::memcmp(pId, Name, 4) == 0;
 }
 
-// Whether a format record describes data the sounds and streams can play.
-bool IsPlayableFormat(const CSoundFormat& Format)
+} // namespace
+
+void MarkSoundStreamThread()
+{
+    t_bOnStreamThread = true;
+}
+
+bool CSoundReader::IsPlayableFormat(const CSoundFormat& Format)
 {
     return Format.FormatTag == 1 && (Format.Channels == 1 || Format.Channels == 2) &&
            (Format.BitsPerSample == 8 || Format.BitsPerSample == 16) && Format.SamplesPerSecond >= 100 &&
            Format.SamplesPerSecond <= 100000 && Format.AverageBytesPerSecond > 0;
 }
-} // namespace
 
 CSoundReader::~CSoundReader()
 {
@@ -97,7 +122,7 @@ CSoundReader::~CSoundReader()
 int CSoundReader::Read(void* pBuffer, int Bytes)
 {
     if (!m_pFile || Bytes <= 0) return 0;
-    CPerformanceMonitorScope Timer(s_SoundLoadMonitor);
+    CSoundLoadTimer Timer;
     const int Position = Tell();
     const int Left = Position < 0 || Position >= m_DataSize ? 0 : m_DataSize - Position;
     if (Bytes > Left) Bytes = Left;
@@ -120,10 +145,8 @@ void CSoundReader::Close()
 {
     if (m_pScratchBuffer)
     {
-        CMutex& Lock = GetSoundStreamLock();
-        Lock.Lock();
+        CSoundStreamLock Lock;
         ScratchPool().Give(m_pScratchBuffer);
-        Lock.Unlock();
         m_pScratchBuffer = nullptr;
     }
     m_bHasFormat = false;
@@ -148,14 +171,17 @@ float CSoundReader::GetLengthInSeconds() const
     return static_cast<float>(m_DataSize) / static_cast<float>(m_Format.AverageBytesPerSecond);
 }
 
+CJString CSoundReader::GetFileName() const
+{
+    return m_pFile ? m_pFile->GetFileName() : CJString();
+}
+
 int CSoundReader::ReadIntoScratch(int Bytes)
 {
     if (!m_pScratchBuffer)
     {
-        CMutex& Lock = GetSoundStreamLock();
-        Lock.Lock();
+        CSoundStreamLock Lock;
         m_pScratchBuffer = ScratchPool().Take();
-        Lock.Unlock();
     }
     if (Bytes > kScratchBufferSize) Bytes = kScratchBufferSize;
     const int Count = Read(m_pScratchBuffer, Bytes);
@@ -286,14 +312,7 @@ CSoundReader* CreateSoundReader(CFile* pFile)
     u8 Header[12];
     const bool bWave = pFile->Read(Header, 12) == 12 && IsChunk(Header, "RIFF") && IsChunk(Header + 8, "WAVE");
     pFile->Seek(0);
-    if (!bWave)
-    {
-        // STAND-IN: files that are not RIFF WAVE go to the Ogg Vorbis reader, which is not built yet; they load
-        // nothing.
-        delete pFile;
-        return nullptr;
-    }
-    CSoundReader* pReader = JNEW CWaveSoundReader;
+    CSoundReader* pReader = bWave ? static_cast<CSoundReader*>(JNEW CWaveSoundReader) : JNEW COggSoundReader;
     if (!pReader->Open(pFile))
     {
         // The failed Open has already deleted the file.

@@ -1,6 +1,7 @@
 // Sound readers: the sample data of a sound file as PCM with a WAVE-style format record; the WAVE reader.
 #pragma once
 
+#include "foundation/JString.h"
 #include "foundation/PooledClassBase.h"
 #include "foundation/Types.h"
 
@@ -47,10 +48,14 @@ public:
 
     // The format record with format tag 1 and extra size 0.
     void GetFormat(CSoundFormat* pOut) const;
+    // PCM of 1 or 2 channels, 8 or 16 bits, 100 to 100000 samples per second: what sounds and streams can play.
+    static bool IsPlayableFormat(const CSoundFormat& Format);
     const CSoundFormat& GetFormat() const { return m_Format; }
     int GetDataSize() const { return m_DataSize; }
     int GetSourceDataSize() const { return m_SourceDataSize; }
     float GetLengthInSeconds() const;
+    // The name the file was opened with; empty without a file.
+    CJString GetFileName() const;
     // Reads Size1 + Size2 bytes (at most kScratchBufferSize in all) and hands the first Size1 to Dest1, the rest to
     // Dest2; the count read.
     int ReadSplit(void* pDest1, int Size1, void* pDest2, int Size2);
@@ -80,6 +85,12 @@ public:
     ~CWaveSoundReader() override;
     bool Open(CFile* pFile) override;
 };
+
+// RIFF WAVE files are read by CWaveSoundReader, everything else by COggSoundReader (sound/OggSoundReader.h).
+
+// Called once by each stream thread: the profiler's monitors belong to the main thread, so reads made on a stream
+// thread are not timed.
+void MarkSoundStreamThread();
 
 // Opens FileName (OpenFlags plus CFile::modeRead) and makes the reader its first bytes ask for; null when the file
 // cannot be opened or read.

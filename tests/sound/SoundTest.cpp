@@ -4,6 +4,8 @@
 
 #include "files/FileBuf.h"
 #include "sound/SoundDevice.h"
+#include "sound/OggTestFiles.h"
+#include "sound/SoundBackEnd.h"
 #include "sound/SoundOpenAL.h"
 #include "sound/WaveTestFiles.h"
 #include "support/TempDir.h"
@@ -363,87 +365,24 @@ TEST_F(SoundTest, APartialLastSampleFrameIsDropped)
     EXPECT_EQ(pSound->GetDataSize(), 4000);
 }
 
+TEST_F(SoundTest, AnOggSoundHoldsWhatItDecodesWhateverLengthItsLastPageClaims)
+{
+    if (!OggTest::CanEncode()) GTEST_SKIP() << "libvorbisenc is not installed: no Ogg files to test with";
+    const std::vector<int16_t> Samples = OggTest::Sines(1, 8000, 10.0);
+    const std::string Good = OggTest::Encode(Samples, 1, 8000);
+    std::string Claimed = Good;
+    // About 2 GB of samples.
+    OggTest::SetGranulePosition(Claimed, OggTest::PageOffsets(Claimed).back(), int64_t(1) << 30);
+    CSound* pGood = MakeSound("Good.ogg", Good);
+    EXPECT_EQ(pGood->GetDataSize(), static_cast<int>(2 * Samples.size()));
+    CSound* pClaimed = MakeSound("Claimed.ogg", Claimed);
+    EXPECT_TRUE(pClaimed->IsLoaded());
+    EXPECT_GE(pClaimed->GetDataSize(), static_cast<int>(2 * Samples.size()));
+    EXPECT_LE(pClaimed->GetDataSize(), static_cast<int>(2 * Samples.size()) + 8192);
+}
+
 namespace
 {
-void WriteBytes(const std::string& Path, const std::string& Bytes)
-{
-    std::ofstream Out(Path, std::ios::binary);
-    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-}
-
-std::string ReadBytes(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream Buffer;
-    Buffer << In.rdbuf();
-    return Buffer.str();
-}
-
-// The largest magnitude among the 16-bit samples of a WAVE file's data chunk; -1 without one.
-int PeakOf16BitWave(const std::string& Bytes)
-{
-    const size_t Data = Bytes.find("data", 12);
-    if (Data == std::string::npos) return -1;
-    int Peak = 0;
-    for (size_t i = Data + 8; i + 1 < Bytes.size(); i += 2)
-    {
-        const int Sample =
-            static_cast<int16_t>(static_cast<uint8_t>(Bytes[i]) | (static_cast<uint8_t>(Bytes[i + 1]) << 8));
-        Peak = std::max(Peak, std::abs(Sample));
-    }
-    return Peak;
-}
-
-// OpenAL reads its configuration once per process, when the first device opens, so these tests choose a back end
-// and run their sounds in a fresh process (a death-test child). The child finds the parent's folder in the
-// environment; the parent removes it.
-class SoundBackEndTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        if (const char* pDir = getenv("TAVOLIN_SOUND_BACKEND_DIR"))
-        {
-            m_Dir = pDir;
-            m_bChild = true;
-            return;
-        }
-        char Template[] = "/tmp/tavolin-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        m_Dir = Template;
-        setenv("TAVOLIN_SOUND_BACKEND_DIR", m_Dir.c_str(), 1);
-        for (const char* Name : {"ALSOFT_DRIVERS", "ALSOFT_CONF"})
-            m_Saved.emplace_back(Name, getenv(Name) ? getenv(Name) : "");
-        WriteBytes(m_Dir + "/Tone.wav", WaveTest::Tone(0.2));
-    }
-    void TearDown() override
-    {
-        if (m_bChild) return;
-        unsetenv("TAVOLIN_SOUND_BACKEND_DIR");
-        for (const auto& [Name, Value] : m_Saved)
-            if (Value.empty())
-                unsetenv(Name.c_str());
-            else
-                setenv(Name.c_str(), Value.c_str(), 1);
-        std::error_code Ignored;
-        std::filesystem::remove_all(m_Dir, Ignored);
-    }
-    // Mixes into Dir/Out.wav as mono 16-bit samples.
-    void UseWaveBackEnd()
-    {
-        WriteBytes(m_Dir + "/alsoft.conf",
-                   "[general]\ndrivers=wave\nsample-type=int16\nchannels=mono\ndither=false\n[wave]\nfile=" + m_Dir +
-                       "/Out.wav\n");
-        setenv("ALSOFT_CONF", (m_Dir + "/alsoft.conf").c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-    }
-
-    std::string m_Dir;
-    bool m_bChild = false;
-    std::vector<std::pair<std::string, std::string>> m_Saved;
-};
-
 // In the child: plays the tone to its end at the master volume and closes the device. The exit status names the
 // step that failed.
 [[noreturn]] void PlayToneAndClose(const std::string& Dir, int MasterVolume)

@@ -1,0 +1,95 @@
+// CMusicMixer: the game's music as three cross-faded tracks and a mix-in; CMusicMixerData, a background's songs.
+#pragma once
+
+#include "object/Object.h"
+#include "properties/ChoiceProperty.h"
+
+class CFont;
+class CFrameInterface;
+class COpenALStreamSound;
+
+// The songs of the three tracks (indexes in the jukebox's play list) and the length of a cross-fade. Made in code
+// it holds 0 seconds and song 0 everywhere; restoring the defaults gives 5 seconds.
+class CMusicMixerData : public CObject
+{
+    DECLARE_CLASS_INFO(CMusicMixerData)
+    static void DeclareProperties();
+    CMusicMixerData();
+    ~CMusicMixerData() override;
+
+    float m_SecondsToSwitch;
+    int m_Songs[3]; // full, medium, ambient
+};
+
+// A choice of the jukebox's play list (made on first use).
+class CMusicMixerSongListProperty : public CListPropertyABC
+{
+public:
+    using CListPropertyABC::CListPropertyABC;
+    // Cloning is a programming error: nothing derives from the classes that declare this kind.
+    CProperty* Clone() const override;
+    CVirtualArray* GetList(const CObject* pObject) const override;
+};
+
+// Track 0 plays the full mix, 1 the medium mix, 2 the ambient mix. Switching to another track cross-fades to its
+// song over the data's switching time, keeping the musical position unless the song was changed since it last
+// played; a switch asked for during a cross-fade follows when it ends. The mix-in plays a song once over the
+// ambient track, then the music returns to the track that played before. Both streams play at the jukebox's base
+// volume. Main thread only.
+class CMusicMixer : public CObject
+{
+    DECLARE_CLASS_INFO(CMusicMixer)
+    static void DeclareProperties();
+    CMusicMixer();
+    ~CMusicMixer() override;
+
+    enum
+    {
+        kNumTracks = 3,
+        kNoTrack = 3,
+    };
+
+    // Made on first use; the sound device's shut-down destroys it, and none may be made after that.
+    static CMusicMixer* Instance();
+    static void Destroy();
+    // The track a new mixer starts on (2 unless changed); also forgets which songs were changed.
+    static void SetDefaultTrack(int TrackNum);
+
+    void SetTrackSong(int TrackNum, int Song);
+    int GetTrackSong(int TrackNum) const;
+    void SetMixerData(const CMusicMixerData& Data);
+    // False with an empty play list, or when the track's song already plays unchanged.
+    bool SwitchToTrack(int TrackNum);
+    // Once per game update with its length in seconds.
+    void Update(float Seconds);
+    void PlayMixIn(int Song);
+    void StopMainStream();
+    // The mixer's state, one line each, Y moving down by the font's point size per line.
+    void DrawDebugInfo(CFont* pFont, CFrameInterface* pFrame, int X, int* pY);
+
+    int GetCurTrack() const { return m_CurTrack; }
+    int GetQueuedTrack() const { return m_QueuedTrack; }
+    float GetSecondsPassed() const { return m_SecondsPassed; }
+    const CMusicMixerData& GetMixerData() const { return m_Data; }
+    COpenALStreamSound* GetMainStream() const { return m_pMainStream; }
+    COpenALStreamSound* GetMixInStream() const { return m_pMixInStream; }
+
+private:
+    bool IsCrossFading() const { return m_SecondsPassed < m_Data.m_SecondsToSwitch; }
+    // Starts the song from its beginning, looping, with no cross-fade.
+    void StartTrackSong(int TrackNum, int Song);
+
+    float m_SecondsPassed = 0.f;
+    CMusicMixerData m_Data;
+    int m_CurTrack;
+    int m_QueuedTrack;
+    int m_ReturnTrack = kNoTrack;
+    int m_TrackChanged[kNumTracks] = {};
+    COpenALStreamSound* m_pMainStream;
+    int m_MixInSong = -1;
+    COpenALStreamSound* m_pMixInStream;
+    bool m_bHasMasterVolume = false; // m_LastMasterVolume was taken
+    int m_LastMasterVolume = 0;
+
+    static int s_DefaultTrack;
+};

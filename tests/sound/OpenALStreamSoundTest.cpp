@@ -1,0 +1,297 @@
+// Tests of streamed sounds: playing to the real end, looping without a gap, queued readers, volumes, no device.
+#include "sound/OpenALStreamSound.h"
+
+#include "foundation/Debug.h"
+#include "sound/OggTestFiles.h"
+#include "sound/SoundBackEnd.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundOpenAL.h"
+#include "sound/WaveTestFiles.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+CSoundDevice* Device()
+{
+    return CSoundDevice::GetHardwareDevice();
+}
+
+double SecondsSince(Clock::time_point Start)
+{
+    return std::chrono::duration<double>(Clock::now() - Start).count();
+}
+
+// Collects the stream once per 10 ms, as an owner does once per update, until it stops; the seconds that took, or
+// a negative number after 10 s.
+double PlayToTheEnd(COpenALStreamSound& Stream)
+{
+    const Clock::time_point Start = Clock::now();
+    while (SecondsSince(Start) < 10.0)
+    {
+        Stream.ReapFinished();
+        if (!Stream.IsPlaying()) return SecondsSince(Start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1.0;
+}
+
+void Sleep(double Seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));
+}
+
+// A tone of 16-bit samples at any rate and channel count.
+std::string Tone(double Seconds, uint32_t Rate, uint32_t Channels, uint32_t Bits = 16)
+{
+    WaveTest::Format F;
+    F.Rate = Rate;
+    F.Channels = Channels;
+    F.Bits = Bits;
+    const size_t Bytes = static_cast<size_t>(Seconds * Rate) * Channels * Bits / 8;
+    std::string Data(Bytes, '\0');
+    for (size_t i = 0; i < Bytes; ++i)
+        Data[i] = static_cast<char>((i / 100) % 2 ? 0x30 : 0xD0);
+    return WaveTest::Wave(F, Data);
+}
+
+class StreamTest : public TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        ASSERT_TRUE(Device()->Init());
+        Device()->SetMasterVolume(0);
+    }
+};
+} // namespace
+
+TEST_F(StreamTest, APieceStopsAfterItsRealEndAndIsThenCollected)
+{
+    WriteFile("Short.wav", Tone(0.4, 22050, 1)); // less than the queue holds: padded with silence
+    WriteFile("Long.wav", Tone(1.0, 44100, 2));  // more than the queue holds: refilled
+    if (OggTest::CanEncode()) WriteFile("Short.ogg", OggTest::Encode(OggTest::Sines(1, 22050, 0.4), 1, 22050));
+    for (const char* Name : {"Short.wav", "Long.wav", "Short.ogg"})
+    {
+        if (!std::filesystem::exists(PathOf(Name))) continue;
+        SCOPED_TRACE(Name);
+        COpenALStreamSound Stream;
+        ASSERT_TRUE(Stream.Start(Name, 0, false));
+        const float Length = Stream.GetLengthInSeconds();
+        EXPECT_GT(Length, 0.39f);
+        EXPECT_EQ(Stream.GetFileName(), CJString(Name));
+        const double Played = PlayToTheEnd(Stream);
+        // Never before the real end; the silence that fills the queue is not waited for.
+        EXPECT_GE(Played, Length - 0.02);
+        EXPECT_LT(Played, Length + 1.5);
+        EXPECT_TRUE(Stream.GetFileName().IsEmpty());
+        EXPECT_EQ(Stream.GetLengthInSeconds(), 0.f);
+    }
+}
+
+TEST_F(StreamTest, StartingAndStoppingWhateverTheState)
+{
+    WriteFile("Loop.wav", Tone(0.2, 22050, 1));
+    COpenALStreamSound Stream;
+    Stream.Stop();
+    Stream.ReapFinished();
+    EXPECT_FALSE(Stream.IsPlaying());
+    EXPECT_FALSE(Stream.Start("Missing.wav", 0, false));
+    EXPECT_FALSE(Stream.Start("", 0, false));
+    EXPECT_FALSE(Stream.IsPlaying());
+
+    ASSERT_TRUE(Stream.Start("Loop.wav", 0, true));
+    Sleep(0.6);
+    Stream.ReapFinished();
+    EXPECT_TRUE(Stream.IsPlaying()) << "a looping stream plays on past its end";
+    // Starting again while playing restarts cleanly; an offset past the end starts at the beginning.
+    ASSERT_TRUE(Stream.Start("Loop.wav", 1 << 30, true));
+    EXPECT_TRUE(Stream.IsPlaying());
+    Stream.Stop();
+    EXPECT_FALSE(Stream.IsPlaying());
+    EXPECT_TRUE(Stream.GetFileName().IsEmpty());
+    // A failed start after a played one leaves silence, and collecting it is harmless.
+    EXPECT_FALSE(Stream.Start("Missing.wav", 0, true));
+    Stream.ReapFinished();
+    EXPECT_FALSE(Stream.IsPlaying());
+}
+
+TEST_F(StreamTest, OnlyAReaderOfTheSameLayoutAndRateIsQueued)
+{
+    WriteFile("A.wav", Tone(3.0, 22050, 2));
+    WriteFile("B.wav", Tone(3.0, 22050, 2));
+    WriteFile("OtherRate.wav", Tone(1.0, 44100, 2));
+    WriteFile("Mono.wav", Tone(1.0, 22050, 1));
+    WriteFile("A8.wav", Tone(1.0, 22050, 2, 8));
+    WriteFile("B8.wav", Tone(1.0, 22050, 2, 8));
+    COpenALStreamSound Stream;
+    ASSERT_TRUE(Stream.Start("A.wav", 0, true));
+    for (const char* Name : {"OtherRate.wav", "Mono.wav", "Missing.wav"})
+    {
+        EXPECT_FALSE(Stream.QueueNext(Name, 1.f, false)) << Name;
+        EXPECT_FALSE(Stream.HasQueuedReader());
+    }
+    EXPECT_TRUE(Stream.IsPlaying());
+    EXPECT_EQ(Stream.GetFileName(), CJString("A.wav"));
+
+    ASSERT_TRUE(Stream.QueueNext("B.wav", 0.75f, false));
+    EXPECT_TRUE(Stream.HasQueuedReader());
+    EXPECT_EQ(Stream.GetMixLevel(), 0.75f);
+    EXPECT_TRUE(Stream.SwitchToQueued());
+    EXPECT_FALSE(Stream.HasQueuedReader());
+    EXPECT_EQ(Stream.GetFileName(), CJString("B.wav"));
+    EXPECT_FALSE(Stream.SwitchToQueued());
+
+    // 8-bit samples are not blended.
+    ASSERT_TRUE(Stream.Start("A8.wav", 0, true));
+    EXPECT_FALSE(Stream.QueueNext("B8.wav", 0.5f, false));
+}
+
+TEST_F(StreamTest, AfterASwitchTheNewReaderPlaysToItsOwnEnd)
+{
+    // A is read far ahead of B's length at the switch; B is longer than what A had left.
+    WriteFile("A.wav", Tone(1.0, 44100, 2));
+    WriteFile("B.wav", Tone(1.5, 44100, 2));
+    COpenALStreamSound Stream;
+    ASSERT_TRUE(Stream.Start("A.wav", 0, false));
+    ASSERT_TRUE(Stream.QueueNext("B.wav", 0.f, true));
+    ASSERT_TRUE(Stream.SwitchToQueued());
+    Sleep(1.4);
+    Stream.ReapFinished();
+    EXPECT_TRUE(Stream.IsPlaying()) << "the stream ended with the replaced reader's count";
+    EXPECT_GT(PlayToTheEnd(Stream), 0.0);
+}
+
+TEST_F(StreamTest, VolumeMuteAndMasterVolumeReachTheGain)
+{
+    COpenALStreamSound Stream;
+    const auto Gain = [&Stream] {
+        ALfloat Value = -1.f;
+        alGetSourcef(Stream.GetSource(), AL_GAIN, &Value);
+        return Value;
+    };
+    Stream.SetVolume(-1112);
+    EXPECT_EQ(Stream.GetVolume(), -1112);
+    EXPECT_NEAR(Gain(), 0.667f, 0.001f);
+    EXPECT_FALSE(Stream.IsSilent());
+    Stream.SetMute(true);
+    EXPECT_TRUE(Stream.IsSilent());
+    EXPECT_EQ(Stream.GetVolume(), -1112);
+    Stream.SetMute(false);
+    EXPECT_NEAR(Gain(), 0.667f, 0.001f);
+    Device()->SetMasterVolume(-2221);
+    Stream.SetVolume(-1112);
+    EXPECT_TRUE(Stream.IsSilent());
+    Device()->SetMasterVolume(0);
+}
+
+namespace
+{
+// The number of samples of the captured output that are not silence, and the longest run of silence between the
+// first and the last sound.
+struct COutputShape
+{
+    int Sounding = 0;
+    int LongestGap = 0;
+};
+
+COutputShape ShapeOf(const std::string& Wave)
+{
+    COutputShape Shape;
+    const size_t Data = Wave.find("data", 12);
+    if (Data == std::string::npos) return Shape;
+    int Run = 0;
+    bool bStarted = false;
+    for (size_t i = Data + 8; i + 1 < Wave.size(); i += 2)
+    {
+        const int16_t Sample =
+            static_cast<int16_t>(static_cast<uint8_t>(Wave[i]) | (static_cast<uint8_t>(Wave[i + 1]) << 8));
+        if (Sample != 0)
+        {
+            if (bStarted) Shape.LongestGap = std::max(Shape.LongestGap, Run);
+            bStarted = true;
+            Run = 0;
+            ++Shape.Sounding;
+        }
+        else
+        {
+            ++Run;
+        }
+    }
+    return Shape;
+}
+
+// In the child: plays Name once (or looping for Seconds), closes the device and exits; the status names the step
+// that failed.
+[[noreturn]] void PlayStreamAndClose(const std::string& Path, bool bLoop, double Seconds)
+{
+    if (!Device()->Init()) _exit(2);
+    Device()->SetMasterVolume(0);
+    {
+        COpenALStreamSound Stream;
+        Stream.SetVolume(0);
+        if (!Stream.Start(Path.c_str(), 0, bLoop)) _exit(3);
+        if (bLoop)
+            Sleep(Seconds);
+        else if (PlayToTheEnd(Stream) < 0)
+            _exit(4);
+    }
+    Device()->Shutdown();
+    _exit(0);
+}
+
+[[noreturn]] void UseStreamsWithoutADevice(const std::string& Path)
+{
+    if (Device()->Init()) _exit(2);
+    COpenALStreamSound Stream;
+    Stream.SetVolume(-100);
+    if (Stream.Start(Path.c_str(), 0, true)) _exit(3);
+    if (Stream.QueueNext(Path.c_str(), 0.5f, false) || Stream.IsPlaying()) _exit(4);
+    Stream.ReapFinished();
+    Stream.Stop();
+    if (!Stream.IsSilent()) _exit(5);
+    _exit(0);
+}
+} // namespace
+
+TEST_F(SoundBackEndTest, AStreamIsMixedToItsLastSampleAndLoopsWithoutAGap)
+{
+    UseWaveBackEnd();
+    // 0.4 s of a square wave that is never 0: every sample of it shows in the output.
+    const std::string Short = m_Dir + "/Short.wav";
+    if (!m_bChild) WriteBytes(Short, WaveTest::Tone(0.4, 22050, 12000));
+    EXPECT_EXIT(PlayStreamAndClose(Short, false, 0.0), ::testing::ExitedWithCode(0), "");
+    if (!m_bChild)
+    {
+        const COutputShape Shape = ShapeOf(ReadBytes(m_Dir + "/Out.wav"));
+        EXPECT_GE(Shape.Sounding, 8820 - 100);
+        EXPECT_LE(Shape.Sounding, 8820 + 100);
+        std::filesystem::remove(m_Dir + "/Out.wav");
+    }
+
+    // A 0.1 s piece looped for a second: sound throughout, no silence where it starts again.
+    const std::string Loop = m_Dir + "/Loop.wav";
+    if (!m_bChild) WriteBytes(Loop, WaveTest::Tone(0.1, 22050, 12000));
+    EXPECT_EXIT(PlayStreamAndClose(Loop, true, 1.0), ::testing::ExitedWithCode(0), "");
+    if (!m_bChild)
+    {
+        const COutputShape Shape = ShapeOf(ReadBytes(m_Dir + "/Out.wav"));
+        EXPECT_GE(Shape.Sounding, 22050 * 8 / 10);
+        EXPECT_LE(Shape.LongestGap, 4);
+    }
+}
+
+TEST_F(SoundBackEndTest, WithoutADeviceStreamsStaySilentAndHarmless)
+{
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    EXPECT_EXIT(UseStreamsWithoutADevice(m_Dir + "/Tone.wav"), ::testing::ExitedWithCode(0), "");
+}
