@@ -410,6 +410,9 @@ void CSequence::FreeFrames()
         delete[] m_ppFrames;
         m_ppFrames = nullptr;
     }
+    // After the frames: they may point into it.
+    delete[] m_pCacheFileImage;
+    m_pCacheFileImage = nullptr;
     m_NumFrames = 0;
 }
 

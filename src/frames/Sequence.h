@@ -144,6 +144,8 @@ public:
     s32 m_RenderXOffset = 0;
     s32 m_RenderYOffset = 0;
     u32 m_JPEGQuality = 80;
+    // The cache file as read (array delete): frames read from it keep their pixels inside it.
+    u8* m_pCacheFileImage = nullptr;
 
 private:
     void SetFlag(u32 Bit, bool bOn);

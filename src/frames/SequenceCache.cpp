@@ -370,11 +370,14 @@ bool CSequence::LoadFromCache(const char* Folder, const char* Name)
     CObjectStream Stream;
     if (!Stream.Open(Cache.GetpChars(), CFile::modeRead | CFile::modeInMemory, CReferencePatcher::kModeDrop))
         return false;
+    // Frames take their pixels from the file's memory, which the sequence then keeps.
+    Stream.SetAllowReadInPlace(true);
     CDataReadScope Scope(Cache);
     const int bSaved = g_bLoadingSequenceProperties;
     g_bLoadingSequenceProperties = 1;
     const bool bRead = ReadBinary(&Stream) && !Scope.HasFailed();
     g_bLoadingSequenceProperties = bSaved;
+    if (bRead && Stream.GetNumBytesReadInPlace() > 0) m_pCacheFileImage = static_cast<u8*>(Stream.DetachBuffer());
     if (!bRead) FreeFrames();
     return bRead;
 }

@@ -1,5 +1,6 @@
 // Sequences: playback queries, building from a folder of images, the cache file and the packed sequence file, damaged
 // files, frame skipping, the sequence list and the coordinates.
+#include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "files/File.h"
 #include "files/FileSystem.h"
@@ -202,7 +203,17 @@ TEST_F(Sequences, AFolderOfImagesBecomesAStripWithItsBoxesAndIsCached)
     CSequenceList Again;
     Again.Init(nullptr, "Resources", 0);
     ASSERT_NE(Again.GetItemByName("Walk"), nullptr);
-    EXPECT_EQ(Widths(Again.GetItemByName("Walk")), std::vector<int>({10, 20, 30}));
+    CSequence* pCached = Again.GetItemByName("Walk");
+    EXPECT_EQ(Widths(pCached), std::vector<int>({10, 20, 30}));
+    // Frames read in place keep their pixels inside the cache file's memory, which the sequence then keeps.
+    CFrame Canvas;
+    ASSERT_TRUE(Canvas.Create(40, 10, 16));
+    for (u32 i = 0; i < 3; ++i)
+    {
+        if (pCached->GetFrame(i)->GetFlags() & CFrameInterface::FLAG_IN_FILE_IMAGE)
+            EXPECT_NE(pCached->m_pCacheFileImage, nullptr);
+        Canvas.BlitClipped(pCached->GetFrame(i), 20, 5, &GetBlitNormal());
+    }
     EXPECT_EQ(CountBuilds(), 1);
     ASSERT_TRUE(SetFileTime("Resources/-Walk/Properties.txt",
                             GetFileTime("Cache/Resources/-Walk.seq16", 0, 1) + 20000000u, 0, 1));
