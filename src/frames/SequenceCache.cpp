@@ -559,40 +559,48 @@ bool CSequence::ReadSequenceData(CFile* pFile)
     if (!GetBlitType()) m_BlitTypeIndex = GetBlitTypeList()->Find("Transparent Mask", -1);
     SetFramesPerSecond(List.m_FramesPerSecond);
 
+    // The table is made at once: a file of many records costs no more than their number.
+    m_ppFrames = JNEW CFrame* [NumRecords ? NumRecords : 1]();
+    m_NumFrames = NumRecords;
     bool bAny = false;
     for (u32 i = 0; i < NumRecords; ++i)
         bAny = bAny || List.m_ChildList[i];
     CFrame Strip;
     if (bAny && Strip.ReadCompressedFrameData(pFile))
     {
+        // Each record cut to the strip; one that lies outside it gives no frame. The writer lays the boxes side by
+        // side, so together they never cover more than the strip: records that do are damaged and give no frames.
         const CRect StripRect(0, 0, static_cast<int>(Strip.GetWidth()), static_cast<int>(Strip.GetHeight()));
+        std::vector<CRect> Boxes(NumRecords, CRect(0, 0, 0, 0));
+        u64 Area = 0;
         for (u32 i = 0; i < NumRecords; ++i)
         {
             const CFrameInfo* pInfo = List.m_ChildList[i];
-            CRect Box;
-            // A record is cut to the strip; one that lies outside it gives no frame.
-            if (pInfo)
-                Box = CRect(std::max(pInfo->m_Left, StripRect.left), std::max(pInfo->m_Top, StripRect.top),
-                            std::min(pInfo->m_Right, StripRect.right), std::min(pInfo->m_Bottom, StripRect.bottom));
-            if (!pInfo || Box.left >= Box.right || Box.top >= Box.bottom || pInfo->m_XOffset < -32768 ||
-                pInfo->m_XOffset > 32767 || pInfo->m_YOffset < -32768 || pInfo->m_YOffset > 32767)
-            {
-                AddFrame(nullptr, false, false);
+            if (!pInfo || pInfo->m_XOffset < -32768 || pInfo->m_XOffset > 32767 || pInfo->m_YOffset < -32768 ||
+                pInfo->m_YOffset > 32767)
                 continue;
-            }
-            CFrame* pFrame = JNEW CFrame;
-            pFrame->CopyRect(&Strip, Box);
-            CFrameFilter Chain;
-            Chain.AddFilter((m_Flags & SEQ_DO_DITHER) ? FILTER_CHANGE_BIT_DEPTH_DITHER : FILTER_CHANGE_BIT_DEPTH);
-            if (List.m_bWasRLE) Chain.AddFilter(FILTER_RLE_0);
-            Chain.ApplyFilters(pFrame);
-            pFrame->SetOffset(pInfo->m_XOffset, pInfo->m_YOffset);
-            AddFrame(pFrame, false, false);
+            const CRect Box(std::max(pInfo->m_Left, StripRect.left), std::max(pInfo->m_Top, StripRect.top),
+                            std::min(pInfo->m_Right, StripRect.right), std::min(pInfo->m_Bottom, StripRect.bottom));
+            if (Box.left >= Box.right || Box.top >= Box.bottom) continue;
+            Boxes[i] = Box;
+            Area += static_cast<u64>(Box.Width()) * static_cast<u64>(Box.Height());
         }
+        if (Area <= static_cast<u64>(StripRect.Width()) * static_cast<u64>(StripRect.Height()))
+            for (u32 i = 0; i < NumRecords; ++i)
+            {
+                if (Boxes[i].right <= Boxes[i].left) continue;
+                const CFrameInfo* pInfo = List.m_ChildList[i];
+                CFrame* pFrame = JNEW CFrame;
+                pFrame->CopyRect(&Strip, Boxes[i]);
+                CFrameFilter Chain;
+                Chain.AddFilter((m_Flags & SEQ_DO_DITHER) ? FILTER_CHANGE_BIT_DEPTH_DITHER : FILTER_CHANGE_BIT_DEPTH);
+                if (List.m_bWasRLE) Chain.AddFilter(FILTER_RLE_0);
+                Chain.ApplyFilters(pFrame);
+                pFrame->SetOffset(pInfo->m_XOffset, pInfo->m_YOffset);
+                m_ppFrames[i] = pFrame;
+            }
     }
-    else
-        for (u32 i = 0; i < NumRecords; ++i)
-            AddFrame(nullptr, false, false);
+    ComputeBoundingRect();
     g_bLoadingSequenceProperties = bSaved;
     return true;
 }

@@ -308,6 +308,40 @@ TEST_F(Sequences, DamagedFilesAreRefused)
     EXPECT_EQ(Bad.GetTotalFrames(), 0u);
     EXPECT_FALSE(DoesFileExist("Cache/Res/-Bad.seq16", 0));
 
+    // Records are cut to the strip, and records that cover more than the strip together give no frames.
+    auto Packed = [](const std::vector<CRect>& Boxes) {
+        CSequence Settings;
+        Settings.SetPropertiesToDefaults();
+        CSequenceFrameInfoList List;
+        for (const CRect& Box : Boxes)
+        {
+            CFrameInfo* pInfo = JNEW CFrameInfo;
+            pInfo->m_Left = Box.left, pInfo->m_Top = Box.top, pInfo->m_Right = Box.right, pInfo->m_Bottom = Box.bottom;
+            List.m_ChildList.Add(pInfo);
+        }
+        CObjectStream Text;
+        Text.Attach(JNEW CMemFileBuf, CFile::modeRead | CFile::modeWrite, CReferencePatcher::kModeDrop);
+        Settings.WriteAscii(&Text, true);
+        List.WriteAscii(&Text, true);
+        const CMemFileBuf* pText = static_cast<CMemFileBuf*>(Text.GetFileBuf());
+        CFile* pFile = JNEW CFile;
+        pFile->Attach(JNEW CMemFileBuf, CFile::modeRead | CFile::modeWrite);
+        EXPECT_EQ(CZLibCompressor::CompressToFile(pFile, pText->GetData(), pText->GetLengthU32(), 9), 1);
+        CFrame Strip;
+        Strip.Create(6, 2, 32);
+        std::memset(Strip.m_pBuffer, 0x80, 6 * 2 * 4);
+        EXPECT_TRUE(WriteCompressedFrameData(&Strip, pFile, 80, true));
+        pFile->Seek(0);
+        return std::unique_ptr<CFile>(pFile);
+    };
+    CSequence Cut;
+    ASSERT_TRUE(Cut.ReadSequenceData(Packed({{-5, 0, 2, 9}, {100, 0, 120, 2}}).get()));
+    EXPECT_EQ(Widths(&Cut), std::vector<int>({2, 0}));
+    EXPECT_EQ(Cut.GetFrame(0)->GetHeight(), 2u);
+    CSequence Overlapping;
+    ASSERT_TRUE(Overlapping.ReadSequenceData(Packed({{0, 0, 6, 2}, {0, 0, 6, 2}}).get()));
+    EXPECT_EQ(Widths(&Overlapping), std::vector<int>({0, 0}));
+
     // A cache announcing more frames than its bytes can hold reads nothing.
     ASSERT_TRUE(Sequence.WriteCache("Cache/Res/-Big.seq16"));
     std::string Cache = ReadFile("Data/Cache/Res/-Big.seq16");
