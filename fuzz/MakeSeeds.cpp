@@ -7,7 +7,10 @@
 #include "files/File.h"
 #include "files/MemFileBuf.h"
 #include "files/ZLibCompressor.h"
+#include "blit/BlitType.h"
 #include "foundation/LocalizedText.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
 #include "object/NetworkMessageStream.h"
@@ -25,6 +28,7 @@
 #include "../tests/properties/PropertyTestClasses.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -299,6 +303,44 @@ void SettingsSeeds()
     RegistryWriteInt("SOFTWARE\\Maker", "Value", -42);
     Save("Settings", "registry-int", std::string(1, '\2') + ReadBack(Store + "Registry/SOFTWARE/Maker/Value"));
 }
+// A sequence of two frames and a null one, as its cache file (first byte 0) and its packed sequence file (first byte
+// odd), then as a cache of run-length frames.
+void SequenceSeeds()
+{
+    InitBlitters();
+    SetGameBitDepth(16);
+    CSequence Sequence;
+    const int Sizes[][2] = {{3, 2}, {0, 0}, {5, 4}};
+    for (const auto& Size : Sizes)
+    {
+        CFrame* pFrame = nullptr;
+        if (Size[0])
+        {
+            pFrame = JNEW CFrame;
+            pFrame->Create(Size[0], Size[1], 32);
+            std::memset(pFrame->m_pBuffer, 0x80, static_cast<size_t>(Size[0] * Size[1] * 4));
+            pFrame->SetOffset(-1, -1);
+        }
+        Sequence.AddFrame(pFrame, false, false);
+    }
+    auto Cache = [&](const char* Name, char Selector) {
+        CObjectStream Stream;
+        Stream.Attach(JNEW CMemFileBuf, CFile::modeCreate | CFile::modeWrite, CReferencePatcher::kModeDrop);
+        Sequence.WriteBinary(&Stream);
+        const int Length = Stream.GetLength();
+        u8* pBlock = static_cast<u8*>(Stream.DetachBuffer());
+        Save("SequenceCache", Name, std::string(1, Selector) + Bytes(pBlock, Length));
+        delete[] pBlock;
+    };
+    Cache("cache-32", 0);
+    Save("SequenceCache", "sequence-lossless",
+         std::string(1, '\3') + Written([&](CFile& File) { Sequence.WriteSequenceData(&File, 80, true, true); }));
+    Save("SequenceCache", "sequence-jpeg",
+         std::string(1, '\1') + Written([&](CFile& File) { Sequence.WriteSequenceData(&File, 50, false, false); }));
+    Sequence.CompressFrames();
+    Cache("cache-rle", 2);
+}
+
 } // namespace
 
 // Unused here; the support code names it.
@@ -324,5 +366,6 @@ int main(int argc, char** argv)
     MathSeeds();
     LocalTextSeeds();
     SettingsSeeds();
+    SequenceSeeds();
     return 0;
 }

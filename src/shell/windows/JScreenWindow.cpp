@@ -310,7 +310,7 @@ void CScreenWindow::ShowToolTip(int Floating, CJWindow* pFrom, int HighlightStar
             // The union of the cursor's frames.
             CRect Box;
             bool bAny = false;
-            for (int i = 0; i < pCursor->GetNumFrames(); ++i)
+            for (u32 i = 0; i < pCursor->GetTotalFrames(); ++i)
             {
                 CFrame* pFrame = pCursor->GetFrame(i);
                 if (!pFrame) continue;
