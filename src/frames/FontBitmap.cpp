@@ -5,6 +5,7 @@
 #include "blit/BlitType.h"
 #include "foundation/HalClock.h"
 #include "frames/Frame.h"
+#include "frames/FrameList.h"
 #include "object/Translator.h"
 #include "properties/PropertyTypes.h"
 
@@ -38,12 +39,12 @@ void CFontBitmap::DeclareProperties()
 
 namespace
 {
-// STAND-IN: the frame list is not built yet, so no image is found: a bitmap font draws every character from its
-// TrueType family until the frame list looks the image up by name (FindNoFail, then GetItem).
+// The font's image from the frame list; a missing name is reported by the list and gives no image (the font then
+// draws from its TrueType family), never the list's first frame.
 CFrame* FindFontImage(const CJString& Name)
 {
-    (void)Name;
-    return nullptr;
+    const int Index = g_FrameList.FindNoFail(Name.GetpChars(), -1);
+    return Index >= 0 ? g_FrameList.GetItem(Index) : nullptr;
 }
 
 bool IsMarker(CFrameInterface* pImage, int x, int y)

@@ -252,8 +252,8 @@ public:
     void SetToolTip(int Floating, const CJString& Text, int x, int y);
     void SetToolTip(int Floating, int HighlightStart, const CJString& Text, int x, int y, int HighlightLength);
     static CSequence* GetCursorImage(int Index);
-    // The name is looked up in pSequenceList (the global sequence list when null).
-    // STAND-IN: the sequence list cannot find sequences by name until the sequences are built; nothing is set.
+    // The name is looked up in pSequenceList (the global sequence list when null); a missing name is reported by
+    // the list and leaves the cursor as it was.
     static void SetCursorImage(int Index, const char* Name, CSequenceList* pSequenceList);
     static void SetCursorImage(int Index, CSequence* pSequence);
     static bool AreFocusFramesVisible() { return s_FocusFramesVisible != 0; }

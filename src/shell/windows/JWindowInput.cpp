@@ -507,8 +507,13 @@ void CJWindow::SetCursorImage(int Index, CSequence* pSequence)
     if (Index >= 0 && Index < kNumCursors) s_CursorTable[Index] = pSequence;
 }
 
-// STAND-IN: the look-up by name (FindNoFail) comes with the sequence list of the data folders.
-void CJWindow::SetCursorImage(int, const char*, CSequenceList*) {}
+void CJWindow::SetCursorImage(int Index, const char* Name, CSequenceList* pSequenceList)
+{
+    if (Index < 0 || Index >= kNumCursors || !Name) return;
+    CSequenceList* pList = pSequenceList ? pSequenceList : &g_SequenceList;
+    const int Found = pList->FindNoFail(Name, -1);
+    if (Found >= 0) s_CursorTable[Index] = pList->GetItem(Found);
+}
 
 int CJWindow::ShowToolTip(const CPoint& Point)
 {
