@@ -361,21 +361,6 @@ bool CFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect*
     return true;
 }
 
-bool CFrame::BuildFromSource(const char*, const char*, CFrameFilter*, int, CClassInfo*)
-{
-    return false;
-}
-
-bool CFrame::LoadFrm(CFile*)
-{
-    return false;
-}
-
-bool WriteFrm(CFrameInterface*, CFile*)
-{
-    return true;
-}
-
 CPalette* CFrame::GetPalette()
 {
     if (!g_pPaletteProperty) return nullptr;

@@ -77,11 +77,28 @@ public:
 
     // Runs the blit type's loop on rects in pixel coordinates of both frames (kept inside both frames).
     virtual bool BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType);
-    // STAND-IN: building from source images and frame caches comes with the frame files; answers false.
-    virtual bool BuildFromSource(const char* Folder, const char* Name, CFrameFilter* pFilters, int Flags,
-                                 CClassInfo* pFrameClass);
-    // STAND-IN: reading the frame file form comes with the frame files; reads nothing and answers false.
+    // Fills the frame from its caches when they are fresh, else from its source image in Folder (found as "-" +
+    // Name, then Name) through the chain (null: the default chain), writing the caches again. False when neither
+    // gives pixels. bInCacheFolder puts the frame file below "Cache"; OpenFlags go to every file operation.
+    virtual bool BuildFromSource(const char* Folder, const char* Name, CFrameFilter* pFilters, bool bInCacheFolder,
+                                 int OpenFlags);
+    // The frame of Folder/Name, of the class its object file Folder/Name.txt names (when that is a frame class),
+    // else of pFrameClass (null: CFrame) with default properties; built. Null when the build fails.
+    static CFrame* CreateFromSourceFile(const char* Folder, const char* Name, CFrameFilter* pFilters,
+                                        bool bInCacheFolder, int OpenFlags, CClassInfo* pFrameClass);
+    // The second filter pass after the compressed cache: the depth change (BitDepth -1: the game depth), then the
+    // run-length compression when bCompress.
+    void ApplyPostCacheFilters(bool bDither, bool bCompress, int BitDepth);
+
+    // Frame files: the frame dump at the game depth, and the depth-independent compressed frame file.
+    // Writes the dump; false when the file cannot be written.
+    bool SaveFrm(const char* Path, int OpenFlags);
+    // Reads a dump into the frame; false, with the frame unchanged, for another version or a damaged file.
     bool LoadFrm(CFile* pFile);
+    // Reads Cache/Folder/Name.Frame; false, with the frame empty, when it cannot be opened or is damaged.
+    bool ReadCompressedFrameCache(const char* Folder, const char* Name);
+    // The form byte and body at the file's position (no offsets); the frame becomes a plain 32-bit frame.
+    bool ReadCompressedFrameData(CFile* pFile);
 
     using CFrameInterface::ClearRect;
     using CFrameInterface::DrawLine;
@@ -129,10 +146,11 @@ public:
     int GetAverageColorIndex(CPalette* pPalette, const u8* pRGBTable);
     void DrawPaletteChart(int SelectedIndex, CFont* pFont);
 
-    // Frame-list hooks.
-    static const char* GetTextExtension() { return "txt"; }
-    static const char* GetSourceExtensions() { return "TGA,RLA"; }
-    static bool IsFolderItem() { return false; }
+    // The frame list's file conventions: source images, the cache files listed when there are none, and the
+    // object file beside each source image.
+    static const char* GetFileExtension() { return "TGA,RLA"; }
+    static const char* GetCacheExtension();
+    static const char* GetItemFileExtension() { return "txt"; }
 
     s16 m_XOffset = 0;
     s16 m_YOffset = 0;
@@ -153,12 +171,11 @@ public:
     u32 m_Flags = 0;
 
 private:
+    // Exchanges the pixels (sizes, offsets, buffers, row tables, flags) of two frames.
+    void SwapPixels(CFrame& Other);
     // Whether the pixel (pixel coordinates) lies in a drawn run of the plane; *ppValue then points at its value.
     bool FindInRun(const u8* pPlane, const u32* pRows, int X, int Y, int Bpp, const u8** ppValue, int* pAlphaIndex);
 };
-
-// STAND-IN: writing the frame file form comes with the frame files; writes nothing and answers true.
-bool WriteFrm(CFrameInterface* pFrame, CFile* pFile);
 
 // The "Palette" dynamic property of frames (an owned CPaletteHolder).
 CProperty* GetFramePaletteProperty();
@@ -174,6 +191,24 @@ void SetNoJPEG(int bOn);
 void SetStandAloneBuildOptions(bool bNoJPEG, int JPEGQuality);
 bool GetStandAloneNoJPEG();
 int GetStandAloneJPEGQuality();
+
+// Frame files.
+constexpr u8 FRAME_FILE_VERSION = '5';
+// Writes the frame dump of any frame; false when a byte could not be written.
+bool WriteFrm(CFrameInterface* pFrame, CFile* pFile);
+// Writes Cache/Folder/Name.Frame: the offsets, then the lossless planar or the JPEG form of the frame's pixels.
+bool WriteCompressedFrameCache(CFrameInterface* pFrame, const char* Folder, const char* Name, int JPEGQuality,
+                               bool bNoJPEG);
+// The form byte and body of a plain 32-bit frame whose rows are exactly its width.
+bool WriteCompressedFrameData(CFrame* pFrame32, CFile* pFile, int JPEGQuality, bool bNoJPEG);
+// The frame dump's path for Folder (or Cache/Folder) and Name at the chain's depth (null: the game depth); empty for
+// a depth without a dump. Answers false for 32 bits.
+bool GetFrmFileName(CJString* pOut, const char* Folder, const char* Name, CFrameFilter* pFilters, bool bInCacheFolder);
+// Cache/Folder/Name.Frame.
+void GetCompressedFrameFileName(CJString* pOut, const char* Folder, const char* Name);
+// The extension frame lists look for below "Cache" when a folder holds no source image: "FRAME" while the cache is
+// compressed, else the dump's extension at the game depth; null for another depth.
+const char* GetFrmExtension();
 // The process-wide default filter chain of frames, rebuilt at each call for the game depth of the moment: dead-alpha
 // removal, colour-0 cropping, black-blending removal, the dithering depth change and run-length colour 0.
 CFrameFilter* GetDefaultFrameFilters();
