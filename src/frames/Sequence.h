@@ -4,6 +4,7 @@
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "foundation/Types.h"
+#include "object/VirtualArray.h"
 
 // STAND-IN: the frames layer is not built yet. This holds what the mouse cursor and the dissolve blit ask of a
 // sequence (its frame count, rate and frames); blit types, building and loading come with the real class.
@@ -35,21 +36,27 @@ public:
 };
 
 // STAND-IN: the sequence list of the data folders (found by name, loaded on first use) comes with the sequences;
-// this holds sequences made in memory, by index.
-class CSequenceList
+// this holds sequences made in memory, by index and name, as a named list (demo streams refer to its items).
+class CSequenceList : public CSimpleVirtualArray
 {
 public:
-    ~CSequenceList() { RemoveAll(); }
+    ~CSequenceList() override { RemoveAll(); }
     // A new empty sequence; answers its index.
-    int AddNewItem(const CJString& Name);
+    int AddNewItem(const CJString& Name) override;
+    int AddNewItem(const char* Name) override { return AddNewItem(CJString(Name)); }
     // The sequence at Index; null outside the list.
     CSequence* GetItem(int Index)
     {
         return static_cast<u32>(Index) < m_pObjects.GetNumItems() ? m_pObjects[static_cast<u32>(Index)] : nullptr;
     }
-    unsigned GetNumItems() const { return m_pObjects.GetNumItems(); }
-    void RemoveAll();
+    // The index of a sequence of the list; -1 when absent.
+    int FindIndexOfObject(const CSequence* pSequence) const;
+    unsigned GetNumItems() override { return m_pObjects.GetNumItems(); }
+    const char* GetItemName(int Index) override;
+    CJString GetItemNameString(int Index) override { return CJString(GetItemName(Index)); }
+    void RemoveAll() override;
 
     CArrayPOD<CSequence*> m_pObjects;
+    CList<CJString> m_Names;
 };
 extern CSequenceList g_SequenceList;
