@@ -353,6 +353,8 @@ const CPoint& CSprite::GetShadowOffset()
 
 void CSprite::WriteDrawBlock(CNetworkMessageStream* pStream, int SequenceIndex, u32 FrameIndex, int X, int Y)
 {
+    // The stream carries only items of the list; a block for a sequence outside it would draw nothing anyway.
+    if (SequenceIndex < 0 || static_cast<u32>(SequenceIndex) >= g_SequenceList.GetNumItems()) return;
     pStream->BeginBlock(&s_DrawFromStreamReader, 2);
     pStream->WriteListItemReference(SequenceIndex, &g_SequenceList);
     CSequence* pSequence = g_SequenceList.GetItem(SequenceIndex);
