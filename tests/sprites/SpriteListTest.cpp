@@ -324,6 +324,7 @@ TEST(BounceVector, ReflectsDampsAndDropsSmallParts)
 
 TEST(CheckCollideDepth, NineNestedCallsWorkTheTenthFails)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Each call nests one more from inside its pass-through question until the wanted depth.
     struct SNest
     {
