@@ -31,7 +31,8 @@ int Next(int Range)
 
 CSequence* MakeSequence(const char* Name, int Frames, int W, int H, bool bDisc)
 {
-    CSequence* pSequence = g_SequenceList.GetItem(g_SequenceList.AddNewItem(CJString(Name)));
+    CSequence* pSequence = JNEW CSequence;
+    g_SequenceList.AddItem(pSequence, Name);
     for (int f = 0; f < Frames; ++f)
     {
         CFrame* pFrame = JNEW CFrame;

@@ -1,6 +1,6 @@
 // Fuzz target: the frame caches. The first byte picks the reader: a frame dump read into a frame (empty or already
-// holding pixels), or the body of a compressed frame file; a frame that reads is drawn into a 32-bit frame and
-// written back, so that what the readers accept is safe to use.
+// holding pixels, copied or used in place), or the body of a compressed frame file; a frame that reads is drawn into a
+// 32-bit frame and written back, so that what the readers accept is safe to use.
 #include "FuzzSupport.h"
 
 #include "blit/BlitNormal.h"
@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     // Borrowed, never written: the memory file does not release or change it.
     File.Attach(JNEW CMemFileBuf(const_cast<uint8_t*>(Input.pRest), static_cast<u32>(Input.RestSize), 0),
                 CFile::modeRead);
+    // A dump may be used in place inside the file image.
+    if (Input.Selector & 16) File.SetAllowReadInPlace(true);
     CFrame Frame;
     if (Input.Selector & 2) Frame.Create(3, 2, 16);
     const bool bRead = (Input.Selector & 1) ? Frame.ReadCompressedFrameData(&File) : Frame.LoadFrm(&File);

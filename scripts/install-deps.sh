@@ -9,6 +9,7 @@ packages=(
     libjpeg-dev libfreetype-dev libagg-dev zlib1g-dev
     zip unzip
     libpixman-1-dev
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -92,18 +92,25 @@ void UsingAlpha16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrame
     }
 }
 
+// The sequence at Index of the global list; null for an index the list does not hold.
+CSequence* SequenceAt(int Index)
+{
+    return static_cast<u32>(Index) < g_SequenceList.GetNumItems() ? g_SequenceList.GetItem(Index) : nullptr;
+}
+
 void OverlayComposite(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
                       const CRect* pDestRect, CBlitType* pBlitType)
 {
     auto* pDissolve = static_cast<CBlitNormalWithOverlayAndAlpha*>(pBlitType);
     // The overlay's index first: either may raise the finished flag.
-    CSequence* pOverlaySequence = g_SequenceList.GetItem(pDissolve->m_OverlaySequence);
+    CSequence* pOverlaySequence = SequenceAt(pDissolve->m_OverlaySequence);
     const int OverlayIndex = pDissolve->GetFrameIndex(pDissolve->m_PlayMode, pOverlaySequence);
-    CSequence* pMaskSequence = g_SequenceList.GetItem(pDissolve->m_AlphaSequence);
+    CSequence* pMaskSequence = SequenceAt(pDissolve->m_AlphaSequence);
     const int MaskIndex = pDissolve->GetFrameIndex(pDissolve->m_PlayMode, pMaskSequence);
     if (OverlayIndex < 0 || MaskIndex < 0) return;
-    pDissolve->DrawComposite(pSource, pSourceRect, pDest, pDestRect, pOverlaySequence->GetFrame(OverlayIndex),
-                             pMaskSequence->GetFrame(MaskIndex));
+    pDissolve->DrawComposite(pSource, pSourceRect, pDest, pDestRect,
+                             pOverlaySequence->GetFrame(static_cast<u32>(OverlayIndex)),
+                             pMaskSequence->GetFrame(static_cast<u32>(MaskIndex)));
 }
 
 // Whether a frame has pixels to draw from.

@@ -187,15 +187,15 @@ bool CFilterSubtract::Apply(CFrameInterface* pInput, CRect*)
     if (!pInput || !pInput->IsA(CFrame::SGetClassInfo())) return false;
     CFrame* pFrame = static_cast<CFrame*>(pInput);
     CFrameInterface* pReference = m_pReferenceFrame;
-    if (!pReference && m_pReferenceSequence && m_pReferenceSequence->GetNumFrames() > 0)
+    if (!pReference && m_pReferenceSequence && m_pReferenceSequence->GetTotalFrames() > 0)
     {
-        if (m_NextFrame >= static_cast<u32>(m_pReferenceSequence->GetNumFrames()))
+        if (m_NextFrame >= m_pReferenceSequence->GetTotalFrames())
         {
             HalShowSystemMessage("Fatal Error", "There were less frames is the sequence you were subtracting than in "
                                                 "the sequence you were subtracting from.");
             std::exit(-1);
         }
-        pReference = m_pReferenceSequence->GetFrame(static_cast<int>(m_NextFrame++));
+        pReference = m_pReferenceSequence->GetFrame(m_NextFrame++);
         if (!pReference) return true;
     }
     if (!pReference || !pFrame->m_pBuffer || !pFrame->m_pRowTable) return true;

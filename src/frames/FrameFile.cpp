@@ -11,6 +11,7 @@
 #include "frames/FrameFilter.h"
 #include "frames/JPEGFileIO.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -297,18 +298,42 @@ bool CFrame::LoadFrm(CFile* pFile)
         (Kind == FLAG_RLE_ALPHA_PLANE && Depth == 8))
         return false;
 
+    // The buffers are read into owned blocks, or pointed at inside a file image held in memory when its reader
+    // allows that (row tables aligned, at least two rows so that the scan width entry lies in the table).
     SReadBuffer Buffers[5];
+    const u8* pBytes[5] = {};
+    const u32* pRows[5] = {};
     const u32 Entries = h < 2 ? 2 : h;
-    for (int i = 0; i < 5; ++i)
+    const int BuffersPos = pFile->GetPos();
+    bool bInPlace = pFile->GetAllowReadInPlace() && h >= 2;
+    for (int i = 0; i < 5 && bInPlace; ++i)
     {
         if (!Sizes[i]) continue;
-        Buffers[i].pBytes.reset(JNEW u8[Sizes[i]]);
-        Buffers[i].pRows.reset(JNEW u32[Entries]);
-        for (u32 y = 0; y < Entries; ++y)
-            Buffers[i].pRows[y] = y * w;
-        if (pFile->Read(Buffers[i].pBytes.get(), static_cast<int>(Sizes[i])) != static_cast<int>(Sizes[i]) ||
-            pFile->Read(Buffers[i].pRows.get(), static_cast<int>(4 * h)) != static_cast<int>(4 * h))
-            return false;
+        pBytes[i] = static_cast<const u8*>(pFile->ReadInPlace(static_cast<int>(Sizes[i])));
+        const void* pTable = pFile->ReadInPlace(static_cast<int>(4 * h));
+        if (!pBytes[i] || !pTable || reinterpret_cast<std::uintptr_t>(pTable) % alignof(u32))
+            bInPlace = false;
+        else
+            pRows[i] = static_cast<const u32*>(pTable);
+    }
+    if (!bInPlace)
+    {
+        if (!pFile->Seek(BuffersPos)) return false;
+        for (int i = 0; i < 5; ++i)
+        {
+            pBytes[i] = nullptr;
+            pRows[i] = nullptr;
+            if (!Sizes[i]) continue;
+            Buffers[i].pBytes.reset(JNEW u8[Sizes[i]]);
+            Buffers[i].pRows.reset(JNEW u32[Entries]);
+            for (u32 y = 0; y < Entries; ++y)
+                Buffers[i].pRows[y] = y * w;
+            if (pFile->Read(Buffers[i].pBytes.get(), static_cast<int>(Sizes[i])) != static_cast<int>(Sizes[i]) ||
+                pFile->Read(Buffers[i].pRows.get(), static_cast<int>(4 * h)) != static_cast<int>(4 * h))
+                return false;
+            pBytes[i] = Buffers[i].pBytes.get();
+            pRows[i] = Buffers[i].pRows.get();
+        }
     }
 
     if (w == 0 || h == 0)
@@ -326,36 +351,32 @@ bool CFrame::LoadFrm(CFile* pFile)
         const u32 ScanWidth = Sizes[0] / RowBytes;
         if (ScanWidth < w) return false;
         for (u32 y = 0; y < h; ++y)
-            if (Buffers[0].pRows[y] != y * ScanWidth) return false;
-        for (u32 y = h; y < Entries; ++y)
-            Buffers[0].pRows[y] = y * ScanWidth;
+            if (pRows[0][y] != y * ScanWidth) return false;
+        if (!bInPlace)
+            for (u32 y = h; y < Entries; ++y)
+                Buffers[0].pRows[y] = y * ScanWidth;
     }
     else
     {
         // Run-length planes: each starts with its own size, rows rise inside it and their runs add up to the width.
         if (!Sizes[0]) return false;
         for (int i = 0; i < 5; ++i)
-            if (Sizes[i] && (Sizes[i] < 4 || PlaneSize(Buffers[i].pBytes.get()) != Sizes[i] ||
-                             !RowOffsetsAscend(Buffers[i].pRows.get(), h, Sizes[i])))
+            if (Sizes[i] &&
+                (Sizes[i] < 4 || PlaneSize(pBytes[i]) != Sizes[i] || !RowOffsetsAscend(pRows[i], h, Sizes[i])))
                 return false;
-        if (!ValidateRunLengthPlane(Buffers[0].pBytes.get(), Buffers[0].pRows.get(), h, w, static_cast<int>(Bpp),
-                                    nullptr, nullptr))
-            return false;
+        if (!ValidateRunLengthPlane(pBytes[0], pRows[0], h, w, static_cast<int>(Bpp), nullptr, nullptr)) return false;
         if (Kind == FLAG_RLE_OPACITY_LAYERS)
         {
             for (int i = 1; i < 5; ++i)
-                if (Sizes[i] &&
-                    !ValidateRunLengthPlane(Buffers[i].pBytes.get(), Buffers[i].pRows.get(), h, w, 1, nullptr, nullptr))
-                    return false;
+                if (Sizes[i] && !ValidateRunLengthPlane(pBytes[i], pRows[i], h, w, 1, nullptr, nullptr)) return false;
         }
         else
         {
             // The translucent runs (80) and their alpha bytes (60) come together; 20 and 40 are unused.
             if (Sizes[1] || Sizes[2] || (Sizes[3] == 0) != (Sizes[4] == 0)) return false;
-            if (Sizes[4] && (!ValidateRunLengthPlane(Buffers[4].pBytes.get(), Buffers[4].pRows.get(), h, w,
-                                                     static_cast<int>(Bpp), nullptr, nullptr) ||
-                             !AlphaRowsFit(Buffers[4].pBytes.get(), Buffers[4].pRows.get(), Buffers[3].pRows.get(),
-                                           Sizes[3], h, w, Bpp)))
+            if (Sizes[4] &&
+                (!ValidateRunLengthPlane(pBytes[4], pRows[4], h, w, static_cast<int>(Bpp), nullptr, nullptr) ||
+                 !AlphaRowsFit(pBytes[4], pRows[4], pRows[3], Sizes[3], h, w, Bpp)))
                 return false;
         }
     }
@@ -364,15 +385,14 @@ bool CFrame::LoadFrm(CFile* pFile)
     m_Width = static_cast<u16>(w);
     m_Height = static_cast<u16>(h);
     InitGeometry(0, false);
-    m_XOffset = static_cast<s16>(-Get<s16>(Header + 2));
-    m_YOffset = static_cast<s16>(-Get<s16>(Header + 4));
-    m_Flags = Flags;
+    m_Flags = Flags | (bInPlace ? FLAG_IN_FILE_IMAGE : 0u);
     u8** const ppBuffers[5] = {&m_pBuffer, &m_pBuffer20, &m_pBuffer40, &m_pBuffer60, &m_pBuffer80};
     u32** const ppRows[5] = {&m_pRowTable, &m_pRowTable20, &m_pRowTable40, &m_pRowTable60, &m_pRowTable80};
     for (int i = 0; i < 5; ++i)
     {
-        *ppBuffers[i] = Buffers[i].pBytes.release();
-        *ppRows[i] = Buffers[i].pRows.release();
+        // In place the file image's reader owns the bytes; the frame never writes into them (FLAG_IN_FILE_IMAGE).
+        *ppBuffers[i] = bInPlace ? const_cast<u8*>(pBytes[i]) : Buffers[i].pBytes.release();
+        *ppRows[i] = bInPlace ? const_cast<u32*>(pRows[i]) : Buffers[i].pRows.release();
     }
     if (!m_pRowTable) InitGeometry(static_cast<int>(w), true);
     m_XOffset = static_cast<s16>(-Get<s16>(Header + 2));

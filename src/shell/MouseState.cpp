@@ -120,7 +120,7 @@ CSequence* MouseState::SetCursorSequence(CSequence* pSequence, int Loop, int Rev
     m_Reverse = Reverse;
     if (pSequence)
     {
-        const float NumFrames = static_cast<float>(pSequence->GetNumFrames());
+        const float NumFrames = static_cast<float>(pSequence->GetTotalFrames());
         if (Reverse)
             m_AnimationPosition = NumFrames - 1.0f;
         else if (m_AnimationPosition >= NumFrames)
@@ -131,12 +131,12 @@ CSequence* MouseState::SetCursorSequence(CSequence* pSequence, int Loop, int Rev
 
 void MouseState::AdvanceAnimation(float Seconds)
 {
-    if (!m_pCursorSequence || m_pCursorSequence->GetNumFrames() < 2)
+    if (!m_pCursorSequence || m_pCursorSequence->GetTotalFrames() < 2)
     {
         m_AnimationFinished = 1;
         return;
     }
-    const float NumFrames = static_cast<float>(m_pCursorSequence->GetNumFrames());
+    const float NumFrames = static_cast<float>(m_pCursorSequence->GetTotalFrames());
     const float Step = m_pCursorSequence->GetFramesPerSecond() * Seconds;
     if (!m_Reverse)
     {
@@ -161,16 +161,16 @@ void MouseState::AdvanceAnimation(float Seconds)
 CFrame* MouseState::GetCurrentFrame() const
 {
     if (!m_pCursorSequence) return nullptr;
-    return m_pCursorSequence->GetFrame(static_cast<int>(static_cast<u32>(m_AnimationPosition)));
+    return m_pCursorSequence->GetFrame(static_cast<u32>(m_AnimationPosition));
 }
 
 void MouseState::DrawCursor(CFrameInterface* pDest)
 {
     if (!m_pCursorSequence || !m_CursorVisible || !pDest) return;
-    CFrame* pFrame = m_pCursorSequence->GetFrame(FloorToInt(m_AnimationPosition));
+    CFrame* pFrame = m_pCursorSequence->GetFrame(static_cast<u32>(FloorToInt(m_AnimationPosition)));
     if (!pFrame || !pFrame->GetWidth() || !pFrame->GetHeight()) return;
-    // STAND-IN: sequences do not carry their blit type yet; the cursor draws with their default, the colour key.
-    pDest->BlitClipped(pFrame, m_X, m_Y, &GetBlitTrans());
+    CBlitType* pBlitType = m_pCursorSequence->GetBlitType();
+    pDest->BlitClipped(pFrame, m_X, m_Y, pBlitType ? pBlitType : &GetBlitTrans());
 }
 
 bool MouseState::GetCursorRect(CRect* pOut) const

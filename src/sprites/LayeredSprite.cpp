@@ -52,7 +52,7 @@ void CSpriteLayer::SetFrameIndex(u32 Index)
 
 CFrame* CSpriteLayer::GetFrame() const
 {
-    return m_pSequence ? m_pSequence->GetFrame(static_cast<int>(m_FrameIndex)) : nullptr;
+    return m_pSequence ? m_pSequence->GetFrame(m_FrameIndex) : nullptr;
 }
 
 int CSpriteLayer::GetSequenceIndex() const

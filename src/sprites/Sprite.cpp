@@ -96,7 +96,7 @@ void CSprite::Draw(CFrameInterface* pDest)
     if (pCurSequence->GetTotalFrames())
     {
         JASSERT(m_CurFrame < pCurSequence->GetTotalFrames() && "0");
-        if (CFrame* pFrame = pCurSequence->GetFrame(static_cast<int>(m_CurFrame)))
+        if (CFrame* pFrame = pCurSequence->GetFrame(m_CurFrame))
         {
             if (!(m_Flags & SPRITE_FLAG_NOT_RECORDED))
                 if (CNetworkMessageStream* pStream = GetSpriteRecordingStream()) WriteDrawToDemo(pStream);
@@ -114,7 +114,7 @@ void CSprite::DrawShadow(CFrameInterface* pDest)
     if (pCurSequence->GetTotalFrames())
     {
         JASSERT(m_CurFrame < pCurSequence->GetTotalFrames() && "0");
-        if (CFrame* pFrame = pCurSequence->GetFrame(static_cast<int>(m_CurFrame)))
+        if (CFrame* pFrame = pCurSequence->GetFrame(m_CurFrame))
             pDest->BlitClipped(pFrame, m_DrawX + s_ShadowOffset.x, m_DrawY + s_ShadowOffset.y, &GetBlitAsShadow());
     }
     if (m_pAI) m_pAI->DrawShadow(this, pDest);
@@ -184,7 +184,7 @@ CPolygon2D* CSprite::GetCollisionPolygon()
 CFrame* CSprite::GetCurFrame()
 {
     if (!m_pCurSequence || m_CurFrame >= m_pCurSequence->GetTotalFrames()) return nullptr;
-    return m_pCurSequence->GetFrame(static_cast<int>(m_CurFrame));
+    return m_pCurSequence->GetFrame(m_CurFrame);
 }
 
 CFrame* CSprite::GetLayerFrame(int LayerNumber)
@@ -382,7 +382,7 @@ void CSprite::DrawFromStream(CNetworkMessageStream* pStream)
     if (pSequence->GetTotalFrames() > 1)
         FrameIndex = pStream->ReadBits(GetNumBitsRequired(pSequence->GetTotalFrames() - 1));
     // The frame field may name a frame past the end of a sequence of another size: nothing is drawn then.
-    CFrame* pFrame = pSequence->GetFrame(static_cast<int>(FrameIndex));
+    CFrame* pFrame = pSequence->GetFrame(FrameIndex);
     CFrameInterface* pTarget = GetSpriteDemoRecorder()->GetPlaybackTarget();
     if (pFrame && pTarget) pTarget->BlitClipped(pFrame, X, Y, &GetBlitNormal());
 }

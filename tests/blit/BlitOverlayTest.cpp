@@ -43,8 +43,8 @@ protected:
     // A sequence of the frames at the rate; its index in the list.
     static int AddSequence(std::initializer_list<CFrame*> Frames, float FramesPerSecond)
     {
-        const int Index = g_SequenceList.AddNewItem(CJString("Test"));
-        CSequence* pSequence = g_SequenceList.GetItem(Index);
+        CSequence* pSequence = JNEW CSequence;
+        const int Index = g_SequenceList.AddItem(pSequence, "Test");
         for (CFrame* pFrame : Frames)
             pSequence->AddFrame(pFrame, false, false);
         pSequence->SetFramesPerSecond(FramesPerSecond);

@@ -379,8 +379,9 @@ TEST_F(FrameFiles, WithoutSourceOrCachesNothingIsBuiltOrWritten)
 
 TEST_F(FrameFiles, StandAloneOptionsDefaultsSettersAndTheirRestoredGlobals)
 {
-    CStandAloneFrame Frame;
-    Frame.SetPropertiesToDefaults();
+    std::unique_ptr<CObject> pNew(CStandAloneFrame::SGetClassInfo()->CreateObject(__FILE__, __LINE__));
+    ASSERT_NE(pNew, nullptr);
+    CStandAloneFrame& Frame = *static_cast<CStandAloneFrame*>(pNew.get());
     EXPECT_EQ(Frame.m_BuildOptions, 0x11Eu);
     EXPECT_EQ(Frame.m_JpegQuality, 80u);
     const int Mask = GetBlitTypeList()->Find("Transparent Mask", -1);
@@ -493,4 +494,55 @@ TEST_F(FrameFiles, InTheOpenLevelEditorAnOptionChangeSavesAndRebuildsAtOnce)
     EXPECT_FALSE(pBall->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS);
     EXPECT_EQ(pBall->GetWidth(), 4u);
     EXPECT_NE(ReadFile("Data/Resources/Ball.txt").find("Run Length Encode"), std::string::npos);
+}
+
+TEST_F(FrameFiles, AReferenceListSharesTheSourceItemsAndLeavesThemWhenCleared)
+{
+    WriteFile("Data/Resources/A.TGA", TGA32(2, 2, {255}));
+    WriteFile("Data/Resources/B.TGA", TGA32(3, 3, {255}));
+    CFrameList Source;
+    Source.Init("Source Frames", "Resources", 0);
+    {
+        CReferenceFrameList Reference;
+        Reference.SetSourceList(&Source);
+        ASSERT_EQ(Reference.GetNumItems(), 2u);
+        EXPECT_EQ(Reference.GetItemByName("B"), Source.GetItemByName("B"));
+        Reference.DeleteAllItems();
+        EXPECT_EQ(Reference.GetNumItems(), 0u);
+        Reference.SetItemFromSource(0, &Source, 1);
+        EXPECT_EQ(Reference.GetItem(0), Source.GetItem(1));
+    }
+    ASSERT_EQ(Source.GetNumItems(), 2u);
+    ASSERT_NE(Source.GetItem(0), nullptr);
+    EXPECT_EQ(Source.GetItem(0)->GetWidth(), 2u);
+}
+
+TEST_F(FrameFiles, DumpsInAFileImageAreUsedInPlaceWhenItsReaderAllows)
+{
+    CFrame Frame;
+    ASSERT_TRUE(Frame.Create(3, 2, 16));
+    Frame.m_pBuffer[5] = 9;
+    std::string Bytes = Dump(&Frame);
+    CFile File;
+    File.Attach(JNEW CMemFileBuf(Bytes.data(), static_cast<u32>(Bytes.size()), 0), CFile::modeRead);
+    File.SetAllowReadInPlace(true);
+    {
+        CFrame InPlace;
+        ASSERT_TRUE(InPlace.LoadFrm(&File));
+        EXPECT_TRUE(InPlace.GetFlags() & CFrameInterface::FLAG_IN_FILE_IMAGE);
+        EXPECT_EQ(InPlace.m_pBuffer, reinterpret_cast<u8*>(Bytes.data()) + 36);
+        EXPECT_EQ(InPlace.GetScanWidth(), 3u);
+        EXPECT_EQ(Dump(&InPlace), Bytes);
+    }
+    // A frame of one row is copied: its row table would lack the scan width entry.
+    CFrame Row;
+    ASSERT_TRUE(Row.Create(4, 1, 16));
+    const std::string RowBytes = Dump(&Row);
+    File.Attach(JNEW CMemFileBuf(const_cast<char*>(RowBytes.data()), static_cast<u32>(RowBytes.size()), 0),
+                CFile::modeRead);
+    File.SetAllowReadInPlace(true);
+    CFrame Copied;
+    ASSERT_TRUE(Copied.LoadFrm(&File));
+    EXPECT_FALSE(Copied.GetFlags() & CFrameInterface::FLAG_IN_FILE_IMAGE);
+    EXPECT_EQ(Copied.GetScanWidth(), 4u);
 }

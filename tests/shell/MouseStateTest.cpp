@@ -24,6 +24,14 @@ protected:
         Mouse().SetPositionFromEvent(0, 0);
     }
     static MouseState& Mouse() { return MouseState::Instance(); }
+    // Gives the sequence Count (null) frames and the rate.
+    static void Shape(CSequence& Sequence, u32 Count, float FramesPerSecond)
+    {
+        Sequence.FreeFrames();
+        for (u32 i = 0; i < Count; ++i)
+            Sequence.AddFrame(nullptr, false, false);
+        Sequence.SetFramesPerSecond(FramesPerSecond);
+    }
 };
 } // namespace
 
@@ -63,7 +71,7 @@ TEST_F(MouseStateTest, PlatformCursorShowsWithoutAGameCursor)
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), 1); // no cursor sequence: the platform's cursor serves
 
     CSequence Cursor;
-    Cursor.m_NumFrames = 4;
+    Shape(Cursor, 4, 15.0f);
     Mouse().SetCursorSequence(&Cursor, 1, 0);
     EXPECT_EQ(Mouse().ShowGameCursor(), 1);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), 0); // the game draws its own
@@ -80,8 +88,7 @@ TEST_F(MouseStateTest, PlatformCursorShowsWithoutAGameCursor)
 TEST_F(MouseStateTest, ASingleFrameCursorNeverAnimates)
 {
     CSequence Cursor;
-    Cursor.m_NumFrames = 1;
-    Cursor.m_FramesPerSecond = 30.0f;
+    Shape(Cursor, 1, 30.0f);
     Mouse().SetCursorSequence(&Cursor, 1, 0);
     Mouse().AdvanceAnimation(1.0f);
     EXPECT_EQ(Mouse().GetAnimationPosition(), 0.0f);
@@ -91,8 +98,7 @@ TEST_F(MouseStateTest, ASingleFrameCursorNeverAnimates)
 TEST_F(MouseStateTest, ForwardAnimationLoopsToZeroOrStopsOnTheLastFrame)
 {
     CSequence Cursor;
-    Cursor.m_NumFrames = 4;
-    Cursor.m_FramesPerSecond = 10.0f;
+    Shape(Cursor, 4, 10.0f);
     EXPECT_EQ(Mouse().SetCursorSequence(&Cursor, 1, 0), nullptr);
     Mouse().AdvanceAnimation(0.25f);
     EXPECT_FLOAT_EQ(Mouse().GetAnimationPosition(), 2.5f);
@@ -103,15 +109,13 @@ TEST_F(MouseStateTest, ForwardAnimationLoopsToZeroOrStopsOnTheLastFrame)
     Mouse().AdvanceAnimation(0.15f);
     // Changing cursors keeps the position while it fits the new sequence.
     CSequence Longer;
-    Longer.m_FramesPerSecond = Cursor.m_FramesPerSecond;
-    Longer.m_NumFrames = 8;
+    Shape(Longer, 8, 10.0f);
     EXPECT_EQ(Mouse().SetCursorSequence(&Longer, 0, 0), &Cursor);
     EXPECT_FLOAT_EQ(Mouse().GetAnimationPosition(), 1.5f);
     Mouse().AdvanceAnimation(10.0f);
     EXPECT_EQ(Mouse().GetAnimationPosition(), 7.0f);
     CSequence Shorter;
-    Shorter.m_FramesPerSecond = Cursor.m_FramesPerSecond;
-    Shorter.m_NumFrames = 3;
+    Shape(Shorter, 3, 10.0f);
     Mouse().SetCursorSequence(&Shorter, 0, 0);
     EXPECT_EQ(Mouse().GetAnimationPosition(), 0.0f);
 }
@@ -119,8 +123,7 @@ TEST_F(MouseStateTest, ForwardAnimationLoopsToZeroOrStopsOnTheLastFrame)
 TEST_F(MouseStateTest, ReverseAnimationStartsAtTheEndAndWraps)
 {
     CSequence Cursor;
-    Cursor.m_NumFrames = 5;
-    Cursor.m_FramesPerSecond = 10.0f;
+    Shape(Cursor, 5, 10.0f);
     Mouse().SetCursorSequence(&Cursor, 1, 1);
     EXPECT_EQ(Mouse().GetAnimationPosition(), 4.0f);
     Mouse().AdvanceAnimation(0.5f); // below 0

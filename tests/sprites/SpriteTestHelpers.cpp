@@ -10,7 +10,8 @@ IMPLEMENT_CLASS_INFO(CMarkerAI, CSpriteAI, 1.0f)
 
 CSequence* MakeSequence(const char* Name, int Frames, int W, int H, int Depth, int Fill)
 {
-    CSequence* pSequence = g_SequenceList.GetItem(g_SequenceList.AddNewItem(CJString(Name)));
+    CSequence* pSequence = JNEW CSequence;
+    g_SequenceList.AddItem(pSequence, Name);
     for (int i = 0; i < Frames; ++i)
     {
         CFrame* pFrame = JNEW CFrame;

@@ -1,0 +1,76 @@
+// The temporary folder of a fuzz process and file helpers.
+#include "FuzzSupport.h"
+
+#include "files/FileSystem.h"
+#include "files/HalFolders.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+std::string g_Root;
+pid_t g_OwnerPid = 0;
+
+void RemoveRoot()
+{
+    // A child that inherited the handler must not remove its parent's folder.
+    if (g_Root.empty() || getpid() != g_OwnerPid) return;
+    std::error_code Ignored;
+    std::filesystem::current_path("/", Ignored);
+    std::filesystem::remove_all(g_Root, Ignored);
+}
+} // namespace
+
+void FuzzSetUp()
+{
+    if (!g_Root.empty()) return;
+    // Below TMPDIR when set: a fuzzer ends some runs without the exit handlers, and the run script removes TMPDIR.
+    const char* pBase = std::getenv("TMPDIR");
+    std::string Template = std::string(pBase && pBase[0] ? pBase : "/tmp") + "/tavolin-fuzz-XXXXXX";
+    if (!mkdtemp(Template.data()))
+    {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    g_Root = Template.c_str();
+    g_OwnerPid = getpid();
+    std::atexit(RemoveRoot);
+    std::filesystem::create_directories(g_Root + "/home");
+    setenv("HOME", (g_Root + "/home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (g_Root + "/home/.local/share").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    HalForgetUserDataFolder();
+    if (chdir(g_Root.c_str()) != 0)
+    {
+        std::perror("chdir");
+        std::abort();
+    }
+    SetDataRoot(".");
+}
+
+const std::string& FuzzRoot()
+{
+    return g_Root;
+}
+
+bool FuzzWriteFile(const std::string& Name, const void* pData, size_t Size)
+{
+    const std::filesystem::path Path = g_Root + "/" + Name;
+    std::error_code Ignored;
+    std::filesystem::create_directories(Path.parent_path(), Ignored);
+    FILE* pFile = std::fopen(Path.c_str(), "wb");
+    if (!pFile) return false;
+    const bool bWritten = Size == 0 || std::fwrite(pData, 1, Size, pFile) == Size;
+    return std::fclose(pFile) == 0 && bWritten;
+}
+
+void FuzzRemove(const std::string& Name)
+{
+    std::error_code Ignored;
+    std::filesystem::remove_all(g_Root + "/" + Name, Ignored);
+}

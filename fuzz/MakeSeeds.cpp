@@ -1,0 +1,328 @@
+// Writes the seed inputs of the fuzz targets with the project's own writers: fuzz_seeds <corpus folder>. The zip
+// archives come from zip and Python (make-corpus.sh).
+#include "FuzzSupport.h"
+
+#include "FuzzBlocks.h"
+#include "FuzzClasses.h"
+#include "files/File.h"
+#include "files/MemFileBuf.h"
+#include "files/ZLibCompressor.h"
+#include "foundation/LocalizedText.h"
+#include "math/Polygon2D.h"
+#include "math/Random.h"
+#include "object/NetworkMessageStream.h"
+#include "object/ObjectClipboard.h"
+#include "object/ObjectStream.h"
+#include "platform/Clipboard.h"
+#include "platform/HalRegistry.h"
+#include "platform/HalSettings.h"
+#include "properties/ArrayProperty.h"
+#include "properties/BlobProperty.h"
+#include "properties/DynamicProperty.h"
+#include "properties/ObjectArrayProperty.h"
+#include "properties/TemplateValueProperty.h"
+#include "../tests/object/ObjectTestClasses.h"
+#include "../tests/properties/PropertyTestClasses.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string g_Out;
+
+void Save(const std::string& Target, const std::string& Name, const std::string& Bytes)
+{
+    const std::filesystem::path Folder = g_Out + "/" + Target;
+    std::filesystem::create_directories(Folder);
+    std::ofstream Out(Folder / Name, std::ios::binary);
+    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+std::string Bytes(const void* pData, int Length)
+{
+    return std::string(static_cast<const char*>(pData), static_cast<size_t>(Length > 0 ? Length : 0));
+}
+
+// The whole of a memory file written through F, as bytes.
+template <class F> std::string Written(F Write)
+{
+    CFile File;
+    File.Attach(JNEW CMemFileBuf, CFile::modeCreate | CFile::modeWrite);
+    Write(File);
+    const int Length = File.GetLength();
+    u8* pBlock = static_cast<u8*>(File.DetachBuffer());
+    std::string Result = Bytes(pBlock, Length);
+    delete[] pBlock;
+    return Result;
+}
+
+std::string ReadBack(const std::string& Name)
+{
+    std::ifstream In(FuzzRoot() + "/" + Name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+// A CFuzzEverything with every member away from its default, references between its parts.
+void Fill(CFuzzEverything& Object)
+{
+    Object.SetPropertiesToDefaults();
+    Object.m_Int = 12;
+    Object.m_Uint = 0;
+    Object.m_bBool = 0;
+    Object.m_Bits = 2;
+    Object.m_Float = -2.75f;
+    Object.m_Double = 1e-3;
+    Object.m_LongLong = -1234567890123LL;
+    Object.m_Text = "a line with = and { braces }";
+    Object.m_Point = CPoint(-7, 9);
+    Object.m_FPoint = CFPoint(0.5f, -0.25f);
+    Object.m_Outline.InsertPoint(0.0f, 0.0f, -1);
+    Object.m_Outline.InsertPoint(10.5f, 0.0f, -1);
+    Object.m_Outline.InsertPoint(10.5f, 8.0f, -1);
+    Object.m_Choice = 2;
+    Object.m_Effects = 5;
+    const u8 Blob[] = {0x00, 0x20, 0x7B, 0x7D, 0x21, 0xFF, 'A', '\r', '\n'};
+    static_cast<CBlobProperty*>(CFuzzEverything::SGetClassInfo()->FindProperty("Blob"))
+        ->SetBytes(&Object, Blob, sizeof Blob);
+    CClassInfo* pClass = CFuzzEverything::SGetClassInfo();
+    auto* pValues = static_cast<CPropertyArrayProperty*>(pClass->FindProperty("Values"));
+    pValues->SetCount(&Object, 2);
+    *reinterpret_cast<s32*>(pValues->GetElement(&Object, 0)) = 4;
+    *reinterpret_cast<s32*>(pValues->GetElement(&Object, 1)) = -9;
+    Object.m_Embedded.m_Size = 8;
+    Object.m_Embedded.m_Label = "inside";
+    auto* pParts = static_cast<CObjectArrayProperty*>(pClass->FindProperty("Parts"));
+    pParts->SetCount(&Object, 2, -1);
+    auto* pFirst = static_cast<CFuzzPart*>(pParts->GetElement(&Object, 0));
+    auto* pSecond = static_cast<CFuzzPart*>(pParts->GetElement(&Object, 1));
+    pFirst->m_Size = 1;
+    pSecond->m_Size = 2;
+    pSecond->m_pPeer = pFirst;
+    CFuzzPartVariant* pOwned = JNEW CFuzzPartVariant;
+    pOwned->SetPropertiesToDefaults();
+    pOwned->m_Weight = 3.0f;
+    pOwned->m_pPeer = &Object.m_Embedded;
+    Object.m_pOwned = pOwned;
+    Object.m_pReference = pSecond;
+    auto* pRefs = static_cast<CPropertyArrayProperty*>(pClass->FindProperty("Refs"));
+    pRefs->SetCount(&Object, 2);
+    *reinterpret_cast<CObject**>(pRefs->GetElement(&Object, 0)) = &Object.m_Embedded;
+    *reinterpret_cast<CObject**>(pRefs->GetElement(&Object, 1)) = pOwned;
+    Object.m_pKind = CFuzzPartVariant::SGetClassInfo();
+    auto* pScale =
+        static_cast<CFloatProperty*>(CObject::SGetClassInfo()->GetDynamicPropertyRegistry()->FindByName("Scale"));
+    if (pScale) pScale->SetDynamicValue(&Object, 0.5f);
+}
+
+std::vector<CObject*> SampleObjects()
+{
+    auto* pEverything = JNEW CFuzzEverything;
+    Fill(*pEverything);
+    auto* pPlain = JNEW CFuzzEverything;
+    pPlain->SetPropertiesToDefaults();
+    auto* pDerived = JNEW CTestDerived;
+    pDerived->SetPropertiesToDefaults();
+    pDerived->m_Speed = 42;
+    pDerived->m_Name = "Ball";
+    pDerived->m_Extra = 7;
+    auto* pCareer = JNEW CTestCareer;
+    pCareer->SetPropertiesToDefaults();
+    pCareer->m_Stats.m_Best.m_Label = "best";
+    pCareer->m_StartTime = 1234567;
+    auto* pHolder = JNEW CValueHolder;
+    pHolder->SetPropertiesToDefaults();
+    pHolder->m_Flags = 3;
+    return {pEverything, pPlain, pDerived, pCareer, pHolder};
+}
+
+void TextSeeds()
+{
+    int Index = 0;
+    for (CObject* pObject : SampleObjects())
+    {
+        int Length = 0;
+        u8* pText = pObject->WriteToTextBuffer(&Length);
+        Save("ObjectText", "object-" + std::to_string(Index), Bytes(pText, Length));
+        std::string Clipboard(1, '\7');
+        Save("ObjectClipboard", "object-" + std::to_string(Index), Clipboard + Bytes(pText, Length));
+        delete[] pText;
+        // Without references, as files are saved.
+        CObjectStream Stream;
+        Stream.Attach(JNEW CMemFileBuf, CFile::modeCreate | CFile::modeWrite, CReferencePatcher::kModeDrop);
+        pObject->WriteAscii(&Stream, true);
+        Stream.FinishReferences();
+        const int FileLength = Stream.GetLength();
+        u8* pBlock = static_cast<u8*>(Stream.DetachBuffer());
+        Save("ObjectText", "file-" + std::to_string(Index), Bytes(pBlock, FileLength));
+        delete[] pBlock;
+        ++Index;
+        delete pObject;
+    }
+    // What the object clipboard itself puts there.
+    CFuzzPartVariant Part;
+    Part.SetPropertiesToDefaults();
+    Part.m_Label = "copied";
+    CObjectClipboard::Instance()->Copy(&Part);
+    int Size = 0;
+    const void* pData = CClipboard::Instance()->GetData("CObject", &Size);
+    if (pData) Save("ObjectClipboard", "copied-part", std::string(1, '\3') + Bytes(pData, Size));
+    Save("ObjectClipboard", "plain-text", std::string(1, '\4') + "just some text");
+}
+
+void BinarySeeds()
+{
+    // The selector of each class as the target numbers them.
+    const int Selectors[] = {0, 0, 3, 4, 5};
+    int Index = 0;
+    for (CObject* pObject : SampleObjects())
+    {
+        for (int Mode : {CReferencePatcher::kModeDrop, CReferencePatcher::kModeKeep})
+        {
+            CObjectStream Stream;
+            Stream.Attach(JNEW CMemFileBuf, CFile::modeCreate | CFile::modeWrite, Mode);
+            pObject->WriteBinary(&Stream);
+            pObject->WriteBinary(&Stream);
+            Stream.FinishReferences();
+            const int Length = Stream.GetLength();
+            u8* pBlock = static_cast<u8*>(Stream.DetachBuffer());
+            const char Selector =
+                static_cast<char>(Selectors[Index] | (Mode == CReferencePatcher::kModeKeep ? 0x80 : 0));
+            Save("ObjectBinary",
+                 "object-" + std::to_string(Index) + (Mode == CReferencePatcher::kModeKeep ? "-keep" : ""),
+                 std::string(1, Selector) + Bytes(pBlock, Length));
+            delete[] pBlock;
+        }
+        ++Index;
+        delete pObject;
+    }
+}
+
+void CompressedSeeds()
+{
+    const std::string Text = "ENGLISH: The brick falls[END]\r\nLOCALIZED: again and again and again[END]\r\n";
+    std::string Binary;
+    for (int i = 0; i < 300; ++i)
+        Binary += static_cast<char>(i * 7);
+    const std::pair<const char*, std::string> Blocks[] = {{"text", Text}, {"empty", ""}, {"binary", Binary}};
+    for (const auto& [Name, Block] : Blocks)
+        Save("CompressedFile", Name, Written([&](CFile& File) {
+                 CZLibCompressor::CompressToFile(&File, Block.data(), static_cast<u32>(Block.size()), 6);
+             }));
+    Save("CompressedFile", "plain", "not compressed\r\nsecond line\r\n");
+}
+
+void StreamSeeds()
+{
+    for (int Variant = 0; Variant < 4; ++Variant)
+    {
+        CNetworkMessageStream Stream;
+        Stream.AddRegisteredBlockReaders(kFuzzBlockFlag);
+        Stream.ResetRemapManagers();
+        WriteFuzzBlocks(&Stream, Variant);
+        Save("MessageStream", "blocks-" + std::to_string(Variant), Bytes(Stream.GetBuffer(), Stream.GetLength()));
+    }
+}
+
+void MathSeeds()
+{
+    CPolygon2D Square;
+    for (const auto& Point : {CFPoint(0, 0), CFPoint(10, 0), CFPoint(10, 10), CFPoint(0, 10)})
+        Square.InsertPoint(Point.x, Point.y, -1);
+    Square.Close();
+    CPolygon2D Triangle;
+    Triangle.InsertPoint(-5.5f, 1.0f, -1);
+    Triangle.InsertPoint(3.25f, -8.0f, -1);
+    Triangle.InsertPoint(2.0f, 6.0f, -1);
+    CPolygon2D Empty;
+    Save("Polygon2D", "square-triangle", Written([&](CFile& File) {
+             Square.Write(File);
+             Triangle.Write(File);
+         }));
+    Save("Polygon2D", "triangle", Written([&](CFile& File) { Triangle.Write(File); }));
+    Save("Polygon2D", "empty", Written([&](CFile& File) { Empty.Write(File); }));
+
+    for (u32 Seed : {1u, 987654321u})
+    {
+        CRandom Random;
+        Random.Seed(Seed);
+        for (u32 i = 0; i < Seed % 500; ++i)
+            Random.GetRandom(100);
+        Save("Random", "seed-" + std::to_string(Seed), Written([&](CFile& File) { Random.Write(File); }));
+    }
+}
+
+void LocalTextSeeds()
+{
+    const std::string Table = "ENGLISH: Play[END]\r\nLOCALIZED: Spielen[END]\r\n\r\n"
+                              "ENGLISH: %d and %s[Name][END]\r\nLOCALIZED: %s[Name] und %d[END]\r\n"
+                              "ENGLISH: Two\r\nlines[END]\r\nLOCALIZED: Zwei\r\nZeilen[END]\r\n";
+    Save("LocalText", "table", Table);
+    // The table as the program extends it with the texts it lacks.
+    FuzzWriteFile("Local.txt", Table.data(), Table.size());
+    {
+        CLocalizedText Loaded;
+        Loaded.Load("Local.txt");
+        CJString Text("Quit");
+        Loaded.LocalizeString(&Text, "menu");
+        CJString Other("100% sure");
+        Loaded.LocalizeString(&Other, nullptr);
+    }
+    Save("LocalText", "extended", ReadBack("Local.txt"));
+    const u8 Wide[] = {0xFE, 0xFF, 0, 'E', 0, 'N', 0, 'G', 0, 'L', 0, 'I', 0, 'S', 0, 'H',  0, ':',
+                       0,    ' ',  0, 'A', 0, '[', 0, 'E', 0, 'N', 0, 'D', 0, ']', 0, '\r', 0, '\n'};
+    Save("LocalText", "wide", Bytes(Wide, sizeof Wide));
+}
+
+void SettingsSeeds()
+{
+    Save("Settings", "classic-ini",
+         std::string(1, '\0') + "junk\r\n[Options]\n  Name  =  value  \n=x\n"
+                                "; comment\n[broken\nCount=17\r\n[Other]\nk=v");
+    const std::string Store = "home/.local/share/Tavolin/";
+    HalWriteIniString("./Config.INI", "Options", "Value", "some text");
+    Save("Settings", "value-text", std::string(1, '\1') + ReadBack(Store + "INI/Config.INI/Options/Value"));
+    HalWriteIniFloat("./Config.INI", "Options", "Value", 2.5f);
+    Save("Settings", "value-float", std::string(1, '\1') + ReadBack(Store + "INI/Config.INI/Options/Value"));
+    const u16 Wide[] = {'A', 0x263A, 0};
+    WriteOptionString("./Config.INI", "Options", "Value", CJString(Wide));
+    Save("Settings", "value-wide", std::string(1, '\1') + ReadBack(Store + "INI/Config.INI/Options/Value"));
+    COptionsFile Options;
+    Options.WriteInt("Value", 17);
+    Save("Settings", "value-masked", std::string(1, '\1') + ReadBack(Store + "INI/Config.INI/Options/Value"));
+    RegistryWriteString("SOFTWARE\\Maker", "Value", "/opt/game");
+    Save("Settings", "registry-text", std::string(1, '\2') + ReadBack(Store + "Registry/SOFTWARE/Maker/Value"));
+    RegistryWriteInt("SOFTWARE\\Maker", "Value", -42);
+    Save("Settings", "registry-int", std::string(1, '\2') + ReadBack(Store + "Registry/SOFTWARE/Maker/Value"));
+}
+} // namespace
+
+// Unused here; the support code names it.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t)
+{
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    g_Out = std::filesystem::absolute(argv[1]).string();
+    FuzzSetUp();
+    RegisterFuzzDynamicProperties();
+    TextSeeds();
+    BinarySeeds();
+    CompressedSeeds();
+    StreamSeeds();
+    MathSeeds();
+    LocalTextSeeds();
+    SettingsSeeds();
+    return 0;
+}
