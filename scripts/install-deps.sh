@@ -8,6 +8,7 @@ packages=(
     libsdl1.2-dev libopenal-dev libogg-dev libvorbis-dev
     libjpeg-dev libfreetype-dev libagg-dev zlib1g-dev
     zip unzip
+    fonts-dejavu-core xvfb x11-apps
     libpixman-1-dev
     clang libclang-rt-dev
 )

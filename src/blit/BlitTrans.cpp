@@ -168,7 +168,15 @@ typedef u32 CWords8 __attribute__((vector_size(32)));
 }
 
 // The groups of sixteen pixels of a row; the rest is the caller's. Also built for AVX2 and chosen when the
-// processor has it: the same operations on the same lanes, so the same pixels.
+// processor has it: the same operations on the same lanes, so the same pixels. Clang refuses the 32-byte vectors
+// in the default clone (its ABI check runs before inlining), so its builds (the fuzzers) leave every pixel to the
+// caller's per-pixel loop, which gives the same result.
+#if defined(__clang__)
+u32 Key32To16Groups(u8*, const u8*, u32)
+{
+    return 0;
+}
+#else
 __attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, const u8* s, u32 Count)
 {
     u32 i = 0;
@@ -187,6 +195,7 @@ __attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, con
     }
     return i;
 }
+#endif
 
 void Key32To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                CBlitType*)

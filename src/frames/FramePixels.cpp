@@ -7,6 +7,7 @@
 #include "foundation/Assert.h"
 #include "foundation/Point.h"
 #include "frames/AntiAliasedLine.h"
+#include "frames/Font.h"
 #include "math/FastMath.h"
 #include "math/Random.h"
 #include "math/Shape2D.h"
@@ -530,7 +531,13 @@ void CFrame::DrawPaletteChart(int SelectedIndex, CFont* pFont)
     {
         const int c = SelectedIndex % 16, Row = SelectedIndex / 16;
         DrawRect(16 * c - 1, 16 * Row - 1, 16 * c + 16, 16 * Row + 16, g_OpaqueWhite);
+        if (pFont)
+        {
+            u8 r, g, b;
+            pPalette->GetColor(SelectedIndex, r, g, b);
+            CJString Text;
+            Text.Format("I:%d, R:%d, G:%d, B:%d", SelectedIndex, r, g, b);
+            pFont->DrawText(this, 0, 256, Text, 0, 0);
+        }
     }
-    // STAND-IN: the entry's text ("I:%d, R:%d, G:%d, B:%d" at (0, 256)) waits for the fonts' text drawing.
-    (void)pFont;
 }

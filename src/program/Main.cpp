@@ -1,8 +1,7 @@
 // The program entry.
-#include <cstdio>
+#include "program/GameMain.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("Tavolin: a ball-and-brick action game (the engine is being built; nothing to play yet).");
-    return 0;
+    return GameMain(argc, argv);
 }

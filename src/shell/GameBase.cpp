@@ -1,14 +1,70 @@
-// CGameBase: the current game object and the focus change.
+// CGameBase: start-up, the fixed-step tick, the base update and draw, and the frame-rate line.
 #include "shell/GameBase.h"
 
+#include "blit/BlitType.h"
+#include "files/FileSystem.h"
+#include "files/HalFolders.h"
+#include "foundation/Debug.h"
+#include "foundation/HalClock.h"
+#include "foundation/LocalizedText.h"
+#include "foundation/PerformanceMonitor.h"
+#include "frames/AntiAliasedLine.h"
+#include "frames/Color.h"
+#include "frames/Font.h"
+#include "frames/FontList.h"
+#include "frames/FreeTypeFontFace.h"
+#include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/FrameOverlayOptions.h"
+#include "object/ClassInfoList.h"
+#include "platform/HalSettings.h"
+#include "platform/HalSystem.h"
+#include "platform/SystemInfo.h"
+#include "shell/Command.h"
+#include "shell/CommandLine.h"
+#include "shell/FrameRateCounter.h"
 #include "shell/KeyboardState.h"
+#include "shell/Message.h"
 #include "shell/MouseState.h"
+#include "shell/ScreenFrame.h"
+#include "shell/EventPump.h"
 #include "sound/Jukebox.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundList.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
 CGameBase* g_pCurrentGame = nullptr;
 bool g_ApplicationShuttingDown = false;
+CFont* g_pDefaultFont = nullptr;
+SGameBaseHooks g_Hooks;
+
+// The update (U), draw (D), process (P) and frame (A) rates.
+FrameRateCounter g_UpdateCounter, g_DrawCounter, g_ProcessCounter, g_FrameCounter;
+float g_LastUpdateRate = 0.0f;
+u32 g_UpdateMark = 0, g_DrawMark = 0, g_ProcessMark = 0;
+u32 g_TickUpdates = 0;
+
+CPerformanceMonitor g_UpdateMonitor("Update", 0, 1.0f);
+CPerformanceMonitor g_DrawMonitor("Draw", 0, 1.0f);
+CPerformanceMonitor g_DrawJWindowsMonitor("DrawJWindows");
+CPerformanceMonitor g_JWindowUpdateMonitor("JWindow_Update");
+CPerformanceMonitor g_BaseUpdateMonitor("CGameBase_Update");
+CPerformanceMonitor g_FlipMonitor("Flip");
+CPerformanceMonitor g_BaseDrawMonitor("GameBase_Draw");
+
+void NoFileOpened(const char*) {}
+
+bool CanOpenForReading(const char* Name)
+{
+    return CanOpenFile(Name, 0);
+}
 } // namespace
 
 CGameBase* GetCurrentGame()
@@ -26,15 +82,201 @@ bool IsApplicationShuttingDown()
     return g_ApplicationShuttingDown;
 }
 
-CGameBase::CGameBase()
+CFont* GetGameDefaultFont()
 {
+    return g_pDefaultFont;
+}
+
+void ReportProgrammingError(const char* Text)
+{
+    if (g_pCurrentGame) g_pCurrentGame->ReportProgrammingError(CJString(Text ? Text : ""));
+}
+
+void SetGameBaseHooks(const SGameBaseHooks& Hooks)
+{
+    g_Hooks = Hooks;
+}
+
+const char* GetProductName()
+{
+    return g_Hooks.pGetProductName ? g_Hooks.pGetProductName() : "Tavolin Umbervale";
+}
+
+CJString FilterProductName(const char* Name)
+{
+    static const char kKept[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    CJString Out;
+    for (const char* p = Name ? Name : ""; *p; ++p)
+        if (std::strchr(kKept, *p)) Out += *p;
+    return Out;
+}
+
+bool ApplyDefaultVideoSettings()
+{
+    const COptionsFile& Options = GetOptionsFile();
+    int Width = Options.ReadInt("Screen Width", CGameBase::GetDefaultScreenWidth());
+    int Height = Options.ReadInt("Screen Height", CGameBase::GetDefaultScreenHeight());
+    int BitDepth = Options.ReadInt("Screen Bit Depth", 16);
+    const bool bFullScreen = Options.ReadInt("Full Screen", 1) != 0;
+    CScreenFrame* pScreen = GetScreenFrame();
+    pScreen->SetGamma(ReadScreenBrightnessSetting());
+    pScreen->SetFullScreenFlag(bFullScreen);
+    // A stored size the screen cannot take falls back to the mode choice, which tries the game's own sizes.
+    if (SetScreenMode(Width, Height, BitDepth, BitDepth)) return true;
+    return ChooseScreenMode(pScreen, bFullScreen);
+}
+
+CGameBase::CGameBase() : m_MinStep(1.0f / 60.0f), m_FixedStep(1.0f / 60.0f), m_MaxCatchUp(1.0f / 12.0f)
+{
+    m_pIdlePlugIn = JNEW CGamePlugInObjectFunction<CGameBase>(this, &CGameBase::OnDoIdleProcessing,
+                                                              static_cast<s32>(CDoIdleProcessingMessage::s_Type));
+    m_pCharacterPlugIn = JNEW CGamePlugInObjectFunction<CGameBase>(this, &CGameBase::OnCharacterTypedMessage,
+                                                                   static_cast<s32>(CCharacterTypedMessage::s_Type));
+    m_pSoundPlugIn = JNEW CGamePlugInObjectFunction<CGameBase>(this, &CGameBase::OnPlaySoundMessage,
+                                                               static_cast<s32>(CPlaySoundMessage::s_Type));
     g_pCurrentGame = this;
+}
+
+CGameBase::CGameBase(float MinStep, float FixedStep, float MaxCatchUp, CSlideShow* pSlideShow, const char* StartSound,
+                     const char** IntroMovies)
+    : CGameBase()
+{
+    m_MinStep = MinStep;
+    m_FixedStep = FixedStep;
+    m_MaxCatchUp = MaxCatchUp;
+    StartUp(pSlideShow, StartSound, IntroMovies);
+}
+
+void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const char** IntroMovies)
+{
+    (void)pSlideShow;
+    m_bStartedUp = true;
+    CClassInfoList::Instance()->Sort();
+    SetFileOpenCallback(NoFileOpened);
+    SuspendFileOpenCallback();
+    MouseState::Instance().UseGameCursor();
+
+    // Whether the install folder (the current one) is writable decides the options file's name.
+    if (std::FILE* pTest = std::fopen("TestSave.dat", "wb"))
+    {
+        const bool bClosed = std::fclose(pTest) == 0;
+        m_bInstallWritable = std::remove("TestSave.dat") == 0 && bClosed;
+    }
+    const CJString Product = FilterProductName(GetProductName());
+    GetOptionsFile().SetFile(HalGetOptionsFileName(Product.GetpChars(), m_bInstallWritable).GetpChars(), "Options");
+
+    InitFileSystem("Data", 0, 0, 0);
+    HalEnsureUserDataFolder();
+    if (HalChangeToUserDataFolder() != 0)
+        std::fprintf(stderr, "Could not make the user data folder \"%s\" the current folder.\n",
+                     HalGetUserDataFolder().GetpChars());
+
+    if (CanOpenForReading("Artist.txt") || HalHasCommandLineSwitch("/NoJPEG")) SetNoJPEG(1);
+    if (HalHasCommandLineSwitch("/NoCompression")) SetFrameCacheCompression(0);
+    // The program plays no movies; the first one present is only located.
+    if (IntroMovies && !HalHasCommandLineSwitch("/SkipMovies"))
+    {
+        for (const char** ppName = IntroMovies; *ppName; ++ppName)
+        {
+            CJString Movie, Still;
+            Movie.Format("Movies/%s.bik", *ppName);
+            Still.Format("Interface/%s.tga", *ppName);
+            if (CanOpenForReading(Movie.GetpChars()) || CanOpenForReading(Still.GetpChars())) break;
+        }
+    }
+
+    SetGameBitDepth(16);
+    const bool bScreen = g_Hooks.pApplyVideoSettings ? g_Hooks.pApplyVideoSettings() : ApplyDefaultVideoSettings();
+    if (!bScreen) std::fprintf(stderr, "No screen mode could be set: %s\n", SDL_GetError());
+    MouseState::Instance().UseGameCursor();
+    CScreenFrame* pScreen = GetScreenFrame();
+    CLoadingProgress::Instance().Start(static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight()));
+    // Leaving full screen first lets the desktop show the document or address being opened.
+    HalSetBeforeOpenDocumentHook(SetWindowedMode);
+
+    LoadFontFaceList();
+    g_FontList.Init("Fonts", "Resources|Fonts", 0);
+    g_FrameList.Init("Frames", "Resources", 0);
+    g_FrameOverlayOptionsList.Init("Frame Overlay Options", "Resources", 0);
+    // STAND-IN: the slide show (the editors' and the game's) is not built; the "CompanyLogo" slide comes with it.
+    // The shared tables do not depend on the game palette ("Palettes/GamePalette"), which the game sets itself.
+    InitBlitters();
+
+    if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice())
+        if (!pDevice->Init()) std::fprintf(stderr, "No sound device; the game is silent.\n");
+    if (g_Hooks.pApplySoundOptions) g_Hooks.pApplySoundOptions();
+    CJukeBox* pJukeBox = CJukeBox::Instance();
+    if (StartSound && *StartSound && CJukeBox::GetpPlayList()->Find(StartSound, 0) >= 0)
+    {
+        pJukeBox->Play(StartSound);
+        if (m_bInstallWritable)
+        {
+            ApplyJukeBox();
+            PumpSDLEvents();
+        }
+    }
+
+    std::srand(0x8787);
+    InitAntiAliasedLines();
+    if (!g_LocalizedText.Load("Local.txt"))
+        std::fprintf(stderr, "No localisation file \"Local.txt\"; texts stay as they are.\n");
+
+    m_TextLine = m_UpdateCount = m_DrawCount = 0;
+    m_UseRealTime = true;
+    const COptionsFile& Options = GetOptionsFile();
+    m_DisplayFPS = Options.ReadInt("Display FPS", 0) != 0;
+    m_ShowOverlaysInEditor = Options.ReadInt("Show Overlays In Editor", 1) != 0;
+    ResumeFileOpenCallback();
 }
 
 CGameBase::~CGameBase()
 {
+    while (m_PendingCommands.GetNumItems() > 0)
+    {
+        const u32 Last = m_PendingCommands.GetNumItems() - 1;
+        CCommand* pCommand = m_PendingCommands[Last];
+        m_PendingCommands.RemoveAt(Last);
+        delete pCommand;
+    }
     SetApplicationShuttingDown();
+    if (m_bStartedUp)
+    {
+        if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->Shutdown();
+        CloseZipArchives();
+        FreeAntiAliasedLines();
+    }
     if (g_pCurrentGame == this) g_pCurrentGame = nullptr;
+    delete m_pSoundPlugIn;
+    delete m_pCharacterPlugIn;
+    delete m_pIdlePlugIn;
+}
+
+void CGameBase::Init()
+{
+    g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
+}
+
+bool CGameBase::OnDoIdleProcessing(CMessage*)
+{
+    ApplyJukeBox();
+    return true;
+}
+
+int CGameBase::ApplyJukeBox()
+{
+    CJukeBox::Instance()->Apply();
+    return 1;
+}
+
+bool CGameBase::OnCharacterTypedMessage(CMessage* pMessage)
+{
+    return OnCharacterTyped(static_cast<CCharacterTypedMessage*>(pMessage)->m_Character);
+}
+
+bool CGameBase::OnPlaySoundMessage(CMessage* pMessage)
+{
+    g_SoundList.PlaySound(static_cast<CPlaySoundMessage*>(pMessage)->m_SoundName.GetpChars());
+    return true;
 }
 
 bool CGameBase::SetInputActive(bool Active)
@@ -49,10 +291,10 @@ bool CGameBase::SetInputActive(bool Active)
     return true;
 }
 
-int CGameBase::ApplyJukeBox()
+void CGameBase::InitWindows(CFrameInterface*, CFont* pFont, CFont* pFPSFont)
 {
-    CJukeBox::Instance()->Apply();
-    return 1;
+    g_pDefaultFont = pFont;
+    m_pFPSFont = pFPSFont ? pFPSFont : pFont;
 }
 
 // STAND-IN: no windows exist until the window tree is built.
@@ -61,10 +303,165 @@ bool CGameBase::AreWindowsOpen(int)
     return false;
 }
 
-// STAND-IN: no game object supplies a default font yet.
-CFont* GetGameDefaultFont()
+void CGameBase::DrawJWindows()
 {
-    return nullptr;
+    CPerformanceMonitorScope Scope(g_DrawJWindowsMonitor);
+    // STAND-IN: the root window draws its tree here once the window tree exists.
 }
 
-void ReportProgrammingError(const char*) {}
+void CGameBase::SetDisplayFPS(bool bOn)
+{
+    m_DisplayFPS = bOn;
+    GetOptionsFile().WriteInt("Display FPS", bOn ? 1 : 0);
+}
+
+void CGameBase::ResetFrameTimers()
+{
+    g_UpdateCounter.Reset();
+    g_DrawCounter.Reset();
+    g_ProcessCounter.Reset();
+    g_FrameCounter.Reset();
+}
+
+void CGameBase::RestartUpdateTimers()
+{
+    if (g_UpdateMark < m_UpdateCount)
+    {
+        g_UpdateCounter.Restart();
+        g_UpdateMark = m_UpdateCount;
+    }
+    if (g_ProcessMark < m_UpdateCount)
+    {
+        g_ProcessCounter.Restart();
+        g_ProcessMark = m_UpdateCount;
+    }
+}
+
+void CGameBase::RestartDrawTimer()
+{
+    if (g_DrawMark < m_UpdateCount)
+    {
+        g_DrawCounter.Restart();
+        g_DrawMark = m_UpdateCount;
+    }
+}
+
+float CGameBase::Tick()
+{
+    const double Now = static_cast<double>(FrameRateCounter::Now());
+    float t;
+    if (m_UseRealTime)
+    {
+        t = static_cast<float>((Now - m_LastTickTime) / static_cast<double>(HalGetMicrosecondsPerSecond())) +
+            m_LeftoverTime;
+        if (t > m_MaxCatchUp)
+        {
+            t = m_MaxCatchUp;
+            m_LeftoverTime = 0.0f;
+        }
+    }
+    else
+    {
+        t = m_FixedStep;
+    }
+    if (g_bProfiling) t = m_FixedStep;
+    m_LastTickTime = Now;
+    if (t < m_MinStep)
+    {
+        m_LeftoverTime = t;
+        return m_MinStep - t;
+    }
+    for (;;)
+    {
+        float Step;
+        if (t > m_FixedStep)
+        {
+            Step = m_FixedStep;
+            Update(m_FixedStep);
+            t -= m_FixedStep;
+        }
+        else
+        {
+            Step = t;
+            CPerformanceMonitorScope Scope(g_UpdateMonitor);
+            Update(t);
+            t = 0.0f;
+        }
+        m_GameTime += Step;
+        if (m_UpdatesPerDraw != 1 || t < m_MinStep) break;
+    }
+    if (++g_TickUpdates >= m_UpdatesPerDraw)
+    {
+        g_TickUpdates = 0;
+        CPerformanceMonitorScope Scope(g_DrawMonitor);
+        Draw();
+    }
+    m_LeftoverTime = t;
+    return m_MinStep - t;
+}
+
+void CGameBase::Update(float Dt)
+{
+    CPerformanceMonitorScope Scope(g_BaseUpdateMonitor);
+    RestartUpdateTimers();
+    ++m_UpdateCount;
+    // Commands posted while these run are run in the same update.
+    while (m_PendingCommands.GetNumItems() > 0)
+    {
+        CCommand* pCommand = m_PendingCommands[0];
+        m_PendingCommands.RemoveAt(0);
+        pCommand->Execute();
+        delete pCommand;
+    }
+    if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->AdvanceFrame();
+    // A game object without the start-up (tools, tests) has no music to advance.
+    if (m_bStartedUp) CJukeBox::Instance()->Update(Dt);
+    if (IsScreenFrameCreated() && GetScreenFrame()->IsFading())
+    {
+        CPerformanceMonitorScope WindowScope(g_JWindowUpdateMonitor);
+        GetScreenFrame()->FadeStep(Dt);
+    }
+    // STAND-IN: the root window's tree is updated here once the window tree exists.
+    g_LastUpdateRate = g_UpdateCounter.Update();
+}
+
+int CGameBase::Draw()
+{
+    CPerformanceMonitorScope Scope(g_BaseDrawMonitor);
+    RestartDrawTimer();
+    ++m_DrawCount;
+    if (m_pFPSFont)
+    {
+        const float Process = g_ProcessCounter.Update();
+        const float DrawRate = g_DrawCounter.Update();
+        const float All = g_FrameCounter.Update();
+        if (m_DisplayFPS && All != 0.0f) DrawFrameRateLine(Process, DrawRate, All);
+    }
+    m_TextLine = 0;
+    CPerformanceMonitorScope FlipScope(g_FlipMonitor);
+    return UpdateScreen();
+}
+
+void CGameBase::DrawFrameRateLine(float ProcessRate, float DrawRate, float AllRate)
+{
+    CJString Text;
+    Text.Format("U:%3.1f D:%3.1f P:%3.1f A:%3.1f FPS", static_cast<double>(g_LastUpdateRate),
+                static_cast<double>(DrawRate), static_cast<double>(ProcessRate), static_cast<double>(AllRate));
+    CScreenFrame* pScreen = GetScreenFrame();
+    const int PointSize = m_pFPSFont->GetPointSize();
+    const int Top = PointSize * static_cast<int>(TakeTextLine()) + 10;
+    const int XWidth = m_pFPSFont->GetLetterWidth('X');
+    const int BoxWidth = (static_cast<int>(Text.GetLen()) + 6) * XWidth;
+    const int Middle = static_cast<int>(pScreen->GetWidth()) / 2;
+    const CRect Box(Middle - BoxWidth / 2, Top, Middle + BoxWidth / 2, Top + PointSize);
+    CColor BoxColour(0, 0, 1, 255);
+    static const float kGood = 40.0f, kBad = 30.0f;
+    if (ProcessRate < kBad)
+        BoxColour.Set(255, 0, 0, 255);
+    else if (ProcessRate < kGood)
+        BoxColour.Set(static_cast<u32>((kGood - ProcessRate) * 255.0f / (kGood - kBad)), 0, 0, 255);
+    pScreen->LockSurface();
+    pScreen->FillRect(Box, BoxColour);
+    m_pFPSFont->DrawText(pScreen, Middle, Top, Text, 1, 'X');
+    pScreen->UnlockSurface();
+}

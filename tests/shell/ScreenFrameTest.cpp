@@ -4,11 +4,19 @@
 #include "object/ClassInfo.h"
 #include "object/ClassInfoList.h"
 #include "platform/HalSettings.h"
+#include "support/HeadlessVideo.h"
 #include "support/TempDir.h"
+#include "blit/BlitNormal.h"
+#include "blit/BlitType.h"
+#include "frames/Color.h"
+#include "frames/DirtyRectFrame.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 TEST(CScreenFrame, ClassRecordIsAFrameRecord)
 {
@@ -69,4 +77,199 @@ TEST_F(ScreenBrightnessSetting, StoredValuesAreKeptInRange)
         ASSERT_TRUE(HalWriteIniString(Options.GetFile(), Options.GetSection(), "Screen Brightness", Case.Stored));
         EXPECT_EQ(ReadScreenBrightnessSetting(), Case.Expected) << Case.Stored;
     }
+}
+
+// The update list and the presentation against a surface of the screen's own.
+namespace
+{
+struct SUpdate
+{
+    int Count;
+    std::vector<CRect> Rects;
+};
+std::vector<SUpdate> g_Updates;
+void RecordUpdate(SDL_Surface*, int Count, const CRect* pRects)
+{
+    g_Updates.push_back({Count, std::vector<CRect>(pRects, pRects + (Count ? Count : 0))});
+}
+
+class ScreenOverSurface : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitBlitters();
+        m_pSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 100, 16, 0xF800, 0x07E0, 0x001F, 0);
+        ASSERT_NE(m_pSurface, nullptr);
+        m_Screen.AttachSurface(m_pSurface);
+        g_Updates.clear();
+        CScreenFrame::SetUpdateFunction(RecordUpdate);
+    }
+    void TearDown() override
+    {
+        CScreenFrame::SetUpdateFunction(nullptr);
+        m_Screen.AttachSurface(nullptr);
+        SDL_FreeSurface(m_pSurface);
+    }
+    std::vector<CRect> Listed()
+    {
+        std::vector<CRect> Rects(m_Screen.GetNumDirtyRects());
+        m_Screen.GetDirtyRects(Rects.data(), static_cast<u32>(Rects.size()));
+        return Rects;
+    }
+    static long Area(const std::vector<CRect>& Rects)
+    {
+        long Sum = 0;
+        for (const CRect& R : Rects)
+            Sum += static_cast<long>(R.Width()) * R.Height();
+        return Sum;
+    }
+    u16 SurfacePixel(int X, int Y)
+    {
+        return *reinterpret_cast<u16*>(static_cast<u8*>(m_pSurface->pixels) + Y * m_pSurface->pitch + X * 2);
+    }
+
+    SDL_Surface* m_pSurface = nullptr;
+    CScreenFrame m_Screen;
+};
+} // namespace
+
+TEST_F(ScreenOverSurface, OverlappingRectanglesAreSplitIntoTheirUnionAndKeptInOrder)
+{
+    m_Screen.AddDirtyRect(CRect(10, 20, 50, 60));
+    m_Screen.AddDirtyRect(CRect(30, 10, 70, 40)); // overlaps the first
+    m_Screen.AddDirtyRect(CRect(15, 25, 40, 50)); // inside the first: nothing new
+    m_Screen.AddDirtyRect(CRect(5, 5, 5, 90));    // no width
+    const std::vector<CRect> Rects = Listed();
+    EXPECT_EQ(Area(Rects), 40L * 40 + 40L * 30 - 20L * 20);
+    for (std::size_t i = 0; i < Rects.size(); ++i)
+    {
+        if (i > 0) EXPECT_LE(Rects[i - 1].top, Rects[i].top);
+        for (std::size_t j = i + 1; j < Rects.size(); ++j)
+            EXPECT_FALSE(Rects[i].Intersects(Rects[j]));
+    }
+    // A rectangle with the same top as listed ones goes before them.
+    m_Screen.AddDirtyRect(CRect(150, 10, 160, 12));
+    EXPECT_EQ(Listed()[0], CRect(150, 10, 160, 12));
+}
+
+TEST_F(ScreenOverSurface, RectanglesArePutInOrderAndClippedToTheSurface)
+{
+    m_Screen.AddDirtyRect(CRect(60, 40, 20, 10)); // corners swapped
+    m_Screen.AddDirtyRect(CRect(-50, -70000, 30, 5));
+    m_Screen.AddDirtyRect(CRect(190, 90, 70000, 70000));
+    m_Screen.AddDirtyRect(CRect(300, 300, 400, 400)); // wholly off the surface
+    EXPECT_EQ(Listed(), (std::vector<CRect>{{0, 0, 30, 5}, {20, 10, 60, 40}, {190, 90, 200, 100}}));
+    EXPECT_EQ(m_Screen.UpdateScreen(), 1);
+    ASSERT_EQ(g_Updates.size(), 1u);
+    EXPECT_EQ(g_Updates[0].Count, 3);
+    EXPECT_EQ(m_Screen.GetNumDirtyRects(), 0u);
+    EXPECT_EQ(m_Screen.UpdateScreen(), 0); // nothing listed: no update
+    EXPECT_EQ(g_Updates.size(), 1u);
+}
+
+TEST_F(ScreenOverSurface, AHundredRectanglesUpdateTheWholeSurface)
+{
+    for (int i = 0; i < 99; ++i)
+        m_Screen.AddDirtyRect(CRect(i * 2, 0, i * 2 + 1, 1));
+    m_Screen.UpdateScreen();
+    for (int i = 0; i < 101; ++i)
+        m_Screen.AddDirtyRect(CRect(i, 50, i + 1, 51));
+    EXPECT_EQ(m_Screen.GetNumDirtyRects(), 100u);
+    m_Screen.UpdateScreen();
+    ASSERT_EQ(g_Updates.size(), 2u);
+    EXPECT_EQ(g_Updates[0].Count, 99);
+    EXPECT_EQ(g_Updates[1].Count, 0); // the whole surface
+}
+
+TEST_F(ScreenOverSurface, PresentingADirtyRectFrameCopiesOnlyWhatWasDrawn)
+{
+    CDirtyRectFrame Frame;
+    Frame.Create(200, 100, 16);
+    Frame.SetNumBuffers(1);
+    Frame.SetBackgroundColor(0, 0, 255, 255);
+    Frame.Fill(CColor(0, 0, 255, 255));
+    // First picture: all of it.
+    Frame.MarkAllDirty();
+    m_Screen.LockSurface();
+    Frame.CopyDirtyRectsTo(&m_Screen, &GetBlitNormal());
+    m_Screen.UnlockSurface();
+    EXPECT_EQ(Area(Listed()), 200L * 100);
+    EXPECT_EQ(SurfacePixel(150, 80), 0x001F);
+    m_Screen.UpdateScreen();
+    Frame.NextBuffer();
+    // The page was presented whole once more (what it showed last time), then only what changes.
+    m_Screen.LockSurface();
+    Frame.CopyDirtyRectsTo(&m_Screen, &GetBlitNormal());
+    m_Screen.UnlockSurface();
+    m_Screen.UpdateScreen();
+    Frame.NextBuffer();
+    Frame.Clear();
+    Frame.FillRect(CRect(10, 10, 30, 20), CColor(255, 0, 0, 255));
+    m_Screen.LockSurface();
+    Frame.CopyDirtyRectsTo(&m_Screen, &GetBlitNormal());
+    m_Screen.UnlockSurface();
+    EXPECT_FALSE(m_Screen.IsLocked());
+    const std::vector<CRect> Rects = Listed();
+    ASSERT_FALSE(Rects.empty());
+    for (const CRect& R : Rects)
+        EXPECT_TRUE(R.Intersects(CRect(10, 10, 30, 20))) << R.left << "," << R.top;
+    EXPECT_EQ(SurfacePixel(15, 15), 0xF800);
+    EXPECT_EQ(SurfacePixel(150, 80), 0x001F);
+    m_Screen.UpdateScreen();
+    ASSERT_EQ(g_Updates.size(), 3u);
+    EXPECT_EQ(static_cast<std::size_t>(g_Updates[2].Count), Rects.size());
+}
+
+TEST_F(ScreenOverSurface, OpaqueFillsGoThroughTheVideoLayerAndAreListed)
+{
+    m_Screen.FillRect(CRect(-10, -10, 20, 20), CColor(0, 255, 0, 255));
+    EXPECT_EQ(SurfacePixel(0, 0), 0x07E0);
+    EXPECT_EQ(SurfacePixel(19, 19), 0x07E0);
+    EXPECT_EQ(SurfacePixel(20, 20), 0);
+    EXPECT_EQ(Listed(), (std::vector<CRect>{{0, 0, 20, 20}}));
+}
+
+TEST(ScreenFade, AFadeDownHoldsBlackThenFadesUpByItself)
+{
+    CScreenFrame Screen;
+    Screen.StartFadeDown(0.5f, 0, 2.0f);
+    Screen.FadeStep(0.25f);
+    EXPECT_FLOAT_EQ(Screen.GetFadeLevel(), 0.5f);
+    Screen.FadeStep(0.25f);
+    EXPECT_EQ(Screen.GetFadeLevel(), 0.0f);
+    EXPECT_EQ(Screen.GetFadeState(), CScreenFrame::kFadeIdle);
+    EXPECT_TRUE(Screen.IsFading()); // black is held
+    Screen.FadeStep(1.9f);
+    EXPECT_EQ(Screen.GetFadeLevel(), 0.0f);
+    Screen.FadeStep(0.2f); // the hold ran out: up over one second
+    EXPECT_EQ(Screen.GetFadeState(), CScreenFrame::kFadeUp);
+    EXPECT_NEAR(Screen.GetFadeLevel(), 0.2f, 1e-5f);
+    Screen.FadeStep(1.0f);
+    EXPECT_EQ(Screen.GetFadeLevel(), 1.0f);
+    EXPECT_FALSE(Screen.IsFading());
+}
+
+TEST(ScreenMode, TheModeIsSixteenBitsAndAskingAgainChangesNothing)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    CScreenFrame* pScreen = GetScreenFrame();
+    pScreen->SetFullScreenFlag(false);
+    int Width = 800, Height = 600, Depth = 16;
+    ASSERT_TRUE(SetScreenMode(Width, Height, Depth, 16));
+    EXPECT_TRUE(IsScreenModeSet());
+    SDL_Surface* pSurface = pScreen->GetSurface();
+    ASSERT_EQ(pSurface, SDL_GetVideoSurface());
+    EXPECT_EQ(pScreen->GetWidth(), 800u);
+    EXPECT_EQ(pScreen->GetBitDepth(), 16);
+    EXPECT_FALSE(pScreen->IsSurface555());
+    EXPECT_EQ(SDL_EnableUNICODE(-1), 1); // typed characters are translated
+    SDL_WM_SetCaption("changed", "changed");
+    ASSERT_TRUE(SetScreenMode(Width, Height, Depth, 16));
+    EXPECT_EQ(pScreen->GetSurface(), pSurface);
+    char* pCaption = nullptr;
+    SDL_WM_GetCaption(&pCaption, nullptr);
+    EXPECT_STREQ(pCaption, "changed");
+    pScreen->FillRect(CRect(0, 0, 800, 600), CColor(255, 255, 255, 255));
+    EXPECT_EQ(pScreen->UpdateScreen(), 1);
 }

@@ -1,0 +1,12 @@
+// GameMain: the program's entry after the shell: round-set installs, video, signals, set-up and the main loop.
+#pragma once
+
+extern int g_argc;
+extern char** g_argv;
+
+// Returns 1 when the video layer cannot be started; otherwise it never returns (the quit path ends the process).
+int GameMain(int argc, char** argv);
+// The command-line text the switch tests read: the arguments after the program's name, joined by blanks.
+void FillCommandLineText(int argc, char** argv);
+// One turn of the main loop: events, then the current game's tick.
+void RunMainLoopTurn();
