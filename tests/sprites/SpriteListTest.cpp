@@ -6,6 +6,7 @@
 #include "math/Collide.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteTestHelpers.h"
+#include "support/RunLengthFrames.h"
 
 #include <utility>
 #include <vector>
@@ -357,4 +358,52 @@ TEST(CheckCollideDepth, NineNestedCallsWorkTheTenthFails)
     };
     EXPECT_TRUE(SNest::Run(9));
     EXPECT_DEATH(SNest::Run(10), "RecurseDepth < MAX_CHECK_COLLIDE_RECURSE");
+}
+
+TEST_F(SpriteListTest, NearestBoxPassPicksTheNearestTouchingBoxFirstOnTies)
+{
+    CSequence* pDot = MakeSequence("Dot", 1, 1, 1, 16);
+    CSpriteList Circles, Boxes;
+    CSprite* pCircle = JNEW CSprite;
+    pCircle->UseSequence(pDot);
+    pCircle->SetPosition(CFPoint(100, 100));
+    Circles.AddSprite(pCircle);
+    CSprite* pBoxes[3];
+    const float X[] = {120, 90, 110}; // 20 (touching), 10 and 10 pixels away
+    for (int i = 0; i < 3; ++i)
+    {
+        pBoxes[i] = JNEW CSprite;
+        pBoxes[i]->UseSequence(pDot);
+        pBoxes[i]->SetPosition(CFPoint(X[i], 100));
+        Boxes.AddSprite(pBoxes[i]);
+    }
+    EXPECT_TRUE(Circles.CollideNearestBox(&RecordPair, 0, &Boxes, &RecordPair, 0));
+    const std::vector<std::pair<CSprite*, CSprite*>> Expected = {{pCircle, pBoxes[1]}, {pBoxes[1], pCircle}};
+    EXPECT_EQ(g_Pairs, Expected);
+}
+
+TEST_F(SpriteListTest, ShadowsDrawAtTheOffsetUnlessTheSpriteHasNone)
+{
+    // Shadows are cast by run-length frames, as the game's sprite frames are.
+    CSequence* pDot = MakeSequence("Dot", 1, 1, 1, 16, 0x7F);
+    MakeRunLength16(*pDot->GetFrame(0), 1, 1, {0x7BEF});
+    CSpriteList List;
+    CSprite* pLit = JNEW CSprite;
+    pLit->UseSequence(pDot);
+    pLit->SetPosition(CFPoint(2, 2));
+    CSprite* pNoShadow = JNEW CSprite;
+    pNoShadow->UseSequence(pDot);
+    pNoShadow->SetPosition(CFPoint(20, 2));
+    pNoShadow->SetNoShadow(true);
+    List.AddSprite(pLit);
+    List.AddSprite(pNoShadow);
+    CFrame Dest;
+    Dest.Create(40, 40, 16);
+    Dest.FillWithByte(0xFF);
+    CSprite::SetShadowOffset(CPoint(3, 4));
+    List.DrawShadows(&Dest);
+    CSprite::SetShadowOffset(CPoint(10, 10));
+    EXPECT_NE(Dest.GetPixel(5, 6), 0xFFFFu);
+    EXPECT_EQ(Dest.GetPixel(2, 2), 0xFFFFu);
+    EXPECT_EQ(Dest.GetPixel(23, 6), 0xFFFFu);
 }
