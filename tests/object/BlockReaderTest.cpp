@@ -63,18 +63,31 @@ protected:
 
 TEST_F(CBlockStreamTest, ReadersAreListedInNameOrderAndFilteredByFlags)
 {
-    ASSERT_EQ(m_Stream.GetNumBlockReaders(), 3u);
-    EXPECT_EQ(m_Stream.GetBlockReader(0), &g_Alpha);
-    EXPECT_EQ(m_Stream.GetBlockReader(1), &g_Beta);
-    EXPECT_EQ(m_Stream.GetBlockReader(2), &g_Gamma);
-    EXPECT_EQ(m_Stream.GetBlockReader(3), nullptr);
-    EXPECT_STREQ(m_Stream.GetBlockReaderList()->GetItemName(2), "!Test::Gamma");
-    EXPECT_EQ(m_Stream.GetBlockReaderList()->Find("!test::beta", -1), 1);
+    // The engine's own readers are registered too; the test readers keep their name order among them.
+    CVirtualArray* pList = m_Stream.GetBlockReaderList();
+    const int Alpha = pList->Find("!test::alpha", -1);
+    const int Beta = pList->Find("!test::beta", -1);
+    const int Gamma = pList->Find("!Test::Gamma", -1);
+    ASSERT_GE(Alpha, 0);
+    EXPECT_EQ(Beta, Alpha + 1);
+    EXPECT_EQ(Gamma, Alpha + 2);
+    EXPECT_EQ(m_Stream.GetBlockReader(Alpha), &g_Alpha);
+    EXPECT_EQ(m_Stream.GetBlockReader(Beta), &g_Beta);
+    EXPECT_EQ(m_Stream.GetBlockReader(Gamma), &g_Gamma);
+    EXPECT_EQ(m_Stream.GetBlockReader(static_cast<int>(m_Stream.GetNumBlockReaders())), nullptr);
+    EXPECT_STREQ(pList->GetItemName(Gamma), "!Test::Gamma");
+    for (u32 i = 1; i < m_Stream.GetNumBlockReaders(); ++i)
+        EXPECT_LT(CJString(pList->GetItemName(static_cast<int>(i) - 1))
+                      .CompareNoCase(pList->GetItemName(static_cast<int>(i))),
+                  0);
 
+    // Only the readers with flag 2: Beta (flag 1) is left out.
     CNetworkMessageStream Only2;
     Only2.AddRegisteredBlockReaders(2);
-    ASSERT_EQ(Only2.GetNumBlockReaders(), 2u);
-    EXPECT_EQ(Only2.GetBlockReader(1), &g_Gamma);
+    const int Alpha2 = Only2.GetBlockReaderList()->Find("!Test::Alpha", -1);
+    ASSERT_GE(Alpha2, 0);
+    EXPECT_EQ(Only2.GetBlockReaderList()->Find("!Test::Beta", -1), -1);
+    EXPECT_EQ(Only2.GetBlockReader(Alpha2 + 1), &g_Gamma);
 }
 
 TEST_F(CBlockStreamTest, TheFirstBlockOfAReaderCarriesCountAndNameLaterOnesOnlyIndexBits)

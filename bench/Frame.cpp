@@ -1,0 +1,249 @@
+// One busy frame without the game: 100 brick sprites, 5 balls moving and sweeping against them, 500 particles,
+// updated and drawn into the 16-bit 800x600 off-screen frame with dirty rectangles and presented; beside it, each
+// part alone and the copy of a whole frame with memcpy as the reference.
+#include "blit/BlitNormal.h"
+#include "blit/BlitType.h"
+#include "foundation/Debug.h"
+#include "frames/DirtyRectFrame.h"
+#include "frames/Sequence.h"
+#include "math/Collide.h"
+#include "math/Polygon2D.h"
+#include "sprites/LayeredSprite.h"
+#include "sprites/SpriteAI.h"
+#include "sprites/SpriteList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr int kWidth = 800, kHeight = 600;
+constexpr int kBrickW = 68, kBrickH = 46, kBall = 16, kParticle = 4;
+constexpr int kBricks = 100, kBalls = 5, kParticles = 500;
+
+u32 s_Seed = 12345;
+int Next(int Range)
+{
+    s_Seed = s_Seed * 1103515245u + 12345u;
+    return static_cast<int>((s_Seed >> 8) % static_cast<u32>(Range));
+}
+
+CSequence* MakeSequence(const char* Name, int Frames, int W, int H, bool bDisc)
+{
+    CSequence* pSequence = JNEW CSequence;
+    g_SequenceList.AddItem(pSequence, Name);
+    for (int f = 0; f < Frames; ++f)
+    {
+        CFrame* pFrame = JNEW CFrame;
+        pFrame->Create(W, H, 16);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const int dx = 2 * x - W + 1, dy = 2 * y - H + 1;
+                const bool bSet = !bDisc || dx * dx + dy * dy < W * W;
+                const u16 v = bSet ? static_cast<u16>(0x8410 + f * 0x841 + x * 32 + y) : 0;
+                std::memcpy(pFrame->m_pBuffer + (pFrame->m_pRowTable[y] + x) * 2, &v, 2);
+            }
+        pSequence->AddFrame(pFrame, false, false);
+    }
+    pSequence->SetFramesPerSecond(30.0f);
+    return pSequence;
+}
+
+// Gives its sprite a collision polygon and keeps balls inside the play area.
+class CBenchAI : public CSpriteAI
+{
+public:
+    explicit CBenchAI(CPolygon2D* pPolygon, bool bBall) : m_pPolygon(pPolygon), m_bBall(bBall) {}
+    void Update(CSprite* pWhich, int Context) override
+    {
+        if (m_bBall)
+        {
+            const CFPoint Next = pWhich->m_Position + pWhich->m_Velocity;
+            if (Next.x < 20 || Next.x > 616) pWhich->m_Velocity.x = -pWhich->m_Velocity.x;
+            if (Next.y < 20 || Next.y > 580) pWhich->m_Velocity.y = -pWhich->m_Velocity.y;
+        }
+        UpdateNext(pWhich, Context);
+    }
+    void SyncCheck() override {}
+    CPolygon2D* GetCollisionPolygon(CSprite*) override { return m_pPolygon; }
+
+    CPolygon2D* m_pPolygon;
+    bool m_bBall;
+};
+
+void BallMeetsBrick(CSprite*, CSprite*, int, CCollideOutputs*) {}
+
+struct SScene
+{
+    SScene()
+    {
+        InitBlitters();
+        SetGameBitDepth(16);
+        Background.Create(kWidth, kHeight, 16);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const u16 v = static_cast<u16>((x * 7) ^ (y * 13));
+                std::memcpy(Background.m_pBuffer + (Background.m_pRowTable[y] + x) * 2, &v, 2);
+            }
+        Frame.Create(kWidth, kHeight, 16);
+        Frame.SetNumBuffers(1);
+        Frame.SetBackgroundFrame(&Background);
+        Screen.Create(kWidth, kHeight, 16);
+
+        pBrickSequence = MakeSequence("Brick", 1, kBrickW, kBrickH, false);
+        pBallSequence = MakeSequence("Ball", 1, kBall, kBall, true);
+        pParticleSequence = MakeSequence("Particle", 4, kParticle, kParticle, true);
+        const CFPoint BrickPoints[] = {{0, 0}, {kBrickW, 0}, {kBrickW, kBrickH}, {0, kBrickH}};
+        BrickPolygon = CPolygon2D(4, BrickPoints);
+        CFPoint BallPoints[8];
+        for (int i = 0; i < 8; ++i)
+            BallPoints[i] = CFPoint(8.0f * FastCos(i * 0.7853982f) + 8, 8.0f * FastSin(i * 0.7853982f) + 8);
+        BallPolygon = CPolygon2D(8, BallPoints);
+
+        // A wall of bricks with gaps, in the upper part of the play area.
+        for (int i = 0; i < kBricks; ++i)
+        {
+            CLayeredSprite* pBrick = JNEW CLayeredSprite;
+            pBrick->AddLayer(pBrickSequence);
+            pBrick->AddAI(JNEW CBenchAI(&BrickPolygon, false));
+            pBrick->SetPosition(CFPoint(11.0f + (i % 9) * kBrickW, 10.0f + (i / 9) * (kBrickH - 6)));
+            pBrick->m_Flags |= SPRITE_FLAG_NO_MOTION;
+            Bricks.AddSprite(pBrick);
+        }
+        for (int i = 0; i < kBalls; ++i)
+        {
+            CLayeredSprite* pBall = JNEW CLayeredSprite;
+            pBall->AddLayer(pBallSequence);
+            pBall->AddAI(JNEW CBenchAI(&BallPolygon, true));
+            pBall->SetPosition(CFPoint(100.0f + i * 90, 560.0f));
+            pBall->m_Velocity = CFPoint(3.0f + i, -6.0f);
+            pBall->m_Friction = 1.0f;
+            Balls.AddSprite(pBall);
+        }
+        while (Particles.GetNumSprites() < kParticles)
+            AddParticle();
+    }
+
+    void AddParticle()
+    {
+        CSprite* pParticle = JNEW CSprite;
+        pParticle->UseSequence(pParticleSequence);
+        pParticle->AddAI(JNEW CSpriteAIPlayAnimation(0.25f));
+        pParticle->SetPosition(CFPoint(20.0f + Next(600), 20.0f + Next(560)));
+        pParticle->m_Velocity = CFPoint((Next(200) - 100) * 0.03f, (Next(200) - 100) * 0.03f);
+        pParticle->m_Acceleration = CFPoint(0.0f, 0.04f);
+        pParticle->m_Friction = 0.98f;
+        pParticle->SetDurationAndAdd(&Particles, 60 + Next(120));
+    }
+
+    void Update()
+    {
+        Balls.Update();
+        Bricks.Update();
+        Particles.Update();
+        // Particles burn out and new ones start, as a busy round keeps them coming.
+        for (int n = Particles.GetNumSprites(); n < kParticles; ++n)
+            AddParticle();
+    }
+    void Collide() { Bricks.SweepSprites(&BallMeetsBrick, &Balls); }
+    void Draw()
+    {
+        Frame.Clear();
+        Bricks.DrawAll(&Frame);
+        Particles.DrawAll(&Frame);
+        Balls.DrawAll(&Frame);
+    }
+    void Present()
+    {
+        Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal());
+        Frame.NextBuffer();
+    }
+
+    CFrame Background, Screen;
+    CDirtyRectFrame Frame;
+    CSequence *pBrickSequence, *pBallSequence, *pParticleSequence;
+    CPolygon2D BrickPolygon, BallPolygon;
+    CSpriteList Bricks, Balls, Particles;
+};
+
+SScene& Scene()
+{
+    static SScene s_Scene;
+    return s_Scene;
+}
+
+void BM_BusyFrame(benchmark::State& State)
+{
+    SScene& s = Scene();
+    for (auto _ : State)
+    {
+        s.Update();
+        s.Collide();
+        s.Draw();
+        s.Present();
+    }
+    benchmark::DoNotOptimize(s.Screen.m_pBuffer[0]);
+}
+
+void BM_Part_UpdateLists(benchmark::State& State)
+{
+    SScene& s = Scene();
+    for (auto _ : State)
+        s.Update();
+}
+
+void BM_Part_SweepBallsAgainstBricks(benchmark::State& State)
+{
+    SScene& s = Scene();
+    for (auto _ : State)
+    {
+        s.Balls.Update(); // the balls keep moving, or every sweep would be the same one
+        s.Collide();
+    }
+}
+
+void BM_Part_DrawWithDirtyRects(benchmark::State& State)
+{
+    SScene& s = Scene();
+    for (auto _ : State)
+    {
+        s.Draw();
+        s.Frame.NextBuffer();
+    }
+    benchmark::DoNotOptimize(s.Frame.m_pBuffer[0]);
+}
+
+void BM_Part_PresentDirtyRects(benchmark::State& State)
+{
+    SScene& s = Scene();
+    for (auto _ : State)
+    {
+        State.PauseTiming();
+        s.Draw();
+        State.ResumeTiming();
+        s.Present();
+    }
+    benchmark::DoNotOptimize(s.Screen.m_pBuffer[0]);
+}
+
+// The reference: one whole 16-bit frame copied with memcpy.
+void BM_Reference_MemcpyWholeFrame(benchmark::State& State)
+{
+    SScene& s = Scene();
+    for (auto _ : State)
+    {
+        std::memcpy(s.Screen.m_pBuffer, s.Background.m_pBuffer, static_cast<size_t>(kWidth) * kHeight * 2);
+        benchmark::ClobberMemory();
+    }
+}
+} // namespace
+
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Part_UpdateLists)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Part_SweepBallsAgainstBricks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Part_DrawWithDirtyRects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Part_PresentDirtyRects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reference_MemcpyWholeFrame)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,43 @@
+// CSpriteWindow: hosting, placing, updating and drawing one sprite.
+#include "sprites/SpriteWindow.h"
+
+#include "foundation/Rect.h"
+#include "sprites/Sprite.h"
+
+CSpriteWindow::CSpriteWindow(CSprite* pSprite)
+{
+    SetSprite(pSprite);
+}
+
+CSpriteWindow::~CSpriteWindow()
+{
+    delete m_pSprite;
+}
+
+void CSpriteWindow::SetSprite(CSprite* pSprite)
+{
+    if (pSprite == m_pSprite) return;
+    delete m_pSprite;
+    m_pSprite = pSprite;
+    if (!pSprite) return;
+    CRect Rect;
+    pSprite->GetFrameRect(&Rect);
+    pSprite->SetPosition(CFPoint(static_cast<float>(-Rect.left), static_cast<float>(-Rect.top)));
+    SetSize(Rect.Width(), Rect.Height());
+}
+
+void CSpriteWindow::SetSize(int Width, int Height)
+{
+    m_Width = Width;
+    m_Height = Height;
+}
+
+void CSpriteWindow::Update()
+{
+    if (m_pSprite) m_pSprite->Update();
+}
+
+void CSpriteWindow::Draw(CFrameInterface* pDest)
+{
+    if (m_pSprite) m_pSprite->Draw(pDest);
+}
