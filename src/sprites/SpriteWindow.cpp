@@ -4,7 +4,7 @@
 #include "foundation/Rect.h"
 #include "sprites/Sprite.h"
 
-CSpriteWindow::CSpriteWindow(CSprite* pSprite)
+CSpriteWindow::CSpriteWindow(CJWindow* pParent, CSprite* pSprite) : CJWindow(pParent, "~SpriteWindow")
 {
     SetSprite(pSprite);
 }
@@ -12,6 +12,7 @@ CSpriteWindow::CSpriteWindow(CSprite* pSprite)
 CSpriteWindow::~CSpriteWindow()
 {
     delete m_pSprite;
+    m_pSprite = nullptr;
 }
 
 void CSpriteWindow::SetSprite(CSprite* pSprite)
@@ -26,15 +27,11 @@ void CSpriteWindow::SetSprite(CSprite* pSprite)
     SetSize(Rect.Width(), Rect.Height());
 }
 
-void CSpriteWindow::SetSize(int Width, int Height)
-{
-    m_Width = Width;
-    m_Height = Height;
-}
-
-void CSpriteWindow::Update()
+void CSpriteWindow::Update(float Seconds)
 {
     if (m_pSprite) m_pSprite->Update();
+    // Last: a window asked to close is deleted here.
+    CJWindow::Update(Seconds);
 }
 
 void CSpriteWindow::Draw(CFrameInterface* pDest)

@@ -172,7 +172,8 @@ TEST_F(SpriteTest, SpriteWindowPlacesTheFrameAtItsOrigin)
     pSequence->GetFrame(0)->SetOffset(-8, -4);
     CSprite* pSprite = JNEW CSprite;
     pSprite->UseSequence(pSequence);
-    CSpriteWindow Window(pSprite);
+    // A window is deleted through Destroy, like every window of the tree.
+    CSpriteWindow& Window = *JNEW CSpriteWindow(nullptr, pSprite);
     EXPECT_EQ(Window.GetWidth(), 32);
     EXPECT_EQ(Window.GetHeight(), 16);
     EXPECT_EQ(pSprite->m_Position, CFPoint(8, 4));
@@ -192,4 +193,5 @@ TEST_F(SpriteTest, SpriteWindowPlacesTheFrameAtItsOrigin)
     Window.SetSprite(pBare);
     EXPECT_EQ(Window.GetWidth(), 0);
     EXPECT_EQ(pBare->m_Position, CFPoint(0, 0));
+    Window.Destroy();
 }
