@@ -4,6 +4,23 @@
 #include "blit/BlitLoops24.h"
 #include "blit/Pixels.h"
 
+namespace
+{
+// Stores Count (at least eight) 16-bit pixels that Group(i) computes eight at a time from pDest + 2i. The last eight
+// are computed from the untouched destination first; storing them after the others overwrites the overlap with the
+// same values.
+template <class GroupOp> inline void StoreGroups565(u8* pDest, u32 Count, GroupOp Group)
+{
+    const CPixels8 Last = Group(Count - 8);
+    for (u32 i = 0; i + 8 <= Count; i += 8)
+    {
+        const CPixels8 d = Group(i);
+        std::memcpy(pDest + 2 * i, &d, 16);
+    }
+    std::memcpy(pDest + 2 * (Count - 8), &Last, 16);
+}
+} // namespace
+
 void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count)
 {
     const CPixels8 a5 = CPixels8{} + static_cast<u16>(Alpha >> 3), a6 = CPixels8{} + static_cast<u16>(Alpha >> 2);
@@ -20,15 +37,7 @@ void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count)
             Store16(pDest + 2 * i, Blend565(Load16(pDest + 2 * i), pSource ? Load16(pSource + 2 * i) : Fill, Alpha));
         return;
     }
-    // The last eight pixels are blended from the untouched destination first; storing them after the others
-    // overwrites the overlap with the same values.
-    const CPixels8 Last = Group(Count - 8);
-    for (u32 i = 0; i + 8 <= Count; i += 8)
-    {
-        const CPixels8 d = Group(i);
-        std::memcpy(pDest + 2 * i, &d, 16);
-    }
-    std::memcpy(pDest + 2 * (Count - 8), &Last, 16);
+    StoreGroups565(pDest, Count, Group);
 }
 
 void BlendSpan565Alpha(u8* pDest, const u8* pSource, const u8* pAlpha, const u32* pRow, u32 Count)
@@ -48,13 +57,7 @@ void BlendSpan565Alpha(u8* pDest, const u8* pSource, const u8* pAlpha, const u32
                     Blend565(Load16(pDest + 2 * i), Load16(pSource + 2 * i), pRow ? pRow[pAlpha[i]] : pAlpha[i]));
         return;
     }
-    const CPixels8 Last = Group(Count - 8);
-    for (u32 i = 0; i + 8 <= Count; i += 8)
-    {
-        const CPixels8 d = Group(i);
-        std::memcpy(pDest + 2 * i, &d, 16);
-    }
-    std::memcpy(pDest + 2 * (Count - 8), &Last, 16);
+    StoreGroups565(pDest, Count, Group);
 }
 
 namespace

@@ -150,6 +150,28 @@ inline void Store32(u8* p, u32 v)
     std::memcpy(p, &v, 4);
 }
 
+// Packs Count 0xAARRGGBB words into 16-bit pixels by truncation, alpha ignored: red and green shifted down and masked
+// as the layout asks, blue always the top five bits of its byte. Eight pixels per step on the whole word.
+template <int RedShift, u32 RedMask, int GreenShift, u32 GreenMask>
+inline void Pack32To16Row(u8* d, const u8* s, u32 Count)
+{
+    typedef u32 CWords8 __attribute__((vector_size(32)));
+    u32 i = 0;
+    for (; i + 8 <= Count; i += 8)
+    {
+        CWords8 p;
+        std::memcpy(&p, s + 4 * i, 32);
+        const CWords8 v = ((p >> RedShift) & RedMask) | ((p >> GreenShift) & GreenMask) | ((p >> 3) & 0x001F);
+        const CPixels8 Packed = __builtin_convertvector(v, CPixels8);
+        std::memcpy(d + 2 * i, &Packed, 16);
+    }
+    for (; i < Count; ++i)
+    {
+        const u32 p = Load32(s + 4 * i);
+        Store16(d + 2 * i, ((p >> RedShift) & RedMask) | ((p >> GreenShift) & GreenMask) | ((p >> 3) & 0x001F));
+    }
+}
+
 // Whether the blend level is exactly 1.0; otherwise points g_pBlendRow at the level's row of the scale table.
 bool IsOpaqueLevelElseSetBlendRow(CBlitType* pBlitType);
 

@@ -61,24 +61,8 @@ void Convert32To555(CFrameInterface* pSource, const CRect* pSourceRect, CFrameIn
                     CBlitType* pBlitType)
 {
     IsOpaqueLevelElseSetBlendRow(pBlitType);
-    RectLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
-        // On the whole word (0xAARRGGBB), eight pixels per step.
-        typedef u32 CWords8 __attribute__((vector_size(32)));
-        u32 i = 0;
-        for (; i + 8 <= Count; i += 8)
-        {
-            CWords8 p;
-            std::memcpy(&p, s + 4 * i, 32);
-            const CWords8 v = ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F);
-            const CPixels8 Packed = __builtin_convertvector(v, CPixels8);
-            std::memcpy(d + 2 * i, &Packed, 16);
-        }
-        for (; i < Count; ++i)
-        {
-            const u32 p = Load32(s + 4 * i);
-            Store16(d + 2 * i, ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
-        }
-    });
+    RectLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect,
+                   [](u8* d, const u8* s, u32 Count) { Pack32To16Row<9, 0x7C00, 6, 0x03E0>(d, s, Count); });
 }
 } // namespace
 

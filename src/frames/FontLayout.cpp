@@ -203,6 +203,29 @@ int LayParagraph(CFont* pFont, CFrameInterface* pDest, int x, int* pY, const CTe
     *pY += Height;
     return Lines;
 }
+
+// Word-wrapped lines within Width, the first IndentLines (0: every line) moved right by Indent; the total height.
+// A null pDest measures only.
+int DrawWrappedSpan(CFont* pFont, CFrameInterface* pDest, int x, int y, const CTextSpan& Span, int Width, int Indent,
+                    int IndentLines, int LineGap, int Align)
+{
+    int Height = 0;
+    int Position = 0;
+    int SpaceLimit = Span.GetLength();
+    CJString Line;
+    for (;;)
+    {
+        SkipLeadingSpaces(Span, &Position, SpaceLimit);
+        const int Taken = WrapSpan(pFont, Span.From(Position), static_cast<unsigned>(Width - Indent), &Line, true);
+        if (Taken == 0) break;
+        Position += Taken;
+        SpaceLimit = Taken;
+        if (pDest) pFont->DrawText(pDest, x + Indent, y + Height, Line, Align, 0);
+        Height += pFont->GetLineHeight() + LineGap;
+        if (IndentLines != 0 && --IndentLines == 0) Indent = 0;
+    }
+    return Height;
+}
 } // namespace
 
 int CFont::WrapLine(const CJString& Text, unsigned Width, CJString* pLine, bool BreakWords)
@@ -242,45 +265,14 @@ int CFont::DrawWrappedText(CFrameInterface* pDest, int x, int y, const char* Tex
 int CFont::DrawWrappedText(CFrameInterface* pDest, int x, int y, const CJString& Text, int Width, int LineGap,
                            int Align)
 {
-    const CTextSpan Span(Text);
-    int Height = 0;
-    int Position = 0;
-    int SpaceLimit = Span.GetLength();
-    CJString Line;
-    for (;;)
-    {
-        SkipLeadingSpaces(Span, &Position, SpaceLimit);
-        const int Taken = WrapSpan(this, Span.From(Position), static_cast<unsigned>(Width), &Line, true);
-        if (Taken == 0) break;
-        Position += Taken;
-        SpaceLimit = Taken;
-        if (pDest) DrawText(pDest, x, y + Height, Line, Align, 0);
-        Height += GetLineHeight() + LineGap;
-    }
-    return Height;
+    return DrawWrappedSpan(this, pDest, x, y, CTextSpan(Text), Width, 0, 0, LineGap, Align);
 }
 
 int CFont::DrawIndentedWrappedText(CFrameInterface* pDest, int x, int y, const char* Text, int Width, int Indent,
                                    int IndentLines, int LineGap, int Align)
 {
     const CJString String(Text);
-    const CTextSpan Span(String);
-    int Height = 0;
-    int Position = 0;
-    int SpaceLimit = Span.GetLength();
-    CJString Line;
-    for (;;)
-    {
-        SkipLeadingSpaces(Span, &Position, SpaceLimit);
-        const int Taken = WrapSpan(this, Span.From(Position), static_cast<unsigned>(Width - Indent), &Line, true);
-        if (Taken == 0) break;
-        Position += Taken;
-        SpaceLimit = Taken;
-        if (pDest) DrawText(pDest, x + Indent, y + Height, Line, Align, 0);
-        Height += GetLineHeight() + LineGap;
-        if (IndentLines != 0 && --IndentLines == 0) Indent = 0;
-    }
-    return Height;
+    return DrawWrappedSpan(this, pDest, x, y, CTextSpan(String), Width, Indent, IndentLines, LineGap, Align);
 }
 
 int CFont::DrawParagraph(CFrameInterface* pDest, int x, int* pY, const char* Text, int Width, int LineGap, int Align,

@@ -60,15 +60,11 @@ CFrameChannel::~CFrameChannel()
 void CFrameChannelList::DeclareProperties()
 {
     using C = CFrameChannelList;
-    using A = CArrayPOD<CFrameChannel*>;
-    const int Channels = JMEMBER_OFFSET(C, m_Channels);
     CPObjectProperty* pElement = JNEW CPObjectProperty("Channels/Channel", 0, sizeof(CObject*), 0,
                                                        CFrameChannel::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr);
-    ADD_PROPERTY(C, JNEW CPropertyArrayProperty("Channels/Channels", Channels + JMEMBER_OFFSET(A, m_NumItems), 4, 0,
-                                                Channels + JMEMBER_OFFSET(A, m_NumAllocatedSlots), 4, 0,
-                                                Channels + JMEMBER_OFFSET(A, m_pData), sizeof(void*), 0, Channels,
-                                                JMEMBER_SIZE(C, m_Channels), 0, "m_Channels", 1, pElement,
-                                                EDIT_MODE_EDITABLE, nullptr));
+    ADD_PROPERTY(C, NewArrayPODProperty<CFrameChannel*>("Channels/Channels", JMEMBER_OFFSET(C, m_Channels),
+                                                        JMEMBER_SIZE(C, m_Channels), "m_Channels", pElement,
+                                                        EDIT_MODE_EDITABLE));
 }
 
 CFrameChannelList::CFrameChannelList()

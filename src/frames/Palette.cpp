@@ -273,37 +273,37 @@ void CPalette::BuildBrightnessRemap(CPalette* pSource, int Brightness, int First
     }
 }
 
-void CPalette::BuildMixTable(CPalette* pSource, float Fraction)
+namespace
 {
-    SetType(kTypeMix);
-    if (!pSource) return;
+// Fills a 256 x 256 pair table: entry (i, j) is the colour of pSource closest to Channel(channel of i, channel of j)
+// taken for red, green and blue.
+template <class ChannelOp> void FillPairTable(u8* pTable, CPalette* pSource, ChannelOp Channel)
+{
     for (int i = 0; i < 256; ++i)
         for (int j = 0; j < 256; ++j)
         {
             u8 r1, g1, b1, r2, g2, b2;
             pSource->GetColor(i, r1, g1, b1);
             pSource->GetColor(j, r2, g2, b2);
-            auto Mix = [Fraction](u8 a, u8 b) {
-                return static_cast<u32>(std::clamp(a * Fraction + b * (1.0f - Fraction) + 0.5f, 0.0f, 255.0f));
-            };
-            m_pTable[i * 256 + j] = pSource->FindClosestColor(Mix(r1, r2), Mix(g1, g2), Mix(b1, b2), 1, 255);
+            pTable[i * 256 + j] = pSource->FindClosestColor(Channel(r1, r2), Channel(g1, g2), Channel(b1, b2), 1, 255);
         }
+}
+} // namespace
+
+void CPalette::BuildMixTable(CPalette* pSource, float Fraction)
+{
+    SetType(kTypeMix);
+    if (!pSource) return;
+    FillPairTable(m_pTable, pSource, [Fraction](u8 a, u8 b) {
+        return static_cast<u32>(std::clamp(a * Fraction + b * (1.0f - Fraction) + 0.5f, 0.0f, 255.0f));
+    });
 }
 
 void CPalette::BuildBrightenTable(CPalette* pSource)
 {
     SetType(kTypeMix);
     if (!pSource) return;
-    for (int i = 0; i < 256; ++i)
-        for (int j = 0; j < 256; ++j)
-        {
-            u8 r1, g1, b1, r2, g2, b2;
-            pSource->GetColor(i, r1, g1, b1);
-            pSource->GetColor(j, r2, g2, b2);
-            auto Brighten = [](u8 By, u8 c) { return std::min<u32>(255, c + c * By / 255); };
-            m_pTable[i * 256 + j] =
-                pSource->FindClosestColor(Brighten(r1, r2), Brighten(g1, g2), Brighten(b1, b2), 1, 255);
-        }
+    FillPairTable(m_pTable, pSource, [](u8 By, u8 c) { return std::min<u32>(255, c + c * By / 255); });
 }
 
 void CPalette::BuildTintTable(CPalette* pSource)

@@ -450,15 +450,11 @@ CSequenceFrameInfoList::~CSequenceFrameInfoList()
 void CSequenceFrameInfoList::DeclareProperties()
 {
     using C = CSequenceFrameInfoList;
-    using A = CArrayPOD<CFrameInfo*>;
-    const int Records = JMEMBER_OFFSET(C, m_ChildList);
     CPObjectProperty* pElement = JNEW CPObjectProperty("Frame Info", 0, sizeof(CObject*), 0,
                                                        CFrameInfo::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr);
-    ADD_PROPERTY(C, JNEW CPropertyArrayProperty("Frame Infos", Records + JMEMBER_OFFSET(A, m_NumItems), 4, 0,
-                                                Records + JMEMBER_OFFSET(A, m_NumAllocatedSlots), 4, 0,
-                                                Records + JMEMBER_OFFSET(A, m_pData), sizeof(void*), 0, Records,
-                                                JMEMBER_SIZE(C, m_ChildList), 0, "m_ChildList", 1, pElement,
-                                                EDIT_MODE_EDITABLE, nullptr));
+    ADD_PROPERTY(C, NewArrayPODProperty<CFrameInfo*>("Frame Infos", JMEMBER_OFFSET(C, m_ChildList),
+                                                     JMEMBER_SIZE(C, m_ChildList), "m_ChildList", pElement,
+                                                     EDIT_MODE_EDITABLE));
     ADD_PROPERTY(C, JNEW CBoolProperty("WasRLE", JMEMBER_OFFSET(C, m_bWasRLE), 4, 0, EDIT_MODE_EDITABLE, 0));
     ADD_PROPERTY(C, JNEW CUintProperty("Flags", JMEMBER_OFFSET(C, m_Flags), 4, 0, EDIT_MODE_EDITABLE, 0));
     ADD_PROPERTY(C, JNEW CUintProperty("BlitType", JMEMBER_OFFSET(C, m_BlitType), 4, 0, EDIT_MODE_EDITABLE, 0));
@@ -478,14 +474,10 @@ CSequenceOfCoordinates::~CSequenceOfCoordinates()
 void CSequenceOfCoordinates::DeclareProperties()
 {
     using C = CSequenceOfCoordinates;
-    using A = CArrayPOD<CPoint>;
-    const int Points = JMEMBER_OFFSET(C, m_Coordinates);
     CPointProperty* pElement = JNEW CPointProperty("Coordinate", 0, sizeof(CPoint), 0, EDIT_MODE_EDITABLE, 0, 0);
-    ADD_PROPERTY(C, JNEW CPropertyArrayProperty("Coordinates", Points + JMEMBER_OFFSET(A, m_NumItems), 4, 0,
-                                                Points + JMEMBER_OFFSET(A, m_NumAllocatedSlots), 4, 0,
-                                                Points + JMEMBER_OFFSET(A, m_pData), sizeof(void*), 0, Points,
-                                                JMEMBER_SIZE(C, m_Coordinates), 0, "m_Coordinates", 1, pElement,
-                                                EDIT_MODE_EDITABLE, nullptr));
+    ADD_PROPERTY(C, NewArrayPODProperty<CPoint>("Coordinates", JMEMBER_OFFSET(C, m_Coordinates),
+                                                JMEMBER_SIZE(C, m_Coordinates), "m_Coordinates", pElement,
+                                                EDIT_MODE_EDITABLE));
 }
 
 CProperty* GetSequenceOfCoordinatesProperty()

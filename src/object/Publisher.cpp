@@ -26,26 +26,18 @@ void CPublisher::DeclareProperties()
 {
     using C = CPublisher;
     SGetClassInfo()->AddAlternativeName("CBroadcaster");
-    const int Subscribers = JMEMBER_OFFSET(C, m_pSubscribers);
-    using CRefArray = CArrayPOD<CSubscriberReference*>;
-    ADD_PROPERTY(C, JNEW CPropertyArrayProperty(
-                        "Objects Listening", Subscribers + JMEMBER_OFFSET(CRefArray, m_NumItems), 4, 0,
-                        Subscribers + JMEMBER_OFFSET(CRefArray, m_NumAllocatedSlots), 4, 0,
-                        Subscribers + JMEMBER_OFFSET(CRefArray, m_pData), sizeof(void*), 0, Subscribers,
-                        JMEMBER_SIZE(C, m_pSubscribers), 0, "m_pSubscribers", 1,
+    ADD_PROPERTY(C, NewArrayPODProperty<CSubscriberReference*>(
+                        "Objects Listening", JMEMBER_OFFSET(C, m_pSubscribers), JMEMBER_SIZE(C, m_pSubscribers),
+                        "m_pSubscribers",
                         JNEW CPObjectProperty("Subscriber Ref", 0, sizeof(void*), 0,
                                               CSubscriberReference::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr),
-                        EDIT_MODE_EDITABLE, nullptr));
-    const int Legacy = JMEMBER_OFFSET(C, m_LegacySubscribers);
-    using CLegacyArray = CArrayPOD<CObject*>;
+                        EDIT_MODE_EDITABLE));
     ADD_PROPERTY(
-        C, JNEW CPropertyArrayProperty("Subscriber", Legacy + JMEMBER_OFFSET(CLegacyArray, m_NumItems), 4, 0,
-                                       Legacy + JMEMBER_OFFSET(CLegacyArray, m_NumAllocatedSlots), 4, 0,
-                                       Legacy + JMEMBER_OFFSET(CLegacyArray, m_pData), sizeof(void*), 0, Legacy,
-                                       JMEMBER_SIZE(C, m_LegacySubscribers), 0, "m_LegacySubscribers", 1,
-                                       JNEW CPObjectReferenceProperty("Subscriber", 0, sizeof(void*), 0,
-                                                                      CObject::SGetClassInfo(), EDIT_MODE_READ_ONLY),
-                                       EDIT_MODE_READ_ONLY, nullptr));
+        C, NewArrayPODProperty<CObject*>("Subscriber", JMEMBER_OFFSET(C, m_LegacySubscribers),
+                                         JMEMBER_SIZE(C, m_LegacySubscribers), "m_LegacySubscribers",
+                                         JNEW CPObjectReferenceProperty("Subscriber", 0, sizeof(void*), 0,
+                                                                        CObject::SGetClassInfo(), EDIT_MODE_READ_ONLY),
+                                         EDIT_MODE_READ_ONLY));
 }
 
 CPublisher::CPublisher()

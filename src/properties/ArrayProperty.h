@@ -1,6 +1,7 @@
 // CPropertyArrayProperty: a growable array of plain values of one kind, described by one element descriptor.
 #pragma once
 
+#include "foundation/ArrayPOD.h"
 #include "properties/Property.h"
 
 #include <functional>
@@ -110,3 +111,16 @@ private:
     u8* AllocateBlock(u32 Capacity) const;
     void FreeBlock(u8* pBlock, u32 Capacity) const;
 };
+
+// The descriptor of an owner's CArrayPOD<T> member at Offset (WholeSize bytes, written under SourceName): its count
+// and capacity words and element block, pooled storage, each element described by pElement.
+template <class T>
+CPropertyArrayProperty* NewArrayPODProperty(const char* Name, int Offset, int WholeSize, const char* SourceName,
+                                            CProperty* pElement, int EditMode)
+{
+    using A = CArrayPOD<T>;
+    return JNEW CPropertyArrayProperty(Name, Offset + JMEMBER_OFFSET(A, m_NumItems), 4, 0,
+                                       Offset + JMEMBER_OFFSET(A, m_NumAllocatedSlots), 4, 0,
+                                       Offset + JMEMBER_OFFSET(A, m_pData), sizeof(void*), 0, Offset, WholeSize, 0,
+                                       SourceName, 1, pElement, EditMode, nullptr);
+}
