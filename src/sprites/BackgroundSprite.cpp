@@ -7,6 +7,14 @@
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 
+CSpriteLayer* GetAnimatedLayer(CSprite* pSprite)
+{
+    auto* pLayered = dynamic_cast<CLayeredSprite*>(pSprite);
+    if (!pLayered || pLayered->GetNumLayers() == 0) return nullptr;
+    CSpriteLayer* pLayer = pLayered->GetLayer(0);
+    return pLayer->m_pSequence ? pLayer : nullptr;
+}
+
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSpriteAIBackground, CSpriteAI, 1.0f)
 IMPLEMENT_CLASS_INFO(CBackgroundSpriteGenerator, CObject, 1.0f)
 

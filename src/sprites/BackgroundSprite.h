@@ -4,7 +4,12 @@
 
 #include "sprites/SpriteAI.h"
 
+class CSpriteLayer;
 class CSpriteList;
+
+// Layer 0 of a creature's layered sprite when it shows a sequence; null otherwise, so that a creature whose
+// sequence is missing from the list stays still and invisible instead of animating nothing.
+CSpriteLayer* GetAnimatedLayer(CSprite* pSprite);
 
 // Only the class that the generator's "Type" accepts; creatable only through its subclasses.
 class CSpriteAIBackground : public CSpriteAI

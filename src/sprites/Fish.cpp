@@ -82,8 +82,7 @@ void CFishAI::Respawn(CSprite* pSprite, bool bAnywhere)
 
 void CFishAI::Update(CSprite* pWhich, int)
 {
-    auto* pLayered = dynamic_cast<CLayeredSprite*>(pWhich);
-    if (pLayered && pLayered->GetNumLayers() > 0) pLayered->GetLayer(0)->UpdateLooping();
+    if (CSpriteLayer* pLayer = GetAnimatedLayer(pWhich)) pLayer->UpdateLooping();
     const float X = pWhich->m_Position.x;
     if (X > kStripRight || X < kStripLeft) Respawn(pWhich, false);
 }

@@ -58,8 +58,7 @@ void CPlanktonAI::OnAttached(CSprite* pSprite)
 
 void CPlanktonAI::Update(CSprite* pWhich, int)
 {
-    auto* pLayered = dynamic_cast<CLayeredSprite*>(pWhich);
-    if (pLayered && pLayered->GetNumLayers() > 0) pLayered->GetLayer(0)->UpdateLooping();
+    if (CSpriteLayer* pLayer = GetAnimatedLayer(pWhich)) pLayer->UpdateLooping();
     if (pWhich->m_Position.x > static_cast<float>(kAreaWidth))
         pWhich->SetPosition(CFPoint(0.0f, static_cast<float>(g_Random2.GetRandomInRange(0, kAreaHeight))));
     if (pWhich->m_Position.y > static_cast<float>(kAreaHeight))
