@@ -1,6 +1,8 @@
 // The flocking simulation and its background behaviour.
 #include "sprites/Flocking.h"
 
+#include "blit/BlitNormal.h"
+#include "blit/BlitType.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
@@ -240,7 +242,9 @@ void CFlockingSimulation::Draw(CFrameInterface* pDest)
         u32 Frame = static_cast<u32>(Boid.m_Heading * static_cast<float>(N) * 0.15915494f);
         if (Frame >= N) Frame -= N;
         if (CFrame* pFrame = pSequence->GetFrame(Frame))
-            pDest->BlitClipped(pFrame, RoundSpriteCoordinate(x), RoundSpriteCoordinate(y), pSequence->GetBlitType());
+            pDest->BlitClipped(pFrame, RoundSpriteCoordinate(x), RoundSpriteCoordinate(y),
+                               pSequence->GetBlitType() ? pSequence->GetBlitType()
+                                                        : static_cast<CBlitType*>(&GetBlitNormal()));
     }
 }
 
