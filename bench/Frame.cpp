@@ -1,6 +1,7 @@
 // One busy frame without the game: 100 brick sprites, 5 balls moving and sweeping against them, 500 particles,
-// updated and drawn into the 16-bit 800x600 off-screen frame with dirty rectangles and presented; beside it, each
-// part alone and the copy of a whole frame with memcpy as the reference.
+// updated and drawn into the 16-bit 800x600 off-screen frame with dirty rectangles and presented; the same frame over
+// a living background (fish, a flock of 50, plankton, sea weed and smoke); beside them, each part alone and the copy
+// of a whole frame with memcpy as the reference.
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "foundation/Debug.h"
@@ -8,7 +9,12 @@
 #include "frames/Sequence.h"
 #include "math/Collide.h"
 #include "math/Polygon2D.h"
+#include "sprites/Fish.h"
+#include "sprites/Flocking.h"
 #include "sprites/LayeredSprite.h"
+#include "sprites/Plankton.h"
+#include "sprites/SeaWeed.h"
+#include "sprites/Smoke.h"
 #include "sprites/SpriteAI.h"
 #include "sprites/SpriteList.h"
 
@@ -139,8 +145,54 @@ struct SScene
         pParticle->SetDurationAndAdd(&Particles, 60 + Next(120));
     }
 
+    // The creatures of a full background, as its generators would spawn them.
+    void AddScenery()
+    {
+        const int Creature = g_SequenceList.Find("Particle", -1);
+        auto Spawn = [this](CSpriteAIBackground* pAI) {
+            CLayeredSprite* pSprite = JNEW CLayeredSprite;
+            pSprite->m_Flags |= SPRITE_FLAG_NOT_RECORDED;
+            pSprite->AddAI(pAI);
+            Scenery.AddSprite(pSprite);
+        };
+        for (int i = 0; i < 6; ++i)
+        {
+            auto* pFish = JNEW CFishAI;
+            pFish->m_LeftSequence = pFish->m_RightSequence = Creature;
+            Spawn(pFish);
+        }
+        auto* pFlock = JNEW CFlockingSimulationAI;
+        pFlock->m_Flock.SetNumBoids(50);
+        Spawn(pFlock);
+        for (int i = 0; i < 30; ++i)
+        {
+            auto* pPlankton = JNEW CPlanktonAI;
+            pPlankton->m_Sequence = Creature;
+            Spawn(pPlankton);
+        }
+        for (int i = 0; i < 5; ++i)
+        {
+            auto* pWeed = JNEW CSeaWeedAI;
+            pWeed->m_SeaWeed.m_Sequence = Creature;
+            pWeed->m_SeaWeed.SetPosition(CPoint(60 + i * 110, 590));
+            Spawn(pWeed);
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* pSmoke = JNEW CSmokeGeneratorAI;
+            auto* pGenerator = JNEW CSmokeGenerator;
+            pGenerator->m_Sequence = Creature;
+            pGenerator->m_StartingVelocity = CFPoint(0, -40);
+            pGenerator->m_VelocityVariance = CFPoint(20, 5);
+            pSmoke->m_SmokeGenerator.m_SmokeGenerators.Add(pGenerator);
+            pSmoke->m_SmokeGenerator.m_Position = CPoint(200 + i * 300, 580);
+            Spawn(pSmoke);
+        }
+    }
+
     void Update()
     {
+        Scenery.Update();
         Balls.Update();
         Bricks.Update();
         Particles.Update();
@@ -152,6 +204,7 @@ struct SScene
     void Draw()
     {
         Frame.Clear();
+        Scenery.DrawAll(&Frame);
         Bricks.DrawAll(&Frame);
         Particles.DrawAll(&Frame);
         Balls.DrawAll(&Frame);
@@ -166,7 +219,7 @@ struct SScene
     CDirtyRectFrame Frame;
     CSequence *pBrickSequence, *pBallSequence, *pParticleSequence;
     CPolygon2D BrickPolygon, BallPolygon;
-    CSpriteList Bricks, Balls, Particles;
+    CSpriteList Bricks, Balls, Particles, Scenery;
 };
 
 SScene& Scene()
@@ -178,6 +231,21 @@ SScene& Scene()
 void BM_BusyFrame(benchmark::State& State)
 {
     SScene& s = Scene();
+    for (auto _ : State)
+    {
+        s.Update();
+        s.Collide();
+        s.Draw();
+        s.Present();
+    }
+    benchmark::DoNotOptimize(s.Screen.m_pBuffer[0]);
+}
+
+// The same frame over a full background; the creatures are added once and stay for the rest of the run.
+void BM_BusyFrameWithBackground(benchmark::State& State)
+{
+    SScene& s = Scene();
+    if (s.Scenery.GetNumSprites() == 0) s.AddScenery();
     for (auto _ : State)
     {
         s.Update();
@@ -247,3 +315,5 @@ BENCHMARK(BM_Part_SweepBallsAgainstBricks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Part_DrawWithDirtyRects)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Part_PresentDirtyRects)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_MemcpyWholeFrame)->Unit(benchmark::kMicrosecond);
+// Last, since the creatures it adds stay in the scene.
+BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMicrosecond);
