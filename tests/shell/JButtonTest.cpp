@@ -14,6 +14,7 @@ public:
     using CProbe::CProbe;
     void OnChildNotify(CJWindow* pFrom, int Code) override
     {
+        if (!pFrom) return; // the first-draw notice
         Log((std::string("notify ") + pFrom->GetTextChars() + " " + std::to_string(Code)).c_str());
     }
 };

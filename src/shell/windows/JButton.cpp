@@ -108,10 +108,15 @@ int CJButton::HitTestImage(const CPoint& Point, CFrame* pImage)
     return pImage && pImage->HitTest(Point.x + GetScrollX(), Point.y + GetScrollY());
 }
 
+void PlayInterfaceSound(const char* Name)
+{
+    CPlaySoundMessage Message(Name);
+    CGamePlugIn::GetPlugInList().SendMessage(&Message);
+}
+
 void CJButton::PlayClickSound()
 {
-    CPlaySoundMessage Message("UI/Button Action.wav");
-    CGamePlugIn::GetPlugInList().SendMessage(&Message);
+    PlayInterfaceSound("UI/Button Action.wav");
 }
 
 CPoint CJButton::LocalPoint(const CPoint& Point) const

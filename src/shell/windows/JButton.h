@@ -127,6 +127,9 @@ private:
     int m_Reserved = 0;
 };
 
+// Sends the interface sound to the game plug-ins, which play it.
+void PlayInterfaceSound(const char* Name);
+
 // Applies a dragged rectangle to pWindow; when a minimum size refused part of it, the pointer and *pPoint move
 // back by the difference on the edges of EdgeMask (1 left, 2 top, 4 right, 8 bottom) so it stays on the edge.
 void ApplyDragResize(CJWindow* pWindow, const CRect& NewRect, int EdgeMask, CPoint* pPoint);
