@@ -250,8 +250,7 @@ int CJButton::ShowToolTip(const CPoint& Point)
     if (HitTest(Point))
     {
         if (m_ToolTipText.IsEmpty()) return CJWindow::ShowToolTip(Point);
-        CJWindow::SetToolTip(m_ToolTipFlag, m_ToolTipUnderlineStart, m_ToolTipText, Point.x, Point.y,
-                             m_ToolTipUnderlineLength);
+        CJWindow::SetToolTip(m_ToolTipFlag, m_ToolTipUnderlineStart, m_ToolTipText, -1, -1, m_ToolTipUnderlineLength);
         return 1;
     }
     return m_pParent ? m_pParent->ShowToolTip(Point) : 0;
