@@ -190,7 +190,10 @@ TEST_F(Buttons, AnImageSizesTheButtonAndTheCaptionBecomesItsToolTip)
         EXPECT_EQ(pButton->GetHeight(), 8 + 2 * pButton->GetTextInset());
         EXPECT_STREQ(pButton->GetToolTipText().GetpChars(), c.Caption[0] == '&' ? "Play" : c.Caption);
         EXPECT_EQ(pButton->GetToolTipUnderlineStart(), c.Start) << c.Caption;
-        if (c.Start >= 0) EXPECT_EQ(pButton->GetToolTipUnderlineLength(), c.Length);
+        if (c.Start >= 0)
+        {
+            EXPECT_EQ(pButton->GetToolTipUnderlineLength(), c.Length);
+        }
         pButton->Destroy();
     }
 }

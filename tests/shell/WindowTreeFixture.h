@@ -97,7 +97,7 @@ public:
     bool* m_pDestroyed = nullptr;
 };
 
-std::string Order(CJWindow* pParent)
+inline std::string Order(CJWindow* pParent)
 {
     std::string Text;
     for (CJWindow* p = pParent->GetFrontChild(); p; p = p->GetNextSibling())
@@ -105,7 +105,7 @@ std::string Order(CJWindow* pParent)
     return Text;
 }
 
-CJWindow* Sized(CJWindow* pWindow, int x, int y, int w, int h)
+inline CJWindow* Sized(CJWindow* pWindow, int x, int y, int w, int h)
 {
     pWindow->SetPositionAndSize(x, y, w, h);
     return pWindow;
