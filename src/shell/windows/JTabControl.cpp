@@ -146,8 +146,8 @@ void CJTabControl::Draw(CFrameInterface* pFrame)
     const u32 Count = m_Pages.GetNumItems();
     if (m_TabsShown)
     {
-        // STAND-IN: tabs are drawn in order without clipping to their neighbours, so squeezed tabs overlap in drawing
-
+        // STAND-IN: tabs are drawn in order without clipping to their neighbours, so squeezed tabs overlap in
+        // drawing order; the clip through the destination proxy is still to come.
         for (u32 i = 0; i < Count; ++i)
         {
             CRect r = m_TabRects[i];
