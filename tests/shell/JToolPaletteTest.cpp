@@ -3,7 +3,14 @@
 
 #include "WindowTreeFixture.h"
 
-TEST_F(WindowTree, APaletteReservesEightUnitsForItsGripAndCaptureBlocksKeysWithoutFocus)
+namespace
+{
+class Palettes : public WindowTree
+{
+};
+} // namespace
+
+TEST_F(Palettes, APaletteReservesEightUnitsForItsGripAndCaptureBlocksKeysWithoutFocus)
 {
     if (!UseFont(16.0f)) GTEST_SKIP() << "no DejaVu Sans";
     const int Unit = m_pFont->GetHeight() / 5;
