@@ -199,6 +199,10 @@ public:
     void AddSiblingInFront(CJWindow* pWindow, int Placement);
     void AddModalSiblingInFront(CJWindow* pWindow, int Placement);
     void AddSiblingBehindModals(CJWindow* pWindow, int Placement);
+    // A modal message box, centred: in the root window when InThisWindow is 0, else in this window's parent (this
+    // window when it has none).
+    void ShowMessageBox(CJWindow* pConstructorParent, const CJString& Title, const CJString& Text, int InThisWindow);
+    void ShowMessageBox(const CJString& Title, const CJString& Text);
 
     // State.
     void SetEnabled(bool bEnabled) { m_Enabled = bEnabled; }

@@ -1,0 +1,99 @@
+// The message box's text, buttons and closing; the window base's message-box function.
+#include "shell/windows/JMessageBox.h"
+
+#include "frames/Font.h"
+#include "shell/Command.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JStatic.h"
+
+CJMessageBox::CJMessageBox(const char* Title, const char* Text, CJWindow* pParent)
+    : CJFrameWindow(pParent, CJString(Title ? Title : ""))
+{
+    SetUp(CJString(Text ? Text : ""), pParent, nullptr, nullptr, false);
+}
+
+CJMessageBox::CJMessageBox(CJWindow* pParent, const CJString& Title, const CJString& Text, CJWindow* pPlacementWindow,
+                           const char* ButtonLabel, CCommand* pCommand, bool bCloseOnCommand)
+    : CJFrameWindow(pParent, Title)
+{
+    SetUp(Text, pPlacementWindow, ButtonLabel, pCommand, bCloseOnCommand);
+}
+
+CCommand* CJMessageBox::WithCloseRequest(CCommand* pCommand)
+{
+    CMultipleCommands* pBoth = new (__FILE__, __LINE__) CMultipleCommands(pCommand);
+    // A request, not a close: the button running it is still inside its own click.
+    pBoth->Add(new (__FILE__, __LINE__) CObjectFunctionCommand<CJWindow>(this, &CJWindow::RequestClose));
+    return pBoth;
+}
+
+void CJMessageBox::SetUp(const CJString& Text, CJWindow* pPlacementWindow, const char* ButtonLabel, CCommand* pCommand,
+                         bool bCloseOnCommand)
+{
+    SetModal(true);
+    CJString Shown(Text);
+    if (m_pFont && m_pFont->GetTextWidth(Text) > 500) Shown = m_pFont->WordWrap(Text, 500);
+    CJStatic* pText = new (__FILE__, __LINE__) CJStatic(this, Shown);
+    AddChild(pText, 1, nullptr, kDefault, kDefault, 0);
+    m_pDefaultButton = new (__FILE__, __LINE__) CJButton(this, ButtonLabel ? ButtonLabel : "OK", nullptr);
+    if (pCommand) m_pDefaultButton->SetCommand(bCloseOnCommand ? WithCloseRequest(pCommand) : pCommand);
+    AddChild(m_pDefaultButton, 12, nullptr, kDefault, kDefault, 0);
+    m_pDefaultButton->SetShortcutKey(13);
+    if (pPlacementWindow)
+    {
+        pPlacementWindow->AddChild(this, 6, nullptr, kDefault, kDefault, 0);
+        pPlacementWindow->ActivateChild(this);
+    }
+}
+
+int CJMessageBox::OnKeyDown(int Key)
+{
+    if (CJWindow::OnKeyDown(Key) || CJWindow::OnShortcutKey(Key)) return 1;
+    if ((Key == 13 || Key == 27) && m_pDefaultButton)
+    {
+        m_pDefaultButton->Activate();
+        return 1;
+    }
+    return 0;
+}
+
+void CJMessageBox::OnChildNotify(CJWindow* pFrom, int Code)
+{
+    if (pFrom && Code == 0)
+    {
+        // Deferred: the notifying button is still inside its own click.
+        RequestClose();
+        return;
+    }
+    CJWindow::OnChildNotify(pFrom, Code);
+}
+
+CJButton* CJMessageBox::AddButton(const char* Label, CCommand* pCommand)
+{
+    CJButton* pButton = new (__FILE__, __LINE__) CJButton(this, Label ? Label : "", nullptr);
+    if (pCommand) pButton->SetCommand(WithCloseRequest(pCommand));
+    AddToButtonRow(pButton);
+    return pButton;
+}
+
+void CJMessageBox::AddToButtonRow(CJWindow* pControl)
+{
+    AddChild(pControl, 1, nullptr, kDefault, kDefault, 0);
+    if (m_pDefaultButton)
+        LayOutRow(m_pDefaultButton, pControl, 0, true, m_EqualizeWidths, -999); // -999: the default gap
+}
+
+void CJWindow::ShowMessageBox(CJWindow* pConstructorParent, const CJString& Title, const CJString& Text,
+                              int InThisWindow)
+{
+    CJMessageBox* pBox =
+        new (__FILE__, __LINE__) CJMessageBox(pConstructorParent, Title, Text, nullptr, nullptr, nullptr, false);
+    pBox->SetModal(true);
+    CJWindow* pHost = InThisWindow ? (m_pParent ? m_pParent : this) : GetRootWindow();
+    pHost->AddChildInFront(pBox, 6, nullptr, kDefault, kDefault, 0);
+}
+
+void CJWindow::ShowMessageBox(const CJString& Title, const CJString& Text)
+{
+    ShowMessageBox(this, Title, Text, 1);
+}

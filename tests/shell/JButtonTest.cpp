@@ -1,0 +1,216 @@
+// Tests of the push button and the resize grip, driven through the screen window by synthetic mouse state.
+#include "shell/windows/JButton.h"
+
+#include "WindowTreeFixture.h"
+#include "platform/SystemInfo.h"
+#include "shell/Command.h"
+
+namespace
+{
+// A parent that records its children's notifications.
+class CNotified : public CProbe
+{
+public:
+    using CProbe::CProbe;
+    void OnChildNotify(CJWindow* pFrom, int Code) override
+    {
+        if (!pFrom) return; // the first-draw notice
+        Log((std::string("notify ") + pFrom->GetTextChars() + " " + std::to_string(Code)).c_str());
+    }
+};
+
+class CLogCommand : public CCommand
+{
+public:
+    CLogCommand(std::vector<std::string>* pLog, const char* What) : m_pLog(pLog), m_What(What) {}
+    void Execute() override { m_pLog->push_back(m_What); }
+    std::vector<std::string>* m_pLog;
+    const char* m_What;
+};
+
+class CDragButton : public CJButton
+{
+public:
+    CDragButton(std::vector<std::string>* pLog) : CJButton(nullptr, "D", nullptr), m_pLog(pLog) {}
+    // Takes only the drag the button starts itself; a plain press must stay a press.
+    int OnMouseDrag(const CPoint&, CPoint*, u32 Buttons, CSequence**) override
+    {
+        if (!IsPressed()) return 0;
+        m_pLog->push_back("drag " + std::to_string(Buttons));
+        return 1;
+    }
+    std::vector<std::string>* m_pLog;
+};
+
+class Buttons : public WindowTree
+{
+protected:
+    CNotified* AddParent()
+    {
+        CNotified* pParent = new (__FILE__, __LINE__) CNotified("P", &m_Log);
+        m_pScreen->AddChild(Sized(pParent, 0, 0, 150, 100), 0, nullptr, 0, 0, 0);
+        return pParent;
+    }
+    CJButton* AddButton(CJWindow* pParent, const char* Caption, int x, int y, CJButton* pMate = nullptr)
+    {
+        CJButton* pButton = new (__FILE__, __LINE__) CJButton(nullptr, Caption, pMate);
+        pParent->AddChild(Sized(pButton, x, y, 20, 10), 0, nullptr, 0, 0, kFlagNoGrowPixels);
+        pButton->SetPositionAndSize(x, y, 20, 10);
+        return pButton;
+    }
+    static constexpr int kFlagNoGrowPixels = CJWindow::kFlagNoGrow | CJWindow::kFlagPixels;
+};
+} // namespace
+
+TEST_F(Buttons, AReleaseClicksOnlyWhileThePointerIsStillOverTheButton)
+{
+    CNotified* pParent = AddParent();
+    CJButton* pButton = AddButton(pParent, "B", 10, 10);
+    Press(15, 15);
+    EXPECT_TRUE(pButton->IsPressed());
+    Release(15, 15);
+    EXPECT_EQ(m_Log, std::vector<std::string>{"P:notify B 0"});
+    EXPECT_EQ(pButton->WasClicked(), 1);
+    EXPECT_EQ(pButton->WasClicked(), 0);
+
+    m_Log.clear();
+    Press(15, 15);
+    MoveTo(60, 60);
+    EXPECT_FALSE(pButton->IsMouseInside());
+    Release(60, 60);
+    EXPECT_TRUE(m_Log.empty());
+    EXPECT_FALSE(pButton->IsPressed());
+
+    Press(15, 15);
+    MoveTo(60, 60);
+    MoveTo(16, 16);
+    Release(16, 16);
+    EXPECT_EQ(m_Log, std::vector<std::string>{"P:notify B 0"});
+
+    // A command takes the place of the notification; the right-click command runs on a right press.
+    m_Log.clear();
+    pButton->SetCommand(new (__FILE__, __LINE__) CLogCommand(&m_Log, "command"));
+    pButton->SetRightClickCommand(new (__FILE__, __LINE__) CLogCommand(&m_Log, "right"));
+    Press(15, 15);
+    Release(15, 15);
+    MouseState::Instance().m_Buttons |= MouseState::kButtonRight;
+    Step();
+    MouseState::Instance().m_Buttons = 0;
+    Step();
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"command", "right"}));
+}
+
+TEST_F(Buttons, AutoRepeatClicksPerRepeatAndNotAgainOnRelease)
+{
+    CNotified* pParent = AddParent();
+    CJButton* pButton = AddButton(pParent, "R", 10, 10);
+    pButton->m_AutoRepeat = 1;
+    Press(15, 15);
+    Release(15, 15);
+    EXPECT_EQ(m_Log.size(), 1u); // a short press clicks once on release
+
+    m_Log.clear();
+    Press(15, 15);
+    const float Delay = CSystemInfo::Instance().GetKeyRepeatDelay();
+    const float Interval = CSystemInfo::Instance().GetKeyRepeatInterval();
+    SDL_Delay(static_cast<u32>(Delay * 1000.0f) + 5);
+    Step();
+    EXPECT_EQ(m_Log.size(), 1u);
+    SDL_Delay(static_cast<u32>(Interval * 1000.0f) + 5);
+    Step();
+    EXPECT_EQ(m_Log.size(), 2u);
+    Release(15, 15);
+    EXPECT_EQ(m_Log.size(), 2u);
+}
+
+TEST_F(Buttons, ADraggableButtonStartsADragOnlyPastFourPixels)
+{
+    AddParent();
+    CDragButton* pButton = new (__FILE__, __LINE__) CDragButton(&m_Log);
+    m_pScreen->GetFrontChild()->AddChild(Sized(pButton, 10, 10, 40, 40), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pButton->SetPositionAndSize(10, 10, 40, 40);
+    pButton->m_Draggable = 1;
+    Press(20, 20);
+    MoveTo(24, 20); // 16 is not more than 16
+    EXPECT_TRUE(m_Log.empty());
+    EXPECT_TRUE(pButton->IsPressed());
+    MoveTo(25, 20);
+    EXPECT_EQ(m_Log, std::vector<std::string>{"drag 1"});
+    EXPECT_FALSE(pButton->IsPressed());
+    EXPECT_EQ(pButton->GetCapturedButtons(), 1u);
+    Release(25, 20);
+    EXPECT_EQ(pButton->GetCapturedButtons(), 0u);
+    EXPECT_EQ(pButton->WasClicked(), 0); // a drag is not a click
+}
+
+TEST_F(Buttons, AGroupKeepsAtMostOneMemberOnAndMakesItTheTabStop)
+{
+    CNotified* pParent = AddParent();
+    CJButton* A = AddButton(pParent, "A", 0, 0);
+    CJButton* B = AddButton(pParent, "B", 30, 0, A);
+    CJButton* C = AddButton(pParent, "C", 60, 0, B);
+    EXPECT_EQ(A->GetNextInGroup(), B);
+    EXPECT_EQ(B->GetNextInGroup(), C);
+    EXPECT_EQ(C->GetNextInGroup(), A);
+    A->SetState(1);
+    C->SetState(1);
+    B->SetState(1);
+    EXPECT_EQ(A->GetState() + B->GetState() * 2 + C->GetState() * 4, 2);
+    EXPECT_FALSE(A->IsTabStop());
+    EXPECT_TRUE(B->IsTabStop());
+    EXPECT_FALSE(C->IsTabStop());
+    B->SetState(0);
+    EXPECT_EQ(A->GetState() + B->GetState() + C->GetState(), 0);
+    EXPECT_FALSE(B->IsTabStop());
+
+    // In the level editor the arrow keys click the neighbours of the ring.
+    SetLevelEditorOpenHook([] { return true; });
+    C->OnKeyDown(12);
+    EXPECT_EQ(m_Log.back(), "P:notify A 0");
+    C->OnKeyDown(11);
+    EXPECT_EQ(m_Log.back(), "P:notify B 0");
+}
+
+TEST_F(Buttons, AnImageSizesTheButtonAndTheCaptionBecomesItsToolTip)
+{
+    CFrame Image;
+    Image.Create(12, 8, 16);
+    struct Case
+    {
+        const char* Caption;
+        int Start;
+        int Length;
+    } Cases[] = {{"Play", -1, 0}, {"&Play", 0, 1}, {"", -1, 0}};
+    CNotified* pParent = AddParent();
+    for (const Case& c : Cases)
+    {
+        CJButton* pButton = AddButton(pParent, c.Caption, 0, 50);
+        pButton->SetImage(&Image, 0, 0);
+        EXPECT_EQ(pButton->GetWidth(), 12 + 2 * pButton->GetTextInset());
+        EXPECT_EQ(pButton->GetHeight(), 8 + 2 * pButton->GetTextInset());
+        EXPECT_STREQ(pButton->GetToolTipText().GetpChars(), c.Caption[0] == '&' ? "Play" : c.Caption);
+        EXPECT_EQ(pButton->GetToolTipUnderlineStart(), c.Start) << c.Caption;
+        if (c.Start >= 0)
+        {
+            EXPECT_EQ(pButton->GetToolTipUnderlineLength(), c.Length);
+        }
+        pButton->Destroy();
+    }
+}
+
+TEST_F(Buttons, TheGripResizesItsParentByTheDrag)
+{
+    if (!UseFont(12.0f)) GTEST_SKIP() << "no DejaVu Sans";
+    CNotified* pParent = AddParent();
+    CJResize* pGrip = new (__FILE__, __LINE__) CJResize(pParent);
+    const int Size = m_pFont->GetLetterWidth(0x2044);
+    ASSERT_GT(Size, 0);
+    EXPECT_EQ(pGrip->GetWidth(), Size);
+    pParent->AddChild(pGrip, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pGrip->SetPosition(100, 80);
+    Press(101, 81);
+    MoveTo(111, 76);
+    Release(111, 76);
+    EXPECT_EQ(pParent->GetWidth(), 160);
+    EXPECT_EQ(pParent->GetHeight(), 95);
+}

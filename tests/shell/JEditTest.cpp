@@ -1,0 +1,192 @@
+// Tests of the edit field: typing under its input rules, the selection and caret keys, the clipboard with Ctrl,
+// the range check's roll-back, the password display and scrolling.
+#include "shell/windows/JEdit.h"
+
+#include "WindowTreeFixture.h"
+#include "blit/BlitTrans.h"
+#include "platform/Clipboard.h"
+
+namespace
+{
+class CErrorCount : public CGamePlugIn
+{
+public:
+    bool HandleMessage(CMessage* pMessage) override
+    {
+        if (pMessage->GetType() == CPlaySoundMessage::s_Type &&
+            static_cast<CPlaySoundMessage*>(pMessage)->m_SoundName.Compare("Player Error.wav") == 0)
+            ++m_Errors;
+        return false;
+    }
+    int m_Errors = 0;
+};
+
+class CNotified : public CProbe
+{
+public:
+    using CProbe::CProbe;
+    void OnChildNotify(CJWindow* pFrom, int Code) override
+    {
+        if (pFrom && Code == 1) ++m_Changes;
+    }
+    int m_Changes = 0;
+};
+
+class Edits : public WindowTree
+{
+protected:
+    CJEdit* AddEdit(const char* Text)
+    {
+        m_pParent = new (__FILE__, __LINE__) CNotified("P", &m_Log);
+        m_pScreen->AddChild(Sized(m_pParent, 0, 0, 200, 150), 0, nullptr, 0, 0, 0);
+        CJEdit* pEdit = new (__FILE__, __LINE__) CJEdit(m_pParent, CJString(Text));
+        m_pParent->AddChild(pEdit, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+        pEdit->SetPositionAndSize(10, 10, 60, 20);
+        pEdit->SetFocus(true);
+        return pEdit;
+    }
+    void Key(int Code) { m_pEdit->OnKeyDown(Code); }
+    void Keys(const char* Text)
+    {
+        for (const char* p = Text; *p; ++p)
+            Key(*p);
+    }
+    std::string Text() { return m_pEdit->GetTextChars(); }
+    CErrorCount m_Sounds;
+    CNotified* m_pParent = nullptr;
+    CJEdit* m_pEdit = nullptr;
+};
+} // namespace
+
+TEST_F(Edits, TheMaximumLengthLimitsTypingAndPastingAlike)
+{
+    m_pEdit = AddEdit("abc");
+    m_pEdit->m_MaxLength = 3;
+    m_pEdit->SetCaret(3, 1);
+    Key('d');
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_EQ(m_Sounds.m_Errors, 1);
+    m_pEdit->SetText(CJString("ab"));
+    m_pEdit->SetCaret(2, 1);
+    m_pEdit->InsertText(CJString("wxyz")); // only what still fits goes in
+    EXPECT_EQ(Text(), "abw");
+    EXPECT_EQ(m_Sounds.m_Errors, 2);
+    EXPECT_EQ(m_pEdit->GetCaret(), 3u);
+}
+
+TEST_F(Edits, RefusedCharactersAreDroppedWithOneErrorSound)
+{
+    m_pEdit = AddEdit("");
+    m_pEdit->SetExcludedCharacters("\\:*?");
+    m_pEdit->InsertText(CJString("a*?b"));
+    EXPECT_EQ(Text(), "ab");
+    EXPECT_EQ(m_Sounds.m_Errors, 1);
+    EXPECT_EQ(m_pParent->m_Changes, 1);
+    Key(':');
+    EXPECT_EQ(Text(), "ab");
+    m_pEdit->m_NumbersOnly = true;
+    m_pEdit->m_UpperCase = 1;
+    Keys("x-1.5");
+    EXPECT_EQ(Text(), "ab-1.5");
+    EXPECT_EQ(m_Sounds.m_Errors, 3);
+}
+
+TEST_F(Edits, AValueOutOfRangeIsRolledBackWithTheWholeTextSelected)
+{
+    m_pEdit = AddEdit("");
+    m_pEdit->m_RangeMin = 1.0f;
+    m_pEdit->m_RangeMax = 10.0f;
+    Keys("10");
+    EXPECT_EQ(Text(), "10");
+    EXPECT_EQ(m_pParent->m_Changes, 2);
+    Key('0');
+    EXPECT_EQ(Text(), "10");
+    EXPECT_EQ(m_Sounds.m_Errors, 1);
+    EXPECT_EQ(m_pParent->m_Changes, 2);
+    EXPECT_EQ(m_pEdit->GetAnchor(), 0u);
+    EXPECT_EQ(m_pEdit->GetSelectionEnd(), 2u);
+}
+
+TEST_F(Edits, ShiftArrowsSelectAndBackspaceRemovesTheSelectionOrTheCharacterBefore)
+{
+    m_pEdit = AddEdit("hello");
+    Key(5); // Home
+    SDL_SetModState(KMOD_LSHIFT);
+    Key(12);
+    Key(12);
+    Key(12);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(m_pEdit->GetAnchor(), 0u);
+    EXPECT_EQ(m_pEdit->GetSelectionEnd(), 3u);
+    Key('J');
+    EXPECT_EQ(Text(), "Jlo");
+    EXPECT_EQ(m_pEdit->GetCaret(), 1u);
+
+    // At the start Backspace does nothing, even with a selection reaching from there.
+    m_pEdit->SetCaret(2, 1);
+    m_pEdit->SetCaret(0, 2);
+    Key(8);
+    EXPECT_EQ(Text(), "Jlo");
+    m_pEdit->SetCaret(3, 1);
+    Key(8);
+    EXPECT_EQ(Text(), "Jl");
+    m_pEdit->SetCaret(0, 1);
+    m_pEdit->SetCaret(2, 2);
+    Key(8);
+    EXPECT_EQ(Text(), "");
+
+    // Overwrite mode replaces the character under the caret; Insert toggles it back.
+    m_pEdit->SetText(CJString("abc"));
+    m_pEdit->SetCaret(1, 1);
+    Key(16);
+    EXPECT_FALSE(CJEdit::IsInsertMode());
+    Key('X');
+    Key(16);
+    EXPECT_EQ(Text(), "aXc");
+}
+
+TEST_F(Edits, CtrlCopiesThePasswordsRealTextAndPastesAndSelectsAll)
+{
+    m_pEdit = AddEdit("secret");
+    m_pEdit->m_Password = 1;
+    EXPECT_STREQ(m_pEdit->GetDisplayText().GetpChars(), "******");
+    SDL_SetModState(KMOD_LCTRL);
+    Key('a');
+    Key('c');
+    SDL_SetModState(KMOD_NONE);
+    CJString Clip;
+    ASSERT_TRUE(CClipboard::Instance()->GetText(&Clip));
+    EXPECT_STREQ(Clip.GetpChars(), "secret");
+    m_pEdit->SetCaret(6, 1);
+    SDL_SetModState(KMOD_LCTRL);
+    Key('v');
+    Key('a');
+    Key('x');
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(Text(), "");
+    ASSERT_TRUE(CClipboard::Instance()->GetText(&Clip));
+    EXPECT_STREQ(Clip.GetpChars(), "secretsecret");
+
+    // A field that is not editable still copies but takes nothing.
+    m_pEdit->m_Editable = 0;
+    m_pEdit->InsertText(CJString("zz"));
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(Edits, LongTextScrollsToTheCaretAndBackWhenItFitsAgain)
+{
+    if (!UseFont(12.0f)) GTEST_SKIP() << "no DejaVu Sans";
+    m_pEdit = AddEdit("");
+    Keys("a rather long text for a small field");
+    m_pScreen->Draw(&m_Frame);
+    EXPECT_GT(m_pEdit->GetScroll(), 0);
+    for (int i = 0; i < 40; ++i)
+        Key(8);
+    m_pScreen->Draw(&m_Frame);
+    EXPECT_EQ(m_pEdit->GetScroll(), 0);
+    // A disabled field out of view leaves the blend levels as they were.
+    m_pEdit->SetEnabled(false);
+    m_pEdit->SetPosition(500, 500);
+    m_pScreen->Draw(&m_Frame);
+    EXPECT_FLOAT_EQ(GetBlitTrans().GetBlendLevel(), 1.0f);
+}

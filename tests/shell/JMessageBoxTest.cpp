@@ -1,0 +1,107 @@
+// Tests of the message box: its buttons, Enter and Escape, commands that close it, wrapping and the window base's
+// message-box function.
+#include "shell/windows/JMessageBox.h"
+
+#include "WindowTreeFixture.h"
+#include "shell/Command.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JStatic.h"
+
+namespace
+{
+class CCount : public CCommand
+{
+public:
+    explicit CCount(int* pCount) : m_pCount(pCount) {}
+    void Execute() override { ++*m_pCount; }
+    int* m_pCount;
+};
+
+class MessageBoxes : public WindowTree
+{
+protected:
+    CJMessageBox* Box(bool* pDestroyed)
+    {
+        CJMessageBox* pBox = new (__FILE__, __LINE__) CJMessageBox("Title", "Some text", m_pScreen);
+        CProbe* pWatch = Probe("watch");
+        pWatch->m_pDestroyed = pDestroyed;
+        pBox->AddChild(pWatch, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+        return pBox;
+    }
+};
+} // namespace
+
+TEST_F(MessageBoxes, EnterEscapeAndAClickPressTheDefaultButtonAndCloseTheBox)
+{
+    for (int Way = 0; Way < 3; ++Way)
+    {
+        bool bDestroyed = false;
+        CJMessageBox* pBox = Box(&bDestroyed);
+        EXPECT_TRUE(pBox->IsModal());
+        EXPECT_STREQ(pBox->GetDefaultButton()->GetTextChars(), "OK");
+        if (Way < 2)
+        {
+            pBox->OnKeyDown(Way == 0 ? 13 : 27);
+            EXPECT_FALSE(bDestroyed); // deferred to the next update
+        }
+        else
+        {
+            // Buttons take their size from their skin; the default theme has none yet.
+            pBox->GetDefaultButton()->SetSize(30, 12);
+            pBox->GrowToFitChild(pBox->GetDefaultButton(), CJWindow::kDefault);
+            const CRect r = pBox->GetDefaultButton()->GetAbsoluteRect();
+            Press(r.left + 1, r.top + 1);
+            Release(r.left + 1, r.top + 1);
+        }
+        Step();
+        EXPECT_TRUE(bDestroyed) << Way;
+    }
+}
+
+TEST_F(MessageBoxes, AddedButtonsRunTheirCommandThenClose)
+{
+    int Runs = 0;
+    bool bDestroyed = false;
+    CJMessageBox* pBox = Box(&bDestroyed);
+    CJButton* pYes = pBox->AddButton("Yes", new (__FILE__, __LINE__) CCount(&Runs));
+    EXPECT_EQ(pYes->GetRect().top, pBox->GetDefaultButton()->GetRect().top);
+    EXPECT_EQ(pYes->GetWidth(), pBox->GetDefaultButton()->GetWidth());
+    pYes->Activate();
+    Step();
+    EXPECT_EQ(Runs, 1);
+    EXPECT_TRUE(bDestroyed);
+
+    // A default button with a command that does not close keeps the box.
+    bDestroyed = false;
+    CJMessageBox* pKeep = new (__FILE__, __LINE__) CJMessageBox(m_pScreen, CJString("T"), CJString("x"), m_pScreen,
+                                                                "Go", new (__FILE__, __LINE__) CCount(&Runs), false);
+    CProbe* pWatch = Probe("w");
+    pWatch->m_pDestroyed = &bDestroyed;
+    pKeep->AddChild(pWatch, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pKeep->GetDefaultButton()->Activate();
+    Step();
+    EXPECT_EQ(Runs, 2);
+    EXPECT_FALSE(bDestroyed);
+}
+
+TEST_F(MessageBoxes, LongTextIsWrappedAndTheFunctionAddsAModalBox)
+{
+    if (!UseFont(12.0f)) GTEST_SKIP() << "no DejaVu Sans";
+    std::string Long;
+    while (m_pFont->GetTextWidth(Long.c_str()) <= 600)
+        Long += "word ";
+    CJMessageBox* pBox = new (__FILE__, __LINE__) CJMessageBox("T", Long.c_str(), m_pScreen);
+    CJStatic* pText = nullptr;
+    for (CJWindow* p = pBox->GetFrontChild(); p && !pText; p = p->GetNextSibling())
+        pText = dynamic_cast<CJStatic*>(p);
+    ASSERT_NE(pText, nullptr);
+    EXPECT_NE(std::strchr(pText->GetTextChars(), '\n'), nullptr);
+    pBox->Destroy();
+
+    CProbe* pHere = Probe("here");
+    m_pScreen->AddChild(Sized(pHere, 0, 0, 50, 50), 0, nullptr, 0, 0, 0);
+    pHere->ShowMessageBox(CJString("Note"), CJString("Saved."));
+    CJWindow* pFront = m_pScreen->GetFrontChild();
+    ASSERT_NE(dynamic_cast<CJMessageBox*>(pFront), nullptr);
+    EXPECT_TRUE(pFront->IsModal());
+}

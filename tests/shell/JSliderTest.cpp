@@ -1,0 +1,114 @@
+// Tests of the slider, the spin control and the progress bar: steps and clamping, drags, notifications, the spin's
+// range and buttons, the bar's caption and fill, and the guarded empty ranges.
+#include "shell/windows/JSlider.h"
+
+#include "WindowTreeFixture.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JEdit.h"
+
+namespace
+{
+class CNotified : public CProbe
+{
+public:
+    using CProbe::CProbe;
+    void OnChildNotify(CJWindow* pFrom, int Code) override
+    {
+        if (pFrom && Code == 1) ++m_Changes;
+    }
+    int m_Changes = 0;
+};
+
+class Values : public WindowTree
+{
+protected:
+    void SetUp() override
+    {
+        WindowTree::SetUp();
+        m_pParent = new (__FILE__, __LINE__) CNotified("P", &m_Log);
+        m_pScreen->AddChild(Sized(m_pParent, 0, 0, 200, 150), 0, nullptr, 0, 0, 0);
+    }
+    CNotified* m_pParent = nullptr;
+};
+} // namespace
+
+TEST_F(Values, SliderStepsClampAndNotifyOnlyChanges)
+{
+    const struct
+    {
+        unsigned Count, Step, Expected;
+    } Steps[] = {{101, 0, 5}, {5, 0, 1}, {10, 3, 3}};
+    for (const auto& s : Steps)
+    {
+        CJSlider Slider(nullptr, s.Count, s.Step);
+        EXPECT_EQ(Slider.GetStep(), s.Expected) << s.Count;
+    }
+    CJSlider* pSlider = new (__FILE__, __LINE__) CJSlider(nullptr, 20, 5);
+    m_pParent->AddChild(pSlider, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pSlider->SetValue(3, 0);
+    EXPECT_EQ(m_pParent->m_Changes, 1);
+    pSlider->OnKeyDown(11);
+    EXPECT_EQ(pSlider->GetValue(), 0);
+    pSlider->SetValue(17, 1);
+    pSlider->OnKeyDown(12);
+    EXPECT_EQ(pSlider->GetValue(), 19);
+    pSlider->OnMouseWheel(1, CPoint());
+    EXPECT_EQ(pSlider->GetValue(), 19);
+    const int Changes = m_pParent->m_Changes;
+    pSlider->SetValue(19, 0);
+    EXPECT_EQ(m_pParent->m_Changes, Changes);
+
+    // Dragging beyond either end clamps; a slider too narrow for its thumb does not divide by zero.
+    pSlider->SetPositionAndSize(10, 10, 100, 20);
+    CPoint Zero;
+    pSlider->OnMouseDrag(CPoint(500, 15), &Zero, 1, nullptr);
+    EXPECT_EQ(pSlider->GetValue(), 19);
+    pSlider->OnMouseDrag(CPoint(-50, 15), &Zero, 1, nullptr);
+    EXPECT_EQ(pSlider->GetValue(), 0);
+    pSlider->SetSize(0, 20);
+    pSlider->OnMouseDrag(CPoint(50, 15), &Zero, 1, nullptr);
+    CJSlider Empty(nullptr, 0, 0);
+    Empty.SetSize(100, 20);
+    Empty.OnMouseDrag(CPoint(50, 15), &Zero, 1, nullptr);
+    EXPECT_EQ(Empty.GetValue(), 0);
+}
+
+TEST_F(Values, SpinStepsWithinItsRangeAndNotifies)
+{
+    CJSpin* pSpin = new (__FILE__, __LINE__) CJSpin(m_pParent);
+    m_pParent->AddChild(pSpin, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pSpin->SetRange(0.0f, 10.0f);
+    pSpin->SetText(CJString("9.5"));
+    pSpin->GetUpButton()->Activate();
+    EXPECT_FLOAT_EQ(pSpin->GetEdit()->GetTextAsFloat(), 10.0f);
+    EXPECT_EQ(m_pParent->m_Changes, 1);
+    pSpin->OnKeyDown(10); // Down
+    EXPECT_FLOAT_EQ(pSpin->GetEdit()->GetTextAsFloat(), 9.0f);
+    pSpin->SetRange(0.0f, 0.0f);
+    pSpin->SetStep(100.0f);
+    pSpin->OnMouseWheel(1, CPoint());
+    EXPECT_FLOAT_EQ(pSpin->GetEdit()->GetTextAsFloat(), 109.0f);
+    EXPECT_EQ(m_pParent->m_Changes, 3);
+}
+
+TEST_F(Values, ProgressBarFillsInProportionAndFormatsItsCaption)
+{
+    CJProgressBar* pBar = new (__FILE__, __LINE__) CJProgressBar(m_pParent, 200.0f);
+    m_pParent->AddChild(pBar, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    EXPECT_STREQ(pBar->GetTextChars(), "~CJProgressBar");
+    pBar->m_Format = CJString("%d of %d");
+    pBar->SetValue(49.5f);
+    EXPECT_STREQ(pBar->GetTextChars(), "50 of 200");
+    pBar->SetValue(50.0f);
+    pBar->SetTextColor(CColor(0, 0, 0, 0));
+    pBar->SetSelectionColor(0, 0, 255);
+    pBar->SetPositionAndSize(0, 0, 102, 30);
+    pBar->ClearText();
+    m_Frame.FillRect(CRect(0, 0, 200, 150), CColor(0, 0, 0, 255));
+    m_pScreen->Draw(&m_Frame);
+    EXPECT_EQ(Pixel(25, 15), 0x001F);
+    EXPECT_EQ(Pixel(27, 15), 0);
+    pBar->SetRange(5.0f, 5.0f); // an empty range shows an empty bar
+    pBar->SetValue(5.0f);
+    EXPECT_EQ(pBar->GetFraction(), 0.0f);
+}

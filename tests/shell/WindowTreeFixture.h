@@ -1,0 +1,187 @@
+// The window-tree fixture shared by the window toolkit tests: an off-screen frame under a screen window, driven by
+// synthetic mouse and keyboard state, and a probe window that records what reached it.
+#pragma once
+
+#include "shell/windows/JWindow.h"
+
+#include "blit/BlitType.h"
+#include "editors/LevelEditorState.h"
+#include "files/HalFolders.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
+#include "platform/HalSettings.h"
+#include "shell/GamePlugIn.h"
+#include "shell/KeyboardState.h"
+#include "shell/Message.h"
+#include "shell/MouseState.h"
+#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/JScrollBar.h"
+#include "shell/windows/JWindowAnimator.h"
+#include "shell/windows/SkinTheme.h"
+#include "support/HeadlessVideo.h"
+#include "support/TempDir.h"
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A window that records what reached it and can take presses (starting a capture).
+class CProbe : public CJWindow
+{
+public:
+    explicit CProbe(const char* Name, std::vector<std::string>* pLog = nullptr) : CJWindow(nullptr, Name), m_pLog(pLog)
+    {
+    }
+    ~CProbe() override
+    {
+        if (m_pDestroyed) *m_pDestroyed = true;
+    }
+    int OnMouseDrag(const CPoint&, CPoint*, u32, CSequence**) override
+    {
+        Log("drag");
+        return m_TakesPress;
+    }
+    void OnMouseDragEnd(const CPoint&) override { Log("dragend"); }
+    void OnCaptureLost(u32) override { Log("lost"); }
+    int Activate() override
+    {
+        Log("activate");
+        return 1;
+    }
+    int Copy(int Act) override
+    {
+        Log(Act ? "copy" : "cancopy");
+        return 1;
+    }
+    int Cut(int) override
+    {
+        Log("cut");
+        return 1;
+    }
+    int Paste(int) override
+    {
+        Log("paste");
+        return 1;
+    }
+    int Clear(int) override
+    {
+        Log("clear");
+        return 1;
+    }
+    int OnMouseRepeat(int, const CPoint&) override
+    {
+        Log("repeat");
+        return 1;
+    }
+    int WantsShortcutKey() override { return m_WantsKey; }
+    void Draw(CFrameInterface* pFrame) override
+    {
+        if (m_Fill) pFrame->FillRect(CRect(0, 0, GetContentWidth(), GetContentHeight()), m_FillColour);
+        CJWindow::Draw(pFrame);
+    }
+    void Log(const char* What)
+    {
+        if (m_pLog) m_pLog->push_back(std::string(GetTextChars()) + ":" + What);
+    }
+    std::vector<std::string>* m_pLog;
+    int m_TakesPress = 1;
+    int m_WantsKey = 1;
+    bool m_Fill = false;
+    CColor m_FillColour{255, 0, 0, 255};
+    bool* m_pDestroyed = nullptr;
+};
+
+inline std::string Order(CJWindow* pParent)
+{
+    std::string Text;
+    for (CJWindow* p = pParent->GetFrontChild(); p; p = p->GetNextSibling())
+        Text += p->GetTextChars();
+    return Text;
+}
+
+inline CJWindow* Sized(CJWindow* pWindow, int x, int y, int w, int h)
+{
+    pWindow->SetPositionAndSize(x, y, w, h);
+    return pWindow;
+}
+
+// A frame, the screen window over it, and the input state cleared; tests that need letters get a font.
+class WindowTree : public DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        ASSERT_TRUE(StartHeadlessVideo());
+        InitBlitters();
+        SetGameBitDepth(16);
+        m_Frame.Create(200, 150, 16);
+        MouseState::Instance().SetPositionFromEvent(0, 0);
+        MouseState::Instance().m_Buttons = 0;
+        MouseState::Instance().m_DoubleClicks = 0;
+        MouseState::Instance().m_Wheel = 0.0f;
+        SDL_SetModState(KMOD_NONE);
+        CJWindow::SetDefaultFont(nullptr);
+        m_pScreen = new (__FILE__, __LINE__) CScreenWindow(&m_Frame, nullptr);
+        Step(); // takes the initial button mask
+    }
+    void TearDown() override
+    {
+        m_pScreen->Destroy();
+        CJWindow::SetDefaultFont(nullptr);
+        CJWindow::SetWindowSettingsFile(nullptr);
+        SetLevelEditorOpenHook(nullptr);
+        SDL_SetModState(KMOD_NONE);
+        delete m_pFont;
+        DataRootTest::TearDown();
+    }
+    // A font for spacing and text; skips when the face is missing.
+    bool UseFont(float PointSize)
+    {
+        if (!std::filesystem::exists(kDejaVuSans)) return false;
+        std::filesystem::create_directories(PathOf("Data/Resources"));
+        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
+        LoadFontFaceList();
+        m_pFont = new (__FILE__, __LINE__) CFont;
+        m_pFont->SetPointSize(PointSize);
+        CJWindow::SetDefaultFont(m_pFont);
+        return true;
+    }
+    void Step() { m_pScreen->Update(1.0f / 60.0f); }
+    void MoveTo(int x, int y)
+    {
+        MouseState::Instance().SetPositionFromEvent(x, y);
+        Step();
+    }
+    void Press(int x, int y)
+    {
+        MouseState::Instance().SetPositionFromEvent(x, y);
+        MouseState::Instance().m_Buttons |= MouseState::kButtonLeft;
+        Step();
+    }
+    void Release(int x, int y)
+    {
+        MouseState::Instance().SetPositionFromEvent(x, y);
+        MouseState::Instance().m_Buttons &= ~static_cast<u32>(MouseState::kButtonLeft);
+        Step();
+    }
+    void Type(int Key)
+    {
+        KeyboardState::Instance().OnCharacterTyped(Key);
+        Step();
+    }
+    CProbe* Probe(const char* Name) { return new (__FILE__, __LINE__) CProbe(Name, &m_Log); }
+    u16 Pixel(int x, int y) { return static_cast<u16>(m_Frame.GetPixel(x, y)); }
+
+    CFrame m_Frame;
+    CScreenWindow* m_pScreen = nullptr;
+    CFont* m_pFont = nullptr;
+    std::vector<std::string> m_Log;
+};
+} // namespace
