@@ -1,5 +1,6 @@
 // Blit speed on 5-6-5 frames: the project's loops beside memcpy of the same bytes, SDL 1.2's SDL_BlitSurface and
 // pixman's pixman_image_composite, each pair printed as a ratio after the run.
+#include "RatioReporter.h"
 #include "blit/BlitAmplifyLight.h"
 #include "blit/BlitAsShadow.h"
 #include "blit/BlitFilterScale.h"
@@ -21,8 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace
@@ -564,55 +563,33 @@ BENCHMARK(BM_Thumbnail_pixman);
 BENCHMARK(BM_Light_ProjectRunLength);
 BENCHMARK(BM_Shadow_ProjectRunLength);
 
-// Keeps each run's time per iteration by name for the ratios.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override
-    {
-        for (const Run& R : Runs)
-            if (R.aggregate_name.empty() || R.aggregate_name == "median")
-                Times[R.run_name.function_name] = R.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(Runs);
-    }
-    std::map<std::string, double> Times;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    CRatioReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
     // Each line: how many times longer the other takes than the project (above 1: the project is faster).
-    const std::pair<const char*, const char*> Pairs[] = {
-        {"BM_Copy_memcpy", "BM_Copy_Project"},
-        {"BM_Copy_SDL", "BM_Copy_Project"},
-        {"BM_Copy_pixman", "BM_Copy_Project"},
-        {"BM_Key_SDL", "BM_Key_Project"},
-        {"BM_Key_SDL", "BM_Key_ProjectRunLength"},
-        {"BM_Half_SDL", "BM_Half_ProjectRunLength"},
-        {"BM_Alpha32_SDL", "BM_Alpha32_Project"},
-        {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
-        {"BM_Alpha32_SDL", "BM_Alpha32_ProjectRunLength"},
-        {"BM_Alpha32_pixman", "BM_Alpha32_ProjectRunLength"},
-        {"BM_Scale_SDL", "BM_Scale_Project"},
-        {"BM_Scale_pixman", "BM_Scale_Project"},
-        {"BM_Convert32_SDL", "BM_Convert32_Project"},
-        {"BM_Copy_memcpy", "BM_Gamma_Project"},
-        {"BM_Wrap_pixman", "BM_Wrap_Project"},
-        {"BM_Turned_pixman", "BM_Turned_Project"},
-        {"BM_Thumbnail_pixman", "BM_Thumbnail_Project"},
-        {"BM_Half_ProjectRunLength", "BM_Light_ProjectRunLength"},
-        {"BM_Half_ProjectRunLength", "BM_Shadow_ProjectRunLength"},
-    };
-    std::printf("\nTime of the reference / time of the project's blit (above 1: the project is faster)\n");
-    for (const auto& [Other, Project] : Pairs)
-    {
-        auto a = Reporter.Times.find(Other), b = Reporter.Times.find(Project);
-        if (a != Reporter.Times.end() && b != Reporter.Times.end() && b->second > 0)
-            std::printf("  %-20s / %-26s %6.2f\n", Other, Project, a->second / b->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {
+            {"BM_Copy_memcpy", "BM_Copy_Project"},
+            {"BM_Copy_SDL", "BM_Copy_Project"},
+            {"BM_Copy_pixman", "BM_Copy_Project"},
+            {"BM_Key_SDL", "BM_Key_Project"},
+            {"BM_Key_SDL", "BM_Key_ProjectRunLength"},
+            {"BM_Half_SDL", "BM_Half_ProjectRunLength"},
+            {"BM_Alpha32_SDL", "BM_Alpha32_Project"},
+            {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
+            {"BM_Alpha32_SDL", "BM_Alpha32_ProjectRunLength"},
+            {"BM_Alpha32_pixman", "BM_Alpha32_ProjectRunLength"},
+            {"BM_Scale_SDL", "BM_Scale_Project"},
+            {"BM_Scale_pixman", "BM_Scale_Project"},
+            {"BM_Convert32_SDL", "BM_Convert32_Project"},
+            {"BM_Copy_memcpy", "BM_Gamma_Project"},
+            {"BM_Wrap_pixman", "BM_Wrap_Project"},
+            {"BM_Turned_pixman", "BM_Turned_Project"},
+            {"BM_Thumbnail_pixman", "BM_Thumbnail_Project"},
+            {"BM_Half_ProjectRunLength", "BM_Light_ProjectRunLength"},
+            {"BM_Half_ProjectRunLength", "BM_Shadow_ProjectRunLength"},
+        },
+        "Time of the reference / time of the project's blit (above 1: the project is faster)");
 }

@@ -1,5 +1,6 @@
 // Presenting a picture of 200 small sprites through the dirty-rect frame (recording, repainting the drawn areas,
 // copying only the dirty cells) beside the same picture with whole-frame repaint and copy; ratios after the run.
+#include "RatioReporter.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
@@ -9,8 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace
@@ -138,37 +137,15 @@ BENCHMARK(BM_Picture_WholeFrame);
 BENCHMARK(BM_RecordAndCopy_DirtyCells);
 BENCHMARK(BM_Copy_WholeFrame);
 
-// Keeps each run's time per iteration by name for the ratios.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override
-    {
-        for (const Run& R : Runs)
-            if (R.aggregate_name.empty() || R.aggregate_name == "median")
-                Times[R.run_name.function_name] = R.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(Runs);
-    }
-    std::map<std::string, double> Times;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    CRatioReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    const std::pair<const char*, const char*> Pairs[] = {
-        {"BM_Picture_WholeFrame", "BM_Picture_DirtyRects"},
-        {"BM_Copy_WholeFrame", "BM_RecordAndCopy_DirtyCells"},
-    };
-    std::printf("\nTime of the whole-frame way / time with dirty rectangles (above 1: dirty rectangles are faster)\n");
-    for (const auto& [Whole, Dirty] : Pairs)
-    {
-        auto a = Reporter.Times.find(Whole), b = Reporter.Times.find(Dirty);
-        if (a != Reporter.Times.end() && b != Reporter.Times.end() && b->second > 0)
-            std::printf("  %-22s / %-28s %6.2f\n", Whole, Dirty, a->second / b->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {
+            {"BM_Picture_WholeFrame", "BM_Picture_DirtyRects"},
+            {"BM_Copy_WholeFrame", "BM_RecordAndCopy_DirtyCells"},
+        },
+        "Time of the whole-frame way / time with dirty rectangles (above 1: dirty rectangles are faster)");
 }
