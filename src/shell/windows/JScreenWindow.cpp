@@ -290,7 +290,12 @@ void CScreenWindow::ShowToolTip(int Floating, CJWindow* pFrom, int HighlightStar
         m_pTipOwner = nullptr;
         return;
     }
-    if (Text.IsNotEmpty() && Text.Compare(m_TipText) == 0) return;
+    if (Text.IsNotEmpty() && Text.Compare(m_TipText) == 0)
+    {
+        // The same tip asked for again: the latest asker owns it.
+        if (pFrom) m_pTipOwner = pFrom;
+        return;
+    }
     m_HighlightFlag = 0;
     m_TipText = CJString();
     m_TipLines = CJString();
