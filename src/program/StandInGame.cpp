@@ -7,8 +7,10 @@
 #include "frames/Color.h"
 #include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
+#include "program/WelcomeWindow.h"
 #include "shell/KeyboardState.h"
 #include "shell/ScreenFrame.h"
+#include "shell/windows/JScreenWindow.h"
 
 #include <SDL.h>
 
@@ -47,8 +49,12 @@ CStandInGame::CStandInGame() : CGameBase(1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 12.0
 {
     BuildFrames();
     m_Font.SetPointSize(16.0f);
-    // The root window covers the game frame; its tree is empty until menus exist.
+    // The textures before the first window: windows take the shared ones once.
+    PaintWindowTextures(&m_WindowTextures);
+    CJWindow::SetWindowTextureSource(nullptr, &m_WindowTextures);
+    // The root window covers the game frame.
     InitWindows(&m_Frame, &m_Font, nullptr);
+    if (CScreenWindow* pScreen = GetScreenWindow()) OpenWelcomeWindow(pScreen);
     m_DisplayFPS = true;
 }
 

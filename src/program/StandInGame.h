@@ -4,11 +4,12 @@
 #include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "frames/FrameList.h"
 #include "shell/GameBase.h"
 
 // STAND-IN: the game object belongs to the game, which is not built; this one runs the application base with a
-// background, a moving marker and the frame-rate line (always on), so the loop, the screen and the input can be seen
-// and tested. Escape quits.
+// background, a moving marker, the frame-rate line (always on) and a welcome window, so the loop, the screen, the
+// input and the window toolkit can be seen and tested. Escape quits.
 class CStandInGame : public CGameBase
 {
 public:
@@ -26,6 +27,7 @@ private:
     CDirtyRectFrame m_Frame;
     CFrame m_Background;
     CFont m_Font;
+    CFrameList m_WindowTextures;
     float m_MarkerX = 0.0f;
 };
 

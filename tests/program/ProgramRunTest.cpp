@@ -162,7 +162,7 @@ TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
     EXPECT_EQ(WaitForExit(Pid, 10), 42);
 }
 
-TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackground)
+TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWindow)
 {
     if (!IsProgramInPath("Xvfb") || !IsProgramInPath("xwd"))
         GTEST_SKIP() << "Xvfb or xwd is missing (Debian packages xvfb and x11-apps); the window is not checked";
@@ -221,20 +221,36 @@ TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackground)
     ASSERT_TRUE(Image.Read(Shot));
     ASSERT_GE(Image.Width, 800u);
     ASSERT_GE(Image.Height, 600u);
-    // Without a window manager the window sits at the top left; the background shows below the frame-rate line and
-    // away from the marker.
-    for (const unsigned Y : {60u, 300u, 500u})
-    {
+    // Without a window manager the window sits at the top left; the background shows below the frame-rate line,
+    // away from the marker and beside the welcome window in the middle.
+    auto IsBackground = [&](unsigned X, unsigned Y) {
         unsigned Red, Green, Blue;
-        Image.Pixel(400, Y, &Red, &Green, &Blue);
+        Image.Pixel(X, Y, &Red, &Green, &Blue);
         u8 R, G, B;
-        CStandInGame::GetBackgroundColor(400, static_cast<int>(Y), 600, &R, &G, &B);
+        CStandInGame::GetBackgroundColor(static_cast<int>(X), static_cast<int>(Y), 600, &R, &G, &B);
         // 5-6-5 pixels lose up to 8 steps a channel.
-        EXPECT_NEAR(static_cast<int>(Red), R, 9) << "at y " << Y;
-        EXPECT_NEAR(static_cast<int>(Green), G, 9) << "at y " << Y;
-        EXPECT_NEAR(static_cast<int>(Blue), B, 9) << "at y " << Y;
-    }
+        return std::abs(static_cast<int>(Red) - R) <= 9 && std::abs(static_cast<int>(Green) - G) <= 9 &&
+               std::abs(static_cast<int>(Blue) - B) <= 9;
+    };
+    EXPECT_TRUE(IsBackground(400, 60));
+    EXPECT_TRUE(IsBackground(40, 300));
+    EXPECT_TRUE(IsBackground(400, 500));
+    // The welcome window: its left edge on the middle row, its top above that, a stone-grey panel and a blue title
+    // band from the shared window textures.
+    unsigned Left = 40;
+    while (Left < 400 && IsBackground(Left, 300))
+        ++Left;
+    ASSERT_LT(Left, 400u) << "no window in the middle of the screen";
+    unsigned Top = 300;
+    while (Top > 60 && !IsBackground(Left + 5, Top - 1))
+        --Top;
+    ASSERT_GT(Top, 60u);
     unsigned Red, Green, Blue;
+    Image.Pixel(Left + 5, 300, &Red, &Green, &Blue);
+    EXPECT_TRUE(Red >= 100 && Red <= 180 && Green >= 100 && Green <= 180 && Blue >= 90 && Blue <= Red)
+        << "panel " << Red << " " << Green << " " << Blue;
+    Image.Pixel(Left + 5, Top + 6, &Red, &Green, &Blue);
+    EXPECT_TRUE(Red >= 40 && Blue >= Red + 50) << "title band " << Red << " " << Green << " " << Blue;
     Image.Pixel(900, 700, &Red, &Green, &Blue); // outside the window
     EXPECT_LT(Red + Green + Blue, 30u);
 }

@@ -9,6 +9,7 @@
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
+#include "shell/windows/JWindowClassicTheme.h"
 #include "platform/HalSettings.h"
 #include "shell/GamePlugIn.h"
 #include "shell/KeyboardState.h"

@@ -258,7 +258,6 @@ int CJButton::ShowToolTip(const CPoint& Point)
 
 void CJButton::Draw(CFrameInterface* pFrame)
 {
-    // STAND-IN: the classic theme makes no button skin yet, so a button without one draws only its children.
     if (m_pSkin) m_pSkin->Draw(pFrame);
     m_Flash = false;
     CJWindow::Draw(pFrame);

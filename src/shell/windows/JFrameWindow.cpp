@@ -1,6 +1,7 @@
 // Solid windows' clipboard routing and tip hiding; frame windows' set-up, controls, zones, moving and resizing.
 #include "shell/windows/JFrameWindow.h"
 
+#include "foundation/LocalizedText.h"
 #include "frames/Font.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"
@@ -10,11 +11,31 @@
 
 namespace
 {
+const CLocalizedString s_English("English", "In the following line, do not localize the word English. Instead, replace "
+                                            "English with the name of the local language.");
+const CLocalizedString s_Close("Close");
+const CLocalizedString s_OK("OK");
+
 bool Inside(const CRect& r, const CPoint& p)
 {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 } // namespace
+
+const CJString& GetLanguageName()
+{
+    return s_English;
+}
+
+const CJString& GetCloseText()
+{
+    return s_Close;
+}
+
+const CJString& GetOKText()
+{
+    return s_OK;
+}
 
 // --- solid window ---
 
@@ -70,6 +91,17 @@ CJFrameWindow::CJFrameWindow(CJWindow* pParent, const CJString& Title) : CJSolid
 CJFrameWindow::~CJFrameWindow()
 {
     delete m_pSkin;
+    m_pSkin = nullptr;
+    // A tip of this window or of one of its controls would outlive them on the screen.
+    if (CScreenWindow* pScreen = GetScreenWindow())
+    {
+        for (CJWindow* pOwner = pScreen->GetToolTipOwner(); pOwner; pOwner = pOwner->GetParent())
+        {
+            if (pOwner != this) continue;
+            pScreen->ClearToolTip();
+            break;
+        }
+    }
 }
 
 void CJFrameWindow::SetUpFrame()
@@ -103,7 +135,6 @@ CFont* CJFrameWindow::GetTitleFont()
 
 int CJFrameWindow::GetClientTop()
 {
-    // STAND-IN: the classic theme makes no frame-window skin yet; without one there is no title bar.
     return m_pSkin ? m_pSkin->GetTitleBarHeight() : 0;
 }
 
@@ -120,7 +151,7 @@ void CJFrameWindow::AddCloseButton()
     m_pCloseButton = new (__FILE__, __LINE__) CJButton(this, "X", nullptr);
     m_pCloseButton->SetSize(13, 13);
     m_pCloseButton->SetTabStop(false);
-    m_pCloseButton->SetToolTip("Close", 1);
+    m_pCloseButton->SetToolTip(&GetCloseText(), 1);
     AddChild(m_pCloseButton, 3, nullptr, 2, 2, kFlagNoGrow);
 }
 

@@ -9,6 +9,12 @@ class CJButton;
 class CJResize;
 class CJToggleRadioButton;
 
+// The toolkit's localised texts: the name of the current language, the close button's tip and the label of a message
+// box's default button.
+const CJString& GetLanguageName();
+const CJString& GetCloseText();
+const CJString& GetOKText();
+
 class CJSolidWindow : public CJWindow
 {
 public:

@@ -35,7 +35,8 @@ void CJMessageBox::SetUp(const CJString& Text, CJWindow* pPlacementWindow, const
     if (m_pFont && m_pFont->GetTextWidth(Text) > 500) Shown = m_pFont->WordWrap(Text, 500);
     CJStatic* pText = new (__FILE__, __LINE__) CJStatic(this, Shown);
     AddChild(pText, 1, nullptr, kDefault, kDefault, 0);
-    m_pDefaultButton = new (__FILE__, __LINE__) CJButton(this, ButtonLabel ? ButtonLabel : "OK", nullptr);
+    m_pDefaultButton =
+        new (__FILE__, __LINE__) CJButton(this, ButtonLabel ? CJString(ButtonLabel) : GetOKText(), nullptr);
     if (pCommand) m_pDefaultButton->SetCommand(bCloseOnCommand ? WithCloseRequest(pCommand) : pCommand);
     AddChild(m_pDefaultButton, 12, nullptr, kDefault, kDefault, 0);
     m_pDefaultButton->SetShortcutKey(13);

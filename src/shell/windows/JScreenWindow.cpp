@@ -90,6 +90,7 @@ void CScreenWindow::ForgetWindow(CJWindow* pWindow)
         if (Record.pRepeatWindow == pWindow) Record.pRepeatWindow = nullptr;
     }
     if (m_pStatusTextWindow == pWindow) m_pStatusTextWindow = nullptr;
+    if (m_pTipOwner == pWindow) m_pTipOwner = nullptr;
 }
 
 void CScreenWindow::ApplyCursor(CSequence* pCursor)
@@ -286,13 +287,21 @@ void CScreenWindow::ShowToolTip(int Floating, CJWindow* pFrom, int HighlightStar
         m_pStatusTextWindow->SetCaption(Text);
         m_TipText = CJString();
         m_TipLines = CJString();
+        m_pTipOwner = nullptr;
         return;
     }
-    if (Text.IsNotEmpty() && Text.Compare(m_TipText) == 0) return;
+    if (Text.IsNotEmpty() && Text.Compare(m_TipText) == 0)
+    {
+        // The same tip asked for again: the latest asker owns it.
+        if (pFrom) m_pTipOwner = pFrom;
+        return;
+    }
     m_HighlightFlag = 0;
     m_TipText = CJString();
     m_TipLines = CJString();
+    m_pTipOwner = nullptr;
     if (Text.IsEmpty() || !pFrom || !pFrom->GetFont()) return;
+    m_pTipOwner = pFrom;
     m_pTipFont = pFrom->GetFont();
     m_TipBackgroundColor = pFrom->GetBaseColor();
     m_TipOutlineColor = pFrom->GetTextColor();

@@ -50,6 +50,8 @@ public:
     }
     void ClearToolTip() { ShowToolTip(0, nullptr, CJString(), -1, -1); }
     const CJString& GetToolTipText() const { return m_TipText; }
+    // The window whose tip is shown; null when none is.
+    CJWindow* GetToolTipOwner() const { return m_pTipOwner; }
     bool GetToolTipRect(CRect* pOut) const;
     // Tips go into pWindow's text instead of floating: every tip with TakesEveryTip 1, else only non-floating ones.
     void SetStatusTextWindow(CJWindow* pWindow, int TakesEveryTip);
@@ -83,6 +85,7 @@ private:
     CJString m_TipText;
     CJString m_TipLines;
     CRect m_TipRect;
+    CJWindow* m_pTipOwner = nullptr;
     int m_HighlightFlag = 0;
     int m_HighlightOffset = 0;
     int m_HighlightStartX = 0;

@@ -6,6 +6,7 @@
 #include "shell/MouseState.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
+#include "shell/windows/JWindowClassicTheme.h"
 #include "shell/windows/SkinTheme.h"
 #include "foundation/Debug.h"
 
@@ -37,8 +38,7 @@ CSkinTheme* CJWindow::GetDefaultSkinTheme()
     if (!s_pDefaultTheme)
     {
         // Kept for the life of the program, like the themes of the skin-theme list.
-        static CJWindowClassicTheme s_ClassicTheme;
-        s_pDefaultTheme = &s_ClassicTheme;
+        s_pDefaultTheme = CJWindowClassicTheme::GetDefaultTheme();
     }
     return s_pDefaultTheme;
 }

@@ -1,4 +1,4 @@
-// CSkinTheme, the skin bases, the skin-theme list and the stand-in classic theme.
+// CSkinTheme, the skin bases and the skin-theme list.
 #include "shell/windows/SkinTheme.h"
 
 #include "shell/windows/JWindow.h"
@@ -7,7 +7,6 @@
 #include <algorithm>
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSkinTheme, CObject, 1.0f)
-IMPLEMENT_CLASS_INFO(CJWindowClassicTheme, CSkinTheme, 1.0f)
 
 CFont* CFrameWindowSkin::GetTitleFont()
 {
@@ -18,9 +17,4 @@ CSkinThemeList* GetSkinThemeList()
 {
     static CSkinThemeList s_List;
     return &s_List;
-}
-
-void CJWindowClassicTheme::ApplyToWindow(CJWindow* pWindow, CJWindow* pParent)
-{
-    if (pParent && pParent->GetFont()) pWindow->SetFont(pParent->GetFont());
 }

@@ -94,17 +94,3 @@ class CSkinThemeList : public CObjectArrayTemplate<CSkinTheme, CSkinThemeFileExt
 };
 
 CSkinThemeList* GetSkinThemeList();
-
-// STAND-IN: the classic theme's bevel look comes with the classic theme; until then this default theme copies the
-// parent's font and makes no skins (controls, which need them, come with it).
-class CJWindowClassicTheme : public CSkinTheme
-{
-    DECLARE_CLASS_INFO(CJWindowClassicTheme)
-    static void DeclareProperties() {}
-
-public:
-    void ApplyToWindow(CJWindow* pWindow, CJWindow* pParent) override;
-    CButtonSkin* CreateButtonSkin(CJButton*) override { return nullptr; }
-    CStaticTextSkin* CreateStaticTextSkin(CJWindow*) override { return nullptr; }
-    CFrameWindowSkin* CreateFrameWindowSkin(CJFrameWindow*) override { return nullptr; }
-};
