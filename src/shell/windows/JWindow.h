@@ -389,6 +389,22 @@ private:
 
 // Draws a 3D border inside pRect, as thick as the font's spacing unit. Edges: 1 left, 2 top, 4 right, 8 bottom.
 void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, int Style);
+// The same border in two given colours, at every depth.
+void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, const CColor& Light,
+               const CColor& Dark);
+
+// The bevel's tones on 16-, 24- and 32-bit depths (style 0 and the stronger style 1). A control drawn faded lowers
+// their alphas while it draws and puts them back.
+struct SBevelTones
+{
+    CColor m_Light, m_LightStrong, m_Dark, m_DarkStrong;
+};
+SBevelTones& GetBevelTones();
+// The bevel's 8-bit remap tables, blending every palette entry toward grey: 0 toward 40, 1 toward 80, 2 toward 200,
+// 3 toward 245.
+const u8* GetBevelRemap(int Index);
+// Builds them again from the game palette; the first window on an 8-bit screen does, and so must a palette change.
+void RebuildBevelRemaps();
 
 // The justification codes 0 "Justify Left", 1 "Justify Center", 2 "Justify Right" as a choice list.
 extern CCodeTableList g_JustificationCodeTable;
