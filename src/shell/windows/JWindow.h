@@ -230,6 +230,9 @@ public:
     int GetGap() const { return m_Gap; }
     void SetBorderMargin(int Margin) { m_BorderMargin = static_cast<s8>(Margin); }
     void SetGap(int Gap) { m_Gap = static_cast<s8>(Gap); }
+    // The default distance between children placed below one another; the gap until set.
+    int GetVerticalGap() const { return m_VerticalGap == kGapUnset ? m_Gap : m_VerticalGap; }
+    void SetVerticalGap(int Gap) { m_VerticalGap = static_cast<s8>(Gap); }
     int GetTextInset() const { return m_TextInset; }
     int GetUnderlineStart() const { return m_UnderlineStart; }
     int GetUnderlineLength() const { return m_UnderlineLength; }
@@ -349,6 +352,8 @@ protected:
     int m_DragDistance = 0;
     s8 m_BorderMargin = 0;
     s8 m_Gap = 0;
+    static constexpr s8 kGapUnset = -128;
+    s8 m_VerticalGap = kGapUnset;
     s8 m_TextInset = 0;
     int m_InterpretMarkers = 1;
     CFont* m_pFont = nullptr;
