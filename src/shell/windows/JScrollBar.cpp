@@ -135,8 +135,9 @@ void CJScrollBar::SetRange(float Min, float Max)
 {
     m_Min = Min;
     m_Max = Max;
-    LayoutThumb();
+    // Clamped before the layout: a thumb laid out at a position beyond the new range would stick out of the trough.
     m_Position = std::max(std::min(m_Position, m_Max), m_Min);
+    LayoutThumb();
 }
 
 void CJScrollBar::SetPosition(float Position, int Silent)
