@@ -128,6 +128,7 @@ TEST_F(ImageControls, AnImageCheckBoxDrawsItsBoxMarkAndLabelPicturesAndToggles)
     pBox->SetLabelOnImage(Picture(30, 3, 255, 0, 255));
     EXPECT_EQ(pBox->GetBoxSize(), 14u);
     EXPECT_EQ(pBox->GetHeight(), 12);
+    EXPECT_EQ(pBox->GetWidth(), 15); // the box, no caption without a font, and one pixel
     pBox->SetWidth(40);
     Add(pBox, 20, 20);
 
