@@ -3,6 +3,8 @@
 #include "shell/windows/JScrollBar.h"
 
 #include "WindowTreeFixture.h"
+#include "blit/Pixels.h"
+#include "frames/Palette.h"
 
 namespace
 {
@@ -140,4 +142,36 @@ TEST_F(ScrollBars, AWindowThatFitsGivesAnEmptyRange)
     EXPECT_EQ(Bar.GetMax(), 200.0f);
     EXPECT_EQ(Bar.GetPosition(), 120.0f);
     EXPECT_EQ(Bar.GetPageStep(), 100.0f);
+}
+
+TEST_F(ScrollBars, ANarrowedRangeKeepsTheThumbInsideTheTrough)
+{
+    CJScrollBar Bar(nullptr, 1);
+    Bar.SetPosition(1000.0f, 1);
+    Bar.SetRange(0.0f, 100.0f);
+    EXPECT_EQ(Bar.GetPosition(), 100.0f);
+    EXPECT_EQ(Bar.GetThumbRect().bottom, Bar.GetTroughRect().bottom);
+}
+
+TEST_F(ScrollBars, At8BitsTheTroughIsDarkenedThroughTheRemapTowardGrey80)
+{
+    // A palette of greys, entry i being grey i.
+    CPalette Saved;
+    Saved.Copy(GetGamePalette());
+    GetGamePalette().SetType(CPalette::kTypeRGB);
+    for (int i = 0; i < 256; ++i)
+        GetGamePalette().SetColor(i, static_cast<u8>(i), static_cast<u8>(i), static_cast<u8>(i));
+    RebuildBevelRemaps();
+    CJScrollBar Bar(nullptr, 1);
+    CFrame Frame;
+    Frame.Create(Bar.GetWidth(), Bar.GetHeight(), 8);
+    CColor Index;
+    Index.SetFromPaletteIndex(100);
+    Frame.FillRect(CRect(0, 0, Bar.GetWidth(), Bar.GetHeight()), Index);
+    SetGameBitDepth(8);
+    Bar.Draw(&Frame);
+    SetGameBitDepth(16);
+    EXPECT_EQ(Frame.GetPixel(7, 350), 90u); // halfway from 100 toward 80, below the thumb
+    GetGamePalette().Copy(Saved);
+    RebuildBevelRemaps();
 }

@@ -5,6 +5,8 @@
 #include "WindowTreeFixture.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
+#include "blit/Pixels.h"
+#include "frames/Palette.h"
 
 namespace
 {
@@ -111,4 +113,77 @@ TEST_F(Values, ProgressBarFillsInProportionAndFormatsItsCaption)
     pBar->SetRange(5.0f, 5.0f); // an empty range shows an empty bar
     pBar->SetValue(5.0f);
     EXPECT_EQ(pBar->GetFraction(), 0.0f);
+}
+
+namespace
+{
+// The 16-bit pixel that Tone leaves over Background.
+u16 Blended(const CColor& Background, const CColor& Tone)
+{
+    CFrame Reference;
+    Reference.Create(1, 1, 16);
+    Reference.FillRect(CRect(0, 0, 1, 1), Background);
+    Reference.FillRect(CRect(0, 0, 1, 1), Tone);
+    return static_cast<u16>(Reference.GetPixel(0, 0));
+}
+} // namespace
+
+TEST_F(Values, AFadedSliderDrawsItsBevelsAndGrooveInHalvedTones)
+{
+    if (!UseFont(16.0f)) GTEST_SKIP() << "no DejaVu Sans";
+    CJSlider Slider(nullptr, 10, 0);
+    Slider.SetSize(120, Slider.GetHeight());
+    const int Unit = m_pFont->GetHeight() / 5, Mid = Slider.GetHeight() / 2, TrackTop = 2 * Unit + 1;
+    const CColor Grey(128, 128, 128, 255);
+    CFrame Frame;
+    Frame.Create(Slider.GetWidth(), Slider.GetHeight(), 16);
+    auto DrawnAt = [&](int x, int y) {
+        Frame.FillRect(CRect(0, 0, Slider.GetWidth(), Slider.GetHeight()), Grey);
+        Slider.Draw(&Frame);
+        return static_cast<u16>(Frame.GetPixel(x, y));
+    };
+    // The thumb sits at the left end: the far right shows the track's top edge and the groove.
+    const int x = Slider.GetWidth() - Unit - 4;
+    EXPECT_EQ(DrawnAt(x, TrackTop), Blended(Grey, CColor(0, 0, 0, 160)));
+    EXPECT_EQ(DrawnAt(x, Mid), Blended(Grey, CColor(0, 0, 0, 160)));
+    EXPECT_EQ(DrawnAt(x, Mid + 1), Blended(Grey, CColor(255, 255, 255, 48)));
+    Slider.m_Greyed = 1;
+    EXPECT_EQ(DrawnAt(x, TrackTop), Blended(Grey, CColor(0, 0, 0, 80)));
+    EXPECT_EQ(DrawnAt(x, Mid), Blended(Grey, CColor(0, 0, 0, 80)));
+    EXPECT_EQ(DrawnAt(x, Mid + 1), Blended(Grey, CColor(255, 255, 255, 24)));
+    // Every other window's bevel gets its tones back.
+    const SBevelTones& Tones = GetBevelTones();
+    EXPECT_EQ(Tones.m_Light.GetAlpha(), 24);
+    EXPECT_EQ(Tones.m_LightStrong.GetAlpha(), 48);
+    EXPECT_EQ(Tones.m_Dark.GetAlpha(), 128);
+    EXPECT_EQ(Tones.m_DarkStrong.GetAlpha(), 160);
+}
+
+TEST_F(Values, At8BitsTheGrooveIsRemappedDarkerAndLighter)
+{
+    if (!UseFont(16.0f)) GTEST_SKIP() << "no DejaVu Sans";
+    CJSlider Slider(nullptr, 10, 0);
+    Slider.SetSize(120, Slider.GetHeight());
+    const int Unit = m_pFont->GetHeight() / 5, Mid = Slider.GetHeight() / 2;
+    // A palette of greys, entry i being grey i.
+    CPalette Saved;
+    Saved.Copy(GetGamePalette());
+    GetGamePalette().SetType(CPalette::kTypeRGB);
+    for (int i = 0; i < 256; ++i)
+        GetGamePalette().SetColor(i, static_cast<u8>(i), static_cast<u8>(i), static_cast<u8>(i));
+    RebuildBevelRemaps();
+    CFrame Frame;
+    Frame.Create(Slider.GetWidth(), Slider.GetHeight(), 8);
+    CColor Index;
+    Index.SetFromPaletteIndex(100);
+    Frame.FillRect(CRect(0, 0, Slider.GetWidth(), Slider.GetHeight()), Index);
+    SetGameBitDepth(8);
+    Slider.Draw(&Frame);
+    SetGameBitDepth(16);
+    const int x = Slider.GetWidth() - Unit - 4;
+    // Halfway toward grey 40 and toward grey 245.
+    EXPECT_EQ(Frame.GetPixel(x, Mid), 70u);
+    EXPECT_EQ(Frame.GetPixel(x, Mid + 1), 172u);
+    GetGamePalette().Copy(Saved);
+    RebuildBevelRemaps();
 }

@@ -78,3 +78,32 @@ TEST_F(Tabs, WideTabsAreSqueezedAndAClickTakesTheLaterOverlappingTab)
     pOne->SetSize(20, 100);
     EXPECT_EQ(pOne->FindPage(CJString("First page"))->GetHeight(), 100);
 }
+
+TEST_F(Tabs, SqueezedTabsAreCoveredByTheNextAndNeverPaintOverTheCurrentTab)
+{
+    if (!UseFont(12.0f)) GTEST_SKIP() << "no DejaVu Sans";
+    // Captions of spaces: the tabs draw only their bevels.
+    CJTabControl* pTabs = new (__FILE__, __LINE__) CJTabControl(nullptr);
+    m_pScreen->AddChild(Sized(pTabs, 0, 0, 120, 100), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    for (int i = 0; i < 3; ++i)
+        pTabs->AddPage(Sized(Probe("              "), 0, 0, 50, 40));
+    pTabs->SetPositionAndSize(0, 0, 120, 100);
+    pTabs->SelectPage(0u);
+    const CRect First = pTabs->GetTabRect(0), Second = pTabs->GetTabRect(1), Third = pTabs->GetTabRect(2);
+    const int Thickness = m_pFont->GetHeight() / 5;
+    ASSERT_LT(Second.left + Thickness, First.right - Thickness);
+    ASSERT_LT(Third.left + Thickness, Second.right - Thickness);
+
+    const CColor Grey(128, 128, 128, 255);
+    m_Frame.FillRect(CRect(0, 0, 200, 150), Grey);
+    const u16 Plain = Pixel(199, 149);
+    m_pScreen->Draw(&m_Frame);
+    const int y = pTabs->GetTabHeight() / 2;
+    // The second tab's lit left edge stays out of the current (first) tab...
+    EXPECT_EQ(Pixel(Second.left, y), Plain);
+    // ...and its shaded right edge lies under the third tab.
+    EXPECT_EQ(Pixel(Second.right - 1, y), Plain);
+    // The last tab shows its whole bevel.
+    EXPECT_NE(Pixel(Third.left, y), Plain);
+    EXPECT_NE(Pixel(Third.right - 1, y), Plain);
+}

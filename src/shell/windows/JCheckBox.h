@@ -31,6 +31,9 @@ public:
 
     bool m_BoxOnRight = false;
 
+protected:
+    void SetBoxSize(unsigned Size) { m_BoxSize = Size; }
+
 private:
     void InitCheckBox();
     int CaptionWidth();

@@ -135,8 +135,9 @@ void CJScrollBar::SetRange(float Min, float Max)
 {
     m_Min = Min;
     m_Max = Max;
-    LayoutThumb();
+    // Clamped before the layout: a thumb laid out at a position beyond the new range would stick out of the trough.
     m_Position = std::max(std::min(m_Position, m_Max), m_Min);
+    LayoutThumb();
 }
 
 void CJScrollBar::SetPosition(float Position, int Silent)
@@ -321,7 +322,11 @@ void CJScrollBar::DrawTrough(CFrameInterface* pFrame, const CRect& Rect, const C
 {
     if (IsEmptyRect(Rect)) return;
     DrawPart(pFrame, Rect, CJString(), Raised, true);
-    pFrame->FillRect(Rect, CColor(0, 0, 0, 128));
+    // Palette pixels cannot be blended: at 8 bits the trough darkens through the bevel's remap toward grey 80.
+    if (GetGameBitDepth() == 8)
+        pFrame->RemapRect(Rect, GetBevelRemap(1));
+    else
+        pFrame->FillRect(Rect, CColor(0, 0, 0, 128));
     DrawBevel(m_pFont, pFrame, &Rect, 0, 15, 0);
 }
 

@@ -31,6 +31,19 @@ int FontHeight(CFont* pFont)
 {
     return pFont ? pFont->GetHeight() : 0;
 }
+
+void SetToneAlpha(CColor& Tone, u32 Alpha)
+{
+    Tone.Set(Tone.GetRed(), Tone.GetGreen(), Tone.GetBlue(), Alpha);
+}
+
+void SetToneAlphas(SBevelTones& Tones, u32 Light, u32 LightStrong, u32 Dark, u32 DarkStrong)
+{
+    SetToneAlpha(Tones.m_Light, Light);
+    SetToneAlpha(Tones.m_LightStrong, LightStrong);
+    SetToneAlpha(Tones.m_Dark, Dark);
+    SetToneAlpha(Tones.m_DarkStrong, DarkStrong);
+}
 } // namespace
 
 // --- slider ---
@@ -145,18 +158,31 @@ void CJSlider::Draw(CFrameInterface* pFrame)
     CBlitType& Trans = GetBlitTrans();
     CBlitType& BlackBias = GetBlitBlackBias();
     const float SavedTrans = Trans.GetBlendLevel(), SavedBlackBias = BlackBias.GetBlendLevel();
+    SBevelTones& Tones = GetBevelTones();
     if (bFaded)
     {
         Trans.SetBlendLevel(0.4f);
         BlackBias.SetBlendLevel(0.6f);
+        SetToneAlphas(Tones, 12, 24, 64, 80);
     }
     const int h = FontHeight(m_pFont);
     const int Unit = h / 5;
     const CRect Track(0, 2 * Unit + 1, GetWidth(), GetHeight() - 2 * Unit - 1);
     DrawBevel(m_pFont, pFrame, &Track, 0, 15, 1);
     const int Mid = GetHeight() / 2;
-    pFrame->FillRect(CRect(Unit, Mid, GetWidth() - Unit + 1, Mid + 1), CColor(0, 0, 0, bFaded ? 80 : 160));
-    pFrame->FillRect(CRect(Unit, Mid + 1, GetWidth() - Unit + 1, Mid + 2), CColor(255, 255, 255, bFaded ? 24 : 48));
+    const CRect DarkRow(Unit, Mid, GetWidth() - Unit + 1, Mid + 1);
+    const CRect LightRow(Unit, Mid + 1, GetWidth() - Unit + 1, Mid + 2);
+    if (GetGameBitDepth() == 8)
+    {
+        // Palette pixels cannot be blended: the groove darkens and lightens through the bevel's remap tables.
+        pFrame->RemapRect(DarkRow, GetBevelRemap(0));
+        pFrame->RemapRect(LightRow, GetBevelRemap(3));
+    }
+    else
+    {
+        pFrame->FillRect(DarkRow, Tones.m_DarkStrong);
+        pFrame->FillRect(LightRow, Tones.m_LightStrong);
+    }
     CRect Thumb = GetThumbRect(CRect(0, 0, GetWidth(), GetHeight()));
     CFrame* pTexture = GetWindowTexture();
     if (!m_Transparent && pTexture)
@@ -169,6 +195,7 @@ void CJSlider::Draw(CFrameInterface* pFrame)
     {
         Trans.SetBlendLevel(SavedTrans);
         BlackBias.SetBlendLevel(SavedBlackBias);
+        SetToneAlphas(Tones, 24, 48, 128, 160);
     }
     CJWindow::Draw(pFrame);
 }

@@ -4,6 +4,7 @@
 #include "blit/BlitTrans.h"
 #include "frames/Font.h"
 #include "frames/FrameInterface.h"
+#include "frames/ProxyFrame.h"
 #include "shell/KeyboardState.h"
 #include "shell/windows/JButton.h"
 
@@ -146,20 +147,25 @@ void CJTabControl::Draw(CFrameInterface* pFrame)
     const u32 Count = m_Pages.GetNumItems();
     if (m_TabsShown)
     {
-        // STAND-IN: tabs are drawn in order without clipping to their neighbours, so squeezed tabs overlap in
-        // drawing order; the clip through the destination proxy is still to come.
         for (u32 i = 0; i < Count; ++i)
         {
             CRect r = m_TabRects[i];
             const bool bCurrent = i == m_CurrentPage;
             const int Inset = bCurrent ? m_TextInset : std::max(0, m_TextInset - static_cast<int>(m_Squeeze));
+            // Squeezed tabs overlap: each is covered by the one after it, and none paints over the current tab.
+            CRect Clip = m_TabRects[i];
+            if (!bCurrent && i + 1 < Count) Clip.right = m_TabRects[i + 1].left;
+            if (i == m_CurrentPage + 1) Clip.left = m_TabRects[m_CurrentPage].right;
+            if (Clip.right < Clip.left) Clip.right = Clip.left;
+            COffsetClippedProxyFrame Clipped(pFrame);
+            Clipped.SetClippingRect(Clip);
             if (!bCurrent)
             {
                 r.top += 1;
                 GetBlitTrans().SetBlendLevel(0.8f);
             }
-            DrawBevel(m_pFont, pFrame, &r, 1, 7, bCurrent ? 1 : 0);
-            if (m_pFont) m_pFont->DrawText(pFrame, r.left + Inset + 1, r.top + Inset + 1, m_Pages[i]->GetText(), 0);
+            DrawBevel(m_pFont, &Clipped, &r, 1, 7, bCurrent ? 1 : 0);
+            if (m_pFont) m_pFont->DrawText(&Clipped, r.left + Inset + 1, r.top + Inset + 1, m_Pages[i]->GetText(), 0);
             GetBlitTrans().SetBlendLevel(1.0f);
         }
     }

@@ -14,8 +14,8 @@ int Unit(CFont* pFont)
 
 CJToolPalette::CJToolPalette(CJWindow* pParent, int Orientation) : CJFrameWindow(pParent), m_Orientation(Orientation)
 {
-    // The base keeps one spacing for both directions: the horizontal one, the wider.
     SetGap(2 * Unit(m_pFont));
+    SetVerticalGap(Unit(m_pFont));
 }
 
 int CJToolPalette::GetClientTop()
@@ -40,8 +40,9 @@ void CJToolPalette::DrawFrameBackground(CFrameInterface* pFrame)
     const int w = GetWidth(), h = GetHeight();
     const CRect First = m_Orientation == 0 ? CRect(3, 1, 9, h - 1) : CRect(1, 3, w - 1, 9);
     const CRect Second = m_Orientation == 0 ? CRect(10, 1, 16, h - 1) : CRect(1, 10, w - 1, 16);
-    DrawBevel(m_pFont, pFrame, &First, 1, 15, 1);
-    DrawBevel(m_pFont, pFrame, &Second, 1, 15, 1);
+    // Two raised ridges lit in the text colour and shaded in the focus colour.
+    DrawBevel(m_pFont, pFrame, &First, 1, 15, m_TextColor, m_FocusColor);
+    DrawBevel(m_pFont, pFrame, &Second, 1, 15, m_TextColor, m_FocusColor);
 }
 
 CInputCaptureWindow::CInputCaptureWindow(CJWindow* pParent) : CJFrameWindow(pParent, CJString("Input Capture Window"))

@@ -448,6 +448,7 @@ void CJWindow::Place(int Placement, CJWindow* pReference, int x, int y, int Flag
     if (Placement == 8 && !m_pPrevSibling) Placement = 1;
     CJWindow* P = m_pParent;
     int mx;
+    bool bGapX = false;
     if (x == kDefault)
     {
         if (Placement <= 4 || Placement == 23)
@@ -455,17 +456,23 @@ void CJWindow::Place(int Placement, CJWindow* pReference, int x, int y, int Flag
         else if (Placement == 9 || Placement == 10 || Placement == 19 || Placement == 22)
             mx = 0;
         else
+        {
             mx = P ? P->m_Gap : 0;
+            bGapX = true;
+        }
     }
     else
         mx = ScaleMargin(x, Flags);
     int my;
     if (y == kDefault)
     {
+        // Where the vertical default is the parent's spacing, a parent with its own vertical gap gives that.
         if (Placement == 9 || Placement == 10)
-            my = P ? P->m_Gap : 0;
+            my = P ? P->GetVerticalGap() : 0;
         else if (Placement == 22)
             my = 1;
+        else if (bGapX)
+            my = P ? P->GetVerticalGap() : 0;
         else
             my = mx;
     }

@@ -230,6 +230,9 @@ public:
     int GetGap() const { return m_Gap; }
     void SetBorderMargin(int Margin) { m_BorderMargin = static_cast<s8>(Margin); }
     void SetGap(int Gap) { m_Gap = static_cast<s8>(Gap); }
+    // The default distance between children placed below one another; the gap until set.
+    int GetVerticalGap() const { return m_VerticalGap == kGapUnset ? m_Gap : m_VerticalGap; }
+    void SetVerticalGap(int Gap) { m_VerticalGap = static_cast<s8>(Gap); }
     int GetTextInset() const { return m_TextInset; }
     int GetUnderlineStart() const { return m_UnderlineStart; }
     int GetUnderlineLength() const { return m_UnderlineLength; }
@@ -349,6 +352,8 @@ protected:
     int m_DragDistance = 0;
     s8 m_BorderMargin = 0;
     s8 m_Gap = 0;
+    static constexpr s8 kGapUnset = -128;
+    s8 m_VerticalGap = kGapUnset;
     s8 m_TextInset = 0;
     int m_InterpretMarkers = 1;
     CFont* m_pFont = nullptr;
@@ -389,6 +394,22 @@ private:
 
 // Draws a 3D border inside pRect, as thick as the font's spacing unit. Edges: 1 left, 2 top, 4 right, 8 bottom.
 void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, int Style);
+// The same border in two given colours, at every depth.
+void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, const CColor& Light,
+               const CColor& Dark);
+
+// The bevel's tones on 16-, 24- and 32-bit depths (style 0 and the stronger style 1). A control drawn faded lowers
+// their alphas while it draws and puts them back.
+struct SBevelTones
+{
+    CColor m_Light, m_LightStrong, m_Dark, m_DarkStrong;
+};
+SBevelTones& GetBevelTones();
+// The bevel's 8-bit remap tables, blending every palette entry toward grey: 0 toward 40, 1 toward 80, 2 toward 200,
+// 3 toward 245.
+const u8* GetBevelRemap(int Index);
+// Builds them again from the game palette; the first window on an 8-bit screen does, and so must a palette change.
+void RebuildBevelRemaps();
 
 // The justification codes 0 "Justify Left", 1 "Justify Center", 2 "Justify Right" as a choice list.
 extern CCodeTableList g_JustificationCodeTable;

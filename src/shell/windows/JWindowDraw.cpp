@@ -38,10 +38,9 @@ CFrame* g_pInactiveTexture = nullptr;
 CFrame* g_pInactiveTitleTile = nullptr;
 // Remap tables of the 8-bit bevel: toward grey 40, 80, 200 and 245.
 u8 g_BevelRemap[4][256];
-const CColor g_BevelLight(255, 255, 255, 24);
-const CColor g_BevelLightStrong(255, 255, 255, 48);
-const CColor g_BevelDark(0, 0, 0, 128);
-const CColor g_BevelDarkStrong(0, 0, 0, 160);
+bool g_BevelRemapsBuilt = false;
+SBevelTones g_BevelTones{CColor(255, 255, 255, 24), CColor(255, 255, 255, 48), CColor(0, 0, 0, 128),
+                         CColor(0, 0, 0, 160)};
 CPerformanceMonitor g_FlushMonitor("FlushAllCachedWindows");
 CPerformanceMonitor g_ErasingMouseMonitor("EreasingMouse");
 
@@ -69,23 +68,48 @@ CFrame* FindTexture(CObjectFileArray* pList, const char* Name)
     return static_cast<CFrame*>(pList->GetItemObject(Index));
 }
 
-void BuildBevelRemaps()
+} // namespace
+
+void RebuildBevelRemaps()
 {
     const CPalette& Palette = GetGamePalette();
-    const u8* pTable = Palette.GetTable();
+    // The palette keeps its entries as blue, green, red: GetColor reads them in order.
+    const bool bHasColours = Palette.GetType() == CPalette::kTypeRGB && Palette.HasTable();
     const int Greys[4] = {40, 80, 200, 245};
     for (int t = 0; t < 4; ++t)
     {
         for (int i = 0; i < 256; ++i)
         {
+            u8 Red = 0, Green = 0, Blue = 0;
+            if (bHasColours) Palette.GetColor(i, Red, Green, Blue);
             // Halfway from the entry to the grey, matched back into the palette.
-            const int r = pTable ? (pTable[i * 3] + Greys[t]) / 2 : Greys[t];
-            const int g = pTable ? (pTable[i * 3 + 1] + Greys[t]) / 2 : Greys[t];
-            const int b = pTable ? (pTable[i * 3 + 2] + Greys[t]) / 2 : Greys[t];
+            const int r = bHasColours ? (Red + Greys[t]) / 2 : Greys[t];
+            const int g = bHasColours ? (Green + Greys[t]) / 2 : Greys[t];
+            const int b = bHasColours ? (Blue + Greys[t]) / 2 : Greys[t];
             CColor c(0, 0, 0, 255);
             c.SetForGamePalette(static_cast<u32>(r), static_cast<u32>(g), static_cast<u32>(b), 255);
             g_BevelRemap[t][i] = c.GetColor8();
         }
+    }
+    g_BevelRemapsBuilt = true;
+}
+
+namespace
+{
+
+// One ring per step from the outside in: top and left in the top-left tone, right and bottom in the other.
+template <class TTone> void WalkBevel(int Thickness, const CRect& Rect, int Raised, int Edges, TTone Tone)
+{
+    const bool bTopLeftLight = Raised != 0;
+    CRect r = Rect;
+    for (int Step = 0;; ++Step)
+    {
+        if (Edges & 2) Tone(CRect(r.left, r.top, r.right, r.top + 1), bTopLeftLight);
+        if (Edges & 1) Tone(CRect(r.left, r.top, r.left + 1, r.bottom), bTopLeftLight);
+        if (Edges & 4) Tone(CRect(r.right - 1, r.top + 1, r.right, r.bottom - 1), !bTopLeftLight);
+        if (Edges & 8) Tone(CRect(r.left + 1, r.bottom - 1, r.right, r.bottom), !bTopLeftLight);
+        if (r.right - r.left <= 2 || r.bottom - r.top <= 2 || Step + 1 >= Thickness) break;
+        r = CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     }
 }
 } // namespace
@@ -141,7 +165,7 @@ void CJWindow::LoadSharedTextures()
     }
     if (!g_pInactiveTexture) g_pInactiveTexture = g_pActiveTexture;
     if (!g_pInactiveTitleTile) g_pInactiveTitleTile = g_pTitleTile;
-    if (GetGameBitDepth() == 8) BuildBevelRemaps();
+    if (GetGameBitDepth() == 8) RebuildBevelRemaps();
 }
 
 void CJWindow::FlushAllCachedWindows()
@@ -297,28 +321,39 @@ void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Ra
 {
     const int Thickness = pFont ? pFont->GetHeight() / 5 : 0;
     if (Thickness <= 0 || pRect->right <= pRect->left || pRect->bottom <= pRect->top) return;
-    const bool b8Bit = GetGameBitDepth() == 8;
-    const CColor& Light = Style == 1 ? g_BevelLightStrong : g_BevelLight;
-    const CColor& Dark = Style == 1 ? g_BevelDarkStrong : g_BevelDark;
-    const u8* pLightRemap = g_BevelRemap[Style == 1 ? 3 : 2];
-    const u8* pDarkRemap = g_BevelRemap[Style == 1 ? 0 : 1];
-    const bool bTopLeftLight = Raised != 0;
-    auto Tone = [&](const CRect& r, bool bLight) {
-        if (b8Bit)
-            pFrame->RemapRect(r, bLight ? pLightRemap : pDarkRemap);
-        else
-            pFrame->FillRect(r, bLight ? Light : Dark);
-    };
-    CRect r = *pRect;
-    for (int Step = 0;; ++Step)
+    if (GetGameBitDepth() == 8)
     {
-        if (Edges & 2) Tone(CRect(r.left, r.top, r.right, r.top + 1), bTopLeftLight);
-        if (Edges & 1) Tone(CRect(r.left, r.top, r.left + 1, r.bottom), bTopLeftLight);
-        if (Edges & 4) Tone(CRect(r.right - 1, r.top + 1, r.right, r.bottom - 1), !bTopLeftLight);
-        if (Edges & 8) Tone(CRect(r.left + 1, r.bottom - 1, r.right, r.bottom), !bTopLeftLight);
-        if (r.right - r.left <= 2 || r.bottom - r.top <= 2 || Step + 1 >= Thickness) break;
-        r = CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+        const u8* pLightRemap = GetBevelRemap(Style == 1 ? 3 : 2);
+        const u8* pDarkRemap = GetBevelRemap(Style == 1 ? 0 : 1);
+        WalkBevel(Thickness, *pRect, Raised, Edges,
+                  [&](const CRect& r, bool bLight) { pFrame->RemapRect(r, bLight ? pLightRemap : pDarkRemap); });
+        return;
     }
+    const CColor& Light = Style == 1 ? g_BevelTones.m_LightStrong : g_BevelTones.m_Light;
+    const CColor& Dark = Style == 1 ? g_BevelTones.m_DarkStrong : g_BevelTones.m_Dark;
+    WalkBevel(Thickness, *pRect, Raised, Edges,
+              [&](const CRect& r, bool bLight) { pFrame->FillRect(r, bLight ? Light : Dark); });
+}
+
+void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, const CColor& Light,
+               const CColor& Dark)
+{
+    const int Thickness = pFont ? pFont->GetHeight() / 5 : 0;
+    if (Thickness <= 0 || pRect->right <= pRect->left || pRect->bottom <= pRect->top) return;
+    WalkBevel(Thickness, *pRect, Raised, Edges,
+              [&](const CRect& r, bool bLight) { pFrame->FillRect(r, bLight ? Light : Dark); });
+}
+
+SBevelTones& GetBevelTones()
+{
+    return g_BevelTones;
+}
+
+const u8* GetBevelRemap(int Index)
+{
+    // Built on first use too, so a depth switched to 8 bits after the first window still finds them.
+    if (!g_BevelRemapsBuilt) RebuildBevelRemaps();
+    return g_BevelRemap[std::clamp(Index, 0, 3)];
 }
 
 // --- layout ---
