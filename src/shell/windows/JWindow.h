@@ -389,6 +389,8 @@ private:
 
 // Draws a 3D border inside pRect, as thick as the font's spacing unit. Edges: 1 left, 2 top, 4 right, 8 bottom.
 void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, int Style);
+// Darkens Rect with the toolkit's shared dark shade: black at alpha 128; at 8 bits, the remap toward grey 80.
+void DrawDarkShade(CFrameInterface* pFrame, const CRect& Rect);
 
 // The justification codes 0 "Justify Left", 1 "Justify Center", 2 "Justify Right" as a choice list.
 extern CCodeTableList g_JustificationCodeTable;

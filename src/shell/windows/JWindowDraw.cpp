@@ -321,6 +321,15 @@ void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Ra
     }
 }
 
+void DrawDarkShade(CFrameInterface* pFrame, const CRect& Rect)
+{
+    if (Rect.right <= Rect.left || Rect.bottom <= Rect.top) return;
+    if (GetGameBitDepth() == 8)
+        pFrame->RemapRect(Rect, g_BevelRemap[1]);
+    else
+        pFrame->FillRect(Rect, g_BevelDark);
+}
+
 // --- layout ---
 
 void CJWindow::LayOutRow(CJWindow* pFirst, CJWindow* pLast, int LeftOffset, bool bAlignToBottom, bool bEqualizeWidths,
