@@ -136,6 +136,21 @@ TEST_F(Menus, PullDownStacksEquallyWideItemsAndSeparatorsNeverLeadOrRepeat)
     EXPECT_EQ(pImage->GetWidth(), m_pFont->GetTextWidth("Pic") + 3 * Inset);
     EXPECT_EQ(pImage->GetHeight(), m_pFont->GetHeight() + 2 * Inset);
     pImages->AddItem(pImage);
+
+    // With a picture the box is 32x32 whatever the picture's size; the picture is drawn at the inset.
+    CFrame Picture;
+    Picture.Create(10, 10, 16);
+    Picture.FillRect(CRect(0, 0, 10, 10), CColor(0, 0, 255, 255));
+    CJImageMenuItem* pPictured = new (__FILE__, __LINE__) CJImageMenuItem(pImages, &Picture, "Pic", nullptr);
+    EXPECT_EQ(pPictured->GetWidth(), m_pFont->GetTextWidth("Pic") + 3 * Inset + 32);
+    EXPECT_EQ(pPictured->GetHeight(), 32 + 2 * Inset);
+    pImages->AddItem(pPictured);
+    m_pHost->AddSiblingInFront(pImages, 5);
+    m_Frame.FillRect(CRect(0, 0, 200, 150), CColor(0, 0, 0, 255));
+    m_pScreen->DrawWindows();
+    const CRect r = pPictured->GetAbsoluteRect();
+    EXPECT_EQ(Pixel(r.left + Inset + 9, r.top + Inset + 9), 0x001F);
+    EXPECT_NE(Pixel(r.left + Inset + 10, r.top + Inset + 10), 0x001F);
     pImages->Destroy();
 }
 

@@ -229,9 +229,11 @@ void CJImageMenuItem::Draw(CFrameInterface* pFrame)
     const int Box = GetIconBox();
     if (m_pPicture)
     {
-        CRect Dest(m_TextInset, m_TextInset, m_TextInset + static_cast<int>(m_pPicture->GetWidth()),
-                   m_TextInset + static_cast<int>(m_pPicture->GetHeight()));
-        pFrame->Blit(m_pPicture, nullptr, &Dest, &GetBlitTrans());
+        CRect Source;
+        m_pPicture->GetRect(&Source);
+        CRect Dest = Source;
+        Dest.Offset(m_TextInset, m_TextInset);
+        pFrame->Blit(m_pPicture, &Source, &Dest, &GetBlitTrans());
     }
     DrawText(pFrame, 2 * m_TextInset + Box, m_TextInset + (Box - FontHeight(m_pFont)) / 2, 0);
     CJMenuItem::Draw(pFrame);
