@@ -127,6 +127,12 @@ TEST_F(Menus, PullDownStacksEquallyWideItemsAndSeparatorsNeverLeadOrRepeat)
     EXPECT_EQ(pWide->GetRect().top, pA->GetRect().bottom + 4);
     EXPECT_EQ(pMenu->GetWidth(), pWide->GetRect().right + 2);
     EXPECT_EQ(pMenu->GetHeight(), pWide->GetRect().bottom + 2);
+    // A shortcut key that is not in the text is shown as a label, and the item sized to it.
+    CJTextMenuItem* pKeyed = new (__FILE__, __LINE__) CJTextMenuItem(pMenu, "Go", nullptr, 'X');
+    EXPECT_STREQ(pKeyed->GetTextChars(), "Go (X)");
+    EXPECT_EQ(pKeyed->GetShortcutKey(), 'X');
+    EXPECT_EQ(pKeyed->GetWidth(), m_pFont->GetTextWidth("Go (X)") + 2 * pKeyed->GetTextInset());
+    pKeyed->Destroy();
     pMenu->Destroy();
 
     // An image item without picture is a text item whose text starts at twice the inset.

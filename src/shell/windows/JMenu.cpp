@@ -309,8 +309,9 @@ int CJMenu::CloseMenuChain()
     if (!m_pParent) return 0;
     if (!pOwner)
     {
-        // Deferred: one of this menu's items may be running its choice.
-        Show(false, 0);
+        // Deferred: one of this menu's items may be running its choice. Hidden at once, passing the focus on, so
+        // that it takes no more input meanwhile.
+        Show(false, 1);
         RequestClose();
         return 1;
     }
