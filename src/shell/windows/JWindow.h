@@ -410,6 +410,8 @@ SBevelTones& GetBevelTones();
 const u8* GetBevelRemap(int Index);
 // Builds them again from the game palette; the first window on an 8-bit screen does, and so must a palette change.
 void RebuildBevelRemaps();
+// Darkens Rect with the toolkit's shared dark shade: black at alpha 128; at 8 bits, the remap toward grey 80.
+void DrawDarkShade(CFrameInterface* pFrame, const CRect& Rect);
 
 // The justification codes 0 "Justify Left", 1 "Justify Center", 2 "Justify Right" as a choice list.
 extern CCodeTableList g_JustificationCodeTable;

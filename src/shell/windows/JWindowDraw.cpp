@@ -356,6 +356,15 @@ const u8* GetBevelRemap(int Index)
     return g_BevelRemap[std::clamp(Index, 0, 3)];
 }
 
+void DrawDarkShade(CFrameInterface* pFrame, const CRect& Rect)
+{
+    if (Rect.right <= Rect.left || Rect.bottom <= Rect.top) return;
+    if (GetGameBitDepth() == 8)
+        pFrame->RemapRect(Rect, GetBevelRemap(1));
+    else
+        pFrame->FillRect(Rect, CColor(0, 0, 0, 128));
+}
+
 // --- layout ---
 
 void CJWindow::LayOutRow(CJWindow* pFirst, CJWindow* pLast, int LeftOffset, bool bAlignToBottom, bool bEqualizeWidths,
