@@ -6,6 +6,7 @@
 #include "blit/BlitBlackBias.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
+#include "frames/FrameList.h"
 #include "object/ListFilter.h"
 #include "object/VirtualArray.h"
 #include "shell/windows/JHeader.h"
@@ -93,6 +94,20 @@ public:
     bool IsNodeSelectable(intptr_t Node) override { return m_Nodes[static_cast<size_t>(Node)].Selectable; }
     std::vector<SNode> m_Nodes{{"Root", -1}};
 };
+
+// A 32-bit TGA of opaque, non-black pixels but the first.
+std::string TGA32(int Width, int Height)
+{
+    std::string H(18, '\0');
+    H[2] = 2;
+    H[12] = static_cast<char>(Width);
+    H[14] = static_cast<char>(Height);
+    H[16] = 32;
+    H[17] = 8;
+    for (int i = 0; i < Width * Height; ++i)
+        H += std::string{static_cast<char>(3 * i), static_cast<char>(2 * i), static_cast<char>(i), '\xff'};
+    return H;
+}
 
 class CRefuseAll : public CListFilter
 {
@@ -535,4 +550,91 @@ TEST_F(ListBox, TheSelectionBarIsDrawnBehindTheSelectedRowOnly)
     const CPoint Selected = RowPoint(pList, 2), Other = RowPoint(pList, 1);
     EXPECT_EQ(Pixel(150, Selected.y), Green);
     EXPECT_NE(Pixel(150, Other.y), Green);
+}
+
+TEST_F(ListBox, IconsMissingFromTheTextureListDrawNothing)
+{
+    REQUIRE_FONT();
+    WriteFile("Data/Interface/Textures/File Icon.TGA", TGA32(6, 6));
+    WriteFile("Data/Interface/Textures/A Backdrop.TGA", TGA32(8, 8));
+    CFrameList Textures;
+    Textures.Init("Textures", "Interface/Textures", 0);
+    ASSERT_EQ(Textures.GetNumItems(), 2u);
+    CJWindow::SetWindowTextureSource(nullptr, &Textures);
+    CTestTree Tree;
+    const intptr_t Folder = Tree.Add("Folder", 0);
+    Tree.Add("inside", Folder);
+    Tree.Add("Leaf", 0);
+    Tree.Add("Other leaf", 0);
+    CTestList* pList = AddList(&Tree);
+    pList->m_bBorder = 0;
+    EXPECT_EQ(pList->GetIconWidth(), 6);
+    m_Frame.Fill(CColor(0, 0, 0, 255));
+    Draw();
+    // Icons are centred in the icon column at the row's middle; (1, 1) right and below of it is icon pixel 28.
+    const int m = m_pFont->GetHeight() / 5 + 1;
+    auto IconPixel = [&](int Row) {
+        CPoint p;
+        pList->GetRowPosition(Row, &p);
+        return Pixel(10 + m + 3 + 1, 20 + p.y + pList->GetRowHeight() / 2 + 1);
+    };
+    EXPECT_EQ(IconPixel(0), 0); // the folder icons are missing: nothing, not another frame
+    EXPECT_NE(IconPixel(1), 0);
+    EXPECT_NE(IconPixel(2), 0);
+    CJWindow::SetWindowTextureSource(nullptr, nullptr);
+}
+
+TEST_F(ListBox, CutOffRowsAndDescriptionsShowAsTipsAndAOneRowListTakesTheWheelAsKeys)
+{
+    REQUIRE_FONT();
+    m_Items.Add("Short", 0u);
+    m_Items.Add("A name far too long to fit into this narrow list", 0u);
+    m_Items.Add("Described", 0u);
+    m_Items.SetItemDescription(2, CJString("What it is"));
+    CTestList* pList = AddList(&m_Items, 0);
+    pList->SetSize(60, 120);
+    pList->ShowToolTip(RowPoint(pList, 1));
+    EXPECT_EQ(m_pScreen->GetToolTipText().Compare(m_Items.GetItemNameString(1)), 0);
+    pList->ShowToolTip(RowPoint(pList, 2));
+    EXPECT_EQ(m_pScreen->GetToolTipText().Compare("What it is"), 0);
+    pList->ShowToolTip(RowPoint(pList, 0));
+    EXPECT_NE(m_pScreen->GetToolTipText().Compare("Short"), 0);
+
+    pList->SetVisibleRows(1);
+    ASSERT_EQ(pList->GetNumVisibleRows(), 1u);
+    pList->SelectRow(1, 1);
+    pList->OnMouseWheel(-1, RowPoint(pList, 0));
+    EXPECT_EQ(pList->GetSelection(), 2);
+    pList->OnMouseWheel(1, RowPoint(pList, 0));
+    EXPECT_EQ(pList->GetSelection(), 1);
+}
+
+TEST_F(ListBox, RowFieldsAreDrawnInTheirHeaderColumnsOnly)
+{
+    REQUIRE_FONT();
+    m_Items.Add("WWW\tMMM", 0u);
+    CTestList* pList = AddList(&m_Items, 0);
+    pList->m_bBorder = 0;
+    CJHeader* pHeader = new (__FILE__, __LINE__) CJHeader(m_pParent);
+    pHeader->AddColumn(CJString("A"), 40, nullptr, 0, 1, 0);
+    pHeader->AddColumn(CJString("B"), 40, nullptr, 0, 1, 0);
+    pHeader->AddColumn(CJString("C"), 40, nullptr, 0, 1, 0);
+    pHeader->UpdateColumnPositions();
+    pList->SetHeader(pHeader);
+    m_Frame.Fill(CColor(0, 0, 0, 255));
+    Draw();
+    const int m = m_pFont->GetHeight() / 5 + 1;
+    auto Lit = [&](int From, int To) {
+        int n = 0;
+        for (int x = From; x < To; ++x)
+            for (int y = 20; y < 20 + m + pList->GetRowHeight(); ++y)
+                n += Pixel(x, y) != 0;
+        return n;
+    };
+    // Each field starts at its column and is clipped to it: "WWW" is wider than 40 pixels at this size.
+    EXPECT_GT(Lit(10 + m, 10 + m + 40), 0);
+    EXPECT_GT(Lit(10 + m + 40, 10 + m + 80), 0);
+    EXPECT_EQ(Lit(10 + m + 80, 10 + m + 120), 0);
+    pList->SetHeader(nullptr);
+    delete pHeader;
 }

@@ -22,34 +22,7 @@ namespace
 // Reaches past any clip edge that is not being narrowed.
 constexpr int kFar = 1 << 24;
 
-enum
-{
-    kOpenFolderIcon,
-    kClosedFolderIcon,
-    kFileIcon,
-    kNumIcons
-};
-const char* const kIconNames[kNumIcons] = {"Folder Open Icon", "Folder Closed Icon", "File Icon"};
-
-// The icons' indexes in the window texture list, looked up once per list (-2: not yet).
-CObjectFileArray* g_pIconList = nullptr;
-int g_IconIndex[kNumIcons] = {-2, -2, -2};
-
-CFrame* GetIcon(int Which)
-{
-    CObjectFileArray* pList = CJWindow::GetTextureSource();
-    if (!pList) return nullptr;
-    if (pList != g_pIconList)
-    {
-        g_pIconList = pList;
-        std::fill(std::begin(g_IconIndex), std::end(g_IconIndex), -2);
-    }
-    if (g_IconIndex[Which] == -2) g_IconIndex[Which] = pList->Find(kIconNames[Which], -1);
-    // A name missing from the list draws no icon.
-    if (g_IconIndex[Which] < 0) return nullptr;
-    // STAND-IN: the item's keep-loaded flag is set here once the object arrays keep per-item usage records.
-    return static_cast<CFrame*>(pList->GetItemObject(g_IconIndex[Which]));
-}
+const char* const kIconNames[] = {"Folder Open Icon", "Folder Closed Icon", "File Icon"};
 
 u32 DepthBit(unsigned Depth)
 {
@@ -693,6 +666,22 @@ void CJListBox::DrawPassingConnector(CFrameInterface* pFrame, int x, int y, int,
 {
     const int cx = x + GetIndentWidth() / 2;
     pFrame->DrawLine(cx, y, cx, y + RowHeight(), m_BackgroundColor);
+}
+
+CFrame* CJListBox::GetIcon(int Which)
+{
+    CObjectFileArray* pList = GetTextureSource();
+    if (!pList) return nullptr;
+    if (pList != m_pIconList)
+    {
+        m_pIconList = pList;
+        std::fill(std::begin(m_IconIndex), std::end(m_IconIndex), -2);
+    }
+    if (m_IconIndex[Which] == -2) m_IconIndex[Which] = pList->Find(kIconNames[Which], -1);
+    // A name missing from the list draws no icon.
+    if (m_IconIndex[Which] < 0) return nullptr;
+    // STAND-IN: the item's keep-loaded flag is set here once the object arrays keep per-item usage records.
+    return static_cast<CFrame*>(pList->GetItemObject(m_IconIndex[Which]));
 }
 
 void CJListBox::DrawIcon(CFrameInterface* pFrame, int Which, int cx, int cy)

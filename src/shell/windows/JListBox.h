@@ -11,6 +11,7 @@
 class CJHeader;
 class CJScrollBar;
 class CListFilter;
+class CObjectFileArray;
 class CVirtualArray;
 
 // One shown item, in display order; copied by value.
@@ -184,6 +185,15 @@ protected:
     int FindItemInArray(const CJString& Text, int Start, int* pOffset);
     void FindNextMatch();
     static int CompareRows(const void* pA, const void* pB);
+    enum
+    {
+        kOpenFolderIcon,
+        kClosedFolderIcon,
+        kFileIcon,
+        kNumIcons
+    };
+    // The icon's frame in the window texture list, looked up once per list; null when the list lacks it.
+    CFrame* GetIcon(int Which);
     void DrawIcon(CFrameInterface* pFrame, int Which, int cx, int cy);
 
     CArrayPOD<CListBoxRow> m_Rows;
@@ -205,6 +215,8 @@ protected:
     CJHeader* m_pHeader = nullptr;
     CJScrollBar* m_pScrollBar = nullptr;
     CVirtualTreeToVirtualArrayBridge m_Bridge;
+    CObjectFileArray* m_pIconList = nullptr;
+    int m_IconIndex[kNumIcons] = {-2, -2, -2}; // -2: not looked up yet
 
     static int s_bInDoubleClick;
 
