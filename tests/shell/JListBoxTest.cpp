@@ -638,3 +638,34 @@ TEST_F(ListBox, RowFieldsAreDrawnInTheirHeaderColumnsOnly)
     pList->SetHeader(nullptr);
     delete pHeader;
 }
+
+TEST_F(ListBox, SortingAnOpenTreeKeepsEachFolderWithItsEntries)
+{
+    REQUIRE_FONT();
+    CTestTree Tree;
+    const intptr_t A = Tree.Add("A", 0);
+    const intptr_t A1 = Tree.Add("a1", A);
+    const intptr_t A2 = Tree.Add("a2", A);
+    const intptr_t B = Tree.Add("B", 0);
+    const intptr_t B1 = Tree.Add("b1", B);
+    const intptr_t B2 = Tree.Add("b2", B);
+    const intptr_t C = Tree.Add("C", 0);
+    CTestList* pList = AddList(&Tree);
+    pList->ExpandAll();
+    pList->SetSelection(B1, 1);
+    CJHeader Header(nullptr);
+    Header.AddColumn(CJString("Name"), 100, nullptr, 0, 1, 1);
+    pList->SetHeader(&Header);
+    pList->Sort();
+    EXPECT_EQ(Nodes(pList), (std::vector<intptr_t>{C, B, B2, B1, A, A2, A1}));
+    EXPECT_EQ(pList->GetSelectedItem(), B1);
+    // The last entry of each level is marked as such under its folder's marks.
+    EXPECT_EQ(pList->GetRow(4).LastChildMask, 1u); // A, now last at the top
+    EXPECT_EQ(pList->GetRow(6).LastChildMask, 3u); // a1, last in A
+    EXPECT_EQ(pList->GetRow(3).LastChildMask, 2u); // b1, last in B
+    EXPECT_EQ(pList->GetRow(0).LastChildMask, 0u);
+    pList->Collapse(1);
+    EXPECT_EQ(Nodes(pList), (std::vector<intptr_t>{C, B, A, A2, A1}));
+    EXPECT_EQ(pList->GetSelectedItem(), B);
+    pList->SetHeader(nullptr);
+}

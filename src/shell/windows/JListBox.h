@@ -118,7 +118,8 @@ public:
     void SelectLastItem();
     int GetSelection() const { return m_Selection; }
 
-    // Sorting by the header's column when there is one.
+    // Sorting by the header's column when there is one. In a tree with open folders each folder's entries are
+    // sorted among themselves and stay below it.
     void SetHeader(CJHeader* pHeader);
     CJHeader* GetHeader() const { return m_pHeader; }
     void Sort();
@@ -185,6 +186,11 @@ protected:
     int FindItemInArray(const CJString& Text, int Start, int* pOffset);
     void FindNextMatch();
     static int CompareRows(const void* pA, const void* pB);
+    // Fills the sort context from this list for its lifetime and restores the one before.
+    struct SSortScope;
+    // Appends the rows of [First, End) (one level of siblings with their open subtrees) to Out in sorted order,
+    // each sibling group's last entry marked as last under the inherited mask.
+    void SortSiblings(u32 First, u32 End, u32 InheritedMask, CArrayPOD<CListBoxRow>& Out);
     enum
     {
         kOpenFolderIcon,

@@ -10,7 +10,9 @@
 #include "shell/windows/JHeader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <type_traits>
 
 namespace
 {
@@ -486,9 +488,101 @@ void CJListBox::SetHeader(CJHeader* pHeader)
     if (pHeader) pHeader->SetClickCommand(JNEW CObjectFunctionCommand<CJListBox>(this, &CJListBox::Sort));
 }
 
+struct CJListBox::SSortScope
+{
+    explicit SSortScope(CJListBox* pList)
+        : pTree(s_pSortTree), Column(s_SortColumn), ByColumn(s_bSortByColumn), Numeric(s_bSortNumeric),
+          Descending(s_bSortDescending), pFunction(s_pSortCompareFunction)
+    {
+        CJHeader* pHeader = pList->m_pHeader;
+        s_pSortTree = pList->m_pTree;
+        s_SortColumn = pHeader ? pHeader->m_SortColumn : 0;
+        s_bSortByColumn = 0;
+        s_bSortNumeric = 0;
+        s_bSortDescending = 0;
+        s_pSortCompareFunction = pList->m_pCompareFunction;
+        if (pHeader && s_SortColumn >= 0 && static_cast<unsigned>(s_SortColumn) < pHeader->GetNumColumns())
+        {
+            s_bSortByColumn = 1;
+            s_bSortNumeric = pHeader->IsColumnNumeric(s_SortColumn) ? 1 : 0;
+            s_bSortDescending = pHeader->GetColumnSortDescending(s_SortColumn) == 1;
+        }
+    }
+    // The whole context is put back, so a sort run from inside a compare callback leaves the outer one intact.
+    ~SSortScope()
+    {
+        s_pSortTree = pTree;
+        s_SortColumn = Column;
+        s_bSortByColumn = ByColumn;
+        s_bSortNumeric = Numeric;
+        s_bSortDescending = Descending;
+        s_pSortCompareFunction = pFunction;
+    }
+    SSortScope(const SSortScope&) = delete;
+    SSortScope& operator=(const SSortScope&) = delete;
+
+    CVirtualTree* pTree;
+    int Column, ByColumn, Numeric, Descending;
+    ListBoxCompareFunction pFunction;
+};
+
+namespace
+{
+// A sibling with the rows of its open subtree, [Start, End) of the table; the row comes first so that the row
+// comparison can read it.
+struct SSibling
+{
+    CListBoxRow Row;
+    u32 Start;
+    u32 End;
+};
+static_assert(std::is_standard_layout_v<SSibling> && offsetof(SSibling, Row) == 0, "compared as a row");
+} // namespace
+
 void CJListBox::Sort()
 {
-    SortRange(0, static_cast<int>(m_Rows.GetNumItems()));
+    const u32 Count = m_Rows.GetNumItems();
+    bool bOpenTree = false;
+    for (u32 i = 0; i < Count && !bOpenTree; ++i)
+        bOpenTree = m_Rows[i].Depth != m_Rows[0].Depth;
+    if (!bOpenTree)
+    {
+        SortRange(0, static_cast<int>(Count));
+        return;
+    }
+    if (m_Sorted != 1 || !m_pTree) return;
+    const intptr_t SelectedNode = GetRowNode(m_Selection);
+    CArrayPOD<CListBoxRow> Sorted;
+    Sorted.Reserve(Count);
+    {
+        SSortScope Scope(this);
+        SortSiblings(0, Count, 0, Sorted);
+    }
+    for (u32 i = 0; i < Count; ++i)
+        m_Rows[i] = Sorted[i];
+    m_Selection = FindNodeRow(SelectedNode);
+}
+
+void CJListBox::SortSiblings(u32 First, u32 End, u32 InheritedMask, CArrayPOD<CListBoxRow>& Out)
+{
+    const unsigned Depth = m_Rows[First].Depth;
+    CArrayPOD<SSibling> Siblings;
+    for (u32 i = First; i < End; ++i)
+    {
+        if (m_Rows[i].Depth > Depth && Siblings.GetNumItems() > 0) continue; // inside the previous sibling's subtree
+        if (Siblings.GetNumItems() > 0) Siblings[Siblings.GetNumItems() - 1].End = i;
+        Siblings.Add(SSibling{m_Rows[i], i, End});
+    }
+    if (Siblings.GetNumItems() > 1) std::qsort(&Siblings[0], Siblings.GetNumItems(), sizeof(SSibling), CompareRows);
+    const u32 Bit = Depth < 32 ? 1u << Depth : 0u;
+    for (u32 k = 0; k < Siblings.GetNumItems(); ++k)
+    {
+        const SSibling Sibling = Siblings[k];
+        CListBoxRow Row = Sibling.Row;
+        Row.LastChildMask = InheritedMask | (k + 1 == Siblings.GetNumItems() ? Bit : 0u);
+        Out.Add(Row);
+        if (Sibling.End > Sibling.Start + 1) SortSiblings(Sibling.Start + 1, Sibling.End, Row.LastChildMask, Out);
+    }
 }
 
 void CJListBox::SortRange(int First, int Count)
@@ -499,34 +593,10 @@ void CJListBox::SortRange(int First, int Count)
     // The selection follows its item, not its row number.
     const bool bSelectionInside = m_Selection >= First && m_Selection < First + Count;
     const intptr_t SelectedNode = bSelectionInside ? m_Rows[static_cast<u32>(m_Selection)].Node : -1;
-
-    // The whole context is saved, so a sort run from inside a compare callback leaves the outer one intact.
-    CVirtualTree* const pSavedTree = s_pSortTree;
-    const int SavedColumn = s_SortColumn, SavedByColumn = s_bSortByColumn, SavedNumeric = s_bSortNumeric,
-              SavedDescending = s_bSortDescending;
-    const ListBoxCompareFunction pSavedFunction = s_pSortCompareFunction;
-
-    s_pSortTree = m_pTree;
-    s_SortColumn = m_pHeader ? m_pHeader->m_SortColumn : 0;
-    s_bSortByColumn = 0;
-    s_bSortNumeric = 0;
-    s_bSortDescending = 0;
-    s_pSortCompareFunction = m_pCompareFunction;
-    if (m_pHeader && s_SortColumn >= 0 && static_cast<unsigned>(s_SortColumn) < m_pHeader->GetNumColumns())
     {
-        s_bSortByColumn = 1;
-        s_bSortNumeric = m_pHeader->IsColumnNumeric(s_SortColumn) ? 1 : 0;
-        s_bSortDescending = m_pHeader->GetColumnSortDescending(s_SortColumn) == 1;
+        SSortScope Scope(this);
+        std::qsort(&m_Rows[static_cast<u32>(First)], static_cast<size_t>(Count), sizeof(CListBoxRow), CompareRows);
     }
-    std::qsort(&m_Rows[static_cast<u32>(First)], static_cast<size_t>(Count), sizeof(CListBoxRow), CompareRows);
-
-    s_pSortTree = pSavedTree;
-    s_SortColumn = SavedColumn;
-    s_bSortByColumn = SavedByColumn;
-    s_bSortNumeric = SavedNumeric;
-    s_bSortDescending = SavedDescending;
-    s_pSortCompareFunction = pSavedFunction;
-
     if (bSelectionInside)
         for (int r = First; r < First + Count; ++r)
             if (m_Rows[static_cast<u32>(r)].Node == SelectedNode) m_Selection = r;
