@@ -238,6 +238,8 @@ public:
     int GetUnderlineLength() const { return m_UnderlineLength; }
     u32 GetCapturedButtons() const { return m_CapturedButtons; }
     bool IsCloseRequested() const { return m_CloseRequested != 0; }
+    // The section LoadSettings named, null before it ran.
+    const CJString* GetSettingsSection() const { return m_HasSettingsSection ? &m_SettingsSection : nullptr; }
 
     // Text helpers.
     void SetText(const char* Text) { SetText(CJString(Text)); }
@@ -270,6 +272,7 @@ public:
     void DrawChildren(CFrameInterface* pFrame, int Layer);
     static void SetWindowTextureSource(CObjectFileArray* pIconList, CObjectFileArray* pTextureList);
     static CObjectFileArray* GetIconSource() { return s_pIconSource; }
+    static CObjectFileArray* GetTextureSource() { return s_pTextureSource; }
     static void FlushAllCachedWindows();
     static bool IsRedrawAllSet() { return s_RedrawAll != 0; }
     static bool IsDefaultDrawOrder() { return true; }
