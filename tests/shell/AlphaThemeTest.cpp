@@ -9,6 +9,7 @@
 #include "shell/windows/JButton.h"
 #include "properties/PObjectProperty.h"
 #include "shell/windows/JFrameWindow.h"
+#include "shell/windows/JStatic.h"
 #include "shell/windows/SkinBorder.h"
 #include "support/RunLengthFrames.h"
 
@@ -172,6 +173,18 @@ TEST_F(AlphaTheme, FontsFallBackToTheGeneralFontAndBadIndexesToTheDefault)
         EXPECT_EQ(m_pOptions->GetStaticTextFont(), m_pFont) << Bad;
         EXPECT_EQ(m_pOptions->GetWindowHeadingFont(), m_pFont) << Bad;
     }
+}
+
+TEST_F(AlphaTheme, StaticTextsTakeTheStaticTextFont)
+{
+    const int Static = AddFont("Static", 9.0f);
+    auto* pPlain = new (__FILE__, __LINE__) CJStatic(m_pScreen, "A");
+    m_pScreen->AddChild(pPlain, 0, nullptr, 0, 0, kNoGrowPixels);
+    EXPECT_EQ(pPlain->GetFont(), m_pFont);
+    m_pOptions->m_StaticTextFont = Static;
+    auto* pStatic = new (__FILE__, __LINE__) CJStatic(m_pScreen, "A");
+    m_pScreen->AddChild(pStatic, 0, nullptr, 0, 0, kNoGrowPixels);
+    EXPECT_EQ(pStatic->GetFont(), g_FontList.GetItem(Static));
 }
 
 TEST_F(AlphaTheme, ThemeTextKeepsItsSkinDataAndBorders)
@@ -347,6 +360,24 @@ TEST_F(AlphaTheme, MissingBordersAndOptionsDrawNothingAndDoNotCrash)
     AddButton(pWindow, "B", 5, 5, 20, 12);
     Draw();
     EXPECT_EQ(Pixel(50, 50), C16(9, 9, 9));
+
+    // Frame indexes the frame list does not hold (a binary file names a frame that is gone) draw nothing.
+    auto* pBorder = JNEW CAlphaSkinBorder;
+    pBorder->SetPropertiesToDefaults();
+    pProperty->SetObject(m_pOptions, pBorder);
+    const int Tile = AddFrame("Tile", Solid(8, 8, 0, 0, 255));
+    pBorder->m_BackgroundTexture = Tile;
+    for (s32* p = &pBorder->m_TopLeftAlpha; p <= &pBorder->m_SpecialTopRightHighlight; ++p)
+        *p = (p - &pBorder->m_TopLeftAlpha) % 2 ? -1 : Tile + 1000;
+    pBorder->m_TopLeftAlpha = pBorder->m_TopLeftHighlight = -1;
+    Draw();
+    EXPECT_EQ(Pixel(50, 50), C16(0, 0, 255));
+    EXPECT_EQ(Pixel(20, 20), C16(0, 0, 255));
+    pBorder->m_BackgroundTexture = -1;
+    Draw();
+    // The fill colour (translucent white), not the list's first frame.
+    EXPECT_NE(Pixel(50, 50), C16(1, 1, 1));
+    EXPECT_GT(Pixel(50, 50), C16(9, 9, 9));
 
     const std::string Text = "CJWindowAlphaTheme\n{\n\tOptions=\n}\n";
     std::unique_ptr<CObject> pRead(CObject::CreateFromText(Text.data(), static_cast<int>(Text.size())));
