@@ -392,3 +392,19 @@ TEST_F(AlphaTheme, MissingBordersAndOptionsDrawNothingAndDoNotCrash)
     pBareWindow->Destroy();
     m_pScreen->SetSkinTheme(m_pTheme);
 }
+
+TEST_F(AlphaTheme, OutlandishSpacingFromASkinFileStaysWithinReach)
+{
+    m_pOptions->m_WindowContentsOffsetWhenTitlePresent = 0x7FFFFFFF;
+    m_pOptions->m_WindowHeadingOffset = 0x7FFFFFFF;
+    m_pOptions->m_SpaceAroundText = 0x7FFFFFFF;
+    WindowBorder()->m_TopSideOffset = WindowBorder()->m_BottomSideOffset = 0x7FFFFFFF;
+    WindowBorder()->m_LeftSideOffset = WindowBorder()->m_RightSideOffset = -0x7FFFFFFF;
+    WindowBorder()->m_BackgroundTexture = AddFrame("Tile", Solid(8, 8, 0, 0, 255));
+    WindowBorder()->m_BottomRightAlpha = AddFrame("Corner", Solid(4, 4, 1, 1, 1, -4, -4));
+    ButtonBorder()->m_TextureMargin = -0x7FFFFFFF;
+    CJFrameWindow* pWindow = AddFrameWindow("Title", 60, 40);
+    AddButton(pWindow, "B", 5, 5, 20, 12);
+    EXPECT_EQ(pWindow->GetClientTop(), 4096);
+    Draw();
+}

@@ -340,7 +340,9 @@ CJWindowAlphaButtonSkin::CJWindowAlphaButtonSkin(CJWindowAlphaTheme* pTheme, CJB
 {
     pButton->SetOutline(false);
     // Also the inset every window made from now on starts with.
-    if (CAlphaSkinData* pOptions = pTheme->GetOptions()) pButton->SetDefaultTextInset(pOptions->m_SpaceAroundText);
+    // The factor comes from a skin file; the inset is a byte, so no larger factor means anything.
+    if (CAlphaSkinData* pOptions = pTheme->GetOptions())
+        pButton->SetDefaultTextInset(std::clamp(pOptions->m_SpaceAroundText, -127, 127));
 }
 
 int CJWindowAlphaButtonSkin::OnMessage(CMessage* pMessage)
@@ -458,7 +460,7 @@ void CJWindowAlphaFrameWindowSkin::DrawDecoration(CFrameInterface* pDest)
     // A title may rise above the window.
     CClipScope Clip(pDest);
     Clip.RaiseTop(100);
-    pFont->DrawText(pDest, Rect.Width() / 2, pOptions->m_WindowHeadingOffset + 5, Title, 1);
+    pFont->DrawText(pDest, Rect.Width() / 2, Sane(pOptions->m_WindowHeadingOffset) + 5, Title, 1);
 }
 
 CFont* CJWindowAlphaFrameWindowSkin::GetTitleFont()
@@ -472,7 +474,7 @@ int CJWindowAlphaFrameWindowSkin::GetTitleBarHeight()
     if (m_pWindow->GetText().IsEmpty()) return 0;
     CAlphaSkinData* pOptions = m_pTheme->GetOptions();
     if (pOptions && pOptions->m_WindowContentsOffsetWhenTitlePresent != -1)
-        return pOptions->m_WindowContentsOffsetWhenTitlePresent;
+        return Sane(pOptions->m_WindowContentsOffsetWhenTitlePresent);
     // Tall enough for the title drawn in the heading font.
     CFont* pFont = GetTitleFont();
     const int h = pFont ? pFont->GetHeight() : 0;
