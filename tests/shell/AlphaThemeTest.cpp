@@ -408,3 +408,26 @@ TEST_F(AlphaTheme, OutlandishSpacingFromASkinFileStaysWithinReach)
     EXPECT_EQ(pWindow->GetClientTop(), 4096);
     Draw();
 }
+
+TEST_F(AlphaTheme, ThemesLoadFromTheSkinThemeFolder)
+{
+    m_pOptions->m_Margin = 3;
+    WriteFile("Data/Resources/Blue.JWindowSkin", TextOf(m_pTheme));
+    // A border of a class that is not a border, and a file that is not a theme.
+    WriteFile("Data/Resources/Odd.JWindowSkin",
+              "CJWindowAlphaTheme\n{\n\tOptions=CAlphaSkinData\n\t{\n\t\tWindow Border=CAlphaSkinData\n\t\t{\n\t\t}\n"
+              "\t\tMargin=4\n\t}\n}\n");
+    WriteFile("Data/Resources/Stray.JWindowSkin", "CAlphaSkinBorder\n{\n}\n");
+    CSkinThemeList List;
+    List.Init("Skin Themes", "Resources", 0);
+    ASSERT_EQ(List.GetNumItems(), 3u);
+    CSkinTheme* pBlue = List.GetItemByName("Blue");
+    ASSERT_TRUE(pBlue && pBlue->IsA(CJWindowAlphaTheme::SGetClassInfo()));
+    CAlphaSkinData* pData = static_cast<CJWindowAlphaTheme*>(pBlue)->GetOptions();
+    ASSERT_TRUE(pData);
+    EXPECT_EQ(pData->m_Margin, 3);
+
+    // Refused with a message naming the file; the list goes on without it.
+    EXPECT_EQ(List.GetItemByName("Odd"), nullptr);
+    EXPECT_EQ(List.GetItemByName("Stray"), nullptr);
+}
