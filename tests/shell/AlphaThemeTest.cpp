@@ -431,3 +431,21 @@ TEST_F(AlphaTheme, ThemesLoadFromTheSkinThemeFolder)
     EXPECT_EQ(List.GetItemByName("Odd"), nullptr);
     EXPECT_EQ(List.GetItemByName("Stray"), nullptr);
 }
+
+TEST_F(AlphaTheme, CornerMasksTakeTheTextureAsItLiesUnderThem)
+{
+    // Columns alternate red and green from the window's left edge; the bottom right mask must keep the pattern.
+    CFrame* pStripes = Solid(2, 1, 255, 0, 0);
+    pStripes->SetPixel(1, 0, CColor(0, 255, 0, 255));
+    WindowBorder()->m_BackgroundTexture = AddFrame("Stripes", pStripes);
+    CFrame* pMask = JNEW CFrame;
+    // Distinct values make copy runs, which take the texture pixel by pixel (a fill run takes one colour).
+    MakeRunLength16(*pMask, 3, 3, std::vector<u16>{1, 2, 3, 4, 5, 6, 7, 8, 9});
+    pMask->SetOffset(-3, -3);
+    WindowBorder()->m_BottomRightAlpha = AddFrame("Mask", pMask);
+    AddFrameWindow("", 61, 40); // (20, 20) to (81, 60) on the screen: the corner at an odd column
+    Draw();
+    for (int x = 74; x < 81; ++x)
+        for (int y : {50, 58})
+            EXPECT_EQ(Pixel(x, y), x % 2 ? C16(0, 255, 0) : C16(255, 0, 0)) << x << "," << y;
+}
