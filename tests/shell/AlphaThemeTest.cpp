@@ -449,3 +449,21 @@ TEST_F(AlphaTheme, CornerMasksTakeTheTextureAsItLiesUnderThem)
         for (int y : {50, 58})
             EXPECT_EQ(Pixel(x, y), x % 2 ? C16(0, 255, 0) : C16(255, 0, 0)) << x << "," << y;
 }
+
+TEST_F(AlphaTheme, OverlappingStripsRunUnderTheCornerPieces)
+{
+    CAlphaSkinBorder* b = WindowBorder();
+    b->m_BackgroundTexture = AddFrame("Tile", Solid(8, 8, 0, 0, 255));
+    CFrame* pCorner = Solid(3, 3, 255, 0, 0);
+    pCorner->SetPixel(0, 0, CColor(CColor::kBlackIndexZero)); // a hole in the corner piece
+    b->m_TopLeftHighlight = AddFrame("TL", pCorner);
+    b->m_TopCenterHighlight = AddFrame("T", Solid(1, 2, 128, 0, 0));
+    AddFrameWindow("", 60, 40);
+    Draw();
+    EXPECT_EQ(Pixel(20, 20), C16(0, 0, 255)) << "the strip starts beside the corner";
+    EXPECT_EQ(Pixel(21, 20), C16(255, 0, 0));
+    b->m_bOverlapCorners = 1;
+    Draw();
+    EXPECT_EQ(Pixel(20, 20), C16(128, 0, 0)) << "the strip shows through the corner's hole";
+    EXPECT_EQ(Pixel(21, 20), C16(255, 0, 0)) << "the corner is drawn over the strip";
+}
