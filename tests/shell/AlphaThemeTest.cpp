@@ -467,3 +467,46 @@ TEST_F(AlphaTheme, OverlappingStripsRunUnderTheCornerPieces)
     EXPECT_EQ(Pixel(20, 20), C16(128, 0, 0)) << "the strip shows through the corner's hole";
     EXPECT_EQ(Pixel(21, 20), C16(255, 0, 0)) << "the corner is drawn over the strip";
 }
+
+TEST_F(AlphaTheme, ButtonImagesFollowTheButtonState)
+{
+    WindowBorder()->m_BackgroundTexture = AddFrame("Tile", Solid(8, 8, 0, 0, 255));
+    ButtonBorder()->m_BackgroundColor.Set(0, 0, 200, 255);
+    CJFrameWindow* pWindow = AddFrameWindow("", 120, 90);
+    CJButton* pButton = AddButton(pWindow, "", 10, 40, 20, 20); // (30, 60) to (50, 80) on the screen
+    CFrame* pNormal = Solid(6, 6, 255, 0, 0);
+    CFrame* pPushed = Solid(6, 6, 0, 255, 0);
+    CFrame* pHover = Solid(6, 6, 255, 255, 0);
+    CFrame* pDisabled = Solid(8, 8, 255, 255, 255);
+    pButton->SetImage(pNormal, 0, 0);
+    pButton->SetImage(pPushed, 1, 0); // a pushed image takes the inset away
+    pButton->SetPositionAndSize(10, 40, 20, 20);
+    Draw();
+    EXPECT_EQ(Pixel(32, 62), C16(255, 0, 0));
+    EXPECT_EQ(Pixel(45, 75), C16(0, 0, 200)) << "the border's panel";
+    pButton->SetState(1);
+    Draw();
+    EXPECT_EQ(Pixel(32, 62), C16(0, 255, 0));
+    pButton->SetState(0);
+
+    pButton->SetDisabledImage(pDisabled);
+    pButton->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(Pixel(37, 67), C16(255, 255, 255)) << "the disabled image under the normal one";
+    pButton->SetEnabled(true);
+
+    // A button with a hover image draws no border, and the hover image while the pointer is over it.
+    pButton->SetImages(pNormal, pPushed, pHover, 0, 0, 0);
+    pButton->SetPositionAndSize(10, 40, 20, 20);
+    Draw();
+    EXPECT_EQ(Pixel(45, 75), C16(0, 0, 255));
+    EXPECT_EQ(Pixel(32, 62), C16(255, 0, 0));
+    MoveTo(33, 63); // over the image: such buttons are hit by their picture
+    Draw();
+    EXPECT_EQ(Pixel(32, 62), C16(255, 255, 0));
+    pButton->SetImages(nullptr, nullptr, nullptr, 0, 0, 0);
+    delete pNormal;
+    delete pPushed;
+    delete pHover;
+    delete pDisabled;
+}
