@@ -78,6 +78,8 @@ bool RunQuitSequence()
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->StopAllSounds();
     SetApplicationShuttingDown();
     if (g_pQuitHook) g_pQuitHook();
+    // SDL_Quit frees the video surface: the screen must not keep it (a later surface can reuse its address).
+    GetScreenFrame()->AttachSurface(nullptr);
     SDL_Quit();
     if (!g_pExit) _exit(0);
     g_pExit(0);
