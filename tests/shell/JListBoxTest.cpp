@@ -669,3 +669,39 @@ TEST_F(ListBox, SortingAnOpenTreeKeepsEachFolderWithItsEntries)
     EXPECT_EQ(pList->GetSelectedItem(), B);
     pList->SetHeader(nullptr);
 }
+
+TEST_F(ListBox, AHeaderAndItsListMayGoInEitherOrder)
+{
+    FillThousand();
+    auto MakeHeader = [&] {
+        CJHeader* pHeader = new (__FILE__, __LINE__) CJHeader(m_pParent);
+        m_pParent->AddChild(pHeader, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow | CJWindow::kFlagPixels);
+        pHeader->SetPositionAndSize(10, 0, 150, 18);
+        pHeader->AddColumn(CJString("Name"), 150, nullptr, 0, 1, 0);
+        return pHeader;
+    };
+    // The list goes first: a later click on the header sorts nothing and touches nothing.
+    CJHeader* pHeader = MakeHeader();
+    CTestList* pList = AddList(&m_Items, 1);
+    pList->SetHeader(pHeader);
+    delete pList;
+    Press(40, 8);
+    Release(40, 8);
+
+    // The header goes first: the list draws and sorts without it.
+    pList = AddList(&m_Items, 1);
+    pList->SetHeader(pHeader);
+    delete pHeader;
+    EXPECT_EQ(pList->GetHeader(), nullptr);
+    Draw();
+    pList->Sort();
+
+    // A header moved to another list no longer names the first.
+    pHeader = MakeHeader();
+    CTestList* pOther = AddList(&m_Items, 1);
+    pList->SetHeader(pHeader);
+    pOther->SetHeader(pHeader);
+    EXPECT_EQ(pList->GetHeader(), nullptr);
+    delete pHeader;
+    EXPECT_EQ(pOther->GetHeader(), nullptr);
+}

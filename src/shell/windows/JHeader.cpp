@@ -1,5 +1,6 @@
 // The column header: columns and their widths, divider dragging, title clicks, drawing and saved widths.
 #include "shell/windows/JHeader.h"
+#include "shell/windows/JListBox.h"
 
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
@@ -51,6 +52,7 @@ CJHeader::CJHeader(CJWindow* pParent) : CJWindow(pParent, "~CJHeader"), m_Divide
 
 CJHeader::~CJHeader()
 {
+    if (m_pLinkedList) m_pLinkedList->m_pHeader = nullptr;
     delete m_pClickCommand;
     delete m_pWidthCommand;
     for (u32 i = m_Columns.GetNumItems(); i-- > 0;)

@@ -5,6 +5,7 @@
 #include "shell/windows/JWindow.h"
 
 class CCommand;
+class CJListBox;
 class COffsetClippedProxyFrame;
 
 // Narrows a window frame's clipping to Rect (content coordinates) for its lifetime, then restores it. Frames that
@@ -103,4 +104,9 @@ private:
     int m_PressedColumn = -1;
     CCommand* m_pClickCommand = nullptr;
     CCommand* m_pWidthCommand = nullptr;
+    // The list that sorts on this header's clicks (CJListBox::SetHeader). Neither owns the other, so whichever
+    // goes first clears the other's link.
+    CJListBox* m_pLinkedList = nullptr;
+
+    friend class CJListBox;
 };

@@ -48,7 +48,9 @@ CJListBox::CJListBox(CJWindow* pParent, CVirtualTree* pTree, CListFilter* pFilte
 
 CJListBox::~CJListBox()
 {
-    // The automatic scroll bar is a child: the base deletes it. The header and the source are not owned.
+    // The automatic scroll bar is a child: the base deletes it. The header and the source are not owned; the header
+    // loses its sort command, which names this list.
+    SetHeader(nullptr);
     m_Rows.FreeAll();
 }
 

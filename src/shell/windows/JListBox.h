@@ -36,6 +36,8 @@ typedef int (*ListBoxCompareFunction)(int Column, const char* A, const char* B, 
 // height + 2u, indent 4u. The source is not owned and must outlive the list's use of it.
 class CJListBox : public CJWindow
 {
+    friend class CJHeader;
+
 public:
     // A width in font units of 999999 lets the width follow the content.
     CJListBox(CJWindow* pParent, CVirtualArray* pArray, CListFilter* pFilter, int WidthInFontUnits, int Sorted);
@@ -218,7 +220,7 @@ protected:
     int m_bLayoutActive = 0;
     int m_bTreeMode = 0;
     unsigned m_RowSpacing = 0;
-    CJHeader* m_pHeader = nullptr;
+    CJHeader* m_pHeader = nullptr; // linked both ways: see CJHeader::m_pLinkedList
     CJScrollBar* m_pScrollBar = nullptr;
     CVirtualTreeToVirtualArrayBridge m_Bridge;
     CObjectFileArray* m_pIconList = nullptr;

@@ -484,8 +484,18 @@ int CJListBox::ShowToolTip(const CPoint& Point)
 
 void CJListBox::SetHeader(CJHeader* pHeader)
 {
+    if (pHeader == m_pHeader) return;
+    if (m_pHeader)
+    {
+        m_pHeader->m_pLinkedList = nullptr;
+        m_pHeader->SetClickCommand(nullptr);
+    }
     m_pHeader = pHeader;
-    if (pHeader) pHeader->SetClickCommand(JNEW CObjectFunctionCommand<CJListBox>(this, &CJListBox::Sort));
+    if (!pHeader) return;
+    // A header sorts one list: the one it served before lets go of it.
+    if (pHeader->m_pLinkedList) pHeader->m_pLinkedList->m_pHeader = nullptr;
+    pHeader->m_pLinkedList = this;
+    pHeader->SetClickCommand(JNEW CObjectFunctionCommand<CJListBox>(this, &CJListBox::Sort));
 }
 
 struct CJListBox::SSortScope
