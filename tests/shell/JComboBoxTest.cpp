@@ -253,14 +253,21 @@ TEST_F(ComboBox, APressOutsideCancelsWhileAnotherWindowTakingTheFocusKeepsTheBro
     EXPECT_EQ(pCombo->GetDropDown(), nullptr);
     EXPECT_EQ(m_Log, Notes(2));
 
-    Type(kF4);
-    Type(kDown);
-    Type(kDown);
-    m_pScreen->ActivateChild(pOther);
-    EXPECT_EQ(pCombo->GetDropDown(), nullptr);
-    EXPECT_EQ(pCombo->GetSelectedItem(), 6);
-    EXPECT_EQ(m_pScreen->GetFrontChild(), pOther);
-    EXPECT_TRUE(pOther->HasFocus());
+    // Another window taking the focus closes the drop-down, also the window right behind it (the combo's own).
+    for (CJWindow* pTaker : {static_cast<CJWindow*>(m_pParent), static_cast<CJWindow*>(pOther)})
+    {
+        m_pScreen->ActivateChild(m_pParent);
+        pCombo->SetSelection(4, 1);
+        Type(kF4);
+        Type(kDown);
+        Type(kDown);
+        m_pScreen->ActivateChild(pTaker);
+        EXPECT_EQ(pCombo->GetDropDown(), nullptr);
+        EXPECT_EQ(pCombo->GetSelectedItem(), 6);
+        EXPECT_EQ(m_pScreen->GetFrontChild(), pTaker);
+        EXPECT_TRUE(pTaker->HasFocus());
+        EXPECT_EQ(m_pScreen->GetBackChild(), pTaker == pOther ? m_pParent : pOther);
+    }
 }
 
 TEST_F(ComboBox, ADropDownWithoutRoomBelowOpensAboveOrEndsAtTheBottomEdge)
