@@ -57,6 +57,20 @@ public:
     std::vector<std::pair<std::string, intptr_t>> m_Nodes{{"Root", -1}};
 };
 
+// A theme whose window texture is eight rows tall: four red rows, then four blue ones.
+class CStripedTheme : public CJWindowClassicTheme
+{
+public:
+    CStripedTheme()
+    {
+        m_Texture.Create(4, 8, 16);
+        m_Texture.FillRect(CRect(0, 0, 4, 4), CColor(255, 0, 0, 255));
+        m_Texture.FillRect(CRect(0, 4, 4, 8), CColor(0, 0, 255, 255));
+    }
+    CFrame* GetBackgroundFrame(CJWindow*) override { return &m_Texture; }
+    CFrame m_Texture;
+};
+
 class ComboBox : public WindowTree
 {
 protected:
@@ -372,4 +386,31 @@ TEST_F(ComboBox, DestroyingAnOpenComboOrItsDropDownLeavesNothingDangling)
     pCombo->OpenDropDown();
     Type(kDown);
     EXPECT_EQ(pCombo->GetSelectedItem(), 0);
+}
+
+TEST_F(ComboBox, TheDropDownIsOpaqueAndItsTextureScrollsWithTheRows)
+{
+    REQUIRE_FONT();
+    Fill(25);
+    CStripedTheme Theme;
+    CJComboBox* pCombo = Add(&m_Items, 10, 20);
+    pCombo->SetSkinTheme(&Theme);
+    m_pParent->SetTransparent(1);
+    pCombo->OpenDropDown();
+    CJPopUpListBox* pDrop = pCombo->GetDropDown();
+    ASSERT_NE(pDrop, nullptr);
+    EXPECT_EQ(pDrop->GetTransparent(), 0);
+    const u16 Red = static_cast<u16>(Theme.m_Texture.GetPixel(0, 0));
+    const u16 Blue = static_cast<u16>(Theme.m_Texture.GetPixel(0, 7));
+    // The top line of the first row shown: in the row spacing, above the text.
+    const int m = m_pFont->GetHeight() / 5 + 1;
+    const int x = pDrop->GetAbsoluteRect().left + m + 1, y = pDrop->GetAbsoluteRect().top + m;
+    m_pScreen->Draw(&m_Frame);
+    EXPECT_EQ(Pixel(x, y), (m % 8) < 4 ? Red : Blue);
+    // Scrolled by half the texture's height, the second row's top line comes 4 pixels higher.
+    const int Scroll = 4, R = pDrop->GetRowHeight();
+    pDrop->JumpTo(Scroll);
+    m_pScreen->Draw(&m_Frame);
+    EXPECT_EQ(Pixel(x, y + R - Scroll), ((m + R) % 8) < 4 ? Red : Blue);
+    pCombo->Destroy(); // before the theme goes
 }
