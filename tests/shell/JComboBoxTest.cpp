@@ -3,6 +3,7 @@
 #include "shell/windows/JComboBox.h"
 
 #include "WindowTreeFixture.h"
+#include "object/ListFilter.h"
 #include "object/VirtualArray.h"
 #include "shell/windows/JButton.h"
 
@@ -55,6 +56,12 @@ public:
         return -1;
     }
     std::vector<std::pair<std::string, intptr_t>> m_Nodes{{"Root", -1}};
+};
+
+class CEvenOnly : public CListFilter
+{
+public:
+    bool IsItemAllowed(CVirtualArray*, int Index) override { return Index % 2 == 0; }
 };
 
 // A theme whose window texture is eight rows tall: four red rows, then four blue ones.
@@ -230,7 +237,7 @@ TEST_F(ComboBox, KeysOpenWalkChooseAndCancelBackToTheSavedSelection)
     EXPECT_EQ(pCombo->GetSelectedItem(), 7);
 }
 
-TEST_F(ComboBox, EnterOnTheClosedComboNotifiesOnlyWhenAsked)
+TEST_F(ComboBox, EnterOnTheClosedComboNotifiesOnlyWhenAskedAndOnTheOpenComboAccepts)
 {
     REQUIRE_FONT();
     Fill(3);
@@ -242,6 +249,39 @@ TEST_F(ComboBox, EnterOnTheClosedComboNotifiesOnlyWhenAsked)
     Type(kEnter);
     EXPECT_EQ(m_Log, Notes(0, true));
     EXPECT_EQ(pCombo->GetDropDown(), nullptr);
+
+    // Enter reaching the open combo itself accepts the browsed row without a choice notification.
+    m_Log.clear();
+    Type(kDown);
+    EXPECT_EQ(pCombo->OnKeyDown(kEnter), 1);
+    EXPECT_EQ(pCombo->GetDropDown(), nullptr);
+    EXPECT_EQ(pCombo->GetSelectedItem(), 2);
+    EXPECT_EQ(m_Log, Notes(1));
+    EXPECT_TRUE(pCombo->GetList()->HasFocus());
+}
+
+TEST_F(ComboBox, NewSourcesAndTheFilterReachTheFieldAndTheOpenDropDown)
+{
+    REQUIRE_FONT();
+    Fill(6);
+    CEvenOnly Even;
+    CJComboBox* pCombo = new (__FILE__, __LINE__) CJComboBox(m_pParent, &m_Items, 20, &Even);
+    m_pParent->AddChild(pCombo, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow | CJWindow::kFlagPixels);
+    EXPECT_EQ(pCombo->GetList()->GetNumRows(), 3u);
+    pCombo->OpenDropDown();
+    EXPECT_EQ(pCombo->GetDropDown()->GetNumRows(), 3u);
+
+    CDynamicList Other;
+    for (const char* Name : {"One", "Two", "Three", "Four"})
+        Other.Add(Name, 0u);
+    pCombo->SetVirtualArray(&Other, nullptr);
+    EXPECT_EQ(pCombo->GetList()->GetNumRows(), 4u);
+    EXPECT_EQ(pCombo->GetDropDown()->GetNumRows(), 4u);
+    EXPECT_EQ(pCombo->GetVirtualTree()->GetVirtualArray(), &Other);
+    pCombo->CloseDropDown(true);
+    Other.Add("Five", 0u);
+    pCombo->Rebuild();
+    EXPECT_EQ(pCombo->GetList()->GetNumRows(), 5u);
 }
 
 TEST_F(ComboBox, APressOutsideCancelsWhileAnotherWindowTakingTheFocusKeepsTheBrowsedRow)
@@ -306,6 +346,15 @@ TEST_F(ComboBox, ADropDownWithoutRoomBelowOpensAboveOrEndsAtTheBottomEdge)
     pMiddle->OpenDropDown();
     EXPECT_EQ(pMiddle->GetDropDown()->GetAbsoluteRect().bottom, 600);
     EXPECT_EQ(pMiddle->GetDropDown()->GetAbsoluteRect().top, 600 - Height);
+
+    // The form over a list shows at most 14 rows.
+    pMiddle->CloseDropDown(true);
+    pMiddle->SetPosition(10, 100);
+    CJPopUpListBox* pList = new (__FILE__, __LINE__) CJPopUpListBox(pMiddle, pMiddle, &m_Items, nullptr);
+    EXPECT_EQ(pList->GetParent(), m_pScreen);
+    EXPECT_EQ(pList->GetMaxVisibleRows(), 14u);
+    EXPECT_EQ(pList->GetAbsoluteRect().top, pMiddle->GetAbsoluteRect().bottom);
+    pList->Destroy();
 }
 
 TEST_F(ComboBox, OpeningAFolderInTheDropDownWidensItWithinTheScreenAndKeepsItOpen)
