@@ -24,10 +24,10 @@ public:
     void NotifyParent(int Code) override;
     void Expand(int Row) override;
 
-    CJComboBox* GetOwner() const { return m_pOwner; }
-
-    CJComboBox* m_pOwner;
     int m_bClosing = 0; // while set, losing the focus does not close the drop-down
+
+protected:
+    CJComboBox* m_pOwner; // not owned; hears the notifications
 
 private:
     // Places the drop-down under its owner in the root window, or above it when there is no room below.
