@@ -84,6 +84,7 @@ public:
     void SetVirtualArray(CVirtualArray* pArray, CListFilter* pFilter);
     void SetVirtualTree(CVirtualTree* pTree, CListFilter* pFilter, int ShowRoot);
     CVirtualTree* GetVirtualTree() const { return m_pTree; }
+    CListFilter* GetFilter() const { return m_pFilter; }
     // Edits of the source's list, then a rebuild (SwapItems does not rebuild); nothing without a list.
     void ClearItems();
     void AddItem(const char* Name);

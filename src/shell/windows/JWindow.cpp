@@ -266,6 +266,12 @@ void CJWindow::ActivateChild(CJWindow* pChild)
     if (!m_HasFocus && m_pParent) m_pParent->ActivateChild(this);
     if (pChild == m_pFrontChild) return;
     if (m_HasFocus && m_pFrontChild) m_pFrontChild->SetFocus(false);
+    // Losing the focus can close the old front window (an open drop-down list deletes itself): look again.
+    if (pChild == m_pFrontChild)
+    {
+        if (m_HasFocus) pChild->SetFocus(true);
+        return;
+    }
     // Rotate: the siblings in front of the child move behind the old back child, keeping the cyclic order.
     CJWindow* pOldFront = m_pFrontChild;
     CJWindow* pNewBack = pChild->m_pPrevSibling;
