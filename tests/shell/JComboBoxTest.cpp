@@ -6,6 +6,7 @@
 #include "object/ListFilter.h"
 #include "object/VirtualArray.h"
 #include "shell/windows/JButton.h"
+#include "shell/windows/JWindowClassicTheme.h"
 
 #include <string>
 
