@@ -7,27 +7,6 @@
 
 namespace
 {
-// A parent that records its children's notifications.
-class CNotified : public CProbe
-{
-public:
-    using CProbe::CProbe;
-    void OnChildNotify(CJWindow* pFrom, int Code) override
-    {
-        if (!pFrom) return; // the first-draw notice
-        Log((std::string("notify ") + pFrom->GetTextChars() + " " + std::to_string(Code)).c_str());
-    }
-};
-
-class CLogCommand : public CCommand
-{
-public:
-    CLogCommand(std::vector<std::string>* pLog, const char* What) : m_pLog(pLog), m_What(What) {}
-    void Execute() override { m_pLog->push_back(m_What); }
-    std::vector<std::string>* m_pLog;
-    const char* m_What;
-};
-
 class CDragButton : public CJButton
 {
 public:

@@ -22,17 +22,6 @@ public:
     std::vector<std::string>* m_pLog;
 };
 
-class CNotified : public CProbe
-{
-public:
-    using CProbe::CProbe;
-    void OnChildNotify(CJWindow* pFrom, int Code) override
-    {
-        if (!pFrom) return; // the first-draw notice
-        Log((std::string("notify ") + pFrom->GetTextChars() + " " + std::to_string(Code)).c_str());
-    }
-};
-
 class OnOff : public WindowTree
 {
 protected:

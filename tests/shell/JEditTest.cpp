@@ -8,36 +8,12 @@
 
 namespace
 {
-class CErrorCount : public CGamePlugIn
-{
-public:
-    bool HandleMessage(CMessage* pMessage) override
-    {
-        if (pMessage->GetType() == CPlaySoundMessage::s_Type &&
-            static_cast<CPlaySoundMessage*>(pMessage)->m_SoundName.Compare("Player Error.wav") == 0)
-            ++m_Errors;
-        return false;
-    }
-    int m_Errors = 0;
-};
-
-class CNotified : public CProbe
-{
-public:
-    using CProbe::CProbe;
-    void OnChildNotify(CJWindow* pFrom, int Code) override
-    {
-        if (pFrom && Code == 1) ++m_Changes;
-    }
-    int m_Changes = 0;
-};
-
 class Edits : public WindowTree
 {
 protected:
     CJEdit* AddEdit(const char* Text)
     {
-        m_pParent = new (__FILE__, __LINE__) CNotified("P", &m_Log);
+        m_pParent = new (__FILE__, __LINE__) CChangeCounter("P", &m_Log);
         m_pScreen->AddChild(Sized(m_pParent, 0, 0, 200, 150), 0, nullptr, 0, 0, 0);
         CJEdit* pEdit = new (__FILE__, __LINE__) CJEdit(m_pParent, CJString(Text));
         m_pParent->AddChild(pEdit, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
@@ -53,7 +29,7 @@ protected:
     }
     std::string Text() { return m_pEdit->GetTextChars(); }
     CErrorCount m_Sounds;
-    CNotified* m_pParent = nullptr;
+    CChangeCounter* m_pParent = nullptr;
     CJEdit* m_pEdit = nullptr;
 };
 } // namespace

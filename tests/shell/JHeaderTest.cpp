@@ -18,15 +18,6 @@ public:
     }
 };
 
-class CLogCommand : public CCommand
-{
-public:
-    CLogCommand(std::vector<std::string>* pLog, const char* What) : m_pLog(pLog), m_What(What) {}
-    void Execute() override { m_pLog->push_back(m_What); }
-    std::vector<std::string>* m_pLog;
-    const char* m_What;
-};
-
 class Header : public WindowTree
 {
 protected:

@@ -8,17 +8,6 @@
 
 namespace
 {
-class CNotified : public CProbe
-{
-public:
-    using CProbe::CProbe;
-    void OnChildNotify(CJWindow* pFrom, int Code) override
-    {
-        if (!pFrom) return; // the first-draw notice
-        Log((std::string("notify ") + pFrom->GetTextChars() + " " + std::to_string(Code)).c_str());
-    }
-};
-
 // 5-6-5 values of the pictures' colours.
 enum : u16
 {

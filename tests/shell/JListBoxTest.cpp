@@ -29,19 +29,6 @@ enum
     kPageDown = 15,
 };
 
-class CErrorCount : public CGamePlugIn
-{
-public:
-    bool HandleMessage(CMessage* pMessage) override
-    {
-        if (pMessage->GetType() == CPlaySoundMessage::s_Type &&
-            static_cast<CPlaySoundMessage*>(pMessage)->m_SoundName.Compare("Player Error.wav") == 0)
-            ++m_Errors;
-        return false;
-    }
-    int m_Errors = 0;
-};
-
 class CListParent : public CProbe
 {
 public:

@@ -9,21 +9,6 @@
 
 namespace
 {
-class CLogCommand : public CCommand
-{
-public:
-    CLogCommand(std::vector<std::string>* pLog, const char* What, bool* pEnabled = nullptr)
-        : m_pLog(pLog), m_What(What), m_pEnabled(pEnabled)
-    {
-    }
-    void Execute() override { m_pLog->push_back(m_What); }
-    bool IsEnabled() override { return m_pEnabled ? *m_pEnabled : true; }
-    bool HasEnableTest() override { return m_pEnabled != nullptr; }
-    std::vector<std::string>* m_pLog;
-    const char* m_What;
-    bool* m_pEnabled;
-};
-
 // Runs a function when executed (for commands that close things).
 class CCallCommand : public CCommand
 {

@@ -8,7 +8,7 @@
 
 namespace
 {
-class CNotified : public CProbe
+class CCodeLog : public CProbe
 {
 public:
     using CProbe::CProbe;
@@ -24,14 +24,14 @@ protected:
     // A vertical bar at (0, 0) in a parent that records notifications.
     CJScrollBar* AddBar()
     {
-        m_pParent = new (__FILE__, __LINE__) CNotified("P", &m_Log);
+        m_pParent = new (__FILE__, __LINE__) CCodeLog("P", &m_Log);
         m_pScreen->AddChild(Sized(m_pParent, 0, 0, 200, 150), 0, nullptr, 0, 0, 0);
         CJScrollBar* pBar = new (__FILE__, __LINE__) CJScrollBar(m_pParent, 1);
         m_pParent->AddChild(pBar, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
         pBar->SetPositionAndSize(0, 0, 15, 145);
         return pBar;
     }
-    CNotified* m_pParent = nullptr;
+    CCodeLog* m_pParent = nullptr;
 };
 } // namespace
 

@@ -10,27 +10,16 @@
 
 namespace
 {
-class CNotified : public CProbe
-{
-public:
-    using CProbe::CProbe;
-    void OnChildNotify(CJWindow* pFrom, int Code) override
-    {
-        if (pFrom && Code == 1) ++m_Changes;
-    }
-    int m_Changes = 0;
-};
-
 class Values : public WindowTree
 {
 protected:
     void SetUp() override
     {
         WindowTree::SetUp();
-        m_pParent = new (__FILE__, __LINE__) CNotified("P", &m_Log);
+        m_pParent = new (__FILE__, __LINE__) CChangeCounter("P", &m_Log);
         m_pScreen->AddChild(Sized(m_pParent, 0, 0, 200, 150), 0, nullptr, 0, 0, 0);
     }
-    CNotified* m_pParent = nullptr;
+    CChangeCounter* m_pParent = nullptr;
 };
 } // namespace
 

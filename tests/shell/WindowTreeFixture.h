@@ -11,6 +11,7 @@
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
 #include "platform/HalSettings.h"
+#include "shell/Command.h"
 #include "shell/GamePlugIn.h"
 #include "shell/KeyboardState.h"
 #include "shell/Message.h"
@@ -95,6 +96,60 @@ public:
     bool m_Fill = false;
     CColor m_FillColour{255, 0, 0, 255};
     bool* m_pDestroyed = nullptr;
+};
+
+// A parent that logs "notify <child's text> <code>" for each notification of a child (not the first-draw notice).
+class CNotified : public CProbe
+{
+public:
+    using CProbe::CProbe;
+    void OnChildNotify(CJWindow* pFrom, int Code) override
+    {
+        if (!pFrom) return;
+        Log((std::string("notify ") + pFrom->GetTextChars() + " " + std::to_string(Code)).c_str());
+    }
+};
+
+// A parent that counts its children's change notifications (code 1).
+class CChangeCounter : public CProbe
+{
+public:
+    using CProbe::CProbe;
+    void OnChildNotify(CJWindow* pFrom, int Code) override
+    {
+        if (pFrom && Code == 1) ++m_Changes;
+    }
+    int m_Changes = 0;
+};
+
+// A command that logs its name when it runs; with pEnabled it has an enable test that reads that flag.
+class CLogCommand : public CCommand
+{
+public:
+    CLogCommand(std::vector<std::string>* pLog, const char* What, bool* pEnabled = nullptr)
+        : m_pLog(pLog), m_What(What), m_pEnabled(pEnabled)
+    {
+    }
+    void Execute() override { m_pLog->push_back(m_What); }
+    bool IsEnabled() override { return m_pEnabled ? *m_pEnabled : true; }
+    bool HasEnableTest() override { return m_pEnabled != nullptr; }
+    std::vector<std::string>* m_pLog;
+    const char* m_What;
+    bool* m_pEnabled;
+};
+
+// Counts the error sounds ("Player Error.wav") the toolkit asks for.
+class CErrorCount : public CGamePlugIn
+{
+public:
+    bool HandleMessage(CMessage* pMessage) override
+    {
+        if (pMessage->GetType() == CPlaySoundMessage::s_Type &&
+            static_cast<CPlaySoundMessage*>(pMessage)->m_SoundName.Compare("Player Error.wav") == 0)
+            ++m_Errors;
+        return false;
+    }
+    int m_Errors = 0;
 };
 
 inline std::string Order(CJWindow* pParent)
