@@ -155,23 +155,8 @@ TEST_F(ScrollBars, ANarrowedRangeKeepsTheThumbInsideTheTrough)
 
 TEST_F(ScrollBars, At8BitsTheTroughIsDarkenedThroughTheRemapTowardGrey80)
 {
-    // A palette of greys, entry i being grey i.
-    CPalette Saved;
-    Saved.Copy(GetGamePalette());
-    GetGamePalette().SetType(CPalette::kTypeRGB);
-    for (int i = 0; i < 256; ++i)
-        GetGamePalette().SetColor(i, static_cast<u8>(i), static_cast<u8>(i), static_cast<u8>(i));
-    RebuildBevelRemaps();
     CJScrollBar Bar(nullptr, 1);
     CFrame Frame;
-    Frame.Create(Bar.GetWidth(), Bar.GetHeight(), 8);
-    CColor Index;
-    Index.SetFromPaletteIndex(100);
-    Frame.FillRect(CRect(0, 0, Bar.GetWidth(), Bar.GetHeight()), Index);
-    SetGameBitDepth(8);
-    Bar.Draw(&Frame);
-    SetGameBitDepth(16);
+    DrawAt8BitsOverGrey100(&Bar, &Frame);
     EXPECT_EQ(Frame.GetPixel(7, 350), 90u); // halfway from 100 toward 80, below the thumb
-    GetGamePalette().Copy(Saved);
-    RebuildBevelRemaps();
 }

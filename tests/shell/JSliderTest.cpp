@@ -154,25 +154,10 @@ TEST_F(Values, At8BitsTheGrooveIsRemappedDarkerAndLighter)
     CJSlider Slider(nullptr, 10, 0);
     Slider.SetSize(120, Slider.GetHeight());
     const int Unit = m_pFont->GetHeight() / 5, Mid = Slider.GetHeight() / 2;
-    // A palette of greys, entry i being grey i.
-    CPalette Saved;
-    Saved.Copy(GetGamePalette());
-    GetGamePalette().SetType(CPalette::kTypeRGB);
-    for (int i = 0; i < 256; ++i)
-        GetGamePalette().SetColor(i, static_cast<u8>(i), static_cast<u8>(i), static_cast<u8>(i));
-    RebuildBevelRemaps();
     CFrame Frame;
-    Frame.Create(Slider.GetWidth(), Slider.GetHeight(), 8);
-    CColor Index;
-    Index.SetFromPaletteIndex(100);
-    Frame.FillRect(CRect(0, 0, Slider.GetWidth(), Slider.GetHeight()), Index);
-    SetGameBitDepth(8);
-    Slider.Draw(&Frame);
-    SetGameBitDepth(16);
+    DrawAt8BitsOverGrey100(&Slider, &Frame);
     const int x = Slider.GetWidth() - Unit - 4;
     // Halfway toward grey 40 and toward grey 245.
     EXPECT_EQ(Frame.GetPixel(x, Mid), 70u);
     EXPECT_EQ(Frame.GetPixel(x, Mid + 1), 172u);
-    GetGamePalette().Copy(Saved);
-    RebuildBevelRemaps();
 }

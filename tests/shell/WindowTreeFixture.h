@@ -5,10 +5,12 @@
 #include "shell/windows/JWindow.h"
 
 #include "blit/BlitType.h"
+#include "blit/Pixels.h"
 #include "editors/LevelEditorState.h"
 #include "files/HalFolders.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "frames/Palette.h"
 #include "frames/FreeTypeFontFace.h"
 #include "platform/HalSettings.h"
 #include "shell/Command.h"
@@ -151,6 +153,27 @@ public:
     }
     int m_Errors = 0;
 };
+
+// Draws pWindow at 8 bits into pFrame, made its size and filled with palette entry 100, under a game palette of
+// greys (entry i is grey i); the palette and the bevel remaps are put back afterwards.
+inline void DrawAt8BitsOverGrey100(CJWindow* pWindow, CFrame* pFrame)
+{
+    CPalette Saved;
+    Saved.Copy(GetGamePalette());
+    GetGamePalette().SetType(CPalette::kTypeRGB);
+    for (int i = 0; i < 256; ++i)
+        GetGamePalette().SetColor(i, static_cast<u8>(i), static_cast<u8>(i), static_cast<u8>(i));
+    RebuildBevelRemaps();
+    pFrame->Create(pWindow->GetWidth(), pWindow->GetHeight(), 8);
+    CColor Index;
+    Index.SetFromPaletteIndex(100);
+    pFrame->FillRect(CRect(0, 0, pWindow->GetWidth(), pWindow->GetHeight()), Index);
+    SetGameBitDepth(8);
+    pWindow->Draw(pFrame);
+    SetGameBitDepth(16);
+    GetGamePalette().Copy(Saved);
+    RebuildBevelRemaps();
+}
 
 inline std::string Order(CJWindow* pParent)
 {
