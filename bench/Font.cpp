@@ -1,5 +1,6 @@
 // Text drawing: a 60-character line of 12-point text into a 16-bit frame from the font's cached letters, beside the
 // same line with FreeType rendering every glyph each time, and a copy of the line's area as the memory reference.
+#include "FontDataRoot.h"
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "files/FileSystem.h"
@@ -18,37 +19,12 @@
 
 namespace
 {
-const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kLine = "The quick brown fox jumps over the lazy dog, 0123456789 ABC.";
 static_assert(sizeof("The quick brown fox jumps over the lazy dog, 0123456789 ABC.") == 61, "60 characters");
 
-// A data root holding the face as the default face; removed at exit.
-struct SContent
+SFontDataRoot& Content()
 {
-    SContent()
-    {
-        Root = std::filesystem::temp_directory_path().string() + "/tavolin-bench-font-" + std::to_string(getpid());
-        std::filesystem::create_directories(Root + "/Resources");
-        std::error_code Error;
-        std::filesystem::copy_file(kFace, Root + "/Resources/!default.ttf", Error);
-        bReady = !Error;
-        SetDataRoot(Root.c_str());
-        InitBlitters();
-        SetGameBitDepth(16);
-        LoadFontFaceList();
-    }
-    ~SContent()
-    {
-        std::error_code Ignored;
-        std::filesystem::remove_all(Root, Ignored);
-    }
-    std::string Root;
-    bool bReady = false;
-};
-
-SContent& Content()
-{
-    static SContent s_Content;
+    static SFontDataRoot s_Content("font");
     return s_Content;
 }
 

@@ -1,5 +1,6 @@
 // Drawing a list box of 10,000 rows scrolled to the middle beside the same list at the top: only the rows in view
 // are drawn, so the two cost the same; the ratio is printed after the run.
+#include "FontDataRoot.h"
 #include "RatioReporter.h"
 #include "blit/BlitType.h"
 #include "files/FileSystem.h"
@@ -19,23 +20,13 @@
 
 namespace
 {
-const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kRows = 10000;
 
-// A data root holding the default face, a 12-point font, and a list of 10,000 items; the root is removed at exit.
+// The default face, a 12-point font, and a list of 10,000 items.
 struct SContent
 {
-    SContent()
+    SContent() : Data("list")
     {
-        Root = std::filesystem::temp_directory_path().string() + "/tavolin-bench-list-" + std::to_string(getpid());
-        std::filesystem::create_directories(Root + "/Resources");
-        std::error_code Error;
-        std::filesystem::copy_file(kFace, Root + "/Resources/!default.ttf", Error);
-        bReady = !Error;
-        SetDataRoot(Root.c_str());
-        InitBlitters();
-        SetGameBitDepth(16);
-        LoadFontFaceList();
         Font.SetPointSize(12.0f);
         CJWindow::SetDefaultFont(&Font);
         for (int i = 0; i < kRows; ++i)
@@ -46,14 +37,8 @@ struct SContent
         }
         Screen.Create(400, 400, 16);
     }
-    ~SContent()
-    {
-        CJWindow::SetDefaultFont(nullptr);
-        std::error_code Ignored;
-        std::filesystem::remove_all(Root, Ignored);
-    }
-    std::string Root;
-    bool bReady = false;
+    ~SContent() { CJWindow::SetDefaultFont(nullptr); }
+    SFontDataRoot Data;
     CFont Font;
     CDynamicList Items;
     CFrame Screen;
@@ -68,7 +53,7 @@ SContent& Content()
 void DrawList(benchmark::State& State, bool bMiddle)
 {
     SContent& c = Content();
-    if (!c.bReady) return State.SkipWithError("DejaVuSans.ttf is missing");
+    if (!c.Data.bReady) return State.SkipWithError("DejaVuSans.ttf is missing");
     CJListBox* pList = JNEW CJListBox(nullptr, &c.Items, nullptr, 999999, 0);
     pList->SetPositionAndSize(0, 0, 300, 360);
     pList->SelectRow(bMiddle ? kRows / 2 : 3, 1);
