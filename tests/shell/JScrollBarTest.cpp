@@ -151,6 +151,14 @@ TEST_F(ScrollBars, ANarrowedRangeKeepsTheThumbInsideTheTrough)
     Bar.SetRange(0.0f, 100.0f);
     EXPECT_EQ(Bar.GetPosition(), 100.0f);
     EXPECT_EQ(Bar.GetThumbRect().bottom, Bar.GetTroughRect().bottom);
+
+    // A trough shorter than the least thumb leaves the thumb no travel: it stays at the trough's start.
+    Bar.SetSize(15, 33);
+    for (float Position : {0.0f, 50.0f, 100.0f})
+    {
+        Bar.SetPosition(Position, 1);
+        EXPECT_EQ(Bar.GetThumbRect().top, Bar.GetTroughRect().top) << Position;
+    }
 }
 
 TEST_F(ScrollBars, At8BitsTheTroughIsDarkenedThroughTheRemapTowardGrey80)

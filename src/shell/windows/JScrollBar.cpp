@@ -117,7 +117,8 @@ void CJScrollBar::LayoutThumb()
     }
     const int t =
         std::max(4, static_cast<int>(static_cast<float>(L) * static_cast<float>(L) / (R + static_cast<float>(L))));
-    m_PixelsPerUnit = static_cast<float>(L - t) / R;
+    // A trough shorter than the least thumb leaves no travel either (the thumb would move backwards out of it).
+    m_PixelsPerUnit = t < L ? static_cast<float>(L - t) / R : 0.0f;
     const int Start = static_cast<int>((m_Position - m_Min) * m_PixelsPerUnit);
     if (m_Orientation)
     {
