@@ -525,3 +525,19 @@ TEST_F(AlphaTheme, ButtonImagesFollowTheButtonState)
     delete pHover;
     delete pDisabled;
 }
+
+TEST_F(AlphaTheme, ATextureTheWrappingBlitCannotTileCountsAsNone)
+{
+    // A skin file may name any frame as a background texture; one whose sides are not powers of two cannot be tiled.
+    const int Odd = AddFrame("Odd", Solid(6, 6, 0, 0, 255));
+    WindowBorder()->m_BackgroundTexture = Odd;
+    WindowBorder()->m_BackgroundColor.Set(0, 200, 0, 255);
+    ButtonBorder()->m_BackgroundTexture = Odd;
+    ButtonBorder()->m_BackgroundColor.Set(200, 0, 0, 255);
+    CJFrameWindow* pWindow = AddFrameWindow("", 120, 90);
+    AddButton(pWindow, "", 10, 40, 30, 16); // (30, 60) to (60, 76) on the screen
+    Draw();
+    EXPECT_EQ(Pixel(100, 30), C16(0, 200, 0)) << "the window border's fill colour";
+    EXPECT_EQ(Pixel(45, 68), C16(200, 0, 0)) << "the button border's fill colour";
+    EXPECT_NE(pWindow->GetWindowTexture(), g_FrameList.GetItem(Odd)) << "windows keep the shared textures";
+}

@@ -285,7 +285,7 @@ void CJWindowAlphaTheme::ApplyToWindow(CJWindow* pWindow, CJWindow*)
 CFrame* CJWindowAlphaTheme::GetBackgroundFrame(CJWindow*)
 {
     if (!m_pOptions || !m_pOptions->m_pWindowBorder) return nullptr;
-    return GetSkinFrame(m_pOptions->m_pWindowBorder->m_BackgroundTexture);
+    return GetSkinTexture(m_pOptions->m_pWindowBorder->m_BackgroundTexture);
 }
 
 CButtonSkin* CJWindowAlphaTheme::CreateButtonSkin(CJButton* pButton)
@@ -315,7 +315,7 @@ void CJWindowAlphaTheme::DrawBorder(CJWindow* pWindow, CFrameInterface* pDest, c
         pAlpha = static_cast<CAlphaSkinBorder*>(pBorder);
     if (bBackground)
     {
-        CFrame* pTexture = pBorder ? GetSkinFrame(pBorder->m_BackgroundTexture) : nullptr;
+        CFrame* pTexture = pBorder ? GetSkinTexture(pBorder->m_BackgroundTexture) : nullptr;
         if (pClassic) DrawClassicBackground(pDest, Rect, pClassic, pTexture);
         if (pAlpha)
         {
