@@ -403,10 +403,25 @@ TEST_F(AlphaTheme, OutlandishSpacingFromASkinFileStaysWithinReach)
     WindowBorder()->m_BackgroundTexture = AddFrame("Tile", Solid(8, 8, 0, 0, 255));
     WindowBorder()->m_BottomRightAlpha = AddFrame("Corner", Solid(4, 4, 1, 1, 1, -4, -4));
     ButtonBorder()->m_TextureMargin = -0x7FFFFFFF;
+    m_pOptions->m_Margin = 300;
+    m_pOptions->m_SpaceBetweenControls = -300;
     CJFrameWindow* pWindow = AddFrameWindow("Title", 60, 40);
-    AddButton(pWindow, "B", 5, 5, 20, 12);
+    CJButton* pButton = AddButton(pWindow, "B", 5, 5, 20, 12);
     EXPECT_EQ(pWindow->GetClientTop(), 4096);
     Draw();
+
+    // Spacing is kept in a byte: a value beyond it takes the nearest end rather than wrapping around.
+    EXPECT_GT(pButton->GetTextInset(), 100);
+    pButton->AutoSize();
+    EXPECT_GT(pButton->GetWidth(), 200);
+    m_pOptions->m_SpaceAroundText = -0x7FFFFFFF;
+    CJButton* pTight = AddButton(pWindow, "B", 5, 5, 20, 12);
+    EXPECT_EQ(pTight->GetTextInset(), 0);
+    auto* pPlain = new (__FILE__, __LINE__) CJWindow(m_pScreen);
+    m_pScreen->AddChild(pPlain, 0, nullptr, 0, 0, kNoGrowPixels);
+    EXPECT_EQ(pPlain->GetTextInset(), 0);
+    EXPECT_EQ(pPlain->GetBorderMargin(), 127);
+    EXPECT_EQ(pPlain->GetGap(), -127);
 }
 
 TEST_F(AlphaTheme, ThemesLoadFromTheSkinThemeFolder)
@@ -509,4 +524,20 @@ TEST_F(AlphaTheme, ButtonImagesFollowTheButtonState)
     delete pPushed;
     delete pHover;
     delete pDisabled;
+}
+
+TEST_F(AlphaTheme, ATextureTheWrappingBlitCannotTileCountsAsNone)
+{
+    // A skin file may name any frame as a background texture; one whose sides are not powers of two cannot be tiled.
+    const int Odd = AddFrame("Odd", Solid(6, 6, 0, 0, 255));
+    WindowBorder()->m_BackgroundTexture = Odd;
+    WindowBorder()->m_BackgroundColor.Set(0, 200, 0, 255);
+    ButtonBorder()->m_BackgroundTexture = Odd;
+    ButtonBorder()->m_BackgroundColor.Set(200, 0, 0, 255);
+    CJFrameWindow* pWindow = AddFrameWindow("", 120, 90);
+    AddButton(pWindow, "", 10, 40, 30, 16); // (30, 60) to (60, 76) on the screen
+    Draw();
+    EXPECT_EQ(Pixel(100, 30), C16(0, 200, 0)) << "the window border's fill colour";
+    EXPECT_EQ(Pixel(45, 68), C16(200, 0, 0)) << "the button border's fill colour";
+    EXPECT_NE(pWindow->GetWindowTexture(), g_FrameList.GetItem(Odd)) << "windows keep the shared textures";
 }

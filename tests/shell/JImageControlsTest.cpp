@@ -205,3 +205,39 @@ TEST_F(ImageControls, AnImageScrollBarWithoutArrowPicturesKeepsThePlainLayout)
     EXPECT_EQ(Bar.GetSecondArrowRect(), CRect(185, 0, 200, 15));
     EXPECT_EQ(Bar.GetTroughRect(), CRect(15, 0, 185, 15));
 }
+
+TEST_F(ImageControls, PicturesWithAHotSpotAreDrawnWholeAtTheirPlace)
+{
+    // Pictures from sprite sheets carry offsets about a hot spot; the controls place them by their top-left corner.
+    CFrame* pNormal = Picture(10, 8, 255, 0, 0);
+    pNormal->FillRect(CRect(0, 0, 1, 8), CColor(0, 255, 0, 255)); // the first column marks the left edge
+    pNormal->SetOffset(-5, -4);
+    CJImageButton* pButton = new (__FILE__, __LINE__) CJImageButton(nullptr, "B", nullptr);
+    pButton->SetImage3(pNormal);
+    Add(pButton, 20, 20);
+    CFrame* pUp = Picture(6, 6, 0, 0, 255);
+    pUp->SetOffset(-3, -3);
+    CJImageCheckBox* pBox = new (__FILE__, __LINE__) CJImageCheckBox(nullptr, "C", nullptr);
+    pBox->SetUpBoxImage(pUp);
+    Add(pBox, 60, 20);
+    CJImageScrollBar* pBar = new (__FILE__, __LINE__) CJImageScrollBar(m_pParent, 1);
+    Add(pBar, 100, 20);
+    CFrame* pArrow = Picture(15, 10, 255, 255, 0);
+    pArrow->SetOffset(-7, -5);
+    pBar->SetFirstArrowImages(pArrow, nullptr);
+    pBar->SetSecondArrowImages(pArrow, nullptr);
+    CFrame* pThumb = Picture(15, 4, 255, 255, 0);
+    pThumb->FillRect(CRect(0, 0, 15, 1), CColor(255, 0, 255, 255));
+    pThumb->SetOffset(-7, -2);
+    pBar->SetThumbImage(pThumb);
+    pBar->SetSize(15, 100);
+
+    Draw();
+    EXPECT_EQ(Pixel(107, 20 + pBar->GetThumbRect().top), kMagenta) << "the thumb picture starts at the thumb's top";
+    EXPECT_EQ(Pixel(20, 20), kGreen);
+    EXPECT_EQ(Pixel(29, 27), kRed);
+    EXPECT_EQ(Pixel(60, 20), kBlue);
+    EXPECT_EQ(Pixel(65, 25), kBlue);
+    EXPECT_EQ(Pixel(100, 20), kYellow);
+    EXPECT_EQ(Pixel(114, 29), kYellow);
+}

@@ -18,6 +18,19 @@ public:
     }
 };
 
+// Takes its bar away at the first scroll notification (a list that empties and no longer needs one).
+class CDropsBar : public CProbe
+{
+public:
+    using CProbe::CProbe;
+    void OnChildNotify(CJWindow* pFrom, int Code) override
+    {
+        if (!pFrom || Code != 1) return;
+        Log("dropped");
+        pFrom->Destroy();
+    }
+};
+
 class ScrollBars : public WindowTree
 {
 protected:
@@ -151,6 +164,14 @@ TEST_F(ScrollBars, ANarrowedRangeKeepsTheThumbInsideTheTrough)
     Bar.SetRange(0.0f, 100.0f);
     EXPECT_EQ(Bar.GetPosition(), 100.0f);
     EXPECT_EQ(Bar.GetThumbRect().bottom, Bar.GetTroughRect().bottom);
+
+    // A trough shorter than the least thumb leaves the thumb no travel: it stays at the trough's start.
+    Bar.SetSize(15, 33);
+    for (float Position : {0.0f, 50.0f, 100.0f})
+    {
+        Bar.SetPosition(Position, 1);
+        EXPECT_EQ(Bar.GetThumbRect().top, Bar.GetTroughRect().top) << Position;
+    }
 }
 
 TEST_F(ScrollBars, At8BitsTheTroughIsDarkenedThroughTheRemapTowardGrey80)
@@ -159,4 +180,48 @@ TEST_F(ScrollBars, At8BitsTheTroughIsDarkenedThroughTheRemapTowardGrey80)
     CFrame Frame;
     DrawAt8BitsOverGrey100(&Bar, &Frame);
     EXPECT_EQ(Frame.GetPixel(7, 350), 90u); // halfway from 100 toward 80, below the thumb
+}
+
+TEST_F(ScrollBars, AParentMayDeleteTheBarWhenToldItScrolled)
+{
+    // Presses on an arrow and in the trough, a thumb drag and the wheel: the bar touches nothing after telling.
+    for (int Case = 0; Case < 4; ++Case)
+    {
+        auto* pParent = new (__FILE__, __LINE__) CDropsBar("P", &m_Log);
+        m_pScreen->AddChild(Sized(pParent, 0, 0, 200, 150), 0, nullptr, 0, 0, 0);
+        CProbe* pTarget = Probe("T");
+        pParent->AddChild(Sized(pTarget, 50, 0, 100, 100), 0, nullptr, 0, 0, 0);
+        pTarget->SetVirtualSize(100, 400);
+        auto* pBar = new (__FILE__, __LINE__) CJScrollBar(pParent, 1);
+        pParent->AddChild(pBar, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+        pBar->SetPositionAndSize(0, 0, 15, 145);
+        pBar->SetTargetWindow(pTarget);
+        pBar->SetRange(0.0f, 300.0f);
+        m_Log.clear();
+        if (Case == 0)
+        {
+            Press(5, 140);
+            Release(5, 140);
+        }
+        else if (Case == 1)
+        {
+            Press(5, 120);
+            Release(5, 120);
+        }
+        else if (Case == 2)
+        {
+            const int y = pBar->GetThumbRect().top + 2;
+            Press(5, y);
+            MoveTo(5, y + 10);
+            Release(5, y + 10);
+        }
+        else
+        {
+            pBar->OnMouseWheel(-1, CPoint(5, 50));
+        }
+        EXPECT_EQ(m_Log, std::vector<std::string>{"P:dropped"}) << Case;
+        EXPECT_GT(pTarget->GetScrollY(), 0) << Case;
+        Step();
+        pParent->Destroy();
+    }
 }

@@ -24,10 +24,11 @@ int Height(CFrame* pImage)
     return pImage ? static_cast<int>(pImage->GetHeight()) : 0;
 }
 
-// Draws the whole picture with its top-left at (x, y).
+// Draws the whole picture with its top-left at (x, y), whatever its offsets (source rects are taken about them).
 void DrawPicture(CFrameInterface* pFrame, CFrame* pImage, int x, int y, CBlitType* pBlitType)
 {
-    CRect Source(0, 0, Width(pImage), Height(pImage));
+    CRect Source;
+    pImage->GetRect(&Source);
     CRect Dest(x, y, x + Width(pImage), y + Height(pImage));
     pFrame->Blit(pImage, &Source, &Dest, pBlitType);
 }
@@ -113,7 +114,10 @@ void CJImageScrollBar::DrawThumb(CFrameInterface* pFrame, const CRect& Rect)
         return;
     }
     if (Rect.right <= Rect.left || Rect.bottom <= Rect.top) return;
-    CRect Source(0, 0, Rect.Width(), Rect.Height());
+    // The picture's first pixel at the thumb's corner.
+    CRect Source;
+    m_pThumb->GetRect(&Source);
+    Source.SetSize(Rect.Width(), Rect.Height());
     CRect Dest = Rect;
     pFrame->Blit(m_pThumb, &Source, &Dest, &GetBlitNormalWrapAny());
 }

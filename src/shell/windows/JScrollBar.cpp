@@ -117,7 +117,8 @@ void CJScrollBar::LayoutThumb()
     }
     const int t =
         std::max(4, static_cast<int>(static_cast<float>(L) * static_cast<float>(L) / (R + static_cast<float>(L))));
-    m_PixelsPerUnit = static_cast<float>(L - t) / R;
+    // A trough shorter than the least thumb leaves no travel either (the thumb would move backwards out of it).
+    m_PixelsPerUnit = t < L ? static_cast<float>(L - t) / R : 0.0f;
     const int Start = static_cast<int>((m_Position - m_Min) * m_PixelsPerUnit);
     if (m_Orientation)
     {
@@ -146,7 +147,6 @@ void CJScrollBar::SetPosition(float Position, int Silent)
     m_Position = std::max(std::min(Position, m_Max), m_Min);
     LayoutThumb();
     if (Silent) return;
-    NotifyParent(1);
     if (m_pTarget)
     {
         // The target clamps the requested value itself.
@@ -155,6 +155,8 @@ void CJScrollBar::SetPosition(float Position, int Silent)
         else
             m_pTarget->SetScrollX(static_cast<int>(Position));
     }
+    // Told last, with the target already moved: the parent's handler may delete this bar.
+    NotifyParent(1);
 }
 
 void CJScrollBar::SetFromWindow(CJWindow* pWindow)
@@ -246,8 +248,9 @@ int CJScrollBar::OnMouseDown(int Button, const CPoint& Point)
         m_PressState = kPagingBack;
         NewPosition = m_Position - m_PageStep;
     }
-    SetPosition(NewPosition, 0);
+    // Set up before the position changes: the change is told to the parent, which may delete this bar.
     StartMouseRepeat(0, 0);
+    SetPosition(NewPosition, 0);
     return 1;
 }
 
@@ -261,13 +264,14 @@ int CJScrollBar::OnMouseUp(int Button, const CPoint&)
 int CJScrollBar::OnMouseMove(const CPoint&, CPoint* pDelta, CSequence** ppCursor)
 {
     if (m_PressState != kDraggingThumb) return 0;
-    // Without travel (an empty range) the thumb cannot move the position.
+    if (ppCursor) *ppCursor = GetCursorImage(m_Orientation ? 10 : 8);
+    // Without travel (an empty range) the thumb cannot move the position. The change comes last: the parent is
+    // told, and may delete this bar.
     if (m_PixelsPerUnit > 0.0f && pDelta)
     {
         const int Along = m_Orientation ? pDelta->y : pDelta->x;
         SetPosition(m_Position + static_cast<float>(Along) / m_PixelsPerUnit, 0);
     }
-    if (ppCursor) *ppCursor = GetCursorImage(m_Orientation ? 10 : 8);
     return 1;
 }
 

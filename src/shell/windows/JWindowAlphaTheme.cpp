@@ -29,6 +29,13 @@ int Sane(int Value)
     return std::clamp(Value, -4096, 4096);
 }
 
+// Windows keep their spacing in a byte (-128 marks it unset): a larger value from a skin file takes the nearest end,
+// not a wrapped one.
+int Byte(int Value)
+{
+    return std::clamp(Value, -127, 127);
+}
+
 bool IsEmpty(const CRect& r)
 {
     return r.left >= r.right || r.top >= r.bottom;
@@ -271,14 +278,14 @@ void CJWindowAlphaTheme::ApplyToWindow(CJWindow* pWindow, CJWindow*)
     pWindow->SetBaseColor(m_pOptions->m_BackgroundColor);
     const CColor& Select = m_pOptions->m_SelectColor;
     pWindow->SetSelectionColor(Select.GetRed(), Select.GetGreen(), Select.GetBlue());
-    pWindow->SetGap(m_pOptions->m_SpaceBetweenControls);
-    pWindow->SetBorderMargin(m_pOptions->m_Margin);
+    pWindow->SetGap(Byte(m_pOptions->m_SpaceBetweenControls));
+    pWindow->SetBorderMargin(Byte(m_pOptions->m_Margin));
 }
 
 CFrame* CJWindowAlphaTheme::GetBackgroundFrame(CJWindow*)
 {
     if (!m_pOptions || !m_pOptions->m_pWindowBorder) return nullptr;
-    return GetSkinFrame(m_pOptions->m_pWindowBorder->m_BackgroundTexture);
+    return GetSkinTexture(m_pOptions->m_pWindowBorder->m_BackgroundTexture);
 }
 
 CButtonSkin* CJWindowAlphaTheme::CreateButtonSkin(CJButton* pButton)
@@ -308,7 +315,7 @@ void CJWindowAlphaTheme::DrawBorder(CJWindow* pWindow, CFrameInterface* pDest, c
         pAlpha = static_cast<CAlphaSkinBorder*>(pBorder);
     if (bBackground)
     {
-        CFrame* pTexture = pBorder ? GetSkinFrame(pBorder->m_BackgroundTexture) : nullptr;
+        CFrame* pTexture = pBorder ? GetSkinTexture(pBorder->m_BackgroundTexture) : nullptr;
         if (pClassic) DrawClassicBackground(pDest, Rect, pClassic, pTexture);
         if (pAlpha)
         {
@@ -339,10 +346,13 @@ CJWindowAlphaButtonSkin::CJWindowAlphaButtonSkin(CJWindowAlphaTheme* pTheme, CJB
     : CButtonSkin(pButton), m_pTheme(pTheme)
 {
     pButton->SetOutline(false);
-    // Also the inset every window made from now on starts with.
-    // The factor comes from a skin file; the inset is a byte, so no larger factor means anything.
+    // Also the inset every window made from now on starts with. The factor comes from a skin file and the inset
+    // (factor x spacing unit) is a byte whose negative values mean "unset": the factor is kept to what it can hold.
     if (CAlphaSkinData* pOptions = pTheme->GetOptions())
-        pButton->SetDefaultTextInset(std::clamp(pOptions->m_SpaceAroundText, -127, 127));
+    {
+        const int Unit = std::max(1, pButton->GetSpacingUnit());
+        pButton->SetDefaultTextInset(std::clamp(pOptions->m_SpaceAroundText, 0, 127 / Unit));
+    }
 }
 
 int CJWindowAlphaButtonSkin::OnMessage(CMessage* pMessage)

@@ -7,7 +7,11 @@ bool CFilterFrameListToOnlyPowerOfTwo::IsItemAllowed(CVirtualArray*, int Index)
 {
     // The list answers its first frame for an index it does not hold: that frame is not the one asked about.
     if (!m_pFrameList || Index < 0 || static_cast<unsigned>(Index) >= m_pFrameList->GetNumItems()) return false;
-    CFrame* pFrame = m_pFrameList->GetItem(Index);
+    return CanTile(m_pFrameList->GetItem(Index));
+}
+
+bool CFilterFrameListToOnlyPowerOfTwo::CanTile(CFrame* pFrame)
+{
     if (!pFrame) return false;
     if (pFrame->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS) return false;
     const u32 ShiftX = pFrame->GetShiftX();

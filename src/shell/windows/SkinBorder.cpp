@@ -39,6 +39,12 @@ CFrame* GetSkinFrame(int Index)
     return g_FrameList.GetItem(Index);
 }
 
+CFrame* GetSkinTexture(int Index)
+{
+    CFrame* pFrame = GetSkinFrame(Index);
+    return CFilterFrameListToOnlyPowerOfTwo::CanTile(pFrame) ? pFrame : nullptr;
+}
+
 // --- CSkinBorder ---
 
 void CSkinBorder::DeclareProperties()

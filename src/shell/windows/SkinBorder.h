@@ -82,3 +82,6 @@ public:
 // The frame a skin member names: null for 0 and for any index the global frame list does not hold (skin data comes
 // from object files; the list itself answers its first frame for a bad index).
 CFrame* GetSkinFrame(int Index);
+// The frame a background texture member names: as above, and null for a frame the power-of-two wrapping blit cannot
+// tile (a skin file may name any frame), so that the border falls back to its colour.
+CFrame* GetSkinTexture(int Index);
