@@ -84,6 +84,37 @@ TEST_F(MessageBoxes, AddedButtonsRunTheirCommandThenClose)
     EXPECT_FALSE(bDestroyed);
 }
 
+TEST_F(MessageBoxes, TheButtonRowHoldsOnlyItsButtonsAndFitsInTheBox)
+{
+    if (!UseFont(12.0f)) GTEST_SKIP() << "no DejaVu Sans";
+    // Placed in the screen, the box's focus moved to its default button, ahead of the text in the child order.
+    CJMessageBox* pBox = new (__FILE__, __LINE__) CJMessageBox("T", "Sure?", m_pScreen);
+    CJStatic* pText = nullptr;
+    for (CJWindow* p = pBox->GetFrontChild(); p && !pText; p = p->GetNextSibling())
+        pText = dynamic_cast<CJStatic*>(p);
+    ASSERT_NE(pText, nullptr);
+    const CRect Text = pText->GetRect();
+    const int Centre = pBox->GetRect().left + pBox->GetWidth() / 2;
+    CJButton* pDefault = pBox->GetDefaultButton();
+    pDefault->SetSize(40, 12);
+    CJWindow* pRow[3] = {pDefault, Sized(Probe("a"), 0, 0, 50, 12), Sized(Probe("b"), 0, 0, 30, 12)};
+    pBox->AddToButtonRow(pRow[1]);
+    pBox->AddToButtonRow(pRow[2]);
+    // The text stays where it was; the row is of equal widths, side by side, at the bottom, inside the box.
+    EXPECT_EQ(pText->GetRect(), Text);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(pRow[i]->GetWidth(), 50) << i;
+        EXPECT_EQ(pRow[i]->GetRect().top, pBox->GetHeight() - 12 - pBox->GetBorderMargin()) << i;
+        if (i > 0) EXPECT_EQ(pRow[i]->GetRect().left, pRow[i - 1]->GetRect().right + pBox->GetGap()) << i;
+    }
+    EXPECT_GE(pRow[0]->GetRect().left, pBox->GetBorderMargin());
+    EXPECT_EQ(pRow[0]->GetRect().left, pBox->GetWidth() - pRow[2]->GetRect().right);
+    EXPECT_LE(pRow[2]->GetRect().right, pBox->GetWidth() - pBox->GetBorderMargin());
+    EXPECT_NEAR(pBox->GetRect().left + pBox->GetWidth() / 2, Centre, 1);
+    pBox->Destroy();
+}
+
 TEST_F(MessageBoxes, LongTextIsWrappedAndTheFunctionAddsAModalBox)
 {
     if (!UseFont(12.0f)) GTEST_SKIP() << "no DejaVu Sans";

@@ -6,6 +6,8 @@
 #include "shell/windows/JButton.h"
 #include "shell/windows/JStatic.h"
 
+#include <algorithm>
+
 CJMessageBox::CJMessageBox(const char* Title, const char* Text, CJWindow* pParent)
     : CJFrameWindow(pParent, CJString(Title ? Title : ""))
 {
@@ -39,6 +41,7 @@ void CJMessageBox::SetUp(const CJString& Text, CJWindow* pPlacementWindow, const
         new (__FILE__, __LINE__) CJButton(this, ButtonLabel ? CJString(ButtonLabel) : GetOKText(), nullptr);
     if (pCommand) m_pDefaultButton->SetCommand(bCloseOnCommand ? WithCloseRequest(pCommand) : pCommand);
     AddChild(m_pDefaultButton, 12, nullptr, kDefault, kDefault, 0);
+    m_ButtonRow.Add(m_pDefaultButton);
     m_pDefaultButton->SetShortcutKey(13);
     if (pPlacementWindow)
     {
@@ -79,9 +82,37 @@ CJButton* CJMessageBox::AddButton(const char* Label, CCommand* pCommand)
 
 void CJMessageBox::AddToButtonRow(CJWindow* pControl)
 {
+    if (!pControl) return;
+    // Growing for the new control keeps the box where it was centred.
+    const int OldWidth = GetWidth(), Centre2 = 2 * m_Rect.left + OldWidth;
     AddChild(pControl, 1, nullptr, kDefault, kDefault, 0);
-    if (m_pDefaultButton)
-        LayOutRow(m_pDefaultButton, pControl, 0, true, m_EqualizeWidths, -999); // -999: the default gap
+    m_ButtonRow.Add(pControl);
+    LayOutButtonRow();
+    if (GetWidth() != OldWidth) SetX((Centre2 - GetWidth()) / 2);
+}
+
+void CJMessageBox::LayOutButtonRow()
+{
+    const u32 Count = m_ButtonRow.GetNumItems();
+    if (Count == 0) return;
+    int Widest = 0;
+    for (u32 i = 0; i < Count; ++i)
+        Widest = std::max(Widest, m_ButtonRow[i]->GetWidth());
+    int Total = m_Gap * static_cast<int>(Count - 1);
+    for (u32 i = 0; i < Count; ++i)
+    {
+        if (m_EqualizeWidths) m_ButtonRow[i]->SetWidth(Widest);
+        Total += m_ButtonRow[i]->GetWidth();
+    }
+    // A row wider than the box would be cut off at both sides.
+    if (GetWidth() < Total + 2 * m_BorderMargin) SetWidth(Total + 2 * m_BorderMargin);
+    int x = (GetWidth() - Total) / 2;
+    const int y = GetHeight() - m_ButtonRow[0]->GetHeight() - m_BorderMargin;
+    for (u32 i = 0; i < Count; ++i)
+    {
+        m_ButtonRow[i]->SetPosition(x, y);
+        x += m_ButtonRow[i]->GetWidth() + m_Gap;
+    }
 }
 
 void CJWindow::ShowMessageBox(CJWindow* pConstructorParent, const CJString& Title, const CJString& Text,
