@@ -127,6 +127,21 @@ TEST_F(Menus, PullDownStacksEquallyWideItemsAndSeparatorsNeverLeadOrRepeat)
     EXPECT_EQ(pImage->GetWidth(), m_pFont->GetTextWidth("Pic") + 3 * Inset);
     EXPECT_EQ(pImage->GetHeight(), m_pFont->GetHeight() + 2 * Inset);
     pImages->AddItem(pImage);
+    // Its text is drawn at the height of a text item's.
+    auto TopTextRow = [](CJMenuItem* pItem) {
+        CFrame Drawn;
+        Drawn.Create(pItem->GetWidth(), pItem->GetHeight(), 16);
+        Drawn.FillRect(CRect(0, 0, pItem->GetWidth(), pItem->GetHeight()), CColor(0, 0, 0, 255));
+        pItem->Draw(&Drawn);
+        for (int y = 0; y < pItem->GetHeight(); ++y)
+            for (int x = 0; x < pItem->GetWidth(); ++x)
+                if (Drawn.GetPixel(x, y) != 0) return y;
+        return -1;
+    };
+    CJTextMenuItem* pText = new (__FILE__, __LINE__) CJTextMenuItem(pImages, "Pic", nullptr, 0);
+    EXPECT_GT(TopTextRow(pText), 0);
+    EXPECT_EQ(TopTextRow(pImage), TopTextRow(pText));
+    pText->Destroy();
 
     // With a picture the box is 32x32 whatever the picture's size; the picture is drawn at the inset.
     CFrame Picture;

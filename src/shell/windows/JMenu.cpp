@@ -235,7 +235,10 @@ void CJImageMenuItem::Draw(CFrameInterface* pFrame)
         Dest.Offset(m_TextInset, m_TextInset);
         pFrame->Blit(m_pPicture, &Source, &Dest, &GetBlitTrans());
     }
-    DrawText(pFrame, 2 * m_TextInset + Box, m_TextInset + (Box - FontHeight(m_pFont)) / 2, 0);
+    // The text is centred on the picture's box, or on the text's own height when that is taller (no picture, a
+    // large font), so that it never starts above the inset.
+    const int Height = FontHeight(m_pFont);
+    DrawText(pFrame, 2 * m_TextInset + Box, m_TextInset + (std::max(Box, Height) - Height) / 2, 0);
     CJMenuItem::Draw(pFrame);
 }
 
