@@ -69,6 +69,16 @@ TEST_F(Frames, ClicksOnTheWindowAreSwallowedAndItsButtonsCloseAndToggle)
     EXPECT_EQ(pFrame->OnMouseDown(0, CPoint(5, 5)), 0);
     EXPECT_EQ(pFrame->Cut(1), 0); // no focused child
 
+    // Over the window no outer help text stays shown, neither in a status line nor as a floating tip.
+    CProbe* pStatus = Probe("status");
+    m_pScreen->AddChild(Sized(pStatus, 0, 0, 10, 10), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    m_pScreen->SetStatusTextWindow(pStatus, 0);
+    pStatus->SetToolTip(0, CJString("outer help"), -1, -1);
+    ASSERT_STREQ(pStatus->GetTextChars(), "outer help");
+    EXPECT_EQ(pFrame->ShowToolTip(CPoint(60, 60)), 1);
+    EXPECT_STREQ(pStatus->GetTextChars(), "");
+    m_pScreen->SetStatusTextWindow(nullptr, 0);
+
     CProbe* pChild = Probe("C");
     pFrame->AddChild(Sized(pChild, 10, 10, 10, 10), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
     pFrame->AddCloseButton();

@@ -72,7 +72,8 @@ int CJSolidWindow::Clear(int Act)
 
 int CJSolidWindow::ShowToolTip(const CPoint&)
 {
-    if (CJWindow* pRoot = GetRootWindow()) pRoot->SetToolTip(1, CJString(), -1, -1);
+    // Not floating: an empty tip then also clears the status line where help texts go when there is one.
+    if (CJWindow* pRoot = GetRootWindow()) pRoot->SetToolTip(0, CJString(), -1, -1);
     return 1;
 }
 
