@@ -58,7 +58,14 @@ TEST_F(Frames, DraggingMovesAndTheEdgesResizeDownToTheMinimum)
     EXPECT_EQ(pFrame->GetRect().right, Right); // the right edge stays
     EXPECT_EQ(static_cast<unsigned>(pFrame->GetWidth()), pFrame->GetMinWidth());
     EXPECT_EQ(MouseState::Instance().GetPosition().x, pFrame->GetRect().left + 1); // the pointer stays on the edge
-    Release(pFrame->GetRect().left + 1, 60);
+    // The drag goes on from where the pointer was put back: no move without motion, and back out by the motion.
+    const int Edge = pFrame->GetRect().left + 1;
+    Step();
+    EXPECT_EQ(static_cast<unsigned>(pFrame->GetWidth()), pFrame->GetMinWidth());
+    MoveTo(Edge - 20, 60);
+    EXPECT_EQ(static_cast<unsigned>(pFrame->GetWidth()), pFrame->GetMinWidth() + 20);
+    EXPECT_EQ(pFrame->GetRect().right, Right);
+    Release(Edge - 20, 60);
 }
 
 TEST_F(Frames, ClicksOnTheWindowAreSwallowedAndItsButtonsCloseAndToggle)
