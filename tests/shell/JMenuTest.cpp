@@ -228,6 +228,20 @@ TEST_F(Menus, SubMenusOpenBesideTheirItemAndGoBackToItWhenClosed)
     CJMenuItem* pRecent = Find(pMenu, "Recent");
     CJMenu* pSub = pRecent->GetSubMenu();
     ASSERT_NE(pSub, nullptr);
+    // The item holding it shows the arrow at its right edge.
+    auto LitAtRightEdge = [](CJMenuItem* pItem) {
+        CFrame Drawn;
+        Drawn.Create(pItem->GetWidth(), pItem->GetHeight(), 16);
+        Drawn.FillRect(CRect(0, 0, pItem->GetWidth(), pItem->GetHeight()), CColor(0, 0, 0, 255));
+        pItem->Draw(&Drawn);
+        int Lit = 0;
+        for (int x = pItem->GetWidth() - pItem->GetTextInset() - 4; x < pItem->GetWidth() - pItem->GetTextInset(); ++x)
+            for (int y = 0; y < pItem->GetHeight(); ++y)
+                Lit += Drawn.GetPixel(x, y) != 0;
+        return Lit;
+    };
+    EXPECT_GT(LitAtRightEdge(pRecent), 0);
+    EXPECT_EQ(LitAtRightEdge(Find(pMenu, "Open")), 0);
     for (int Way = 0; Way < 2; ++Way)
     {
         // Opened on the press of the pointer, or with Right on the focused item.
