@@ -92,6 +92,12 @@ TEST_F(Frames, ClicksOnTheWindowAreSwallowedAndItsButtonsCloseAndToggle)
     pFrame->AddCloseButton();
     pFrame->AddTransparencyButton();
     EXPECT_EQ(pFrame->GetTransparencyButton()->GetRect().right, pFrame->GetCloseButton()->GetRect().left - 5);
+    // Added in the other order, the two buttons still sit side by side.
+    CJFrameWindow* pOther = AddFrame(0, 0, 100, 50);
+    pOther->AddTransparencyButton();
+    pOther->AddCloseButton();
+    EXPECT_EQ(pOther->GetTransparencyButton()->GetRect().right, pOther->GetCloseButton()->GetRect().left - 5);
+    pOther->Destroy();
     const int Initial = pChild->GetTransparent();
     pFrame->GetTransparencyButton()->Activate();
     EXPECT_NE(pChild->GetTransparent(), Initial);

@@ -154,6 +154,8 @@ void CJFrameWindow::AddCloseButton()
     m_pCloseButton->SetTabStop(false);
     m_pCloseButton->SetToolTip(&GetCloseText(), 1);
     AddChild(m_pCloseButton, 3, nullptr, 2, 2, kFlagNoGrow);
+    // A toggle added first sat in the corner the button now takes: it moves beside the button.
+    if (m_pTransparencyButton) PlaceControls();
 }
 
 void CJFrameWindow::AddResizeControl()
