@@ -316,6 +316,14 @@ TEST_F(Menus, ShortcutLettersChooseItemsAlsoFromAClosedSubMenu)
     Step();
     EXPECT_FALSE(InTree(pMenu));
 
+    // A menu that is closing takes no more letters, also typed in the same update as the choice.
+    m_Log.clear();
+    pMenu = OpenContextMenu(10, 10);
+    KeyboardState::Instance().OnCharacterTyped('s');
+    Type('o');
+    EXPECT_EQ(m_Log, std::vector<std::string>{"save"});
+    Step();
+
     // The letters of Recent's closed sub-menu work from the menu holding Recent.
     m_Log.clear();
     pMenu = OpenContextMenu(10, 10);

@@ -349,6 +349,13 @@ int CJMenu::OnKeyDown(int Key)
     return CJWindow::OnKeyDown(Key);
 }
 
+int CJMenu::OnShortcutKey(int Key)
+{
+    // A chosen context menu stays hidden in the tree until the next update, where shortcut letters still reach it.
+    if (IsCloseRequested()) return 0;
+    return CJSolidWindow::OnShortcutKey(Key);
+}
+
 void CJMenu::SetFocus(bool Focus)
 {
     UpdateCommandState();
