@@ -71,6 +71,20 @@ TEST_F(MessageBoxes, AddedButtonsRunTheirCommandThenClose)
     EXPECT_EQ(Runs, 1);
     EXPECT_TRUE(bDestroyed);
 
+    // A box that is closing takes no more keys: Enter typed twice in one update runs the command once.
+    Runs = 0;
+    bDestroyed = false;
+    CJMessageBox* pOnce = new (__FILE__, __LINE__) CJMessageBox(m_pScreen, CJString("T"), CJString("x"), m_pScreen,
+                                                                "Go", new (__FILE__, __LINE__) CCount(&Runs), true);
+    CProbe* pOnceWatch = Probe("once");
+    pOnceWatch->m_pDestroyed = &bDestroyed;
+    pOnce->AddChild(pOnceWatch, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    KeyboardState::Instance().OnCharacterTyped(13);
+    KeyboardState::Instance().OnCharacterTyped(13);
+    Step();
+    EXPECT_EQ(Runs, 1);
+    EXPECT_TRUE(bDestroyed);
+
     // A default button with a command that does not close keeps the box.
     bDestroyed = false;
     CJMessageBox* pKeep = new (__FILE__, __LINE__) CJMessageBox(m_pScreen, CJString("T"), CJString("x"), m_pScreen,

@@ -52,6 +52,9 @@ void CJMessageBox::SetUp(const CJString& Text, CJWindow* pPlacementWindow, const
 
 int CJMessageBox::OnKeyDown(int Key)
 {
+    // Closing already (in the next update): a second Enter typed meanwhile must not press a button again, and the
+    // box, modal, keeps the key from the windows behind it.
+    if (IsCloseRequested()) return 1;
     if (CJWindow::OnKeyDown(Key) || CJWindow::OnShortcutKey(Key)) return 1;
     if ((Key == 13 || Key == 27) && m_pDefaultButton)
     {
