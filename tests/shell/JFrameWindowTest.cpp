@@ -74,6 +74,16 @@ TEST_F(Frames, ClicksOnTheWindowAreSwallowedAndItsButtonsCloseAndToggle)
     pFrame->m_Movable = false;
     EXPECT_EQ(pFrame->OnMouseDown(0, CPoint(60, 60)), 1);
     EXPECT_EQ(pFrame->OnMouseDown(0, CPoint(5, 5)), 0);
+    // A double click inside is a press; it is passed on as one when the press was taken (a movable window drags).
+    int PassOn = 0;
+    EXPECT_EQ(pFrame->OnMouseDoubleClick(0, CPoint(5, 5), &PassOn), 0);
+    EXPECT_EQ(pFrame->OnMouseDoubleClick(0, CPoint(60, 60), &PassOn), 1);
+    EXPECT_EQ(PassOn, 0);
+    pFrame->m_Movable = true;
+    EXPECT_EQ(pFrame->OnMouseDoubleClick(0, CPoint(60, 60), &PassOn), 1);
+    EXPECT_EQ(PassOn, 1);
+    pFrame->OnMouseUp(0, CPoint(60, 60));
+    pFrame->m_Movable = false;
     EXPECT_EQ(pFrame->Cut(1), 0); // no focused child
 
     // Over the window no outer help text stays shown, neither in a status line nor as a floating tip.
