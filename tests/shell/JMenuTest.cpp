@@ -379,8 +379,12 @@ TEST_F(Menus, MenuBarOpensItsDropDownsAndStays)
     EXPECT_EQ(pBar->GetParent(), pEditor);
     EXPECT_FALSE(pBar->Close());
 
-    // Right from File's drop-down moves on to Edit's; Left comes back.
+    // Opened again, the drop-down shows no highlight left from the pointer's last visit.
     pFile->Activate();
+    EXPECT_TRUE(Find(pFileMenu, "Open")->HasFocus());
+    EXPECT_FALSE(Find(pFileMenu, "Open")->IsHovered());
+
+    // Right from File's drop-down moves on to Edit's; Left comes back.
     Type(12);
     EXPECT_EQ(pFile->GetOpenSubMenu(), nullptr);
     EXPECT_EQ(pEdit->GetOpenSubMenu(), pEditMenu);

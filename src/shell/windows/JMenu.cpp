@@ -174,6 +174,9 @@ void CJMenuItem::Choose()
         m_pSubMenu = nullptr;
         m_pOpenSubMenu = pSubMenu;
         pSubMenu->m_pOwnerItem = this;
+        // A reused menu: the pointer has not been over its items in this opening yet, so none is highlighted.
+        for (CJWindow* p = pSubMenu->GetFrontChild(); p; p = p->GetNextSibling())
+            if (CJMenuItem* pItem = dynamic_cast<CJMenuItem*>(p)) pItem->m_Hovered = 0;
         pSubMenu->Show(true, 0);
         pMenu->PlaceSubMenu(this, pSubMenu);
         return;
