@@ -126,6 +126,11 @@ TEST_F(MessageBoxes, TheButtonRowHoldsOnlyItsButtonsAndFitsInTheBox)
     EXPECT_EQ(pRow[0]->GetRect().left, pBox->GetWidth() - pRow[2]->GetRect().right);
     EXPECT_LE(pRow[2]->GetRect().right, pBox->GetWidth() - pBox->GetBorderMargin());
     EXPECT_NEAR(pBox->GetRect().left + pBox->GetWidth() / 2, Centre, 1);
+
+    // A control that leaves the box leaves its row.
+    pRow[1]->Destroy();
+    pBox->AddToButtonRow(Sized(Probe("c"), 0, 0, 50, 12));
+    EXPECT_EQ(pRow[2]->GetRect().left, pDefault->GetRect().right + pBox->GetGap());
     pBox->Destroy();
 }
 

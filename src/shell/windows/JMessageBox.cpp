@@ -75,6 +75,14 @@ void CJMessageBox::OnChildNotify(CJWindow* pFrom, int Code)
     CJWindow::OnChildNotify(pFrom, Code);
 }
 
+void CJMessageBox::RemoveChild(CJWindow* pChild)
+{
+    for (u32 i = m_ButtonRow.GetNumItems(); i-- > 0;)
+        if (m_ButtonRow[i] == pChild) m_ButtonRow.RemoveAt(i);
+    if (pChild == m_pDefaultButton) m_pDefaultButton = nullptr;
+    CJFrameWindow::RemoveChild(pChild);
+}
+
 CJButton* CJMessageBox::AddButton(const char* Label, CCommand* pCommand)
 {
     CJButton* pButton = new (__FILE__, __LINE__) CJButton(this, Label ? Label : "", nullptr);

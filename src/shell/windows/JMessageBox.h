@@ -19,6 +19,8 @@ public:
 
     int OnKeyDown(int Key) override;
     void OnChildNotify(CJWindow* pFrom, int Code) override;
+    // A child leaving the box also leaves the button row (and is no longer the default button).
+    void RemoveChild(CJWindow* pChild) override;
 
     // A button with a command runs it, then closes the box.
     CJButton* AddButton(const char* Label, CCommand* pCommand);
