@@ -243,6 +243,13 @@ TEST_F(MenuWindows, KeysMoveTheFocusAndPressTheDefaultAndCancelButtons)
     EXPECT_EQ(pMenu->OnKeyDown(13), 1);
     EXPECT_EQ(m_Log, std::vector<std::string>{"item:activate"});
     EXPECT_EQ(pMenu->OnKeyDown('x'), 0);
+
+    // Buttons that leave the menu are forgotten.
+    pDefault->Destroy();
+    pCancel->Destroy();
+    EXPECT_EQ(pMenu->GetDefaultButton(), nullptr);
+    EXPECT_EQ(pMenu->GetCancelButton(), nullptr);
+    EXPECT_EQ(pMenu->OnKeyDown(27), 0);
 }
 
 TEST_F(MenuWindows, BlankMenuWindowDrawsNoSkinAndHasNoTitleArea)

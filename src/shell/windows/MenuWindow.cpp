@@ -39,6 +39,13 @@ CMenuWindow::~CMenuWindow()
         pPrevious->Destroy();
 }
 
+void CMenuWindow::RemoveChild(CJWindow* pChild)
+{
+    if (pChild == m_pDefaultButton) m_pDefaultButton = nullptr;
+    if (pChild == m_pCancelButton) m_pCancelButton = nullptr;
+    CJFrameWindow::RemoveChild(pChild);
+}
+
 void CMenuWindow::SetPreviousMenu(CJWindow* pMenu)
 {
     // A menu cannot hang behind itself.

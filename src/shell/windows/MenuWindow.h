@@ -20,6 +20,8 @@ public:
     // Deletes the whole chain of previous menus.
     void ClearMenuHistory() override;
     int IsMenuWindow() override { return 1; }
+    // A default or cancel button leaving the menu is forgotten.
+    void RemoveChild(CJWindow* pChild) override;
 
     // Deletes the present previous menu; records pMenu's rectangle, hides it and takes it out of the tree (null
     // accepted; this menu itself is refused).
