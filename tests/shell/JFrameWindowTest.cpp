@@ -114,6 +114,18 @@ TEST_F(Frames, ClicksOnTheWindowAreSwallowedAndItsButtonsCloseAndToggle)
     pFrame->GetTransparencyButton()->Activate();
     EXPECT_EQ(pChild->GetTransparent(), Initial);
 
+    // Closing every child takes the buttons too; the window forgets them and still lays itself out.
+    CJFrameWindow* pEmptied = AddFrame(0, 0, 100, 50);
+    pEmptied->AddCloseButton();
+    pEmptied->AddTransparencyButton();
+    pEmptied->AddResizeControl();
+    EXPECT_TRUE(pEmptied->CloseChildren());
+    EXPECT_EQ(pEmptied->GetCloseButton(), nullptr);
+    EXPECT_EQ(pEmptied->GetTransparencyButton(), nullptr);
+    EXPECT_EQ(pEmptied->GetResizeControl(), nullptr);
+    pEmptied->SetPositionAndSize(0, 0, 120, 60);
+    pEmptied->Destroy();
+
     bool bDestroyed = false;
     pChild->m_pDestroyed = &bDestroyed;
     const CRect Close = pFrame->GetCloseButton()->GetAbsoluteRect();

@@ -204,6 +204,14 @@ void CJFrameWindow::SetRect(const CRect& Rect)
     PlaceControls();
 }
 
+void CJFrameWindow::RemoveChild(CJWindow* pChild)
+{
+    if (pChild == m_pCloseButton) m_pCloseButton = nullptr;
+    if (pChild == m_pTransparencyButton) m_pTransparencyButton = nullptr;
+    if (pChild == m_pResizeControl) m_pResizeControl = nullptr;
+    CJSolidWindow::RemoveChild(pChild);
+}
+
 int CJFrameWindow::GetZone(const CPoint& p)
 {
     const int m = 2 * ((m_pFont ? m_pFont->GetHeight() : 0) / 5);
