@@ -58,7 +58,14 @@ TEST_F(Frames, DraggingMovesAndTheEdgesResizeDownToTheMinimum)
     EXPECT_EQ(pFrame->GetRect().right, Right); // the right edge stays
     EXPECT_EQ(static_cast<unsigned>(pFrame->GetWidth()), pFrame->GetMinWidth());
     EXPECT_EQ(MouseState::Instance().GetPosition().x, pFrame->GetRect().left + 1); // the pointer stays on the edge
-    Release(pFrame->GetRect().left + 1, 60);
+    // The drag goes on from where the pointer was put back: no move without motion, and back out by the motion.
+    const int Edge = pFrame->GetRect().left + 1;
+    Step();
+    EXPECT_EQ(static_cast<unsigned>(pFrame->GetWidth()), pFrame->GetMinWidth());
+    MoveTo(Edge - 20, 60);
+    EXPECT_EQ(static_cast<unsigned>(pFrame->GetWidth()), pFrame->GetMinWidth() + 20);
+    EXPECT_EQ(pFrame->GetRect().right, Right);
+    Release(Edge - 20, 60);
 }
 
 TEST_F(Frames, ClicksOnTheWindowAreSwallowedAndItsButtonsCloseAndToggle)
@@ -67,7 +74,27 @@ TEST_F(Frames, ClicksOnTheWindowAreSwallowedAndItsButtonsCloseAndToggle)
     pFrame->m_Movable = false;
     EXPECT_EQ(pFrame->OnMouseDown(0, CPoint(60, 60)), 1);
     EXPECT_EQ(pFrame->OnMouseDown(0, CPoint(5, 5)), 0);
+    // A double click inside is a press; it is passed on as one when the press was taken (a movable window drags).
+    int PassOn = 0;
+    EXPECT_EQ(pFrame->OnMouseDoubleClick(0, CPoint(5, 5), &PassOn), 0);
+    EXPECT_EQ(pFrame->OnMouseDoubleClick(0, CPoint(60, 60), &PassOn), 1);
+    EXPECT_EQ(PassOn, 0);
+    pFrame->m_Movable = true;
+    EXPECT_EQ(pFrame->OnMouseDoubleClick(0, CPoint(60, 60), &PassOn), 1);
+    EXPECT_EQ(PassOn, 1);
+    pFrame->OnMouseUp(0, CPoint(60, 60));
+    pFrame->m_Movable = false;
     EXPECT_EQ(pFrame->Cut(1), 0); // no focused child
+
+    // Over the window no outer help text stays shown, neither in a status line nor as a floating tip.
+    CProbe* pStatus = Probe("status");
+    m_pScreen->AddChild(Sized(pStatus, 0, 0, 10, 10), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    m_pScreen->SetStatusTextWindow(pStatus, 0);
+    pStatus->SetToolTip(0, CJString("outer help"), -1, -1);
+    ASSERT_STREQ(pStatus->GetTextChars(), "outer help");
+    EXPECT_EQ(pFrame->ShowToolTip(CPoint(60, 60)), 1);
+    EXPECT_STREQ(pStatus->GetTextChars(), "");
+    m_pScreen->SetStatusTextWindow(nullptr, 0);
 
     CProbe* pChild = Probe("C");
     pFrame->AddChild(Sized(pChild, 10, 10, 10, 10), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
@@ -75,11 +102,29 @@ TEST_F(Frames, ClicksOnTheWindowAreSwallowedAndItsButtonsCloseAndToggle)
     pFrame->AddCloseButton();
     pFrame->AddTransparencyButton();
     EXPECT_EQ(pFrame->GetTransparencyButton()->GetRect().right, pFrame->GetCloseButton()->GetRect().left - 5);
+    // Added in the other order, the two buttons still sit side by side.
+    CJFrameWindow* pOther = AddFrame(0, 0, 100, 50);
+    pOther->AddTransparencyButton();
+    pOther->AddCloseButton();
+    EXPECT_EQ(pOther->GetTransparencyButton()->GetRect().right, pOther->GetCloseButton()->GetRect().left - 5);
+    pOther->Destroy();
     const int Initial = pChild->GetTransparent();
     pFrame->GetTransparencyButton()->Activate();
     EXPECT_NE(pChild->GetTransparent(), Initial);
     pFrame->GetTransparencyButton()->Activate();
     EXPECT_EQ(pChild->GetTransparent(), Initial);
+
+    // Closing every child takes the buttons too; the window forgets them and still lays itself out.
+    CJFrameWindow* pEmptied = AddFrame(0, 0, 100, 50);
+    pEmptied->AddCloseButton();
+    pEmptied->AddTransparencyButton();
+    pEmptied->AddResizeControl();
+    EXPECT_TRUE(pEmptied->CloseChildren());
+    EXPECT_EQ(pEmptied->GetCloseButton(), nullptr);
+    EXPECT_EQ(pEmptied->GetTransparencyButton(), nullptr);
+    EXPECT_EQ(pEmptied->GetResizeControl(), nullptr);
+    pEmptied->SetPositionAndSize(0, 0, 120, 60);
+    pEmptied->Destroy();
 
     bool bDestroyed = false;
     pChild->m_pDestroyed = &bDestroyed;

@@ -127,6 +127,21 @@ TEST_F(Menus, PullDownStacksEquallyWideItemsAndSeparatorsNeverLeadOrRepeat)
     EXPECT_EQ(pImage->GetWidth(), m_pFont->GetTextWidth("Pic") + 3 * Inset);
     EXPECT_EQ(pImage->GetHeight(), m_pFont->GetHeight() + 2 * Inset);
     pImages->AddItem(pImage);
+    // Its text is drawn at the height of a text item's.
+    auto TopTextRow = [](CJMenuItem* pItem) {
+        CFrame Drawn;
+        Drawn.Create(pItem->GetWidth(), pItem->GetHeight(), 16);
+        Drawn.FillRect(CRect(0, 0, pItem->GetWidth(), pItem->GetHeight()), CColor(0, 0, 0, 255));
+        pItem->Draw(&Drawn);
+        for (int y = 0; y < pItem->GetHeight(); ++y)
+            for (int x = 0; x < pItem->GetWidth(); ++x)
+                if (Drawn.GetPixel(x, y) != 0) return y;
+        return -1;
+    };
+    CJTextMenuItem* pText = new (__FILE__, __LINE__) CJTextMenuItem(pImages, "Pic", nullptr, 0);
+    EXPECT_GT(TopTextRow(pText), 0);
+    EXPECT_EQ(TopTextRow(pImage), TopTextRow(pText));
+    pText->Destroy();
 
     // With a picture the box is 32x32 whatever the picture's size; the picture is drawn at the inset.
     CFrame Picture;
@@ -213,6 +228,20 @@ TEST_F(Menus, SubMenusOpenBesideTheirItemAndGoBackToItWhenClosed)
     CJMenuItem* pRecent = Find(pMenu, "Recent");
     CJMenu* pSub = pRecent->GetSubMenu();
     ASSERT_NE(pSub, nullptr);
+    // The item holding it shows the arrow at its right edge.
+    auto LitAtRightEdge = [](CJMenuItem* pItem) {
+        CFrame Drawn;
+        Drawn.Create(pItem->GetWidth(), pItem->GetHeight(), 16);
+        Drawn.FillRect(CRect(0, 0, pItem->GetWidth(), pItem->GetHeight()), CColor(0, 0, 0, 255));
+        pItem->Draw(&Drawn);
+        int Lit = 0;
+        for (int x = pItem->GetWidth() - pItem->GetTextInset() - 4; x < pItem->GetWidth() - pItem->GetTextInset(); ++x)
+            for (int y = 0; y < pItem->GetHeight(); ++y)
+                Lit += Drawn.GetPixel(x, y) != 0;
+        return Lit;
+    };
+    EXPECT_GT(LitAtRightEdge(pRecent), 0);
+    EXPECT_EQ(LitAtRightEdge(Find(pMenu, "Open")), 0);
     for (int Way = 0; Way < 2; ++Way)
     {
         // Opened on the press of the pointer, or with Right on the focused item.
@@ -287,6 +316,14 @@ TEST_F(Menus, ShortcutLettersChooseItemsAlsoFromAClosedSubMenu)
     Step();
     EXPECT_FALSE(InTree(pMenu));
 
+    // A menu that is closing takes no more letters, also typed in the same update as the choice.
+    m_Log.clear();
+    pMenu = OpenContextMenu(10, 10);
+    KeyboardState::Instance().OnCharacterTyped('s');
+    Type('o');
+    EXPECT_EQ(m_Log, std::vector<std::string>{"save"});
+    Step();
+
     // The letters of Recent's closed sub-menu work from the menu holding Recent.
     m_Log.clear();
     pMenu = OpenContextMenu(10, 10);
@@ -342,8 +379,12 @@ TEST_F(Menus, MenuBarOpensItsDropDownsAndStays)
     EXPECT_EQ(pBar->GetParent(), pEditor);
     EXPECT_FALSE(pBar->Close());
 
-    // Right from File's drop-down moves on to Edit's; Left comes back.
+    // Opened again, the drop-down shows no highlight left from the pointer's last visit.
     pFile->Activate();
+    EXPECT_TRUE(Find(pFileMenu, "Open")->HasFocus());
+    EXPECT_FALSE(Find(pFileMenu, "Open")->IsHovered());
+
+    // Right from File's drop-down moves on to Edit's; Left comes back.
     Type(12);
     EXPECT_EQ(pFile->GetOpenSubMenu(), nullptr);
     EXPECT_EQ(pEdit->GetOpenSubMenu(), pEditMenu);

@@ -176,6 +176,31 @@ TEST_F(MenuWindows, AMenuOutOfTheTreeDeletesItsHistoryWhenDestroyed)
     EXPECT_TRUE(InTree(pPage));
 }
 
+TEST_F(MenuWindows, AMenuNeverBecomesItsOwnPreviousAndAPreviousMenuLeavesTheTree)
+{
+    bool bMain = false;
+    CWatchedMenu* pMain = Menu("Main", 10, 10, &bMain);
+    m_pScreen->AddChild(pMain, 0, nullptr, 0, 0, 0);
+    pMain->OpenSubMenu(pMain, false);
+    pMain->ReplaceWith(pMain, false);
+    pMain->SetPreviousMenu(pMain);
+    EXPECT_EQ(pMain->GetPreviousMenu(), nullptr);
+    EXPECT_TRUE(InTree(pMain));
+    EXPECT_TRUE(pMain->IsShown());
+    EXPECT_FALSE(bMain);
+
+    // A menu made the previous menu while still shown in the tree is taken out of it, and comes back once.
+    CWatchedMenu* pOther = Menu("Other", 50, 50);
+    m_pScreen->AddChildInFront(pOther, 0, nullptr, 0, 0, 0);
+    pOther->SetPreviousMenu(pMain);
+    ASSERT_EQ(pMain->GetParent(), nullptr);
+    EXPECT_FALSE(pMain->IsShown());
+    pOther->Close();
+    EXPECT_EQ(Order(m_pScreen), "Main");
+    EXPECT_TRUE(pMain->IsShown());
+    EXPECT_EQ(pMain->GetRect().left, 10);
+}
+
 TEST_F(MenuWindows, KeysMoveTheFocusAndPressTheDefaultAndCancelButtons)
 {
     CWatchedMenu* pMenu = Menu("Menu", 10, 10);
@@ -218,6 +243,13 @@ TEST_F(MenuWindows, KeysMoveTheFocusAndPressTheDefaultAndCancelButtons)
     EXPECT_EQ(pMenu->OnKeyDown(13), 1);
     EXPECT_EQ(m_Log, std::vector<std::string>{"item:activate"});
     EXPECT_EQ(pMenu->OnKeyDown('x'), 0);
+
+    // Buttons that leave the menu are forgotten.
+    pDefault->Destroy();
+    pCancel->Destroy();
+    EXPECT_EQ(pMenu->GetDefaultButton(), nullptr);
+    EXPECT_EQ(pMenu->GetCancelButton(), nullptr);
+    EXPECT_EQ(pMenu->OnKeyDown(27), 0);
 }
 
 TEST_F(MenuWindows, BlankMenuWindowDrawsNoSkinAndHasNoTitleArea)

@@ -72,7 +72,8 @@ int CJSolidWindow::Clear(int Act)
 
 int CJSolidWindow::ShowToolTip(const CPoint&)
 {
-    if (CJWindow* pRoot = GetRootWindow()) pRoot->SetToolTip(1, CJString(), -1, -1);
+    // Not floating: an empty tip then also clears the status line where help texts go when there is one.
+    if (CJWindow* pRoot = GetRootWindow()) pRoot->SetToolTip(0, CJString(), -1, -1);
     return 1;
 }
 
@@ -153,6 +154,8 @@ void CJFrameWindow::AddCloseButton()
     m_pCloseButton->SetTabStop(false);
     m_pCloseButton->SetToolTip(&GetCloseText(), 1);
     AddChild(m_pCloseButton, 3, nullptr, 2, 2, kFlagNoGrow);
+    // A toggle added first sat in the corner the button now takes: it moves beside the button.
+    if (m_pTransparencyButton) PlaceControls();
 }
 
 void CJFrameWindow::AddResizeControl()
@@ -199,6 +202,14 @@ void CJFrameWindow::SetRect(const CRect& Rect)
     }
     CJWindow::SetRect(Limited);
     PlaceControls();
+}
+
+void CJFrameWindow::RemoveChild(CJWindow* pChild)
+{
+    if (pChild == m_pCloseButton) m_pCloseButton = nullptr;
+    if (pChild == m_pTransparencyButton) m_pTransparencyButton = nullptr;
+    if (pChild == m_pResizeControl) m_pResizeControl = nullptr;
+    CJSolidWindow::RemoveChild(pChild);
 }
 
 int CJFrameWindow::GetZone(const CPoint& p)

@@ -45,6 +45,8 @@ public:
     void OnChildNotify(CJWindow* pFrom, int Code) override;
     bool IsActive() override { return m_HasFocus; }
     void SetRect(const CRect& Rect) override;
+    // The close button, toggle or grip leaving the window is forgotten.
+    void RemoveChild(CJWindow* pChild) override;
     int GetClientTop() override;
     CSequence* GetCursor(const CPoint& Point) override;
 

@@ -174,6 +174,9 @@ void CJMenuItem::Choose()
         m_pSubMenu = nullptr;
         m_pOpenSubMenu = pSubMenu;
         pSubMenu->m_pOwnerItem = this;
+        // A reused menu: the pointer has not been over its items in this opening yet, so none is highlighted.
+        for (CJWindow* p = pSubMenu->GetFrontChild(); p; p = p->GetNextSibling())
+            if (CJMenuItem* pItem = dynamic_cast<CJMenuItem*>(p)) pItem->m_Hovered = 0;
         pSubMenu->Show(true, 0);
         pMenu->PlaceSubMenu(this, pSubMenu);
         return;
@@ -235,7 +238,10 @@ void CJImageMenuItem::Draw(CFrameInterface* pFrame)
         Dest.Offset(m_TextInset, m_TextInset);
         pFrame->Blit(m_pPicture, &Source, &Dest, &GetBlitTrans());
     }
-    DrawText(pFrame, 2 * m_TextInset + Box, m_TextInset + (Box - FontHeight(m_pFont)) / 2, 0);
+    // The text is centred on the picture's box, or on the text's own height when that is taller (no picture, a
+    // large font), so that it never starts above the inset.
+    const int Height = FontHeight(m_pFont);
+    DrawText(pFrame, 2 * m_TextInset + Box, m_TextInset + (std::max(Box, Height) - Height) / 2, 0);
     CJMenuItem::Draw(pFrame);
 }
 
@@ -344,6 +350,13 @@ int CJMenu::OnKeyDown(int Key)
         return 1;
     }
     return CJWindow::OnKeyDown(Key);
+}
+
+int CJMenu::OnShortcutKey(int Key)
+{
+    // A chosen context menu stays hidden in the tree until the next update, where shortcut letters still reach it.
+    if (IsCloseRequested()) return 0;
+    return CJSolidWindow::OnShortcutKey(Key);
 }
 
 void CJMenu::SetFocus(bool Focus)

@@ -105,6 +105,8 @@ public:
     // A sub-menu goes back to its item and leaves the tree; a menu without owner item destroys itself.
     bool Close() override;
     int OnKeyDown(int Key) override;
+    // None while the menu is closing: its letters would choose again.
+    int OnShortcutKey(int Key) override;
     // Refreshes the items' enabled states first.
     void SetFocus(bool Focus) override;
 

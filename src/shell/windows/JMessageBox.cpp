@@ -6,6 +6,8 @@
 #include "shell/windows/JButton.h"
 #include "shell/windows/JStatic.h"
 
+#include <algorithm>
+
 CJMessageBox::CJMessageBox(const char* Title, const char* Text, CJWindow* pParent)
     : CJFrameWindow(pParent, CJString(Title ? Title : ""))
 {
@@ -39,6 +41,7 @@ void CJMessageBox::SetUp(const CJString& Text, CJWindow* pPlacementWindow, const
         new (__FILE__, __LINE__) CJButton(this, ButtonLabel ? CJString(ButtonLabel) : GetOKText(), nullptr);
     if (pCommand) m_pDefaultButton->SetCommand(bCloseOnCommand ? WithCloseRequest(pCommand) : pCommand);
     AddChild(m_pDefaultButton, 12, nullptr, kDefault, kDefault, 0);
+    m_ButtonRow.Add(m_pDefaultButton);
     m_pDefaultButton->SetShortcutKey(13);
     if (pPlacementWindow)
     {
@@ -49,6 +52,9 @@ void CJMessageBox::SetUp(const CJString& Text, CJWindow* pPlacementWindow, const
 
 int CJMessageBox::OnKeyDown(int Key)
 {
+    // Closing already (in the next update): a second Enter typed meanwhile must not press a button again, and the
+    // box, modal, keeps the key from the windows behind it.
+    if (IsCloseRequested()) return 1;
     if (CJWindow::OnKeyDown(Key) || CJWindow::OnShortcutKey(Key)) return 1;
     if ((Key == 13 || Key == 27) && m_pDefaultButton)
     {
@@ -69,6 +75,14 @@ void CJMessageBox::OnChildNotify(CJWindow* pFrom, int Code)
     CJWindow::OnChildNotify(pFrom, Code);
 }
 
+void CJMessageBox::RemoveChild(CJWindow* pChild)
+{
+    for (u32 i = m_ButtonRow.GetNumItems(); i-- > 0;)
+        if (m_ButtonRow[i] == pChild) m_ButtonRow.RemoveAt(i);
+    if (pChild == m_pDefaultButton) m_pDefaultButton = nullptr;
+    CJFrameWindow::RemoveChild(pChild);
+}
+
 CJButton* CJMessageBox::AddButton(const char* Label, CCommand* pCommand)
 {
     CJButton* pButton = new (__FILE__, __LINE__) CJButton(this, Label ? Label : "", nullptr);
@@ -79,9 +93,37 @@ CJButton* CJMessageBox::AddButton(const char* Label, CCommand* pCommand)
 
 void CJMessageBox::AddToButtonRow(CJWindow* pControl)
 {
+    if (!pControl) return;
+    // Growing for the new control keeps the box where it was centred.
+    const int OldWidth = GetWidth(), Centre2 = 2 * m_Rect.left + OldWidth;
     AddChild(pControl, 1, nullptr, kDefault, kDefault, 0);
-    if (m_pDefaultButton)
-        LayOutRow(m_pDefaultButton, pControl, 0, true, m_EqualizeWidths, -999); // -999: the default gap
+    m_ButtonRow.Add(pControl);
+    LayOutButtonRow();
+    if (GetWidth() != OldWidth) SetX((Centre2 - GetWidth()) / 2);
+}
+
+void CJMessageBox::LayOutButtonRow()
+{
+    const u32 Count = m_ButtonRow.GetNumItems();
+    if (Count == 0) return;
+    int Widest = 0;
+    for (u32 i = 0; i < Count; ++i)
+        Widest = std::max(Widest, m_ButtonRow[i]->GetWidth());
+    int Total = m_Gap * static_cast<int>(Count - 1);
+    for (u32 i = 0; i < Count; ++i)
+    {
+        if (m_EqualizeWidths) m_ButtonRow[i]->SetWidth(Widest);
+        Total += m_ButtonRow[i]->GetWidth();
+    }
+    // A row wider than the box would be cut off at both sides.
+    if (GetWidth() < Total + 2 * m_BorderMargin) SetWidth(Total + 2 * m_BorderMargin);
+    int x = (GetWidth() - Total) / 2;
+    const int y = GetHeight() - m_ButtonRow[0]->GetHeight() - m_BorderMargin;
+    for (u32 i = 0; i < Count; ++i)
+    {
+        m_ButtonRow[i]->SetPosition(x, y);
+        x += m_ButtonRow[i]->GetWidth() + m_Gap;
+    }
 }
 
 void CJWindow::ShowMessageBox(CJWindow* pConstructorParent, const CJString& Title, const CJString& Text,

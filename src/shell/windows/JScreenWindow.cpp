@@ -107,7 +107,9 @@ void CScreenWindow::ProcessMouseMove()
     CPoint Delta(Q.x - m_LastPointer.x, Q.y - m_LastPointer.y);
     OnMouseMove(Q, &Delta, &pCursor);
     ApplyCursor(pCursor);
-    m_LastPointer = Q;
+    // A handler may have put the pointer elsewhere (a resize held at its minimum keeps it on the dragged edge): the
+    // next move counts from there.
+    m_LastPointer = MouseState::Instance().GetPosition();
 }
 
 void CScreenWindow::RefreshCursor()

@@ -39,8 +39,17 @@ CMenuWindow::~CMenuWindow()
         pPrevious->Destroy();
 }
 
+void CMenuWindow::RemoveChild(CJWindow* pChild)
+{
+    if (pChild == m_pDefaultButton) m_pDefaultButton = nullptr;
+    if (pChild == m_pCancelButton) m_pCancelButton = nullptr;
+    CJFrameWindow::RemoveChild(pChild);
+}
+
 void CMenuWindow::SetPreviousMenu(CJWindow* pMenu)
 {
+    // A menu cannot hang behind itself.
+    if (pMenu == this) return;
     if (m_pPreviousMenu && m_pPreviousMenu != pMenu)
     {
         CJWindow* pOld = m_pPreviousMenu;
@@ -51,6 +60,8 @@ void CMenuWindow::SetPreviousMenu(CJWindow* pMenu)
     if (!pMenu) return;
     m_PreviousMenuRect = pMenu->GetRect();
     pMenu->Show(false, 0);
+    // A previous menu lives out of the tree, or it would be in it twice once this menu puts it back.
+    if (CJWindow* pParent = pMenu->GetParent()) pParent->RemoveChild(pMenu);
 }
 
 void CMenuWindow::ClearMenuHistory()
@@ -71,7 +82,7 @@ void CMenuWindow::CloseWithHistory()
 void CMenuWindow::OpenSubMenu(CMenuWindow* pSubMenu, bool bCentred)
 {
     CJWindow* pParent = m_pParent;
-    if (!pSubMenu || !pParent) return;
+    if (!pSubMenu || pSubMenu == this || !pParent) return;
     pSubMenu->SetModal(IsModal());
     pParent->RemoveChild(this);
     pParent->AddChildInFront(pSubMenu, bCentred ? 6 : 0, nullptr, kDefault, kDefault, 0);
@@ -80,6 +91,7 @@ void CMenuWindow::OpenSubMenu(CMenuWindow* pSubMenu, bool bCentred)
 
 void CMenuWindow::Replace(CMenuWindow* pMenu, bool bCentred, bool bRequestClose, bool bDropHistory)
 {
+    if (pMenu == this) return;
     CJWindow* pParent = m_pParent;
     // The history leaves first, so that this menu's going does not bring it back.
     CJWindow* pHistory = m_pPreviousMenu;

@@ -20,14 +20,17 @@ public:
     // Deletes the whole chain of previous menus.
     void ClearMenuHistory() override;
     int IsMenuWindow() override { return 1; }
+    // A default or cancel button leaving the menu is forgotten.
+    void RemoveChild(CJWindow* pChild) override;
 
-    // Deletes the present previous menu; records pMenu's rectangle and hides it (null accepted).
+    // Deletes the present previous menu; records pMenu's rectangle, hides it and takes it out of the tree (null
+    // accepted; this menu itself is refused).
     void SetPreviousMenu(CJWindow* pMenu);
     // Puts pSubMenu in this menu's place in the parent (centred when asked) and hides this menu as its previous
-    // menu. Nothing happens when this menu is not in a tree.
+    // menu. Nothing happens when this menu is not in a tree, or is pSubMenu.
     void OpenSubMenu(CMenuWindow* pSubMenu, bool bCentred);
     // Replacing this menu by pMenu: this menu closes now (Close) or in the next update (RequestClose); its history
-    // is handed to pMenu or deleted. pMenu is added in front in this menu's parent.
+    // is handed to pMenu or deleted. pMenu is added in front in this menu's parent. Replacing by itself does nothing.
     void ReplaceWith(CMenuWindow* pMenu, bool bCentred);
     void ReplaceWithClosingAndDroppingHistory(CMenuWindow* pMenu, bool bCentred);
     void ReplaceWithRequestingClose(CMenuWindow* pMenu, bool bCentred);
