@@ -539,6 +539,24 @@ TEST_F(ListBox, TheSelectionBarIsDrawnBehindTheSelectedRowOnly)
     EXPECT_NE(Pixel(150, Other.y), Green);
 }
 
+TEST_F(ListBox, AListIsATabStopOutlinedInTheFrameColourWhenNotFocused)
+{
+    REQUIRE_FONT();
+    m_Items.Add("Row", 0u);
+    CTestList* pList = AddList(&m_Items, 0);
+    EXPECT_TRUE(pList->IsTabStop());
+    pList->SetFocus(false);
+    m_pParent->SetFrameColor(255, 0, 0);
+    m_Frame.Fill(CColor(0, 0, 0, 255));
+    Draw();
+    CFrame Swatch;
+    Swatch.Create(1, 1, 16);
+    Swatch.FillRect(CRect(0, 0, 1, 1), CColor(255, 0, 0, 255));
+    // The outline runs one pixel outside the list, which fills (10, 20) to (160, 140).
+    EXPECT_EQ(Pixel(9, 80), static_cast<u16>(Swatch.GetPixel(0, 0)));
+    EXPECT_EQ(Pixel(160, 80), static_cast<u16>(Swatch.GetPixel(0, 0)));
+}
+
 TEST_F(ListBox, IconsMissingFromTheTextureListDrawNothing)
 {
     REQUIRE_FONT();

@@ -58,6 +58,7 @@ void CJListBox::Init(int WidthInFontUnits, int Sorted)
 {
     m_Sorted = Sorted;
     SetTabStop(true);
+    SetOutline(true);
     const int Unit = GetSpacingUnit();
     m_RowSpacing = static_cast<unsigned>(2 * Unit);
     m_RequestedWidth = static_cast<unsigned>(std::max(0, WidthInFontUnits)) * static_cast<unsigned>(Unit);
