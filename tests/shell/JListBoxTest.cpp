@@ -329,6 +329,38 @@ TEST_F(ListBox, TypeAheadFindsLeavesByPrefixThenAnywhereAndBeepsOnlyAfterTheFirs
     EXPECT_TRUE(pList->GetTypeAhead().IsEmpty());
 }
 
+TEST_F(ListBox, TypeAheadOverTheWholeListSkipsHiddenItemsAndBoxesTheTypedTextWhereItShows)
+{
+    REQUIRE_FONT();
+    for (const char* Name : {"Apple", "Sandstone", "Cherry", "Bricks/Stone wall", "Walls/Stone arch"})
+        m_Items.Add(Name, 0u);
+    struct CRefuseSandstone : CListFilter
+    {
+        bool IsItemAllowed(CVirtualArray*, int Item) override { return Item != 1; }
+    } Filter;
+    CTestList* pList = AddList(&m_Items, 0);
+    pList->SetVirtualArray(&m_Items, &Filter);
+    pList->SetSelection(0, 1);
+
+    // Only the hidden item holds a d: that is no match, and the selection stays.
+    pList->OnKeyDown('d');
+    EXPECT_EQ(pList->GetSelectedItem(), 0);
+    EXPECT_TRUE(m_Log.empty());
+
+    // Tab steps through the items holding the typed text; the box sits on it inside the whole shown name.
+    pList->Pause(2500);
+    for (char c : std::string("sto"))
+        pList->OnKeyDown(c);
+    EXPECT_EQ(pList->GetSelectedItem(), 3);
+    EXPECT_EQ(pList->GetTypeAheadOffset(), 7);
+    pList->OnKeyDown(kTab);
+    EXPECT_EQ(pList->GetSelectedItem(), 4);
+    EXPECT_EQ(pList->GetTypeAheadOffset(), 6);
+    pList->OnKeyDown(kTab); // wraps past the hidden "Sandstone"
+    EXPECT_EQ(pList->GetSelectedItem(), 3);
+    EXPECT_EQ(pList->GetTypeAheadOffset(), 7);
+}
+
 TEST_F(ListBox, HeaderClicksSortEachColumnBothWaysAndTheSelectionFollowsItsItem)
 {
     REQUIRE_FONT();

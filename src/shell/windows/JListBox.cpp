@@ -115,30 +115,28 @@ void CJListBox::SetVirtualTree(CVirtualTree* pTree, CListFilter* pFilter, int Sh
     CheckScrollBar();
 }
 
+bool CJListBox::IsNodeOffered(intptr_t Node)
+{
+    if (!m_pTree->IsNodeShown(Node)) return false;
+    CVirtualArray* pArray = m_pTree->GetVirtualArray();
+    if (!m_pFilter || !pArray) return true;
+    if (Node >= 0 && Node < static_cast<intptr_t>(pArray->GetNumItems()))
+    {
+        // Item 0 standing for "none" is always offered.
+        return (Node == 0 && pArray->GetItemNameString(0).FindStringNoCase("none") >= 0) ||
+               m_pFilter->IsItemAllowed(pArray, static_cast<int>(Node));
+    }
+    return m_pFilter->IsPathAllowed(m_pTree->GetNodePath(Node));
+}
+
 void CJListBox::InsertChildren(intptr_t ParentNode, unsigned Depth, int At, u32 Mask)
 {
-    CVirtualArray* pArray = m_pTree->GetVirtualArray();
     const unsigned NumChildren = m_pTree->GetNumChildren(ParentNode);
     int Inserted = 0;
     for (unsigned i = 0; i < NumChildren; ++i)
     {
         const intptr_t Node = m_pTree->GetChild(ParentNode, static_cast<int>(i));
-        if (!m_pTree->IsNodeShown(Node)) continue;
-        if (m_pFilter && pArray)
-        {
-            bool bPass;
-            if (Node >= 0 && Node < static_cast<intptr_t>(pArray->GetNumItems()))
-            {
-                // Item 0 standing for "none" is always offered.
-                bPass = (Node == 0 && pArray->GetItemNameString(0).FindStringNoCase("none") >= 0) ||
-                        m_pFilter->IsItemAllowed(pArray, static_cast<int>(Node));
-            }
-            else
-            {
-                bPass = m_pFilter->IsPathAllowed(m_pTree->GetNodePath(Node));
-            }
-            if (!bPass) continue;
-        }
+        if (!IsNodeOffered(Node)) continue;
         CListBoxRow& Row = m_Rows.InsertAt(static_cast<u32>(At + Inserted));
         Row = CListBoxRow{Node, 0, m_pTree->GetNumChildren(Node) != 0, Depth, ParentNode, Mask};
         ++Inserted;
