@@ -520,6 +520,29 @@ TEST_F(ListBox, FoldersOpenAndCloseInPlaceAndTheSelectionFollowsItsItem)
     EXPECT_EQ(GetBlitNormal().GetBlendLevel(), 1.0f);
 }
 
+TEST_F(ListBox, ClosingAFolderScrollsBackWhenTheRowsNoLongerReachTheBottom)
+{
+    REQUIRE_FONT();
+    CTestTree Tree;
+    const intptr_t A = Tree.Add("A", 0);
+    for (int i = 0; i < 30; ++i)
+        Tree.Add(("a" + std::to_string(10 + i)).c_str(), A);
+    Tree.Add("B", 0);
+    const intptr_t C = Tree.Add("C", 0);
+    CTestList* pList = AddList(&Tree);
+    pList->Expand(0);
+    pList->SetSelection(C, 1);
+    pList->JumpTo(pList->GetScrollTarget());
+    ASSERT_GT(pList->GetScrollPos(), 0);
+    pList->Collapse(0);
+    EXPECT_EQ(pList->GetSelectedItem(), C);
+    EXPECT_EQ(pList->GetMaxScroll(), 0);
+    EXPECT_EQ(pList->GetScrollTarget(), 0);
+    for (int i = 0; i < 40 && pList->GetScrollPos() != 0; ++i)
+        Draw();
+    EXPECT_EQ(pList->GetScrollPos(), 0);
+}
+
 TEST_F(ListBox, SourcesRebuildTheRowsAndKeepTheSelectedItem)
 {
     REQUIRE_FONT();

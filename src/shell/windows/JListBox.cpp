@@ -312,6 +312,8 @@ int CJListBox::InnerHeight()
 void CJListBox::UpdateVisibleRows()
 {
     m_NumVisibleRows = std::min(m_MaxVisibleRows, m_Rows.GetNumItems());
+    // Fewer rows or a taller list: the view eases back so that it does not run past the last row.
+    if (m_ScrollTarget > GetMaxScroll()) SetScrollTarget(m_ScrollTarget);
 }
 
 void CJListBox::SetVisibleRows(unsigned Rows)
