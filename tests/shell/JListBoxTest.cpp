@@ -573,6 +573,13 @@ TEST_F(ListBox, SourcesRebuildTheRowsAndKeepTheSelectedItem)
     EXPECT_EQ(pList->GetSelectedItem(), 1); // item 1 is now "Aardvark": the node keeps its row
     pList->ClearItems();
     EXPECT_EQ(pList->GetSelection(), -1);
+
+    // Without a source the list is empty and needs no width.
+    pList->AddItem("A rather long name");
+    ASSERT_GT(pList->GetContentWidthNeeded(), 0u);
+    pList->SetVirtualTree(nullptr, nullptr, 0);
+    EXPECT_EQ(pList->GetNumRows(), 0u);
+    EXPECT_EQ(pList->GetContentWidthNeeded(), 0u);
 }
 
 TEST_F(ListBox, TheSelectionBarIsDrawnBehindTheSelectedRowOnly)

@@ -106,8 +106,9 @@ void CJListBox::SetVirtualTree(CVirtualTree* pTree, CListFilter* pFilter, int Sh
             CVirtualArray* pArray = m_pTree->GetVirtualArray();
             if (pArray && pArray->GetNumItems() <= 14) ExpandAll();
         }
-        Measure();
     }
+    // Also without a source: an empty list needs no width.
+    Measure();
     if (m_bTreeMode) m_ContentWidthNeeded += m_ContentWidthNeeded / 2;
     UpdateVisibleRows();
     // The node selected before stays selected when it still has a row (a row number would name another item).
