@@ -393,6 +393,10 @@ TEST_F(ListBox, HeaderClicksSortEachColumnBothWaysAndTheSelectionFollowsItsItem)
     EXPECT_TRUE(IsSorted(Ascending(false), true));
     EXPECT_EQ(pList->GetSelectedItem(), 5);
     EXPECT_EQ(pList->GetRow(pList->GetSelection()).Node, 5);
+    // The selected item, now near the end, is scrolled into view.
+    const int R = pList->GetRowHeight();
+    const int Inner = 120 - 2 * (m_pFont->GetHeight() / 5 + 1);
+    EXPECT_EQ(pList->GetScrollTarget(), (pList->GetSelection() + 1) * R - Inner);
     ClickTitle(40);
     EXPECT_TRUE(IsSorted(Ascending(false), false));
     ClickTitle(130); // points, numerically: "10 pts" after "9 pts"
@@ -734,6 +738,13 @@ TEST_F(ListBox, SortingAnOpenTreeKeepsEachFolderWithItsEntries)
     pList->Collapse(1);
     EXPECT_EQ(Nodes(pList), (std::vector<intptr_t>{C, B, A, A2, A1}));
     EXPECT_EQ(pList->GetSelectedItem(), B);
+    // With every folder closed the mark of the last entry moves with the order too.
+    pList->CollapseAll();
+    Header.SetColumnSortDescending(0, 0);
+    pList->Sort();
+    EXPECT_EQ(Nodes(pList), (std::vector<intptr_t>{A, B, C}));
+    EXPECT_EQ(pList->GetRow(0).LastChildMask, 0u);
+    EXPECT_EQ(pList->GetRow(2).LastChildMask, 1u);
     pList->SetHeader(nullptr);
 }
 

@@ -558,25 +558,27 @@ static_assert(std::is_standard_layout_v<SSibling> && offsetof(SSibling, Row) == 
 void CJListBox::Sort()
 {
     const u32 Count = m_Rows.GetNumItems();
-    bool bOpenTree = false;
-    for (u32 i = 0; i < Count && !bOpenTree; ++i)
-        bOpenTree = m_Rows[i].Depth != m_Rows[0].Depth;
-    if (!bOpenTree)
-    {
+    if (Count == 0) return;
+    if (!m_bTreeMode)
         SortRange(0, static_cast<int>(Count));
-        return;
-    }
-    if (m_Sorted != 1 || !m_pTree) return;
-    const intptr_t SelectedNode = GetRowNode(m_Selection);
-    CArrayPOD<CListBoxRow> Sorted;
-    Sorted.Reserve(Count);
+    else
     {
-        SSortScope Scope(this);
-        SortSiblings(0, Count, 0, Sorted);
+        // Folder by folder, so that entries stay under their folders and the last-entry marks that draw the
+        // connectors move with the order.
+        if (m_Sorted != 1 || !m_pTree) return;
+        const intptr_t SelectedNode = GetRowNode(m_Selection);
+        CArrayPOD<CListBoxRow> Sorted;
+        Sorted.Reserve(Count);
+        {
+            SSortScope Scope(this);
+            SortSiblings(0, Count, 0, Sorted);
+        }
+        for (u32 i = 0; i < Count; ++i)
+            m_Rows[i] = Sorted[i];
+        m_Selection = FindNodeRow(SelectedNode);
     }
-    for (u32 i = 0; i < Count; ++i)
-        m_Rows[i] = Sorted[i];
-    m_Selection = FindNodeRow(SelectedNode);
+    // The selected item stays in view wherever the new order put it.
+    if (m_Selection != -1) SelectRow(m_Selection, 1);
 }
 
 void CJListBox::SortSiblings(u32 First, u32 End, u32 InheritedMask, CArrayPOD<CListBoxRow>& Out)
