@@ -547,6 +547,57 @@ TEST_F(ListBox, ClosingAFolderScrollsBackWhenTheRowsNoLongerReachTheBottom)
     EXPECT_EQ(pList->GetScrollPos(), 0);
 }
 
+TEST_F(ListBox, ADisabledRowDrawsAtHalfLevelAndADisabledListDimsEveryIcon)
+{
+    REQUIRE_FONT();
+    // Records the blend levels each row's text and icon are drawn with.
+    class CLevelList : public CTestList
+    {
+    public:
+        using CTestList::CTestList;
+        void DrawItemText(CFrameInterface*, int, int, const CJString& Text) override
+        {
+            m_Text.push_back({Text.GetpChars(), GetBlitNormal().GetBlendLevel(), GetBlitTrans().GetBlendLevel()});
+        }
+        void DrawFileIcon(CFrameInterface*, int, int) override { m_Icons.push_back(GetBlitTrans().GetBlendLevel()); }
+        void DrawClosedFolderIcon(CFrameInterface*, int, int) override
+        {
+            m_Icons.push_back(GetBlitTrans().GetBlendLevel());
+        }
+        int GetIconWidth() override { return 6; }
+        struct SText
+        {
+            std::string Text;
+            float Normal, Trans;
+        };
+        std::vector<SText> m_Text;
+        std::vector<float> m_Icons;
+    };
+    CTestTree Tree;
+    Tree.Add("inside", Tree.Add("A folder", 0));
+    const intptr_t Off = Tree.Add("B off", 0);
+    Tree.Add("C on", 0);
+    Tree.m_Nodes[static_cast<size_t>(Off)].Selectable = false;
+    CLevelList* pList = new (__FILE__, __LINE__) CLevelList(m_pParent, &Tree, nullptr, 999999, 1);
+    Place(pList);
+    ASSERT_EQ(pList->GetNumRows(), 3u);
+
+    Draw();
+    ASSERT_EQ(pList->m_Text.size(), 3u);
+    EXPECT_EQ(pList->m_Text[1].Text, "B off");
+    EXPECT_EQ(pList->m_Text[1].Normal, 0.5f);
+    EXPECT_EQ(pList->m_Text[1].Trans, 0.5f);
+    EXPECT_EQ(pList->m_Text[2].Normal, 1.0f);
+    EXPECT_EQ(pList->m_Icons, (std::vector<float>{1.0f, 1.0f, 1.0f}));
+
+    // Disabled, the whole list dims its icons, also those after a disabled row.
+    pList->SetEnabled(false);
+    pList->m_Icons.clear();
+    Draw();
+    EXPECT_EQ(pList->m_Icons, (std::vector<float>{0.4f, 0.4f, 0.4f}));
+    EXPECT_EQ(GetBlitTrans().GetBlendLevel(), 1.0f);
+}
+
 TEST_F(ListBox, SourcesRebuildTheRowsAndKeepTheSelectedItem)
 {
     REQUIRE_FONT();

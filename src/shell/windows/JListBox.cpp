@@ -573,7 +573,8 @@ void CJListBox::DrawItem(CFrameInterface* pFrame, int x, int y, int dx, int dy, 
     const bool bEnabled = IsRowEnabled(Row);
     CBlitType& Normal = GetBlitNormal();
     CBlitType& Trans = GetBlitTrans();
-    const float Saved = Normal.GetBlendLevel();
+    // Each level goes back to its own value: a disabled list keeps its icons dimmed after a disabled row.
+    const float SavedNormal = Normal.GetBlendLevel(), SavedTrans = Trans.GetBlendLevel();
     if (!bEnabled)
     {
         Normal.SetBlendLevel(0.5f);
@@ -582,8 +583,8 @@ void CJListBox::DrawItem(CFrameInterface* pFrame, int x, int y, int dx, int dy, 
     DrawItemText(pFrame, x + dx, y + dy, GetRowText(Row));
     if (!bEnabled)
     {
-        Normal.SetBlendLevel(Saved);
-        Trans.SetBlendLevel(Saved);
+        Normal.SetBlendLevel(SavedNormal);
+        Trans.SetBlendLevel(SavedTrans);
     }
 }
 
