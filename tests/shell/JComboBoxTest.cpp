@@ -271,6 +271,7 @@ TEST_F(ComboBox, NewSourcesAndTheFilterReachTheFieldAndTheOpenDropDown)
     EXPECT_EQ(pCombo->GetList()->GetNumRows(), 3u);
     pCombo->OpenDropDown();
     EXPECT_EQ(pCombo->GetDropDown()->GetNumRows(), 3u);
+    EXPECT_EQ(pCombo->GetDropDown()->GetMaxVisibleRows(), 3u); // sized to the rows the filter lets through
 
     CDynamicList Other;
     for (const char* Name : {"One", "Two", "Three", "Four"})

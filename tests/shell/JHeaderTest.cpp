@@ -71,6 +71,10 @@ TEST_F(Header, FillWidthStretchesTheLastColumnAndClampingKeepsItFourPixels)
         pHeader->SetColumnWidth(c.Column, c.Width, c.Clamp);
         EXPECT_EQ(pHeader->GetColumnWidth(c.Column), c.Expected) << c.Column << " " << c.Width;
     }
+    // Columns that already reach past the fill width leave the dragged one its 4 pixels, never less.
+    pHeader->SetColumnWidth(0, 498, 0);
+    pHeader->SetColumnWidth(1, 10, 1);
+    EXPECT_EQ(pHeader->GetColumnWidth(1), 4);
 }
 
 TEST_F(Header, ColumnIndexesOutsideTheColumnsAreIgnored)

@@ -329,6 +329,38 @@ TEST_F(ListBox, TypeAheadFindsLeavesByPrefixThenAnywhereAndBeepsOnlyAfterTheFirs
     EXPECT_TRUE(pList->GetTypeAhead().IsEmpty());
 }
 
+TEST_F(ListBox, TypeAheadOverTheWholeListSkipsHiddenItemsAndBoxesTheTypedTextWhereItShows)
+{
+    REQUIRE_FONT();
+    for (const char* Name : {"Apple", "Sandstone", "Cherry", "Bricks/Stone wall", "Walls/Stone arch"})
+        m_Items.Add(Name, 0u);
+    struct CRefuseSandstone : CListFilter
+    {
+        bool IsItemAllowed(CVirtualArray*, int Item) override { return Item != 1; }
+    } Filter;
+    CTestList* pList = AddList(&m_Items, 0);
+    pList->SetVirtualArray(&m_Items, &Filter);
+    pList->SetSelection(0, 1);
+
+    // Only the hidden item holds a d: that is no match, and the selection stays.
+    pList->OnKeyDown('d');
+    EXPECT_EQ(pList->GetSelectedItem(), 0);
+    EXPECT_TRUE(m_Log.empty());
+
+    // Tab steps through the items holding the typed text; the box sits on it inside the whole shown name.
+    pList->Pause(2500);
+    for (char c : std::string("sto"))
+        pList->OnKeyDown(c);
+    EXPECT_EQ(pList->GetSelectedItem(), 3);
+    EXPECT_EQ(pList->GetTypeAheadOffset(), 7);
+    pList->OnKeyDown(kTab);
+    EXPECT_EQ(pList->GetSelectedItem(), 4);
+    EXPECT_EQ(pList->GetTypeAheadOffset(), 6);
+    pList->OnKeyDown(kTab); // wraps past the hidden "Sandstone"
+    EXPECT_EQ(pList->GetSelectedItem(), 3);
+    EXPECT_EQ(pList->GetTypeAheadOffset(), 7);
+}
+
 TEST_F(ListBox, HeaderClicksSortEachColumnBothWaysAndTheSelectionFollowsItsItem)
 {
     REQUIRE_FONT();
@@ -361,6 +393,10 @@ TEST_F(ListBox, HeaderClicksSortEachColumnBothWaysAndTheSelectionFollowsItsItem)
     EXPECT_TRUE(IsSorted(Ascending(false), true));
     EXPECT_EQ(pList->GetSelectedItem(), 5);
     EXPECT_EQ(pList->GetRow(pList->GetSelection()).Node, 5);
+    // The selected item, now near the end, is scrolled into view.
+    const int R = pList->GetRowHeight();
+    const int Inner = 120 - 2 * (m_pFont->GetHeight() / 5 + 1);
+    EXPECT_EQ(pList->GetScrollTarget(), (pList->GetSelection() + 1) * R - Inner);
     ClickTitle(40);
     EXPECT_TRUE(IsSorted(Ascending(false), false));
     ClickTitle(130); // points, numerically: "10 pts" after "9 pts"
@@ -488,6 +524,80 @@ TEST_F(ListBox, FoldersOpenAndCloseInPlaceAndTheSelectionFollowsItsItem)
     EXPECT_EQ(GetBlitNormal().GetBlendLevel(), 1.0f);
 }
 
+TEST_F(ListBox, ClosingAFolderScrollsBackWhenTheRowsNoLongerReachTheBottom)
+{
+    REQUIRE_FONT();
+    CTestTree Tree;
+    const intptr_t A = Tree.Add("A", 0);
+    for (int i = 0; i < 30; ++i)
+        Tree.Add(("a" + std::to_string(10 + i)).c_str(), A);
+    Tree.Add("B", 0);
+    const intptr_t C = Tree.Add("C", 0);
+    CTestList* pList = AddList(&Tree);
+    pList->Expand(0);
+    pList->SetSelection(C, 1);
+    pList->JumpTo(pList->GetScrollTarget());
+    ASSERT_GT(pList->GetScrollPos(), 0);
+    pList->Collapse(0);
+    EXPECT_EQ(pList->GetSelectedItem(), C);
+    EXPECT_EQ(pList->GetMaxScroll(), 0);
+    EXPECT_EQ(pList->GetScrollTarget(), 0);
+    for (int i = 0; i < 40 && pList->GetScrollPos() != 0; ++i)
+        Draw();
+    EXPECT_EQ(pList->GetScrollPos(), 0);
+}
+
+TEST_F(ListBox, ADisabledRowDrawsAtHalfLevelAndADisabledListDimsEveryIcon)
+{
+    REQUIRE_FONT();
+    // Records the blend levels each row's text and icon are drawn with.
+    class CLevelList : public CTestList
+    {
+    public:
+        using CTestList::CTestList;
+        void DrawItemText(CFrameInterface*, int, int, const CJString& Text) override
+        {
+            m_Text.push_back({Text.GetpChars(), GetBlitNormal().GetBlendLevel(), GetBlitTrans().GetBlendLevel()});
+        }
+        void DrawFileIcon(CFrameInterface*, int, int) override { m_Icons.push_back(GetBlitTrans().GetBlendLevel()); }
+        void DrawClosedFolderIcon(CFrameInterface*, int, int) override
+        {
+            m_Icons.push_back(GetBlitTrans().GetBlendLevel());
+        }
+        int GetIconWidth() override { return 6; }
+        struct SText
+        {
+            std::string Text;
+            float Normal, Trans;
+        };
+        std::vector<SText> m_Text;
+        std::vector<float> m_Icons;
+    };
+    CTestTree Tree;
+    Tree.Add("inside", Tree.Add("A folder", 0));
+    const intptr_t Off = Tree.Add("B off", 0);
+    Tree.Add("C on", 0);
+    Tree.m_Nodes[static_cast<size_t>(Off)].Selectable = false;
+    CLevelList* pList = new (__FILE__, __LINE__) CLevelList(m_pParent, &Tree, nullptr, 999999, 1);
+    Place(pList);
+    ASSERT_EQ(pList->GetNumRows(), 3u);
+
+    Draw();
+    ASSERT_EQ(pList->m_Text.size(), 3u);
+    EXPECT_EQ(pList->m_Text[1].Text, "B off");
+    EXPECT_EQ(pList->m_Text[1].Normal, 0.5f);
+    EXPECT_EQ(pList->m_Text[1].Trans, 0.5f);
+    EXPECT_EQ(pList->m_Text[2].Normal, 1.0f);
+    EXPECT_EQ(pList->m_Icons, (std::vector<float>{1.0f, 1.0f, 1.0f}));
+
+    // Disabled, the whole list dims its icons, also those after a disabled row.
+    pList->SetEnabled(false);
+    pList->m_Icons.clear();
+    Draw();
+    EXPECT_EQ(pList->m_Icons, (std::vector<float>{0.4f, 0.4f, 0.4f}));
+    EXPECT_EQ(GetBlitTrans().GetBlendLevel(), 1.0f);
+}
+
 TEST_F(ListBox, SourcesRebuildTheRowsAndKeepTheSelectedItem)
 {
     REQUIRE_FONT();
@@ -518,6 +628,13 @@ TEST_F(ListBox, SourcesRebuildTheRowsAndKeepTheSelectedItem)
     EXPECT_EQ(pList->GetSelectedItem(), 1); // item 1 is now "Aardvark": the node keeps its row
     pList->ClearItems();
     EXPECT_EQ(pList->GetSelection(), -1);
+
+    // Without a source the list is empty and needs no width.
+    pList->AddItem("A rather long name");
+    ASSERT_GT(pList->GetContentWidthNeeded(), 0u);
+    pList->SetVirtualTree(nullptr, nullptr, 0);
+    EXPECT_EQ(pList->GetNumRows(), 0u);
+    EXPECT_EQ(pList->GetContentWidthNeeded(), 0u);
 }
 
 TEST_F(ListBox, TheSelectionBarIsDrawnBehindTheSelectedRowOnly)
@@ -537,6 +654,24 @@ TEST_F(ListBox, TheSelectionBarIsDrawnBehindTheSelectedRowOnly)
     const CPoint Selected = RowPoint(pList, 2), Other = RowPoint(pList, 1);
     EXPECT_EQ(Pixel(150, Selected.y), Green);
     EXPECT_NE(Pixel(150, Other.y), Green);
+}
+
+TEST_F(ListBox, AListIsATabStopOutlinedInTheFrameColourWhenNotFocused)
+{
+    REQUIRE_FONT();
+    m_Items.Add("Row", 0u);
+    CTestList* pList = AddList(&m_Items, 0);
+    EXPECT_TRUE(pList->IsTabStop());
+    pList->SetFocus(false);
+    m_pParent->SetFrameColor(255, 0, 0);
+    m_Frame.Fill(CColor(0, 0, 0, 255));
+    Draw();
+    CFrame Swatch;
+    Swatch.Create(1, 1, 16);
+    Swatch.FillRect(CRect(0, 0, 1, 1), CColor(255, 0, 0, 255));
+    // The outline runs one pixel outside the list, which fills (10, 20) to (160, 140).
+    EXPECT_EQ(Pixel(9, 80), static_cast<u16>(Swatch.GetPixel(0, 0)));
+    EXPECT_EQ(Pixel(160, 80), static_cast<u16>(Swatch.GetPixel(0, 0)));
 }
 
 TEST_F(ListBox, IconsMissingFromTheTextureListDrawNothing)
@@ -654,6 +789,13 @@ TEST_F(ListBox, SortingAnOpenTreeKeepsEachFolderWithItsEntries)
     pList->Collapse(1);
     EXPECT_EQ(Nodes(pList), (std::vector<intptr_t>{C, B, A, A2, A1}));
     EXPECT_EQ(pList->GetSelectedItem(), B);
+    // With every folder closed the mark of the last entry moves with the order too.
+    pList->CollapseAll();
+    Header.SetColumnSortDescending(0, 0);
+    pList->Sort();
+    EXPECT_EQ(Nodes(pList), (std::vector<intptr_t>{A, B, C}));
+    EXPECT_EQ(pList->GetRow(0).LastChildMask, 0u);
+    EXPECT_EQ(pList->GetRow(2).LastChildMask, 1u);
     pList->SetHeader(nullptr);
 }
 

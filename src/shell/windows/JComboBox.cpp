@@ -320,7 +320,8 @@ void CJComboBox::OpenDropDown()
     if (m_pDropDown || !m_pList) return;
     m_SavedSelection = m_pList->GetSelectedItem();
     CVirtualTree* pTree = m_pList->GetVirtualTree();
-    CJPopUpListBox* pDropDown = JNEW CJPopUpListBox(this, this, pTree, nullptr);
+    // Built over the filtered rows, so that it is sized to the rows it will show.
+    CJPopUpListBox* pDropDown = JNEW CJPopUpListBox(this, this, pTree, m_pList->GetFilter());
     m_pDropDown = pDropDown;
     pDropDown->m_Sorted = m_pList->m_Sorted;
     pDropDown->SetVirtualTree(pTree, m_pList->GetFilter(), 0);

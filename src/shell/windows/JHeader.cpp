@@ -146,7 +146,6 @@ void CJHeader::SetColumnWidth(int Index, int Width, int Clamp)
     const u32 Count = m_Columns.GetNumItems();
     if (Clamp)
     {
-        Width = std::max(Width, kMinColumnWidth);
         if (m_FillWidth != 0 && static_cast<u32>(Index) + 1 < Count)
         {
             int Others = 0;
@@ -154,6 +153,8 @@ void CJHeader::SetColumnWidth(int Index, int Width, int Clamp)
                 if (i != static_cast<u32>(Index)) Others += m_Columns[i]->Width;
             if (Width + Others > m_FillWidth - kMinColumnWidth) Width = m_FillWidth - Others - kMinColumnWidth;
         }
+        // Last, so that columns already reaching past the fill width cannot drive this one below the minimum.
+        Width = std::max(Width, kMinColumnWidth);
     }
     m_Columns[static_cast<u32>(Index)]->Width = Width;
     UpdateColumnPositions();

@@ -58,6 +58,7 @@ void CJListBox::Init(int WidthInFontUnits, int Sorted)
 {
     m_Sorted = Sorted;
     SetTabStop(true);
+    SetOutline(true);
     const int Unit = GetSpacingUnit();
     m_RowSpacing = static_cast<unsigned>(2 * Unit);
     m_RequestedWidth = static_cast<unsigned>(std::max(0, WidthInFontUnits)) * static_cast<unsigned>(Unit);
@@ -105,8 +106,9 @@ void CJListBox::SetVirtualTree(CVirtualTree* pTree, CListFilter* pFilter, int Sh
             CVirtualArray* pArray = m_pTree->GetVirtualArray();
             if (pArray && pArray->GetNumItems() <= 14) ExpandAll();
         }
-        Measure();
     }
+    // Also without a source: an empty list needs no width.
+    Measure();
     if (m_bTreeMode) m_ContentWidthNeeded += m_ContentWidthNeeded / 2;
     UpdateVisibleRows();
     // The node selected before stays selected when it still has a row (a row number would name another item).
@@ -114,30 +116,28 @@ void CJListBox::SetVirtualTree(CVirtualTree* pTree, CListFilter* pFilter, int Sh
     CheckScrollBar();
 }
 
+bool CJListBox::IsNodeOffered(intptr_t Node)
+{
+    if (!m_pTree->IsNodeShown(Node)) return false;
+    CVirtualArray* pArray = m_pTree->GetVirtualArray();
+    if (!m_pFilter || !pArray) return true;
+    if (Node >= 0 && Node < static_cast<intptr_t>(pArray->GetNumItems()))
+    {
+        // Item 0 standing for "none" is always offered.
+        return (Node == 0 && pArray->GetItemNameString(0).FindStringNoCase("none") >= 0) ||
+               m_pFilter->IsItemAllowed(pArray, static_cast<int>(Node));
+    }
+    return m_pFilter->IsPathAllowed(m_pTree->GetNodePath(Node));
+}
+
 void CJListBox::InsertChildren(intptr_t ParentNode, unsigned Depth, int At, u32 Mask)
 {
-    CVirtualArray* pArray = m_pTree->GetVirtualArray();
     const unsigned NumChildren = m_pTree->GetNumChildren(ParentNode);
     int Inserted = 0;
     for (unsigned i = 0; i < NumChildren; ++i)
     {
         const intptr_t Node = m_pTree->GetChild(ParentNode, static_cast<int>(i));
-        if (!m_pTree->IsNodeShown(Node)) continue;
-        if (m_pFilter && pArray)
-        {
-            bool bPass;
-            if (Node >= 0 && Node < static_cast<intptr_t>(pArray->GetNumItems()))
-            {
-                // Item 0 standing for "none" is always offered.
-                bPass = (Node == 0 && pArray->GetItemNameString(0).FindStringNoCase("none") >= 0) ||
-                        m_pFilter->IsItemAllowed(pArray, static_cast<int>(Node));
-            }
-            else
-            {
-                bPass = m_pFilter->IsPathAllowed(m_pTree->GetNodePath(Node));
-            }
-            if (!bPass) continue;
-        }
+        if (!IsNodeOffered(Node)) continue;
         CListBoxRow& Row = m_Rows.InsertAt(static_cast<u32>(At + Inserted));
         Row = CListBoxRow{Node, 0, m_pTree->GetNumChildren(Node) != 0, Depth, ParentNode, Mask};
         ++Inserted;
@@ -313,6 +313,8 @@ int CJListBox::InnerHeight()
 void CJListBox::UpdateVisibleRows()
 {
     m_NumVisibleRows = std::min(m_MaxVisibleRows, m_Rows.GetNumItems());
+    // Fewer rows or a taller list: the view eases back so that it does not run past the last row.
+    if (m_ScrollTarget > GetMaxScroll()) SetScrollTarget(m_ScrollTarget);
 }
 
 void CJListBox::SetVisibleRows(unsigned Rows)
@@ -571,7 +573,8 @@ void CJListBox::DrawItem(CFrameInterface* pFrame, int x, int y, int dx, int dy, 
     const bool bEnabled = IsRowEnabled(Row);
     CBlitType& Normal = GetBlitNormal();
     CBlitType& Trans = GetBlitTrans();
-    const float Saved = Normal.GetBlendLevel();
+    // Each level goes back to its own value: a disabled list keeps its icons dimmed after a disabled row.
+    const float SavedNormal = Normal.GetBlendLevel(), SavedTrans = Trans.GetBlendLevel();
     if (!bEnabled)
     {
         Normal.SetBlendLevel(0.5f);
@@ -580,8 +583,8 @@ void CJListBox::DrawItem(CFrameInterface* pFrame, int x, int y, int dx, int dy, 
     DrawItemText(pFrame, x + dx, y + dy, GetRowText(Row));
     if (!bEnabled)
     {
-        Normal.SetBlendLevel(Saved);
-        Trans.SetBlendLevel(Saved);
+        Normal.SetBlendLevel(SavedNormal);
+        Trans.SetBlendLevel(SavedTrans);
     }
 }
 

@@ -185,8 +185,14 @@ protected:
     void MoveSelection(int Row);
     void ClearTypeAhead();
     int TypeAhead(int Key);
-    // The first item at or after Start whose file-name part holds Text (wrapping once); -1 when none.
-    int FindItemInArray(const CJString& Text, int Start, int* pOffset);
+    // A node the source shows and the filter lets through: one that has or can get a row.
+    bool IsNodeOffered(intptr_t Node);
+    // The first item at or after Start (wrapping once) that the list offers for selection and whose file-name part
+    // holds Text; -1 when none. The offset is where Text starts in that part, whose length is also given.
+    int FindItemInArray(const CJString& Text, int Start, int* pOffset, int* pPartLength);
+    // Selects an item found by FindItemInArray and boxes the typed text where it shows in the item's row; false
+    // when the item did not become the selection.
+    bool SelectFoundItem(int Item, int Offset, int PartLength);
     void FindNextMatch();
     static int CompareRows(const void* pA, const void* pB);
     // Fills the sort context from this list for its lifetime and restores the one before.

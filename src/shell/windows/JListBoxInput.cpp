@@ -305,13 +305,9 @@ int CJListBox::TypeAhead(int Key)
         m_TypeAheadOffset = Offset;
         return 1;
     }
-    const int Item = FindItemInArray(m_TypeAhead, 0, &Offset);
-    if (Item != -1)
-    {
-        SetSelection(Item, 0);
-        m_TypeAheadOffset = Offset;
-        return 1;
-    }
+    int PartLength = 0;
+    const int Item = FindItemInArray(m_TypeAhead, 0, &Offset, &PartLength);
+    if (Item != -1 && SelectFoundItem(Item, Offset, PartLength)) return 1;
     // A first character that matches nothing stays quietly; a later one is dropped with the error sound.
     if (Typed != 0)
     {
@@ -321,7 +317,7 @@ int CJListBox::TypeAhead(int Key)
     return 1;
 }
 
-int CJListBox::FindItemInArray(const CJString& Text, int Start, int* pOffset)
+int CJListBox::FindItemInArray(const CJString& Text, int Start, int* pOffset, int* pPartLength)
 {
     CVirtualArray* pArray = m_pTree ? m_pTree->GetVirtualArray() : nullptr;
     if (!pArray) return -1;
@@ -334,9 +330,12 @@ int CJListBox::FindItemInArray(const CJString& Text, int Start, int* pOffset)
             const CJString Name = pArray->GetItemNameString(i);
             const CJString Part(HalGetFileNameFromPath(Name.GetpChars()));
             const int At = Part.FindStringNoCase(Text);
-            if (At >= 0)
+            // An item the filter hides or that cannot be selected is no match: choosing it would only clear the
+            // selection.
+            if (At >= 0 && IsNodeOffered(i) && m_pTree->IsNodeSelectable(i))
             {
                 *pOffset = At;
+                *pPartLength = Part.GetLen();
                 return i;
             }
         }
@@ -346,15 +345,22 @@ int CJListBox::FindItemInArray(const CJString& Text, int Start, int* pOffset)
     return -1;
 }
 
+bool CJListBox::SelectFoundItem(int Item, int Offset, int PartLength)
+{
+    SetSelection(Item, 0);
+    if (GetSelectedItem() != Item) return false;
+    // A row may show the whole name or only its file-name part, which ends it either way.
+    m_TypeAheadOffset = std::max(0, GetSelectedText().GetLen() - PartLength) + Offset;
+    return true;
+}
+
 void CJListBox::FindNextMatch()
 {
-    int Offset = 0;
+    int Offset = 0, PartLength = 0;
     const intptr_t Selected = GetSelectedItem();
     const int Item = FindItemInArray(
-        m_TypeAhead, Selected < 0 || Selected >= INT32_MAX ? 0 : static_cast<int>(Selected) + 1, &Offset);
-    if (Item == -1) return;
-    SetSelection(Item, 0);
-    m_TypeAheadOffset = Offset;
+        m_TypeAhead, Selected < 0 || Selected >= INT32_MAX ? 0 : static_cast<int>(Selected) + 1, &Offset, &PartLength);
+    if (Item != -1) SelectFoundItem(Item, Offset, PartLength);
 }
 
 // Mouse.
@@ -552,25 +558,27 @@ static_assert(std::is_standard_layout_v<SSibling> && offsetof(SSibling, Row) == 
 void CJListBox::Sort()
 {
     const u32 Count = m_Rows.GetNumItems();
-    bool bOpenTree = false;
-    for (u32 i = 0; i < Count && !bOpenTree; ++i)
-        bOpenTree = m_Rows[i].Depth != m_Rows[0].Depth;
-    if (!bOpenTree)
-    {
+    if (Count == 0) return;
+    if (!m_bTreeMode)
         SortRange(0, static_cast<int>(Count));
-        return;
-    }
-    if (m_Sorted != 1 || !m_pTree) return;
-    const intptr_t SelectedNode = GetRowNode(m_Selection);
-    CArrayPOD<CListBoxRow> Sorted;
-    Sorted.Reserve(Count);
+    else
     {
-        SSortScope Scope(this);
-        SortSiblings(0, Count, 0, Sorted);
+        // Folder by folder, so that entries stay under their folders and the last-entry marks that draw the
+        // connectors move with the order.
+        if (m_Sorted != 1 || !m_pTree) return;
+        const intptr_t SelectedNode = GetRowNode(m_Selection);
+        CArrayPOD<CListBoxRow> Sorted;
+        Sorted.Reserve(Count);
+        {
+            SSortScope Scope(this);
+            SortSiblings(0, Count, 0, Sorted);
+        }
+        for (u32 i = 0; i < Count; ++i)
+            m_Rows[i] = Sorted[i];
+        m_Selection = FindNodeRow(SelectedNode);
     }
-    for (u32 i = 0; i < Count; ++i)
-        m_Rows[i] = Sorted[i];
-    m_Selection = FindNodeRow(SelectedNode);
+    // The selected item stays in view wherever the new order put it.
+    if (m_Selection != -1) SelectRow(m_Selection, 1);
 }
 
 void CJListBox::SortSiblings(u32 First, u32 End, u32 InheritedMask, CArrayPOD<CListBoxRow>& Out)
