@@ -443,3 +443,34 @@ TEST_F(Menus, CommandsThatCloseTheirOwnMenuOrWindowAreSafe)
         EXPECT_EQ(m_pScreen->GetFrontChild(), m_pHost) << Way;
     }
 }
+
+TEST_F(Menus, AWindowClosedUnderItsOpenDropDownTakesTheDropDownWithIt)
+{
+    // The editor goes while its File menu and the Recent sub-menu are open: their commands would name it.
+    CJFrameWindow* pEditor = new (__FILE__, __LINE__) CJFrameWindow(m_pScreen, CJString("Editor"));
+    m_pScreen->AddChildInFront(Sized(pEditor, 0, 0, 200, 150), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    CJMenuBar* pBar = new (__FILE__, __LINE__) CJMenuBar(pEditor);
+    pEditor->AddChild(pBar, 1, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    CJTextMenuItem* pFile = Item(pBar, "&File");
+    bool bFileMenuGone = false;
+    CJPullDownMenu* pFileMenu = FileMenu(pBar, &bFileMenuGone);
+    pFile->SetSubMenu(pFileMenu, 0);
+    Click(pFile);
+    Find(pFileMenu, "Recent")->Activate();
+    CJMenu* pRecent = Find(pFileMenu, "Recent")->GetOpenSubMenu();
+    ASSERT_NE(pRecent, nullptr);
+    ASSERT_TRUE(InTree(pFileMenu));
+    ASSERT_TRUE(InTree(pRecent));
+
+    pEditor->Destroy();
+    // Hidden at once, so no key or click reaches them; gone after the next update.
+    EXPECT_FALSE(pFileMenu->IsVisible());
+    EXPECT_FALSE(pRecent->IsVisible());
+    Type('o');
+    Type('t');
+    EXPECT_TRUE(m_Log.empty());
+    Step();
+    EXPECT_TRUE(bFileMenuGone);
+    EXPECT_FALSE(InTree(pRecent));
+    EXPECT_EQ(m_pScreen->GetFrontChild(), m_pHost);
+}

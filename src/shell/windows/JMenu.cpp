@@ -55,9 +55,9 @@ CJMenuItem::~CJMenuItem()
         m_pSubMenu = nullptr;
         pSubMenu->Destroy();
     }
-    // An open sub-menu stays in the tree as a top-level menu.
-    if (m_pOpenSubMenu) m_pOpenSubMenu->m_pOwnerItem = nullptr;
+    CJMenu* pOpenSubMenu = m_pOpenSubMenu;
     m_pOpenSubMenu = nullptr;
+    if (pOpenSubMenu) pOpenSubMenu->Abandon();
 }
 
 CJMenu* CJMenuItem::GetParentMenu() const
@@ -272,6 +272,25 @@ CJMenu::~CJMenu()
     // Destroyed while open (with its tree): the item must not hand it back later.
     if (m_pOwnerItem && m_pOwnerItem->m_pOpenSubMenu == this) m_pOwnerItem->m_pOpenSubMenu = nullptr;
     m_pOwnerItem = nullptr;
+}
+
+void CJMenu::Abandon()
+{
+    m_pOwnerItem = nullptr;
+    for (CJWindow* pChild = m_pFrontChild; pChild; pChild = pChild->GetNextSibling())
+        if (CJMenuItem* pItem = dynamic_cast<CJMenuItem*>(pChild); pItem && pItem->m_pOpenSubMenu)
+        {
+            CJMenu* pOpenSubMenu = pItem->m_pOpenSubMenu;
+            pItem->m_pOpenSubMenu = nullptr;
+            pOpenSubMenu->Abandon();
+        }
+    if (m_pParent)
+    {
+        Show(false, 1);
+        RequestClose();
+    }
+    else
+        Destroy();
 }
 
 CJMenuItem* CJMenu::GetFocusedItem() const

@@ -129,6 +129,10 @@ public:
 private:
     friend class CJMenuItem;
 
+    // The item that opened this menu is going: this menu and the sub-menus open above it are hidden at once and
+    // close in the next update, since their commands may name the window that is going.
+    void Abandon();
+
     CJMenuItem* m_pOwnerItem = nullptr; // set only while open as a sub-menu
 };
 
