@@ -165,6 +165,7 @@ bool ReadFolder(SListings& Listings, const char* Folder, char* Name)
     Listing.Modified = Status.st_mtim;
     Listing.Changed = Status.st_ctim;
     Listing.LastUse = ++Listings.Clock;
+    Listing.Names.shrink_to_fit();
     Listing.Index(NumNames);
     if (Listings.Kept.size() < kHalMaxFolderListings)
         Listings.Kept.push_back(std::move(Listing));
