@@ -5,6 +5,7 @@
 #include "files/FileEnum.h"
 #include "files/FileNameArray.h"
 #include "files/FileSystem.h"
+#include "files/HalFolderNames.h"
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
 #include "foundation/JString.h"
@@ -13,10 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,33 +277,12 @@ bool HalFixPathComponentCase(char* Path)
         if (IsSeparator(*p)) pLast = p;
     char* pComponent = pLast ? pLast + 1 : Path;
     if (!*pComponent) return false;
-
-    DIR* pFolder = nullptr;
-    if (!pLast)
-        pFolder = opendir(".");
-    else if (pLast == Path)
-        pFolder = opendir("/");
-    else
-    {
-        const char Saved = *pLast;
-        *pLast = 0;
-        pFolder = opendir(Path);
-        *pLast = Saved;
-    }
-    if (!pFolder) return false;
-
-    bool bFound = false;
-    while (const dirent* pEntry = readdir(pFolder))
-    {
-        // Names equal ignoring ASCII case have equal lengths, so the name fits where the component was.
-        if (strcasecmp(pEntry->d_name, pComponent) == 0)
-        {
-            memcpy(pComponent, pEntry->d_name, strlen(pComponent));
-            bFound = true;
-            break;
-        }
-    }
-    closedir(pFolder);
+    if (!pLast) return HalFindNameIgnoringCase(".", pComponent);
+    if (pLast == Path) return HalFindNameIgnoringCase("/", pComponent);
+    const char Saved = *pLast;
+    *pLast = 0;
+    const bool bFound = HalFindNameIgnoringCase(Path, pComponent);
+    *pLast = Saved;
     return bFound;
 }
 

@@ -41,7 +41,7 @@ CJString HalEscapeRelativePath(const char* Path);
 // Letter case and existence.
 
 // Replaces the last component of Path by the name stored on disk that equals it ignoring letter case. False when
-// the folder cannot be read or holds no such name.
+// the folder cannot be read or holds no such name. Folder listings are kept while unchanged (HalFolderNames.h).
 bool HalFixPathComponentCase(char* Path);
 // Corrects, in place, the letter case of every component that does not exist as written. True when the corrected
 // path exists; false leaves the components found so far corrected.

@@ -1,14 +1,17 @@
 // Tests of letter-case correction, folder creation and write permission against a real folder.
 #include "files/HalFolders.h"
 
+#include "files/HalFolderNames.h"
 #include "foundation/HalPath.h"
 #include "foundation/JString.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <filesystem>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,29 @@ namespace
 {
 class HalFoldersTest : public TempDirTest
 {
+protected:
+    // Waits until a listing of Folder read now would be kept: its last change lies far enough back.
+    static void WaitUntilSettled(const std::string& Folder)
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            struct stat Status;
+            timespec Now;
+            clock_gettime(CLOCK_REALTIME, &Now);
+            if (stat(Folder.c_str(), &Status) == 0 && HalIsFolderListingSettled(Status.st_mtim, Status.st_ctim, Now))
+                return;
+            usleep(50000);
+        }
+        FAIL() << Folder << " keeps changing";
+    }
+
+    // Path with its letter case corrected, and whether it exists.
+    static std::pair<std::string, bool> Fixed(const std::string& Path)
+    {
+        CJString Text(Path.c_str());
+        const bool bExists = HalFixPathCase(Text);
+        return {Text.GetpChars(), bExists};
+    }
 };
 } // namespace
 
@@ -36,6 +62,85 @@ TEST_F(HalFoldersTest, PathCaseIsCorrectedInPlaceWithForwardSlashes)
     const std::string Absolute = PathOf("data/sounds/INTRO.wav");
     EXPECT_TRUE(HalDoesFileExist(Absolute.c_str()));
     EXPECT_FALSE(HalDoesFileExist("data/sounds/absent.wav"));
+}
+
+TEST_F(HalFoldersTest, FreshAndKeptFolderListingsGiveTheSameAnswers)
+{
+    WriteFile("Data/Sounds/Intro.WAV", "x");
+    WriteFile("Data/Sounds/deep/Er/File.txt", "x");
+    WriteFile("Data/Sounds/Caf\xC9.TXT", "x");
+    WriteFile("Data/Sounds/\xC3\x89t\xC3\xA9.ogg", "x");
+    WriteFile("Data/Sounds/Dup.txt", "x");
+    WriteFile("Data/Sounds/DUP.TXT", "x");
+    // Of two names equal but for case, the one the folder lists first.
+    std::string FirstDup;
+    DIR* pFolder = opendir(PathOf("Data/Sounds").c_str());
+    ASSERT_NE(pFolder, nullptr);
+    while (const dirent* pEntry = readdir(pFolder))
+        if (FirstDup.empty() && strcasecmp(pEntry->d_name, "dup.txt") == 0) FirstDup = pEntry->d_name;
+    closedir(pFolder);
+
+    struct SCase
+    {
+        std::string Path;
+        std::string Expected;
+        bool bExists;
+    } const Cases[] = {
+        {"Data/Sounds/Intro.WAV", "Data/Sounds/Intro.WAV", true},
+        {"DATA\\sounds\\intro.wav", "Data/Sounds/Intro.WAV", true},
+        {PathOf("data/sounds/INTRO.wav"), PathOf("Data/Sounds/Intro.WAV"), true},
+        {"data/SOUNDS/DEEP/er/FILE.TXT", "Data/Sounds/deep/Er/File.txt", true},
+        {"data/sounds/absent.wav", "Data/Sounds/absent.wav", false},
+        {"data/nowhere/x", "Data/nowhere/x", false},
+        {"data/sounds/intro.wav/x", "Data/Sounds/Intro.WAV/x", false},
+        {"DATA/./SOUNDS/../sounds/INTRO.WAV", "Data/./Sounds/../Sounds/Intro.WAV", true},
+        {"data/sounds/", "Data/Sounds/", true},
+        {"data/sounds/dup.TXT", "Data/Sounds/" + FirstDup, true},
+        // Only ASCII letters have a case: the bytes above 127 must be equal.
+        {"data/sounds/caf\xC9.txt", "Data/Sounds/Caf\xC9.TXT", true},
+        {"data/sounds/caf\xE9.txt", "Data/Sounds/caf\xE9.txt", false},
+        {"data/sounds/\xC3\x89T\xC3\xA9.OGG", "Data/Sounds/\xC3\x89t\xC3\xA9.ogg", true},
+        {"data/sounds/\xC3\xA9t\xC3\xA9.ogg", "Data/Sounds/\xC3\xA9t\xC3\xA9.ogg", false},
+    };
+    auto CheckAll = [&](const char* Pass) {
+        for (const SCase& Case : Cases)
+            EXPECT_EQ(Fixed(Case.Path), std::make_pair(Case.Expected, Case.bExists)) << Pass << ": " << Case.Path;
+    };
+
+    // Folders that just changed are searched as they stand, and their listings not kept.
+    HalForgetFolderListings();
+    CheckAll("just changed");
+    EXPECT_EQ(HalGetNumFolderListings(), 0u);
+
+    for (const char* Folder : {".", "Data", "Data/Sounds", "Data/Sounds/deep", "Data/Sounds/deep/Er"})
+        WaitUntilSettled(PathOf(Folder));
+    CheckAll("read and kept");
+    EXPECT_GE(HalGetNumFolderListings(), 4u);
+    CheckAll("from the kept listings");
+}
+
+TEST_F(HalFoldersTest, FilesMadeRenamedOrDeletedAreSeenAtOnce)
+{
+    // In a folder that just changed, and in one whose listing is kept.
+    for (const std::string Folder : {"Fresh", "Kept"})
+    {
+        WriteFile(Folder + "/Keep.txt", "x");
+        if (Folder == "Kept") WaitUntilSettled(PathOf(Folder));
+        HalForgetFolderListings();
+        EXPECT_EQ(Fixed(Folder + "/keep.TXT"), std::make_pair(Folder + "/Keep.txt", true));
+        EXPECT_FALSE(HalDoesFileExist((Folder + "/new.txt").c_str()));
+        EXPECT_EQ(HalGetNumFolderListings(), Folder == "Kept" ? 1u : 0u);
+
+        WriteFile(Folder + "/New.TXT", "x");
+        EXPECT_EQ(Fixed(Folder + "/new.txt"), std::make_pair(Folder + "/New.TXT", true));
+        std::filesystem::rename(PathOf(Folder + "/New.TXT"), PathOf(Folder + "/Other.Txt"));
+        EXPECT_FALSE(HalDoesFileExist((Folder + "/NEW.txt").c_str()));
+        EXPECT_EQ(Fixed(Folder + "/other.txt"), std::make_pair(Folder + "/Other.Txt", true));
+        std::filesystem::remove(PathOf(Folder + "/Other.Txt"));
+        EXPECT_FALSE(HalDoesFileExist((Folder + "/OTHER.TXT").c_str()));
+        std::filesystem::create_directory(PathOf(Folder + "/Sub"));
+        EXPECT_EQ(Fixed(Folder + "/SUB"), std::make_pair(Folder + "/Sub", true));
+    }
 }
 
 TEST_F(HalFoldersTest, FolderPathsAreCreatedInsideExistingFoldersOfAnyCase)
