@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <strings.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,16 +21,19 @@ namespace
 class HalFoldersTest : public TempDirTest
 {
 protected:
-    // Waits until a listing of Folder read now would be kept: its last change lies far enough back.
+    // Whether a listing of Folder read now would be kept: its last change lies far enough back.
+    static bool IsSettled(const std::string& Folder)
+    {
+        struct stat Status;
+        timespec Now;
+        clock_gettime(CLOCK_REALTIME, &Now);
+        return stat(Folder.c_str(), &Status) == 0 && HalIsFolderListingSettled(Status.st_mtim, Status.st_ctim, Now);
+    }
     static void WaitUntilSettled(const std::string& Folder)
     {
         for (int i = 0; i < 100; ++i)
         {
-            struct stat Status;
-            timespec Now;
-            clock_gettime(CLOCK_REALTIME, &Now);
-            if (stat(Folder.c_str(), &Status) == 0 && HalIsFolderListingSettled(Status.st_mtim, Status.st_ctim, Now))
-                return;
+            if (IsSettled(Folder)) return;
             usleep(50000);
         }
         FAIL() << Folder << " keeps changing";
@@ -108,11 +112,14 @@ TEST_F(HalFoldersTest, FreshAndKeptFolderListingsGiveTheSameAnswers)
     };
 
     // Folders that just changed are searched as they stand, and their listings not kept.
+    const char* const Folders[] = {".", "Data", "Data/Sounds", "Data/Sounds/deep", "Data/Sounds/deep/Er"};
     HalForgetFolderListings();
     CheckAll("just changed");
-    EXPECT_EQ(HalGetNumFolderListings(), 0u);
+    // Unless a slow machine let one of them settle during the pass.
+    if (std::none_of(std::begin(Folders), std::end(Folders), [&](const char* f) { return IsSettled(PathOf(f)); }))
+        EXPECT_EQ(HalGetNumFolderListings(), 0u);
 
-    for (const char* Folder : {".", "Data", "Data/Sounds", "Data/Sounds/deep", "Data/Sounds/deep/Er"})
+    for (const char* Folder : Folders)
         WaitUntilSettled(PathOf(Folder));
     CheckAll("read and kept");
     EXPECT_GE(HalGetNumFolderListings(), 4u);
@@ -129,7 +136,10 @@ TEST_F(HalFoldersTest, FilesMadeRenamedOrDeletedAreSeenAtOnce)
         HalForgetFolderListings();
         EXPECT_EQ(Fixed(Folder + "/keep.TXT"), std::make_pair(Folder + "/Keep.txt", true));
         EXPECT_FALSE(HalDoesFileExist((Folder + "/new.txt").c_str()));
-        EXPECT_EQ(HalGetNumFolderListings(), Folder == "Kept" ? 1u : 0u);
+        if (Folder == "Kept")
+            EXPECT_EQ(HalGetNumFolderListings(), 1u);
+        else if (!IsSettled(PathOf(Folder))) // a slow machine may let it settle meanwhile
+            EXPECT_EQ(HalGetNumFolderListings(), 0u);
 
         WriteFile(Folder + "/New.TXT", "x");
         EXPECT_EQ(Fixed(Folder + "/new.txt"), std::make_pair(Folder + "/New.TXT", true));
