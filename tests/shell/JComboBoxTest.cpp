@@ -2,6 +2,7 @@
 // walking and choosing, cancelling back to the saved selection, placement on the screen, and closing safely.
 #include "shell/windows/JComboBox.h"
 
+#include "TestTree.h"
 #include "WindowTreeFixture.h"
 #include "object/ListFilter.h"
 #include "object/VirtualArray.h"
@@ -29,34 +30,6 @@ public:
     {
         if (pFrom && dynamic_cast<CJComboBox*>(pFrom)) Log(("notify " + std::to_string(Code)).c_str());
     }
-};
-
-// A small tree: node 0 is the root; each node names its parent.
-class CTestTree : public CVirtualTree
-{
-public:
-    intptr_t Add(const char* Name, intptr_t Parent)
-    {
-        m_Nodes.push_back({Name, Parent});
-        return static_cast<intptr_t>(m_Nodes.size() - 1);
-    }
-    intptr_t GetRoot() override { return 0; }
-    intptr_t GetParent(intptr_t Node) override { return m_Nodes[static_cast<size_t>(Node)].second; }
-    CJString GetNodeName(intptr_t Node) override { return CJString(m_Nodes[static_cast<size_t>(Node)].first.c_str()); }
-    unsigned GetNumChildren(intptr_t Node) override
-    {
-        unsigned n = 0;
-        for (size_t i = 1; i < m_Nodes.size(); ++i)
-            n += m_Nodes[i].second == Node;
-        return n;
-    }
-    intptr_t GetChild(intptr_t Node, int Index) override
-    {
-        for (size_t i = 1; i < m_Nodes.size(); ++i)
-            if (m_Nodes[i].second == Node && Index-- == 0) return static_cast<intptr_t>(i);
-        return -1;
-    }
-    std::vector<std::pair<std::string, intptr_t>> m_Nodes{{"Root", -1}};
 };
 
 class CEvenOnly : public CListFilter

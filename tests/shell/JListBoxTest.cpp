@@ -2,6 +2,7 @@
 // type-ahead, sorting through a column header, opening and closing folders, and drawing.
 #include "shell/windows/JListBox.h"
 
+#include "TestTree.h"
 #include "WindowTreeFixture.h"
 #include "blit/BlitBlackBias.h"
 #include "blit/BlitNormal.h"
@@ -48,40 +49,6 @@ public:
 };
 
 // A small tree: node 0 is the root; each node names its parent.
-class CTestTree : public CVirtualTree
-{
-public:
-    struct SNode
-    {
-        std::string Name;
-        intptr_t Parent;
-        bool Selectable = true;
-    };
-    intptr_t Add(const char* Name, intptr_t Parent)
-    {
-        m_Nodes.push_back({Name, Parent});
-        return static_cast<intptr_t>(m_Nodes.size() - 1);
-    }
-    intptr_t GetRoot() override { return 0; }
-    intptr_t GetParent(intptr_t Node) override { return m_Nodes[static_cast<size_t>(Node)].Parent; }
-    CJString GetNodeName(intptr_t Node) override { return CJString(m_Nodes[static_cast<size_t>(Node)].Name.c_str()); }
-    unsigned GetNumChildren(intptr_t Node) override
-    {
-        unsigned n = 0;
-        for (size_t i = 1; i < m_Nodes.size(); ++i)
-            n += m_Nodes[i].Parent == Node;
-        return n;
-    }
-    intptr_t GetChild(intptr_t Node, int Index) override
-    {
-        for (size_t i = 1; i < m_Nodes.size(); ++i)
-            if (m_Nodes[i].Parent == Node && Index-- == 0) return static_cast<intptr_t>(i);
-        return -1;
-    }
-    bool IsNodeSelectable(intptr_t Node) override { return m_Nodes[static_cast<size_t>(Node)].Selectable; }
-    std::vector<SNode> m_Nodes{{"Root", -1}};
-};
-
 // A 32-bit TGA of opaque, non-black pixels but the first.
 std::string TGA32(int Width, int Height)
 {
