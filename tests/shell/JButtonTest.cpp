@@ -309,3 +309,30 @@ TEST_F(Buttons, AGripHeldAtItsParentsMinimumKeepsThePointerOnTheEdge)
     EXPECT_EQ(pParent->GetWidth(), 105);
     Release(96, 95);
 }
+
+TEST_F(Buttons, WithPushedAndHoverImagesOnlySolidPixelsTakeAPress)
+{
+    CNotified* pParent = AddParent();
+    CJButton* pButton = AddButton(pParent, "I", 10, 10);
+    CFrame Image; // left half clear, right half solid
+    Image.Create(20, 10, 16);
+    Image.FillRect(CRect(0, 0, 20, 10), CColor(0, 0, 0, 255));
+    Image.FillRect(CRect(10, 0, 20, 10), CColor(255, 0, 0, 255));
+    pButton->SetImages(&Image, &Image, &Image, 0, 0, 0);
+    pButton->SetPosition(10, 10);
+    EXPECT_EQ(pButton->GetWidth(), 20);
+    Press(12, 15);
+    EXPECT_FALSE(pButton->IsPressed());
+    ASSERT_FALSE(m_Log.empty());
+    EXPECT_EQ(m_Log[0], "P:drag"); // the press went through to the parent
+    Release(12, 15);
+    m_Log.clear();
+    Press(25, 15);
+    EXPECT_TRUE(pButton->IsPressed());
+    Release(25, 15);
+    EXPECT_EQ(m_Log, std::vector<std::string>{"P:notify I 0"});
+    pButton->m_HitTestByImage = 0;
+    Press(12, 15);
+    EXPECT_TRUE(pButton->IsPressed());
+    Release(12, 15);
+}
