@@ -21,6 +21,28 @@ public:
     std::vector<std::string>* m_pLog;
 };
 
+// Destroys its button from inside the button's own click, as a command closing its dialog at once would.
+class CDestroyCommand : public CCommand
+{
+public:
+    explicit CDestroyCommand(CJWindow* pWindow) : m_pWindow(pWindow) {}
+    void Execute() override { m_pWindow->Destroy(); }
+    CJWindow* m_pWindow;
+};
+
+// Refuses to be narrower than 100 pixels, as a frame window with a minimum size does.
+class CMinimumWidth : public CNotified
+{
+public:
+    using CNotified::CNotified;
+    void SetRect(const CRect& Rect) override
+    {
+        CRect Limited = Rect;
+        if (Limited.Width() < 100) Limited.right = Limited.left + 100;
+        CNotified::SetRect(Limited);
+    }
+};
+
 class Buttons : public WindowTree
 {
 protected:
@@ -192,4 +214,125 @@ TEST_F(Buttons, TheGripResizesItsParentByTheDrag)
     Release(111, 76);
     EXPECT_EQ(pParent->GetWidth(), 160);
     EXPECT_EQ(pParent->GetHeight(), 95);
+}
+
+TEST_F(Buttons, AButtonWhoseClickDestroysItTouchesNothingAfterwards)
+{
+    CNotified* pParent = AddParent();
+    CJButton* pButton = AddButton(pParent, "B", 10, 10);
+    pButton->SetCommand(new (__FILE__, __LINE__) CDestroyCommand(pButton));
+    EXPECT_EQ(pButton->Activate(), 1);
+    EXPECT_EQ(pParent->GetFrontChild(), nullptr);
+
+    pButton = AddButton(pParent, "C", 10, 10);
+    pButton->SetCommand(new (__FILE__, __LINE__) CDestroyCommand(pButton));
+    Press(15, 15);
+    Release(15, 15);
+    EXPECT_EQ(pParent->GetFrontChild(), nullptr);
+}
+
+TEST_F(Buttons, AMemberDestroyedAloneLeavesTheRestOfItsRingWhole)
+{
+    CNotified* pParent = AddParent();
+    CJButton* A = AddButton(pParent, "A", 0, 0);
+    CJButton* B = AddButton(pParent, "B", 30, 0, A);
+    CJButton* C = AddButton(pParent, "C", 60, 0, B);
+    B->Destroy();
+    EXPECT_EQ(A->GetNextInGroup(), C);
+    EXPECT_EQ(C->GetNextInGroup(), A);
+    A->SetState(1);
+    C->SetState(1);
+    EXPECT_EQ(A->GetState() * 2 + C->GetState(), 1);
+    C->Destroy();
+    EXPECT_EQ(A->GetNextInGroup(), nullptr); // alone again: a stand-alone button
+}
+
+TEST_F(Buttons, AButtonDisabledWhileHeldNeitherRepeatsNorClicksOnRelease)
+{
+    CNotified* pParent = AddParent();
+    CJButton* pButton = AddButton(pParent, "R", 10, 10);
+    Press(15, 15);
+    pButton->SetEnabled(false);
+    Release(15, 15);
+    EXPECT_TRUE(m_Log.empty());
+    EXPECT_FALSE(pButton->IsPressed());
+
+    pButton->SetEnabled(true);
+    pButton->m_AutoRepeat = 1;
+    Press(15, 15);
+    pButton->SetEnabled(false);
+    SDL_Delay(static_cast<u32>(CSystemInfo::Instance().GetKeyRepeatDelay() * 1000.0f) + 5);
+    Step();
+    EXPECT_TRUE(m_Log.empty());
+    Release(15, 15);
+    EXPECT_TRUE(m_Log.empty());
+}
+
+TEST_F(Buttons, ArrowKeysInARingSkipDisabledMembers)
+{
+    CNotified* pParent = AddParent();
+    CJButton* A = AddButton(pParent, "A", 0, 0);
+    CJButton* B = AddButton(pParent, "B", 30, 0, A);
+    CJButton* C = AddButton(pParent, "C", 60, 0, B);
+    SetLevelEditorOpenHook([] { return true; });
+    B->SetEnabled(false);
+    A->OnKeyDown(12);
+    EXPECT_EQ(m_Log, std::vector<std::string>{"P:notify C 0"});
+    C->OnKeyDown(11);
+    EXPECT_EQ(m_Log.back(), "P:notify A 0");
+    A->OnKeyDown(11);
+    EXPECT_EQ(m_Log.back(), "P:notify C 0");
+    // With every other member disabled the key changes nothing.
+    m_Log.clear();
+    C->SetEnabled(false);
+    EXPECT_EQ(A->OnKeyDown(12), 1);
+    EXPECT_TRUE(m_Log.empty());
+}
+
+TEST_F(Buttons, AGripHeldAtItsParentsMinimumKeepsThePointerOnTheEdge)
+{
+    if (!UseFont(12.0f)) GTEST_SKIP() << "no DejaVu Sans";
+    CMinimumWidth* pParent = new (__FILE__, __LINE__) CMinimumWidth("P", &m_Log);
+    m_pScreen->AddChild(Sized(pParent, 0, 0, 150, 100), 0, nullptr, 0, 0, 0);
+    CJResize* pGrip = new (__FILE__, __LINE__) CJResize(pParent);
+    pParent->AddChild(pGrip, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pGrip->SetPosition(140, 90);
+    Press(141, 91);
+    MoveTo(101, 95); // 40 narrower asked, 50 is the most it may lose
+    EXPECT_EQ(pParent->GetWidth(), 110);
+    EXPECT_EQ(MouseState::Instance().GetPosition(), CPoint(101, 95));
+    MoveTo(51, 95); // 50 more asked, 10 granted: the pointer goes back to the edge
+    EXPECT_EQ(pParent->GetWidth(), 100);
+    EXPECT_EQ(pParent->GetHeight(), 104);
+    EXPECT_EQ(MouseState::Instance().GetPosition(), CPoint(91, 95));
+    MoveTo(96, 95); // from the edge, 5 wider
+    EXPECT_EQ(pParent->GetWidth(), 105);
+    Release(96, 95);
+}
+
+TEST_F(Buttons, WithPushedAndHoverImagesOnlySolidPixelsTakeAPress)
+{
+    CNotified* pParent = AddParent();
+    CJButton* pButton = AddButton(pParent, "I", 10, 10);
+    CFrame Image; // left half clear, right half solid
+    Image.Create(20, 10, 16);
+    Image.FillRect(CRect(0, 0, 20, 10), CColor(0, 0, 0, 255));
+    Image.FillRect(CRect(10, 0, 20, 10), CColor(255, 0, 0, 255));
+    pButton->SetImages(&Image, &Image, &Image, 0, 0, 0);
+    pButton->SetPosition(10, 10);
+    EXPECT_EQ(pButton->GetWidth(), 20);
+    Press(12, 15);
+    EXPECT_FALSE(pButton->IsPressed());
+    ASSERT_FALSE(m_Log.empty());
+    EXPECT_EQ(m_Log[0], "P:drag"); // the press went through to the parent
+    Release(12, 15);
+    m_Log.clear();
+    Press(25, 15);
+    EXPECT_TRUE(pButton->IsPressed());
+    Release(25, 15);
+    EXPECT_EQ(m_Log, std::vector<std::string>{"P:notify I 0"});
+    pButton->m_HitTestByImage = 0;
+    Press(12, 15);
+    EXPECT_TRUE(pButton->IsPressed());
+    Release(12, 15);
 }

@@ -119,4 +119,14 @@ TEST_F(OnOff, ACheckBoxFitsItsCaptionAndDrawsFadedWithoutLosingTheBlendLevels)
     m_pScreen->Draw(&m_Frame);
     EXPECT_FLOAT_EQ(GetBlitTrans().GetBlendLevel(), 0.9f);
     GetBlitTrans().SetBlendLevel(1.0f);
+
+    // Given an image, the box is the button skin's to draw: the picture, no cross of its own.
+    CFrame Image;
+    Image.Create(2 * Box, 2 * Box, 16);
+    Image.FillRect(CRect(0, 0, 2 * Box, 2 * Box), CColor(255, 0, 0, 255));
+    pBox->SetEnabled(true);
+    pBox->SetImage(&Image, 0, 0);
+    m_Frame.FillRect(CRect(0, 0, 200, 150), CColor(0, 0, 0, 255));
+    m_pScreen->Draw(&m_Frame);
+    EXPECT_EQ(Pixel(20 + Middle, 20 + Middle), 0xF800);
 }

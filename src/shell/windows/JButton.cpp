@@ -27,6 +27,15 @@ CJButton::CJButton(CJWindow* pParent, const char* Caption, CJButton* pGroupMate)
 
 CJButton::~CJButton()
 {
+    // A member destroyed on its own (the rest of its group living on) leaves the ring closed behind it, so no
+    // member keeps a pointer to it.
+    if (m_pNextInGroup)
+    {
+        CJButton* pBefore = m_pNextInGroup;
+        while (pBefore->m_pNextInGroup != this)
+            pBefore = pBefore->m_pNextInGroup;
+        pBefore->m_pNextInGroup = m_pNextInGroup == pBefore ? nullptr : m_pNextInGroup;
+    }
     delete m_pCommand;
     delete m_pRightClickCommand;
     delete m_pDoubleClickCommand;
@@ -159,7 +168,8 @@ int CJButton::OnMouseUp(int Button, const CPoint& Point)
     if (Button == 0 && m_Pressed)
     {
         m_Pressed = false;
-        if (m_MouseInside && !IsMouseRepeating()) Click();
+        // Disabled while held (its command's enable test turned false): the release does nothing.
+        if (m_MouseInside && !IsMouseRepeating() && IsEnabledInParent()) Click();
         return 1;
     }
     return Handled;
@@ -167,7 +177,7 @@ int CJButton::OnMouseUp(int Button, const CPoint& Point)
 
 int CJButton::OnMouseRepeat(int, const CPoint&)
 {
-    Click();
+    if (IsEnabledInParent()) Click();
     return 1;
 }
 
@@ -213,8 +223,10 @@ int CJButton::OnMouseMove(const CPoint& Point, CPoint* pDelta, CSequence** ppCur
 
 int CJButton::Activate()
 {
-    if (IsEnabled()) Click();
-    return IsEnabled();
+    // Read before the click: its command may destroy the button.
+    const int Enabled = IsEnabled();
+    if (Enabled) Click();
+    return Enabled;
 }
 
 int CJButton::OnKeyDown(int Key)
@@ -226,12 +238,25 @@ int CJButton::OnKeyDown(int Key)
             Click();
             return 1;
         }
-        if (m_pNextInGroup && m_pNextInGroup != this && (Key == 12 || Key == 11))
+        if (m_pNextInGroup && (Key == 12 || Key == 11))
         {
-            CJButton* pTarget = m_pNextInGroup;
-            if (Key == 11)
-                while (pTarget->m_pNextInGroup != this)
+            // The neighbour in the key's direction, passing over disabled members.
+            CJButton* pTarget = this;
+            do
+            {
+                if (Key == 12)
+                {
                     pTarget = pTarget->m_pNextInGroup;
+                }
+                else
+                {
+                    CJButton* pBefore = pTarget->m_pNextInGroup;
+                    while (pBefore->m_pNextInGroup != pTarget)
+                        pBefore = pBefore->m_pNextInGroup;
+                    pTarget = pBefore;
+                }
+            } while (pTarget != this && !pTarget->IsEnabledInParent());
+            if (pTarget == this) return 1;
             if (m_pParent) m_pParent->ActivateChild(pTarget);
             pTarget->Click();
             return 1;
