@@ -117,7 +117,9 @@ TEST_F(HalFoldersTest, FreshAndKeptFolderListingsGiveTheSameAnswers)
     CheckAll("just changed");
     // Unless a slow machine let one of them settle during the pass.
     if (std::none_of(std::begin(Folders), std::end(Folders), [&](const char* f) { return IsSettled(PathOf(f)); }))
+    {
         EXPECT_EQ(HalGetNumFolderListings(), 0u);
+    }
 
     for (const char* Folder : Folders)
         WaitUntilSettled(PathOf(Folder));
@@ -137,9 +139,13 @@ TEST_F(HalFoldersTest, FilesMadeRenamedOrDeletedAreSeenAtOnce)
         EXPECT_EQ(Fixed(Folder + "/keep.TXT"), std::make_pair(Folder + "/Keep.txt", true));
         EXPECT_FALSE(HalDoesFileExist((Folder + "/new.txt").c_str()));
         if (Folder == "Kept")
+        {
             EXPECT_EQ(HalGetNumFolderListings(), 1u);
+        }
         else if (!IsSettled(PathOf(Folder))) // a slow machine may let it settle meanwhile
+        {
             EXPECT_EQ(HalGetNumFolderListings(), 0u);
+        }
 
         WriteFile(Folder + "/New.TXT", "x");
         EXPECT_EQ(Fixed(Folder + "/new.txt"), std::make_pair(Folder + "/New.TXT", true));

@@ -333,7 +333,9 @@ TEST_F(Fonts, AMissingFaceIsAClearFatalErrorAndOpenReportsIt)
         const CColor White(255, 255, 255, 255);
         for (const unsigned Code : {0x41u, 0x67u, 0x416u})
             if (Cut.RenderGlyph(&Letter, static_cast<unsigned short>(Code), &White))
+            {
                 EXPECT_LE(static_cast<int>(Letter.GetHeight()), 4 * 12 + 64);
+            }
     }
     // A face whose character maps are none of Unicode's is refused, naming the reason.
     std::string Mapless = Whole;

@@ -211,7 +211,9 @@ TEST_F(Sequences, AFolderOfImagesBecomesAStripWithItsBoxesAndIsCached)
     for (u32 i = 0; i < 3; ++i)
     {
         if (pCached->GetFrame(i)->GetFlags() & CFrameInterface::FLAG_IN_FILE_IMAGE)
+        {
             EXPECT_NE(pCached->m_pCacheFileImage, nullptr);
+        }
         Canvas.BlitClipped(pCached->GetFrame(i), 20, 5, &GetBlitNormal());
     }
     EXPECT_EQ(CountBuilds(), 1);

@@ -248,7 +248,9 @@ TEST(CPublisher, DamagedTextsReadCleanlyAsFilesAndAsPastes)
             // No subscriber of these texts exists: every registration that is there refers to nothing.
             for (u32 i = 0; i < pPublisher->GetNumSubscribers(); ++i)
                 if (const CSubscriberReference* pReference = pPublisher->GetSubscriberReference(i))
+                {
                     EXPECT_EQ(pReference->m_pSubscriber, nullptr) << i;
+                }
         }
 }
 

@@ -120,7 +120,10 @@ TEST_F(MessageBoxes, TheButtonRowHoldsOnlyItsButtonsAndFitsInTheBox)
     {
         EXPECT_EQ(pRow[i]->GetWidth(), 50) << i;
         EXPECT_EQ(pRow[i]->GetRect().top, pBox->GetHeight() - 12 - pBox->GetBorderMargin()) << i;
-        if (i > 0) EXPECT_EQ(pRow[i]->GetRect().left, pRow[i - 1]->GetRect().right + pBox->GetGap()) << i;
+        if (i > 0)
+        {
+            EXPECT_EQ(pRow[i]->GetRect().left, pRow[i - 1]->GetRect().right + pBox->GetGap()) << i;
+        }
     }
     EXPECT_GE(pRow[0]->GetRect().left, pBox->GetBorderMargin());
     EXPECT_EQ(pRow[0]->GetRect().left, pBox->GetWidth() - pRow[2]->GetRect().right);

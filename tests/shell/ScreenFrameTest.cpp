@@ -144,7 +144,10 @@ TEST_F(ScreenOverSurface, OverlappingRectanglesAreSplitIntoTheirUnionAndKeptInOr
     EXPECT_EQ(Area(Rects), 40L * 40 + 40L * 30 - 20L * 20);
     for (std::size_t i = 0; i < Rects.size(); ++i)
     {
-        if (i > 0) EXPECT_LE(Rects[i - 1].top, Rects[i].top);
+        if (i > 0)
+        {
+            EXPECT_LE(Rects[i - 1].top, Rects[i].top);
+        }
         for (std::size_t j = i + 1; j < Rects.size(); ++j)
             EXPECT_FALSE(Rects[i].Intersects(Rects[j]));
     }
