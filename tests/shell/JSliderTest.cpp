@@ -80,6 +80,10 @@ TEST_F(Values, SpinStepsWithinItsRangeAndNotifies)
     pSpin->OnMouseWheel(1, CPoint());
     EXPECT_FLOAT_EQ(pSpin->GetEdit()->GetTextAsFloat(), 109.0f);
     EXPECT_EQ(m_pParent->m_Changes, 3);
+    // Each arrow is one triangle character, not the bytes of one.
+    EXPECT_EQ(pSpin->GetUpButton()->GetText().GetLen(), 1);
+    EXPECT_EQ(pSpin->GetUpButton()->GetText().GetAt(0), 0x25B2);
+    EXPECT_EQ(pSpin->GetDownButton()->GetText().GetAt(0), 0x25BC);
 }
 
 TEST_F(Values, ProgressBarFillsInProportionAndFormatsItsCaption)

@@ -235,11 +235,12 @@ void CJSpin::Init(const char* SizingText)
     m_pEdit->SetWidth((m_pFont ? m_pFont->GetTextWidth(SizingText ? SizingText : "") : 0) + 4);
     AddChild(m_pEdit, 0, nullptr, kDefault, kDefault, 0);
     const int h = GetHeight();
-    const char* const Arrows[2] = {"\xE2\x96\xB2", "\xE2\x96\xBC"};
+    // Black up- and down-pointing triangles, one wide character each.
+    const int Arrows[2] = {0x25B2, 0x25BC};
     for (int i = 0; i < 2; ++i)
     {
         CJButton* pButton = new (__FILE__, __LINE__) CJButton(this);
-        pButton->SetText(Arrows[i]);
+        pButton->SetText(CJString(Arrows[i], 1));
         pButton->SetTabStop(false);
         pButton->SetOutline(false);
         pButton->SetSize((3 * h) / 4, (h + 2) / 2);
