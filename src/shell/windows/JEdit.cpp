@@ -241,34 +241,32 @@ void CJEdit::InsertText(const CJString& Source)
         }
         Kept.push_back(static_cast<char>(c));
     }
-    if (HasSelection())
+    // A selection goes first; in overwrite mode inside the text the paste replaces the characters it covers.
+    const bool bSelection = HasSelection();
+    if (bSelection) Clear(1);
+    const unsigned Length = TextLength();
+    const bool bOverwrite = !bSelection && !s_InsertMode && m_Caret < Length;
+    // The length after the insertion is what the maximum limits: a paste is cut to what still fits.
+    if (m_MaxLength != 0)
     {
-        const unsigned Start = SelectionStart();
-        Clear(1);
+        const unsigned Max = m_MaxLength;
+        size_t Room = Max > Length ? Max - Length : 0;
+        if (bOverwrite) Room = std::max<size_t>(Length - m_Caret, Max > m_Caret ? Max - m_Caret : 0);
+        if (Kept.size() > Room)
+        {
+            Kept.resize(Room);
+            if (!bPlayed) PlayError();
+        }
+    }
+    if (!Kept.empty())
+    {
+        const unsigned Replaced =
+            bOverwrite ? std::min<unsigned>(static_cast<unsigned>(Kept.size()), Length - m_Caret) : 0;
         CJString Text(m_Text);
+        Text.Delete(static_cast<int>(m_Caret), static_cast<int>(Replaced));
         Text.Insert(static_cast<int>(m_Caret), Kept.c_str());
         CJWindow::SetText(Text);
-        SetCaret(Start + static_cast<unsigned>(Kept.size()), 1);
-    }
-    else if (s_InsertMode || m_Caret >= TextLength())
-    {
-        // The length after the insertion is what the maximum limits: a paste is cut to what still fits.
-        if (m_MaxLength != 0)
-        {
-            const size_t Room = m_MaxLength > TextLength() ? m_MaxLength - TextLength() : 0;
-            if (Kept.size() > Room)
-            {
-                Kept.resize(Room);
-                if (!bPlayed) PlayError();
-            }
-        }
-        if (!Kept.empty())
-        {
-            CJString Text(m_Text);
-            Text.Insert(static_cast<int>(m_Caret), Kept.c_str());
-            CJWindow::SetText(Text);
-            SetCaret(m_Caret + static_cast<unsigned>(Kept.size()), 1);
-        }
+        SetCaret(m_Caret + static_cast<unsigned>(Kept.size()), 1);
     }
     if (CheckChange(OldText)) NotifyParent(1);
 }
