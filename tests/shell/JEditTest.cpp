@@ -174,10 +174,27 @@ TEST_F(Edits, CtrlCopiesThePasswordsRealTextAndPastesAndSelectsAll)
     ASSERT_TRUE(CClipboard::Instance()->GetText(&Clip));
     EXPECT_STREQ(Clip.GetpChars(), "secretsecret");
 
-    // A field that is not editable still copies but takes nothing.
+    // A field that is not editable still selects all and copies with Ctrl, but takes nothing.
     m_pEdit->m_Editable = 0;
     m_pEdit->InsertText(CJString("zz"));
     EXPECT_EQ(Text(), "");
+    m_pEdit->SetText(CJString("read only"));
+    m_pEdit->SetCaret(0, 1);
+    SDL_SetModState(KMOD_LCTRL);
+    Key('a');
+    Key('c');
+    Key('x');
+    Key('v');
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(Text(), "read only");
+    ASSERT_TRUE(CClipboard::Instance()->GetText(&Clip));
+    EXPECT_STREQ(Clip.GetpChars(), "read only");
+}
+
+TEST_F(Edits, AnAmpersandInTheFirstTextStaysACharacter)
+{
+    m_pEdit = AddEdit("R&D");
+    EXPECT_EQ(Text(), "R&D");
 }
 
 TEST_F(Edits, LongTextScrollsToTheCaretAndBackWhenItFitsAgain)

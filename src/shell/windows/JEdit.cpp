@@ -54,7 +54,9 @@ CJEdit::CJEdit(CJWindow* pParent) : CJWindow(pParent)
 
 CJEdit::CJEdit(CJWindow* pParent, const CJString& Text) : CJWindow(pParent)
 {
-    // The base is built without the text so that its own constructor's text does not select or scroll.
+    // The base is built without the text so that its own constructor's text does not select or scroll, and so
+    // that an "&" in it stays a character.
+    SetInterpretMarkers(0);
     CJWindow::SetText(Text);
     Init();
 }
@@ -299,8 +301,8 @@ int CJEdit::OnKeyDown(int Key)
     const CJString OldText(m_Text);
     if (Key > 31)
     {
-        if (!m_Editable) return 1;
-        // The Command identifiers answer to Ctrl as well.
+        // The Command identifiers answer to Ctrl as well. A field that is not editable still selects all and
+        // copies; it swallows every other character.
         if (KeyboardState::IsModifierDown(KeyboardState::kModifierLeftCommand) ||
             KeyboardState::IsModifierDown(KeyboardState::kModifierRightCommand))
         {
@@ -312,18 +314,21 @@ int CJEdit::OnKeyDown(int Key)
                 SetCaret(TextLength(), 2);
                 return 1;
             case 'C':
-            case 'c':
-                return Copy(1);
+            case 'c': {
+                const int Copied = Copy(1);
+                return m_Editable ? Copied : 1;
+            }
             case 'V':
             case 'v':
-                return Paste(1);
+                return m_Editable ? Paste(1) : 1;
             case 'X':
             case 'x':
-                return Cut(1);
+                return m_Editable ? Cut(1) : 1;
             default:
                 break;
             }
         }
+        if (!m_Editable) return 1;
         if (m_UpperCase && Key >= 'a' && Key <= 'z') Key = Key - 'a' + 'A';
         if (Refuses(Key))
         {
