@@ -62,6 +62,15 @@ TEST_F(Values, SliderStepsClampAndNotifyOnlyChanges)
     Empty.SetSize(100, 20);
     Empty.OnMouseDrag(CPoint(50, 15), &Zero, 1, nullptr);
     EXPECT_EQ(Empty.GetValue(), 0);
+
+    // A hundred million positions: neither the drag nor the thumb's place wraps.
+    CJSlider Fine(nullptr, 100000000, 0);
+    Fine.SetSize(300, 20);
+    Fine.OnMouseDrag(CPoint(150, 10), &Zero, 1, nullptr);
+    EXPECT_GT(Fine.GetValue(), 40000000);
+    EXPECT_LT(Fine.GetValue(), 60000000);
+    Fine.SetValue(99999999, 1);
+    EXPECT_EQ(Fine.GetThumbRect(CRect(0, 0, 300, 20)).right, 300);
 }
 
 TEST_F(Values, SpinStepsWithinItsRangeAndNotifies)

@@ -79,8 +79,10 @@ CRect CJSlider::GetThumbRect(const CRect& Area)
 {
     unsigned Offset = 0;
     const int Track = TrackLength();
+    // 64-bit products: a slider of millions of positions must not wrap.
     if (m_Count > 1 && Track > 0 && m_Value > 0)
-        Offset = (static_cast<unsigned>(m_Value) * static_cast<unsigned>(Track) + (m_Count - 1) / 2) / (m_Count - 1);
+        Offset = static_cast<unsigned>((static_cast<u64>(m_Value) * static_cast<u64>(Track) + (m_Count - 1) / 2) /
+                                       (m_Count - 1));
     const int Left = Area.left + static_cast<int>(Offset);
     return CRect(Left, Area.top, Left + LineHeight() + 1, Area.bottom);
 }
@@ -128,10 +130,10 @@ int CJSlider::OnMouseDrag(const CPoint& Point, CPoint*, u32 Buttons, CSequence**
     const int Track = TrackLength();
     // A slider narrower than its thumb, or with no positions, has nowhere to move.
     if (Track <= 0 || m_Count == 0) return 1;
-    const int Count = static_cast<int>(m_Count);
-    int Value = ((Point.x - m_AbsoluteRect.left - (LineHeight() + 1) / 2) * (Count - 1) + Track / 2) / Track;
-    Value = std::max(0, std::min(Value, Count - 1));
-    SetValue(Value, 0);
+    const s64 Last = static_cast<s64>(m_Count) - 1;
+    s64 Value = (static_cast<s64>(Point.x - m_AbsoluteRect.left - (LineHeight() + 1) / 2) * Last + Track / 2) / Track;
+    Value = std::max<s64>(0, std::min(Value, Last));
+    SetValue(static_cast<int>(std::min<s64>(Value, INT32_MAX)), 0);
     return 1;
 }
 
