@@ -3,6 +3,7 @@
 #include "shell/windows/JSlider.h"
 
 #include "WindowTreeFixture.h"
+#include "shell/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "blit/Pixels.h"
@@ -93,6 +94,28 @@ TEST_F(Values, SpinStepsWithinItsRangeAndNotifies)
     EXPECT_EQ(pSpin->GetUpButton()->GetText().GetLen(), 1);
     EXPECT_EQ(pSpin->GetUpButton()->GetText().GetAt(0), 0x25B2);
     EXPECT_EQ(pSpin->GetDownButton()->GetText().GetAt(0), 0x25BC);
+}
+
+namespace
+{
+// Destroys a window when it runs, as a command that closes its dialog does.
+class CDestroyCommand : public CCommand
+{
+public:
+    explicit CDestroyCommand(CJWindow* pWindow) : m_pWindow(pWindow) {}
+    void Execute() override { m_pWindow->Destroy(); }
+    CJWindow* m_pWindow;
+};
+} // namespace
+
+TEST_F(Values, ASpinWhoseCommandDestroysItTouchesNothingAfterwards)
+{
+    CJSpin* pSpin = new (__FILE__, __LINE__) CJSpin(m_pParent);
+    m_pParent->AddChild(pSpin, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pSpin->SetCommand(new (__FILE__, __LINE__) CDestroyCommand(pSpin));
+    pSpin->StepValue(1.0f);
+    EXPECT_EQ(m_pParent->m_Changes, 0);
+    EXPECT_EQ(m_pParent->GetFrontChild(), nullptr);
 }
 
 TEST_F(Values, ProgressBarFillsInProportionAndFormatsItsCaption)

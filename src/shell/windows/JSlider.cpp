@@ -221,6 +221,7 @@ CJSpin::CJSpin(CJWindow* pParent, const CJString& Caption, const char* SizingTex
 
 CJSpin::~CJSpin()
 {
+    if (m_pDestroyed) *m_pDestroyed = true;
     // The edit is one of the children, which the window base destroys.
     delete m_pCommand;
 }
@@ -280,7 +281,18 @@ void CJSpin::SetToolTip(const CJString& Text, int Flag)
 
 void CJSpin::OnValueChanged()
 {
+    // The command may close the window that holds this spin: then nothing of it is touched again, and an outer
+    // call on the stack learns it too.
+    bool bDestroyed = false;
+    bool* const pOuter = m_pDestroyed;
+    m_pDestroyed = &bDestroyed;
     if (m_pCommand) m_pCommand->Execute();
+    if (bDestroyed)
+    {
+        if (pOuter) *pOuter = true;
+        return;
+    }
+    m_pDestroyed = pOuter;
     NotifyParent(1);
 }
 
