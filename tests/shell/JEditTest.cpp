@@ -189,6 +189,13 @@ TEST_F(Edits, CtrlCopiesThePasswordsRealTextAndPastesAndSelectsAll)
     EXPECT_EQ(Text(), "read only");
     ASSERT_TRUE(CClipboard::Instance()->GetText(&Clip));
     EXPECT_STREQ(Clip.GetpChars(), "read only");
+
+    // Ctrl with any other letter types nothing and leaves the key to the windows around the field.
+    m_pEdit->m_Editable = 1;
+    SDL_SetModState(KMOD_LCTRL);
+    EXPECT_EQ(m_pEdit->OnKeyDown('s'), 0);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(Text(), "read only");
 }
 
 TEST_F(Edits, AnAmpersandInTheFirstTextStaysACharacter)

@@ -302,7 +302,7 @@ int CJEdit::OnKeyDown(int Key)
     if (Key > 31)
     {
         // The Command identifiers answer to Ctrl as well. A field that is not editable still selects all and
-        // copies; it swallows every other character.
+        // copies; it swallows every character typed without them.
         if (KeyboardState::IsModifierDown(KeyboardState::kModifierLeftCommand) ||
             KeyboardState::IsModifierDown(KeyboardState::kModifierRightCommand))
         {
@@ -325,7 +325,9 @@ int CJEdit::OnKeyDown(int Key)
             case 'x':
                 return m_Editable ? Cut(1) : 1;
             default:
-                break;
+                // Ctrl serves as Command here, and Ctrl with a letter is a shortcut, never typing: the key goes on
+                // to the windows around the field.
+                return 0;
             }
         }
         if (!m_Editable) return 1;
