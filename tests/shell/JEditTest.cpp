@@ -48,6 +48,37 @@ TEST_F(Edits, TheMaximumLengthLimitsTypingAndPastingAlike)
     EXPECT_EQ(Text(), "abw");
     EXPECT_EQ(m_Sounds.m_Errors, 2);
     EXPECT_EQ(m_pEdit->GetCaret(), 3u);
+
+    // Pasting over a selection counts the length without it.
+    m_pEdit->m_MaxLength = 4;
+    m_pEdit->SetText(CJString("abc"));
+    m_pEdit->SetCaret(1, 1);
+    m_pEdit->SetCaret(2, 2);
+    m_pEdit->InsertText(CJString("wxyz"));
+    EXPECT_EQ(Text(), "awxc");
+    EXPECT_EQ(m_Sounds.m_Errors, 3);
+    EXPECT_EQ(m_pEdit->GetCaret(), 3u);
+}
+
+TEST_F(Edits, APasteInOverwriteModeReplacesTheCharactersItCovers)
+{
+    m_pEdit = AddEdit("abcd");
+    m_pEdit->m_MaxLength = 5;
+    CJEdit::SetInsertMode(false);
+    m_pEdit->SetCaret(1, 1);
+    m_pEdit->InsertText(CJString("XY"));
+    EXPECT_EQ(Text(), "aXYd");
+    EXPECT_EQ(m_pEdit->GetCaret(), 3u);
+    // Running past the end it grows the text, up to the maximum.
+    m_pEdit->InsertText(CJString("12345"));
+    EXPECT_EQ(Text(), "aXY12");
+    EXPECT_EQ(m_Sounds.m_Errors, 1);
+    // A selection is replaced, not the characters after it.
+    m_pEdit->SetCaret(0, 1);
+    m_pEdit->SetCaret(1, 2);
+    m_pEdit->InsertText(CJString("Q"));
+    CJEdit::SetInsertMode(true);
+    EXPECT_EQ(Text(), "QXY12");
 }
 
 TEST_F(Edits, RefusedCharactersAreDroppedWithOneErrorSound)
@@ -143,10 +174,34 @@ TEST_F(Edits, CtrlCopiesThePasswordsRealTextAndPastesAndSelectsAll)
     ASSERT_TRUE(CClipboard::Instance()->GetText(&Clip));
     EXPECT_STREQ(Clip.GetpChars(), "secretsecret");
 
-    // A field that is not editable still copies but takes nothing.
+    // A field that is not editable still selects all and copies with Ctrl, but takes nothing.
     m_pEdit->m_Editable = 0;
     m_pEdit->InsertText(CJString("zz"));
     EXPECT_EQ(Text(), "");
+    m_pEdit->SetText(CJString("read only"));
+    m_pEdit->SetCaret(0, 1);
+    SDL_SetModState(KMOD_LCTRL);
+    Key('a');
+    Key('c');
+    Key('x');
+    Key('v');
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(Text(), "read only");
+    ASSERT_TRUE(CClipboard::Instance()->GetText(&Clip));
+    EXPECT_STREQ(Clip.GetpChars(), "read only");
+
+    // Ctrl with any other letter types nothing and leaves the key to the windows around the field.
+    m_pEdit->m_Editable = 1;
+    SDL_SetModState(KMOD_LCTRL);
+    EXPECT_EQ(m_pEdit->OnKeyDown('s'), 0);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(Text(), "read only");
+}
+
+TEST_F(Edits, AnAmpersandInTheFirstTextStaysACharacter)
+{
+    m_pEdit = AddEdit("R&D");
+    EXPECT_EQ(Text(), "R&D");
 }
 
 TEST_F(Edits, LongTextScrollsToTheCaretAndBackWhenItFitsAgain)

@@ -3,6 +3,7 @@
 #include "shell/windows/JSlider.h"
 
 #include "WindowTreeFixture.h"
+#include "shell/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "blit/Pixels.h"
@@ -62,6 +63,15 @@ TEST_F(Values, SliderStepsClampAndNotifyOnlyChanges)
     Empty.SetSize(100, 20);
     Empty.OnMouseDrag(CPoint(50, 15), &Zero, 1, nullptr);
     EXPECT_EQ(Empty.GetValue(), 0);
+
+    // A hundred million positions: neither the drag nor the thumb's place wraps.
+    CJSlider Fine(nullptr, 100000000, 0);
+    Fine.SetSize(300, 20);
+    Fine.OnMouseDrag(CPoint(150, 10), &Zero, 1, nullptr);
+    EXPECT_GT(Fine.GetValue(), 40000000);
+    EXPECT_LT(Fine.GetValue(), 60000000);
+    Fine.SetValue(99999999, 1);
+    EXPECT_EQ(Fine.GetThumbRect(CRect(0, 0, 300, 20)).right, 300);
 }
 
 TEST_F(Values, SpinStepsWithinItsRangeAndNotifies)
@@ -80,6 +90,32 @@ TEST_F(Values, SpinStepsWithinItsRangeAndNotifies)
     pSpin->OnMouseWheel(1, CPoint());
     EXPECT_FLOAT_EQ(pSpin->GetEdit()->GetTextAsFloat(), 109.0f);
     EXPECT_EQ(m_pParent->m_Changes, 3);
+    // Each arrow is one triangle character, not the bytes of one.
+    EXPECT_EQ(pSpin->GetUpButton()->GetText().GetLen(), 1);
+    EXPECT_EQ(pSpin->GetUpButton()->GetText().GetAt(0), 0x25B2);
+    EXPECT_EQ(pSpin->GetDownButton()->GetText().GetAt(0), 0x25BC);
+}
+
+namespace
+{
+// Destroys a window when it runs, as a command that closes its dialog does.
+class CDestroyCommand : public CCommand
+{
+public:
+    explicit CDestroyCommand(CJWindow* pWindow) : m_pWindow(pWindow) {}
+    void Execute() override { m_pWindow->Destroy(); }
+    CJWindow* m_pWindow;
+};
+} // namespace
+
+TEST_F(Values, ASpinWhoseCommandDestroysItTouchesNothingAfterwards)
+{
+    CJSpin* pSpin = new (__FILE__, __LINE__) CJSpin(m_pParent);
+    m_pParent->AddChild(pSpin, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pSpin->SetCommand(new (__FILE__, __LINE__) CDestroyCommand(pSpin));
+    pSpin->StepValue(1.0f);
+    EXPECT_EQ(m_pParent->m_Changes, 0);
+    EXPECT_EQ(m_pParent->GetFrontChild(), nullptr);
 }
 
 TEST_F(Values, ProgressBarFillsInProportionAndFormatsItsCaption)

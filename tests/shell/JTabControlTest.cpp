@@ -74,9 +74,33 @@ TEST_F(Tabs, WideTabsAreSqueezedAndAClickTakesTheLaterOverlappingTab)
 
     CJTabControl* pOne = AddTabs(1, 20);
     EXPECT_EQ(pOne->GetTabRect(0).left, 0);
+    CJWindow* pOnly = pOne->FindPage(CJString("First page"));
     pOne->ShowTabs(0);
-    pOne->SetSize(20, 100);
-    EXPECT_EQ(pOne->FindPage(CJString("First page"))->GetHeight(), 100);
+    EXPECT_EQ(pOnly->GetRect().top, 0);
+    EXPECT_EQ(pOnly->GetHeight(), 100);
+    pOne->ShowTabs(1);
+    EXPECT_EQ(pOnly->GetRect().top, pOne->GetTabHeight());
+    EXPECT_EQ(pOnly->GetHeight(), 100 - pOne->GetTabHeight());
+    EXPECT_GT(pOne->GetTabRect(0).right, 0);
+}
+
+TEST_F(Tabs, ADestroyedPageIsForgottenAndAnotherShownInItsPlace)
+{
+    CJTabControl* pTabs = AddTabs(3, 190);
+    pTabs->SelectPage(1u);
+    CJWindow* pSecond = pTabs->FindPage(CJString("Second page"));
+    pSecond->Destroy();
+    ASSERT_EQ(pTabs->GetPageCount(), 2u);
+    EXPECT_EQ(pTabs->GetCurrentPage(), 1u);
+    EXPECT_TRUE(pTabs->FindPage(CJString("Third page"))->IsShown());
+    pTabs->FindPage(CJString("First page"))->Destroy();
+    EXPECT_EQ(pTabs->GetCurrentPage(), 0u);
+    m_pScreen->Draw(&m_Frame);
+    pTabs->NextPage(1);
+    EXPECT_EQ(pTabs->GetCurrentPage(), 0u);
+    // Sent to the back, a page stays a page.
+    pTabs->SendChildToBack(pTabs->FindPage(CJString("Third page")));
+    EXPECT_EQ(pTabs->GetPageCount(), 1u);
 }
 
 TEST_F(Tabs, SqueezedTabsAreCoveredByTheNextAndNeverPaintOverTheCurrentTab)

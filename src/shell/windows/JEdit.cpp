@@ -54,7 +54,9 @@ CJEdit::CJEdit(CJWindow* pParent) : CJWindow(pParent)
 
 CJEdit::CJEdit(CJWindow* pParent, const CJString& Text) : CJWindow(pParent)
 {
-    // The base is built without the text so that its own constructor's text does not select or scroll.
+    // The base is built without the text so that its own constructor's text does not select or scroll, and so
+    // that an "&" in it stays a character.
+    SetInterpretMarkers(0);
     CJWindow::SetText(Text);
     Init();
 }
@@ -241,34 +243,32 @@ void CJEdit::InsertText(const CJString& Source)
         }
         Kept.push_back(static_cast<char>(c));
     }
-    if (HasSelection())
+    // A selection goes first; in overwrite mode inside the text the paste replaces the characters it covers.
+    const bool bSelection = HasSelection();
+    if (bSelection) Clear(1);
+    const unsigned Length = TextLength();
+    const bool bOverwrite = !bSelection && !s_InsertMode && m_Caret < Length;
+    // The length after the insertion is what the maximum limits: a paste is cut to what still fits.
+    if (m_MaxLength != 0)
     {
-        const unsigned Start = SelectionStart();
-        Clear(1);
+        const unsigned Max = m_MaxLength;
+        size_t Room = Max > Length ? Max - Length : 0;
+        if (bOverwrite) Room = std::max<size_t>(Length - m_Caret, Max > m_Caret ? Max - m_Caret : 0);
+        if (Kept.size() > Room)
+        {
+            Kept.resize(Room);
+            if (!bPlayed) PlayError();
+        }
+    }
+    if (!Kept.empty())
+    {
+        const unsigned Replaced =
+            bOverwrite ? std::min<unsigned>(static_cast<unsigned>(Kept.size()), Length - m_Caret) : 0;
         CJString Text(m_Text);
+        Text.Delete(static_cast<int>(m_Caret), static_cast<int>(Replaced));
         Text.Insert(static_cast<int>(m_Caret), Kept.c_str());
         CJWindow::SetText(Text);
-        SetCaret(Start + static_cast<unsigned>(Kept.size()), 1);
-    }
-    else if (s_InsertMode || m_Caret >= TextLength())
-    {
-        // The length after the insertion is what the maximum limits: a paste is cut to what still fits.
-        if (m_MaxLength != 0)
-        {
-            const size_t Room = m_MaxLength > TextLength() ? m_MaxLength - TextLength() : 0;
-            if (Kept.size() > Room)
-            {
-                Kept.resize(Room);
-                if (!bPlayed) PlayError();
-            }
-        }
-        if (!Kept.empty())
-        {
-            CJString Text(m_Text);
-            Text.Insert(static_cast<int>(m_Caret), Kept.c_str());
-            CJWindow::SetText(Text);
-            SetCaret(m_Caret + static_cast<unsigned>(Kept.size()), 1);
-        }
+        SetCaret(m_Caret + static_cast<unsigned>(Kept.size()), 1);
     }
     if (CheckChange(OldText)) NotifyParent(1);
 }
@@ -301,8 +301,8 @@ int CJEdit::OnKeyDown(int Key)
     const CJString OldText(m_Text);
     if (Key > 31)
     {
-        if (!m_Editable) return 1;
-        // The Command identifiers answer to Ctrl as well.
+        // The Command identifiers answer to Ctrl as well. A field that is not editable still selects all and
+        // copies; it swallows every character typed without them.
         if (KeyboardState::IsModifierDown(KeyboardState::kModifierLeftCommand) ||
             KeyboardState::IsModifierDown(KeyboardState::kModifierRightCommand))
         {
@@ -314,18 +314,23 @@ int CJEdit::OnKeyDown(int Key)
                 SetCaret(TextLength(), 2);
                 return 1;
             case 'C':
-            case 'c':
-                return Copy(1);
+            case 'c': {
+                const int Copied = Copy(1);
+                return m_Editable ? Copied : 1;
+            }
             case 'V':
             case 'v':
-                return Paste(1);
+                return m_Editable ? Paste(1) : 1;
             case 'X':
             case 'x':
-                return Cut(1);
+                return m_Editable ? Cut(1) : 1;
             default:
-                break;
+                // Ctrl serves as Command here, and Ctrl with a letter is a shortcut, never typing: the key goes on
+                // to the windows around the field.
+                return 0;
             }
         }
+        if (!m_Editable) return 1;
         if (m_UpperCase && Key >= 'a' && Key <= 'z') Key = Key - 'a' + 'A';
         if (Refuses(Key))
         {

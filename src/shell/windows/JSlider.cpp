@@ -79,8 +79,10 @@ CRect CJSlider::GetThumbRect(const CRect& Area)
 {
     unsigned Offset = 0;
     const int Track = TrackLength();
+    // 64-bit products: a slider of millions of positions must not wrap.
     if (m_Count > 1 && Track > 0 && m_Value > 0)
-        Offset = (static_cast<unsigned>(m_Value) * static_cast<unsigned>(Track) + (m_Count - 1) / 2) / (m_Count - 1);
+        Offset = static_cast<unsigned>((static_cast<u64>(m_Value) * static_cast<u64>(Track) + (m_Count - 1) / 2) /
+                                       (m_Count - 1));
     const int Left = Area.left + static_cast<int>(Offset);
     return CRect(Left, Area.top, Left + LineHeight() + 1, Area.bottom);
 }
@@ -128,10 +130,10 @@ int CJSlider::OnMouseDrag(const CPoint& Point, CPoint*, u32 Buttons, CSequence**
     const int Track = TrackLength();
     // A slider narrower than its thumb, or with no positions, has nowhere to move.
     if (Track <= 0 || m_Count == 0) return 1;
-    const int Count = static_cast<int>(m_Count);
-    int Value = ((Point.x - m_AbsoluteRect.left - (LineHeight() + 1) / 2) * (Count - 1) + Track / 2) / Track;
-    Value = std::max(0, std::min(Value, Count - 1));
-    SetValue(Value, 0);
+    const s64 Last = static_cast<s64>(m_Count) - 1;
+    s64 Value = (static_cast<s64>(Point.x - m_AbsoluteRect.left - (LineHeight() + 1) / 2) * Last + Track / 2) / Track;
+    Value = std::max<s64>(0, std::min(Value, Last));
+    SetValue(static_cast<int>(std::min<s64>(Value, INT32_MAX)), 0);
     return 1;
 }
 
@@ -219,6 +221,7 @@ CJSpin::CJSpin(CJWindow* pParent, const CJString& Caption, const char* SizingTex
 
 CJSpin::~CJSpin()
 {
+    if (m_pDestroyed) *m_pDestroyed = true;
     // The edit is one of the children, which the window base destroys.
     delete m_pCommand;
 }
@@ -235,11 +238,12 @@ void CJSpin::Init(const char* SizingText)
     m_pEdit->SetWidth((m_pFont ? m_pFont->GetTextWidth(SizingText ? SizingText : "") : 0) + 4);
     AddChild(m_pEdit, 0, nullptr, kDefault, kDefault, 0);
     const int h = GetHeight();
-    const char* const Arrows[2] = {"\xE2\x96\xB2", "\xE2\x96\xBC"};
+    // Black up- and down-pointing triangles, one wide character each.
+    const int Arrows[2] = {0x25B2, 0x25BC};
     for (int i = 0; i < 2; ++i)
     {
         CJButton* pButton = new (__FILE__, __LINE__) CJButton(this);
-        pButton->SetText(Arrows[i]);
+        pButton->SetText(CJString(Arrows[i], 1));
         pButton->SetTabStop(false);
         pButton->SetOutline(false);
         pButton->SetSize((3 * h) / 4, (h + 2) / 2);
@@ -277,7 +281,18 @@ void CJSpin::SetToolTip(const CJString& Text, int Flag)
 
 void CJSpin::OnValueChanged()
 {
+    // The command may close the window that holds this spin: then nothing of it is touched again, and an outer
+    // call on the stack learns it too.
+    bool bDestroyed = false;
+    bool* const pOuter = m_pDestroyed;
+    m_pDestroyed = &bDestroyed;
     if (m_pCommand) m_pCommand->Execute();
+    if (bDestroyed)
+    {
+        if (pOuter) *pOuter = true;
+        return;
+    }
+    m_pDestroyed = pOuter;
     NotifyParent(1);
 }
 

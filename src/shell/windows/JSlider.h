@@ -85,6 +85,8 @@ private:
     CCommand* m_pCommand = nullptr;
     CJString m_ToolTipText;
     int m_ToolTipFlag = 1;
+    // Set while the command runs, so that the spin knows when the command destroyed it.
+    bool* m_pDestroyed = nullptr;
 };
 
 // A float between a minimum and a maximum shown as a filled track, with an optional "%g"/"%d" caption format.

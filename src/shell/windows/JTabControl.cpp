@@ -21,6 +21,41 @@ void CJTabControl::ShowTabs(int Show)
 {
     m_TabsShown = Show;
     m_TabHeight = Show ? (m_pFont ? m_pFont->GetHeight() : 0) + 2 * m_TextInset + 2 : 0;
+    if (m_Pages.GetNumItems() == 0) return;
+    // The pages move up into the strip's place (or down below it) and the tabs are laid out afresh.
+    for (u32 i = 0; i < m_Pages.GetNumItems(); ++i)
+        m_Pages[i]->SetPosition(m_Pages[i]->GetRect().left, m_TabHeight);
+    SetRect(m_Rect);
+}
+
+void CJTabControl::RemoveChild(CJWindow* pChild)
+{
+    CJWindow::RemoveChild(pChild);
+    const int Index = m_bReordering ? -1 : m_Pages.Find(pChild);
+    if (Index < 0) return;
+    // A page that leaves (taken out or destroyed) is forgotten, and another one is shown in place of the current.
+    const unsigned Removed = static_cast<unsigned>(Index);
+    m_Pages.RemoveAt(Removed);
+    const unsigned Count = m_Pages.GetNumItems();
+    if (Removed < m_CurrentPage)
+        --m_CurrentPage;
+    else if (Removed == m_CurrentPage && Count > 0)
+    {
+        if (m_CurrentPage >= Count) m_CurrentPage = Count - 1;
+        m_Pages[m_CurrentPage]->Show(true, 0);
+    }
+    if (Count == 0) m_CurrentPage = 0;
+    while (m_TabRects.GetNumItems() > Count)
+        m_TabRects.RemoveAt(m_TabRects.GetNumItems() - 1);
+    LayOutTabs();
+}
+
+void CJTabControl::SendChildToBack(CJWindow* pChild)
+{
+    // The base takes the child out and adds it again: it stays a page.
+    m_bReordering = true;
+    CJWindow::SendChildToBack(pChild);
+    m_bReordering = false;
 }
 
 int CJTabControl::AddPage(CJWindow* pPage)

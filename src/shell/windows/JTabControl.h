@@ -14,6 +14,9 @@ public:
     int OnMouseDown(int Button, const CPoint& Point) override;
     int OnKeyDown(int Key) override;
     void SetRect(const CRect& Rect) override;
+    // A page taken out or destroyed is dropped from the pages.
+    void RemoveChild(CJWindow* pChild) override;
+    void SendChildToBack(CJWindow* pChild) override;
 
     int AddPage(CJWindow* pPage);
     void SelectPage(unsigned Index) { SelectPage(Index, 1); }
@@ -39,4 +42,5 @@ private:
     int m_TabHeight = 0;
     unsigned m_CurrentPage = 0;
     unsigned m_Squeeze = 0;
+    bool m_bReordering = false;
 };
