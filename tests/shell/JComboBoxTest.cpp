@@ -116,6 +116,9 @@ TEST_F(ComboBox, TheButtonOpensAListUnderTheFieldThatTheFieldFollowsAndAClickedR
     REQUIRE_FONT();
     Fill(25);
     CJComboBox* pCombo = Add(&m_Items, 10, 20);
+    // The button shows one down-pointing triangle.
+    EXPECT_EQ(pCombo->GetButton()->GetText().GetLen(), 1);
+    EXPECT_EQ(pCombo->GetButton()->GetText().GetAt(0), 0x25BC);
     // The button lies at the right edge, as tall as the combo, also after a resize.
     pCombo->SetSize(150, pCombo->GetHeight() + 4);
     EXPECT_EQ(pCombo->GetButton()->GetAbsoluteRect().right, pCombo->GetAbsoluteRect().right);

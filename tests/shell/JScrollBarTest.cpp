@@ -3,6 +3,7 @@
 #include "shell/windows/JScrollBar.h"
 
 #include "WindowTreeFixture.h"
+#include "shell/windows/JButton.h"
 #include "blit/Pixels.h"
 #include "frames/Palette.h"
 
@@ -223,5 +224,24 @@ TEST_F(ScrollBars, AParentMayDeleteTheBarWhenToldItScrolled)
         EXPECT_GT(pTarget->GetScrollY(), 0) << Case;
         Step();
         pParent->Destroy();
+    }
+}
+
+TEST(ToolkitGlyphs, ArrowsTrianglesAndTheGripAreOneWideCharacterEach)
+{
+    // Written as UTF-8 bytes they would be drawn as three Latin-1 letters each.
+    const struct
+    {
+        const CJString& Text;
+        int Char;
+    } Cases[] = {
+        {CJScrollBar::GetArrowText(0), 0x25B2}, {CJScrollBar::GetArrowText(1), 0x25BC},
+        {CJScrollBar::GetArrowText(2), 0x25C4}, {CJScrollBar::GetArrowText(3), 0x25BA},
+        {CJResize::GetGripText(), 0x2044},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(Case.Text.GetLen(), 1) << Case.Char;
+        EXPECT_EQ(Case.Text.GetAt(0), Case.Char);
     }
 }

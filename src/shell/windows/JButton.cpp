@@ -395,21 +395,22 @@ void CJButton::SetImages(CFrame* pNormal, CFrame* pPushed, CFrame* pHover, int P
         SetToolTipFromText(m_Text, m_UnderlineStart == 255 ? -1 : m_UnderlineStart, 1, m_UnderlineLength);
 }
 
-namespace
-{
-// U+2044 in UTF-8: the grip glyph.
-const char* const kGripText = "\xE2\x81\x84";
-} // namespace
-
 CJResize::CJResize(CJWindow* pParent) : CJWindow(pParent, "Resize Control")
 {
     const int Size = m_pFont ? m_pFont->GetLetterWidth(0x2044) : 0;
     SetSize(Size, Size);
 }
 
+const CJString& CJResize::GetGripText()
+{
+    // U+2044, the fraction slash, as one wide character.
+    static const CJString s_Grip(0x2044, 1);
+    return s_Grip;
+}
+
 void CJResize::Draw(CFrameInterface* pFrame)
 {
-    if (m_pFont) m_pFont->DrawText(pFrame, 0, 0, kGripText, 0);
+    if (m_pFont) m_pFont->DrawText(pFrame, 0, 0, GetGripText(), 0);
     CJWindow::Draw(pFrame);
 }
 

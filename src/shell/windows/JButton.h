@@ -119,6 +119,8 @@ class CJResize : public CJWindow
 {
 public:
     explicit CJResize(CJWindow* pParent);
+    // The grip's one glyph.
+    static const CJString& GetGripText();
     void Draw(CFrameInterface* pFrame) override;
     int OnMouseDrag(const CPoint& Point, CPoint* pDelta, u32 Buttons, CSequence** ppCursor) override;
     CSequence* GetCursor(const CPoint& Point) override;

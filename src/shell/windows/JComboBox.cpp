@@ -267,7 +267,7 @@ CJComboBox::~CJComboBox()
 
 CJButton* CJComboBox::CreateDropDownButton(CJWindow* pParent)
 {
-    CJButton* pButton = JNEW CJButton(pParent, "\xE2\x96\xBC", nullptr);
+    CJButton* pButton = JNEW CJButton(pParent, CJString(0x25BC, 1), nullptr); // a black down-pointing triangle
     // A theme whose skin does not size buttons leaves it empty: it becomes a square as wide as a row is high.
     if (pButton->GetWidth() <= 0 || pButton->GetHeight() <= 0)
     {

@@ -21,14 +21,15 @@ bool IsEmptyRect(const CRect& r)
     return r.right <= r.left || r.bottom <= r.top;
 }
 
-const CJString& ArrowText(int Which)
-{
-    // Up, down, left, right triangles in UTF-8.
-    static const CJString s_Texts[4] = {CJString("\xE2\x96\xB2"), CJString("\xE2\x96\xBC"), CJString("\xE2\x97\x84"),
-                                        CJString("\xE2\x96\xBA")};
-    return s_Texts[Which];
-}
 } // namespace
+
+const CJString& CJScrollBar::GetArrowText(int Which)
+{
+    // Black up, down, left and right triangles, one wide character each.
+    static const CJString s_Texts[4] = {CJString(0x25B2, 1), CJString(0x25BC, 1), CJString(0x25C4, 1),
+                                        CJString(0x25BA, 1)};
+    return s_Texts[Which & 3];
+}
 
 CJScrollBar::CJScrollBar(CJWindow* pParent, int Orientation)
     : CJWindow(pParent, "~CJScrollBar"), m_Orientation(Orientation)
@@ -352,7 +353,7 @@ void CJScrollBar::DrawThumb(CFrameInterface* pFrame, const CRect& Rect)
 void CJScrollBar::Draw(CFrameInterface* pFrame)
 {
     DrawTrough(pFrame, m_TroughRect, m_BaseColor, m_FrameColor, 0);
-    DrawFirstArrow(pFrame, m_FirstArrowRect, ArrowText(m_Orientation ? 0 : 2), m_PressState != kFirstArrowHeld);
-    DrawSecondArrow(pFrame, m_SecondArrowRect, ArrowText(m_Orientation ? 1 : 3), m_PressState != kSecondArrowHeld);
+    DrawFirstArrow(pFrame, m_FirstArrowRect, GetArrowText(m_Orientation ? 0 : 2), m_PressState != kFirstArrowHeld);
+    DrawSecondArrow(pFrame, m_SecondArrowRect, GetArrowText(m_Orientation ? 1 : 3), m_PressState != kSecondArrowHeld);
     DrawThumb(pFrame, m_ThumbRect);
 }

@@ -20,6 +20,9 @@ public:
         kPagingForward,
     };
 
+    // The arrows' glyphs: 0 up, 1 down, 2 left, 3 right.
+    static const CJString& GetArrowText(int Which);
+
     // Orientation 1 vertical, 0 horizontal.
     CJScrollBar(CJWindow* pParent, int Orientation);
 

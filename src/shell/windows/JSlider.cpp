@@ -279,6 +279,12 @@ void CJSpin::SetToolTip(const CJString& Text, int Flag)
     m_ToolTipFlag = Flag;
 }
 
+// When the command destroys the spin, m_pDestroyed is left pointing at the local flag: nothing reads it again, since
+// the spin is gone, but the compiler cannot know that.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 void CJSpin::OnValueChanged()
 {
     // The command may close the window that holds this spin: then nothing of it is touched again, and an outer
@@ -295,6 +301,9 @@ void CJSpin::OnValueChanged()
     m_pDestroyed = pOuter;
     NotifyParent(1);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void CJSpin::StepValue(float Delta)
 {
