@@ -5,6 +5,7 @@
 #include "WindowTreeFixture.h"
 #include "blit/BlitTrans.h"
 #include "platform/Clipboard.h"
+#include "shell/windows/JButton.h"
 
 namespace
 {
@@ -220,4 +221,30 @@ TEST_F(Edits, LongTextScrollsToTheCaretAndBackWhenItFitsAgain)
     m_pEdit->SetPosition(500, 500);
     m_pScreen->Draw(&m_Frame);
     EXPECT_FLOAT_EQ(GetBlitTrans().GetBlendLevel(), 1.0f);
+}
+
+TEST_F(Edits, TheFocusedFieldGetsCtrlWithTheClipboardLettersBeforeTheShortcuts)
+{
+    m_pEdit = AddEdit("hello");
+    CJButton* pCancel = new (__FILE__, __LINE__) CJButton(m_pParent, "&Cancel", nullptr);
+    pCancel->SetCommand(new (__FILE__, __LINE__) CLogCommand(&m_Log, "cancel"));
+    m_pParent->AddChild(pCancel, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    pCancel->SetPositionAndSize(100, 10, 60, 20);
+    m_pParent->ActivateChild(m_pEdit);
+    ASSERT_TRUE(m_pEdit->HasFocus());
+    SDL_SetModState(KMOD_LCTRL);
+    Type('a');
+    Type('c');
+    SDL_SetModState(KMOD_NONE);
+    CJString Clip;
+    ASSERT_TRUE(CClipboard::Instance()->GetText(&Clip));
+    EXPECT_STREQ(Clip.GetpChars(), "hello");
+    EXPECT_TRUE(m_Log.empty());
+
+    // Without the focus in a field, Ctrl+C is the button's shortcut as before.
+    m_pParent->ActivateChild(pCancel);
+    SDL_SetModState(KMOD_LCTRL);
+    Type('c');
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(m_Log, std::vector<std::string>{"cancel"});
 }

@@ -1,5 +1,6 @@
 // CScreenWindow: input from the keyboard and mouse state, the root's key fall-backs, the tool tip, mouse repeat.
 #include "shell/windows/JScreenWindow.h"
+#include "shell/windows/JEdit.h"
 
 #include "editors/LevelEditorState.h"
 #include "foundation/Debug.h"
@@ -177,11 +178,34 @@ void CScreenWindow::Update(float Seconds)
     {
         const bool bCommand = KeyboardState::IsModifierDown(KeyboardState::kModifierLeftCommand) ||
                               KeyboardState::IsModifierDown(KeyboardState::kModifierRightCommand);
-        if (bCommand && OnShortcutKey(c)) continue;
+        if (bCommand && !FocusedFieldTakesCommandKey(c) && OnShortcutKey(c)) continue;
         OnKeyDown(c);
         RefreshCursor();
     }
     CJWindow::Update(Seconds);
+}
+
+bool CScreenWindow::FocusedFieldTakesCommandKey(int Key)
+{
+    // Select all, copy, paste and cut belong to the field being typed in, before any "&Cancel" button's C.
+    switch (Key)
+    {
+    case 'A':
+    case 'a':
+    case 'C':
+    case 'c':
+    case 'V':
+    case 'v':
+    case 'X':
+    case 'x':
+        break;
+    default:
+        return false;
+    }
+    CJWindow* pWindow = this;
+    while (pWindow->GetFrontChild() && pWindow->GetFrontChild()->HasFocus())
+        pWindow = pWindow->GetFrontChild();
+    return dynamic_cast<CJEdit*>(pWindow) != nullptr;
 }
 
 void CScreenWindow::StartMouseRepeat(CJWindow* pWindow, int DelayMs, int IntervalMs)

@@ -63,6 +63,8 @@ public:
     static constexpr int kNumButtons = 5;
 
 private:
+    // Whether Ctrl/Command with Key goes to the focused edit field before the shortcut keys.
+    bool FocusedFieldTakesCommandKey(int Key);
     struct ButtonRecord
     {
         CJWindow* pRepeatWindow = nullptr;
