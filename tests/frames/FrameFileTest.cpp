@@ -13,6 +13,7 @@
 #include "platform/SystemInfo.h"
 #include "support/RunLengthFrames.h"
 #include "support/TempDir.h"
+#include "support/TgaFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,7 @@ bool LoadDump(CFrame* pFrame, std::string Bytes)
 // A 32-bit TGA (type 2, rows bottom-up) whose pixel i is (i, 2i, 3i) with the given alpha.
 std::string TGA32(int Width, int Height, const std::vector<u8>& Alphas)
 {
-    std::string H(18, '\0');
-    H[2] = 2;
-    H[12] = static_cast<char>(Width);
-    H[14] = static_cast<char>(Height);
-    H[16] = 32;
-    H[17] = 8;
+    std::string H = Tga32Header(Width, Height);
     for (int i = 0; i < Width * Height; ++i)
     {
         H += static_cast<char>(3 * i);

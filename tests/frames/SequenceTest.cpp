@@ -11,6 +11,7 @@
 #include "object/ObjectStream.h"
 #include "platform/SystemInfo.h"
 #include "support/TempDir.h"
+#include "support/TgaFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,7 @@ namespace
 // An opaque 32-bit TGA of one colour.
 std::string SolidTGA(int Width, int Height)
 {
-    std::string H(18, '\0');
-    H[2] = 2;
-    H[12] = static_cast<char>(Width);
-    H[14] = static_cast<char>(Height);
-    H[16] = 32;
-    H[17] = 8;
+    std::string H = Tga32Header(Width, Height);
     for (int i = 0; i < Width * Height; ++i)
         H += std::string{'\x32', '\x64', '\xC8', '\xFF'};
     return H;

@@ -11,6 +11,7 @@
 #include "object/ListFilter.h"
 #include "object/VirtualArray.h"
 #include "shell/windows/JHeader.h"
+#include "support/TgaFiles.h"
 
 #include <cstdio>
 
@@ -48,16 +49,10 @@ public:
     void Pause(u32 Milliseconds) { m_TypeAheadTime -= Milliseconds; }
 };
 
-// A small tree: node 0 is the root; each node names its parent.
 // A 32-bit TGA of opaque, non-black pixels but the first.
 std::string TGA32(int Width, int Height)
 {
-    std::string H(18, '\0');
-    H[2] = 2;
-    H[12] = static_cast<char>(Width);
-    H[14] = static_cast<char>(Height);
-    H[16] = 32;
-    H[17] = 8;
+    std::string H = Tga32Header(Width, Height);
     for (int i = 0; i < Width * Height; ++i)
         H += std::string{static_cast<char>(3 * i), static_cast<char>(2 * i), static_cast<char>(i), '\xff'};
     return H;
