@@ -29,13 +29,13 @@ const char* const kKindNames[] = {"object", "array", "memory pool"};
 // the list, the index and the counters: the sound threads and the audio library allocate too.
 std::mutex g_Lock;
 DebugBlockHeader* g_pHead;
-std::size_t g_NextIndex;
+[[maybe_unused]] std::size_t g_NextIndex; // unused over the platform allocator
 u64 g_TotalBytes;
 u64 g_CurrentBytes;
 u64 g_MaximumBytes;
 std::atomic<bool> g_FirstAllocationDone;
 
-const char* KindName(std::size_t Kind)
+[[maybe_unused]] const char* KindName(std::size_t Kind)
 {
     return Kind < sizeof kKindNames / sizeof kKindNames[0] ? kKindNames[Kind] : "unknown";
 }
