@@ -174,8 +174,10 @@ bool SweepCircleAgainstSegment(const CFPoint& P, const CFPoint& Dir, float MoveL
         }
     }
 
-    // The face: the centre's path against the segment shifted outward by the radius.
-    if (*pFraction > 0.0f)
+    // The face: the centre's path against the segment shifted outward by the radius. Only a move that heads into
+    // the face meets it: a centre resting inside the band between the face and its shifted copy would otherwise
+    // cross the copy from behind on its way out, and a move leaving the face would be stopped at once.
+    if (*pFraction > 0.0f && Dot(Move.vector, EdgeNormal) < 0.0f)
     {
         const CFPoint Shift = EdgeNormal * Radius;
         const CFPoint S2 = S + Shift;

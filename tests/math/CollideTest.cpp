@@ -233,13 +233,15 @@ TEST(Collide, SweptCircleHeadingAwayFromATouchedFaceFindsNothing)
     EXPECT_FALSE(SweepAgainstTopFace(CFPoint(5, -5), CFPoint(0, 3), 1.0f).Hit);
 }
 
-TEST(Collide, SweptCircleCrossingTheShiftedFaceFromBehindCounts)
+TEST(Collide, SweptCircleLeavingTheBandBehindTheShiftedFaceIsNoContact)
 {
-    // The centre starts 0.05 inside the radius and moves out through the shifted face: a face contact.
-    const SweepResult r = SweepAgainstTopFace(CFPoint(5, -0.95f), CFPoint(1, -3), 1.0f);
-    ASSERT_TRUE(r.Hit);
-    EXPECT_NEAR(r.Fraction, 0.05 / 3, 1e-6);
-    EXPECT_EQ(r.Normal, CFPoint(0, -1));
+    // The centre starts 0.05 inside the radius, in the band between the face and its shifted copy, and moves out
+    // through the copy from behind. A move that does not head into the face never meets it: a contact here would
+    // stop a ball that is leaving the face, and its reflected rest would be met again at once.
+    for (const CFPoint Move : {CFPoint(1, -3), CFPoint(0, -3), CFPoint(-4, -0.5f)})
+        EXPECT_FALSE(SweepAgainstTopFace(CFPoint(5, -0.95f), Move, 1.0f).Hit) << Move.x << ", " << Move.y;
+    // Nor does a move along the face from inside the band.
+    EXPECT_FALSE(SweepAgainstTopFace(CFPoint(2, -1.5f), CFPoint(5, 0), 1.0f).Hit);
 }
 
 TEST(Collide, SweptCircleHitsAnEndCap)

@@ -8,6 +8,7 @@
 #include "sprites/SpriteTestHelpers.h"
 #include "support/RunLengthFrames.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -298,6 +299,137 @@ TEST_F(SpriteListTest, MoveThatNeverSettlesIsCancelled)
     EXPECT_EQ(Outputs.fraction, 0.0f);
     EXPECT_EQ(Outputs.offset, CFPoint(0, 0));
     EXPECT_EQ(Outputs.velocity, CFPoint(-20, 0)); // reflected five times
+}
+
+TEST_F(SpriteListTest, BallLeavingAWallItAlmostTouchesMeetsNothing)
+{
+    // The ball's right side 0.5 pixel from the wall, inside the pixel the sweep keeps free, moving away from it:
+    // no contact, so the ball-meets-brick callback never hears of a brick the ball is leaving.
+    CSpriteList Bricks, Balls;
+    Bricks.AddSprite(MakeObstacle(&m_Wall, CFPoint(0, 0)));
+    CLayeredSprite* pBall = MakeBall(&m_Ball, CFPoint(-2.5f, 50), CFPoint(-12.5f, 50), CFPoint(-10, 0));
+    Balls.AddSprite(pBall);
+    EXPECT_FALSE(Bricks.SweepSprites(&RecordCollide, &Balls));
+    EXPECT_TRUE(g_Calls.empty());
+    EXPECT_EQ(pBall->m_Position, CFPoint(-12.5f, 50));
+    EXPECT_EQ(pBall->m_Velocity, CFPoint(-10, 0));
+}
+
+TEST_F(SpriteListTest, MoveWithoutBounceOntoATiltedFaceSlidesAlongIt)
+{
+    // The face x + y = 100 of a triangle. The ball's corner (2, 2), starting at (32, 42), meets it a pixel short,
+    // where x + y = 100 - sqrt(2): at fraction (26 - sqrt(2)) / 30 of the move (20, 10) from (30, 40). The rest,
+    // without bounce, keeps its part along the face, (t, -t) with t = (1 - fraction) * 5, and nothing else is met.
+    const CFPoint Points[] = {{0, 100}, {100, 0}, {100, 100}};
+    CPolygon2D Slope(3, Points);
+    CSpriteList Bricks;
+    Bricks.AddSprite(MakeObstacle(&Slope, CFPoint(0, 0)));
+    CSprite Ball;
+    CTestAI* pAI = JNEW CTestAI;
+    pAI->m_pPolygon = &m_Ball;
+    Ball.AddAI(pAI);
+    CMoveVector Move;
+    Move.Set(CFPoint(20, 10));
+    Move.SetPointAndFactors(CFPoint(20, 10), 0.0f, 0.0f, 0.0f, 0.0f);
+    CFPoint Position(30, 40);
+    CCollideOutputs Outputs;
+    CSprite* pHit = nullptr;
+    EXPECT_TRUE(Bricks.MoveAndSlide(nullptr, &Position, Move, &Outputs, &pHit, &Ball));
+    const double Fraction = (26.0 - std::sqrt(2.0)) / 30.0;
+    const double Along = (1.0 - Fraction) * 5.0;
+    EXPECT_NEAR(Position.x, 30.0 + 20.0 * Fraction + Along, 2e-3); // about 47.29
+    EXPECT_NEAR(Position.y, 40.0 + 10.0 * Fraction - Along, 2e-3); // about 47.29
+    // The record is the last contact's: rounding may let the slide along the face touch it once more at its start.
+    EXPECT_EQ(pHit, Bricks.pHead);
+    EXPECT_NEAR(Outputs.normal.x, -std::sqrt(0.5), 1e-5);
+    EXPECT_NEAR(Outputs.normal.y, -std::sqrt(0.5), 1e-5);
+}
+
+TEST_F(SpriteListTest, BouncingBallsAmongBricksNeverFreezeNorEndInsideABrick)
+{
+    // Five balls at full bounce in a closed field of axis-aligned and tilted bricks, moved and swept as the game
+    // does, for ten minutes of play. A move that is cancelled puts a ball back where it started; a ball that keeps
+    // being cancelled stands still for good.
+    auto Rectangle = [](float HalfW, float HalfH, float Angle) {
+        const float c = std::cos(Angle), s = std::sin(Angle);
+        const CFPoint Corners[] = {{-HalfW, -HalfH}, {HalfW, -HalfH}, {HalfW, HalfH}, {-HalfW, HalfH}};
+        CFPoint Points[4];
+        for (int i = 0; i < 4; ++i)
+            Points[i] = CFPoint(Corners[i].x * c - Corners[i].y * s, Corners[i].x * s + Corners[i].y * c);
+        return CPolygon2D(4, Points);
+    };
+    u32 Seed = 99;
+    auto Uniform = [&Seed](float a, float b) {
+        Seed = Seed * 1664525u + 1013904223u;
+        return a + (b - a) * static_cast<float>(Seed >> 8) / 16777216.0f;
+    };
+    std::vector<CPolygon2D> Polygons;
+    std::vector<CFPoint> Places;
+    auto AddBrick = [&](CPolygon2D Polygon, CFPoint At) {
+        Polygons.push_back(Polygon);
+        Places.push_back(At);
+    };
+    AddBrick(Rectangle(340, 20, 0), CFPoint(320, -10));
+    AddBrick(Rectangle(340, 20, 0), CFPoint(320, 600));
+    AddBrick(Rectangle(20, 320, 0), CFPoint(-10, 290));
+    AddBrick(Rectangle(20, 320, 0), CFPoint(650, 290));
+    for (int i = 0; i < 24; ++i)
+        AddBrick(Rectangle(30, 10, i % 2 ? Uniform(0, 3.14159f) : 0.0f),
+                 CFPoint(60.0f + static_cast<float>(i % 6) * 100, 80.0f + static_cast<float>(i / 6) * 110));
+    CSpriteList Bricks, Balls;
+    for (size_t i = 0; i < Polygons.size(); ++i)
+        Bricks.AddSprite(MakeObstacle(&Polygons[i], Places[i]));
+
+    CFPoint Octagon[8];
+    for (int i = 0; i < 8; ++i)
+        Octagon[i] =
+            CFPoint(8 * std::cos(static_cast<float>(i) * 0.7853982f), 8 * std::sin(static_cast<float>(i) * 0.7853982f));
+    CPolygon2D BallShape(8, Octagon);
+    std::vector<CLayeredSprite*> Moving;
+    for (int i = 0; i < 5; ++i)
+    {
+        const CFPoint At(40.0f + static_cast<float>(i) * 120, 540);
+        const float Angle = Uniform(3.5f, 6.0f);
+        CLayeredSprite* pBall = MakeBall(&BallShape, At, At, CFPoint(9 * std::cos(Angle), 9 * std::sin(Angle)));
+        pBall->m_Friction = 1.0f;
+        Balls.AddSprite(pBall);
+        Moving.push_back(pBall);
+    }
+    std::vector<CFPoint> Rest(Moving.size());
+    std::vector<int> StillFor(Moving.size());
+    int Frozen = 0, Inside = 0;
+    for (int Step = 0; Step < 36000; ++Step)
+    {
+        Balls.Update();
+        Bricks.SweepSprites(&RecordCollide, &Balls);
+        g_Calls.clear();
+        for (size_t i = 0; i < Moving.size(); ++i)
+        {
+            const CFPoint At = Moving[i]->m_Position;
+            for (size_t k = 0; k < Polygons.size(); ++k)
+                if (BallShape.Overlaps(At, &Polygons[k], Places[k]))
+                {
+                    ++Inside;
+                    ADD_FAILURE() << "ball " << i << " inside brick " << k << " at update " << Step << " (" << At.x
+                                  << ", " << At.y << ")";
+                }
+            const CFPoint Moved = At - Rest[i];
+            if (Moved.x * Moved.x + Moved.y * Moved.y >= 1.0f)
+            {
+                StillFor[i] = 0;
+                Rest[i] = At;
+            }
+            else if (++StillFor[i] == 60)
+            {
+                ++Frozen;
+                ADD_FAILURE() << "ball " << i << " stood still for 60 updates at update " << Step << " (" << At.x
+                              << ", " << At.y << ")";
+            }
+        }
+        if (Frozen + Inside > 5) break;
+    }
+    EXPECT_EQ(Frozen, 0);
+    EXPECT_EQ(Inside, 0);
 }
 
 TEST(BounceVector, ReflectsDampsAndDropsSmallParts)
