@@ -6,6 +6,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SyncCheck.h"
 
+#include <climits>
 #include <cmath>
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSpriteAI, CObject, 1.0f)
@@ -47,9 +48,13 @@ CSpriteAIPlayAnimation::CSpriteAIPlayAnimation(float Speed)
 {
 }
 
+// Saturates outside the int range; not a number counts as past every end.
 static int FloorFrame(float Position)
 {
-    return static_cast<int>(std::floor(Position));
+    const float Floor = std::floor(Position);
+    if (Floor >= 2147483647.0f || Floor != Floor) return INT_MAX;
+    if (Floor < -2147483648.0f) return INT_MIN;
+    return static_cast<int>(Floor);
 }
 
 void CSpriteAIPlayAnimation::Update(CSprite* pWhich, int Context)
@@ -69,18 +74,18 @@ void CSpriteAIPlayAnimation::Update(CSprite* pWhich, int Context)
         else
         {
             const float Count = static_cast<float>(n);
-            pWhich->m_CurFrameFloat += m_Speed;
-            int Index = FloorFrame(pWhich->m_CurFrameFloat);
-            if (Index >= static_cast<int>(n))
+            float Position = pWhich->m_CurFrameFloat + m_Speed;
+            if (!(Position >= 0.0f && Position < Count))
             {
-                pWhich->m_CurFrameFloat -= Count;
-                Index = FloorFrame(pWhich->m_CurFrameFloat);
+                // One subtraction or addition of the count would bring back only a step shorter than the sequence;
+                // the remainder wraps any speed. It is exact, so a single wrap gives what the subtraction gives.
+                Position = std::fmod(Position, Count);
+                if (Position < 0.0f) Position += Count;
+                // A tiny negative remainder plus the count rounds to the count; not a number starts over.
+                if (!(Position >= 0.0f && Position < Count)) Position = 0.0f;
             }
-            if (Index < 0)
-            {
-                pWhich->m_CurFrameFloat += Count;
-                Index = FloorFrame(pWhich->m_CurFrameFloat);
-            }
+            pWhich->m_CurFrameFloat = Position;
+            const int Index = FloorFrame(Position);
             pWhich->m_CurFrame = static_cast<u32>(Index);
         }
         JASSERT(pWhich->GetCurFrameFloat() < pCurSequence->GetTotalFrames());

@@ -7,6 +7,7 @@
 #include "sprites/SpriteTestHelpers.h"
 
 #include <cmath>
+#include <limits>
 
 TEST_F(SpriteTest, MovesAtFixedStepsWithAccelerationAndFriction)
 {
@@ -180,6 +181,51 @@ TEST_F(SpriteTest, LoopingAnimationWrapsBothWays)
         EXPECT_EQ(Other.m_CurFrameFloat, Case.To) << Case.Speed;
         EXPECT_EQ(Other.m_CurFrame, Case.Frame) << Case.Speed;
     }
+}
+
+TEST_F(SpriteTest, LoopingAnimationFasterThanItsSequenceStaysInside)
+{
+    // Speeds of more than the frame count, either way, wrap into [0, frame count) on every update; a step that a
+    // single subtraction of the count does not bring back would otherwise end the process on its assertion.
+    CSequence* pOne = MakeSequence("One", 1, 2, 2, 16);
+    CSequence* pThree = MakeSequence("Three", 3, 2, 2, 16);
+    const struct
+    {
+        CSequence* pSequence;
+        float Speed;
+    } Cases[] = {{pOne, 1.25f}, {pOne, -1.25f}, {pThree, 3.5f}, {pThree, -7.25f}, {pThree, 1e30f}};
+    for (const auto& Case : Cases)
+    {
+        CSprite Sprite;
+        Sprite.UseSequence(Case.pSequence);
+        Sprite.AddAI(JNEW CSpriteAIPlayAnimation(Case.Speed));
+        Sprite.m_Flags |= SPRITE_FLAG_NO_MOTION;
+        const double Count = Case.pSequence->GetTotalFrames();
+        double Expected = 0.0;
+        for (int i = 0; i < 8; ++i)
+        {
+            Sprite.Update();
+            ASSERT_GE(Sprite.m_CurFrameFloat, 0.0f) << Case.Speed;
+            ASSERT_LT(Sprite.m_CurFrameFloat, Count) << Case.Speed;
+            EXPECT_EQ(Sprite.m_CurFrame, static_cast<u32>(Sprite.m_CurFrameFloat)) << Case.Speed;
+            // The steps of the ordinary speeds are exact in float: the position is the sum wrapped.
+            Expected = std::fmod(Expected + Case.Speed, Count);
+            if (Expected < 0) Expected += Count;
+            if (std::fabs(Case.Speed) < 100)
+            {
+                EXPECT_EQ(Sprite.m_CurFrameFloat, Expected) << Case.Speed << " " << i;
+            }
+        }
+    }
+
+    // Not a number starts the sequence over instead of leaving the range.
+    CSprite Broken;
+    Broken.UseSequence(pThree);
+    Broken.AddAI(JNEW CSpriteAIPlayAnimation(std::numeric_limits<float>::quiet_NaN()));
+    Broken.m_Flags |= SPRITE_FLAG_NO_MOTION;
+    Broken.Update();
+    EXPECT_EQ(Broken.m_CurFrameFloat, 0.0f);
+    EXPECT_EQ(Broken.m_CurFrame, 0u);
 }
 
 TEST_F(SpriteTest, PlayOnceAnimationEndsAndTheListRemovesTheSprite)
