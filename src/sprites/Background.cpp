@@ -133,16 +133,21 @@ CObject* CBackgroundDefinitionList::CreateObjectFromFile(const char* Folder, con
     if (pObject && pObject->IsA(CBackgroundDefinition::SGetClassInfo()))
     {
         auto* pDefinition = static_cast<CBackgroundDefinition*>(pObject);
+        // The generators share one budget: a small file of many generators, or of many large flocks, must not make
+        // thousands of creatures. A generator without a prototype makes nothing and takes none.
+        u32 Left = CBackgroundSpriteGenerator::kMaxCount;
         for (u32 i = 0; i < pDefinition->m_SpriteGenerators.GetNumItems(); ++i)
         {
             CBackgroundSpriteGenerator& Generator = pDefinition->m_SpriteGenerators[i];
-            if (Generator.m_Count > CBackgroundSpriteGenerator::kMaxCount)
+            const u32 Each = Generator.m_pType ? Generator.m_pType->GetNumCreatures() : 0;
+            if (!Each) continue;
+            if (Generator.m_Count > Left / Each)
             {
                 std::fprintf(stderr, "%s/%s.%s: generator %u \"Count\" %u cut to %u\n", Folder, Name,
-                             CBackgroundDefinition::GetFileExtension(), i, Generator.m_Count,
-                             CBackgroundSpriteGenerator::kMaxCount);
-                Generator.m_Count = CBackgroundSpriteGenerator::kMaxCount;
+                             CBackgroundDefinition::GetFileExtension(), i, Generator.m_Count, Left / Each);
+                Generator.m_Count = Left / Each;
             }
+            Left -= Generator.m_Count * Each;
         }
     }
     return pObject;

@@ -16,6 +16,15 @@ class CSpriteAIBackground : public CSpriteAI
 {
     DECLARE_CLASS_INFO(CSpriteAIBackground)
     static void DeclareProperties() {}
+
+public:
+    // The range of the creatures' speeds read from data, in pixels per second either way: far faster than any
+    // scenery moves, and far from sending a position beyond what a drawing position can hold.
+    static constexpr float kMaxSpeed = 1000.0f;
+
+    // The creatures one sprite of this behaviour carries (a flock carries its boids): what a definition's budget
+    // counts.
+    virtual u32 GetNumCreatures() const { return 1; }
 };
 
 enum : u32
@@ -30,7 +39,8 @@ class CBackgroundSpriteGenerator : public CObject
     static void DeclareProperties();
 
 public:
-    // Counts beyond this are cut when a definition is read: each one is a live sprite.
+    // The most creatures the generators of one definition make together (each costs every update and every frame);
+    // counts beyond it are cut when the definition is read.
     static constexpr u32 kMaxCount = 1000;
 
     CBackgroundSpriteGenerator();

@@ -40,16 +40,17 @@ void CRandomDebrisAI::DeclareProperties()
                                        EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     ADD_PROPERTY(C, JNEW CPObjectProperty("Path To Confine To", JMEMBER_OFFSET(C, m_pPathToConfineTo), sizeof(void*), 0,
                                           CObject::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr));
-    auto AddFloat = [](const char* Name, const char* Units, int Offset, float Default, bool bDegrees) {
+    // Range 0 is none; the speeds are ranged as they are read: a speed from data drives the position.
+    auto AddFloat = [](const char* Name, const char* Units, int Offset, float Default, bool bDegrees, float Range) {
         CFloatProperty* p =
-            JNEW CFloatProperty(Name, Units, Offset, 4, 0, EDIT_MODE_EDITABLE, Default, nullptr, 0.0f, 0.0f, 0.0f);
+            JNEW CFloatProperty(Name, Units, Offset, 4, 0, EDIT_MODE_EDITABLE, Default, nullptr, -Range, Range, 0.0f);
         ADD_PROPERTY(C, p);
         if (bDegrees) p->SetFormula(&g_RadiansToDegreesFormula, "Deg");
     };
-    AddFloat("Min Speed", "Pixels Per Second", JMEMBER_OFFSET(C, m_MinSpeed), 0.0f, false);
-    AddFloat("Max Speed", "Pixels Per Second", JMEMBER_OFFSET(C, m_MaxSpeed), 5.0f, false);
-    AddFloat("Min Angle", nullptr, JMEMBER_OFFSET(C, m_MinAngle), 0.0f, true);
-    AddFloat("Max Angle", nullptr, JMEMBER_OFFSET(C, m_MaxAngle), 6.2831860f, true);
+    AddFloat("Min Speed", "Pixels Per Second", JMEMBER_OFFSET(C, m_MinSpeed), 0.0f, false, kMaxSpeed);
+    AddFloat("Max Speed", "Pixels Per Second", JMEMBER_OFFSET(C, m_MaxSpeed), 5.0f, false, kMaxSpeed);
+    AddFloat("Min Angle", nullptr, JMEMBER_OFFSET(C, m_MinAngle), 0.0f, true, 0.0f);
+    AddFloat("Max Angle", nullptr, JMEMBER_OFFSET(C, m_MaxAngle), 6.2831860f, true, 0.0f);
 }
 
 CRandomDebrisAI::CRandomDebrisAI()

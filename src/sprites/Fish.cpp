@@ -34,8 +34,13 @@ void CFishAI::DeclareProperties()
         ADD_PROPERTY(
             C, JNEW CFloatProperty(Name, Units, Offset, 4, 0, EDIT_MODE_EDITABLE, Default, nullptr, 0.0f, 0.0f, 0.0f));
     };
-    AddFloat("Minimum Speed", "Pixels Per Second", JMEMBER_OFFSET(C, m_MinSpeed), 30.0f);
-    AddFloat("Maximum Speed", "Pixels Per Second", JMEMBER_OFFSET(C, m_MaxSpeed), 50.0f);
+    // The speeds are ranged as they are read: a speed from data drives the position.
+    auto AddSpeed = [](const char* Name, int Offset, float Default) {
+        ADD_PROPERTY(C, JNEW CFloatProperty(Name, "Pixels Per Second", Offset, 4, 0, EDIT_MODE_EDITABLE, Default,
+                                            nullptr, -kMaxSpeed, kMaxSpeed, 0.0f));
+    };
+    AddSpeed("Minimum Speed", JMEMBER_OFFSET(C, m_MinSpeed), 30.0f);
+    AddSpeed("Maximum Speed", JMEMBER_OFFSET(C, m_MaxSpeed), 50.0f);
     AddFloat("Min Distance From Bottom", "Pixels", JMEMBER_OFFSET(C, m_MinDistanceFromBottom), 100.0f);
 }
 

@@ -65,6 +65,7 @@ public:
     void Draw(CSprite* pSprite, CFrameInterface* pDest) override;
     void DrawCustom(CSprite* pSprite, CFrameInterface* pDest) override;
     void SyncCheck() override {}
+    u32 GetNumCreatures() const override { return m_Flock.m_NumBoids > 1 ? m_Flock.m_NumBoids : 1; }
 
     CFlockingSimulation m_Flock;
     // Decided once when attached: an inactive flock neither moves nor draws.

@@ -22,10 +22,11 @@ void CPlanktonAI::DeclareProperties()
     using C = CPlanktonAI;
     ADD_PROPERTY(C, JNEW CListProperty("Sequence", JMEMBER_OFFSET(C, m_Sequence), 4, 0, &g_SequenceList,
                                        EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    // The speeds are ranged as they are read: a speed from data drives the position.
     ADD_PROPERTY(C, JNEW CFloatProperty("Min Speed", "Pixels Per Second", JMEMBER_OFFSET(C, m_MinSpeed), 4, 0,
-                                        EDIT_MODE_EDITABLE, 0.0f, nullptr, 0.0f, 0.0f, 0.0f));
+                                        EDIT_MODE_EDITABLE, 0.0f, nullptr, -kMaxSpeed, kMaxSpeed, 0.0f));
     ADD_PROPERTY(C, JNEW CFloatProperty("Max Speed", "Pixels Per Second", JMEMBER_OFFSET(C, m_MaxSpeed), 4, 0,
-                                        EDIT_MODE_EDITABLE, 5.0f, nullptr, 0.0f, 0.0f, 0.0f));
+                                        EDIT_MODE_EDITABLE, 5.0f, nullptr, -kMaxSpeed, kMaxSpeed, 0.0f));
 }
 
 CPlanktonAI::CPlanktonAI()

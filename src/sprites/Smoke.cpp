@@ -29,7 +29,19 @@ u32 s_NumActiveSmokeGenerators = 0;
 namespace
 {
 constexpr float kSmokeStep = 1.0f / 90.0f;
+
+// "Starting Velocity" and "Velocity Variance" come from data as points, a kind of property without a range: they are
+// ranged where they are used, to the creatures' speed range. Not a number counts as 0.
+CFPoint RangeVelocity(const CFPoint& Value)
+{
+    auto Range = [](float v) {
+        constexpr float Max = CSpriteAIBackground::kMaxSpeed;
+        if (v != v) return 0.0f;
+        return v < -Max ? -Max : (v > Max ? Max : v);
+    };
+    return CFPoint(Range(Value.x), Range(Value.y));
 }
+} // namespace
 
 void CSmokeGenerator::DeclareProperties()
 {
@@ -77,16 +89,18 @@ void CSmokeGenerator::Update(CSprite*, const CPoint& Position, float Seconds)
     m_SpawnTimer -= Seconds;
     if (m_SpawnRate > 0.0f && m_SpawnTimer < 0.0f)
     {
-        m_Particles.Add(CSmokeParticle{static_cast<float>(Position.x), static_cast<float>(Position.y),
-                                       m_StartingVelocity.x, m_StartingVelocity.y, 0.0f});
+        const CFPoint Velocity = RangeVelocity(m_StartingVelocity);
+        m_Particles.Add(CSmokeParticle{static_cast<float>(Position.x), static_cast<float>(Position.y), Velocity.x,
+                                       Velocity.y, 0.0f});
         const float Rate = m_SpawnRate + g_Random2.GetRandomFloat(-m_SpawnRateVariance, m_SpawnRateVariance);
         if (Rate > 0.0f) m_SpawnTimer = 1.0f / Rate;
     }
     CSequence* pSequence = LookUpBackgroundSequence(m_Sequence);
     const float FramesPerSecond = pSequence ? pSequence->GetFramesPerSecond() : 0.0f;
     const float TotalFrames = pSequence ? static_cast<float>(pSequence->GetTotalFrames()) : 0.0f;
-    const float a = std::fabs(m_VelocityVariance.x * Seconds);
-    const float b = std::fabs(m_VelocityVariance.y * Seconds);
+    const CFPoint Variance = RangeVelocity(m_VelocityVariance);
+    const float a = std::fabs(Variance.x * Seconds);
+    const float b = std::fabs(Variance.y * Seconds);
     for (u32 i = 0; i < m_Particles.GetNumItems(); ++i)
     {
         CSmokeParticle& P = m_Particles[i];

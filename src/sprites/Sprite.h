@@ -136,8 +136,15 @@ extern float g_SpriteCircleRadius;
 // The pixel comparison of two equally sized rectangles of two frames; both come back as (0, 0, width, height).
 bool ComparePixelRects(CFrameInterface* pA, CRect* pRectA, CFrameInterface* pB, CRect* pRectB);
 
-// Halves away from zero, as sprites round their drawing positions.
+// Halves away from zero, as sprites round their drawing positions. A position from a runaway speed must not make the
+// conversion undefined: beyond +-2^30 it saturates there, far off every screen yet far enough from the int limits that
+// adding a frame's size or an offset while drawing cannot overflow; not a number gives 0.
 inline s32 RoundSpriteCoordinate(float Value)
 {
-    return static_cast<s32>(Value >= 0.0f ? Value + 0.5f : Value - 0.5f);
+    constexpr float kLimit = 1073741824.0f;
+    const float Rounded = Value >= 0.0f ? Value + 0.5f : Value - 0.5f;
+    if (Rounded >= kLimit) return 1 << 30;
+    if (Rounded <= -kLimit) return -(1 << 30);
+    if (Rounded != Rounded) return 0;
+    return static_cast<s32>(Rounded);
 }

@@ -5,13 +5,19 @@
 #include "blit/BlitType.h"
 #include "object/ClassInfo.h"
 #include "properties/PropertyTypes.h"
+#include "sprites/Fish.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
+#include <utility>
 
 // A creature that remembers its sprite and carries one property.
 class CTestCreatureAI : public CSpriteAIBackground
@@ -53,8 +59,8 @@ const std::string kCreature = "Type=CTestCreatureAI\r\n{\r\nSize=7\r\n}\r\n";
 std::string Definition(const std::string& Lines, const std::string& Generators = "", int NumGenerators = 0)
 {
     return "CBackgroundDefinition\r\n{\r\n" + Lines +
-           "Sprite Generators=Array\r\n{\r\nArray Count=" + std::to_string(NumGenerators) + "\r\n" +
-           Generators + "}\r\n}\r\n";
+           "Sprite Generators=Array\r\n{\r\nArray Count=" + std::to_string(NumGenerators) + "\r\n" + Generators +
+           "}\r\n}\r\n";
 }
 
 class BackgroundTest : public DataRootTest
@@ -182,4 +188,102 @@ TEST_F(BackgroundTest, GeneratorsSpawnIndependentClonesIntoTheirLayerOnlyAtFullD
     EXPECT_EQ(pPrototype->m_EditorDraws, 1);
     pDefinition->DrawGeneratorsForEditor(nullptr, 0);
     EXPECT_EQ(pPrototype->m_EditorDraws, 1);
+}
+
+TEST_F(BackgroundTest, GeneratorsOfADefinitionShareOneCreatureBudget)
+{
+    // Twenty generators of a thousand would make twenty thousand sprites from a 2 KB file; the definition's
+    // generators make a thousand in all, and each cut is reported with the file's name.
+    std::string Generators;
+    const unsigned Counts[] = {600, 300, 200, 5, 0};
+    for (unsigned Count : Counts)
+        Generators += Generator(kCreature, Count, 1);
+    WriteFile("Data/Resources/Swarm.Background", Definition("", Generators, 5));
+    testing::internal::CaptureStderr();
+    CBackgroundDefinitionList::Instance()->Init(nullptr, "Resources", 0);
+    CBackgroundDefinition* pDefinition = Load("Swarm");
+    const std::string Report = testing::internal::GetCapturedStderr();
+    ASSERT_NE(pDefinition, nullptr);
+    const unsigned Expected[] = {600, 300, 100, 0, 0};
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(pDefinition->m_SpriteGenerators[i].m_Count, Expected[i]) << i;
+    EXPECT_NE(Report.find("Swarm.Background: generator 2 \"Count\" 200 cut to 100"), std::string::npos) << Report;
+    EXPECT_NE(Report.find("generator 3 \"Count\" 5 cut to 0"), std::string::npos) << Report;
+    CSpriteList Foreground, Background;
+    pDefinition->SpawnCreatures(&Foreground, &Background, 2);
+    EXPECT_EQ(Background.GetNumSprites(), 1000);
+
+    // A flock counts its boids: five flocks of 300 would be 1,500 creatures.
+    const std::string Flock = "Type=CFlockingSimulationAI\r\n{\r\nFlacking Simulation Generator=CFlockingSimulation\r\n"
+                              "{\r\nNum Boids=300\r\n}\r\n}\r\n";
+    WriteFile("Data/Resources/Flocks.Background",
+              Definition("", Generator(Flock, 5, 1) + Generator(kCreature, 150, 1), 2));
+    CBackgroundDefinitionList::Instance()->RemoveAll();
+    testing::internal::CaptureStderr();
+    CBackgroundDefinitionList::Instance()->Init(nullptr, "Resources", 0);
+    CBackgroundDefinition* pFlocks = Load("Flocks");
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(pFlocks, nullptr);
+    EXPECT_EQ(pFlocks->m_SpriteGenerators[0].m_pType->GetNumCreatures(), 300u);
+    EXPECT_EQ(pFlocks->m_SpriteGenerators[0].m_Count, 3u);
+    EXPECT_EQ(pFlocks->m_SpriteGenerators[1].m_Count, 100u);
+}
+
+TEST_F(BackgroundTest, HostileCreatureSpeedsAreRangedAndPositionsStayDrawable)
+{
+    // Speeds of 1e30 or not a number from a definition: read into range (not a number keeps the default), so that
+    // every position stays a number a drawing position can hold. Under the sanitizers an unranged speed ends the run
+    // in the conversion of the position.
+    MakeSequence("None", 1, 1, 1, 16);
+    MakeSequence("One", 1, 4, 4, 16);
+    const char* const Names[] = {"fish-speed-1e30", "plankton-speed-1e30", "fish-speed-nan"};
+    for (const char* Name : Names)
+    {
+        std::ifstream In(std::string(TAVOLIN_TEST_DATA) + "/scenery/" + Name + ".Background", std::ios::binary);
+        ASSERT_TRUE(In) << Name;
+        WriteFile(std::string("Data/Resources/") + Name + ".Background",
+                  std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
+    }
+    CBackgroundDefinitionList::Instance()->Init(nullptr, "Resources", 0);
+    CFrame Target;
+    Target.Create(160, 120, 16);
+    for (const char* Name : Names)
+    {
+        CBackgroundDefinition* pDefinition = Load(Name);
+        ASSERT_NE(pDefinition, nullptr) << Name;
+        CSpriteList Foreground, Background;
+        pDefinition->SpawnCreatures(&Foreground, &Background, 2);
+        ASSERT_EQ(Background.GetNumSprites(), 1) << Name;
+        for (int Step = 0; Step < 600; ++Step)
+        {
+            Background.Update();
+            Background.DrawAll(&Target);
+            const CFPoint At = Background.pHead->m_Position;
+            ASSERT_TRUE(std::isfinite(At.x) && std::isfinite(At.y)) << Name << " at update " << Step;
+            // Ten seconds at the fastest speed of the range, from anywhere in the play area.
+            ASSERT_LT(std::fabs(At.x), 20000.0f) << Name;
+            ASSERT_LT(std::fabs(At.y), 20000.0f) << Name;
+        }
+    }
+    // The fish's speeds as read: cut to the range, or left at their defaults when not a number.
+    auto Speeds = [this](const char* Name) {
+        auto* pFish = static_cast<CFishAI*>(Load(Name)->m_SpriteGenerators[0].m_pType);
+        return std::make_pair(pFish->m_MinSpeed, pFish->m_MaxSpeed);
+    };
+    EXPECT_EQ(Speeds("fish-speed-1e30"),
+              std::make_pair(CSpriteAIBackground::kMaxSpeed, CSpriteAIBackground::kMaxSpeed));
+    EXPECT_EQ(Speeds("fish-speed-nan"), std::make_pair(30.0f, 50.0f));
+}
+
+TEST(RoundSpriteCoordinate, RoundsHalvesAwayFromZeroAndSaturates)
+{
+    EXPECT_EQ(RoundSpriteCoordinate(2.5f), 3);
+    EXPECT_EQ(RoundSpriteCoordinate(-2.5f), -3);
+    EXPECT_EQ(RoundSpriteCoordinate(-2.4f), -2);
+    EXPECT_EQ(RoundSpriteCoordinate(1e30f), RoundSpriteCoordinate(3e9f));
+    EXPECT_EQ(RoundSpriteCoordinate(-1e30f), RoundSpriteCoordinate(-3e9f));
+    EXPECT_GT(RoundSpriteCoordinate(1e30f), 1000000000);
+    EXPECT_LT(RoundSpriteCoordinate(-1e30f), -1000000000);
+    EXPECT_EQ(RoundSpriteCoordinate(std::numeric_limits<float>::infinity()), RoundSpriteCoordinate(1e30f));
+    EXPECT_EQ(RoundSpriteCoordinate(std::numeric_limits<float>::quiet_NaN()), 0);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,4 +74,23 @@ TEST_F(SmokeTest, CollectionsReadFromTextAndAtMostFourSourcesRun)
     for (CLayeredSprite* p : Sprites)
         delete p;
     EXPECT_EQ(s_NumActiveSmokeGenerators, Before);
+}
+
+TEST_F(SmokeTest, VelocitiesFromDataAreRangedWhereTheyAreUsed)
+{
+    // A starting velocity and variance of 1e30 or not a number from a file: the particles move at most at the
+    // creatures' top speed, and not a number counts as none.
+    const int Sequence = SequenceIndex(MakeSequence("Puff", 3, 1, 1, 16));
+    const float Max = CSpriteAIBackground::kMaxSpeed;
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    CSmokeGenerator Smoke;
+    Smoke.m_Sequence = Sequence;
+    Smoke.m_StartingVelocity = CFPoint(1e30f, NaN);
+    Smoke.m_VelocityVariance = CFPoint(NaN, -1e30f);
+    Smoke.Update(nullptr, CPoint(50, 100), 0.01f);
+    ASSERT_EQ(Smoke.m_Particles.GetNumItems(), 1u);
+    EXPECT_EQ(Smoke.m_Particles[0].vx, Max);
+    EXPECT_LE(std::fabs(Smoke.m_Particles[0].vy), Max * 0.01f);
+    EXPECT_EQ(Smoke.m_Particles[0].x, 50.0f + Max * 0.01f);
+    EXPECT_TRUE(std::isfinite(Smoke.m_Particles[0].y));
 }
