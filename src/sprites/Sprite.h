@@ -115,6 +115,8 @@ public:
     CFPoint m_Acceleration;
     CSprite* pNext = nullptr;
     CSprite* pPrev = nullptr;
+    // The list that holds the sprite, kept by the list: membership is known without walking it.
+    CSpriteList* m_pList = nullptr;
     float m_CurFrameFloat = 0.0f;
     u32 m_CurFrame = 0;
     CFPoint m_Position;

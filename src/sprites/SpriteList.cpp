@@ -23,16 +23,15 @@ bool IsUnsetPosition(const CFPoint& P)
 
 void CSpriteList::AddSprite(CSprite* pSprite)
 {
-    for (CSprite* pCurSprite = pHead; pCurSprite; pCurSprite = pCurSprite->pNext)
-    {
-        JASSERT(pCurSprite != pCurSprite->pNext);
-        JASSERT(pCurSprite != pSprite);
-    }
+    // The sprite knows its list, so upkeep never walks the list: adding many sprites stays linear.
+    JASSERT(pSprite->m_pList != this);
+    JASSERT(!pSprite->m_pList);
     if (!pTail)
     {
         JASSERT(!pHead);
         pHead = pTail = pSprite;
         pSprite->pNext = pSprite->pPrev = nullptr;
+        pSprite->m_pList = this;
         return;
     }
     JASSERT(pHead);
@@ -42,20 +41,19 @@ void CSpriteList::AddSprite(CSprite* pSprite)
     pSprite->pNext = nullptr;
     pTail->pNext = pSprite;
     pTail = pSprite;
+    pSprite->m_pList = this;
 }
 
 void CSpriteList::AddSpriteAtHead(CSprite* pSprite)
 {
-    for (CSprite* pCurSprite = pHead; pCurSprite; pCurSprite = pCurSprite->pNext)
-    {
-        JASSERT(pCurSprite != pCurSprite->pNext);
-        JASSERT(pCurSprite != pSprite);
-    }
+    JASSERT(pSprite->m_pList != this);
+    JASSERT(!pSprite->m_pList);
     if (!pHead)
     {
         JASSERT(!pTail);
         pHead = pTail = pSprite;
         pSprite->pNext = pSprite->pPrev = nullptr;
+        pSprite->m_pList = this;
         return;
     }
     JASSERT(pTail);
@@ -65,12 +63,13 @@ void CSpriteList::AddSpriteAtHead(CSprite* pSprite)
     pSprite->pPrev = nullptr;
     pHead->pPrev = pSprite;
     pHead = pSprite;
+    pSprite->m_pList = this;
 }
 
 void CSpriteList::ReplaceSprite(CSprite* pSpriteToRemove, CSprite* pSpriteToAdd)
 {
-    JASSERT(GetSpriteIndex(pSpriteToRemove) != -1);
-    JASSERT(GetSpriteIndex(pSpriteToAdd) == -1);
+    JASSERT(pSpriteToRemove->m_pList == this);
+    JASSERT(pSpriteToAdd->m_pList != this);
     pSpriteToAdd->pNext = pSpriteToRemove->pNext;
     pSpriteToAdd->pPrev = pSpriteToRemove->pPrev;
     if (pSpriteToAdd->pPrev)
@@ -81,43 +80,46 @@ void CSpriteList::ReplaceSprite(CSprite* pSpriteToRemove, CSprite* pSpriteToAdd)
         pSpriteToAdd->pNext->pPrev = pSpriteToAdd;
     else
         pTail = pSpriteToAdd;
+    pSpriteToAdd->m_pList = this;
+    // The old sprite keeps its own links but is in no list.
+    pSpriteToRemove->m_pList = nullptr;
 }
 
 void CSpriteList::RemoveSprite(CSprite* pSprite)
 {
-    for (CSprite* pCurSprite = pHead; pCurSprite; pCurSprite = pCurSprite->pNext)
+    // Nothing when the sprite is in another list or none.
+    if (pSprite->m_pList != this) return;
+    JASSERT(pSprite != pSprite->pNext);
+    if (pSprite->pPrev && pSprite->pNext)
     {
-        JASSERT(pCurSprite != pCurSprite->pNext);
-        if (pCurSprite != pSprite) continue;
-        if (pCurSprite->pPrev && pCurSprite->pNext)
-        {
-            JASSERT(pCurSprite != pHead && pCurSprite != pTail);
-            pCurSprite->pPrev->pNext = pCurSprite->pNext;
-            pCurSprite->pNext->pPrev = pCurSprite->pPrev;
-        }
-        else if (pCurSprite->pNext)
-        {
-            pHead = pCurSprite->pNext;
-            pHead->pPrev = nullptr;
-        }
-        else if (pCurSprite->pPrev)
-        {
-            JASSERT(!pCurSprite->pNext);
-            pTail = pCurSprite->pPrev;
-            pTail->pNext = nullptr;
-        }
-        else
-        {
-            JASSERT(pTail == pCurSprite && pHead == pCurSprite);
-            pHead = pTail = nullptr;
-        }
-        return;
+        JASSERT(pSprite != pHead && pSprite != pTail);
+        pSprite->pPrev->pNext = pSprite->pNext;
+        pSprite->pNext->pPrev = pSprite->pPrev;
     }
+    else if (pSprite->pNext)
+    {
+        JASSERT(pSprite == pHead);
+        pHead = pSprite->pNext;
+        pHead->pPrev = nullptr;
+    }
+    else if (pSprite->pPrev)
+    {
+        JASSERT(pSprite == pTail);
+        pTail = pSprite->pPrev;
+        pTail->pNext = nullptr;
+    }
+    else
+    {
+        JASSERT(pTail == pSprite && pHead == pSprite);
+        pHead = pTail = nullptr;
+    }
+    // Its own links are left as they were; whoever adds it to a list again sets them.
+    pSprite->m_pList = nullptr;
 }
 
 void CSpriteList::DeleteSprite(CSprite* pSprite)
 {
-    if (GetSpriteIndex(pSprite) == -1) return;
+    if (pSprite->m_pList != this) return;
     RemoveSprite(pSprite);
     delete pSprite;
 }

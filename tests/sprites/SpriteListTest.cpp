@@ -132,6 +132,39 @@ TEST_F(SpriteListTest, ListMaintenanceKeepsBothEndsLinked)
     EXPECT_EQ(List.GetNumSprites(), 1);
 }
 
+TEST_F(SpriteListTest, UpkeepOfASpriteHeldByAnotherListOrNoneDoesNothing)
+{
+    CSpriteList A, B;
+    CSprite* p[3] = {JNEW CSprite, JNEW CSprite, JNEW CSprite};
+    for (CSprite* pSprite : p)
+        A.AddSprite(pSprite);
+    B.RemoveSprite(p[1]);
+    B.DeleteSprite(p[1]);
+    EXPECT_EQ(A.GetNumSprites(), 3);
+    EXPECT_EQ(B.pHead, nullptr);
+    // The middle one, then the tail, then the head: each is unlinked where it stands.
+    A.RemoveSprite(p[1]);
+    A.RemoveSprite(p[1]);
+    EXPECT_EQ(A.GetNumSprites(), 2);
+    EXPECT_EQ(p[0]->pNext, p[2]);
+    EXPECT_EQ(p[2]->pPrev, p[0]);
+    A.DeleteSprite(p[2]);
+    EXPECT_EQ(A.pTail, p[0]);
+    EXPECT_EQ(p[0]->pNext, nullptr);
+    // A removed sprite joins another list once its old links are cleared.
+    p[1]->pNext = p[1]->pPrev = nullptr;
+    B.AddSpriteAtHead(p[1]);
+    EXPECT_EQ(B.GetSpriteIndex(p[1]), 0);
+    A.DeleteSprite(p[1]);
+    EXPECT_EQ(B.GetNumSprites(), 1);
+    A.DeleteSprite(p[0]);
+    EXPECT_EQ(A.pHead, nullptr);
+    EXPECT_EQ(A.pTail, nullptr);
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(B.AddSprite(p[1]), "pSprite->m_pList != this");
+}
+
 TEST_F(SpriteListTest, CollideWithItselfTestsEachPairOnceEarlierFirst)
 {
     CSequence* pSquare = MakeSequence("Square", 1, 4, 4, 16);
