@@ -1,7 +1,9 @@
 // One busy frame without the game: 100 brick sprites, 5 balls moving and sweeping against them, 500 particles,
-// updated and drawn into the 16-bit 800x600 off-screen frame with dirty rectangles and presented; the same frame over
-// a living background (fish, a flock of 50, plankton, sea weed and smoke); beside them, each part alone and the copy
-// of a whole frame with memcpy as the reference.
+// updated, the shadows of bricks and balls and then the sprites drawn into the 16-bit 800x600 off-screen frame with
+// dirty rectangles, and presented; the same frame without the shadow pass and over a living background (fish, a flock
+// of 50, plankton, sea weed and smoke); beside them, each part alone and the copy of a whole frame with memcpy as the
+// reference. Then the sprite-list upkeep at 10,000 and 20,000 sprites: adding them, and an update in which 5 % die;
+// both must grow linearly.
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "foundation/Debug.h"
@@ -21,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -101,6 +104,9 @@ struct SScene
 
         pBrickSequence = MakeSequence("Brick", 1, kBrickW, kBrickH, false);
         pBallSequence = MakeSequence("Ball", 1, kBall, kBall, true);
+        // Bricks and balls cast shadows, which only run-length frames do: compressed as the game's frames are.
+        pBrickSequence->GetFrame(0)->ApplyPostCacheFilters(false, true, 16);
+        pBallSequence->GetFrame(0)->ApplyPostCacheFilters(false, true, 16);
         pParticleSequence = MakeSequence("Particle", 4, kParticle, kParticle, true);
         const CFPoint BrickPoints[] = {{0, 0}, {kBrickW, 0}, {kBrickW, kBrickH}, {0, kBrickH}};
         BrickPolygon = CPolygon2D(4, BrickPoints);
@@ -201,10 +207,17 @@ struct SScene
             AddParticle();
     }
     void Collide() { Bricks.SweepSprites(&BallMeetsBrick, &Balls); }
-    void Draw()
+    void Draw(bool bShadows = true)
     {
         Frame.Clear();
         Scenery.DrawAll(&Frame);
+        if (bShadows)
+        {
+            // The playfield's shadow pass, run every frame before the sprites themselves.
+            CSprite::SetShadowOffset(CPoint(10, 10));
+            Bricks.DrawShadows(&Frame);
+            Balls.DrawShadows(&Frame);
+        }
         Bricks.DrawAll(&Frame);
         Particles.DrawAll(&Frame);
         Balls.DrawAll(&Frame);
@@ -236,6 +249,20 @@ void BM_BusyFrame(benchmark::State& State)
         s.Update();
         s.Collide();
         s.Draw();
+        s.Present();
+    }
+    benchmark::DoNotOptimize(s.Screen.m_pBuffer[0]);
+}
+
+// The frame as it was measured before the shadow pass joined it.
+void BM_BusyFrameWithoutShadows(benchmark::State& State)
+{
+    SScene& s = Scene();
+    for (auto _ : State)
+    {
+        s.Update();
+        s.Collide();
+        s.Draw(false);
         s.Present();
     }
     benchmark::DoNotOptimize(s.Screen.m_pBuffer[0]);
@@ -307,13 +334,63 @@ void BM_Reference_MemcpyWholeFrame(benchmark::State& State)
         benchmark::ClobberMemory();
     }
 }
+// Sprite-list upkeep: N sprites added to an empty list (the sprites are made and deleted outside the timing).
+void BM_List_AddSprites(benchmark::State& State)
+{
+    const int N = static_cast<int>(State.range(0));
+    std::vector<CSprite*> Sprites(static_cast<size_t>(N));
+    for (auto _ : State)
+    {
+        State.PauseTiming();
+        for (CSprite*& pSprite : Sprites)
+            pSprite = JNEW CSprite;
+        CSpriteList List;
+        State.ResumeTiming();
+        for (CSprite* pSprite : Sprites)
+            List.AddSprite(pSprite);
+        State.PauseTiming();
+        List.DeleteAllSprites();
+        State.ResumeTiming();
+    }
+    State.SetComplexityN(N);
+}
+
+// One update of N sprites in which every twentieth has died: the dead are unlinked and deleted after the pass.
+void BM_List_UpdateWithFivePercentDying(benchmark::State& State)
+{
+    const int N = static_cast<int>(State.range(0));
+    for (auto _ : State)
+    {
+        State.PauseTiming();
+        CSpriteList List;
+        for (int i = 0; i < N; ++i)
+        {
+            CSprite* pSprite = JNEW CSprite;
+            if (i % 20 == 19) pSprite->m_Flags |= SPRITE_FLAG_DEAD;
+            List.AddSprite(pSprite);
+        }
+        State.ResumeTiming();
+        List.Update();
+        State.PauseTiming();
+        List.DeleteAllSprites();
+        State.ResumeTiming();
+    }
+    State.SetComplexityN(N);
+}
 } // namespace
 
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrameWithoutShadows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Part_UpdateLists)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Part_SweepBallsAgainstBricks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Part_DrawWithDirtyRects)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Part_PresentDirtyRects)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_MemcpyWholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_List_AddSprites)->Arg(10000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_List_UpdateWithFivePercentDying)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 // Last, since the creatures it adds stay in the scene.
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMicrosecond);
