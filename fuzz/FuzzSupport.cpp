@@ -1,11 +1,16 @@
 // The temporary folder of a fuzz process and file helpers.
 #include "FuzzSupport.h"
 
+#include "blit/BlitType.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
+#include "foundation/Debug.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -73,4 +78,30 @@ void FuzzRemove(const std::string& Name)
 {
     std::error_code Ignored;
     std::filesystem::remove_all(g_Root + "/" + Name, Ignored);
+}
+
+void FuzzAddSequences()
+{
+    static bool s_bDone = false;
+    if (s_bDone) return;
+    s_bDone = true;
+    InitBlitters();
+    SetGameBitDepth(16);
+    const struct
+    {
+        const char* Name;
+        int Frames, W, H;
+    } Sequences[] = {{"None", 1, 1, 1}, {"One", 1, 8, 8}, {"Three", 3, 40, 3}, {"Seventeen", 17, 2, 90}};
+    for (const auto& Each : Sequences)
+    {
+        CSequence* pSequence = JNEW CSequence;
+        g_SequenceList.AddItem(pSequence, Each.Name);
+        for (int f = 0; f < Each.Frames; ++f)
+        {
+            CFrame* pFrame = JNEW CFrame;
+            pFrame->Create(Each.W, Each.H, 16);
+            std::memset(pFrame->m_pBuffer, 0x30 + f, static_cast<size_t>(Each.W) * Each.H * 2);
+            pSequence->AddFrame(pFrame, false, false);
+        }
+    }
 }

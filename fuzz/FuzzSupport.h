@@ -18,6 +18,11 @@ bool FuzzWriteFile(const std::string& Name, const void* pData, size_t Size);
 // Removes Name (a file or a folder with its contents) below the temporary folder.
 void FuzzRemove(const std::string& Name);
 
+// Once per process: the blitters at the game depth of 16 bits and the sequences the sprite and scenery targets draw
+// with, in g_SequenceList in this order: "None" (one 1x1 frame), "One" (one 8x8), "Three" (three 40x3) and
+// "Seventeen" (seventeen 2x90). Their seeds refer to them.
+void FuzzAddSequences();
+
 // Splits an input into its first byte, which chooses how the rest is used, and the rest.
 struct SFuzzInput
 {

@@ -24,6 +24,7 @@
 #include "properties/DynamicProperty.h"
 #include "properties/ObjectArrayProperty.h"
 #include "properties/TemplateValueProperty.h"
+#include "sprites/Sprite.h"
 #include "../tests/object/ObjectTestClasses.h"
 #include "../tests/properties/PropertyTestClasses.h"
 
@@ -228,7 +229,8 @@ void StreamSeeds()
         Stream.AddRegisteredBlockReaders(kFuzzBlockFlag);
         Stream.ResetRemapManagers();
         WriteFuzzBlocks(&Stream, Variant);
-        Save("MessageStream", "blocks-" + std::to_string(Variant), Bytes(Stream.GetBuffer(), Stream.GetLength()));
+        Save("MessageStream", "blocks-" + std::to_string(Variant),
+             Bytes(Stream.GetBuffer(), static_cast<int>(Stream.GetLength())));
     }
 }
 
@@ -341,6 +343,50 @@ void SequenceSeeds()
     Cache("cache-rle", 2);
 }
 
+// Demo streams of one to four sprite draws, written with the sprites' own writer over the targets' sequences.
+void SpriteDemoSeeds()
+{
+    FuzzAddSequences();
+    const struct
+    {
+        int Sequence, Frame, X, Y;
+    } Draws[] = {{1, 0, 10, 10}, {2, 2, -190, 830}, {3, 16, 400, 300}, {2, 1, 799, -5}};
+    for (size_t n = 0; n < std::size(Draws); ++n)
+    {
+        CNetworkMessageStream Stream;
+        Stream.AddRegisteredBlockReaders(3);
+        Stream.ResetRemapManagers();
+        for (size_t k = 0; k <= n; ++k)
+            CSprite::WriteDrawBlock(&Stream, Draws[k].Sequence, Draws[k].Frame, Draws[k].X, Draws[k].Y);
+        Save("SpriteDemo", "draws-" + std::to_string(n + 1),
+             Bytes(Stream.GetBuffer(), static_cast<int>(Stream.GetLength())));
+    }
+}
+
+// A particle generator (first byte even) and a background with one generator of every creature (odd).
+void ScenerySeeds()
+{
+    Save("Scenery", "particles",
+         std::string(1, '\0') +
+             "CParticleGeneratorInfo\r\n{\r\nParticles=40\r\nVelocity=60\r\nParticle Types=Array\r\n{\r\n"
+             "Array Count=2\r\nArray Item=CParticleType\r\n{\r\nWeight=3\r\n}\r\nArray Item=CParticleType\r\n{\r\n"
+             "Weight=1\r\n}\r\n}\r\n}\r\n");
+    std::string Generators;
+    const struct
+    {
+        const char* Type;
+        int Count, Layer;
+    } Kinds[] = {{"CFishAI", 3, 1},    {"CFlockingSimulationAI", 1, 0}, {"CPlanktonAI", 5, 1},
+                 {"CSeaWeedAI", 2, 0}, {"CSmokeGeneratorAI", 2, 0},     {"CRandomDebrisAI", 4, 1}};
+    for (const auto& Kind : Kinds)
+        Generators += std::string("Array Item=CBackgroundSpriteGenerator\r\n{\r\nType=") + Kind.Type +
+                      "\r\n{\r\n}\r\nCount=" + std::to_string(Kind.Count) + "\r\nLayer=" + std::to_string(Kind.Layer) +
+                      "\r\n}\r\n";
+    Save("Scenery", "background",
+         std::string(1, '\1') + "CBackgroundDefinition\r\n{\r\nShow Scoreboard=0\r\nSprite Generators=Array\r\n{\r\n" +
+             "Array Count=" + std::to_string(std::size(Kinds)) + "\r\n" + Generators + "}\r\n}\r\n");
+}
+
 } // namespace
 
 // Unused here; the support code names it.
@@ -367,5 +413,7 @@ int main(int argc, char** argv)
     LocalTextSeeds();
     SettingsSeeds();
     SequenceSeeds();
+    SpriteDemoSeeds();
+    ScenerySeeds();
     return 0;
 }
