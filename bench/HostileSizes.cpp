@@ -1,5 +1,6 @@
 // Files whose sizes lie: a JPEG whose header claims 8192 x 8192 over a 16 x 16 picture and a comment, a face whose
-// glyphs are 128 times too large, an Ogg file followed by 16 MB of noise; each beside the honest file it imitates.
+// glyphs are 128 times too large, an Ogg file followed by 16 MB of noise (in memory and on disk); each beside the
+// honest file it imitates, or a copy of its bytes.
 #include "FontDataRoot.h"
 #include "RatioReporter.h"
 #include "files/File.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -224,6 +226,22 @@ void BM_OggOpenPlain(benchmark::State& State)
     OpenOgg(State, OggTone());
 }
 
+// The same file from disk, through the plain-file back end.
+void BM_OggOpenFileWith16MBOfNoise(benchmark::State& State)
+{
+    const std::string Path =
+        std::filesystem::temp_directory_path().string() + "/tavolin-bench-noise-" + std::to_string(getpid()) + ".ogg";
+    std::ofstream(Path, std::ios::binary) << OggToneAndNoise();
+    for (auto _ : State)
+    {
+        std::unique_ptr<CSoundReader> pReader(CreateSoundReader(Path.c_str(), CFile::modeAbsolutePath));
+        if (!pReader) State.SkipWithError("the file did not open");
+        benchmark::DoNotOptimize(pReader.get());
+    }
+    std::filesystem::remove(Path);
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * OggToneAndNoise().size()));
+}
+
 // The memory reference: one copy of the whole file.
 void BM_MemcpyOggWithNoise(benchmark::State& State)
 {
@@ -249,6 +267,7 @@ BENCHMARK(BM_LineOfUsualFace72)->Unit(benchmark::kMillisecond);
 #if TAVOLIN_HAVE_VORBISENC
 BENCHMARK(BM_OggOpenWith16MBOfNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OggOpenPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OggOpenFileWith16MBOfNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyOggWithNoise)->Unit(benchmark::kMillisecond);
 #endif
 
@@ -259,6 +278,7 @@ int main(int argc, char** argv)
                                     {"BM_LineOfTinyEmFace12", "BM_LineOfUsualFace12"},
                                     {"BM_LineOfTinyEmFace72", "BM_LineOfUsualFace72"},
                                     {"BM_OggOpenWith16MBOfNoise", "BM_OggOpenPlain"},
-                                    {"BM_OggOpenWith16MBOfNoise", "BM_MemcpyOggWithNoise"}},
+                                    {"BM_OggOpenWith16MBOfNoise", "BM_MemcpyOggWithNoise"},
+                                    {"BM_OggOpenFileWith16MBOfNoise", "BM_MemcpyOggWithNoise"}},
                                    "Hostile file / its honest reference (times per iteration)");
 }
