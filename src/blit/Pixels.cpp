@@ -24,7 +24,8 @@ CPalette g_Blend8TableB;
 CPalette g_Match555Table;
 CPalette g_Match565Table;
 
-// STAND-IN: the gamma look-up tables of the blitters are missing; the packers use the plain tables or formula.
+// Through the channel tables once InitBlitTables has built them (nearest integers), else the formula; brightness is
+// applied when the screen is presented, not here.
 u16 PackRGB565(u32 Red, u32 Green, u32 Blue)
 {
     Red &= 0xFF, Green &= 0xFF, Blue &= 0xFF;

@@ -5,6 +5,7 @@
 #include "files/FileEnum.h"
 #include "files/FileNameArray.h"
 #include "foundation/Assert.h"
+#include "foundation/Debug.h"
 #include "foundation/HalClock.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
@@ -12,6 +13,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_MODULE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <climits>
@@ -64,6 +67,44 @@ void StreamClose(FT_Stream pStream)
     static_cast<CFile*>(pStream->descriptor.pointer)->Close();
 }
 
+// FreeType's memory comes from the engine's allocator, so that its glyph bitmaps and tables show in the memory
+// counters and summaries like everything else.
+void* MemoryAlloc(FT_Memory, long Size)
+{
+    return Size > 0 ? DebugAlloc(static_cast<std::size_t>(Size), __FILE__, __LINE__, kDebugAllocArray) : nullptr;
+}
+
+void MemoryFree(FT_Memory, void* pBlock)
+{
+    DebugFree(pBlock, kDebugAllocArray);
+}
+
+void* MemoryRealloc(FT_Memory Memory, long CurrentSize, long NewSize, void* pBlock)
+{
+    void* pNew = MemoryAlloc(Memory, NewSize);
+    if (!pNew) return nullptr;
+    if (pBlock) std::memcpy(pNew, pBlock, static_cast<std::size_t>(std::max(0L, std::min(CurrentSize, NewSize))));
+    MemoryFree(Memory, pBlock);
+    return pNew;
+}
+
+FT_MemoryRec_ s_Memory = {nullptr, MemoryAlloc, MemoryFree, MemoryRealloc};
+
+FT_Error StartLibrary()
+{
+    FT_Error Error = FT_New_Library(&s_Memory, &s_Library);
+    if (Error) return Error;
+    FT_Add_Default_Modules(s_Library);
+    FT_Set_Default_Properties(s_Library);
+    return 0;
+}
+
+void StopLibrary()
+{
+    FT_Done_Library(s_Library);
+    s_Library = nullptr;
+}
+
 int Clamp(int Value, int Low, int High)
 {
     return std::min(std::max(Value, Low), High);
@@ -83,7 +124,7 @@ bool CFreeTypeFontFace::Open(const char* FileName, float PointSize, CJString* pE
     Destroy();
     if (!s_Library)
     {
-        const FT_Error Error = FT_Init_FreeType(&s_Library);
+        const FT_Error Error = StartLibrary();
         if (Error)
         {
             s_Library = nullptr;
@@ -121,11 +162,7 @@ bool CFreeTypeFontFace::Open(const char* FileName, float PointSize, CJString* pE
         if (pErrorCode) *pErrorCode = CharmapError;
         if (pData->m_Face) FT_Done_Face(pData->m_Face);
         delete pData;
-        if (s_NumOpenFaces == 0)
-        {
-            FT_Done_FreeType(s_Library);
-            s_Library = nullptr;
-        }
+        if (s_NumOpenFaces == 0) StopLibrary();
         return false;
     }
     // NaN and sizes whose 1/64 points would not fit the integer are taken to the nearest size accepted.
@@ -145,11 +182,7 @@ void CFreeTypeFontFace::Destroy()
 {
     if (!m_pData) return;
     FT_Done_Face(m_pData->m_Face);
-    if (--s_NumOpenFaces == 0)
-    {
-        FT_Done_FreeType(s_Library);
-        s_Library = nullptr;
-    }
+    if (--s_NumOpenFaces == 0) StopLibrary();
     delete m_pData;
     m_pData = nullptr;
 }
@@ -173,6 +206,17 @@ bool CFreeTypeFontFace::RenderGlyph(CFrame* pLetter, unsigned short Code, const 
     if (CharmapError) FatalFontError("Invalid charmap.\n", CharmapError);
     const FT_UInt GlyphIndex = FT_Get_Char_Index(Face, Code);
     if (FT_Load_Glyph(Face, GlyphIndex, FT_LOAD_NO_BITMAP)) return false;
+    const int Limit = GetMaxLetterSize();
+    // A glyph too large for a letter is refused from its outline's box: rendering it first would cost time and
+    // memory growing with its area (a face with a tiny em makes every glyph hundreds of pixels across).
+    if (Face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    {
+        FT_BBox Box;
+        FT_Outline_Get_CBox(&Face->glyph->outline, &Box);
+        const s64 BoxWidth = ((static_cast<s64>(Box.xMax) + 63) >> 6) - (static_cast<s64>(Box.xMin) >> 6);
+        const s64 BoxHeight = ((static_cast<s64>(Box.yMax) + 63) >> 6) - (static_cast<s64>(Box.yMin) >> 6);
+        if (BoxWidth > Limit || BoxHeight > Limit) return false;
+    }
     FT_Glyph Glyph = nullptr;
     if (FT_Get_Glyph(Face->glyph, &Glyph) || !Glyph) return false;
     if (FT_Glyph_To_Bitmap(&Glyph, FT_RENDER_MODE_NORMAL, nullptr, 1))
@@ -182,7 +226,6 @@ bool CFreeTypeFontFace::RenderGlyph(CFrame* pLetter, unsigned short Code, const 
     }
     const FT_BitmapGlyph BitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(Glyph);
     const FT_Bitmap& Bitmap = BitmapGlyph->bitmap;
-    const int Limit = GetMaxLetterSize();
     // Whole pixels; a hostile face's metrics are limited so that the cell stays small.
     const int Ascender = Clamp(static_cast<int>(Face->size->metrics.ascender >> 6), 0, Limit);
     const int Descent = Clamp(static_cast<int>((-Face->size->metrics.descender) >> 6), -Limit, Limit);

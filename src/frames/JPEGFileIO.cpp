@@ -22,8 +22,9 @@ namespace
 const int kBufferSize = 4096;
 // A damaged progressive file can hold endless scans, each a pass over the whole image.
 const int kMaxScans = 500;
-// The most pixels a byte of JPEG data may stand for. A plain image of one colour compresses to about a byte per
-// 8x8 block, so honest files stay far below this; larger headers are refused before anything is allocated.
+// The most pixels a byte of entropy-coded data may stand for. A plain image of one colour compresses to about a byte
+// per 8x8 block, so honest files stay far below this; larger headers are refused before anything is allocated.
+// Only the scans' data count: comments, tables and bytes after the end marker cost nothing to decode.
 const u64 kMaxPixelsPerByte = 1024;
 const u64 kMinPixelLimit = 1u << 20;
 
@@ -45,11 +46,25 @@ struct SErrorManager
 // Warnings (damaged entropy data and the like) are counted by the library and not printed.
 void OutputMessage(j_common_ptr) {}
 
+// Counts warnings as the library does, but a scan whose data reach the end of the file before they cover the image
+// is refused at once: the rest of the image would be made up, row after row of grey.
+void EmitMessage(j_common_ptr pInfo, int Level)
+{
+    if (Level >= 0) return;
+    ++pInfo->err->num_warnings;
+    if (!pInfo->is_decompressor || pInfo->err->msg_code != JWRN_HIT_MARKER) return;
+    if (reinterpret_cast<j_decompress_ptr>(pInfo)->unread_marker != JPEG_EOI) return;
+    SErrorManager* pManager = reinterpret_cast<SErrorManager*>(pInfo->err);
+    std::snprintf(pManager->Message, sizeof(pManager->Message), "its data end before its last row");
+    std::longjmp(pManager->Jump, 1);
+}
+
 void InitErrorManager(SErrorManager* pManager)
 {
     jpeg_std_error(&pManager->Base);
     pManager->Base.error_exit = ErrorExit;
     pManager->Base.output_message = OutputMessage;
+    pManager->Base.emit_message = EmitMessage;
     pManager->Message[0] = 0;
 }
 
@@ -98,6 +113,103 @@ void SkipInputData(j_decompress_ptr pInfo, long Count)
 }
 
 void TermSource(j_decompress_ptr) {}
+
+// Reads the data after the library's buffer without taking it from the library: the bytes left in its buffer, then
+// the file from its position, which Restore puts back.
+class CLookAhead
+{
+public:
+    CLookAhead(const jpeg_source_mgr* pSource, CFile* pFile)
+        : m_pFile(pFile), m_Start(pFile->GetPos()), m_pNext(pSource->next_input_byte), m_Left(pSource->bytes_in_buffer)
+    {
+    }
+    void Restore() { m_pFile->Seek(m_Start); }
+    // False at the end of the data.
+    bool Fill()
+    {
+        if (m_Left > 0) return true;
+        const int Read = m_pFile->Read(m_Chunk, kBufferSize);
+        if (Read <= 0) return false;
+        m_pNext = m_Chunk;
+        m_Left = static_cast<std::size_t>(Read);
+        return true;
+    }
+    // The next byte, or -1 at the end of the data.
+    int Next()
+    {
+        if (!Fill()) return -1;
+        --m_Left;
+        return *m_pNext++;
+    }
+    // Moves past up to Count bytes; the number moved past.
+    std::size_t Skip(std::size_t Count)
+    {
+        std::size_t Done = 0;
+        while (Done < Count && Fill())
+        {
+            const std::size_t Step = std::min(Count - Done, m_Left);
+            m_pNext += Step;
+            m_Left -= Step;
+            Done += Step;
+        }
+        return Done;
+    }
+    // Moves to the next 0xFF byte (which stays unread); the number of bytes moved past.
+    std::size_t SkipToMarkerByte()
+    {
+        std::size_t Done = 0;
+        while (Fill())
+        {
+            const void* pMark = std::memchr(m_pNext, 0xFF, m_Left);
+            const std::size_t Step =
+                pMark ? static_cast<std::size_t>(static_cast<const JOCTET*>(pMark) - m_pNext) : m_Left;
+            m_pNext += Step;
+            m_Left -= Step;
+            Done += Step;
+            if (pMark) break;
+        }
+        return Done;
+    }
+
+private:
+    CFile* m_pFile;
+    int m_Start;
+    const JOCTET* m_pNext;
+    std::size_t m_Left;
+    JOCTET m_Chunk[kBufferSize];
+};
+
+// The bytes of entropy-coded data from the source's position (the first scan's data, just after the header) to the
+// end marker or the end of the file: restart markers count, marker segments (tables, comments, the headers of later
+// scans) do not. The library reads on as if nothing had been read.
+u64 CountEntropyBytes(const jpeg_source_mgr* pSource, CFile* pFile)
+{
+    CLookAhead Data(pSource, pFile);
+    u64 Count = 0;
+    for (;;)
+    {
+        Count += Data.SkipToMarkerByte();
+        if (Data.Next() < 0) break;
+        int Marker = Data.Next();
+        while (Marker == 0xFF)
+            Marker = Data.Next();
+        if (Marker < 0 || Marker == JPEG_EOI) break;
+        // A stuffed zero stands for a data byte 0xFF; restart markers lie inside a scan's data.
+        if (Marker == 0 || (Marker >= JPEG_RST0 && Marker <= JPEG_RST0 + 7))
+        {
+            Count += 2;
+            continue;
+        }
+        // The start marker and TEM have no length; every other marker starts a segment.
+        if (Marker == 0xD8 || Marker == 0x01) continue;
+        const int High = Data.Next(), Low = Data.Next();
+        if (Low < 0) break;
+        const int Length = (High << 8) | Low;
+        if (Length > 2) Data.Skip(static_cast<std::size_t>(Length - 2));
+    }
+    Data.Restore();
+    return Count;
+}
 
 void LimitScans(j_common_ptr pInfo)
 {
@@ -153,7 +265,6 @@ struct SDecodeState
 bool Decode(SDecodeState* pState, CFile* pFile, int* pWidth, int* pHeight)
 {
     jpeg_decompress_struct* pInfo = &pState->Info;
-    const u64 PixelLimit = std::max<u64>(kMinPixelLimit, kMaxPixelsPerByte * pFile->GetBytesLeft());
 
     jpeg_CreateDecompress(pInfo, JPEG_LIB_VERSION, sizeof(*pInfo));
     pState->Progress.progress_monitor = LimitScans;
@@ -174,6 +285,7 @@ bool Decode(SDecodeState* pState, CFile* pFile, int* pWidth, int* pHeight)
     pInfo->src = &pSource->Base;
 
     jpeg_read_header(pInfo, TRUE);
+    const u64 PixelLimit = std::max<u64>(kMinPixelLimit, kMaxPixelsPerByte * CountEntropyBytes(pInfo->src, pFile));
     if (static_cast<u64>(pInfo->image_width) * pInfo->image_height > PixelLimit || pInfo->image_width > 0xFFFF ||
         pInfo->image_height > 0xFFFF)
     {

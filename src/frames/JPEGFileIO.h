@@ -7,8 +7,9 @@ class CFile;
 
 // Decodes the JPEG data at the file's position into a new buffer (array delete) of width x height x 3 bytes,
 // blue, green, red, top row first. The sizes are 0 until the header has been read. Null, with a message, when the
-// data are not a JPEG the library decodes, or when the image is too large for the data present. Data that end
-// early decode as if they ended there; warnings of damaged data do not fail the decode.
+// data are not a JPEG the library decodes, when the image is too large for its scans' data (refused before the
+// pixels are allocated), or when the data end before the last row; other warnings of damaged data do not fail the
+// decode. Data cut short after the last row (a missing end marker) still decode.
 u8* DecodeJPEG(CFile* pFile, int* pWidth, int* pHeight);
 // Decodes into the frame, which becomes a plain 24-bit frame with offsets (0, 0) owning the pixels.
 bool ReadJPEGIntoFrame(CFrame* pFrame, CFile* pFile);

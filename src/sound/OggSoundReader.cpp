@@ -8,7 +8,10 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -62,42 +65,101 @@ CDecoderPool& DecoderPool()
     return s_Pool;
 }
 
-// vorbisfile reads the reader's CFile through these, with the meanings of fread, fseek, fclose and ftell.
+// The longest Ogg page: the header, 255 lacing values and 255 segments of 255 bytes.
+constexpr int kMaxPageBytes = 27 + 255 + 255 * 255;
+// How far each step of the backward search for the last page moves.
+constexpr int kSearchStep = 1 << 16;
+
+// The length of a whole, undamaged page starting at pPage, with Available bytes from there on; 0 when there is none.
+int PageLengthAt(const u8* pPage, int Available)
+{
+    if (Available < 27 || std::memcmp(pPage, "OggS", 4) != 0 || pPage[4] != 0) return 0;
+    const int HeaderBytes = 27 + pPage[26];
+    if (Available < HeaderBytes) return 0;
+    int Length = HeaderBytes;
+    for (int i = 27; i < HeaderBytes; ++i)
+        Length += pPage[i];
+    if (Available < Length) return 0;
+    // libogg computes the checksum over a copy of the header whose checksum field is zero.
+    u8 Header[27 + 255];
+    std::memcpy(Header, pPage, static_cast<size_t>(HeaderBytes));
+    ogg_page Page;
+    Page.header = Header;
+    Page.header_len = HeaderBytes;
+    Page.body = const_cast<u8*>(pPage + HeaderBytes);
+    Page.body_len = Length - HeaderBytes;
+    ogg_page_checksum_set(&Page);
+    return std::memcmp(Header + 22, pPage + 22, 4) == 0 ? Length : 0;
+}
+
+// The end of the file's last whole page, found by reading backwards from the end of the file, each byte at most
+// twice; 0 when the file holds no page. vorbisfile's own search for it rereads the whole tail for every 64 KB it
+// steps back, which made opening a file followed by megabytes of other bytes take seconds.
+int FindEndOfLastPage(CFile* pFile)
+{
+    const int Length = pFile->GetLength();
+    if (Length <= 0) return 0;
+    std::unique_ptr<u8[]> pBuffer(JNEW u8[kSearchStep + kMaxPageBytes]);
+    // Each step looks for pages starting in [Start, Start + kSearchStep), with the bytes a page there may need.
+    for (int Start = Length; Start > 0;)
+    {
+        const int Step = std::min(Start, kSearchStep);
+        Start -= Step;
+        const int Wanted = std::min(Length - Start, kSearchStep + kMaxPageBytes);
+        if (!pFile->Seek(Start) || pFile->Read(pBuffer.get(), Wanted) != Wanted) return 0;
+        for (int At = Step; At > 0;)
+        {
+            const void* pFound = memrchr(pBuffer.get(), 'O', static_cast<size_t>(At));
+            if (!pFound) break;
+            At = static_cast<int>(static_cast<const u8*>(pFound) - pBuffer.get());
+            const int Page = PageLengthAt(pBuffer.get() + At, Wanted - At);
+            if (Page > 0) return Start + At + Page;
+        }
+    }
+    return 0;
+}
+
+// vorbisfile reads the reader's file through these, with the meanings of fread, fseek, fclose and ftell, up to the
+// end of the last page.
 size_t ReadCallback(void* pDest, size_t Size, size_t Count, void* pSource)
 {
-    if (Size == 0 || Count == 0) return 0;
-    const size_t Wanted = Count > INT_MAX / Size ? INT_MAX / Size * Size : Size * Count;
-    const int Read = static_cast<CFile*>(pSource)->Read(pDest, static_cast<int>(Wanted));
+    const COggSoundReader::SSource* pOgg = static_cast<const COggSoundReader::SSource*>(pSource);
+    const int Position = pOgg->pFile->GetPos();
+    if (Size == 0 || Count == 0 || Position < 0 || Position >= pOgg->End) return 0;
+    const size_t Left = static_cast<size_t>(pOgg->End - Position);
+    const size_t Wanted = Count > Left / Size ? Left / Size * Size : Size * Count;
+    if (Wanted == 0) return 0;
+    const int Read = pOgg->pFile->Read(pDest, static_cast<int>(Wanted));
     return Read > 0 ? static_cast<size_t>(Read) / Size : 0;
 }
 
 int SeekCallback(void* pSource, ogg_int64_t Offset, int Whence)
 {
-    CFile* pFile = static_cast<CFile*>(pSource);
+    const COggSoundReader::SSource* pOgg = static_cast<const COggSoundReader::SSource*>(pSource);
     s64 Target;
     if (Whence == SEEK_SET)
         Target = 0;
     else if (Whence == SEEK_CUR)
-        Target = pFile->GetPos();
+        Target = pOgg->pFile->GetPos();
     else if (Whence == SEEK_END)
-        Target = pFile->GetLength();
+        Target = pOgg->End;
     else
         return -1;
     if (Target < 0 || Offset < -static_cast<s64>(INT_MAX) || Offset > INT_MAX) return -1;
     Target += Offset;
-    if (Target < 0 || Target > INT_MAX) return -1;
-    return pFile->Seek(static_cast<int>(Target)) ? 0 : -1;
+    if (Target < 0 || Target > pOgg->End) return -1;
+    return pOgg->pFile->Seek(static_cast<int>(Target)) ? 0 : -1;
 }
 
 int CloseCallback(void* pSource)
 {
     // The CFile itself is deleted by the reader's Close.
-    return static_cast<CFile*>(pSource)->Close() ? 0 : -1;
+    return static_cast<COggSoundReader::SSource*>(pSource)->pFile->Close() ? 0 : -1;
 }
 
 long TellCallback(void* pSource)
 {
-    return static_cast<CFile*>(pSource)->GetPos();
+    return static_cast<COggSoundReader::SSource*>(pSource)->pFile->GetPos();
 }
 
 const ov_callbacks s_Callbacks = {ReadCallback, SeekCallback, CloseCallback, TellCallback};
@@ -127,6 +189,7 @@ void COggSoundReader::Close()
         m_bOpen = false;
     }
     m_Link = 0;
+    m_Source = SSource();
     CSoundReader::Close();
 }
 
@@ -150,7 +213,11 @@ bool COggSoundReader::Open(CFile* pFile)
         Close();
         return false;
     }
-    if (ov_open_callbacks(m_pFile, m_pOggVorbis_File, nullptr, 0, s_Callbacks) != 0)
+    // vorbisfile sees the file end with its last page; a file without a whole page is no Ogg file.
+    m_Source.pFile = m_pFile;
+    m_Source.End = FindEndOfLastPage(m_pFile);
+    if (m_Source.End == 0 || !m_pFile->Seek(0) ||
+        ov_open_callbacks(&m_Source, m_pOggVorbis_File, nullptr, 0, s_Callbacks) != 0)
     {
         // A failed open leaves nothing to clear and the file open; Close deletes it.
         Close();
@@ -183,7 +250,7 @@ bool COggSoundReader::Open(CFile* pFile)
     const s64 MaxBytes = INT_MAX - INT_MAX % m_Format.BlockAlign;
     const s64 Bytes = Samples > MaxBytes / m_Format.BlockAlign ? MaxBytes : Samples * m_Format.BlockAlign;
     m_DataSize = static_cast<int>(Bytes);
-    m_SourceDataSize = m_pFile->GetLength();
+    m_SourceDataSize = m_Source.End;
     m_DataStart = 0;
     m_Link = 0;
     return true;

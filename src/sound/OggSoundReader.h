@@ -8,7 +8,8 @@ struct OggVorbis_File;
 // Decodes through vorbisfile, which reads the file through the engine's file layer (plain files, archive entries,
 // memory). Delivers signed 16-bit little-endian samples of 1 or 2 channels and a PCM format record. Positions are
 // byte offsets in the decoded data, always whole sample frames. Each reader holds one decoder record of a small
-// process-wide pool; when the pool is used up, Open fails.
+// process-wide pool; when the pool is used up, Open fails. Bytes after the file's last Ogg page are never shown to
+// vorbisfile: Open finds that page once, reading backwards from the end, and the file ends there for the library.
 class COggSoundReader : public CSoundReader
 {
 public:
@@ -30,8 +31,16 @@ public:
     bool Open(CFile* pFile) override;
     void Close() override;
 
+    // What vorbisfile reads through: the file, up to the end of its last page.
+    struct SSource
+    {
+        CFile* pFile = nullptr;
+        int End = 0;
+    };
+
 private:
     OggVorbis_File* m_pOggVorbis_File = nullptr; // from the pool; null when none was free
+    SSource m_Source;
     bool m_bOpen = false;
     bool m_bReading = false;
     int m_Link = 0; // the logical stream whose format the data has

@@ -6,6 +6,7 @@
 #include "blit/BlitType.h"
 #include "blit/Pixels.h"
 #include "files/FileNameArray.h"
+#include "foundation/Debug.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
 #include "properties/Property.h"
@@ -376,6 +377,51 @@ TEST_F(Fonts, AMissingFaceIsAClearFatalErrorAndOpenReportsIt)
             Font.GetLetter('A');
         },
         ::testing::ExitedWithCode(1), "FATAL ERROR.*Resources/!default.ttf is not a font file or could not be opened");
+}
+
+TEST_F(Fonts, GlyphsTooLargeForALetterAreRefusedBeforeTheyAreRendered)
+{
+    // The face with an em of 16 units, the least TrueType allows: every glyph 128 times its usual size.
+    std::string Tiny = ReadFile("Data/Resources/!default.ttf");
+    auto Word = [&Tiny](std::size_t At) {
+        return (static_cast<unsigned char>(Tiny[At]) << 8) | static_cast<unsigned char>(Tiny[At + 1]);
+    };
+    bool bPatched = false;
+    for (std::size_t Table = 0; Table < static_cast<std::size_t>(Word(4)); ++Table)
+    {
+        const std::size_t Record = 12 + 16 * Table;
+        if (Tiny.compare(Record, 4, "head") != 0) continue;
+        const std::size_t Head = (static_cast<std::size_t>(Word(Record + 8)) << 16) | Word(Record + 10);
+        Tiny[Head + 18] = 0;
+        Tiny[Head + 19] = 16;
+        bPatched = true;
+    }
+    ASSERT_TRUE(bPatched);
+    WriteFile("Data/Resources/TinyEm.ttf", Tiny);
+    const char* const Line = "The quick brown fox jumps over the lazy dog, 0123456789 ABC.";
+    const CColor White(255, 255, 255, 255);
+    for (const float Size : {12.0f, 72.0f})
+    {
+        SCOPED_TRACE(Size);
+        // The usual face: every letter of the line fits.
+        CFreeTypeFontFace Face;
+        ASSERT_TRUE(Face.Open("Resources/!default.ttf", Size, nullptr));
+        CFrame Letter;
+        for (const char* p = Line; *p; ++p)
+            EXPECT_TRUE(Face.RenderGlyph(&Letter, static_cast<unsigned char>(*p), &White)) << *p;
+        // The huge glyphs: each refused, and FreeType never draws one (a single one would take megabytes).
+        ASSERT_TRUE(Face.Open("Resources/TinyEm.ttf", Size, nullptr));
+        const u64 Before = DebugGetMemoryCounters().Total;
+        for (const char* p = Line; *p; ++p)
+            if (*p != ' ')
+            {
+                EXPECT_FALSE(Face.RenderGlyph(&Letter, static_cast<unsigned char>(*p), &White)) << *p;
+            }
+#if !TAVOLIN_PLATFORM_ALLOCATOR
+        EXPECT_LT(DebugGetMemoryCounters().Total - Before, u64(1) << 20);
+#endif
+        (void)Before;
+    }
 }
 
 TEST_F(Fonts, ThePaletteChartWritesTheSelectedEntryBelowTheCells)

@@ -1,4 +1,5 @@
-// Tests of the Ogg Vorbis reader over files encoded by the test: format, length, samples, positions, damage, pool.
+// Tests of the Ogg Vorbis reader over files encoded by the test: format, length, samples, positions, damage, bytes
+// after the last page, pool.
 #include "sound/OggSoundReader.h"
 
 #include "files/File.h"
@@ -23,6 +24,30 @@ std::unique_ptr<CSoundReader> OpenBytes(const std::string& Bytes)
     pFile->Attach(JNEW CMemFileBuf(const_cast<char*>(Bytes.data()), static_cast<u32>(Bytes.size()), 0),
                   CFile::modeRead);
     return std::unique_ptr<CSoundReader>(CreateSoundReader(pFile));
+}
+
+// A memory file that counts the bytes read from it.
+class CCountingMemFileBuf : public CMemFileBuf
+{
+public:
+    using CMemFileBuf::CMemFileBuf;
+    int Read(void* pData, int NumBytes) override
+    {
+        const int Read = CMemFileBuf::Read(pData, NumBytes);
+        m_BytesRead += static_cast<u64>(Read > 0 ? Read : 0);
+        return Read;
+    }
+    u64 m_BytesRead = 0;
+};
+
+// Every sample of the reader, from its position on.
+std::vector<uint8_t> ReadAll(CSoundReader& Reader)
+{
+    std::vector<uint8_t> Out;
+    std::vector<uint8_t> Buffer(1 << 16);
+    for (int Count; (Count = Reader.Read(Buffer.data(), static_cast<int>(Buffer.size()))) > 0;)
+        Out.insert(Out.end(), Buffer.begin(), Buffer.begin() + Count);
+    return Out;
 }
 
 // Little-endian 16-bit samples from bytes.
@@ -164,6 +189,42 @@ TEST(COggSoundReader, DamagedFilesAreRefusedOrReadOnlyAsFarAsTheyDecode)
     std::unique_ptr<CSoundReader> pClaimed = OpenBytes(Claimed);
     ASSERT_NE(pClaimed, nullptr);
     EXPECT_EQ(pClaimed->GetDataSize(), INT_MAX - 1);
+}
+
+TEST(COggSoundReader, BytesAfterTheLastPageAreSearchedOnceAndNeverDecoded)
+{
+    SKIP_WITHOUT_ENCODER();
+    const std::string Good = OggTest::Encode(OggTest::Sines(2, 44100, 1.0), 2, 44100);
+    ASSERT_FALSE(Good.empty());
+    std::unique_ptr<CSoundReader> pPlain = OpenBytes(Good);
+    ASSERT_NE(pPlain, nullptr);
+    const std::vector<uint8_t> Expected = ReadAll(*pPlain);
+    ASSERT_EQ(Expected.size(), size_t(44100) * 4);
+    // 16 MB with no page in it, which vorbisfile's own search for the last page rereads for every 64 KB it steps
+    // back (gigabytes); and a short tag, and a page header cut short, after the audio.
+    std::string Noise(size_t(16) << 20, '\0');
+    for (size_t i = 0; i < Noise.size(); ++i)
+        Noise[i] = static_cast<char>(((i * 2654435761u) & 0xFFFFFFFFu) >> 13);
+    ASSERT_EQ(Noise.find("OggS"), std::string::npos);
+    const size_t LastPage = OggTest::PageOffsets(Good).back();
+    const std::string CutPage = Good.substr(LastPage, (Good.size() - LastPage) / 2);
+    for (const std::string& Bytes : {Good + Noise, Good + "TAG" + std::string(125, ' '), Good + CutPage})
+    {
+        SCOPED_TRACE(Bytes.size());
+        CFile* pFile = JNEW CFile;
+        CCountingMemFileBuf* pBuffer =
+            JNEW CCountingMemFileBuf(const_cast<char*>(Bytes.data()), static_cast<u32>(Bytes.size()), 0);
+        pFile->Attach(pBuffer, CFile::modeRead);
+        std::unique_ptr<CSoundReader> pReader(CreateSoundReader(pFile));
+        ASSERT_NE(pReader, nullptr);
+        EXPECT_LE(pBuffer->m_BytesRead, 2 * Bytes.size() + 4 * Good.size());
+        EXPECT_EQ(pReader->GetSourceDataSize(), static_cast<int>(Good.size()));
+        EXPECT_EQ(pReader->GetDataSize(), static_cast<int>(Expected.size()));
+        EXPECT_TRUE(ReadAll(*pReader) == Expected);
+        // The end stays reachable by seeking.
+        ASSERT_TRUE(pReader->Seek(static_cast<int>(Expected.size()) - 400));
+        EXPECT_EQ(ReadAll(*pReader).size(), 400u);
+    }
 }
 
 TEST(COggSoundReader, RunningOutOfDecodersRefusesFurtherReadersUntilOneIsGone)
