@@ -235,6 +235,18 @@ protected:
         return RunOnDisplay({"xwd", "-root", "-silent", "-display", ":" + m_Display, "-out", Shot}) == 0 &&
                pImage->Read(Shot);
     }
+    // Takes screenshots until one shows what Shows looks for, for up to Milliseconds; false if none did. Under a
+    // loaded machine the program can take seconds to come up or to redraw.
+    template <typename FShows> bool WaitForScreen(FShows Shows, int Milliseconds)
+    {
+        for (int Waited = 0;; Waited += 250)
+        {
+            SXwd Image;
+            if (TakeScreenshot(&Image) && Image.Width >= 800 && Image.Height >= 600 && Shows(Image)) return true;
+            if (Waited >= Milliseconds) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
     // The program's exit status once it ended within the time; -1 while it still runs.
     int ExitStatusWithin(int Milliseconds)
     {
@@ -306,6 +318,12 @@ int VisiblePointerPixels(const std::string& Display)
     return Visible;
 }
 
+// The background drawn and the welcome window open in the middle: the program is up and takes input.
+bool ShowsWelcomeWindow(const SXwd& Image)
+{
+    return IsBackground(Image, 40, 300) && !IsBackground(Image, 400, 300);
+}
+
 // The welcome window's Quit button in the 800x600 window, and a point of background beside the welcome window.
 const char* const kQuitX = "435";
 const char* const kQuitY = "343";
@@ -344,6 +362,7 @@ TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWin
     const std::string Failure = StartGameInX(&bSkip);
     if (bSkip) GTEST_SKIP() << Failure << "; the window is not checked";
     ASSERT_EQ(Failure, "");
+    WaitForScreen(ShowsWelcomeWindow, 20000); // what it shows is checked in detail below
     SXwd Image;
     const bool bShot = TakeScreenshot(&Image);
     EXPECT_EQ(StopGame(), 0);
@@ -387,6 +406,7 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnQuitEndsTheProgram
     const std::string Failure = StartGameInX(&bSkip);
     if (bSkip) GTEST_SKIP() << Failure << "; input is not checked";
     ASSERT_EQ(Failure, "");
+    ASSERT_TRUE(WaitForScreen(ShowsWelcomeWindow, 20000)) << "the welcome window did not show";
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const int PointerPixels = VisiblePointerPixels(m_Display);
@@ -418,13 +438,13 @@ TEST_F(ProgramRun, InAnXDisplayEscapeClosesTheFrontWindowThenQuits)
     const std::string Failure = StartGameInX(&bSkip);
     if (bSkip) GTEST_SKIP() << Failure << "; input is not checked";
     ASSERT_EQ(Failure, "");
+    ASSERT_TRUE(WaitForScreen(ShowsWelcomeWindow, 20000)) << "the welcome window did not show";
     // Without a window manager keys go to the window under the pointer.
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
     ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
     ASSERT_EQ(ExitStatusWithin(800), -1) << "Escape quit with the welcome window open";
-    SXwd Image;
-    ASSERT_TRUE(TakeScreenshot(&Image));
-    EXPECT_TRUE(IsBackground(Image, 400, 300)) << "the welcome window is still open";
+    EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return IsBackground(Image, 400, 300); }, 10000))
+        << "the welcome window is still open";
     ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
     EXPECT_EQ(ExitStatusWithin(3000), 0);
 }
