@@ -8,7 +8,7 @@ packages=(
     libsdl1.2-dev libopenal-dev libogg-dev libvorbis-dev
     libjpeg-dev libfreetype-dev libagg-dev zlib1g-dev
     zip unzip
-    fonts-dejavu-core xvfb x11-apps
+    fonts-dejavu-core xvfb x11-apps xdotool
     libpixman-1-dev
     clang libclang-rt-dev
 )
@@ -29,5 +29,9 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another package manager (a second build, a fresh machine's first automatic updates) may hold the lock: wait for it
+# rather than fail at once.
+lock_wait=(-o DPkg::Lock::Timeout=300)
+echo "If another package manager holds the lock, this waits for it (up to 5 minutes)."
+apt-get "${lock_wait[@]}" update -q
+apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}"

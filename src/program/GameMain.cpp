@@ -9,10 +9,13 @@
 #include "program/StandInGame.h"
 #include "shell/CommandLine.h"
 #include "shell/EventPump.h"
+#include "shell/FrameRateCounter.h"
 #include "shell/GameBase.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -22,6 +25,10 @@ char** g_argv = nullptr;
 
 namespace
 {
+// The longest the loop sleeps between turns: a little over one step of the game's 60 a second.
+constexpr u32 kMaxSleepMs = 20;
+
+void (*g_pSleep)(u32) = nullptr;
 volatile sig_atomic_t g_CrashCount = 0;
 
 void CrashSignalHandler(int)
@@ -43,16 +50,27 @@ void FillCommandLineText(int argc, char** argv)
     SetCommandLineText(Text.GetpChars());
 }
 
+void SetMainLoopSleep(void (*pSleep)(u32 Milliseconds))
+{
+    g_pSleep = pSleep;
+}
+
 void RunMainLoopTurn()
 {
     StartRootPerformanceMonitor();
     PumpSDLEvents();
     if (CGameBase* pGame = GetCurrentGame())
     {
-        const u32 Before = pGame->m_UpdateCount;
-        pGame->Tick();
-        // Nothing was due: give the processor back for a moment rather than spin on the clock.
-        if (pGame->m_UpdateCount == Before) SDL_Delay(1);
+        const u64 Start = FrameRateCounter::Now();
+        const float Due = pGame->Tick();
+        // Sleep until the next step is due, counted from the tick's start (its updates and draw took part of the
+        // wait), rather than wake a thousand times a second to find nothing due. Rounded up, so the next turn finds
+        // a step; capped, so events are still pumped often under a slow step. A game stepping off the clock
+        // (profiling, fixed steps) runs flat out.
+        const double Spent = static_cast<double>(FrameRateCounter::Now() - Start) / 1000.0;
+        const double Wait = std::min(static_cast<double>(Due) * 1000.0 - Spent, static_cast<double>(kMaxSleepMs));
+        if (pGame->m_UseRealTime && !g_bProfiling && Wait > 0.0)
+            (g_pSleep ? g_pSleep : SDL_Delay)(static_cast<u32>(std::ceil(Wait)));
     }
     StopRootPerformanceMonitor();
 }

@@ -1,6 +1,8 @@
 // GameMain: the program's entry after the shell: round-set installs, video, signals, set-up and the main loop.
 #pragma once
 
+#include "foundation/Types.h"
+
 extern int g_argc;
 extern char** g_argv;
 
@@ -8,5 +10,8 @@ extern char** g_argv;
 int GameMain(int argc, char** argv);
 // The command-line text the switch tests read: the arguments after the program's name, joined by blanks.
 void FillCommandLineText(int argc, char** argv);
-// One turn of the main loop: events, then the current game's tick.
+// One turn of the main loop: events, then the current game's tick, then a sleep until its next step is due (at
+// most 20 ms).
 void RunMainLoopTurn();
+// How the loop sleeps; null restores SDL_Delay.
+void SetMainLoopSleep(void (*pSleep)(u32 Milliseconds));

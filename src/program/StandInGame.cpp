@@ -55,7 +55,6 @@ CStandInGame::CStandInGame() : CGameBase(1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 12.0
     // The root window covers the game frame.
     InitWindows(&m_Frame, &m_Font, nullptr);
     if (CScreenWindow* pScreen = GetScreenWindow()) OpenWelcomeWindow(pScreen);
-    m_DisplayFPS = true;
 }
 
 void CStandInGame::BuildFrames()
@@ -80,13 +79,21 @@ void CStandInGame::OnScreenModeChanged()
     BuildFrames();
     m_Font.SetPointSize(16.0f);
     InitWindows(nullptr, &m_Font, nullptr);
-    m_DisplayFPS = true;
 }
 
 void CStandInGame::Update(float Dt)
 {
     RestartUpdateTimers();
-    if (KeyboardState::Instance().ConsumeKeyPress(27)) HalRequestQuit();
+    // Escape backs out of the front window first and quits only when none is open. Only a new press counts: a
+    // held key would otherwise close the window and quit in two updates.
+    if (KeyboardState::Instance().ConsumeKeyPressWithModifiers(27, 0, 0, 0))
+    {
+        CScreenWindow* pScreen = GetScreenWindow();
+        if (pScreen && pScreen->GetFrontChild())
+            pScreen->GetFrontChild()->RequestClose();
+        else
+            HalRequestQuit();
+    }
     const float Span = static_cast<float>(static_cast<int>(m_Frame.GetWidth()) - kMarkerSize);
     m_MarkerX += kMarkerSpeed * Dt;
     if (Span > 0.0f)

@@ -8,8 +8,9 @@
 #include "shell/GameBase.h"
 
 // STAND-IN: the game object belongs to the game, which is not built; this one runs the application base with a
-// background, a moving marker, the frame-rate line (always on) and a welcome window, so the loop, the screen, the
-// input and the window toolkit can be seen and tested. Escape quits.
+// background, a moving marker, the frame-rate line (as the "Display FPS" option says) and a welcome window, so the
+// loop, the screen, the input and the window toolkit can be seen and tested. Escape closes the front window, or
+// quits when none is open.
 class CStandInGame : public CGameBase
 {
 public:

@@ -193,18 +193,22 @@ void OnButtonDown(const SDL_MouseButtonEvent& Event)
             Button = SDL_BUTTON_RIGHT;
         }
     }
+    // The pressed bit outlives a release that follows before the next update, so a quick click is not lost.
     switch (Button)
     {
     case SDL_BUTTON_LEFT:
         CountClick(State.Left, MouseState::kButtonLeft);
-        Mouse.m_Buttons = Mouse.GetButtons() | MouseState::kButtonLeft;
+        Mouse.m_Buttons |= MouseState::kButtonLeft;
+        Mouse.m_PressedButtons |= MouseState::kButtonLeft;
         break;
     case SDL_BUTTON_RIGHT:
         CountClick(State.Right, MouseState::kButtonRight);
         Mouse.m_Buttons |= MouseState::kButtonRight;
+        Mouse.m_PressedButtons |= MouseState::kButtonRight;
         break;
     case SDL_BUTTON_MIDDLE:
         Mouse.m_Buttons |= MouseState::kButtonMiddle;
+        Mouse.m_PressedButtons |= MouseState::kButtonMiddle;
         break;
     case SDL_BUTTON_WHEELUP:
         Mouse.m_Wheel -= 1.0f;

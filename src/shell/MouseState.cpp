@@ -8,6 +8,11 @@
 #include "math/FastMath.h"
 #include "platform/HalEvents.h"
 
+namespace
+{
+void (*g_pSystemCursorHook)(int) = nullptr;
+} // namespace
+
 MouseState& MouseState::Instance()
 {
     static MouseState s_Instance;
@@ -16,7 +21,7 @@ MouseState& MouseState::Instance()
 
 MouseState::MouseState()
 {
-    ApplyHideRule();
+    ApplyCursorRule();
 }
 
 void MouseState::SetPosition(int X, int Y)
@@ -31,6 +36,7 @@ bool MouseState::ConsumeDoubleClick(u32 Mask)
     if ((m_DoubleClicks & Mask) == 0) return false;
     m_DoubleClicks &= ~Mask;
     m_Buttons &= ~Mask;
+    m_PressedButtons &= ~Mask;
     return true;
 }
 
@@ -53,20 +59,26 @@ void MouseState::ReleaseInputGrab()
     HalReleaseInput();
 }
 
-void MouseState::ApplyShowRule()
+void MouseState::SetSystemCursorHook(void (*pHook)(int))
 {
-    if (m_SystemCursor || !m_pCursorSequence)
+    g_pSystemCursorHook = pHook;
+}
+
+void MouseState::SetSystemCursorVisible(int Visible)
+{
+    if (g_pSystemCursorHook)
+        g_pSystemCursorHook(Visible);
+    else if (Visible)
         HalShowSystemCursor();
     else
         HalHideSystemCursor();
 }
 
-void MouseState::ApplyHideRule()
+// Showing or hiding the game cursor, and gaining focus, hide the platform cursor only when there is a game cursor
+// at all: without a sequence the platform cursor is the only pointer there is. Without focus it always shows.
+void MouseState::ApplyCursorRule()
 {
-    if (!m_SystemCursor)
-        HalHideSystemCursor();
-    else
-        HalShowSystemCursor();
+    SetSystemCursorVisible(m_SystemCursor || !m_pCursorSequence);
 }
 
 int MouseState::ShowCursor(int Visible)
@@ -75,10 +87,7 @@ int MouseState::ShowCursor(int Visible)
     if (Visible != Previous)
     {
         m_CursorVisible = Visible;
-        if (Visible)
-            ApplyShowRule();
-        else
-            ApplyHideRule();
+        ApplyCursorRule();
     }
     return Previous;
 }
@@ -87,7 +96,7 @@ int MouseState::ShowGameCursor()
 {
     const int Previous = m_CursorVisible;
     m_CursorVisible = 1;
-    ApplyShowRule();
+    ApplyCursorRule();
     return Previous;
 }
 
@@ -95,21 +104,21 @@ int MouseState::HideGameCursor()
 {
     const int Previous = m_CursorVisible;
     m_CursorVisible = 0;
-    ApplyHideRule();
+    ApplyCursorRule();
     return Previous;
 }
 
 void MouseState::UseSystemCursor()
 {
     m_SystemCursor = 1;
-    ApplyShowRule();
+    ApplyCursorRule();
     ReleaseInputGrab();
 }
 
 void MouseState::UseGameCursor()
 {
     m_SystemCursor = 0;
-    ApplyHideRule();
+    ApplyCursorRule();
 }
 
 CSequence* MouseState::SetCursorSequence(CSequence* pSequence, int Loop, int Reverse)

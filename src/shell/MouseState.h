@@ -12,7 +12,7 @@ class CRect;
 class CSequence;
 
 // The platform cursor is hidden while the game draws its own and shown while the application is inactive or has
-// no cursor sequence. Main thread only.
+// no cursor sequence: with no sequence nothing else would mark the pointer. Main thread only.
 class MouseState
 {
 public:
@@ -44,8 +44,16 @@ public:
     // Stores the position and moves the platform pointer there.
     void SetPosition(int X, int Y);
     u32 GetButtons() const { return m_Buttons; }
-    // True when a button of Mask has a double click; clears the Mask bits of the double clicks and of the held
-    // buttons, so the second press is not also seen as a held button.
+    // The buttons pressed since the last call, held or already released; clears them. A press and its release
+    // can both arrive between two updates (a quick click, a touchpad tap): this keeps the press.
+    u32 TakePressedButtons()
+    {
+        const u32 Pressed = m_PressedButtons;
+        m_PressedButtons = 0;
+        return Pressed;
+    }
+    // True when a button of Mask has a double click; clears the Mask bits of the double clicks, of the held
+    // buttons and of the pressed buttons, so the second press is not also seen as a held or new press.
     bool ConsumeDoubleClick(u32 Mask);
     // The whole wheel steps, truncated towards zero (negative: up); the fraction stays.
     int TakeWheelSteps();
@@ -60,8 +68,11 @@ public:
     int HideGameCursor();
     // The application lost input focus: the platform cursor shows and the grab is released.
     void UseSystemCursor();
-    // The application has input focus: the platform cursor hides (unless forced on).
+    // The application has input focus: the platform cursor hides when the game has a cursor sequence to draw.
     void UseGameCursor();
+    // Receives every change the rules make to the platform cursor (1 shown, 0 hidden) in place of the platform,
+    // for tests; null restores the platform.
+    static void SetSystemCursorHook(void (*pHook)(int Visible));
 
     // Returns the previous sequence. Forward, the animation continues where it was unless that is past the end.
     CSequence* SetCursorSequence(CSequence* pSequence, int Loop, int Reverse);
@@ -79,14 +90,15 @@ public:
     void GetDeflection(CFPoint* pOut, float* pAngle, const CPoint& Centre, int DeadZone, int Range);
 
     // Written directly by the event pump.
-    u32 m_Buttons = 0;      // held: 1 left, 2 right, 4 middle
-    u32 m_DoubleClicks = 0; // the same bits; set by the pump, taken by ConsumeDoubleClick
-    float m_Wheel = 0.0f;   // -1 per step up, +1 per step down
+    u32 m_Buttons = 0;        // held: 1 left, 2 right, 4 middle
+    u32 m_PressedButtons = 0; // the same bits: pressed since taken by TakePressedButtons
+    u32 m_DoubleClicks = 0;   // the same bits; set by the pump, taken by ConsumeDoubleClick
+    float m_Wheel = 0.0f;     // -1 per step up, +1 per step down
 
 private:
     MouseState();
-    void ApplyShowRule();
-    void ApplyHideRule();
+    void ApplyCursorRule();
+    static void SetSystemCursorVisible(int Visible);
 
     CSequence* m_pCursorSequence = nullptr;
     float m_AnimationPosition = 0.0f;

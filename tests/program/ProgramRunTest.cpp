@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,8 +27,9 @@ extern char** environ;
 namespace
 {
 // Starts Argv[0] (searched in PATH) with the extra environment entries; -1 when it cannot be started.
-// DisplayFd, when given, becomes the child's descriptor 3.
-pid_t Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, int DisplayFd = -1)
+// DisplayFd, when given, becomes the child's descriptor 3; Output, when given, takes its standard output and errors.
+pid_t Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, int DisplayFd = -1,
+            const std::string& Output = std::string())
 {
     std::vector<char*> Args, Envp;
     for (const std::string& A : Argv)
@@ -48,6 +50,11 @@ pid_t Start(const std::vector<std::string>& Argv, const std::vector<std::string>
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     if (DisplayFd >= 0) posix_spawn_file_actions_adddup2(&Actions, DisplayFd, 3);
+    if (!Output.empty())
+    {
+        posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+    }
     pid_t Pid = -1;
     const int Result = posix_spawnp(&Pid, Args[0], &Actions, nullptr, Args.data(), Envp.data());
     posix_spawn_file_actions_destroy(&Actions);
@@ -129,12 +136,198 @@ struct SXwd
 class ProgramRun : public TempDirTest
 {
 protected:
+    void TearDown() override
+    {
+        StopGame();
+        StopServer();
+        TempDirTest::TearDown();
+    }
     std::vector<std::string> BaseEnvironment() const
     {
         return {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"), "ALSOFT_DRIVERS=null",
                 "TAVOLIN_ALERT_ANSWER=no"};
     }
+
+    // Starts Xvfb on a free display (it writes the number to descriptor 3); false when it does not start.
+    bool StartServer()
+    {
+        int Pipe[2];
+        if (pipe(Pipe) != 0) return false;
+        m_Server = Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, Pipe[1]);
+        close(Pipe[1]);
+        m_Display.clear();
+        pollfd Wait{Pipe[0], POLLIN, 0};
+        char c = 0;
+        while (m_Server > 0 && poll(&Wait, 1, 10000) > 0 && read(Pipe[0], &c, 1) == 1 && c != '\n')
+            m_Display += c;
+        close(Pipe[0]);
+        if (m_Display.empty()) StopServer();
+        return !m_Display.empty();
+    }
+    void StopServer()
+    {
+        if (m_Server > 0)
+        {
+            kill(m_Server, SIGTERM);
+            WaitForExit(m_Server, 10);
+        }
+        m_Server = -1;
+    }
+    // The game's exit status after a stop signal (-1 when it had to be killed or was not running).
+    int StopGame()
+    {
+        if (m_Game <= 0) return -1;
+        kill(m_Game, SIGTERM);
+        const int Status = WaitForExit(m_Game, 10);
+        m_Game = -1;
+        return Status;
+    }
+
+    // Starts the program in a window on a new virtual display and lets it settle. Empty when it runs; otherwise why
+    // not, with *pSkip set when the machine cannot show it (no server, or the platform failed to open a display
+    // that answers, twice).
+    std::string StartGameInX(bool* pSkip)
+    {
+        *pSkip = false;
+        if (!IsProgramInPath("Xvfb"))
+        {
+            *pSkip = true;
+            return "Xvfb is missing (Debian package xvfb)";
+        }
+        // Under a loaded server the platform layer now and then fails to open a display that answers (it opens it
+        // twice): only that failure, word for word, is worth one more start, on a new server.
+        const std::string kCannotOpen = "SDL_Init() failed: Couldn't open X11 display";
+        for (int Attempt = 0; Attempt < 2; ++Attempt)
+        {
+            if (!StartServer())
+            {
+                *pSkip = true;
+                return "Xvfb did not start";
+            }
+            std::vector<std::string> Env = BaseEnvironment();
+            Env.push_back("DISPLAY=:" + m_Display);
+            Env.push_back("SDL_VIDEODRIVER=x11");
+            m_Game = Start({TAVOLIN_PROGRAM_PATH, "/Windowed"}, Env, -1, PathOf("game-output.txt"));
+            if (m_Game <= 0) return "the program could not be started";
+            int Status = 0;
+            for (int i = 0; i < 50 && waitpid(m_Game, &Status, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (waitpid(m_Game, &Status, WNOHANG) == 0) return std::string();
+            m_Game = -1;
+            StopServer();
+            const int Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+            const std::string Output = ReadFile("game-output.txt");
+            if (Code != 1 || Output.find(kCannotOpen) == std::string::npos)
+                return "the program ended by itself with status " + std::to_string(Code) + ": " + Output;
+        }
+        *pSkip = true;
+        return "twice the program could not open the virtual display: " + kCannotOpen;
+    }
+    // Runs a program against the display and waits for it; its exit status.
+    int RunOnDisplay(std::vector<std::string> Argv)
+    {
+        const pid_t Pid = Start(Argv, {"DISPLAY=:" + m_Display});
+        return Pid > 0 ? WaitForExit(Pid, 20) : -1;
+    }
+    bool TakeScreenshot(SXwd* pImage)
+    {
+        const std::string Shot = PathOf("shot.xwd");
+        return RunOnDisplay({"xwd", "-root", "-silent", "-display", ":" + m_Display, "-out", Shot}) == 0 &&
+               pImage->Read(Shot);
+    }
+    // Takes screenshots until one shows what Shows looks for, for up to Milliseconds; false if none did. Under a
+    // loaded machine the program can take seconds to come up or to redraw.
+    template <typename FShows> bool WaitForScreen(FShows Shows, int Milliseconds)
+    {
+        for (int Waited = 0;; Waited += 250)
+        {
+            SXwd Image;
+            if (TakeScreenshot(&Image) && Image.Width >= 800 && Image.Height >= 600 && Shows(Image)) return true;
+            if (Waited >= Milliseconds) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
+    // The program's exit status once it ended within the time; -1 while it still runs.
+    int ExitStatusWithin(int Milliseconds)
+    {
+        for (int i = 0; i <= Milliseconds / 50; ++i)
+        {
+            int Status = 0;
+            if (waitpid(m_Game, &Status, WNOHANG) == m_Game)
+            {
+                m_Game = -1;
+                return WIFEXITED(Status) ? WEXITSTATUS(Status) : -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+    pid_t m_Server = -1;
+    pid_t m_Game = -1;
+    std::string m_Display;
 };
+
+// Without a window manager the window sits at the top left of the display. The background's colour at a point,
+// within what 5-6-5 pixels lose (up to 8 steps a channel).
+bool IsBackground(const SXwd& Image, unsigned X, unsigned Y)
+{
+    unsigned Red, Green, Blue;
+    Image.Pixel(X, Y, &Red, &Green, &Blue);
+    u8 R, G, B;
+    CStandInGame::GetBackgroundColor(static_cast<int>(X), static_cast<int>(Y), 600, &R, &G, &B);
+    return std::abs(static_cast<int>(Red) - R) <= 9 && std::abs(static_cast<int>(Green) - G) <= 9 &&
+           std::abs(static_cast<int>(Blue) - B) <= 9;
+}
+
+// How many pixels of the X pointer's image under the pointer are not fully transparent (0: the pointer is
+// invisible); -1 when the X libraries cannot be loaded. Loaded at run time, so the build needs no X headers.
+int VisiblePointerPixels(const std::string& Display)
+{
+    struct SCursorImage // XFixesCursorImage's leading fields
+    {
+        short x, y;
+        unsigned short width, height, xhot, yhot;
+        unsigned long cursor_serial;
+        unsigned long* pixels;
+    };
+    void* pX11 = dlopen("libX11.so.6", RTLD_NOW);
+    void* pFixes = dlopen("libXfixes.so.3", RTLD_NOW);
+    int Visible = -1;
+    if (pX11 && pFixes)
+    {
+        auto pOpen = reinterpret_cast<void* (*)(const char*)>(dlsym(pX11, "XOpenDisplay"));
+        auto pClose = reinterpret_cast<int (*)(void*)>(dlsym(pX11, "XCloseDisplay"));
+        auto pFree = reinterpret_cast<int (*)(void*)>(dlsym(pX11, "XFree"));
+        auto pImage = reinterpret_cast<SCursorImage* (*)(void*)>(dlsym(pFixes, "XFixesGetCursorImage"));
+        void* pDisplay = pOpen && pClose && pFree && pImage ? pOpen((":" + Display).c_str()) : nullptr;
+        if (pDisplay)
+        {
+            if (SCursorImage* p = pImage(pDisplay))
+            {
+                Visible = 0;
+                for (int i = 0; i < p->width * p->height; ++i)
+                    Visible += ((p->pixels[i] >> 24) & 0xff) != 0;
+                pFree(p);
+            }
+            pClose(pDisplay);
+        }
+    }
+    if (pFixes) dlclose(pFixes);
+    if (pX11) dlclose(pX11);
+    return Visible;
+}
+
+// The background drawn and the welcome window open in the middle: the program is up and takes input.
+bool ShowsWelcomeWindow(const SXwd& Image)
+{
+    return IsBackground(Image, 40, 300) && !IsBackground(Image, 400, 300);
+}
+
+// The welcome window's Quit button in the 800x600 window, and a point of background beside the welcome window.
+const char* const kQuitX = "435";
+const char* const kQuitY = "343";
+const unsigned kBackgroundX = 100, kBackgroundY = 450;
 } // namespace
 
 TEST_F(ProgramRun, HeadlessItRunsUntilTheStopSignalAndEndsWithStatusZero)
@@ -164,85 +357,32 @@ TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
 
 TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWindow)
 {
-    if (!IsProgramInPath("Xvfb") || !IsProgramInPath("xwd"))
-        GTEST_SKIP() << "Xvfb or xwd is missing (Debian packages xvfb and x11-apps); the window is not checked";
-    // Xvfb picks a free display and writes its number to descriptor 3. Servers of other sessions sharing /tmp can
-    // take the same number from another namespace; the program then cannot reach its display (status 1) and the
-    // run is repeated on a new server.
-    const std::string Shot = PathOf("shot.xwd");
-    int GameStatus = -1, XwdStatus = -1;
-    for (int Attempt = 0; Attempt < 3; ++Attempt)
-    {
-        int Pipe[2];
-        ASSERT_EQ(pipe(Pipe), 0);
-        const pid_t Server =
-            Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, Pipe[1]);
-        close(Pipe[1]);
-        ASSERT_GT(Server, 0);
-        std::string Display;
-        pollfd Wait{Pipe[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&Wait, 1, 10000) > 0 && read(Pipe[0], &c, 1) == 1 && c != '\n')
-            Display += c;
-        close(Pipe[0]);
-        if (Display.empty())
-        {
-            kill(Server, SIGTERM);
-            WaitForExit(Server, 5);
-            GTEST_SKIP() << "Xvfb did not start; the window is not checked";
-        }
-        std::vector<std::string> Env = BaseEnvironment();
-        Env.push_back("DISPLAY=:" + Display);
-        Env.push_back("SDL_VIDEODRIVER=x11");
-        const pid_t Game = Start({TAVOLIN_PROGRAM_PATH, "/Windowed"}, Env);
-        ASSERT_GT(Game, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        int Status = 0;
-        if (waitpid(Game, &Status, WNOHANG) == Game)
-        {
-            GameStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-            kill(Server, SIGTERM);
-            WaitForExit(Server, 10);
-            if (GameStatus == 1) continue;
-            FAIL() << "the program ended by itself with status " << GameStatus;
-        }
-        const pid_t Xwd = Start({"xwd", "-root", "-silent", "-display", ":" + Display, "-out", Shot}, {});
-        XwdStatus = Xwd > 0 ? WaitForExit(Xwd, 20) : -1;
-        kill(Game, SIGTERM);
-        GameStatus = WaitForExit(Game, 10);
-        kill(Server, SIGTERM);
-        WaitForExit(Server, 10);
-        break;
-    }
-    if (GameStatus == 1) GTEST_SKIP() << "the program could not reach the virtual display; the window is not checked";
-    EXPECT_EQ(GameStatus, 0);
-    ASSERT_EQ(XwdStatus, 0);
+    if (!IsProgramInPath("xwd")) GTEST_SKIP() << "xwd is missing (Debian package x11-apps); the window is not checked";
+    bool bSkip = false;
+    const std::string Failure = StartGameInX(&bSkip);
+    if (bSkip) GTEST_SKIP() << Failure << "; the window is not checked";
+    ASSERT_EQ(Failure, "");
+    WaitForScreen(ShowsWelcomeWindow, 20000); // what it shows is checked in detail below
     SXwd Image;
-    ASSERT_TRUE(Image.Read(Shot));
+    const bool bShot = TakeScreenshot(&Image);
+    EXPECT_EQ(StopGame(), 0);
+    ASSERT_TRUE(bShot);
     ASSERT_GE(Image.Width, 800u);
     ASSERT_GE(Image.Height, 600u);
-    // Without a window manager the window sits at the top left; the background shows below the frame-rate line,
-    // away from the marker and beside the welcome window in the middle.
-    auto IsBackground = [&](unsigned X, unsigned Y) {
-        unsigned Red, Green, Blue;
-        Image.Pixel(X, Y, &Red, &Green, &Blue);
-        u8 R, G, B;
-        CStandInGame::GetBackgroundColor(static_cast<int>(X), static_cast<int>(Y), 600, &R, &G, &B);
-        // 5-6-5 pixels lose up to 8 steps a channel.
-        return std::abs(static_cast<int>(Red) - R) <= 9 && std::abs(static_cast<int>(Green) - G) <= 9 &&
-               std::abs(static_cast<int>(Blue) - B) <= 9;
-    };
-    EXPECT_TRUE(IsBackground(400, 60));
-    EXPECT_TRUE(IsBackground(40, 300));
-    EXPECT_TRUE(IsBackground(400, 500));
+    // The background shows away from the marker and beside the welcome window in the middle; the frame-rate line
+    // at the top is off, as the "Display FPS" option is by default.
+    EXPECT_TRUE(IsBackground(Image, 400, 60));
+    EXPECT_TRUE(IsBackground(Image, 40, 300));
+    EXPECT_TRUE(IsBackground(Image, 400, 500));
+    EXPECT_TRUE(IsBackground(Image, 400, 18)) << "the frame-rate line shows";
     // The welcome window: its left edge on the middle row, its top above that, a stone-grey panel and a blue title
     // band from the shared window textures.
     unsigned Left = 40;
-    while (Left < 400 && IsBackground(Left, 300))
+    while (Left < 400 && IsBackground(Image, Left, 300))
         ++Left;
     ASSERT_LT(Left, 400u) << "no window in the middle of the screen";
     unsigned Top = 300;
-    while (Top > 60 && !IsBackground(Left + 5, Top - 1))
+    while (Top > 60 && !IsBackground(Image, Left + 5, Top - 1))
         --Top;
     ASSERT_GT(Top, 60u);
     unsigned Red, Green, Blue;
@@ -253,4 +393,58 @@ TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWin
     EXPECT_TRUE(Red >= 40 && Blue >= Red + 50) << "title band " << Red << " " << Green << " " << Blue;
     Image.Pixel(900, 700, &Red, &Green, &Blue); // outside the window
     EXPECT_LT(Red + Green + Blue, 30u);
+}
+
+// What a new user does first: move the pointer over the window (it must stay visible: the platform's pointer, or
+// the game's drawn in its place) and click Quit with one plain xdotool click, whose press and release arrive
+// together.
+TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnQuitEndsTheProgram)
+{
+    if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
+        GTEST_SKIP() << "xdotool or xwd is missing (Debian packages xdotool and x11-apps); input is not checked";
+    bool bSkip = false;
+    const std::string Failure = StartGameInX(&bSkip);
+    if (bSkip) GTEST_SKIP() << Failure << "; input is not checked";
+    ASSERT_EQ(Failure, "");
+    ASSERT_TRUE(WaitForScreen(ShowsWelcomeWindow, 20000)) << "the welcome window did not show";
+    ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int PointerPixels = VisiblePointerPixels(m_Display);
+    if (PointerPixels == 0)
+    {
+        // The platform pointer is hidden: the game must draw its own there.
+        SXwd Image;
+        ASSERT_TRUE(TakeScreenshot(&Image));
+        int Drawn = 0;
+        for (unsigned y = kBackgroundY; y < kBackgroundY + 8; ++y)
+            for (unsigned x = kBackgroundX; x < kBackgroundX + 8; ++x)
+                Drawn += !IsBackground(Image, x, y);
+        EXPECT_GT(Drawn, 0) << "no pointer over the window: the platform's is hidden and none is drawn";
+    }
+    else if (PointerPixels < 0)
+    {
+        std::printf("libX11 or libXfixes could not be loaded: the platform pointer is not checked\n");
+    }
+    ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", kQuitX, kQuitY, "click", "1"}), 0);
+    EXPECT_EQ(ExitStatusWithin(3000), 0) << "the click on Quit was lost";
+}
+
+// Escape backs out of the welcome window first, and quits once no window is open.
+TEST_F(ProgramRun, InAnXDisplayEscapeClosesTheFrontWindowThenQuits)
+{
+    if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
+        GTEST_SKIP() << "xdotool or xwd is missing (Debian packages xdotool and x11-apps); input is not checked";
+    bool bSkip = false;
+    const std::string Failure = StartGameInX(&bSkip);
+    if (bSkip) GTEST_SKIP() << Failure << "; input is not checked";
+    ASSERT_EQ(Failure, "");
+    ASSERT_TRUE(WaitForScreen(ShowsWelcomeWindow, 20000)) << "the welcome window did not show";
+    // Without a window manager keys go to the window under the pointer.
+    ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
+    ASSERT_EQ(ExitStatusWithin(800), -1) << "Escape quit with the welcome window open";
+    EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return IsBackground(Image, 400, 300); }, 10000))
+        << "the welcome window is still open";
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
+    EXPECT_EQ(ExitStatusWithin(3000), 0);
 }

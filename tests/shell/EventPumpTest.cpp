@@ -43,6 +43,7 @@ protected:
         }
         MouseState& Mouse = MouseState::Instance();
         Mouse.m_Buttons = 0;
+        Mouse.m_PressedButtons = 0;
         Mouse.m_DoubleClicks = 0;
         Mouse.m_Wheel = 0.0f;
         SDL_SetModState(KMOD_NONE);
@@ -331,6 +332,13 @@ TEST_F(EventPumpTest, ButtonsSetAndClearTheirHeldBits)
     PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
     PumpSDLEvents();
     EXPECT_EQ(Mouse.GetButtons(), 0u);
+    // Every press is remembered until taken, released or not; wheel steps are no presses.
+    EXPECT_EQ(Mouse.TakePressedButtons(), 7u);
+    EXPECT_EQ(Mouse.TakePressedButtons(), 0u);
+    Click(SDL_BUTTON_RIGHT);
+    Click(SDL_BUTTON_WHEELDOWN);
+    EXPECT_EQ(Mouse.TakePressedButtons(), static_cast<u32>(MouseState::kButtonRight));
+    Mouse.m_Wheel = 0.0f;
 }
 
 TEST_F(EventPumpTest, ACtrlClickIsARightClickUntilItsRelease)
@@ -452,4 +460,27 @@ TEST_F(EventPumpTest, AQuitEventEndsTheProcessWithStatusZero)
             std::abort(); // not reached
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+int g_PlatformCursorShown = -1;
+} // namespace
+
+// Pointer motion over the window must not leave the user without a pointer when the game draws none.
+TEST_F(EventPumpTest, MotionKeepsThePlatformPointerWhileNoGameCursorIsSet)
+{
+    MouseState::SetSystemCursorHook([](int Visible) { g_PlatformCursorShown = Visible; });
+    MouseState::Instance().SetCursorSequence(nullptr, 1, 0);
+    SDL_Event Event;
+    SDL_memset(&Event, 0, sizeof(Event));
+    Event.type = SDL_MOUSEMOTION;
+    Event.motion.type = SDL_MOUSEMOTION;
+    Event.motion.x = 40;
+    Event.motion.y = 30;
+    ASSERT_EQ(SDL_PushEvent(&Event), 0);
+    PumpSDLEvents();
+    MouseState::SetSystemCursorHook(nullptr);
+    EXPECT_EQ(g_PlatformCursorShown, 1);
+    EXPECT_EQ(MouseState::Instance().GetPosition(), CPoint(40, 30));
 }

@@ -4,6 +4,7 @@
 #include "WindowTreeFixture.h"
 #include "platform/SystemInfo.h"
 #include "shell/Command.h"
+#include "shell/EventPump.h"
 
 namespace
 {
@@ -61,6 +62,23 @@ protected:
     }
     static constexpr int kFlagNoGrowPixels = CJWindow::kFlagNoGrow | CJWindow::kFlagPixels;
 };
+
+u32 g_PumpNow = 1000;
+u32 PumpClock()
+{
+    return g_PumpNow;
+}
+
+void PushLeftButton(Uint8 Type)
+{
+    SDL_Event Event;
+    SDL_memset(&Event, 0, sizeof(Event));
+    Event.type = Type;
+    Event.button.type = Type;
+    Event.button.button = SDL_BUTTON_LEFT;
+    Event.button.state = Type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&Event);
+}
 } // namespace
 
 TEST_F(Buttons, AReleaseClicksOnlyWhileThePointerIsStillOverTheButton)
@@ -335,4 +353,58 @@ TEST_F(Buttons, WithPushedAndHoverImagesOnlySolidPixelsTakeAPress)
     Press(12, 15);
     EXPECT_TRUE(pButton->IsPressed());
     Release(12, 15);
+}
+
+// Buttons are sampled once per update, but a quick click (xdotool's, a touchpad tap) can bring its press and its
+// release before the next update: the event pump's pressed bits keep such a click. Scripts: D and U push a left
+// press or release, P runs the event pump, S runs one update.
+TEST_F(Buttons, AClickWhosePressAndReleaseArriveBetweenUpdatesRunsItsCommandOnce)
+{
+    CNotified* pParent = AddParent();
+    CJButton* pButton = AddButton(pParent, "B", 10, 10);
+    pButton->SetCommand(new (__FILE__, __LINE__) CLogCommand(&m_Log, "command"));
+    SetEventPumpClock(PumpClock);
+    PumpSDLEvents(); // drop anything the platform queued
+    MouseState::Instance().SetPositionFromEvent(15, 15);
+    Step();
+    const struct
+    {
+        const char* Script;
+        size_t Runs;
+    } Cases[] = {
+        {"DUPS", 1},      // press and release in one pump turn
+        {"DPUPS", 1},     // in two pump turns before one update
+        {"DPSUPS", 1},    // an update between them, as before
+        {"DPSUDPSUPS", 2} // released and pressed again between two updates: two clicks
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Script);
+        m_Log.clear();
+        for (const char* p = Case.Script; *p; ++p)
+        {
+            switch (*p)
+            {
+            case 'D':
+                PushLeftButton(SDL_MOUSEBUTTONDOWN);
+                break;
+            case 'U':
+                PushLeftButton(SDL_MOUSEBUTTONUP);
+                break;
+            case 'P':
+                g_PumpNow += 1000; // no double clicks
+                PumpSDLEvents();
+                break;
+            default:
+                Step();
+                break;
+            }
+        }
+        EXPECT_EQ(m_Log.size(), Case.Runs);
+        EXPECT_FALSE(pButton->IsPressed());
+        EXPECT_EQ(MouseState::Instance().GetButtons(), 0u);
+        Step();
+        EXPECT_EQ(m_Log.size(), Case.Runs); // nothing left over for the next update
+    }
+    SetEventPumpClock(nullptr);
 }

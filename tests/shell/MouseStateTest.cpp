@@ -12,6 +12,12 @@
 
 namespace
 {
+int g_PlatformCursor = -1;
+void RecordPlatformCursor(int Visible)
+{
+    g_PlatformCursor = Visible;
+}
+
 class MouseStateTest : public ::testing::Test
 {
 protected:
@@ -19,10 +25,12 @@ protected:
     {
         Mouse().SetCursorSequence(nullptr, 1, 0);
         Mouse().m_Buttons = 0;
+        Mouse().m_PressedButtons = 0;
         Mouse().m_DoubleClicks = 0;
         Mouse().m_Wheel = 0.0f;
         Mouse().SetPositionFromEvent(0, 0);
     }
+    void TearDown() override { MouseState::SetSystemCursorHook(nullptr); }
     static MouseState& Mouse() { return MouseState::Instance(); }
     // Gives the sequence Count (null) frames and the rate.
     static void Shape(CSequence& Sequence, u32 Count, float FramesPerSecond)
@@ -38,11 +46,15 @@ protected:
 TEST_F(MouseStateTest, ADoubleClickIsTakenOnceAndHidesItsHeldButton)
 {
     Mouse().m_Buttons = MouseState::kButtonLeft | MouseState::kButtonMiddle;
+    Mouse().m_PressedButtons = MouseState::kButtonLeft | MouseState::kButtonMiddle;
     Mouse().m_DoubleClicks = MouseState::kButtonLeft;
     EXPECT_FALSE(Mouse().ConsumeDoubleClick(MouseState::kButtonRight));
     EXPECT_TRUE(Mouse().ConsumeDoubleClick(MouseState::kButtonLeft | MouseState::kButtonRight));
     EXPECT_FALSE(Mouse().ConsumeDoubleClick(MouseState::kButtonLeft));
     EXPECT_EQ(Mouse().GetButtons(), static_cast<u32>(MouseState::kButtonMiddle));
+    // The second press is the double click's, not also a new press.
+    EXPECT_EQ(Mouse().TakePressedButtons(), static_cast<u32>(MouseState::kButtonMiddle));
+    EXPECT_EQ(Mouse().TakePressedButtons(), 0u);
 }
 
 TEST_F(MouseStateTest, WheelStepsAreTakenWholeAndTheFractionStays)
@@ -66,9 +78,9 @@ TEST_F(MouseStateTest, PlatformCursorShowsWithoutAGameCursor)
     ASSERT_TRUE(StartHeadlessVideo(true));
     Mouse().UseGameCursor();
     Mouse().HideGameCursor();
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), 0);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), 1); // no cursor sequence: the platform's cursor serves, shown or hidden
     EXPECT_EQ(Mouse().ShowCursor(1), 0);
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), 1); // no cursor sequence: the platform's cursor serves
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), 1);
 
     CSequence Cursor;
     Shape(Cursor, 4, 15.0f);
@@ -82,6 +94,70 @@ TEST_F(MouseStateTest, PlatformCursorShowsWithoutAGameCursor)
     Mouse().UseGameCursor();
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), 0);
     EXPECT_EQ(Mouse().ShowCursor(0), 1);
+    Mouse().SetCursorSequence(nullptr, 1, 0);
+}
+
+// Every way the game shows or hides its cursor, with and without focus and a cursor sequence: the platform cursor
+// hides only where the game has a cursor of its own to draw.
+TEST_F(MouseStateTest, PlatformCursorHidesOnlyForTheGamesOwnCursorWithFocus)
+{
+    MouseState::SetSystemCursorHook(RecordPlatformCursor);
+    CSequence Cursor;
+    Shape(Cursor, 4, 15.0f);
+    enum
+    {
+        kShowGameCursor,
+        kHideGameCursor,
+        kShowCursor1,
+        kShowCursor0,
+        kPointerMoved, // what the event pump does on every motion while the window has focus
+    };
+    const struct
+    {
+        int Rule;
+        bool Focus;
+        bool Sequence;
+        int Platform;
+    } Cases[] = {
+        {kShowGameCursor, true, false, 1}, {kHideGameCursor, true, false, 1},  {kShowCursor1, true, false, 1},
+        {kShowCursor0, true, false, 1},    {kPointerMoved, true, false, 1},    {kShowGameCursor, true, true, 0},
+        {kHideGameCursor, true, true, 0},  {kShowCursor1, true, true, 0},      {kShowCursor0, true, true, 0},
+        {kPointerMoved, true, true, 0},    {kShowGameCursor, false, false, 1}, {kHideGameCursor, false, false, 1},
+        {kShowGameCursor, false, true, 1}, {kHideGameCursor, false, true, 1},  {kShowCursor0, false, true, 1},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << "rule " << Case.Rule << " focus " << Case.Focus << " sequence " << Case.Sequence);
+        Mouse().SetCursorSequence(Case.Sequence ? &Cursor : nullptr, 1, 0);
+        if (Case.Focus)
+            Mouse().UseGameCursor();
+        else
+            Mouse().UseSystemCursor();
+        // ShowCursor acts only on a change: start from the other state.
+        Mouse().ShowCursor(Case.Rule == kShowCursor1 ? 0 : 1);
+        g_PlatformCursor = -1;
+        switch (Case.Rule)
+        {
+        case kShowGameCursor:
+            Mouse().ShowGameCursor();
+            break;
+        case kHideGameCursor:
+            Mouse().HideGameCursor();
+            break;
+        case kShowCursor1:
+            Mouse().ShowCursor(1);
+            break;
+        case kShowCursor0:
+            Mouse().ShowCursor(0);
+            break;
+        default:
+            Mouse().UseGameCursor();
+            break;
+        }
+        EXPECT_EQ(g_PlatformCursor, Case.Platform);
+    }
+    Mouse().ShowCursor(0);
     Mouse().SetCursorSequence(nullptr, 1, 0);
 }
 

@@ -202,6 +202,7 @@ protected:
         m_Frame.Create(200, 150, 16);
         MouseState::Instance().SetPositionFromEvent(0, 0);
         MouseState::Instance().m_Buttons = 0;
+        MouseState::Instance().m_PressedButtons = 0;
         MouseState::Instance().m_DoubleClicks = 0;
         MouseState::Instance().m_Wheel = 0.0f;
         SDL_SetModState(KMOD_NONE);

@@ -38,6 +38,7 @@ CScreenWindow::CScreenWindow(CFrameInterface* pFrame, CFont* pDefaultFont) : CJW
 {
     if (!s_pInstance) s_pInstance = this;
     m_PreviousCursorVisible = MouseState::Instance().ShowGameCursor();
+    MouseState::Instance().TakePressedButtons(); // presses from before the tree existed are not its clicks
     if (pDefaultFont) SetDefaultFont(pDefaultFont);
     m_HasFocus = true;
     KeyboardState::Instance().Reset(false);
@@ -73,6 +74,7 @@ void CScreenWindow::EnableInput()
     if (m_InputEnabled) return;
     m_InputEnabled = 1;
     MouseState::Instance().ShowGameCursor();
+    MouseState::Instance().TakePressedButtons(); // presses while input was off are not clicks
     KeyboardState::Instance().Reset(false);
     KeyboardState::Instance().ClearTypedQueue(false);
 }
@@ -133,26 +135,54 @@ void CScreenWindow::Update(float Seconds)
     for (int n = 0; n < kNumButtons; ++n)
     {
         const u32 Bit = 1u << n;
+        const u32 Held = Mouse.m_Buttons & Bit, Latched = Mouse.m_PressedButtons & Bit;
         if (!Mouse.ConsumeDoubleClick(Bit)) continue;
         int PassOn = 0;
         if (OnMouseDoubleClick(n, P, &PassOn) && PassOn == 0)
+        {
             B &= ~Bit;
+        }
         else
-            Mouse.m_Buttons |= Bit;
+        {
+            // Not taken: the second press goes on as a plain one.
+            Mouse.m_Buttons |= Held;
+            Mouse.m_PressedButtons |= Latched;
+        }
     }
+    const u32 Pressed = Mouse.TakePressedButtons();
+    auto Down = [&](int n) {
+        ButtonRecord& R = m_Buttons[n];
+        SetFocusFramesVisible(0);
+        m_CurrentButton = n;
+        R.pRepeatWindow = nullptr;
+        R.Repeating = 0;
+        OnMouseDown(n, P);
+        RefreshCursor();
+    };
+    auto Up = [&](int n) {
+        m_CurrentButton = n;
+        OnMouseUp(n, P);
+        RefreshCursor();
+        m_Buttons[n].pRepeatWindow = nullptr;
+    };
     for (int n = 0; n < kNumButtons; ++n)
     {
         const u32 Bit = 1u << n;
         ButtonRecord& R = m_Buttons[n];
-        const bool bNow = (B & Bit) != 0, bBefore = (s_PreviousButtons & Bit) != 0;
-        if (bNow && !bBefore)
+        const bool bNow = (B & Bit) != 0, bPressed = (Pressed & Bit) != 0;
+        bool bBefore = (s_PreviousButtons & Bit) != 0;
+        // Held buttons are sampled once per update; the pressed bit tells of presses in between. A press since the
+        // last update while the button was already down means it was released and pressed again: that press ends
+        // first. A press already released is delivered as a whole click.
+        if (bBefore && (bPressed || !bNow))
         {
-            SetFocusFramesVisible(0);
-            m_CurrentButton = n;
-            R.pRepeatWindow = nullptr;
-            R.Repeating = 0;
-            OnMouseDown(n, P);
-            RefreshCursor();
+            Up(n);
+            bBefore = false;
+        }
+        if (!bBefore && (bNow || bPressed))
+        {
+            Down(n);
+            if (!bNow) Up(n);
         }
         else if (bNow && bBefore)
         {
@@ -163,13 +193,6 @@ void CScreenWindow::Update(float Seconds)
                 R.Repeating = 1;
                 R.NextTime = Now + R.Interval;
             }
-        }
-        else if (!bNow && bBefore)
-        {
-            m_CurrentButton = n;
-            OnMouseUp(n, P);
-            RefreshCursor();
-            R.pRepeatWindow = nullptr;
         }
     }
     s_PreviousButtons = B;
