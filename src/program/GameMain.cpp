@@ -5,8 +5,9 @@
 #include "files/HalFolders.h"
 #include "foundation/JString.h"
 #include "foundation/PerformanceMonitor.h"
+#include "game/Tavolin.h"
+#include "program/ProgramVideo.h"
 #include "program/RoundSetInstall.h"
-#include "program/StandInGame.h"
 #include "shell/CommandLine.h"
 #include "shell/EventPump.h"
 #include "shell/GameBase.h"
@@ -80,7 +81,7 @@ int GameMain(int argc, char** argv)
 
     HalChangeToApplicationFolder();
     SuspendFileOpenCallback();
-    SetupGame();
+    SetupGame(ApplyProgramVideoSettings);
     ResumeFileOpenCallback();
     for (;;)
         RunMainLoopTurn();

@@ -1,5 +1,6 @@
-// Runs the built program end to end: headless with a stop signal, and in a virtual X display with a screenshot.
-#include "program/StandInGame.h"
+// Runs the built program end to end: the start-up smoke test, headless with a stop signal, and in a virtual X display
+// with a screenshot.
+#include "game/Playfield.h"
 
 #include "support/TempDir.h"
 
@@ -137,6 +138,17 @@ protected:
 };
 } // namespace
 
+TEST_F(ProgramRun, WithExitItEndsWithStatusZeroRightAfterTheStartUpFindsEveryAsset)
+{
+    std::vector<std::string> Env = BaseEnvironment();
+    Env.push_back("SDL_VIDEODRIVER=dummy");
+    const pid_t Pid = Start({TAVOLIN_PROGRAM_PATH, "/exit"}, Env);
+    ASSERT_GT(Pid, 0);
+    EXPECT_EQ(WaitForExit(Pid, 60), 0);
+    // The start-up wrote the install path into the registry emulation under the user data folder.
+    EXPECT_EQ(access(PathOf("home/.local/share/Tavolin/Registry").c_str(), F_OK), 0);
+}
+
 TEST_F(ProgramRun, HeadlessItRunsUntilTheStopSignalAndEndsWithStatusZero)
 {
     std::vector<std::string> Env = BaseEnvironment();
@@ -162,7 +174,7 @@ TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
     EXPECT_EQ(WaitForExit(Pid, 10), 42);
 }
 
-TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWindow)
+TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsOverTheBackdropWithTheMessagePanel)
 {
     if (!IsProgramInPath("Xvfb") || !IsProgramInPath("xwd"))
         GTEST_SKIP() << "Xvfb or xwd is missing (Debian packages xvfb and x11-apps); the window is not checked";
@@ -221,13 +233,13 @@ TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWin
     ASSERT_TRUE(Image.Read(Shot));
     ASSERT_GE(Image.Width, 800u);
     ASSERT_GE(Image.Height, 600u);
-    // Without a window manager the window sits at the top left; the background shows below the frame-rate line,
-    // away from the marker and beside the welcome window in the middle.
+    // Without a window manager the window sits at the top left; the backdrop shows around the main menu in the
+    // middle.
     auto IsBackground = [&](unsigned X, unsigned Y) {
         unsigned Red, Green, Blue;
         Image.Pixel(X, Y, &Red, &Green, &Blue);
         u8 R, G, B;
-        CStandInGame::GetBackgroundColor(static_cast<int>(X), static_cast<int>(Y), 600, &R, &G, &B);
+        CPlayfield::GetPlainBackgroundColor(static_cast<int>(X), static_cast<int>(Y), 600, &R, &G, &B);
         // 5-6-5 pixels lose up to 8 steps a channel.
         return std::abs(static_cast<int>(Red) - R) <= 9 && std::abs(static_cast<int>(Green) - G) <= 9 &&
                std::abs(static_cast<int>(Blue) - B) <= 9;
@@ -235,7 +247,7 @@ TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWin
     EXPECT_TRUE(IsBackground(400, 60));
     EXPECT_TRUE(IsBackground(40, 300));
     EXPECT_TRUE(IsBackground(400, 500));
-    // The welcome window: its left edge on the middle row, its top above that, a stone-grey panel and a blue title
+    // The main menu: its left edge on the middle row, its top above that, a stone-grey panel and a blue title
     // band from the shared window textures.
     unsigned Left = 40;
     while (Left < 400 && IsBackground(Left, 300))
@@ -253,4 +265,10 @@ TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWin
     EXPECT_TRUE(Red >= 40 && Blue >= Red + 50) << "title band " << Red << " " << Green << " " << Blue;
     Image.Pixel(900, 700, &Red, &Green, &Blue); // outside the window
     EXPECT_LT(Red + Green + Blue, 30u);
+    // The message panel beside the play area shows the start-up message: some of its pixels are not backdrop.
+    int TextPixels = 0;
+    for (unsigned Y = 380; Y < 560; ++Y)
+        for (unsigned X = 640; X < 788; ++X)
+            TextPixels += !IsBackground(X, Y);
+    EXPECT_GT(TextPixels, 20) << "no text in the message panel";
 }
