@@ -247,8 +247,7 @@ TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsOverTheBackdropWithTheMessagePane
     EXPECT_TRUE(IsBackground(400, 60));
     EXPECT_TRUE(IsBackground(40, 300));
     EXPECT_TRUE(IsBackground(400, 500));
-    // The main menu: its left edge on the middle row, its top above that, a stone-grey panel and a blue title
-    // band from the shared window textures.
+    // The main menu: its left edge on the middle row and its top above that.
     unsigned Left = 40;
     while (Left < 400 && IsBackground(Left, 300))
         ++Left;
@@ -257,12 +256,13 @@ TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsOverTheBackdropWithTheMessagePane
     while (Top > 60 && !IsBackground(Left + 5, Top - 1))
         --Top;
     ASSERT_GT(Top, 60u);
+    // The "Tavolin" skin's panel is a dark navy, darker than the backdrop behind it.
     unsigned Red, Green, Blue;
-    Image.Pixel(Left + 5, 300, &Red, &Green, &Blue);
-    EXPECT_TRUE(Red >= 100 && Red <= 180 && Green >= 100 && Green <= 180 && Blue >= 90 && Blue <= Red)
+    Image.Pixel(Left + 20, 300, &Red, &Green, &Blue);
+    u8 R, G, B;
+    CPlayfield::GetPlainBackgroundColor(static_cast<int>(Left + 20), 300, 600, &R, &G, &B);
+    EXPECT_LT(Red + Green + Blue + 60, static_cast<unsigned>(R + G + B))
         << "panel " << Red << " " << Green << " " << Blue;
-    Image.Pixel(Left + 5, Top + 6, &Red, &Green, &Blue);
-    EXPECT_TRUE(Red >= 40 && Blue >= Red + 50) << "title band " << Red << " " << Green << " " << Blue;
     Image.Pixel(900, 700, &Red, &Green, &Blue); // outside the window
     EXPECT_LT(Red + Green + Blue, 30u);
     // The message panel beside the play area shows the start-up message: some of its pixels are not backdrop.
