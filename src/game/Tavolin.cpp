@@ -672,6 +672,14 @@ void CTavolin::PlayNextMainMenuPattern(const char* Filter)
 
 void CTavolin::DrawLoadingFeedback()
 {
+    // Reading the options object is itself an object read, which calls this again.
+    static bool s_bDrawing = false;
+    if (s_bDrawing) return;
+    struct SGuard
+    {
+        SGuard() { s_bDrawing = true; }
+        ~SGuard() { s_bDrawing = false; }
+    } Guard;
     const u32 Now = GetGameMilliseconds();
     if (Now - g_LastFeedbackTime <= 50) return;
     if (!IsScreenFrameCreated())
