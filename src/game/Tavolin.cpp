@@ -114,6 +114,7 @@ void ClearScreenToBlack()
     pScreen->LockSurface();
     pScreen->Fill(CColor(0, 0, 0, 255));
     pScreen->UnlockSurface();
+    AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
     pScreen->UpdateScreen();
 }
 } // namespace
@@ -689,7 +690,7 @@ void CTavolin::DrawLoadingFeedback()
     }
     CLoadingFeedbackDisplayOptions* pOptions = nullptr;
     CSequence* pSequence = nullptr;
-    if (ReadLoadingFeedbackOptions(&pOptions) && pOptions->m_Sequence > 0 &&
+    if (ReadLoadingFeedbackOptions(&pOptions) && pOptions->m_Sequence >= 0 &&
         static_cast<unsigned>(pOptions->m_Sequence) < g_SequenceList.GetNumItems())
         pSequence = g_SequenceList.GetItem(pOptions->m_Sequence);
     if (!pSequence || pSequence->GetTotalFrames() == 0)
@@ -712,6 +713,8 @@ void CTavolin::DrawLoadingFeedback()
         pScreen->LockSurface();
         pScreen->BlitClipped(pFrame, pOptions->m_X, pOptions->m_Y, &GetBlitNormal());
         pScreen->UnlockSurface();
+        AddDirtyRect(CRect(pOptions->m_X, pOptions->m_Y, pOptions->m_X + static_cast<int>(pFrame->GetWidth()),
+                           pOptions->m_Y + static_cast<int>(pFrame->GetHeight())));
         pScreen->UpdateScreen();
     }
     g_LastFeedbackTime = Now;
