@@ -152,6 +152,13 @@ int TranslateSDLKey(const SDL_KeyboardEvent& Event)
     return Event.keysym.unicode;
 }
 
+SDLKey HalGetKeyOfScanCode(int ScanCode)
+{
+    for (const KeyNameRow& Row : kKeyNames)
+        if (Row.ScanCode == ScanCode) return Row.Key;
+    return SDLK_UNKNOWN;
+}
+
 const char* HalGetKeyName(int ScanCode)
 {
     for (const KeyNameRow& Row : kKeyNames)

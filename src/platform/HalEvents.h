@@ -10,6 +10,8 @@
 int TranslateSDLKey(const SDL_KeyboardEvent& Event);
 // The display name of a key given by PC scan code (set 1, extended keys plus 256); null for other codes.
 const char* HalGetKeyName(int ScanCode);
+// The platform key at the place of a PC scan code (set 1, extended keys plus 256); SDLK_UNKNOWN for other codes.
+SDLKey HalGetKeyOfScanCode(int ScanCode);
 // The display name of an engine key code (the platform key that produces it); null when no key does.
 const char* HalGetEngineKeyName(unsigned Key);
 

@@ -5,8 +5,9 @@
 #include "files/HalFolders.h"
 #include "foundation/JString.h"
 #include "foundation/PerformanceMonitor.h"
+#include "game/Tavolin.h"
+#include "program/ProgramVideo.h"
 #include "program/RoundSetInstall.h"
-#include "program/StandInGame.h"
 #include "shell/CommandLine.h"
 #include "shell/EventPump.h"
 #include "shell/FrameRateCounter.h"
@@ -98,7 +99,7 @@ int GameMain(int argc, char** argv)
 
     HalChangeToApplicationFolder();
     SuspendFileOpenCallback();
-    SetupGame();
+    SetupGame(ApplyProgramVideoSettings);
     ResumeFileOpenCallback();
     for (;;)
         RunMainLoopTurn();

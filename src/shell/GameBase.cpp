@@ -309,6 +309,18 @@ CScreenWindow* CGameBase::CreateScreenWindow(CFrameInterface* pFrame, CFont* pFo
     return JNEW CScreenWindow(pFrame, pFont);
 }
 
+void CGameBase::AddWindow(CJWindow* pWindow, bool bCentred)
+{
+    if (!pWindow) return;
+    if (!m_pScreenWindow)
+    {
+        delete pWindow;
+        return;
+    }
+    m_pScreenWindow->AddChild(pWindow, bCentred ? 6 : 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    m_pScreenWindow->ActivateChild(pWindow);
+}
+
 bool CGameBase::AreWindowsOpen(int Mode)
 {
     if (!m_pScreenWindow) return false;

@@ -1,5 +1,5 @@
 // Runs the built program end to end: headless with a stop signal, and in a virtual X display with a screenshot.
-#include "program/StandInGame.h"
+#include "game/Playfield.h"
 
 #include "support/TempDir.h"
 
@@ -275,7 +275,7 @@ bool IsBackground(const SXwd& Image, unsigned X, unsigned Y)
     unsigned Red, Green, Blue;
     Image.Pixel(X, Y, &Red, &Green, &Blue);
     u8 R, G, B;
-    CStandInGame::GetBackgroundColor(static_cast<int>(X), static_cast<int>(Y), 600, &R, &G, &B);
+    CPlayfield::GetPlainBackgroundColor(static_cast<int>(X), static_cast<int>(Y), 600, &R, &G, &B);
     return std::abs(static_cast<int>(Red) - R) <= 9 && std::abs(static_cast<int>(Green) - G) <= 9 &&
            std::abs(static_cast<int>(Blue) - B) <= 9;
 }
@@ -318,13 +318,13 @@ int VisiblePointerPixels(const std::string& Display)
     return Visible;
 }
 
-// The background drawn and the welcome window open in the middle: the program is up and takes input.
-bool ShowsWelcomeWindow(const SXwd& Image)
+// The background drawn and the main menu open in the middle: the program is up and takes input.
+bool ShowsMainMenu(const SXwd& Image)
 {
     return IsBackground(Image, 40, 300) && !IsBackground(Image, 400, 300);
 }
 
-// The welcome window's Quit button in the 800x600 window, and a point of background beside the welcome window.
+// The main menu's Quit button in the 800x600 window, and a point of background beside the main menu.
 const char* const kQuitX = "435";
 const char* const kQuitY = "343";
 const unsigned kBackgroundX = 100, kBackgroundY = 450;
@@ -355,28 +355,29 @@ TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
     EXPECT_EQ(WaitForExit(Pid, 10), 42);
 }
 
-TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWindow)
+TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsOverTheBackdropWithTheMessagePanel)
 {
     if (!IsProgramInPath("xwd")) GTEST_SKIP() << "xwd is missing (Debian package x11-apps); the window is not checked";
     bool bSkip = false;
     const std::string Failure = StartGameInX(&bSkip);
     if (bSkip) GTEST_SKIP() << Failure << "; the window is not checked";
     ASSERT_EQ(Failure, "");
-    WaitForScreen(ShowsWelcomeWindow, 20000); // what it shows is checked in detail below
+    // The packaged start-up loads every asset first; what it shows is checked in detail below, while the start-up
+    // message is still in the message panel.
+    WaitForScreen(ShowsMainMenu, 30000);
     SXwd Image;
     const bool bShot = TakeScreenshot(&Image);
     EXPECT_EQ(StopGame(), 0);
     ASSERT_TRUE(bShot);
     ASSERT_GE(Image.Width, 800u);
     ASSERT_GE(Image.Height, 600u);
-    // The background shows away from the marker and beside the welcome window in the middle; the frame-rate line
-    // at the top is off, as the "Display FPS" option is by default.
+    // The backdrop shows around the main menu in the middle; the frame-rate line at the top is off, as the
+    // "Display FPS" option is by default.
     EXPECT_TRUE(IsBackground(Image, 400, 60));
     EXPECT_TRUE(IsBackground(Image, 40, 300));
     EXPECT_TRUE(IsBackground(Image, 400, 500));
     EXPECT_TRUE(IsBackground(Image, 400, 18)) << "the frame-rate line shows";
-    // The welcome window: its left edge on the middle row, its top above that, a stone-grey panel and a blue title
-    // band from the shared window textures.
+    // The main menu: its left edge on the middle row and its top above that.
     unsigned Left = 40;
     while (Left < 400 && IsBackground(Image, Left, 300))
         ++Left;
@@ -385,14 +386,21 @@ TEST_F(ProgramRun, InAnXDisplayTheWindowShowsTheBackgroundAndTheThemedWelcomeWin
     while (Top > 60 && !IsBackground(Image, Left + 5, Top - 1))
         --Top;
     ASSERT_GT(Top, 60u);
+    // The "Tavolin" skin's panel is a dark navy, darker than the backdrop behind it.
     unsigned Red, Green, Blue;
-    Image.Pixel(Left + 5, 300, &Red, &Green, &Blue);
-    EXPECT_TRUE(Red >= 100 && Red <= 180 && Green >= 100 && Green <= 180 && Blue >= 90 && Blue <= Red)
+    Image.Pixel(Left + 20, 300, &Red, &Green, &Blue);
+    u8 R, G, B;
+    CPlayfield::GetPlainBackgroundColor(static_cast<int>(Left + 20), 300, 600, &R, &G, &B);
+    EXPECT_LT(Red + Green + Blue + 60, static_cast<unsigned>(R + G + B))
         << "panel " << Red << " " << Green << " " << Blue;
-    Image.Pixel(Left + 5, Top + 6, &Red, &Green, &Blue);
-    EXPECT_TRUE(Red >= 40 && Blue >= Red + 50) << "title band " << Red << " " << Green << " " << Blue;
     Image.Pixel(900, 700, &Red, &Green, &Blue); // outside the window
     EXPECT_LT(Red + Green + Blue, 30u);
+    // The message panel beside the play area shows the start-up message: some of its pixels are not backdrop.
+    int TextPixels = 0;
+    for (unsigned Y = 380; Y < 560; ++Y)
+        for (unsigned X = 640; X < 788; ++X)
+            TextPixels += !IsBackground(Image, X, Y);
+    EXPECT_GT(TextPixels, 20) << "no text in the message panel";
 }
 
 // What a new user does first: move the pointer over the window (it must stay visible: the platform's pointer, or
@@ -406,7 +414,7 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnQuitEndsTheProgram
     const std::string Failure = StartGameInX(&bSkip);
     if (bSkip) GTEST_SKIP() << Failure << "; input is not checked";
     ASSERT_EQ(Failure, "");
-    ASSERT_TRUE(WaitForScreen(ShowsWelcomeWindow, 20000)) << "the welcome window did not show";
+    ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 30000)) << "the main menu did not show";
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const int PointerPixels = VisiblePointerPixels(m_Display);
@@ -429,7 +437,7 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnQuitEndsTheProgram
     EXPECT_EQ(ExitStatusWithin(3000), 0) << "the click on Quit was lost";
 }
 
-// Escape backs out of the welcome window first, and quits once no window is open.
+// Escape backs out of the main menu first, and quits once no window is open.
 TEST_F(ProgramRun, InAnXDisplayEscapeClosesTheFrontWindowThenQuits)
 {
     if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
@@ -438,13 +446,13 @@ TEST_F(ProgramRun, InAnXDisplayEscapeClosesTheFrontWindowThenQuits)
     const std::string Failure = StartGameInX(&bSkip);
     if (bSkip) GTEST_SKIP() << Failure << "; input is not checked";
     ASSERT_EQ(Failure, "");
-    ASSERT_TRUE(WaitForScreen(ShowsWelcomeWindow, 20000)) << "the welcome window did not show";
+    ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 30000)) << "the main menu did not show";
     // Without a window manager keys go to the window under the pointer.
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
     ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
-    ASSERT_EQ(ExitStatusWithin(800), -1) << "Escape quit with the welcome window open";
+    ASSERT_EQ(ExitStatusWithin(800), -1) << "Escape quit with the main menu open";
     EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return IsBackground(Image, 400, 300); }, 10000))
-        << "the welcome window is still open";
+        << "the main menu is still open";
     ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
     EXPECT_EQ(ExitStatusWithin(3000), 0);
 }

@@ -1,14 +1,14 @@
-// The welcome window and the painted window textures of the stand-in program.
-#include "program/WelcomeWindow.h"
+// The stand-in main menu and the painted window textures.
+#include "frontend/TavolinMainMenu.h"
 
 #include "foundation/Debug.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
+#include "game/Tavolin.h"
 #include "platform/HalSystem.h"
 #include "shell/Command.h"
 #include "shell/windows/JButton.h"
-#include "shell/windows/JFrameWindow.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JStatic.h"
 
@@ -16,10 +16,36 @@
 
 namespace
 {
+CTavolinMainMenu* g_pOpenMainMenu = nullptr;
+
 class CQuitCommand : public CCommand
 {
 public:
     void Execute() override { HalRequestQuit(); }
+};
+
+// Runs after the menu's click has returned: starting a game closes the menu.
+class CStartGameCommand : public CCommand
+{
+public:
+    void Execute() override
+    {
+        if (g_pGame) g_pGame->StartNewGame(1, 0);
+    }
+};
+
+class CPlayCommand : public CCommand
+{
+public:
+    explicit CPlayCommand(CJWindow* pMenu) : m_pMenu(pMenu) {}
+    void Execute() override
+    {
+        m_pMenu->RequestClose();
+        if (CGameBase* pGame = GetCurrentGame()) pGame->PostCommand(JNEW CStartGameCommand);
+    }
+
+private:
+    CJWindow* m_pMenu;
 };
 
 // A warm stone grey with a fine, fixed grain; the sides are powers of two so that it tiles.
@@ -59,36 +85,48 @@ CFrame* PaintBand(const CColor& Top, const CColor& Bottom)
 
 void PaintWindowTextures(CFrameList* pList)
 {
-    pList->AddItem(PaintStone(), "Window Texture");
-    pList->AddItem(PaintBand(CColor(70, 110, 170, 255), CColor(25, 50, 105, 255)), "Window Title Tile");
-    pList->AddItem(PaintBand(CColor(120, 120, 125, 255), CColor(80, 80, 85, 255)), "Inactive Window Title Tile");
+    if (pList->Find("Window Texture", -1) < 0) pList->AddItem(PaintStone(), "Window Texture");
+    if (pList->Find("Window Title Tile", -1) < 0)
+        pList->AddItem(PaintBand(CColor(70, 110, 170, 255), CColor(25, 50, 105, 255)), "Window Title Tile");
+    if (pList->Find("Inactive Window Title Tile", -1) < 0)
+        pList->AddItem(PaintBand(CColor(120, 120, 125, 255), CColor(80, 80, 85, 255)), "Inactive Window Title Tile");
 }
 
-CJFrameWindow* OpenWelcomeWindow(CScreenWindow* pScreen)
+CTavolinMainMenu::CTavolinMainMenu() : CJFrameWindow(nullptr, CJString("Tavolin"))
 {
-    CJFrameWindow* pWindow = JNEW CJFrameWindow(nullptr, CJString("Tavolin"));
-    CJStatic* pText = JNEW CJStatic(pWindow, "Welcome! The game itself is still on its way.\n"
-                                             "Play shows the scene behind this window; Quit ends the program.");
-    pWindow->AddChild(pText, 1, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    g_pOpenMainMenu = this;
+    CJStatic* pText = JNEW CJStatic(this, "Welcome to Tavolin!\n"
+                                          "Play starts a game; Quit ends the program.");
+    AddChild(pText, 1, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
 
-    CJButton* pPlay = JNEW CJButton(pWindow, "Play", nullptr);
-    CJButton* pQuit = JNEW CJButton(pWindow, "Quit", nullptr);
-    pPlay->SetCommand(JNEW CObjectFunctionCommand<CJWindow>(pWindow, &CJWindow::RequestClose));
+    CJButton* pPlay = JNEW CJButton(this, "Play", nullptr);
+    CJButton* pQuit = JNEW CJButton(this, "Quit", nullptr);
+    pPlay->SetCommand(JNEW CPlayCommand(this));
     pQuit->SetCommand(JNEW CQuitCommand);
     pPlay->SetShortcutKey(13);
     // One width for both, side by side and centred under the text.
-    const int Width = std::max(pPlay->GetWidth(), pQuit->GetWidth()) + 4 * pWindow->GetSpacingUnit();
+    const int Width = std::max(pPlay->GetWidth(), pQuit->GetWidth()) + 4 * GetSpacingUnit();
     pPlay->SetWidth(Width);
     pQuit->SetWidth(Width);
-    pWindow->AddChild(pPlay, 7, pText, CJWindow::kDefault, 3, 0);
-    pWindow->AddChild(pQuit, 13, pPlay, 3, CJWindow::kDefault, 0);
+    AddChild(pPlay, 7, pText, CJWindow::kDefault, 3, 0);
+    AddChild(pQuit, 13, pPlay, 3, CJWindow::kDefault, 0);
     const int Gap = pQuit->GetRect().left - pPlay->GetRect().right;
-    const int Left = (pWindow->GetWidth() - (2 * Width + Gap)) / 2;
+    const int Left = (GetWidth() - (2 * Width + Gap)) / 2;
     pPlay->SetX(Left);
     pQuit->SetX(Left + Width + Gap);
-    pWindow->AddCloseButton();
+}
 
-    pScreen->AddChild(pWindow, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
-    pScreen->ActivateChild(pWindow);
-    return pWindow;
+CTavolinMainMenu::~CTavolinMainMenu()
+{
+    if (g_pOpenMainMenu == this) g_pOpenMainMenu = nullptr;
+}
+
+CTavolinMainMenu* CTavolinMainMenu::GetOpen()
+{
+    return g_pOpenMainMenu;
+}
+
+void CloseMainMenu()
+{
+    if (g_pOpenMainMenu) g_pOpenMainMenu->RequestClose();
 }

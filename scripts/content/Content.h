@@ -1,0 +1,54 @@
+// The content tool's generators and the helpers that write engine assets: each generator draws or synthesises its
+// assets and writes them below the data root, which the tool sets to its output folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CContentCanvas;
+class CObject;
+
+// The faces the pictures letter with (fonts-dejavu-core): the bold face of the title, the book face of other text.
+struct SContentFaces
+{
+    std::string Bold;
+    std::string Book;
+};
+
+// Build options of a frame of the frame list (its object file "<name>.txt" beside the image).
+struct SFrameOptions
+{
+    bool bRunLength = true;   // translucency needs it; textures that wrap and pictures drawn opaque do without
+    bool bRLEAllCopy = false; // skin corner masks: every pixel its own copy, so the texture shows through
+    bool bCropColour0 = true;
+    bool bCentreHotSpot = false;
+    bool bDither = true;
+};
+
+// Build options of a sequence (its "Properties.txt").
+struct SSequenceOptions
+{
+    float FramesPerSecond = 15.f;
+    bool bCentreHotSpot = true;
+    bool bRunLength = true;
+    bool b8BitAlpha = true;
+    bool bCropColour0 = true;
+    bool bDither = true;
+};
+
+// Writes Path + ".TGA" and the stand-alone frame's object file Path + ".txt". False (reported) on failure.
+bool WriteFrame(const std::string& Path, const CContentCanvas& Picture, const SFrameOptions& Options);
+// Writes Folder/-Name/ with one numbered TGA per picture and the "Properties.txt" of the sequence.
+bool WriteSequence(const std::string& Folder, const std::string& Name, const std::vector<const CContentCanvas*>& Frames,
+                   const SSequenceOptions& Options);
+// Saves an object in the engine's text form below the data root. False (reported) on failure.
+bool WriteObject(CObject* pObject, const std::string& Path);
+
+// The generators, in the order the tool runs them (the skin theme names frames and fonts written before it).
+bool MakeMusic();
+bool MakeJingles();
+bool MakeSplash(const SContentFaces& Faces);
+bool MakeSpinner();
+bool MakeCursors();
+bool MakeFonts();
+bool MakeSkin();

@@ -1,0 +1,35 @@
+// The stand-in user-interface layout and on-screen message.
+#include "frontend/UILayout.h"
+
+#include "properties/PropertyTypes.h"
+
+IMPLEMENT_CLASS_INFO(CUILayout, CObject, 1.0f)
+
+void CUILayout::DeclareProperties()
+{
+    using C = CUILayout;
+    ADD_PROPERTY(
+        C, JNEW CIntProperty("Message Panel/X", JMEMBER_OFFSET(C, m_MessagePanelX), 4, 0, EDIT_MODE_EDITABLE, 640));
+    ADD_PROPERTY(
+        C, JNEW CIntProperty("Message Panel/Y", JMEMBER_OFFSET(C, m_MessagePanelY), 4, 0, EDIT_MODE_EDITABLE, 380));
+    ADD_PROPERTY(C, JNEW CIntProperty("Message Panel/Width", JMEMBER_OFFSET(C, m_MessagePanelWidth), 4, 0,
+                                      EDIT_MODE_EDITABLE, 148));
+    ADD_PROPERTY(C, JNEW CIntProperty("Message Panel/Height", JMEMBER_OFFSET(C, m_MessagePanelHeight), 4, 0,
+                                      EDIT_MODE_EDITABLE, 180));
+}
+
+CUILayout::CUILayout()
+{
+    InitializeProperties();
+}
+
+CUILayout::~CUILayout()
+{
+    DestroyProperties();
+}
+
+COnScreenMessage* GetOnScreenMessage()
+{
+    static COnScreenMessage s_Message;
+    return &s_Message;
+}

@@ -1,0 +1,207 @@
+// CMegOVision: wrapping, timing and drawing of the message panel.
+#include "game/MegOVision.h"
+
+#include "blit/BlitType.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+
+namespace
+{
+CMegOVision* g_pMegOVision = nullptr;
+
+const float kFadeSeconds = 0.5f;
+const float kBlinkCycle = 1.5f;
+const float kBlinkShown = 0.75f;
+const float kBlinkFade = 0.25f;
+
+bool IsWhite(int c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+CJString Trimmed(const CJString& Text)
+{
+    CJString Out(Text);
+    Out.TrimLeft();
+    Out.TrimRight();
+    return Out;
+}
+
+// The blit types frames and fonts draw the panel with.
+void SetPanelBlendLevels(float Level)
+{
+    static const char* const kNames[] = {"Transparent Mask", "Normal", "Blend Black Bias"};
+    CBlitTypeList* pList = GetBlitTypeList();
+    for (const char* pName : kNames)
+    {
+        const int Index = pList->Find(pName, -1);
+        if (Index >= 0)
+            if (CBlitType* pType = pList->GetValue(Index)) pType->SetBlendLevel(Level);
+    }
+}
+
+CBlitType* FindBlitType(const char* Name)
+{
+    CBlitTypeList* pList = GetBlitTypeList();
+    const int Index = pList->Find(Name, -1);
+    return Index >= 0 ? pList->GetValue(Index) : nullptr;
+}
+} // namespace
+
+CLocalizedString g_MegOVisionStartupMessage("Daz-A-Zidodi BIOS v4.31", "Daz-A-Zidodi startup message");
+
+CMegOVision* GetMegOVision()
+{
+    return g_pMegOVision;
+}
+
+void SetMegOVision(CMegOVision* pPanel)
+{
+    g_pMegOVision = pPanel;
+}
+
+CMegOVision::CMegOVision(CFont* pStyle0, CFont* pStyle1, CFont* pStyle2, int X, int Y, int Width, int Height)
+    : m_Left(X), m_Top(Y), m_Right(X + Width), m_Bottom(Y + Height), m_pStyleFonts{pStyle0, pStyle1, pStyle2}
+{
+    SetMessage(g_MegOVisionStartupMessage, 1, 4.0f, false);
+}
+
+CFont* CMegOVision::GetStyleFont(int Style) const
+{
+    if (Style == 0) return m_pStyleFonts[0];
+    if (Style == 2) return m_pStyleFonts[2];
+    return m_pStyleFonts[1];
+}
+
+void CMegOVision::SetMessage(const CJString& Text, int Style, float Seconds, bool Blink)
+{
+    m_BlinkPhase = 0.0f;
+    m_bBlink = Blink ? 1 : 0;
+    m_HeightUsed = 0;
+    m_pPicture = nullptr;
+    m_NumLines = 0;
+    AddText(Text, Style);
+    m_TimeLeft = Seconds;
+}
+
+void CMegOVision::SetPicture(CFrame* pPicture, float Seconds, bool Blink)
+{
+    m_pPicture = pPicture;
+    m_bBlink = Blink ? 1 : 0;
+    m_BlinkPhase = 0.0f;
+    m_HeightUsed = 0;
+    m_NumLines = 0;
+    m_TimeLeft = Seconds;
+}
+
+void CMegOVision::AddText(const CJString& Text, int Style)
+{
+    if (Text.IsEmpty()) return;
+    CFont* pFont = GetStyleFont(Style);
+    if (!pFont) return;
+    const CJString Copy = Trimmed(Text);
+    const int Width = m_Right - m_Left;
+    const int Length = Copy.GetLen();
+    int Position = 0;
+    while (Position < Length && Copy.GetAt(Position) != 0)
+    {
+        while (Position < Length && IsWhite(Copy.GetAt(Position)))
+            ++Position;
+        if (Position >= Length) break;
+        const CJString Rest = Copy.Mid(Position);
+        int Taken = pFont->WrapLine(Rest, static_cast<unsigned>(Width > 0 ? Width : 0), nullptr, true);
+        // A panel narrower than the next letter fits nothing: that letter takes a line of its own, so the
+        // wrapping always moves on.
+        if (Taken <= 0) Taken = 1;
+        AddLine(Rest, Taken, pFont);
+        Position += Taken;
+    }
+}
+
+void CMegOVision::AddBlankLine()
+{
+    CFont* pFont = m_pStyleFonts[0];
+    if (!pFont || m_NumLines >= kMaxLines) return;
+    if (m_HeightUsed + pFont->GetPointSize() > m_Bottom - m_Top) return;
+    m_Lines[m_NumLines] = " ";
+    m_pLineFonts[m_NumLines] = pFont;
+    ++m_NumLines;
+    m_HeightUsed += pFont->GetPointSize();
+}
+
+void CMegOVision::AddLine(const CJString& Source, int NumChars, CFont* pFont)
+{
+    if (m_NumLines >= kMaxLines) return;
+    const int PointSize = pFont->GetPointSize();
+    if (m_HeightUsed + PointSize > m_Bottom - m_Top) return;
+    m_Lines[m_NumLines] = Trimmed(Source.Mid(0, NumChars));
+    m_pLineFonts[m_NumLines] = pFont;
+    ++m_NumLines;
+    m_HeightUsed += PointSize;
+}
+
+void CMegOVision::ExtendTime(float Seconds)
+{
+    if (Seconds > m_TimeLeft) m_TimeLeft = Seconds;
+}
+
+void CMegOVision::Clear()
+{
+    m_NumLines = 0;
+    m_pPicture = nullptr;
+    m_HeightUsed = 0;
+}
+
+void CMegOVision::Update(float Seconds)
+{
+    if (m_TimeLeft > 0.0f)
+    {
+        m_TimeLeft -= Seconds;
+        if (m_TimeLeft < 0.0f)
+        {
+            m_TimeLeft = 0.0f;
+            Clear();
+        }
+    }
+}
+
+void CMegOVision::StepOpacities(float* pFade, float* pBlink)
+{
+    float A = 1.0f;
+    if (m_TimeLeft > 0.0f && m_TimeLeft <= kFadeSeconds) A = 2.0f * m_TimeLeft;
+    float B = A;
+    if (m_bBlink)
+    {
+        m_BlinkPhase += 1.0f / 60.0f;
+        if (m_BlinkPhase > kBlinkCycle) m_BlinkPhase -= kBlinkCycle;
+        if (m_BlinkPhase > kBlinkShown)
+        {
+            const float Into = m_BlinkPhase - kBlinkShown;
+            B = Into <= kBlinkFade ? (kBlinkFade - Into) * 4.0f : 0.0f;
+        }
+    }
+    *pFade = A;
+    *pBlink = B;
+}
+
+void CMegOVision::Draw(CFrameInterface* pFrame)
+{
+    float A, B;
+    StepOpacities(&A, &B);
+    SetPanelBlendLevels(B);
+    const int CentreX = m_Left + (m_Right - m_Left) / 2;
+    int Y = m_Top + ((m_Bottom - m_Top) - m_HeightUsed) / 2;
+    if (m_pPicture)
+    {
+        const int Width = static_cast<int>(m_pPicture->GetWidth()), Height = static_cast<int>(m_pPicture->GetHeight());
+        pFrame->BlitClipped(m_pPicture, CentreX - Width / 2, Y - Height / 2, FindBlitType("Normal"));
+        Y += Height / 2;
+    }
+    for (u32 i = 0; i < m_NumLines; ++i)
+    {
+        m_pLineFonts[i]->DrawText(pFrame, CentreX, Y, m_Lines[i], 1);
+        Y += m_pLineFonts[i]->GetPointSize();
+        SetPanelBlendLevels(A);
+    }
+    SetPanelBlendLevels(1.0f);
+}

@@ -1,0 +1,34 @@
+// CPlayerAI: the behaviour of the player's ship.
+#pragma once
+
+#include "sprites/SpriteAI.h"
+
+class CConfigControl;
+class CSprite;
+
+// STAND-IN: the ship (steering, firing, catching, shields, accessories) is Game 3's. This one keeps the control
+// set, the ship choice, the ball it holds and whether it carries an accessory; serving puts the ship at its start.
+class CPlayerAI : public CSpriteAI
+{
+    DECLARE_CLASS_INFO(CPlayerAI)
+    static void DeclareProperties() {}
+
+public:
+    CPlayerAI() = default;
+    CPlayerAI(CSprite* pSprite, CConfigControl* pControls, int ShipChoice);
+
+    void Update(CSprite* pWhich, int Context) override { UpdateNext(pWhich, Context); }
+    void SyncCheck() override { SyncCheckNext(); }
+
+    void ResetForServe(CSprite* pShip, bool bKeepPosition);
+    void ClearPendingStarFish() {}
+    void CatchBall(CSprite* pShip, CSprite* pBall, bool bServePosition);
+    bool HasAccessory() const { return m_bHasAccessory; }
+
+    static CPlayerAI* GetPlayerAI(CSprite* pSprite);
+
+    CSprite* m_pHeldBall = nullptr;
+    CConfigControl* m_pControls = nullptr;
+    int m_ShipChoice = 0;
+    bool m_bHasAccessory = false;
+};

@@ -1,0 +1,156 @@
+// CPlayfield: the world of one game: nine sprite lists, the play area, the round, the balls left, game over.
+#pragma once
+
+#include "foundation/ArrayPOD.h"
+#include "foundation/JString.h"
+#include "foundation/LocalizedText.h"
+#include "foundation/Rect.h"
+#include "foundation/Types.h"
+
+class CBallAI;
+class CBrickLayer;
+class CBrickLayout;
+class CFrame;
+class CFrameInterface;
+class CSequence;
+class CSprite;
+class CSpriteList;
+
+// One update (Update) runs, in order: the timers (game-over delay, freeze, round-complete and tally countdowns,
+// round time), the nine lists in the order balls, bonus balls, ship, power-ups, shots, bricks, background sprites,
+// behind effects, foreground, then the brick layer, the collision passes, the round-completion test and the
+// lost-ball test. A sprite added during a list's update takes part from the next update; one that dies is skipped
+// by the rest of the pass and deleted by its list afterwards. Main thread only.
+class CPlayfield
+{
+public:
+    enum
+    {
+        kMaxBalls = 100,
+        kMaxBrickSprites = 2000
+    };
+
+    CPlayfield();
+    ~CPlayfield();
+    CPlayfield(const CPlayfield&) = delete;
+    CPlayfield& operator=(const CPlayfield&) = delete;
+
+    void StartNewGame(int RoundOrLayout, int Difficulty, bool bKeepStatistics, bool bFromEditor, int EditorTestOption,
+                      bool bSingleLayout);
+    void StartRound(int Index, bool bIsLayoutIndex);
+    // The brick layer calls it when the laying is finished or skipped.
+    void StartBallInPlay();
+    void ServeBall(bool bLost);
+    // Null when the ball list is full.
+    CBallAI* CreateBall();
+    void CheckLostBall();
+    // Reason 1: the last ball was lost (the results follow 2 s later); 0: the last round ended.
+    void EndGame(int Reason);
+    void SetBallsLeft(unsigned Count);
+    void AwardExtraBall();
+
+    void Update(float Seconds);
+    // After 2.1 s without an update (a menu over the game, the program in the background), moving balls restart
+    // slowly and the world freezes for 2.5 s.
+    void CheckForLongPause();
+    bool OnKey(int Key);
+
+    CBrickLayout* GetCurrentLayout() const;
+    unsigned GetNumRounds() const;
+    static void FormatRoundNumber(CJString& Out, int Index);
+    bool IsNonScoringPlay() const;
+    bool IsBrickLayerActive() const;
+    CSprite* FindRemainingBrick() const;
+    // A falling power-up at Source's place: of Type, or (Type 0) drawn by the layout's weights, at most 20 draws.
+    void DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, const CArrayPOD<int>* pExcluded);
+    void SuspendGame();
+    void ResumeSuspendedGame();
+    void DeleteAllSprites();
+    // Empties the world; updates do nothing until the next game or pattern starts.
+    void StopWorld();
+    bool IsWorldStarted() const { return m_bWorldStarted; }
+    void RecordRoundStart();
+
+    // Scoring.
+    // STAND-IN: scoring, the round-complete stages, the tally and the texts are Game 3's: the score is added to
+    // the running game without texts, the stages move straight on (next round, or the end of the game), and the
+    // results are a box of the final score.
+    void AddScore(int Points);
+    s64 GetScore() const;
+    int GetDifficulty() const;
+    void RecordBallSpeed(float PixelsPerSecond) { m_BallSpeed = PixelsPerSecond; }
+    void RecordRoundCompleted() {}
+    void SuggestHarderSetting() {}
+    void SuggestEasierSetting() {}
+    void OnRoundCompleteStage();
+    void OnTallyStep();
+    void ShowGameOverResults();
+
+    // Drawing.
+    // STAND-IN: the playfield's drawing (background layers, effects, sparks, the count-down, demo blocks) is Game
+    // 4's: the nine lists are drawn in order, clipped to the play area, over the plain static layer.
+    void Draw(CFrameInterface* pFrame);
+    void DrawBallCountDown(CFrameInterface*) {}
+    void SetBackground(void* pBackground);
+    // The plain backdrop the static layer shows until the backgrounds are drawn: a deep blue that lightens towards
+    // the bottom.
+    static void GetPlainBackgroundColor(int X, int Y, int Height, u8* pRed, u8* pGreen, u8* pBlue);
+    void DrawStaticLayers(CFrameInterface* pFrame);
+
+    CSpriteList* m_pBalls;
+    CSpriteList* m_pBonusBalls;
+    CSpriteList* m_pShots;
+    CSpriteList* m_pShip;
+    CSpriteList* m_pPowerUps;
+    CSpriteList* m_pBricks;
+    CSpriteList* m_pBackgroundSprites;
+    CSpriteList* m_pEffectsBehind;
+    CSpriteList* m_pForegroundSprites;
+    CFrame* m_pForegroundImage = nullptr;
+    CSequence* m_pMidgroundSequence = nullptr;
+    CFrame* m_pBackgroundImage = nullptr;
+    int m_bShowScoreboard = 1;
+    void* m_pBackground = nullptr;
+    s32 m_RoundIndex = 0;
+    s32 m_LayoutIndex = -1;
+    CBrickLayer* m_pBrickLayer = nullptr;
+    u32 m_BallsLeft = 0;
+    int m_bGameOver = 0;
+    float m_GameOverDelay = 0.0f;
+    float m_RoundTime = 0.0f;
+    u32 m_RingsThisRound = 0;
+    s32 m_RoundCompleteCountdown = 0;
+    s32 m_TallyCountdown = 0;
+    int m_bBonusHeaderPending = 0;
+    int m_bRoundComplete = 0;
+    int m_bFirstCompletion = 0;
+    float m_BallSpeed = 0.0f;
+    CRect m_PlayArea;
+    float m_FreezeTime = 0.0f;
+    int m_bStartedFromEditor = 0;
+    int m_EditorTestOption = 0;
+    int m_bThumbnailPending = 0;
+
+private:
+    // The general object "Brick Layer", looked up when the first game starts; null when it is missing or of
+    // another class (then rounds start with every brick shown and the ball served at once).
+    void FindBrickLayer();
+    int FindExtraBallType();
+
+    bool m_bWorldStarted = false;
+    bool m_bBrickLayerLookedUp = false;
+    int m_ExtraBallType = -2; // -2: not looked up yet
+};
+
+// The millisecond clock at the start of the last playfield update; 0 until the first.
+extern u32 g_LastPlayfieldUpdateTime;
+
+// The game object's playfield; null before the game object exists.
+CPlayfield* GetPlayfield();
+// Set by the game object (tests set their own).
+void SetPlayfield(CPlayfield* pPlayfield);
+
+extern CLocalizedString g_RoundText;
+extern CLocalizedString g_BeginText;
+extern CLocalizedString g_OutOfBoundsText;
+extern CLocalizedString g_GameOverText;

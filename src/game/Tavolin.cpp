@@ -1,0 +1,739 @@
+// CTavolin: start-up, states, update, draw, music, main-menu patterns; SetupGame and the game's engine hooks.
+#include "game/Tavolin.h"
+
+#include "blit/BlitNormal.h"
+#include "blit/BlitType.h"
+#include "editors/SlideShow.h"
+#include "files/FileSystem.h"
+#include "files/HalFolders.h"
+#include "foundation/Debug.h"
+#include "frames/Color.h"
+#include "frames/DirtyRectFrame.h"
+#include "frames/FilterBitDepth.h"
+#include "frames/Font.h"
+#include "frames/FontBitmap.h"
+#include "frames/FontList.h"
+#include "frames/Frame.h"
+#include "frames/FrameFilter.h"
+#include "frames/FrameList.h"
+#include "frames/FrameOverlayOptions.h"
+#include "frames/JPEGFileIO.h"
+#include "frames/Sequence.h"
+#include "frontend/ConfigControl.h"
+#include "frontend/TavolinMainMenu.h"
+#include "frontend/TavolinPauseMenu.h"
+#include "frontend/UILayout.h"
+#include "game/GameClock.h"
+#include "game/GeneralObjects.h"
+#include "game/MegOVision.h"
+#include "game/PlayerAI.h"
+#include "game/Playfield.h"
+#include "game/PowerUpBase.h"
+#include "game/ProductInfo.h"
+#include "game/TavolinControls.h"
+#include "math/Random.h"
+#include "object/ObjectArray.h"
+#include "platform/HalRegistry.h"
+#include "platform/HalSettings.h"
+#include "platform/HalSystem.h"
+#include "platform/SystemInfo.h"
+#include "properties/ChoiceProperty.h"
+#include "properties/PropertyTypes.h"
+#include "rounds/BrickLayout.h"
+#include "shell/Command.h"
+#include "shell/KeyboardState.h"
+#include "shell/Message.h"
+#include "shell/MouseState.h"
+#include "shell/ScreenFrame.h"
+#include "shell/windows/JScreenWindow.h"
+#include "sprites/Sprite.h"
+#include "shell/windows/SkinTheme.h"
+#include "sound/Jukebox.h"
+#include "sound/MusicMixer.h"
+#include "sound/SoundList.h"
+#include "sprites/ParticleGenerator.h"
+#include "sprites/Background.h"
+#include "sprites/SpriteList.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+CTavolin* g_pGame = nullptr;
+CSlideShow* g_pSlideShow = nullptr;
+bool g_bGameFrameReady = false;
+float g_TotalGameTime = 0.0f;
+
+namespace
+{
+u32 g_NumBackBuffersSeen = 1;
+bool g_bFirstFullBrightFrameSeen = false;
+int g_ForcedDevelopmentInstall = -1;
+bool g_bGeneralObjectsReady = false;
+
+// The screen presents through SDL's own buffer: no back buffers of its own.
+const u32 kScreenBackBuffers = 0;
+
+// The loading feedback's state.
+u32 g_LastFeedbackTime = 0;
+int g_LastFeedbackFrame = -1;
+
+CFrameList g_UserInterfaceTextureList;
+
+const char* const kCursorNames[] = {"MouseCursor",          "Text Cursor",
+                                    "Set X Cursor",         "Set Y Cursor",
+                                    "Set XY Cursor",        "Can Move Cursor",
+                                    "Moving Cursor",        "Can Move X Cursor",
+                                    "Moving X Cursor",      "Can Move Y Cursor",
+                                    "Moving Y Cursor",      "Can Resize Cursor",
+                                    "Resizing Cursor",      "Can Resize Other Cursor",
+                                    "Resizing Other Cursor"};
+const char* const kPageCursorNames[] = {"Page Up Cursor", "Page Down Cursor", "Page Left Cursor", "Page Right Cursor"};
+
+const char* GetGameProductName()
+{
+    if (!g_bGeneralObjectsReady) return "Tavolin Umbervale";
+    return GetProductInfo()->m_ProductName.GetpChars();
+}
+
+bool ReadLoadingFeedbackOptions(CLoadingFeedbackDisplayOptions** ppOptions)
+{
+    static int s_Index = -2;
+    CGeneralObjectArray* pList = CGeneralObjectArray::Instance();
+    if (s_Index == -2) s_Index = pList->Find("Loading Feedback Display Options", -1);
+    CObject* pObject = s_Index >= 0 ? pList->GetItem(s_Index) : nullptr;
+    if (!pObject || !pObject->IsA(CLoadingFeedbackDisplayOptions::SGetClassInfo())) return false;
+    *ppOptions = static_cast<CLoadingFeedbackDisplayOptions*>(pObject);
+    return true;
+}
+
+void ClearScreenToBlack()
+{
+    if (!IsScreenFrameCreated()) return;
+    CScreenFrame* pScreen = GetScreenFrame();
+    pScreen->LockSurface();
+    pScreen->Fill(CColor(0, 0, 0, 255));
+    pScreen->UnlockSurface();
+    AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
+    pScreen->UpdateScreen();
+}
+} // namespace
+
+IMPLEMENT_CLASS_INFO(CLoadingFeedbackDisplayOptions, CObject, 1.0f)
+
+void CLoadingFeedbackDisplayOptions::DeclareProperties()
+{
+    using C = CLoadingFeedbackDisplayOptions;
+    ADD_PROPERTY(C, JNEW CListProperty("Sequence To Use", JMEMBER_OFFSET(C, m_Sequence), 4, 0, &g_SequenceList,
+                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    ADD_PROPERTY(C, JNEW CIntProperty("X Positon", JMEMBER_OFFSET(C, m_X), 4, 0, EDIT_MODE_EDITABLE, 400));
+    ADD_PROPERTY(C, JNEW CIntProperty("Y Positon", JMEMBER_OFFSET(C, m_Y), 4, 0, EDIT_MODE_EDITABLE, 300));
+}
+
+CLoadingFeedbackDisplayOptions::CLoadingFeedbackDisplayOptions()
+{
+    InitializeProperties();
+}
+
+CLoadingFeedbackDisplayOptions::~CLoadingFeedbackDisplayOptions()
+{
+    DestroyProperties();
+}
+
+int ChooseMusicTrack(bool bWindowOpen, bool bShipHasAccessory, int NumBalls, float BallSpeed, bool bDemoPlayback)
+{
+    if (bDemoPlayback) return -1;
+    if (bWindowOpen) return 2;
+    const int ReadOut = static_cast<int>(BallSpeed * 0.2450980544f);
+    if (bShipHasAccessory || NumBalls > 1 || ReadOut > 120) return 0;
+    if (ReadOut >= 1 && ReadOut <= 69) return 2;
+    return 1;
+}
+
+CTavolin::CTavolin(CSlideShow* pSlideShow)
+    : CGameBase(1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 12.0f, pSlideShow, "Intro.wav", nullptr), m_bWithEngine(true),
+      m_pSlideShow(pSlideShow)
+{
+    Construct();
+}
+
+CTavolin::CTavolin(SWithoutEngine) : m_bWithEngine(false)
+{
+    Construct();
+}
+
+void CTavolin::Construct()
+{
+    g_pGame = this;
+    const int Rating = CSystemInfo::Instance().GetPerformanceRating();
+    const int DefaultDetail = Rating >= 1 && Rating <= 5 ? 1 : 2;
+    m_BackgroundDetailLevel = GetOptionsFile().ReadInt("Background Detail Level", DefaultDetail);
+    m_GameState = kGameStateIdle;
+    CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
+    g_bGeneralObjectsReady = true;
+    m_pStaticLayer = JNEW CFrame;
+    m_pDirtyRectFrame = JNEW CDirtyRectFrame;
+    m_pDirtyRectFrame->SetBackgroundFrame(m_pStaticLayer);
+    m_pPlayfield = JNEW CPlayfield;
+    SetPlayfield(m_pPlayfield);
+    if (m_bWithEngine)
+    {
+        CMusicMixer* pMixer = CMusicMixer::Instance();
+        pMixer->SetTrackSong(2, g_MusicPlayList.FindNoFail("Theme.ogg", -1));
+        pMixer->SwitchToTrack(2);
+        pMixer->Update(0.0f);
+    }
+    m_TickerWidth = m_TickerScroll = 0;
+    m_NextMainMenuPattern = 0;
+}
+
+CTavolin::~CTavolin()
+{
+    // The process ends without this in the program; tests end their game objects.
+    SetObjectReadHook(nullptr);
+    for (CConfigControl*& pControls : m_pControls)
+    {
+        delete pControls;
+        pControls = nullptr;
+    }
+    if (GetMegOVision() == m_pMegOVision) SetMegOVision(nullptr);
+    delete m_pMegOVision;
+    delete m_pPlayfield;
+    delete m_pScoreBoardAdvertisement;
+    delete m_pDirtyRectFrame;
+    delete m_pStaticLayer;
+    if (g_pGame == this) g_pGame = nullptr;
+}
+
+void CTavolin::ForceDevelopmentInstall(int Answer)
+{
+    g_ForcedDevelopmentInstall = Answer;
+}
+
+bool CTavolin::IsDevelopmentInstall()
+{
+    if (g_ForcedDevelopmentInstall >= 0) return g_ForcedDevelopmentInstall != 0;
+    if (m_DevelopmentInstall < 0) m_DevelopmentInstall = CanOpenFile("Credits.txt", CFile::modeArchivesOnly) ? 0 : 1;
+    return m_DevelopmentInstall != 0;
+}
+
+void CTavolin::CreateControls()
+{
+    for (int Slot = 0; Slot < 3; ++Slot)
+        if (!m_pControls[Slot]) m_pControls[Slot] = CreateTavolinControls(Slot);
+}
+
+void CTavolin::CreateBackBuffer()
+{
+    CScreenFrame* pScreen = GetScreenFrame();
+    const int Width = static_cast<int>(pScreen->GetWidth()), Height = static_cast<int>(pScreen->GetHeight());
+    m_pDirtyRectFrame->Create(Width, Height, GetGameBitDepth());
+    g_bGameFrameReady = true;
+    m_pDirtyRectFrame->SetNumBuffers(kScreenBackBuffers + 1);
+    g_NumBackBuffersSeen = kScreenBackBuffers + 1;
+    m_pDirtyRectFrame->MarkAllDirty();
+    m_pStaticLayer->Create(Width, Height, GetGameBitDepth());
+    InvalidateAll();
+}
+
+void CTavolin::Init()
+{
+    CGameBase::Init();
+
+    CFrameFilter Chain;
+    Chain.AddFilter(GetGameBitDepth() == 8 ? FILTER_CHANGE_BIT_DEPTH : FILTER_CHANGE_BIT_DEPTH_DITHER);
+    g_UserInterfaceTextureList.SetFrameFilters(Chain);
+    g_UserInterfaceTextureList.Init("User Interface Textures", "Interface/Textures", 0);
+    // STAND-IN: the commercials and the demo clips are a later game issue (attract mode).
+    g_SoundList.PreloadAll();
+
+    // The distribution's picture first, when the application folder has one that reads.
+    CJString Channel;
+    if (HalGetApplicationFolder(&Channel))
+    {
+        if (!Channel.IsEmpty() && Channel.GetAt(Channel.GetLen() - 1) != '/') Channel += "/";
+        Channel += "Channel.jpg";
+        CFrame* pChannel = JNEW CFrame;
+        if (CanOpenFile(Channel.GetpChars(), CFile::modeAbsolutePath) &&
+            LoadJPEGIntoFrame(pChannel, Channel.GetpChars(), CFile::modeAbsolutePath))
+        {
+            CFrameFilter Convert;
+            Convert.AddFilter(FILTER_CHANGE_BIT_DEPTH);
+            Convert.Apply(pChannel, nullptr);
+            if (m_pSlideShow) m_pSlideShow->ShowFrame(pChannel, nullptr, nullptr);
+        }
+        delete pChannel;
+    }
+    CFrame* pSplash = g_FrameList.GetItemByName("Splash");
+    CFrameOverlayOptions* pSplashOptions =
+        g_FrameOverlayOptionsList.GetItem(g_FrameOverlayOptionsList.FindNoFail("Splash", -1));
+    if (m_pSlideShow) m_pSlideShow->ShowFrame(pSplash, pSplashOptions, nullptr);
+
+    GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
+    // STAND-IN: the remap "No Power-Up" to "!None" waits for the power-up types (Game 5); the brick style sheets
+    // and their remaps wait for Bricks 1; the ship sequences' remaps for Game 3.
+    g_SequenceList.Init("Sequences", "Resources", 0);
+
+    DrawLoadingFeedback();
+    DrawLoadingFeedback();
+    DrawLoadingFeedback();
+    SetObjectReadHook(DrawLoadingFeedback);
+
+    CBackgroundDefinitionList::Instance()->Init("Background Definition", "Resources", 0);
+    GetRoundList()->Init("Rounds", "Resources", 0);
+    GetSkinThemeList()->Init("Skin Themes", "Resources", 0);
+    g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
+    // STAND-IN: the brick information records (Bricks 1) and the round sets (Rounds 2) are not built yet.
+
+    if (!IsDevelopmentInstall())
+    {
+        g_FontList.LoadAllItems();
+        g_SoundList.PreloadAll();
+        g_SoundList.PreloadAll();
+        g_ParticleGeneratorInfoList.LoadAllItems();
+        g_FrameOverlayOptionsList.LoadAllItems();
+        g_FrameList.LoadAllItems();
+        g_SequenceList.LoadAllItems();
+    }
+
+    MouseState::Instance().SetCursorSequence(g_SequenceList.GetItemByName("MouseCursor"), 1, 0);
+    // STAND-IN: the window toolkit's cursor shapes by id come with the toolkit's cursor registry; the 18 shapes are
+    // looked up (a missing one is a content error) so that the content is checked now.
+    for (const char* pName : kCursorNames)
+        g_SequenceList.FindNoFail(pName, -1);
+    for (const char* pName : kPageCursorNames)
+        g_SequenceList.FindNoFail(pName, -1);
+    // STAND-IN: the developer cheat words and their handlers come with the game keys (a later game issue).
+
+    CFont* pSmallBlue = g_FontList.GetItemByName("Small Blue");
+    CFont* pMegovision = g_FontList.GetItemByName("Megovision");
+    CFont* pNumbers = g_FontList.GetItemByName("OCR Monospaced Numbers");
+    int PanelX = 640, PanelY = 380, PanelWidth = 148, PanelHeight = 180;
+    if (CUILayout* pLayout = FindGeneralObjectAs<CUILayout>("UI Layout"))
+    {
+        PanelX = pLayout->m_MessagePanelX;
+        PanelY = pLayout->m_MessagePanelY;
+        PanelWidth = pLayout->m_MessagePanelWidth;
+        PanelHeight = pLayout->m_MessagePanelHeight;
+    }
+    m_pMegOVision = JNEW CMegOVision(pSmallBlue, pMegovision, pNumbers, PanelX, PanelY, PanelWidth, PanelHeight);
+    SetMegOVision(m_pMegOVision);
+
+    CreateBackBuffer();
+    PaintWindowTextures(&g_UserInterfaceTextureList);
+    CJWindow::SetWindowTextureSource(nullptr, &g_UserInterfaceTextureList);
+    InitWindows(m_pDirtyRectFrame, pNumbers, pSmallBlue);
+    // STAND-IN: the level editor's settings file is named with the level editor (Level editor 1).
+    CreateControls();
+
+    CJString Folder;
+    if (HalGetApplicationFolder(&Folder))
+    {
+        if (Folder.GetLen() > 1 && Folder.GetAt(Folder.GetLen() - 1) == '/') Folder.SetChar(Folder.GetLen() - 1, 0);
+        RegistryWriteString("SOFTWARE\\Quorvane Entertainment\\Tavolin Umbervale", "InstallPath", Folder.GetpChars());
+    }
+    m_pScoreBoardAdvertisement = JNEW CScoreBoardAdvertisement;
+    GetOnScreenMessage()->SetRect(m_pPlayfield->m_PlayArea);
+
+    CSkinTheme* pTheme = GetSkinThemeList()->GetItemByName("Tavolin");
+    CJWindow::SetDefaultSkinTheme(pTheme);
+    if (CScreenWindow* pScreen = GetScreenWindow()) pScreen->SetSkinTheme(pTheme);
+    SetObjectReadHook(nullptr);
+
+    if (m_pSlideShow) m_pSlideShow->Finish();
+    if (m_pSlideShow == g_pSlideShow) g_pSlideShow = nullptr;
+    delete m_pSlideShow;
+    m_pSlideShow = nullptr;
+
+    ClearScreenToBlack();
+    if (IsScreenFrameCreated()) GetScreenFrame()->StartFadeUp(0.5f, 0);
+    KeyboardState::Instance().Reset(true);
+}
+
+bool CTavolin::HandleMessage(CMessage* pMessage)
+{
+    if (pMessage->GetType() == CChangedGammaMessage::s_Type)
+    {
+        InvalidateAll();
+        return true;
+    }
+    if (pMessage->IsMessageType("Start Playing Commercial"))
+    {
+        // STAND-IN: the commercials are a later game issue (attract mode); the message is taken and ignored.
+        return true;
+    }
+    if (pMessage->IsMessageType("Full Screen Window Open") || pMessage->IsMessageType("Full Screen Window Not Open"))
+    {
+        InvalidateAll();
+        return true;
+    }
+    if (pMessage->IsMessageType("Activate MainMenu Without Commercial"))
+    {
+        ActivateMainMenu();
+        return true;
+    }
+    if (pMessage->IsMessageType("Stats Window Closing"))
+    {
+        if (m_GameState == kGameStateIdle) ActivateMainMenu();
+        return true;
+    }
+    return false;
+}
+
+void CTavolin::Update(float Dt)
+{
+    RestartUpdateTimers();
+    CCommandQueue::Instance().Update(Dt);
+    MouseState::Instance().AdvanceAnimation(Dt);
+    const bool bWindowsOpen = AreWindowsOpen(0);
+    for (CConfigControl* pControls : m_pControls)
+        if (pControls) pControls->Update(bWindowsOpen);
+    if (m_pScoreBoardAdvertisement) m_pScoreBoardAdvertisement->Update(Dt);
+    GetOnScreenMessage()->Update(Dt);
+    if (m_pMegOVision) m_pMegOVision->Update(Dt);
+
+    if (m_GameState == kGameStatePlaying)
+    {
+        ChooseMusic();
+        ++m_TickerScroll;
+        if (m_TickerScroll > m_TickerWidth) m_TickerScroll -= m_TickerWidth;
+        if (m_TickerScroll > m_TickerWidth) m_TickerScroll = 0;
+        if (!AreWindowsOpen(0))
+        {
+            if (m_bWithEngine) MouseState::Instance().StartInputGrab();
+            m_pPlayfield->Update(Dt);
+        }
+        else
+        {
+            if (m_bWithEngine) MouseState::Instance().ReleaseInputGrab();
+            m_pPlayfield->CheckForLongPause();
+        }
+        CConfigControl* pPlayer = m_pControls[0];
+        if (IsDemoPlayingBack() && pPlayer && (pPlayer->m_State.IsSet(1) || pPlayer->m_State.IsSet(0)))
+            KeyboardState::Instance().Reset(true);
+        if (pPlayer && pPlayer->m_State.IsSet(1) && m_GameState != kGameStateMainMenu)
+        {
+            g_SoundList.PlaySound("Timeout.wav");
+            if (CScreenWindow* pScreen = GetScreenWindow()) AddWindow(JNEW CTavolinPauseMenu(pScreen), false);
+        }
+    }
+    else if (m_GameState == kGameStateMainMenu)
+    {
+        m_pPlayfield->Update(Dt);
+    }
+    g_TotalGameTime += Dt;
+    if (m_bWithEngine) CMusicMixer::Instance()->Update(Dt);
+    CGameBase::Update(Dt);
+}
+
+void CTavolin::ChooseMusic()
+{
+    CSprite* pShip = m_pPlayfield->m_pShip->pHead;
+    CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(pShip);
+    int NumBalls = 0;
+    for (CSprite* pBall = m_pPlayfield->m_pBalls->pHead; pBall && NumBalls < 2; pBall = pBall->pNext)
+        ++NumBalls;
+    const int Track = ChooseMusicTrack(AreWindowsOpen(0), pPlayer && pPlayer->HasAccessory(), NumBalls,
+                                       m_pPlayfield->m_BallSpeed, IsDemoPlayingBack());
+    if (Track >= 0 && m_bWithEngine) CMusicMixer::Instance()->SwitchToTrack(Track);
+}
+
+int CTavolin::Draw()
+{
+    if (!g_bGameFrameReady) return CGameBase::Draw();
+    CScreenFrame* pScreen = GetScreenFrame();
+    if (pScreen->GetFadeLevel() != 1.0f)
+        m_pDirtyRectFrame->MarkAllDirty();
+    else if (!g_bFirstFullBrightFrameSeen)
+    {
+        g_bFirstFullBrightFrameSeen = true;
+        m_pDirtyRectFrame->MarkAllDirty();
+    }
+    if (kScreenBackBuffers + 1 != g_NumBackBuffersSeen)
+    {
+        g_NumBackBuffersSeen = kScreenBackBuffers + 1;
+        m_pDirtyRectFrame->SetNumBuffers(g_NumBackBuffersSeen);
+        m_pDirtyRectFrame->MarkAllDirty();
+    }
+    // STAND-IN: the static layer holds the plain backdrop until the backgrounds and the score board are drawn
+    // (later game issues); it is re-rendered only inside the invalid rectangle.
+    if (m_InvalidRect.left != m_InvalidRect.right)
+    {
+        m_pPlayfield->DrawStaticLayers(m_pStaticLayer);
+        m_pDirtyRectFrame->AddDirtyRectToAllBuffers(m_InvalidRect);
+        m_InvalidRect = CRect(0, 0, 0, 0);
+    }
+    m_pDirtyRectFrame->Clear();
+    // The cursor shows only over windows; the ship follows the mouse otherwise.
+    if (m_bWithEngine)
+    {
+        if (AreWindowsOpen(0))
+            MouseState::Instance().ShowGameCursor();
+        else
+            MouseState::Instance().HideGameCursor();
+    }
+    RestartDrawTimer();
+    m_pPlayfield->Draw(m_pDirtyRectFrame);
+    if (m_pPlayfield->m_bShowScoreboard && m_pMegOVision) m_pMegOVision->Draw(m_pDirtyRectFrame);
+    m_pPlayfield->DrawBallCountDown(m_pDirtyRectFrame);
+    GetOnScreenMessage()->Draw(m_pDirtyRectFrame);
+    DrawJWindows();
+    if (m_bWithEngine) MouseState::Instance().DrawCursor(m_pDirtyRectFrame);
+    pScreen->LockSurface();
+    m_pDirtyRectFrame->CopyDirtyRectsTo(pScreen, &GetBlitNormal());
+    pScreen->UnlockSurface();
+    const int Presented = CGameBase::Draw();
+    if (Presented) m_pDirtyRectFrame->NextBuffer();
+    return Presented;
+}
+
+void CTavolin::OnScreenModeChanged()
+{
+    CreateBackBuffer();
+}
+
+bool CTavolin::SetInputActive(bool Active)
+{
+    if (Active && m_pPlayfield) m_pPlayfield->CheckForLongPause();
+    const bool bChanged = CGameBase::SetInputActive(Active);
+    if (bChanged && g_bGameFrameReady) m_pDirtyRectFrame->MarkAllDirty();
+    return bChanged;
+}
+
+void CTavolin::InvalidateAll()
+{
+    CRect Whole(0, 0, static_cast<int>(m_pStaticLayer->GetWidth()), static_cast<int>(m_pStaticLayer->GetHeight()));
+    AddInvalidRect(Whole);
+}
+
+void CTavolin::AddInvalidRect(const CRect& Rect)
+{
+    if (Rect.left >= Rect.right || Rect.top >= Rect.bottom) return;
+    if (m_InvalidRect.left == m_InvalidRect.right)
+    {
+        m_InvalidRect = Rect;
+        return;
+    }
+    if (Rect.left < m_InvalidRect.left) m_InvalidRect.left = Rect.left;
+    if (Rect.top < m_InvalidRect.top) m_InvalidRect.top = Rect.top;
+    if (Rect.right > m_InvalidRect.right) m_InvalidRect.right = Rect.right;
+    if (Rect.bottom > m_InvalidRect.bottom) m_InvalidRect.bottom = Rect.bottom;
+}
+
+void CTavolin::RedrawEverything()
+{
+    InvalidateAll();
+    // STAND-IN: the level editor window redraws itself too once it exists (Level editor 1).
+}
+
+CConfigControl* CTavolin::GetControls(int PlayerSlot)
+{
+    return PlayerSlot >= 0 && PlayerSlot < 3 ? m_pControls[PlayerSlot] : nullptr;
+}
+
+bool CTavolin::OpenReadme()
+{
+    CJString Path;
+    if (!HalGetApplicationFolder(&Path)) return false;
+    if (!Path.IsEmpty() && Path.GetAt(Path.GetLen() - 1) != '/') Path += "/";
+    Path += "readme.htm";
+    return HalOpenDocument(Path.GetpChars()) == 0;
+}
+
+void CTavolin::SetBackgroundDetailLevel(int Level)
+{
+    m_BackgroundDetailLevel = Level;
+    GetOptionsFile().WriteInt("Background Detail Level", Level);
+    if (CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout())
+    {
+        m_pPlayfield->m_pBackgroundSprites->DeleteAllSprites();
+        m_pPlayfield->m_pEffectsBehind->DeleteAllSprites();
+        pLayout->ApplyBackgroundTheme();
+        InvalidateAll();
+    }
+}
+
+void CTavolin::SetRoundTicker()
+{
+    CJString Number;
+    CPlayfield::FormatRoundNumber(Number, m_pPlayfield->m_RoundIndex);
+    CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout();
+    CJString One(g_RoundText.GetString());
+    One += " ";
+    One += Number;
+    One += ": ";
+    One +=
+        pLayout && pLayout->GetDisplayName().IsNotEmpty() ? pLayout->GetDisplayName() : CJString("Round with no name");
+    One += "     ";
+    m_TickerText = One;
+    m_TickerText += One;
+    m_TickerWidth = 0;
+    m_TickerScroll = -99;
+}
+
+void CTavolin::ActivateMainMenu()
+{
+    if (m_GameState == kGameStateMainMenu) return;
+    m_GameState = kGameStateMainMenu;
+    InvalidateAll();
+    if (GetScreenWindow()) AddWindow(JNEW CTavolinMainMenu, true);
+    m_pPlayfield->SetBackground(nullptr);
+    PlayMainMenuPattern(FindMainMenuStart());
+}
+
+int CTavolin::FindMainMenuStart()
+{
+    return GetRoundList()->Find("Main Menu Start", -1);
+}
+
+void CTavolin::StartNewGame(int Difficulty, int RoundIndex)
+{
+    SuspendFileOpenCallback();
+    m_GameState = kGameStatePlaying;
+    InvalidateAll();
+    m_pPlayfield->SetBackground(nullptr);
+    m_pPlayfield->StartNewGame(RoundIndex, Difficulty, false, false, 0, false);
+    ResumeFileOpenCallback();
+}
+
+void CTavolin::ContinueSuspendedGame()
+{
+    SuspendFileOpenCallback();
+    m_GameState = kGameStatePlaying;
+    InvalidateAll();
+    m_pPlayfield->SetBackground(nullptr);
+    m_pPlayfield->ResumeSuspendedGame();
+    ResumeFileOpenCallback();
+}
+
+void CTavolin::ReturnToMainMenuFromDemo()
+{
+    ActivateMainMenu();
+    if (m_pMegOVision) m_pMegOVision->Clear();
+}
+
+void CTavolin::PlayMainMenuPattern(int RoundListIndex)
+{
+    if (m_GameState != kGameStateMainMenu) return;
+    // Without the round (a missing "Main Menu Start") the backdrop stays empty rather than start a round that is
+    // not there.
+    if (RoundListIndex < 0 || static_cast<unsigned>(RoundListIndex) >= GetRoundList()->GetNumItems())
+    {
+        m_pPlayfield->StopWorld();
+        return;
+    }
+    m_pPlayfield->StartNewGame(RoundListIndex, 1, false, false, 0, true);
+}
+
+void CTavolin::ShuffleMainMenuPatterns()
+{
+    const u32 Count = m_MainMenuPatterns.GetNumItems();
+    for (u32 i = 0; i < Count; ++i)
+    {
+        const u32 j = g_Random.GetRandom(Count);
+        const int Swap = m_MainMenuPatterns[i];
+        m_MainMenuPatterns[i] = m_MainMenuPatterns[j];
+        m_MainMenuPatterns[j] = Swap;
+    }
+    m_NextMainMenuPattern = 0;
+}
+
+int CTavolin::TakeNextMainMenuPattern()
+{
+    const int Index = m_MainMenuPatterns[m_NextMainMenuPattern];
+    if (++m_NextMainMenuPattern >= m_MainMenuPatterns.GetNumItems()) ShuffleMainMenuPatterns();
+    return Index;
+}
+
+void CTavolin::PlayNextMainMenuPattern(const char* Filter)
+{
+    if (m_GameState != kGameStateMainMenu) return;
+    CRoundList* pRounds = GetRoundList();
+    if (m_MainMenuPatterns.GetNumItems() == 0)
+    {
+        const CJString Marker("/Main Menu Brick Patterns/");
+        for (unsigned i = 0; i < pRounds->GetNumItems(); ++i)
+            if (CJString(pRounds->GetItemName(static_cast<int>(i))).FindStringNoCase(Marker) >= 0)
+                m_MainMenuPatterns.Add(static_cast<int>(i));
+        ShuffleMainMenuPatterns();
+    }
+    // The pattern being shown is a layout of the round list, played alone.
+    const int Current = m_pPlayfield->m_LayoutIndex;
+    const u32 Tries = 2 * m_MainMenuPatterns.GetNumItems();
+    for (u32 Try = 0; Try < Tries; ++Try)
+    {
+        const int Index = TakeNextMainMenuPattern();
+        if (Index == Current) continue;
+        if (Filter && CJString(pRounds->GetItemName(Index)).FindStringNoCase(CJString(Filter)) < 0) continue;
+        PlayMainMenuPattern(Index);
+        return;
+    }
+    PlayMainMenuPattern(FindMainMenuStart());
+}
+
+void CTavolin::DrawLoadingFeedback()
+{
+    // Reading the options object is itself an object read, which calls this again.
+    static bool s_bDrawing = false;
+    if (s_bDrawing) return;
+    struct SGuard
+    {
+        SGuard() { s_bDrawing = true; }
+        ~SGuard() { s_bDrawing = false; }
+    } Guard;
+    const u32 Now = GetGameMilliseconds();
+    if (Now - g_LastFeedbackTime <= 50) return;
+    if (!IsScreenFrameCreated())
+    {
+        g_LastFeedbackTime = Now;
+        return;
+    }
+    CLoadingFeedbackDisplayOptions* pOptions = nullptr;
+    CSequence* pSequence = nullptr;
+    if (ReadLoadingFeedbackOptions(&pOptions) && pOptions->m_Sequence >= 0 &&
+        static_cast<unsigned>(pOptions->m_Sequence) < g_SequenceList.GetNumItems())
+        pSequence = g_SequenceList.GetItem(pOptions->m_Sequence);
+    if (!pSequence || pSequence->GetTotalFrames() == 0)
+    {
+        g_LastFeedbackTime = Now;
+        return;
+    }
+    const u32 NumFrames = pSequence->GetTotalFrames();
+    const int Wanted = static_cast<int>(
+        static_cast<u32>(static_cast<float>(Now) * pSequence->GetFramesPerSecond() * 0.001f) % NumFrames);
+    if (Wanted == g_LastFeedbackFrame)
+    {
+        g_LastFeedbackTime = Now;
+        return;
+    }
+    g_LastFeedbackFrame = g_LastFeedbackFrame + 1 >= static_cast<int>(NumFrames) ? 0 : g_LastFeedbackFrame + 1;
+    CScreenFrame* pScreen = GetScreenFrame();
+    if (CFrame* pFrame = pSequence->GetFrame(static_cast<u32>(g_LastFeedbackFrame)))
+    {
+        pScreen->LockSurface();
+        pScreen->BlitClipped(pFrame, pOptions->m_X, pOptions->m_Y, &GetBlitNormal());
+        pScreen->UnlockSurface();
+        AddDirtyRect(CRect(pOptions->m_X, pOptions->m_Y, pOptions->m_X + static_cast<int>(pFrame->GetWidth()),
+                           pOptions->m_Y + static_cast<int>(pFrame->GetHeight())));
+        pScreen->UpdateScreen();
+    }
+    g_LastFeedbackTime = Now;
+}
+
+void SetupGame(bool (*pApplyVideoSettings)())
+{
+    SGameBaseHooks Hooks;
+    Hooks.pApplyVideoSettings = pApplyVideoSettings;
+    Hooks.pGetProductName = GetGameProductName;
+    SetGameBaseHooks(Hooks);
+    CFontBitmap::SGetClassInfo();
+    g_pSlideShow = JNEW CSlideShow(3.0f);
+    CTavolin* pGame = JNEW CTavolin(g_pSlideShow);
+    pGame->Init();
+    if (HalHasCommandLineSwitch("/exit"))
+    {
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    pGame->ActivateMainMenu();
+}

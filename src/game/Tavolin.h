@@ -1,0 +1,159 @@
+// CTavolin: the game object: start-up, the three states (playing, main menu, idle), one update and one draw per
+// tick, the music choice and the main menu's brick patterns; SetupGame, which the program calls.
+#pragma once
+
+#include "foundation/ArrayPOD.h"
+#include "foundation/JString.h"
+#include "foundation/Rect.h"
+#include "object/Object.h"
+#include "shell/GameBase.h"
+
+class CConfigControl;
+class CDirtyRectFrame;
+class CFrame;
+class CFrameInterface;
+class CMegOVision;
+class CPlayfield;
+class CScoreBoardAdvertisement;
+class CSlideShow;
+
+// Where and with which sequence the loading feedback turns while the program loads (the general object
+// "Loading Feedback Display Options"; the position names are spelled as stored).
+class CLoadingFeedbackDisplayOptions : public CObject
+{
+    DECLARE_CLASS_INFO(CLoadingFeedbackDisplayOptions)
+    static void DeclareProperties();
+
+public:
+    CLoadingFeedbackDisplayOptions();
+    ~CLoadingFeedbackDisplayOptions() override;
+
+    int m_Sequence = -1; // index in the sequence list; -1 with none
+    int m_X = 400;
+    int m_Y = 300;
+};
+
+// The game's states.
+enum
+{
+    kGameStatePlaying = 0,
+    kGameStateMainMenu = 1,
+    kGameStateIdle = 2
+};
+
+// The music track for a playing step: 0 full, 1 medium, 2 ambient; -1 while a demo plays back (the mixer is left
+// alone). The read-out is the ball speed in pixels per second times 0.2450980544, truncated.
+int ChooseMusicTrack(bool bWindowOpen, bool bShipHasAccessory, int NumBalls, float BallSpeed, bool bDemoPlayback);
+
+// The one game object. It owns the back buffer, the static layer, the playfield, the message panel and the three
+// control sets, and lives until the process ends.
+class CTavolin : public CGameBase
+{
+public:
+    // The program's game object: brings the engine up (the application base's start-up) and the music.
+    explicit CTavolin(CSlideShow* pSlideShow);
+    // Without the engine start-up and music: for tests, which give it a playfield and panel of their own making.
+    struct SWithoutEngine
+    {
+    };
+    explicit CTavolin(SWithoutEngine);
+    ~CTavolin() override;
+
+    bool HandleMessage(CMessage* pMessage) override;
+    // The start-up: every asset list, the slides with the loading feedback, the back buffer, windows, controls.
+    void Init() override;
+    void Update(float Dt) override;
+    int Draw() override;
+    void OnScreenModeChanged() override;
+    bool SetInputActive(bool Active) override;
+    bool IsDeveloperFeatureEnabled(const char*) override { return IsDevelopmentInstall(); }
+
+    // True unless "Credits.txt" lies inside a mounted archive; worked out once.
+    bool IsDevelopmentInstall();
+    // Tests force the answer: 1 development, 0 packaged, -1 works it out.
+    static void ForceDevelopmentInstall(int Answer);
+
+    void ActivateMainMenu();
+    void StartNewGame(int Difficulty, int RoundIndex);
+    void ContinueSuspendedGame();
+    void ReturnToMainMenuFromDemo();
+    void PlayNextMainMenuPattern(const char* Filter);
+    void PlayMainMenuPattern(int RoundListIndex);
+
+    int GetBackgroundDetailLevel() const { return m_BackgroundDetailLevel; }
+    void SetBackgroundDetailLevel(int Level);
+    CDirtyRectFrame* GetDirtyRectFrame() { return m_pDirtyRectFrame; }
+    void InvalidateAll();
+    void AddInvalidRect(const CRect& Rect);
+    const CRect& GetInvalidRect() const { return m_InvalidRect; }
+    void RedrawEverything();
+    void SetIdleState() { m_GameState = kGameStateIdle; }
+    bool IsIdle() const { return m_GameState == kGameStateIdle; }
+    bool IsInMainMenu() const { return m_GameState == kGameStateMainMenu; }
+    bool IsPlaying() const { return m_GameState == kGameStatePlaying; }
+    int GetGameState() const { return m_GameState; }
+    CConfigControl* GetControls(int PlayerSlot);
+    // Opens "readme.htm" of the application folder with the desktop's document opener.
+    bool OpenReadme();
+    CPlayfield* GetPlayfieldObject() { return m_pPlayfield; }
+    CMegOVision* GetMegOVisionObject() { return m_pMegOVision; }
+
+    // STAND-IN: the score board's drawing (ticker, values, balls-left flash) is a later game issue: the ticker
+    // holds its text and scrolls; the balls-left change is only counted.
+    void SetRoundTicker();
+    void OnBallsLeftChanged() { ++m_NumBallsLeftChanges; }
+    unsigned GetNumBallsLeftChanges() const { return m_NumBallsLeftChanges; }
+    const CJString& GetTickerText() const { return m_TickerText; }
+
+    // The loading-progress callback: one frame of the loading sequence straight to the screen, at most every 50 ms.
+    static void DrawLoadingFeedback();
+
+    // Tests: the three control sets of the default bindings (Init makes them otherwise).
+    void CreateControls();
+    const CArrayPOD<int>& GetMainMenuPatterns() const { return m_MainMenuPatterns; }
+
+private:
+    void Construct();
+    void CreateBackBuffer();
+    void ChooseMusic();
+    int FindMainMenuStart();
+    int TakeNextMainMenuPattern();
+    void ShuffleMainMenuPatterns();
+
+    CScoreBoardAdvertisement* m_pScoreBoardAdvertisement = nullptr;
+    CDirtyRectFrame* m_pDirtyRectFrame = nullptr;
+    int m_BackgroundDetailLevel = 1;
+    CFrame* m_pStaticLayer = nullptr;
+    CRect m_InvalidRect;
+    CPlayfield* m_pPlayfield = nullptr;
+    CMegOVision* m_pMegOVision = nullptr;
+    CConfigControl* m_pControls[3] = {};
+    int m_GameState = kGameStateIdle;
+    void* m_pCurrentCommercial = nullptr;
+    CJString m_TickerText;
+    int m_TickerWidth = 0;
+    int m_TickerScroll = 0;
+    CArrayPOD<int> m_MainMenuPatterns;
+    u32 m_NextMainMenuPattern = 0;
+    bool m_bWithEngine;
+    CSlideShow* m_pSlideShow = nullptr;
+    int m_DevelopmentInstall = -1;
+    unsigned m_NumBallsLeftChanges = 0;
+};
+
+// The one game object; set by its constructor and never cleared while it lives.
+extern CTavolin* g_pGame;
+extern CSlideShow* g_pSlideShow;
+extern bool g_bGameFrameReady;
+extern float g_TotalGameTime;
+
+// STAND-IN: the demo recorder is a later game issue; nothing is ever played back yet.
+inline bool IsDemoPlayingBack()
+{
+    return false;
+}
+
+// Installs the game's engine hooks (video settings given by the program, the product name, the developer
+// answer), makes the game object and runs its start-up; "/exit" ends the process with status 0 right after it;
+// otherwise the main menu opens.
+void SetupGame(bool (*pApplyVideoSettings)() = nullptr);

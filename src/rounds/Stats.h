@@ -1,0 +1,77 @@
+// The player statistics the game keeps while it plays: the running game, its round-start record, the suspended
+// game of the round set; and the results window.
+#pragma once
+
+#include "foundation/JString.h"
+#include "foundation/Types.h"
+
+class CJWindow;
+
+// One game's record.
+struct CGameStats
+{
+    s64 m_PointsScored = 0;
+    int m_CoinsCollected = 0;
+    int m_LevelOfDifficulty = 1;
+    int m_StartRound = 0;
+    int m_RoundReached = 0;
+    int m_BallsLost = 0;
+    int m_BricksDestroyed = 0;
+    float m_TimePlayed = 0.0f;
+    s64 m_StartTime = 0;
+    s64 m_EndTime = 0;
+    int m_bCheated = 0;
+};
+
+// A game left through the pause menu, with the balls it had.
+struct CSuspendedGameStats : CGameStats
+{
+    unsigned m_BallsLeft = 0;
+};
+
+// STAND-IN: the records of a player in a round set are Rounds 2's (totals, check points, rings, completed rounds);
+// only the suspended game is kept here.
+struct CPlayerStatsForRoundSet
+{
+    ~CPlayerStatsForRoundSet() { delete m_pSuspendedGame; }
+    CSuspendedGameStats* m_pSuspendedGame = nullptr;
+};
+
+// STAND-IN: the statistics object, "Stats.dat" and the player records are Rounds 2's. This one holds the running
+// game, the round-start record and the current round set's records in memory; saving only counts the saves.
+class CStats
+{
+public:
+    CGameStats* GetCurrentGame() { return &m_CurrentGame; }
+    // The running game restarts from a clean record.
+    void StartNewCurrentGame() { m_CurrentGame = CGameStats(); }
+    CGameStats* GetRoundStartRecord() { return &m_RoundStart; }
+    unsigned GetRoundStartBallsLeft() const { return m_RoundStartBallsLeft; }
+    void SetRoundStartBallsLeft(unsigned Count) { m_RoundStartBallsLeft = Count; }
+    CPlayerStatsForRoundSet* GetCurrentRoundSetStats() { return &m_RoundSetStats; }
+    // The ship the current player chose.
+    int GetShipChoice() const { return 0; }
+    bool SaveStats()
+    {
+        ++m_NumSaves;
+        return true;
+    }
+    unsigned GetNumSaves() const { return m_NumSaves; }
+    // Back to an empty set of records (tests).
+    void Reset();
+
+private:
+    CGameStats m_CurrentGame;
+    CGameStats m_RoundStart;
+    unsigned m_RoundStartBallsLeft = 0;
+    CPlayerStatsForRoundSet m_RoundSetStats;
+    unsigned m_NumSaves = 0;
+};
+CStats* GetStats();
+
+// The current file time (seconds since 1970).
+s64 GetCurrentFileTime();
+
+// STAND-IN: the high-score window is Level editor 2's; this one is a message box of Text. Closing it posts the
+// message "Stats Window Closing" to the game.
+CJWindow* OpenStatsDisplayWindow(CJWindow* pScreen, int Difficulty, int NewEntry, const CJString& Text);

@@ -1,0 +1,358 @@
+// Tests of the packed content: the built Data.ZIP mounted as the program mounts it, and every asset the game's
+// start-up insists on found and loaded through the engine's own lists (music, sounds, frames and their overlay
+// options, sequences, fonts, the skin theme), looking as drawn.
+#include "blit/BlitType.h"
+#include "files/FileSystem.h"
+#include "files/HalFolders.h"
+#include "frames/Font.h"
+#include "frames/FontList.h"
+#include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/FrameOverlayOptions.h"
+#include "frames/FreeTypeFontFace.h"
+#include "frames/Sequence.h"
+#include "shell/windows/AlphaSkinData.h"
+#include "shell/windows/JFrameWindow.h"
+#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/JWindowAlphaTheme.h"
+#include "shell/windows/SkinBorder.h"
+#include "sound/Jukebox.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundList.h"
+#include "sound/SoundReader.h"
+#include "support/HeadlessVideo.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The cursors the game registers by name at start-up.
+const char* const kCursors[] = {
+    "MouseCursor",           "Text Cursor",
+    "Set X Cursor",          "Set Y Cursor",
+    "Set XY Cursor",         "Can Move Cursor",
+    "Moving Cursor",         "Can Move X Cursor",
+    "Moving X Cursor",       "Can Move Y Cursor",
+    "Moving Y Cursor",       "Can Resize Cursor",
+    "Resizing Cursor",       "Can Resize Other Cursor",
+    "Resizing Other Cursor", "Page Up Cursor",
+    "Page Down Cursor",      "Page Left Cursor",
+    "Page Right Cursor",
+};
+
+// The archive copied into a fresh folder as "Data.ZIP" and mounted there the way the program mounts it; then, as
+// the program does, the user data folder becomes the current one (the data root "Data" below it overlays the
+// archive, and the caches built from the content are written there).
+class PackedContent : public TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(TAVOLIN_DATA_ZIP)) << "the build packs " << TAVOLIN_DATA_ZIP;
+        std::filesystem::copy_file(TAVOLIN_DATA_ZIP, PathOf("Data.ZIP"));
+        ASSERT_TRUE(StartHeadlessVideo());
+        InitBlitters();
+        SetGameBitDepth(16);
+        InitFileSystem("Data", 0, 0, 1);
+        ASSERT_TRUE(g_bZipFilesPresent);
+        HalEnsureUserDataFolder();
+        ASSERT_EQ(HalChangeToUserDataFolder(), 0);
+        LoadFontFaceList();
+    }
+    void TearDown() override
+    {
+        GetSkinThemeList()->RemoveAll();
+        g_SequenceList.RemoveAll();
+        g_FrameOverlayOptionsList.RemoveAll();
+        g_FrameList.RemoveAll();
+        g_FontList.RemoveAll();
+        g_SoundList.UnloadAll();
+        // The jukebox goes with the device.
+        CSoundDevice::GetHardwareDevice()->Shutdown();
+        CloseZipArchives();
+        SetDataRoot(".");
+        TempDirTest::TearDown();
+    }
+    static void InitFrameAndFontLists()
+    {
+        g_FontList.Init("Fonts", "Resources|Fonts", 0);
+        g_FrameList.Init("Frames", "Resources", 0);
+    }
+    // The whole PCM data of a sound file, 16-bit samples, with its format.
+    static std::vector<short> Decode(const char* Path, CSoundFormat* pFormat)
+    {
+        std::unique_ptr<CSoundReader> pReader(CreateSoundReader(Path, 0));
+        std::vector<short> Samples;
+        if (!pReader) return Samples;
+        *pFormat = pReader->GetFormat();
+        Samples.resize(static_cast<std::size_t>(pReader->GetDataSize()) / 2);
+        const int Bytes = static_cast<int>(Samples.size() * 2);
+        int Done = 0;
+        while (Done < Bytes)
+        {
+            const int Read = pReader->Read(reinterpret_cast<char*>(Samples.data()) + Done, Bytes - Done);
+            if (Read <= 0) break;
+            Done += Read;
+        }
+        Samples.resize(static_cast<std::size_t>(Done) / 2);
+        return Samples;
+    }
+};
+
+double Seconds(const std::vector<short>& Samples, const CSoundFormat& Format)
+{
+    return static_cast<double>(Samples.size()) / Format.Channels / Format.SamplesPerSecond;
+}
+
+short Peak(const std::vector<short>& Samples)
+{
+    short Max = 0;
+    for (short s : Samples)
+        Max = std::max<short>(Max, static_cast<short>(std::abs(s)));
+    return Max;
+}
+} // namespace
+
+TEST_F(PackedContent, TheThemeIsAnAudibleLoopOfTwentyToFortySecondsThatJoinsWithoutAClick)
+{
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    ASSERT_TRUE(CSoundDevice::GetHardwareDevice()->Init());
+    CJukeBox::Instance();
+    CSoundFileList* pMusic = CJukeBox::GetpPlayList();
+    const int Theme = pMusic->Find("Theme.ogg", -1);
+    ASSERT_GE(Theme, 0);
+    ASSERT_NE(pMusic->GetPlayableFilePath(Theme), nullptr);
+    CSoundFormat Format;
+    const std::vector<short> Samples = Decode(pMusic->GetPlayableFilePath(Theme), &Format);
+    ASSERT_EQ(Format.Channels, 2);
+    EXPECT_EQ(Format.SamplesPerSecond, 44100u);
+    EXPECT_GE(Seconds(Samples, Format), 20.0);
+    EXPECT_LE(Seconds(Samples, Format), 40.0);
+    EXPECT_GT(Peak(Samples), 20000) << "mastered loud enough";
+
+    // The step from the last sample to the first is no larger than the steps the music takes anyway.
+    std::vector<int> Steps;
+    for (std::size_t i = 2; i < Samples.size(); i += 2)
+        Steps.push_back(std::abs(Samples[i] - Samples[i - 2]));
+    std::sort(Steps.begin(), Steps.end());
+    const int Typical = Steps[Steps.size() * 99 / 100];
+    for (int c = 0; c < 2; ++c)
+        EXPECT_LE(std::abs(Samples[static_cast<std::size_t>(c)] - Samples[Samples.size() - 2 + c]), Typical)
+            << "channel " << c;
+}
+
+TEST_F(PackedContent, TheStartJingleIsInThePlayListAndThePauseChimeInTheSoundList)
+{
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    ASSERT_TRUE(CSoundDevice::GetHardwareDevice()->Init());
+    CJukeBox::Instance();
+    CSoundFileList* pMusic = CJukeBox::GetpPlayList();
+    const int Intro = pMusic->Find("Intro.wav", -1);
+    ASSERT_GE(Intro, 0) << "the start sound is looked up in the jukebox's play list";
+    CSoundFormat Format;
+    const std::vector<short> Jingle = Decode(pMusic->GetPlayableFilePath(Intro), &Format);
+    EXPECT_GE(Seconds(Jingle, Format), 1.5);
+    EXPECT_LE(Seconds(Jingle, Format), 5.0);
+    EXPECT_GT(Peak(Jingle), 20000);
+
+    g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
+    const int Timeout = g_SoundList.Find("Timeout.wav", -1);
+    ASSERT_GE(Timeout, 0);
+    g_SoundList.PreloadByName("Timeout.wav");
+    EXPECT_TRUE(g_SoundList.IsItemLoaded(Timeout));
+    EXPECT_GT(g_SoundList.GetItemDataSize(Timeout), 0);
+    CJString Path;
+    g_SoundList.GetItemFullPath(Timeout, &Path);
+    const std::vector<short> Chime = Decode(Path.GetpChars(), &Format);
+    EXPECT_LE(Seconds(Chime, Format), 2.0);
+    EXPECT_GT(Peak(Chime), 20000);
+}
+
+TEST_F(PackedContent, TheSplashFrameIsTheWholeScreenWithItsOverlayOptionsAndABlackFootForTheSpinner)
+{
+    InitFrameAndFontLists();
+    g_FrameOverlayOptionsList.Init("Frame Overlay Options", "Resources", 0);
+    EXPECT_EQ(g_FrameList.Find("!None", -1), 0) << "skins take the first frame for none";
+    const int Splash = g_FrameList.Find("Splash", -1);
+    ASSERT_GE(Splash, 0);
+    CFrame* pSplash = g_FrameList.GetItem(Splash);
+    ASSERT_NE(pSplash, nullptr);
+    EXPECT_EQ(pSplash->GetWidth(), 800u);
+    EXPECT_EQ(pSplash->GetHeight(), 600u);
+    EXPECT_EQ(pSplash->GetXOffset(), 0);
+    EXPECT_EQ(pSplash->GetYOffset(), 0);
+    EXPECT_EQ(pSplash->GetPixel(400, 590), 0u) << "the foot is black";
+    EXPECT_NE(pSplash->GetPixel(400, 100), 0u);
+    const int Options = g_FrameOverlayOptionsList.Find("Splash", -1);
+    ASSERT_GE(Options, 0);
+    EXPECT_NE(g_FrameOverlayOptionsList.GetItem(Options), nullptr);
+}
+
+TEST_F(PackedContent, EveryCursorIsASequenceWithAFrameAndThePointersHotSpotIsItsTip)
+{
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    for (const char* Name : kCursors)
+    {
+        const int Index = g_SequenceList.Find(Name, -1);
+        ASSERT_GE(Index, 0) << Name;
+        CSequence* pSequence = g_SequenceList.GetItem(Index);
+        ASSERT_NE(pSequence, nullptr) << Name;
+        ASSERT_GE(pSequence->GetTotalFrames(), 1u) << Name;
+        CFrame* pFrame = pSequence->GetFrame(0);
+        ASSERT_NE(pFrame, nullptr) << Name;
+        CRect Rect;
+        pFrame->GetRect(&Rect);
+        EXPECT_GE(Rect.Width(), 8) << Name;
+        EXPECT_LE(Rect.Width(), 32) << Name;
+        if (std::string(Name) == "MouseCursor")
+        {
+            // Drawn at the mouse position, the tip is the pixel under it.
+            EXPECT_GE(Rect.left, 0);
+            EXPECT_LE(Rect.left, 1);
+            EXPECT_GE(Rect.top, 0);
+            EXPECT_LE(Rect.top, 1);
+        }
+        else
+        {
+            // The others are centred on the mouse position.
+            EXPECT_LT(Rect.left, -4) << Name;
+            EXPECT_GT(Rect.right, 4) << Name;
+            EXPECT_LT(Rect.top, -4) << Name;
+            EXPECT_GT(Rect.bottom, 4) << Name;
+        }
+    }
+}
+
+TEST_F(PackedContent, TheLoadingSpinnerIsAnOpaqueUncompressedLoopDrawnFromItsTopLeftCorner)
+{
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    const int Index = g_SequenceList.Find("Loading Spinner", -1);
+    ASSERT_GE(Index, 0);
+    EXPECT_STREQ(g_SequenceList.GetItemName(Index), "Loading Spinner");
+    CSequence* pSpinner = g_SequenceList.GetItem(Index);
+    ASSERT_NE(pSpinner, nullptr);
+    ASSERT_EQ(pSpinner->GetTotalFrames(), 12u);
+    EXPECT_FLOAT_EQ(pSpinner->GetFramesPerSecond(), 15.f);
+    std::vector<u32> Heads;
+    for (u32 i = 0; i < pSpinner->GetTotalFrames(); ++i)
+    {
+        CFrame* pFrame = pSpinner->GetFrame(i);
+        ASSERT_NE(pFrame, nullptr);
+        EXPECT_EQ(pFrame->GetWidth(), 32u);
+        EXPECT_EQ(pFrame->GetHeight(), 32u);
+        EXPECT_EQ(pFrame->GetXOffset(), 0);
+        EXPECT_EQ(pFrame->GetYOffset(), 0);
+        // Drawn straight onto the screen with a copy: no run-length form.
+        EXPECT_EQ(pFrame->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS, 0u);
+        EXPECT_EQ(pFrame->GetPixel(0, 0), 0u) << "the corners are the splash's black";
+        Heads.push_back(pFrame->GetPixel(16, 5));
+    }
+    // The bright head passes the top dot once a turn.
+    EXPECT_EQ(std::count(Heads.begin(), Heads.end(), Heads[0]), 1);
+}
+
+TEST_F(PackedContent, TheFontsRenderTheirLettersOverTheDefaultFace)
+{
+    InitFrameAndFontLists();
+    struct SExpected
+    {
+        const char* Name;
+        int PointSize;
+    };
+    for (const SExpected& Font :
+         {SExpected{"Small Blue", 10}, SExpected{"Megovision", 22}, SExpected{"OCR Monospaced Numbers", 13}})
+    {
+        const int Index = g_FontList.Find(Font.Name, -1);
+        ASSERT_GT(Index, 0) << Font.Name << " (the first font stands for the window's own in skins)";
+        CFont* pFont = g_FontList.GetItem(Index);
+        ASSERT_NE(pFont, nullptr) << Font.Name;
+        EXPECT_EQ(pFont->GetPointSize(), Font.PointSize) << Font.Name;
+        EXPECT_GT(pFont->GetHeight(), 0) << Font.Name;
+        for (char Letter : {'A', '8'})
+        {
+            CFrame* pLetter = pFont->GetLetter(Letter);
+            ASSERT_NE(pLetter, nullptr) << Font.Name << " " << Letter;
+            EXPECT_GT(pLetter->GetWidth(), 2u) << Font.Name << " " << Letter;
+        }
+    }
+    // The digits of the score font share one width.
+    CFont* pNumbers = g_FontList.GetItem(g_FontList.Find("OCR Monospaced Numbers", -1));
+    for (char Digit = '0'; Digit <= '9'; ++Digit)
+        EXPECT_EQ(pNumbers->GetLetterWidth(static_cast<unsigned>(Digit)), pNumbers->GetLetterWidth('0')) << Digit;
+}
+
+TEST_F(PackedContent, TheSkinThemeNamesItsPiecesAndPaintsARoundedLitPanel)
+{
+    InitFrameAndFontLists();
+    CSkinThemeList* pThemes = GetSkinThemeList();
+    pThemes->Init("Skin Themes", "Resources", 0);
+    const int Index = pThemes->Find("Tavolin", -1);
+    ASSERT_GE(Index, 0);
+    CSkinTheme* pTheme = pThemes->GetItem(Index);
+    ASSERT_TRUE(pTheme && pTheme->IsA(CJWindowAlphaTheme::SGetClassInfo()));
+    CAlphaSkinData* pOptions = static_cast<CJWindowAlphaTheme*>(pTheme)->GetOptions();
+    ASSERT_NE(pOptions, nullptr);
+    EXPECT_EQ(pOptions->GetWindowHeadingFont(), g_FontList.GetItem(g_FontList.Find("Megovision", -1)));
+    ASSERT_TRUE(pOptions->m_pWindowBorder && pOptions->m_pWindowBorder->IsA(CAlphaSkinBorder::SGetClassInfo()));
+    auto* pBorder = static_cast<CAlphaSkinBorder*>(pOptions->m_pWindowBorder);
+    EXPECT_NE(GetSkinTexture(pBorder->m_BackgroundTexture), nullptr) << "a texture the wrapping blit can tile";
+    for (s32 Piece :
+         {pBorder->m_TopLeftAlpha, pBorder->m_TopRightAlpha, pBorder->m_BottomLeftAlpha, pBorder->m_BottomRightAlpha,
+          pBorder->m_TopLeftHighlight, pBorder->m_TopCenterHighlight, pBorder->m_TopRightHighlight,
+          pBorder->m_CenterLeftHighlight, pBorder->m_CenterRightHighlight, pBorder->m_BottomLeftHighlight,
+          pBorder->m_BottomCenterHighlight, pBorder->m_BottomRightHighlight})
+        EXPECT_NE(GetSkinFrame(Piece), nullptr) << "piece " << Piece;
+    for (s32 Piece : {pBorder->m_SpecialTopRightHighlight, pBorder->m_TopCenterDecal, pBorder->m_BottomCenterDecal,
+                      pBorder->m_LeftCenterDecal, pBorder->m_RightCenterDecal})
+        EXPECT_EQ(GetSkinFrame(Piece), nullptr) << "left out: none";
+    EXPECT_NE(pOptions->m_pHoverButtonBorder, nullptr);
+    EXPECT_NE(pOptions->m_pPressedButtonBorder, nullptr);
+
+    // A frame window at (20, 20), 200 x 120, over a grey screen.
+    ASSERT_TRUE(StartHeadlessVideo());
+    CFrame Screen;
+    Screen.Create(240, 160, 16);
+    const CColor Grey(100, 100, 100, 255);
+    Screen.Fill(Grey);
+    CJWindow::SetDefaultFont(g_FontList.GetItem(g_FontList.Find("OCR Monospaced Numbers", -1)));
+    auto* pScreen = new (__FILE__, __LINE__) CScreenWindow(&Screen, nullptr);
+    pScreen->SetSkinTheme(pTheme);
+    auto* pWindow = new (__FILE__, __LINE__) CJFrameWindow(pScreen, CJString(""));
+    pScreen->AddChild(pWindow, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow | CJWindow::kFlagPixels);
+    pWindow->SetPositionAndSize(20, 20, 200, 120);
+    pScreen->Draw(&Screen);
+    struct SRgb
+    {
+        int Red, Green, Blue;
+    };
+    auto Colour = [&Screen](int x, int y) {
+        const u32 p = Screen.GetPixel(x, y);
+        return SRgb{static_cast<int>((p >> 11) & 31) * 255 / 31, static_cast<int>((p >> 5) & 63) * 255 / 63,
+                    static_cast<int>(p & 31) * 255 / 31};
+    };
+    EXPECT_EQ(Screen.GetPixel(20, 20), Grey.m_Color16) << "the rounded corners leave the screen showing";
+    EXPECT_EQ(Screen.GetPixel(219, 139), Grey.m_Color16);
+    EXPECT_NE(Screen.GetPixel(25, 25), Grey.m_Color16);
+    const SRgb Panel = Colour(120, 80);
+    EXPECT_GT(Panel.Blue, Panel.Red + 30) << "a deep blue panel";
+    // A rim two pixels wide.
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_GT(Colour(120, 20 + i).Blue, Panel.Blue + 60) << "lit along the top";
+        EXPECT_GT(Colour(20 + i, 80).Blue, Panel.Blue + 40) << "and the left";
+        EXPECT_LT(Colour(219 - i, 80).Blue, Panel.Blue - 40) << "shaded along the right";
+        EXPECT_LT(Colour(120, 139 - i).Blue, Panel.Blue - 40) << "and the bottom";
+    }
+    pScreen->Destroy();
+    CJWindow::SetDefaultFont(nullptr);
+}

@@ -1,0 +1,118 @@
+// Game test fixtures.
+#include "GameTestSupport.h"
+
+#include "blit/BlitType.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
+#include "game/GameClock.h"
+#include "game/MegOVision.h"
+#include "game/Playfield.h"
+#include "game/PowerUpBase.h"
+#include "game/Tavolin.h"
+#include "object/ObjectArray.h"
+#include "rounds/Stats.h"
+#include "shell/Command.h"
+#include "sprites/LayeredSprite.h"
+#include "sprites/SpriteList.h"
+
+#include <filesystem>
+
+namespace
+{
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+} // namespace
+
+u32 GameObjectTest::s_Now = 0;
+
+void GameDataTest::SetUp()
+{
+    DataRootTest::SetUp();
+    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing: install fonts-dejavu-core";
+    std::filesystem::create_directories(PathOf("Data/Resources"));
+    std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
+    InitBlitters();
+    SetGameBitDepth(16);
+    LoadFontFaceList();
+}
+
+void GameDataTest::TearDown()
+{
+    DataRootTest::TearDown();
+}
+
+void CTestLayout::BuildPlayfield(bool Hidden)
+{
+    CBrickLayout::BuildPlayfield(Hidden);
+    ++m_NumBuilds;
+    CPlayfield* pPlayfield = GetPlayfield();
+    for (int i = 0; i < m_NumBricks; ++i)
+    {
+        CLayeredSprite* pSprite = JNEW CLayeredSprite;
+        pSprite->SetPosition(CFPoint(100.0f + 70.0f * static_cast<float>(i), 100.0f));
+        pSprite->AddAI(JNEW CTestBrick);
+        pSprite->SetVisible(!Hidden);
+        pPlayfield->m_pBricks->AddSprite(pSprite);
+    }
+}
+
+void CTestBrickLayer::Start(CBrickLayout* pLayout)
+{
+    ++m_NumStarts;
+    CBrickLayer::Start(pLayout);
+}
+
+void GameObjectTest::SetUp()
+{
+    GameDataTest::SetUp();
+    if (IsSkipped()) return;
+    s_Now = 1000;
+    SetGameClock(TestClock);
+    GetStats()->Reset();
+    m_pGame.reset(JNEW CTavolin(CTavolin::SWithoutEngine()));
+    m_pGame->CreateControls();
+    GetRoundList()->Init("Rounds", "Resources", 0);
+    GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
+    m_pFont.reset(JNEW CFont);
+    CMegOVision* pPanel = JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180);
+    SetMegOVision(pPanel);
+    for (CTestLayout& Round : m_Rounds)
+        GetCurrentRoundSet()->m_Rounds.Add(&Round);
+}
+
+void GameObjectTest::TearDown()
+{
+    if (m_pGame)
+    {
+        CMegOVision* pPanel = GetMegOVision();
+        SetMegOVision(nullptr);
+        delete pPanel;
+        m_pGame.reset();
+    }
+    m_pFont.reset();
+    CCommandQueue::Instance().ExecuteAllNow();
+    GetCurrentRoundSet()->m_Rounds.FreeAll();
+    GetRoundList()->RemoveAll();
+    GetPowerUpTypeArray()->RemoveAll();
+    CGeneralObjectArray::Instance()->RemoveAll();
+    GetStats()->Reset();
+    SetGameClock(nullptr);
+    g_LastPlayfieldUpdateTime = 0;
+    GameDataTest::TearDown();
+}
+
+int GameObjectTest::AddRound(const char* Name, CTestLayout* pLayout)
+{
+    return GetRoundList()->AddItem(pLayout, Name);
+}
+
+void GameObjectTest::UseTestBrickLayer()
+{
+    m_pLayer = JNEW CTestBrickLayer;
+    CGeneralObjectArray::Instance()->AddItem(m_pLayer, "Brick Layer");
+}
+
+CPlayfield* GameObjectTest::GetWorld()
+{
+    return m_pGame->GetPlayfieldObject();
+}

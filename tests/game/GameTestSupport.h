@@ -1,0 +1,69 @@
+// Game test fixtures: a data root with the default face, the blitters, the game's lists emptied; a game object
+// without the engine start-up, with a test clock, test bricks, a test brick layer and tiny test rounds.
+#pragma once
+
+#include "bricks/BrickBase.h"
+#include "bricks/BrickLayer.h"
+#include "foundation/Types.h"
+#include "frames/Font.h"
+#include "rounds/BrickLayout.h"
+#include "support/TempDir.h"
+
+#include <memory>
+
+class CTavolin;
+class CPlayfield;
+class CMegOVision;
+class CFont;
+
+// The face, blitters and 16-bit depth every drawing test needs.
+class GameDataTest : public DataRootTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// A brick that counts for completion unless told otherwise.
+class CTestBrick : public CBrickBase
+{
+};
+
+// A layout of Count test bricks in a row, built hidden as the brick layer asks.
+class CTestLayout : public CBrickLayout
+{
+public:
+    explicit CTestLayout(int Count = 3) : m_NumBricks(Count) {}
+    void BuildPlayfield(bool Hidden) override;
+    int m_NumBricks;
+    int m_NumBuilds = 0;
+};
+
+// Counts its starts; lays as the stand-in layer does: the first update after Start shows the bricks and puts the
+// ball in play.
+class CTestBrickLayer : public CBrickLayer
+{
+public:
+    void Start(CBrickLayout* pLayout) override;
+    int m_NumStarts = 0;
+};
+
+// A game object without the engine, its playfield and panel, a round set of test rounds and the test clock.
+class GameObjectTest : public GameDataTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Adds a layout to the round list under Name; answers its index there.
+    int AddRound(const char* Name, CTestLayout* pLayout);
+    void UseTestBrickLayer();
+    CPlayfield* GetWorld();
+
+    static u32 s_Now;
+    static u32 TestClock() { return s_Now; }
+
+    std::unique_ptr<CTavolin> m_pGame;
+    std::unique_ptr<CFont> m_pFont;
+    CTestBrickLayer* m_pLayer = nullptr;
+    CTestLayout m_Rounds[3];
+};

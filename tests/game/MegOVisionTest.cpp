@@ -1,0 +1,154 @@
+// The message panel: wrapping, the line and height caps, the timing, the fade and the blink.
+#include "game/MegOVision.h"
+
+#include "GameTestSupport.h"
+#include "blit/BlitType.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+class MegOVision : public GameDataTest
+{
+protected:
+    std::unique_ptr<CMegOVision> Panel(int Width, int Height)
+    {
+        return std::unique_ptr<CMegOVision>(JNEW CMegOVision(&m_Font, &m_Font, &m_Font, 0, 0, Width, Height));
+    }
+    CFont m_Font;
+};
+} // namespace
+
+TEST_F(MegOVision, ShortWordsInANarrowPanelFillTenLinesAndTheRestIsLost)
+{
+    // Each word with its blank fits the width, no two words do.
+    const char* Words[] = {"one", "two", "six", "ten", "red", "big", "cat", "dog", "fox", "owl", "bee", "ant"};
+    int Width = 0;
+    for (const char* Word : Words)
+        Width = std::max(Width, m_Font.GetTextWidth((std::string(Word) + " ").c_str()) + 1);
+    auto pPanel = Panel(Width, 1000);
+    pPanel->SetMessage(CJString("one two six ten red big cat dog fox owl bee ant"), 0, 4.0f, false);
+    ASSERT_EQ(pPanel->GetNumLines(), 10u);
+    EXPECT_STREQ(pPanel->GetLine(0).GetpChars(), "one");
+    EXPECT_STREQ(pPanel->GetLine(9).GetpChars(), "owl");
+    EXPECT_EQ(pPanel->GetHeightUsed(), 10 * m_Font.GetPointSize());
+    // A further line is dropped as well.
+    pPanel->AddText(CJString("more"), 0);
+    EXPECT_EQ(pPanel->GetNumLines(), 10u);
+}
+
+TEST_F(MegOVision, LinesBeyondThePanelHeightAreDroppedAndShorterOnesMayFollow)
+{
+    m_Font.SetPointSize(20.0f);
+    CFont Small;
+    Small.SetPointSize(8.0f);
+    std::unique_ptr<CMegOVision> pPanel(JNEW CMegOVision(&Small, &m_Font, &Small, 0, 0, 400, 50));
+    pPanel->SetMessage(CJString("Headline"), 1, 0.0f, false);
+    pPanel->AddText(CJString("Second headline"), 1);
+    pPanel->AddText(CJString("Third headline"), 1); // 60 > 50: dropped
+    EXPECT_EQ(pPanel->GetNumLines(), 2u);
+    pPanel->AddText(CJString("detail"), 0); // 40 + 8 fits
+    ASSERT_EQ(pPanel->GetNumLines(), 3u);
+    EXPECT_STREQ(pPanel->GetLine(2).GetpChars(), "detail");
+}
+
+TEST_F(MegOVision, BlankOnlyAndEmptyTextsAddNothingAndLinesAreTrimmed)
+{
+    auto pPanel = Panel(400, 400);
+    pPanel->Clear();
+    pPanel->AddText(CJString(" \t\r\n  "), 0);
+    pPanel->AddText(CJString(""), 0);
+    EXPECT_EQ(pPanel->GetNumLines(), 0u);
+    pPanel->AddText(CJString("   spaced out  "), 0);
+    ASSERT_EQ(pPanel->GetNumLines(), 1u);
+    EXPECT_STREQ(pPanel->GetLine(0).GetpChars(), "spaced out");
+}
+
+TEST_F(MegOVision, APanelNarrowerThanALetterStillEndsWithOneLetterALine)
+{
+    auto pPanel = Panel(1, 1000);
+    pPanel->SetMessage(CJString("ab cd"), 0, 0.0f, false);
+    ASSERT_EQ(pPanel->GetNumLines(), 4u);
+    const char* Expected[] = {"a", "b", "c", "d"};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_STREQ(pPanel->GetLine(i).GetpChars(), Expected[i]);
+}
+
+TEST_F(MegOVision, APositiveTimeRunsOutAndClearsWhileZeroStaysAndAddTextKeepsTheTime)
+{
+    auto pPanel = Panel(400, 400);
+    pPanel->SetMessage(CJString("Round 1"), 1, 4.0f, false);
+    pPanel->Update(3.0f);
+    pPanel->AddText(CJString("Score"), 0); // does not restart the time
+    EXPECT_FLOAT_EQ(pPanel->GetTimeLeft(), 1.0f);
+    pPanel->ExtendTime(0.5f); // only lengthens
+    EXPECT_FLOAT_EQ(pPanel->GetTimeLeft(), 1.0f);
+    pPanel->Update(1.5f);
+    EXPECT_EQ(pPanel->GetNumLines(), 0u);
+    EXPECT_EQ(pPanel->GetTimeLeft(), 0.0f);
+
+    pPanel->SetMessage(CJString("Game Over"), 1, 0.0f, true);
+    for (int i = 0; i < 600; ++i)
+        pPanel->Update(1.0f / 60.0f);
+    EXPECT_EQ(pPanel->GetNumLines(), 1u);
+}
+
+TEST_F(MegOVision, ThePanelFadesLinearlyOverItsLastHalfSecond)
+{
+    const struct
+    {
+        float TimeLeft;
+        float Fade;
+    } kCases[] = {{3.0f, 1.0f}, {0.6f, 1.0f}, {0.5f, 1.0f}, {0.25f, 0.5f}, {0.1f, 0.2f}, {0.0f, 1.0f}};
+    for (const auto& Case : kCases)
+    {
+        auto pPanel = Panel(400, 400);
+        pPanel->SetMessage(CJString("Fading"), 1, Case.TimeLeft, false);
+        float A = -1.0f, B = -1.0f;
+        pPanel->StepOpacities(&A, &B);
+        EXPECT_NEAR(A, Case.Fade, 1e-5f) << "time left " << Case.TimeLeft;
+        EXPECT_NEAR(B, Case.Fade, 1e-5f) << "time left " << Case.TimeLeft;
+    }
+}
+
+TEST_F(MegOVision, BlinkingShowsThreeQuartersOfASecondFadesAQuarterAndHidesHalfASecond)
+{
+    // The phase advances 1/60 s a draw; the opacity of the blinking part after so many draws.
+    const struct
+    {
+        int Draws;
+        float Blink;
+    } kCases[] = {{1, 1.0f},  {30, 1.0f}, {44, 1.0f}, {51, 0.6f},  {57, 0.2f},
+                  {62, 0.0f}, {80, 0.0f}, {89, 0.0f}, {100, 1.0f}, {141, 0.6f}};
+    for (const auto& Case : kCases)
+    {
+        auto pPanel = Panel(400, 400);
+        pPanel->SetMessage(CJString("Blink"), 1, 0.0f, true);
+        float A = 0.0f, B = 0.0f;
+        for (int i = 0; i < Case.Draws; ++i)
+            pPanel->StepOpacities(&A, &B);
+        EXPECT_NEAR(B, Case.Blink, 1e-3f) << Case.Draws << " draws";
+        EXPECT_EQ(A, 1.0f);
+    }
+}
+
+TEST_F(MegOVision, DrawingRestoresTheSharedBlendLevels)
+{
+    CFrame Frame;
+    Frame.Create(200, 200, 16);
+    auto pPanel = Panel(200, 200);
+    pPanel->SetMessage(CJString("Blink"), 1, 0.25f, true);
+    pPanel->Draw(&Frame);
+    CBlitTypeList* pList = GetBlitTypeList();
+    for (const char* Name : {"Transparent Mask", "Normal", "Blend Black Bias"})
+    {
+        const int Index = pList->Find(Name, -1);
+        ASSERT_GE(Index, 0) << Name;
+        EXPECT_EQ(pList->GetValue(Index)->GetBlendLevel(), 1.0f) << Name;
+    }
+}

@@ -1,0 +1,112 @@
+// The game's control sets: default bindings per slot, the conflict rule, press and held bits, and the timeout key
+// opening the pause menu over a game that then stands still.
+#include "game/TavolinControls.h"
+
+#include "GameTestSupport.h"
+#include "frames/Frame.h"
+#include "frontend/ConfigControl.h"
+#include "frontend/TavolinPauseMenu.h"
+#include "game/Playfield.h"
+#include "game/Tavolin.h"
+#include "shell/windows/JScreenWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+int g_DownKey = 0;
+bool IsKeyDown(int ScanCode)
+{
+    return ScanCode == g_DownKey;
+}
+bool IsNoButtonDown(int)
+{
+    return false;
+}
+
+class Controls : public GameObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        g_DownKey = 0;
+        CConfigControl::SetInputReader(IsKeyDown, IsNoButtonDown);
+    }
+    void TearDown() override
+    {
+        CConfigControl::SetInputReader(nullptr, nullptr);
+        GameObjectTest::TearDown();
+    }
+};
+} // namespace
+
+TEST(TavolinControls, EachSlotHasItsDefaultBindingsAndOnlySlotZeroATimeout)
+{
+    const struct
+    {
+        int Slot, ShootKey, ShootJoystick, ShootMouse, TimeoutKey, TimeoutJoystick, TimeoutMouse;
+    } kCases[] = {{0, 0x39, 1, 1, 0x01, 2, 2}, {1, 0x4C, 1, 0, 0, 0, 0}, {2, 0x1D, 1, 0, 0, 0, 0}};
+    for (const auto& Case : kCases)
+    {
+        std::unique_ptr<CConfigControl> pSet(CreateTavolinControls(Case.Slot));
+        ASSERT_EQ(pSet->GetNumControls(), 2);
+        const auto& Shoot = pSet->GetBinding(kControlShoot);
+        const auto& Timeout = pSet->GetBinding(kControlTimeout);
+        EXPECT_EQ(Shoot.Key, Case.ShootKey) << "slot " << Case.Slot;
+        EXPECT_EQ(Shoot.Joystick, Case.ShootJoystick) << "slot " << Case.Slot;
+        EXPECT_EQ(Shoot.MouseButton, Case.ShootMouse) << "slot " << Case.Slot;
+        EXPECT_EQ(Timeout.Key, Case.TimeoutKey) << "slot " << Case.Slot;
+        EXPECT_EQ(Timeout.Joystick, Case.TimeoutJoystick) << "slot " << Case.Slot;
+        EXPECT_EQ(Timeout.MouseButton, Case.TimeoutMouse) << "slot " << Case.Slot;
+    }
+}
+
+TEST(TavolinControls, BindingShootToEscapeTakesEscapeFromTimeout)
+{
+    std::unique_ptr<CConfigControl> pSet(CreateTavolinControls(0));
+    pSet->SetBinding(kControlShoot, 0x01, 0, 1, 1);
+    EXPECT_EQ(pSet->GetBinding(kControlTimeout).Key, 0);
+    EXPECT_EQ(pSet->GetBinding(kControlTimeout).MouseButton, 2);
+}
+
+TEST_F(Controls, APressSetsTheStateBitOnceAndTheHeldBitWhileDown)
+{
+    CConfigControl* pSet = m_pGame->GetControls(0);
+    g_DownKey = 0x39;
+    pSet->Update(false);
+    EXPECT_TRUE(pSet->m_State.IsSet(kControlShoot));
+    EXPECT_TRUE(pSet->m_Held.IsSet(kControlShoot));
+    pSet->Update(false);
+    EXPECT_FALSE(pSet->m_State.IsSet(kControlShoot));
+    EXPECT_TRUE(pSet->m_Held.IsSet(kControlShoot));
+    g_DownKey = 0;
+    pSet->Update(false);
+    EXPECT_FALSE(pSet->m_Held.IsSet(kControlShoot));
+}
+
+TEST_F(Controls, TimeoutInPlayOpensThePauseMenuAndThePlayfieldStandsStill)
+{
+    CFrame Target;
+    Target.Create(800, 600, 16);
+    m_pGame->InitWindows(&Target, m_pFont.get(), nullptr);
+    UseTestBrickLayer();
+    m_pGame->StartNewGame(1, 0);
+    m_pGame->Update(1.0f / 60.0f); // laid
+    m_pGame->Update(1.0f / 60.0f); // in play
+    const float RoundTime = GetWorld()->m_RoundTime;
+    ASSERT_GT(RoundTime, 0.0f);
+    g_DownKey = 0x01;
+    m_pGame->Update(1.0f / 60.0f);
+    CJWindow* pFront = m_pGame->GetScreenWindow()->GetFrontChild();
+    ASSERT_NE(pFront, nullptr);
+    EXPECT_NE(dynamic_cast<CTavolinPauseMenu*>(pFront), nullptr);
+    // Held on: no second menu; the world does not advance while the menu is open.
+    const float Paused = GetWorld()->m_RoundTime;
+    for (int i = 0; i < 10; ++i)
+        m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(GetWorld()->m_RoundTime, Paused);
+    EXPECT_EQ(pFront->GetNextSibling(), nullptr);
+}
