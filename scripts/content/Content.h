@@ -8,13 +8,6 @@
 class CContentCanvas;
 class CObject;
 
-// The faces the pictures letter with (fonts-dejavu-core): the bold face of the title, the book face of other text.
-struct SContentFaces
-{
-    std::string Bold;
-    std::string Book;
-};
-
 // Build options of a frame of the frame list (its object file "<name>.txt" beside the image).
 struct SFrameOptions
 {
@@ -47,7 +40,8 @@ bool WriteObject(CObject* pObject, const std::string& Path);
 // The generators, in the order the tool runs them (the skin theme names frames and fonts written before it).
 bool MakeMusic();
 bool MakeJingles();
-bool MakeSplash(const SContentFaces& Faces);
+// TitleFace: the bold face the title is lettered in (from fonts-dejavu-core).
+bool MakeSplash(const std::string& TitleFace);
 bool MakeSpinner();
 bool MakeCursors();
 bool MakeFonts();

@@ -45,10 +45,9 @@ int main(int argc, char** argv)
     CClassInfoList::Instance()->Sort();
     SetGameBitDepth(16);
     InitBlitters();
-    const SContentFaces Faces{argv[3], argv[2]};
     // Fonts and the theme read the face list and the frames written before them.
-    const bool bMade = CopyDefaultFace(argv[2]) && MakeMusic() && MakeJingles() && MakeSplash(Faces) && MakeSpinner() &&
-                       MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin();
+    const bool bMade = CopyDefaultFace(argv[2]) && MakeMusic() && MakeJingles() && MakeSplash(argv[3]) &&
+                       MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin();
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");

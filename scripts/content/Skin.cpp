@@ -11,8 +11,12 @@
 #include "shell/windows/JWindowAlphaTheme.h"
 #include "shell/windows/SkinBorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -65,12 +69,7 @@ bool WriteCornerMask(int Corner, const char* Name)
     SPlacedPiece Piece(kRadius, kRadius, bRight ? -kRadius : 0, bBottom ? -kRadius : 0);
     // The centre of the corner's circle, in the picture.
     const double cx = Piece.X + (bRight ? 0.0 : kRadius), cy = Piece.Y + (bBottom ? 0.0 : kRadius);
-    agg::path_storage Square;
-    Square.move_to(Piece.X, Piece.Y);
-    Square.line_to(Piece.X + kRadius, Piece.Y);
-    Square.line_to(Piece.X + kRadius, Piece.Y + kRadius);
-    Square.line_to(Piece.X, Piece.Y + kRadius);
-    Square.close_polygon();
+    agg::path_storage Square = Rectangle(Piece.X, Piece.Y, Piece.X + kRadius, Piece.Y + kRadius);
     Piece.Picture.Fill(Square, [cx, cy](double x, double y) {
         // Anti-aliased edge of the circle.
         const double d = std::hypot(x - cx, y - cy);
@@ -94,12 +93,7 @@ bool WriteCornerHighlight(int Corner, const char* Name)
     SPlacedPiece Piece(kRadius, kRadius, bRight ? -kRadius : 0, bBottom ? -kRadius : 0);
     const double cx = Piece.X + (bRight ? 0.0 : kRadius), cy = Piece.Y + (bBottom ? 0.0 : kRadius);
     const SColour Horizontal = bBottom ? kRimShade : kRimTop, Vertical = bRight ? kRimShade : kRimLeft;
-    agg::path_storage Square;
-    Square.move_to(Piece.X, Piece.Y);
-    Square.line_to(Piece.X + kRadius, Piece.Y);
-    Square.line_to(Piece.X + kRadius, Piece.Y + kRadius);
-    Square.line_to(Piece.X, Piece.Y + kRadius);
-    Square.close_polygon();
+    agg::path_storage Square = Rectangle(Piece.X, Piece.Y, Piece.X + kRadius, Piece.Y + kRadius);
     Piece.Picture.Fill(Square, [&](double x, double y) {
         // A ring two pixels wide just inside the corner's edge.
         const double d = std::hypot(x - cx, y - cy);

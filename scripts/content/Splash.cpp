@@ -7,8 +7,11 @@
 
 #include <agg_conv_curve.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -68,12 +71,7 @@ void DrawLightShafts(CContentCanvas& Picture)
         });
     }
     // Rippling caustics just below the surface.
-    agg::path_storage Band;
-    Band.move_to(0, 0);
-    Band.line_to(kWidth, 0);
-    Band.line_to(kWidth, 90);
-    Band.line_to(0, 90);
-    Band.close_polygon();
+    agg::path_storage Band = Rectangle(0, 0, kWidth, 90);
     Picture.Fill(Band, [](double x, double y) {
         const double Wave = std::sin(x * 0.045 + std::sin(y * 0.09) * 2.0) * std::sin(x * 0.017 - y * 0.05 + 1.3);
         const double Strength = std::max(0.0, Wave) * (1.0 - y / 90.0);
@@ -186,10 +184,10 @@ void DrawBallAndPaddle(CContentCanvas& Picture)
 }
 
 // "TAVOLIN" in gold with a dark outline, a shadow and a warm glow; "UMBERVALE" beneath it.
-bool DrawTitle(CContentCanvas& Picture, const SContentFaces& Faces)
+bool DrawTitle(CContentCanvas& Picture, const std::string& Face)
 {
     CGlyphPaths Bold;
-    if (!Bold.Open(Faces.Bold, 132)) return false;
+    if (!Bold.Open(Face, 132)) return false;
     const std::string Title = "TAVOLIN";
     const double Spacing = 4;
     const double Baseline = 232;
@@ -220,14 +218,14 @@ bool DrawTitle(CContentCanvas& Picture, const SContentFaces& Faces)
         return Rgb(255, 255, 255, y < Edge ? 60 : 0);
     });
 
-    CGlyphPaths Book;
-    if (!Book.Open(Faces.Bold, 27)) return false;
+    CGlyphPaths Small;
+    if (!Small.Open(Face, 27)) return false;
     const std::string Subtitle = "UMBERVALE";
     const double SubSpacing = 12;
-    const double SubWidth = Book.Measure(Subtitle, SubSpacing);
+    const double SubWidth = Small.Measure(Subtitle, SubSpacing);
     const double SubLeft = (kWidth - SubWidth) / 2.0, SubBaseline = 282;
     agg::path_storage Words;
-    Book.Append(Words, Subtitle, SubLeft, SubBaseline, SubSpacing);
+    Small.Append(Words, Subtitle, SubLeft, SubBaseline, SubSpacing);
     agg::conv_curve<agg::path_storage> WordCurves(Words);
     CContentCanvas WordShadow(kWidth, kHeight);
     WordShadow.Fill(WordCurves, Rgb(0, 0, 0));
@@ -239,12 +237,8 @@ bool DrawTitle(CContentCanvas& Picture, const SContentFaces& Faces)
     {
         const double Inner = Side < 0 ? SubLeft - 18 : SubLeft + SubWidth + 18;
         const double Outer = Inner + Side * 120;
-        agg::path_storage Rule;
-        Rule.move_to(std::min(Inner, Outer), SubBaseline - 11);
-        Rule.line_to(std::max(Inner, Outer), SubBaseline - 11);
-        Rule.line_to(std::max(Inner, Outer), SubBaseline - 9);
-        Rule.line_to(std::min(Inner, Outer), SubBaseline - 9);
-        Rule.close_polygon();
+        agg::path_storage Rule =
+            Rectangle(std::min(Inner, Outer), SubBaseline - 11, std::max(Inner, Outer), SubBaseline - 9);
         Picture.Fill(Rule, [Inner, Outer](double x, double) {
             const double t = (x - Inner) / (Outer - Inner);
             return Rgb(176, 228, 255, static_cast<int>(200 * (1.0 - t)));
@@ -256,7 +250,7 @@ bool DrawTitle(CContentCanvas& Picture, const SContentFaces& Faces)
 }
 } // namespace
 
-bool MakeSplash(const SContentFaces& Faces)
+bool MakeSplash(const std::string& TitleFace)
 {
     CContentCanvas Picture(kWidth, kHeight);
     DrawBackground(Picture);
@@ -264,14 +258,9 @@ bool MakeSplash(const SContentFaces& Faces)
     DrawBubbles(Picture);
     DrawBricks(Picture);
     DrawBallAndPaddle(Picture);
-    if (!DrawTitle(Picture, Faces)) return false;
+    if (!DrawTitle(Picture, TitleFace)) return false;
     // The foot stays pure black whatever was drawn over it.
-    agg::path_storage Foot;
-    Foot.move_to(0, kFootTop);
-    Foot.line_to(kWidth, kFootTop);
-    Foot.line_to(kWidth, kHeight);
-    Foot.line_to(0, kHeight);
-    Foot.close_polygon();
+    agg::path_storage Foot = Rectangle(0, kFootTop, kWidth, kHeight);
     Picture.Fill(Foot, Rgb(0, 0, 0));
 
     SFrameOptions Options;

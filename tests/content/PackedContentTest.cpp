@@ -198,6 +198,26 @@ TEST_F(PackedContent, TheSplashFrameIsTheWholeScreenWithItsOverlayOptionsAndABla
     EXPECT_NE(g_FrameOverlayOptionsList.GetItem(Options), nullptr);
 }
 
+TEST_F(PackedContent, EveryItemOfTheListsAPackagedInstallPreloadsBuilds)
+{
+    InitFrameAndFontLists();
+    g_FrameOverlayOptionsList.Init("Frame Overlay Options", "Resources", 0);
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    for (int i = 0; i < static_cast<int>(g_FontList.GetNumItems()); ++i)
+        EXPECT_NE(g_FontList.GetItem(i), nullptr) << g_FontList.GetItemName(i);
+    for (int i = 0; i < static_cast<int>(g_FrameList.GetNumItems()); ++i)
+        EXPECT_NE(g_FrameList.GetItem(i), nullptr) << g_FrameList.GetItemName(i);
+    for (int i = 0; i < static_cast<int>(g_FrameOverlayOptionsList.GetNumItems()); ++i)
+        EXPECT_NE(g_FrameOverlayOptionsList.GetItem(i), nullptr) << g_FrameOverlayOptionsList.GetItemName(i);
+    for (int i = 0; i < static_cast<int>(g_SequenceList.GetNumItems()); ++i)
+    {
+        CSequence* pSequence = g_SequenceList.GetItem(i);
+        ASSERT_NE(pSequence, nullptr) << g_SequenceList.GetItemName(i);
+        EXPECT_GE(pSequence->GetTotalFrames(), 1u) << g_SequenceList.GetItemName(i);
+    }
+    EXPECT_GE(g_SequenceList.GetNumItems(), std::size(kCursors) + 1);
+}
+
 TEST_F(PackedContent, EveryCursorIsASequenceWithAFrameAndThePointersHotSpotIsItsTip)
 {
     g_SequenceList.Init("Sequences", "Resources", 0);
