@@ -5,9 +5,11 @@
 #include "blit/BlitNormal.h"
 #include "blit/Pixels.h"
 #include "frames/FilterBitDepth.h"
+#include "frames/ProxyFrame.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 u32 RoundingTable8To5Bit[512];
 u32 RoundingTable8To5BitShift11[512];
@@ -36,12 +38,12 @@ CFilterScaler::CFilterScaler()
     }
 }
 
-void CFilterScaler::BuildContributions(CContributionSet& Set, int SourceSize, int DestSize, float Scale)
+void CFilterScaler::BuildContributions(CContributionSet& Set, int SourceSize, float Scale, int First, int Count)
 {
     Set.m_First.clear();
     Set.m_Taps.clear();
     const float Width = Scale < 1.0f ? (1.0f / Scale) * 2.0f : 2.0f;
-    for (int i = 0; i < DestSize; ++i)
+    for (int i = First; i < First + Count; ++i)
     {
         Set.m_First.push_back(static_cast<u32>(Set.m_Taps.size()));
         const float Center = static_cast<float>(i) * (1.0f / Scale);
@@ -60,8 +62,9 @@ void CFilterScaler::BuildContributions(CContributionSet& Set, int SourceSize, in
     }
     Set.m_First.push_back(static_cast<u32>(Set.m_Taps.size()));
     Set.m_Scale = Scale;
-    Set.m_NumContributions = static_cast<u32>(DestSize);
+    Set.m_NumContributions = static_cast<u32>(Count);
     Set.m_SourceSize = SourceSize;
+    Set.m_FirstIndex = First;
 }
 
 namespace
@@ -94,24 +97,33 @@ u32 FilterPixel(const CContribution* pTap, const CContribution* pEnd, const floa
            RoundingTable8To5Bit[Index(Blue)];
 }
 
-bool SetNeedsBuilding(const CContributionSet& Set, int SourceSize, int DestSize, float Scale)
+bool SetNeedsBuilding(const CContributionSet& Set, int SourceSize, float Scale, int First, int Count)
 {
-    return Set.m_Scale != Scale || Set.m_NumContributions != static_cast<u32>(DestSize) ||
-           Set.m_SourceSize != SourceSize;
+    return Set.m_Scale != Scale || Set.m_NumContributions != static_cast<u32>(Count) ||
+           Set.m_SourceSize != SourceSize || Set.m_FirstIndex != First;
 }
 } // namespace
 
 void CFilterScaler::Scale(CFrame* pDest, CFrame* pSource)
 {
+    ScaleWindow(pDest, pSource, static_cast<int>(pDest->GetWidth()), static_cast<int>(pDest->GetHeight()), 0, 0);
+}
+
+void CFilterScaler::ScaleWindow(CFrame* pDest, CFrame* pSource, int DestWidth, int DestHeight, int Left, int Top)
+{
     const int sw = static_cast<int>(pSource->GetWidth()), sh = static_cast<int>(pSource->GetHeight());
-    const int dw = static_cast<int>(pDest->GetWidth()), dh = static_cast<int>(pDest->GetHeight());
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || !pSource->m_pBuffer || !pDest->m_pBuffer) return;
-    if (static_cast<int>(m_Intermediate.GetWidth()) != dw || static_cast<int>(m_Intermediate.GetHeight()) != sh ||
+    const int ww = static_cast<int>(pDest->GetWidth()), wh = static_cast<int>(pDest->GetHeight());
+    if (sw <= 0 || sh <= 0 || ww <= 0 || wh <= 0 || DestWidth <= 0 || DestHeight <= 0 || !pSource->m_pBuffer ||
+        !pDest->m_pBuffer)
+        return;
+    if (Left < 0 || Top < 0 || Left > DestWidth - ww || Top > DestHeight - wh) return;
+    if (static_cast<int>(m_Intermediate.GetWidth()) != ww || static_cast<int>(m_Intermediate.GetHeight()) != sh ||
         !m_Intermediate.m_pBuffer)
-        m_Intermediate.Create(dw, sh, 16);
-    const float XScale = static_cast<float>(dw) / static_cast<float>(sw);
-    const float YScale = static_cast<float>(dh) / static_cast<float>(sh);
-    if (SetNeedsBuilding(m_XContributions, sw, dw, XScale)) BuildContributions(m_XContributions, sw, dw, XScale);
+        m_Intermediate.Create(ww, sh, 16);
+    const float XScale = static_cast<float>(DestWidth) / static_cast<float>(sw);
+    const float YScale = static_cast<float>(DestHeight) / static_cast<float>(sh);
+    if (SetNeedsBuilding(m_XContributions, sw, XScale, Left, ww))
+        BuildContributions(m_XContributions, sw, XScale, Left, ww);
 
     // Rows are addressed through each frame's own scan width.
     const std::size_t SourcePitch = pSource->GetScanWidth(), MidPitch = m_Intermediate.GetScanWidth();
@@ -125,17 +137,18 @@ void CFilterScaler::Scale(CFrame* pDest, CFrame* pSource)
     {
         ExpandPixels(pSource->m_pBuffer + y * SourcePitch * 2, 1, static_cast<u32>(sw), pRed, pGreen, pBlue);
         u8* pRow = m_Intermediate.m_pBuffer + y * MidPitch * 2;
-        for (int x = 0; x < dw; ++x)
+        for (int x = 0; x < ww; ++x)
             Store16(pRow + 2 * x, FilterPixel(pTaps + m_XContributions.m_First[x],
                                               pTaps + m_XContributions.m_First[x + 1], pRed, pGreen, pBlue));
     }
 
-    if (SetNeedsBuilding(m_YContributions, sh, dh, YScale)) BuildContributions(m_YContributions, sh, dh, YScale);
+    if (SetNeedsBuilding(m_YContributions, sh, YScale, Top, wh))
+        BuildContributions(m_YContributions, sh, YScale, Top, wh);
     pTaps = m_YContributions.m_Taps.data();
-    for (int x = 0; x < dw; ++x)
+    for (int x = 0; x < ww; ++x)
     {
         ExpandPixels(m_Intermediate.m_pBuffer + 2 * x, MidPitch, static_cast<u32>(sh), pRed, pGreen, pBlue);
-        for (int y = 0; y < dh; ++y)
+        for (int y = 0; y < wh; ++y)
             Store16(pDest->m_pBuffer + (y * DestPitch + x) * 2,
                     FilterPixel(pTaps + m_YContributions.m_First[y], pTaps + m_YContributions.m_First[y + 1], pRed,
                                 pGreen, pBlue));
@@ -150,31 +163,42 @@ CFilterScaler& GetFilterScaler()
     return s_Scaler;
 }
 
-// Every entry: the source rect (kept inside the source) copied into a 16-bit scratch frame, scaled into a second
-// one of the destination rect's size, and drawn at the destination rect with the normal blit.
+// Every entry: the source rect (kept inside the source) copied into a 16-bit scratch frame, the part of its scale to
+// the destination rect's size that lands inside the destination frame computed into a second one, and that drawn
+// in place with the normal blit.
 template <bool b8Bit>
 void FilterScale(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                  CBlitType* pBlitType)
 {
     CRect SourceRect = *pSourceRect;
-    if (!ClipRect(CRect(0, 0, static_cast<int>(pSource->GetWidth()), static_cast<int>(pSource->GetHeight())),
+    CFrameInterface* pOwner = GetPixelOwner(pSource);
+    if (!ClipRect(CRect(0, 0, static_cast<int>(pOwner->GetWidth()), static_cast<int>(pOwner->GetHeight())),
                   &SourceRect))
         return;
-    const int dw = pDestRect->Width(), dh = pDestRect->Height();
-    if (dw <= 0 || dh <= 0) return;
+    // The destination rect may reach far beyond the frame: its size in 64 bits, and only the visible part made.
+    const s64 dw = static_cast<s64>(pDestRect->right) - pDestRect->left;
+    const s64 dh = static_cast<s64>(pDestRect->bottom) - pDestRect->top;
+    if (dw <= 0 || dh <= 0 || dw > INT32_MAX || dh > INT32_MAX) return;
+    CRect Visible = *pDestRect;
+    if (!ClipRect(CRect(0, 0, static_cast<int>(pDest->GetWidth()), static_cast<int>(pDest->GetHeight())), &Visible))
+        return;
     IsOpaqueLevelElseSetBlendRow(pBlitType); // the level does not change what is drawn
     CFrame Source, Dest;
-    if (!Source.Create(SourceRect.Width(), SourceRect.Height(), 16) || !Dest.Create(dw, dh, 16)) return;
+    if (!Source.Create(SourceRect.Width(), SourceRect.Height(), 16) ||
+        !Dest.Create(Visible.Width(), Visible.Height(), 16))
+        return;
     CRect Whole(0, 0, SourceRect.Width(), SourceRect.Height());
     Source.BlitRectNoClip(pSource, &SourceRect, &Whole, &GetBlitNormal());
-    GetFilterScaler().Scale(&Dest, &Source);
+    GetFilterScaler().ScaleWindow(&Dest, &Source, static_cast<int>(dw), static_cast<int>(dh),
+                                  static_cast<int>(static_cast<s64>(Visible.left) - pDestRect->left),
+                                  static_cast<int>(static_cast<s64>(Visible.top) - pDestRect->top));
     if constexpr (b8Bit)
     {
+        // Dithered to the palette over the visible part alone.
         CFilterChangeBitDepth ToPalette(true, 8);
         ToPalette.ApplyFilters(&Dest);
     }
-    pDest->BlitClipped(&Dest, pDestRect->left + pDest->GetXOffset(), pDestRect->top + pDest->GetYOffset(),
-                       &GetBlitNormal());
+    pDest->BlitClipped(&Dest, Visible.left + pDest->GetXOffset(), Visible.top + pDest->GetYOffset(), &GetBlitNormal());
 }
 } // namespace
 

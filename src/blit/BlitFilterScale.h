@@ -33,8 +33,9 @@ struct CContributionSet
     std::vector<u32> m_First; // per destination index: its first tap in m_Taps; one more entry ends the last list
     std::vector<CContribution> m_Taps;
     float m_Scale = 0.0f;
-    u32 m_NumContributions = 0; // destination size
+    u32 m_NumContributions = 0; // destination indexes covered
     s32 m_SourceSize = 0;
+    s32 m_FirstIndex = 0; // the destination index of the first list
 };
 
 // The workspace of the filtered scaling: the horizontal pass's result and both tap sets, kept between blits and
@@ -45,9 +46,12 @@ public:
     CFilterScaler();
     // Scales the whole of a plain 16-bit (5-6-5) source onto the whole of a plain 16-bit destination.
     void Scale(CFrame* pDest, CFrame* pSource);
-    // Taps for each of DestSize outputs: output i samples source position i / Scale; taps past an edge are
-    // reflected into the source (and held inside it when one reflection is not enough).
-    static void BuildContributions(CContributionSet& Set, int SourceSize, int DestSize, float Scale);
+    // The part of the scale of the whole source to DestWidth x DestHeight that starts at (Left, Top) and is as large
+    // as pDest, the same pixels as that part of the whole scale; only its rows and columns are computed.
+    void ScaleWindow(CFrame* pDest, CFrame* pSource, int DestWidth, int DestHeight, int Left, int Top);
+    // Taps for the Count outputs from output First on: output i samples source position i / Scale; taps past an
+    // edge are reflected into the source (and held inside it when one reflection is not enough).
+    static void BuildContributions(CContributionSet& Set, int SourceSize, float Scale, int First, int Count);
 
     CFrame m_Intermediate;
     CContributionSet m_XContributions;

@@ -3,13 +3,14 @@
 
 #include "blit/BlitLoops.h"
 #include "blit/Pixels.h"
+#include "frames/ProxyFrame.h"
 
 #include <algorithm>
 
 namespace
 {
 // The 16.16 step that maps Dest pixels onto Source pixels without sampling past the last one.
-u64 ScaleStep(int Source, int Dest)
+u64 ScaleStep(int Source, s64 Dest)
 {
     return (static_cast<u64>(Source) << 16) / static_cast<u64>(Dest);
 }
@@ -22,27 +23,32 @@ void ScaleLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
     const u8* pSourceBits = pSource->GetBufferForRead();
     u8* pDestBits = pDest->GetBufferForRead();
     if (!pSourceBits || !pDestBits) return;
-    // The source rectangle is not clipped by the frame's blit: keep it inside the source.
+    // The source rectangle is not clipped by the frame's blit: keep it inside the pixels the source has.
     CRect Source = *pSourceRect;
-    if (!ClipRect(CRect(0, 0, static_cast<int>(pSource->GetWidth()), static_cast<int>(pSource->GetHeight())), &Source))
+    CFrameInterface* pOwner = GetPixelOwner(pSource);
+    if (!ClipRect(CRect(0, 0, static_cast<int>(pOwner->GetWidth()), static_cast<int>(pOwner->GetHeight())), &Source))
         return;
+    // Sizes and the visible part in 64 bits: the destination rectangle may reach far beyond the frame.
     const CRect& Dest = *pDestRect;
-    const int DestW = Dest.right - Dest.left, DestH = Dest.bottom - Dest.top;
+    const s64 DestW = static_cast<s64>(Dest.right) - Dest.left, DestH = static_cast<s64>(Dest.bottom) - Dest.top;
     if (DestW <= 0 || DestH <= 0) return;
     const u64 StepX = ScaleStep(Source.Width(), DestW), StepY = ScaleStep(Source.Height(), DestH);
     // Only the part inside the destination frame is written.
-    const int x0 = std::max(0, -Dest.left), x1 = std::min(DestW, static_cast<int>(pDest->GetWidth()) - Dest.left);
-    const int y0 = std::max(0, -Dest.top), y1 = std::min(DestH, static_cast<int>(pDest->GetHeight()) - Dest.top);
+    const s64 x0 = std::max<s64>(0, -static_cast<s64>(Dest.left));
+    const s64 x1 = std::min<s64>(DestW, static_cast<s64>(pDest->GetWidth()) - Dest.left);
+    const s64 y0 = std::max<s64>(0, -static_cast<s64>(Dest.top));
+    const s64 y1 = std::min<s64>(DestH, static_cast<s64>(pDest->GetHeight()) - Dest.top);
     if (x0 >= x1 || y0 >= y1) return;
     const u32* pSourceRows = pSource->GetRowTable();
     const u32* pDestRows = pDest->GetRowTable();
     const u8* pPreviousRow = nullptr;
     int PreviousY = -1;
-    for (int j = y0; j < y1; ++j)
+    for (s64 j = y0; j < y1; ++j)
     {
         const int SourceY = Source.top + static_cast<int>((static_cast<u64>(j) * StepY) >> 16);
-        u8* d = pDestBits + (static_cast<std::size_t>(pDestRows[Dest.top + j]) + Dest.left) * DestBpp;
-        u8* pFirst = d + static_cast<std::size_t>(x0) * DestBpp;
+        u8* pFirst =
+            pDestBits +
+            (static_cast<std::size_t>(pDestRows[Dest.top + j]) + static_cast<std::size_t>(Dest.left + x0)) * DestBpp;
         const std::size_t Bytes = static_cast<std::size_t>(x1 - x0) * DestBpp;
         // A row that samples the same source row as the one before is the same pixels: copy them. (Not for
         // destinations whose bytes the pixel rule leaves alone.)
@@ -53,8 +59,9 @@ void ScaleLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
         }
         const u8* s = pSourceBits + (static_cast<std::size_t>(pSourceRows[SourceY]) + Source.left) * SourceBpp;
         u64 Position = static_cast<u64>(x0) * StepX;
-        for (int i = x0; i < x1; ++i, Position += StepX)
-            Put(d + static_cast<std::size_t>(i) * DestBpp, s + static_cast<std::size_t>(Position >> 16) * SourceBpp);
+        for (s64 i = x0; i < x1; ++i, Position += StepX)
+            Put(pFirst + static_cast<std::size_t>(i - x0) * DestBpp,
+                s + static_cast<std::size_t>(Position >> 16) * SourceBpp);
         pPreviousRow = pFirst;
         PreviousY = SourceY;
     }

@@ -5,6 +5,7 @@
 #include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
 #include "frames/Frame.h"
+#include "frames/ProxyFrame.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,9 @@ void TileLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfac
     // The tiles go through the destination frame's own dispatch; only frames have one.
     if (!pDest->IsA(CFrame::SGetClassInfo())) return;
     CFrame* pDestFrame = static_cast<CFrame*>(pDest);
-    const int W = static_cast<int>(pSource->GetWidth()), H = static_cast<int>(pSource->GetHeight());
+    // The tiles are the pixels that exist (a proxy's own size is its clipping rectangle's).
+    CFrameInterface* pOwner = GetPixelOwner(pSource);
+    const int W = static_cast<int>(pOwner->GetWidth()), H = static_cast<int>(pOwner->GetHeight());
     // A source without pixels would never advance the tiles.
     if (W <= 0 || H <= 0) return;
     const CRect& Dest = *pDestRect;
@@ -68,6 +71,8 @@ void MaskLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfac
 {
     JASSERT(pDestRect->right - pDestRect->left > 0);
     JASSERT(pDestRect->bottom - pDestRect->top > 0);
+    // Reads are bounded by the pixels that exist (a proxy's own size is its clipping rectangle's).
+    pSource = GetPixelOwner(pSource);
     if ((bWrapX && !IsPow2Width(pSource)) || (bWrapY && !IsPow2Height(pSource))) return;
     const u8* pSourceBits = pSource->GetBufferForRead();
     u8* pDestBits = pDest->GetBufferForRead();

@@ -37,10 +37,20 @@ void Key8To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfac
     BlitLoops::Palette8To32(pSource, pSourceRect, pDest, pDestRect, pBlitType, nullptr, true);
 }
 
-// Copies each pixel that is not 0: eight at a time, each lane taking the source where it is not 0.
+// Copies each pixel that is not 0: eight at a time, each lane taking the source where it is not 0. Below level 1.0
+// each pixel that is not 0 is blended by the level, as the opaque runs of run-length frames are.
 void Key16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
-               CBlitType*)
+               CBlitType* pBlitType)
 {
+    if (!IsOpaqueLevelElseSetBlendRow(pBlitType))
+    {
+        const u32 Level = g_pBlendRow[255];
+        RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [Level](u8* d, const u8* s, u32 Count) {
+            for (u32 i = 0; i < Count; ++i)
+                if (const u32 v = Load16(s + 2 * i)) Store16(d + 2 * i, Blend565(Load16(d + 2 * i), v, Level));
+        });
+        return;
+    }
     RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
         u32 i = 0;
         for (; i + 8 <= Count; i += 8)
@@ -107,11 +117,12 @@ void Key32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
     BlitLoops::AlphaTimesLevel32To32(pSource, pSourceRect, pDest, pDestRect, pBlitType);
 }
 
-// 32 to 16 bits by the source alpha a' = a x 255 >> 8: each channel d + a' (s - d) / 255 (truncated toward zero)
-// over the widened destination, packed again to the nearest field values.
-inline u32 Key32To16Pixel(u32 Pixel, u32 v, bool bTables)
+// 32 to 16 bits by the effective alpha E (the source alpha through the level's row of the scale table, E = A x L / 255
+// truncated; without a row, at level 1.0, the alpha itself) as a' = E x 255 >> 8: each channel d + a' (s - d) / 255
+// (truncated toward zero) over the widened destination, packed again to the nearest field values.
+inline u32 Key32To16Pixel(u32 Pixel, u32 v, bool bTables, const u32* pRow)
 {
-    const int Alpha = static_cast<int>(Pixel >> 24);
+    const int Alpha = static_cast<int>(pRow ? pRow[Pixel >> 24] : Pixel >> 24);
     const int sr = (Pixel >> 16) & 255, sg = (Pixel >> 8) & 255, sb = Pixel & 255;
     const int dr = g_Expand5To8[v >> 11], dg = g_Expand6To8[(v >> 5) & 63], db = g_Expand5To8[v & 31];
     const int a = (Alpha * 255) >> 8;
@@ -154,9 +165,10 @@ typedef u32 CWords8 __attribute__((vector_size(32)));
 
 // The fields widened as the expansion tables do ((i x 527 + 23) >> 6 with entry 11 raised by one,
 // (i x 259 + 33) >> 6), moved and packed as above. Lanes of alpha 0 come back unchanged.
-[[gnu::always_inline]] inline CLanes16 Key32To16x16(CWords8 P0, CWords8 P1, CLanes16 Dest)
+[[gnu::always_inline]] inline CLanes16 Key32To16x16(CWords8 P0, CWords8 P1, CLanes16 Dest, u16 Level)
 {
-    const CLanes16 a = (Narrow(P0 >> 24, P1 >> 24) * 255) >> 8;
+    // The effective alpha A x L / 255 truncated, as the scale table's row of the level byte L holds it.
+    const CLanes16 a = (Divide255(Narrow(P0 >> 24, P1 >> 24) * Level) * 255) >> 8;
     const CLanes16 R5 = Dest >> 11, G6 = (Dest >> 5) & 63, B5 = Dest & 31;
     const CLanes16 dr = ((R5 * 527 + 23) >> 6) + (reinterpret_cast<CLanes16>(R5 == 11) & 1);
     const CLanes16 dg = (G6 * 259 + 33) >> 6;
@@ -172,12 +184,12 @@ typedef u32 CWords8 __attribute__((vector_size(32)));
 // in the default clone (its ABI check runs before inlining), so its builds (the fuzzers) leave every pixel to the
 // caller's per-pixel loop, which gives the same result.
 #if defined(__clang__)
-u32 Key32To16Groups(u8*, const u8*, u32)
+u32 Key32To16Groups(u8*, const u8*, u32, u16)
 {
     return 0;
 }
 #else
-__attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, const u8* s, u32 Count)
+__attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, const u8* s, u32 Count, u16 Level)
 {
     u32 i = 0;
     for (; i + 16 <= Count; i += 16)
@@ -190,22 +202,28 @@ __attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, con
         if (!(Any[0] | Any[1] | Any[2] | Any[3] | Any[4] | Any[5] | Any[6] | Any[7])) continue;
         CLanes16 Old;
         std::memcpy(&Old, d + 2 * i, 32);
-        const CLanes16 New = Key32To16x16(P0, P1, Old);
+        const CLanes16 New = Key32To16x16(P0, P1, Old, Level);
         std::memcpy(d + 2 * i, &New, 32);
     }
     return i;
 }
 #endif
 
+// Below level 1.0 the source alpha goes through the level's row of the scale table (as 32 to 24 and 32 to 32 bits);
+// level 0 draws nothing.
 void Key32To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
-               CBlitType*)
+               CBlitType* pBlitType)
 {
+    const u32 LevelByte = IsOpaqueLevelElseSetBlendRow(pBlitType) ? 255 : pBlitType->GetBlendLevelByte() & 0xFF;
+    if (LevelByte == 0) return;
+    const u32* pRow = LevelByte == 255 ? nullptr : g_ScaleTable[LevelByte];
+    const u16 Level = static_cast<u16>(LevelByte);
     const bool bTables = AreBlitTablesBuilt();
-    RectLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect, [bTables](u8* d, const u8* s, u32 Count) {
-        for (u32 i = bTables ? Key32To16Groups(d, s, Count) : 0; i < Count; ++i)
+    RectLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect, [bTables, pRow, Level](u8* d, const u8* s, u32 Count) {
+        for (u32 i = bTables ? Key32To16Groups(d, s, Count, Level) : 0; i < Count; ++i)
         {
             const u32 Pixel = Load32(s + 4 * i);
-            if (Pixel >> 24) Store16(d + 2 * i, Key32To16Pixel(Pixel, Load16(d + 2 * i), bTables));
+            if (Pixel >> 24) Store16(d + 2 * i, Key32To16Pixel(Pixel, Load16(d + 2 * i), bTables, pRow));
         }
     });
 }
@@ -249,6 +267,108 @@ void AddColor32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameIn
         }
     });
 }
+// Tinting into 5-6-5, the multiply-colour and add-colour rules of 32 bits on the widened destination, packed again
+// to the nearest field values: with the effective alpha e = (alpha x colour alpha) >> 8, 7 or less leaves the pixel;
+// m = (s x c) >> 8 per channel; multiplying moves d by floor((m - d) e / 256) (above 247: m itself), adding adds
+// (m e) >> 8 clamped to 255. Sources of 16 bits are widened first; their drawn pixels have alpha 255 (or their alpha
+// byte in translucent runs). Below level 1.0 the alpha goes through the level's row of the scale table first.
+template <bool bAdd> inline void Tint565(u8* pDest, u32 sr, u32 sg, u32 sb, u32 Alpha)
+{
+    const u8* c = g_BlitColor;
+    const int e = static_cast<int>((Alpha * c[3]) >> 8);
+    if (e <= 7) return;
+    const u32 v = Load16(pDest);
+    const int d[3] = {g_Expand5To8[v & 31], g_Expand6To8[(v >> 5) & 63], g_Expand5To8[v >> 11]};
+    const int m[3] = {static_cast<int>((sb * c[0]) >> 8), static_cast<int>((sg * c[1]) >> 8),
+                      static_cast<int>((sr * c[2]) >> 8)};
+    int o[3];
+    for (int k = 0; k < 3; ++k)
+        if constexpr (bAdd)
+            o[k] = static_cast<int>(g_ClampTable[d[k] + ((m[k] * e) >> 8)]);
+        else
+            o[k] = e > 247 ? m[k] : d[k] + (((m[k] - d[k]) * e) >> 8);
+    Store16(pDest, PackRGB565(static_cast<u32>(o[2]), static_cast<u32>(o[1]), static_cast<u32>(o[0])));
+}
+
+template <bool bAdd> inline void Tint565From16(u8* pDest, u32 s, u32 Alpha)
+{
+    Tint565<bAdd>(pDest, g_Expand5To8[s >> 11], g_Expand6To8[(s >> 5) & 63], g_Expand5To8[s & 31], g_pBlendRow[Alpha]);
+}
+
+// The run-length spans of the tinting types (one routine in every entry).
+template <bool bAdd> struct CTint16
+{
+    static void Copy(u8* pDest, const u8* pSource, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Tint565From16<bAdd>(pDest + 2 * i, Load16(pSource + 2 * i), 255);
+    }
+    static void Fill(u8* pDest, const u8* pValue, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Tint565From16<bAdd>(pDest + 2 * i, Load16(pValue), 255);
+    }
+    static void Copy(u8* pDest, const u8* pSource, const u8* pAlpha, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Tint565From16<bAdd>(pDest + 2 * i, Load16(pSource + 2 * i), pAlpha[i]);
+    }
+    static void Fill(u8* pDest, const u8* pValue, u8 Alpha, u32 Count)
+    {
+        for (u32 i = 0; i < Count; ++i)
+            Tint565From16<bAdd>(pDest + 2 * i, Load16(pValue), Alpha);
+    }
+};
+CSpanTable g_SpansTint16[2];
+CAlphaSpanTable g_SpansTint16Alpha[2];
+
+// Points g_pBlendRow at the level's row, the identity row at level 1.0.
+void SetTintRow(CBlitType* pBlitType)
+{
+    if (IsOpaqueLevelElseSetBlendRow(pBlitType)) g_pBlendRow = g_ScaleTable[255];
+}
+
+template <bool bAdd>
+void Tint32To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                CBlitType* pBlitType)
+{
+    SetTintRow(pBlitType);
+    const u32* pRow = g_pBlendRow;
+    RectLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect, [pRow](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i, s += 4)
+            Tint565<bAdd>(d + 2 * i, s[2], s[1], s[0], pRow[s[3]]);
+    });
+}
+
+// Plain 16-bit sources keep their colour key: pixels of value 0 are holes.
+template <bool bAdd>
+void Tint16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                CBlitType* pBlitType)
+{
+    SetTintRow(pBlitType);
+    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i)
+            if (const u32 v = Load16(s + 2 * i)) Tint565From16<bAdd>(d + 2 * i, v, 255);
+    });
+}
+
+template <bool bAdd>
+void TintRunLength16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                         const CRect* pDestRect, CBlitType* pBlitType)
+{
+    SetTintRow(pBlitType);
+    RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2, {&g_SpansTint16[bAdd], &g_SpansTint16Alpha[bAdd]});
+}
+
+// The 16-bit destinations of a tinting type (the game depth).
+template <bool bAdd> void AddTint16Loops(CBlitType& Type)
+{
+    CSpanOps<CTint16<bAdd>>::FillWhole(g_SpansTint16[bAdd]);
+    CSpanOps<CTint16<bAdd>>::FillWhole(g_SpansTint16Alpha[bAdd]);
+    Type.AddFuncInfo(32, 0, 16, 0, Tint32To16<bAdd>);
+    Type.AddFuncInfo(16, 0, 16, 0, Tint16To16<bAdd>);
+    Type.AddFuncInfo(16, 4, 16, 0, TintRunLength16To16<bAdd>);
+}
 } // namespace
 
 CBlitTrans::CBlitTrans()
@@ -278,11 +398,13 @@ CBlitTrans::CBlitTrans()
 CBlitTransBlendMultColor::CBlitTransBlendMultColor()
 {
     AddFuncInfo(32, 0, 32, 0, MultColor32To32);
+    AddTint16Loops<false>(*this);
 }
 
 CBlitTransBlendAddColor::CBlitTransBlendAddColor()
 {
     AddFuncInfo(32, 0, 32, 0, AddColor32To32);
+    AddTint16Loops<true>(*this);
 }
 
 CBlitTrans& GetBlitTrans()

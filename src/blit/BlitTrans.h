@@ -12,7 +12,8 @@ public:
     ~CBlitTrans() override = default;
 };
 
-// A 32-bit source tinted by g_BlitColor (multiplied); below level 1.0 the source is blended by alpha x level.
+// A 32-bit source tinted by g_BlitColor (multiplied); below level 1.0 the source is blended by alpha x level. Into 16
+// bits also plain and run-length 16-bit sources, tinted at every level (the level scales the alpha).
 class CBlitTransBlendMultColor : public CBlitType
 {
 public:
@@ -20,7 +21,8 @@ public:
     ~CBlitTransBlendMultColor() override = default;
 };
 
-// A 32-bit source brightened by g_BlitColor (added, clamped); below level 1.0 as the multiplying type.
+// A 32-bit source brightened by g_BlitColor (added, clamped); below level 1.0 as the multiplying type. Into 16 bits as
+// the multiplying type, the colour added.
 class CBlitTransBlendAddColor : public CBlitType
 {
 public:

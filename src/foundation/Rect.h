@@ -3,6 +3,14 @@
 
 #include "foundation/Types.h"
 
+// Coordinates at this distance from 0 or further lie beyond any frame. Rectangles and points with such a coordinate
+// draw nothing; inside the limit, rectangles can be moved by frame offsets, measured and clipped within the int range.
+constexpr s32 kCoordinateLimit = 1 << 30;
+inline bool IsWithinCoordinateLimit(s64 v)
+{
+    return v > -kCoordinateLimit && v < kCoordinateLimit;
+}
+
 // Right and bottom are exclusive: the rectangle covers columns left .. right - 1 and rows top .. bottom - 1.
 class CRect
 {
@@ -41,6 +49,24 @@ public:
         right += dx;
         top += dy;
         bottom += dy;
+    }
+    // Whether every edge lies inside the coordinate limit.
+    bool IsWithinCoordinateLimit() const
+    {
+        return ::IsWithinCoordinateLimit(left) && ::IsWithinCoordinateLimit(top) && ::IsWithinCoordinateLimit(right) &&
+               ::IsWithinCoordinateLimit(bottom);
+    }
+    // Offset for amounts that may come from outside: false, with the rectangle unchanged, when an edge would land
+    // beyond the coordinate limit.
+    bool OffsetWithinLimit(int dx, int dy)
+    {
+        const s64 l = static_cast<s64>(left) + dx, t = static_cast<s64>(top) + dy;
+        const s64 r = static_cast<s64>(right) + dx, b = static_cast<s64>(bottom) + dy;
+        if (!::IsWithinCoordinateLimit(l) || !::IsWithinCoordinateLimit(t) || !::IsWithinCoordinateLimit(r) ||
+            !::IsWithinCoordinateLimit(b))
+            return false;
+        Set(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
+        return true;
     }
     // Grows by dx on the left and right and by dy on the top and bottom (shrinks for negative amounts).
     void Grow(int dx, int dy)

@@ -271,6 +271,10 @@ void CDirtyRectFrame::Fill(const CColor& Colour)
 
 void CDirtyRectFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
 {
+    // End points beyond the coordinate limit draw nothing (as the frame's line), so nothing is recorded.
+    if (!IsWithinCoordinateLimit(X1) || !IsWithinCoordinateLimit(Y1) || !IsWithinCoordinateLimit(X2) ||
+        !IsWithinCoordinateLimit(Y2))
+        return;
     Record(CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
     CFrame::DrawLine(X1, Y1, X2, Y2, Colour);
 }
@@ -285,6 +289,7 @@ void CDirtyRectFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CC
 
 void CDirtyRectFrame::SetPixel(int X, int Y, const CColor& Colour)
 {
+    if (!IsWithinCoordinateLimit(X) || !IsWithinCoordinateLimit(Y)) return;
     Record(CRect(X, Y, X + 1, Y + 1));
     CFrame::SetPixel(X, Y, Colour);
 }

@@ -8,7 +8,9 @@
 #include "frames/Frame.h"
 #include "math/FastMath.h"
 #include "math/Shape2D.h"
+#include "object/ClassInfo.h"
 #include "properties/FrameProperty.h"
+#include "properties/PObjectProperty.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,22 +85,111 @@ bool IsFarOutside(float Position, float Extent, float d)
     return (Position < 0.0f && Position * Position > d) || (Past > 0.0f && Past * Past > d);
 }
 
-// Brings a source of another depth to 32 bits, in place for frames. Null when it cannot be converted; pScratch
-// receives the copy of a source that is not a CFrame.
-CFrameInterface* ConvertTo32(CFrameInterface* pSource, CFrame* pScratch)
+} // namespace
+
+// The 32-bit copy of a frame of another depth: what the transformed draw samples, and what the untransformed one
+// draws when no loop honours the opacity and colour for the frame's own format. Made on first use and kept with the
+// frame, never in place of its pixels; made again when the frame's pixels were replaced (another buffer, size,
+// depth, format or hot spot). Pixels changed in place keep the old copy, as they keep the old mip levels.
+class CConverted32FrameProperty : public CObject
+{
+    DECLARE_CLASS_INFO(CConverted32FrameProperty)
+    static void DeclareProperties() {}
+
+public:
+    CConverted32FrameProperty() = default;
+    ~CConverted32FrameProperty() override { delete m_pFrame; }
+    CConverted32FrameProperty(const CConverted32FrameProperty&) = delete;
+    CConverted32FrameProperty& operator=(const CConverted32FrameProperty&) = delete;
+
+    // Whether the copy was made from the frame as it is now.
+    bool IsCopyOf(CFrameInterface* pSource)
+    {
+        return m_pFrame && m_pSourceBuffer == pSource->GetBufferForRead() && m_SourceWidth == pSource->GetWidth() &&
+               m_SourceHeight == pSource->GetHeight() && m_SourceDepth == pSource->GetBitDepth() &&
+               m_SourceFlags == pSource->GetFlags() && m_SourceXOffset == pSource->GetXOffset() &&
+               m_SourceYOffset == pSource->GetYOffset();
+    }
+    // Draws the frame with its hot spot at the copy's negated offsets into a new frame (so that nothing kept with an
+    // older copy, such as its mip levels, outlives it); false when no loop converts it.
+    bool Make(CFrameInterface* pSource)
+    {
+        delete m_pFrame;
+        m_pFrame = nullptr;
+        m_pSourceBuffer = nullptr;
+        const int XOffset = pSource->GetXOffset(), YOffset = pSource->GetYOffset();
+        CFrame* pFrame = JNEW CFrame;
+        if (!pFrame->Create(static_cast<int>(pSource->GetWidth()), static_cast<int>(pSource->GetHeight()), 32) ||
+            !pFrame->m_pBuffer || !GetBlitNormal().GetBlitFunc(pSource, pFrame))
+        {
+            delete pFrame;
+            return false;
+        }
+        pFrame->BlitClipped(pSource, -XOffset, -YOffset, &GetBlitNormal());
+        pFrame->SetOffset(XOffset, YOffset);
+        m_pFrame = pFrame;
+        m_pSourceBuffer = pSource->GetBufferForRead();
+        m_SourceWidth = pSource->GetWidth();
+        m_SourceHeight = pSource->GetHeight();
+        m_SourceDepth = pSource->GetBitDepth();
+        m_SourceFlags = pSource->GetFlags();
+        m_SourceXOffset = XOffset;
+        m_SourceYOffset = YOffset;
+        return true;
+    }
+
+    CFrame* m_pFrame = nullptr;
+
+private:
+    const u8* m_pSourceBuffer = nullptr;
+    u32 m_SourceWidth = 0;
+    u32 m_SourceHeight = 0;
+    int m_SourceDepth = 0;
+    u32 m_SourceFlags = 0;
+    int m_SourceXOffset = 0;
+    int m_SourceYOffset = 0;
+};
+
+IMPLEMENT_CLASS_INFO(CConverted32FrameProperty, CObject, 1.0f)
+
+namespace
+{
+CPObjectProperty* g_pConverted32Property = nullptr;
+
+void RegisterConverted32Property(void*)
+{
+    g_pConverted32Property =
+        JNEW CPObjectProperty("Converted 32 Bit Frame Property", 0, sizeof(CObject*), 0,
+                              CConverted32FrameProperty::SGetClassInfo(), EDIT_MODE_HIDDEN, nullptr);
+    // A run-time cache: never written to files.
+    g_pConverted32Property->m_bWriteText = 0;
+    g_pConverted32Property->m_bWriteBinary = 0;
+    g_pConverted32Property->AddAsDynamicPropertyOf(CFrameInterface::SGetClassInfo(), 1);
+}
+const int s_RegisterConverted32Property = (CallStaticFunction(nullptr, RegisterConverted32Property), 0);
+
+// A 32-bit source as it is, else its kept 32-bit copy; null when it cannot be converted.
+CFrameInterface* Get32BitSource(CFrameInterface* pSource)
 {
     if (pSource->GetBitDepth() == 32) return pSource;
-    CFrame Temp;
-    if (!Temp.Create(static_cast<int>(pSource->GetWidth()), static_cast<int>(pSource->GetHeight()), 32)) return nullptr;
-    if (!GetBlitNormal().GetBlitFunc(pSource, &Temp)) return nullptr;
-    Temp.BlitClipped(pSource, -pSource->GetXOffset(), -pSource->GetYOffset(), &GetBlitNormal());
-    const int XOffset = pSource->GetXOffset(), YOffset = pSource->GetYOffset();
-    CFrame* pTarget = pSource->IsA(CFrame::SGetClassInfo()) ? static_cast<CFrame*>(pSource) : pScratch;
-    CRect All;
-    Temp.GetRect(&All);
-    pTarget->CopyRect(&Temp, All);
-    pTarget->SetOffset(XOffset, YOffset);
-    return pTarget;
+    CObject* pHeld = g_pConverted32Property->GetDynamicObject(pSource);
+    CConverted32FrameProperty* pCopy = nullptr;
+    if (pHeld && pHeld->IsA(CConverted32FrameProperty::SGetClassInfo()))
+        pCopy = static_cast<CConverted32FrameProperty*>(pHeld);
+    else
+    {
+        pCopy = JNEW CConverted32FrameProperty;
+        g_pConverted32Property->SetDynamicObject(pSource, pCopy);
+    }
+    if (!pCopy->IsCopyOf(pSource) && !pCopy->Make(pSource)) return nullptr;
+    return pCopy->m_pFrame;
+}
+
+// Whether the untransformed draw can take the source as it is: 32-bit sources, and 16-bit ones (plain or run-length)
+// into 16 bits, have loops that honour the opacity, the tint and the added colour.
+bool DrawsAsItIs(CFrameInterface* pSource, CFrameInterface* pDest)
+{
+    return pSource->GetBitDepth() == 32 || (pSource->GetBitDepth() == 16 && pDest->GetBitDepth() == 16);
 }
 } // namespace
 
@@ -126,22 +217,25 @@ bool CFrame::BlitX(CBlitXParams& Params)
         return true;
     if (pSource->GetWidth() == 0 || pSource->GetHeight() == 0) return true;
 
-    CFrame Scratch;
-    pSource = ConvertTo32(pSource, &Scratch);
-    if (!pSource) return true;
-
     std::memcpy(g_BlitColor, &Word, 4);
     float sx = Params.m_ScaleX, sy = Params.m_ScaleY;
     const bool bScaled = sx != 1.0f || sy != 1.0f;
+    const bool bAdditive = (Params.m_Flags & CBlitXParams::FLAG_ADDITIVE) != 0;
+    const u32 Mirror = Params.m_Flags & (CBlitXParams::FLAG_MIRROR_X | CBlitXParams::FLAG_MIRROR_Y);
+    const bool bFast = !bScaled && std::fabs(Params.m_Angle) <= 0.5f && !Mirror &&
+                       Params.m_X == std::round(Params.m_X) && Params.m_Y == std::round(Params.m_Y);
+    // The caller's frame is never changed: a source the chosen path cannot take as it is is drawn from its copy.
+    if (!bFast || !DrawsAsItIs(pSource, this))
+    {
+        pSource = Get32BitSource(pSource);
+        if (!pSource) return true;
+    }
     if (bScaled)
         if (CMipMapFrameProperty* pMipMap = CMipMapFrameProperty::Get(pSource))
             if (CFrameInterface* pLevel = pMipMap->GetFrameForScale(&sx, &sy)) pSource = pLevel;
     if (pSource->GetWidth() == 0 || pSource->GetHeight() == 0) return true;
 
-    const bool bAdditive = (Params.m_Flags & CBlitXParams::FLAG_ADDITIVE) != 0;
-    const u32 Mirror = Params.m_Flags & (CBlitXParams::FLAG_MIRROR_X | CBlitXParams::FLAG_MIRROR_Y);
-    if (!bScaled && std::fabs(Params.m_Angle) <= 0.5f && !Mirror && Params.m_X == std::round(Params.m_X) &&
-        Params.m_Y == std::round(Params.m_Y))
+    if (bFast)
     {
         CPerformanceMonitorScope FastTiming(Monitor.Fast);
         const float px = Params.m_X - Params.m_PivotX, py = Params.m_Y - Params.m_PivotY;

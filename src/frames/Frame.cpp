@@ -6,11 +6,13 @@
 #include "foundation/Assert.h"
 #include "foundation/PerformanceMonitor.h"
 #include "frames/FrameFilter.h"
+#include "frames/ProxyFrame.h"
 #include "object/ClassInfo.h"
 #include "properties/PObjectProperty.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -241,8 +243,8 @@ void CFrame::CopyRect(CFrameInterface* pSource, const CRect& Rect)
             SourceRect = Rect;
             SourceRect.Offset(-pSource->GetXOffset(), -pSource->GetYOffset());
             DestRect.Set(0, 0, Width, Height);
-            const CRect SourceBounds(0, 0, static_cast<int>(pSource->GetWidth()),
-                                     static_cast<int>(pSource->GetHeight()));
+            CFrameInterface* pOwner = GetPixelOwner(pSource);
+            const CRect SourceBounds(0, 0, static_cast<int>(pOwner->GetWidth()), static_cast<int>(pOwner->GetHeight()));
             if (ClipRects(SourceBounds, &DestRect, &SourceRect))
             {
                 const u32* pRows = pSource->GetRowTable();
@@ -255,6 +257,18 @@ void CFrame::CopyRect(CFrameInterface* pSource, const CRect& Rect)
     }
     if (pSource->IsA(CFrame::SGetClassInfo()))
         if (CPalette* pPalette = static_cast<CFrame*>(pSource)->GetPalette()) SetPalette(*pPalette);
+}
+
+CFrame* GetFrameOwningPixels(CFrameInterface* pFrame, CFrame* pCopy)
+{
+    if (pFrame->IsA(CFrame::SGetClassInfo())) return static_cast<CFrame*>(pFrame);
+    CRect Rect;
+    pFrame->GetRect(&Rect);
+    if (!Rect.IsWithinCoordinateLimit() || Rect.Width() <= 0 || Rect.Height() <= 0) return nullptr;
+    pCopy->CopyRect(pFrame, Rect);
+    if (!pCopy->m_pBuffer) return nullptr;
+    pCopy->SetOffset(Rect.left, Rect.top);
+    return pCopy;
 }
 
 void CFrame::CopyFrom(CFrameInterface* pSource)
@@ -316,7 +330,18 @@ u32 CFrame::GetMemoryUsage() const
 bool CFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
 {
     if (!m_pBuffer) return false;
-    pSourceRect->Offset(-pSource->GetXOffset(), -pSource->GetYOffset());
+    // A destination reaching beyond the coordinate limit draws nothing (inside it, moving it by this frame's offsets
+    // stays in the int range). The source is not bounded here (wrapping blits read it wrapped): a move by its offsets
+    // that would leave the int range draws nothing.
+    if (!pDestRect->IsWithinCoordinateLimit()) return false;
+    const s64 SourceLeft = static_cast<s64>(pSourceRect->left) - pSource->GetXOffset();
+    const s64 SourceTop = static_cast<s64>(pSourceRect->top) - pSource->GetYOffset();
+    const s64 SourceRight = static_cast<s64>(pSourceRect->right) - pSource->GetXOffset();
+    const s64 SourceBottom = static_cast<s64>(pSourceRect->bottom) - pSource->GetYOffset();
+    for (s64 Edge : {SourceLeft, SourceTop, SourceRight, SourceBottom})
+        if (Edge < INT32_MIN || Edge > INT32_MAX) return false;
+    pSourceRect->Set(static_cast<int>(SourceLeft), static_cast<int>(SourceTop), static_cast<int>(SourceRight),
+                     static_cast<int>(SourceBottom));
     CRect Bounds;
     GetRect(&Bounds);
     if (!pBlitType->RequiresSameSize())
@@ -352,7 +377,9 @@ bool CFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect*
         // The loops read and write exactly these rects: keep them inside both frames, whatever the caller passed
         // (wrapping loops read their source wrapped and bound their own reads).
         if (pSourceRect->Width() != pDestRect->Width() || pSourceRect->Height() != pDestRect->Height()) return false;
-        const CRect SourceBounds(0, 0, static_cast<int>(pSource->GetWidth()), static_cast<int>(pSource->GetHeight()));
+        // A proxy's own size is its clipping rectangle's: the pixels that exist are those of the frame behind it.
+        CFrameInterface* pOwner = GetPixelOwner(pSource);
+        const CRect SourceBounds(0, 0, static_cast<int>(pOwner->GetWidth()), static_cast<int>(pOwner->GetHeight()));
         const CRect DestBounds(0, 0, m_Width, m_Height);
         if (!pBlitType->WrapsSource() && !ClipRects(SourceBounds, pDestRect, pSourceRect)) return false;
         if (!ClipRects(DestBounds, pSourceRect, pDestRect)) return false;

@@ -192,6 +192,11 @@ void SetStandAloneBuildOptions(bool bNoJPEG, int JPEGQuality);
 bool GetStandAloneNoJPEG();
 int GetStandAloneJPEGQuality();
 
+// What the file writers read whole through its buffers: pFrame itself when it is a CFrame (which owns its pixels),
+// else pCopy made an uncompressed copy of pFrame's rectangle, with offsets so that it covers the same drawing
+// rectangle (a proxy's own size is its clipping rectangle's, its buffers another frame's). Null for an empty rectangle.
+CFrame* GetFrameOwningPixels(CFrameInterface* pFrame, CFrame* pCopy);
+
 // Frame files.
 constexpr u8 FRAME_FILE_VERSION = '5';
 // Writes the frame dump of any frame; false when a byte could not be written.

@@ -205,6 +205,10 @@ bool IsFrameSize(u32 w, u32 h)
 
 bool WriteFrm(CFrameInterface* pFrame, CFile* pFile)
 {
+    // A proxy is written from a copy of its rectangle: its own size is not that of the buffers it passes on.
+    CFrame Owned;
+    pFrame = GetFrameOwningPixels(pFrame, &Owned);
+    if (!pFrame) return false;
     const u32 Flags = pFrame->GetFlags() & ~static_cast<u32>(CFrameInterface::FLAG_IN_FILE_IMAGE);
     const u32 w = pFrame->GetWidth(), h = pFrame->GetHeight();
     const bool bCompressed = (Flags & CFrameInterface::FLAG_COMPRESSION_BITS) != 0;
@@ -435,6 +439,10 @@ bool WriteCompressedFrameData(CFrame* pFrame32, CFile* pFile, int JPEGQuality, b
 bool WriteCompressedFrameCache(CFrameInterface* pFrame, const char* Folder, const char* Name, int JPEGQuality,
                                bool bNoJPEG)
 {
+    // A proxy is written from a copy of its rectangle: its own size is not that of the buffers it passes on.
+    CFrame Owned;
+    pFrame = GetFrameOwningPixels(pFrame, &Owned);
+    if (!pFrame) return false;
     // The frame's pixels land at (0, 0) of a plain 32-bit copy.
     CFrame Temporary;
     if (!Temporary.Create(static_cast<int>(pFrame->GetWidth()), static_cast<int>(pFrame->GetHeight()), 32) ||

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -21,7 +22,7 @@ void CFrameInterface::BlitClipped(CFrameInterface* pSource, int X, int Y, CBlitT
     pSource->GetRect(&SourceRect);
     JASSERT((SourceRect.top < SourceRect.bottom) && (SourceRect.left < SourceRect.right));
     CRect DestRect = SourceRect;
-    DestRect.Offset(X, Y);
+    if (!DestRect.OffsetWithinLimit(X, Y)) return;
     Blit(pSource, &SourceRect, &DestRect, pBlitType);
 }
 
@@ -33,7 +34,7 @@ void CFrameInterface::BlitClipped(CFrameInterface* pSource, int X, int Y, const 
     pSource->GetRect(&SourceRect);
     JASSERT((SourceRect.top < SourceRect.bottom) && (SourceRect.left < SourceRect.right));
     CRect DestRect = SourceRect;
-    DestRect.Offset(X, Y);
+    if (!DestRect.OffsetWithinLimit(X, Y)) return;
     if (!ClipRects(*pDestClipRect, &SourceRect, &DestRect)) return;
     Blit(pSource, &SourceRect, &DestRect, pBlitType);
 }
@@ -41,7 +42,7 @@ void CFrameInterface::BlitClipped(CFrameInterface* pSource, int X, int Y, const 
 bool CFrameInterface::BlitRect(CFrameInterface* pSource, CRect* pSourceRect, int X, int Y, CBlitType* pBlitType)
 {
     CRect DestRect = *pSourceRect;
-    DestRect.Offset(X, Y);
+    if (!DestRect.OffsetWithinLimit(X, Y)) return false;
     return Blit(pSource, pSourceRect, &DestRect, pBlitType);
 }
 
@@ -218,31 +219,49 @@ void CFrameInterface::FillGradientHorizontal(const CRect& Rect, const CColor& Le
 
 bool ClipRects(const CRect& Clip, CRect* pSourceRect, CRect* pDestRect)
 {
+    // A clip or destination reaching beyond the coordinate limit draws nothing. The source is not bounded (wrapping
+    // blits read it wrapped): its edges move in 64 bits, and a move that would leave the int range draws nothing.
+    if (!Clip.IsWithinCoordinateLimit() || !pDestRect->IsWithinCoordinateLimit()) return false;
+    auto Move = [](s32* pEdge, s64 By) {
+        const s64 Moved = *pEdge + By;
+        if (Moved < INT32_MIN || Moved > INT32_MAX) return false;
+        *pEdge = static_cast<s32>(Moved);
+        return true;
+    };
+    // Rects of different sizes cannot be cut alike (a programming error); the source's size is taken in 64 bits.
+    auto CheckSameHeight = [&] {
+        if (static_cast<s64>(pSourceRect->bottom) - pSourceRect->top != pDestRect->Height())
+            JAssertFailed(__FILE__, __LINE__, "pSourceRect->Height() == pDestRect->Height()");
+    };
+    auto CheckSameWidth = [&] {
+        if (static_cast<s64>(pSourceRect->right) - pSourceRect->left != pDestRect->Width())
+            JAssertFailed(__FILE__, __LINE__, "pSourceRect->Width() == pDestRect->Width()");
+    };
     if (pDestRect->top < Clip.top)
     {
-        JASSERT(pSourceRect->Height() == pDestRect->Height());
-        pSourceRect->top += Clip.top - pDestRect->top;
+        CheckSameHeight();
+        if (!Move(&pSourceRect->top, static_cast<s64>(Clip.top) - pDestRect->top)) return false;
         pDestRect->top = Clip.top;
         if (pDestRect->top >= pDestRect->bottom) return false;
     }
     if (pDestRect->bottom > Clip.bottom)
     {
-        JASSERT(pSourceRect->Height() == pDestRect->Height());
-        pSourceRect->bottom -= pDestRect->bottom - Clip.bottom;
+        CheckSameHeight();
+        if (!Move(&pSourceRect->bottom, static_cast<s64>(Clip.bottom) - pDestRect->bottom)) return false;
         pDestRect->bottom = Clip.bottom;
         if (pDestRect->bottom <= pDestRect->top) return false;
     }
     if (pDestRect->left < Clip.left)
     {
-        JASSERT(pSourceRect->Width() == pDestRect->Width());
-        pSourceRect->left += Clip.left - pDestRect->left;
+        CheckSameWidth();
+        if (!Move(&pSourceRect->left, static_cast<s64>(Clip.left) - pDestRect->left)) return false;
         pDestRect->left = Clip.left;
         if (pDestRect->left >= pDestRect->right) return false;
     }
     if (pDestRect->right > Clip.right)
     {
-        JASSERT(pSourceRect->Width() == pDestRect->Width());
-        pSourceRect->right -= pDestRect->right - Clip.right;
+        CheckSameWidth();
+        if (!Move(&pSourceRect->right, static_cast<s64>(Clip.right) - pDestRect->right)) return false;
         pDestRect->right = Clip.right;
         if (pDestRect->right <= pDestRect->left) return false;
     }
@@ -336,6 +355,10 @@ bool FitsInt(float v)
 
 bool ClipLine(const CRect& Clip, int* pX1, int* pY1, int* pX2, int* pY2)
 {
+    // End points beyond the coordinate limit draw nothing (their differences would not fit an int).
+    if (!IsWithinCoordinateLimit(*pX1) || !IsWithinCoordinateLimit(*pY1) || !IsWithinCoordinateLimit(*pX2) ||
+        !IsWithinCoordinateLimit(*pY2) || !Clip.IsWithinCoordinateLimit())
+        return false;
     return ClipLineT<int>(Clip.left, Clip.top, Clip.right, Clip.bottom, pX1, pY1, pX2, pY2);
 }
 

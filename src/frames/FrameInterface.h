@@ -170,11 +170,14 @@ public:
     int GetHotSpotX() { return -GetXOffset(); }
 };
 
-// Clips Dest to Clip and moves the matching edges of Source alike; false as soon as Dest is empty.
+// Clips Dest to Clip and moves the matching edges of Source alike; false as soon as Dest is empty, false at once when
+// Clip or Dest has an edge beyond the coordinate limit, and false when a moved edge of Source would leave the int
+// range.
 bool ClipRects(const CRect& Clip, CRect* pSourceRect, CRect* pDestRect);
 // Intersects Rect with Clip in place; false when the result is empty.
 bool ClipRect(const CRect& Clip, CRect* pRect);
-// Clips a line to Clip (right and bottom exclusive); false when nothing of it is inside.
+// Clips a line to Clip (right and bottom exclusive); false when nothing of it is inside or an end point lies beyond
+// the coordinate limit.
 bool ClipLine(const CRect& Clip, int* pX1, int* pY1, int* pX2, int* pY2);
 // The same on floats; non-finite coordinates are refused.
 bool ClipLineF(const float Clip[4], float* pX1, float* pY1, float* pX2, float* pY2);

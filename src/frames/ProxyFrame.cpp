@@ -34,6 +34,17 @@ bool ClipLineToF(const CRect& Clip, float* pX1, float* pY1, float* pX2, float* p
 }
 } // namespace
 
+CFrameInterface* GetPixelOwner(CFrameInterface* pFrame)
+{
+    while (pFrame->IsA(CProxyFrame::SGetClassInfo()))
+    {
+        CFrameInterface* pWrapped = static_cast<CProxyFrame*>(pFrame)->GetFrame();
+        if (!pWrapped) break;
+        pFrame = pWrapped;
+    }
+    return pFrame;
+}
+
 // CClippedProxyFrame
 
 void CClippedProxyFrame::SetFrame(CFrameInterface* pFrame)

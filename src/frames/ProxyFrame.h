@@ -81,6 +81,10 @@ protected:
     CFrameInterface* m_pFrame = nullptr;
 };
 
+// The frame whose pixels pFrame's buffers and row tables are: the innermost frame behind a chain of proxies (the last
+// one set), else pFrame itself. Reads through a proxy's buffers are bounded by this frame's size, not the proxy's.
+CFrameInterface* GetPixelOwner(CFrameInterface* pFrame);
+
 // Keeps drawing inside a rectangle given in the wrapped frame's drawing coordinates.
 class CClippedProxyFrame : public CProxyFrame
 {

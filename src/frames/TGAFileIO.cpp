@@ -366,6 +366,13 @@ u32 EncodeTGARow(const u8* pPixels, int Count, int Bpp, u8* pOut)
 
 bool CTGAFileIO::WriteFrame(CFrameInterface* pFrame, const char* pFileName, int OpenFlags)
 {
+    // A proxy is written from a copy of its rectangle: its own size is not that of the buffers it passes on.
+    CFrame Owned;
+    if (!pFrame->IsA(CFrame::SGetClassInfo()))
+    {
+        CFrame* pOwner = GetFrameOwningPixels(pFrame, &Owned);
+        return pOwner && WriteFrame(pOwner, pFileName, OpenFlags);
+    }
     const int Depth = pFrame->GetBitDepth();
     // 16-bit frames are written as 24 bits, run-length frames from a plain copy; either copy puts the frame's
     // top-left pixel at (0, 0) without touching the caller's frame.

@@ -125,6 +125,39 @@ TEST_F(BlitFilterScale, DrawsOnlyTheDestinationRectOfEachDepth)
     }
 }
 
+TEST_F(BlitFilterScale, OnlyTheVisiblePartOfAHugeDestinationIsComputed)
+{
+    // 2 x 2 scaled to 200 x 200 in a frame of that size: the reference.
+    CFrame Source, Whole;
+    MakeFrame(Source, 2, 2, 16, std::vector<u32>{0xF800, 0x07E0, 0x001F, 0xFFFF});
+    ScaleInto(Whole, Source, 200, 200);
+    const std::vector<u32> Reference = PixelsOf(Whole);
+    // The same scale into a 16 x 16 frame, at (0, 0) and moved so that another part shows: that part, exactly.
+    for (const CRect& Placed : {CRect(0, 0, 200, 200), CRect(-50, -30, 150, 170), CRect(-190, -185, 10, 15)})
+    {
+        SCOPED_TRACE(testing::Message() << Placed.left << "," << Placed.top);
+        CFrame Dest;
+        MakeFilled(Dest, 16, 16, 16, 0x1234);
+        CRect SourceRect(0, 0, 2, 2), DestRect = Placed;
+        Dest.Blit(&Source, &SourceRect, &DestRect, &GetBlitFilterScale());
+        const std::vector<u32> Pixels = PixelsOf(Dest);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const int wx = x - Placed.left, wy = y - Placed.top;
+                const bool bInside = wx < 200 && wy < 200;
+                ASSERT_EQ(Pixels[y * 16 + x], bInside ? Reference[wy * 200 + wx] : 0x1234u) << x << "," << y;
+            }
+    }
+    // Destinations far larger than memory could hold whole draw their visible corner at once; the corner pixel's
+    // taps are those of every enlargement.
+    CFrame Dest;
+    MakeFilled(Dest, 16, 16, 16, 0);
+    CRect SourceRect(0, 0, 2, 2), Huge(0, 0, 60000, 60000);
+    Dest.Blit(&Source, &SourceRect, &Huge, &GetBlitFilterScale());
+    EXPECT_EQ(PixelsOf(Dest)[0], Reference[0]);
+}
+
 TEST_F(BlitFilterScale, EightBitFramesComeBackAsPaletteIndexes)
 {
     // A palette of black, white, red and greys: a constant red image stays red after scaling and dithering.

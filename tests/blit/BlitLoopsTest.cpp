@@ -71,12 +71,21 @@ TEST_F(BlitLoops, ColourKey16To16SkipsZeroPixelsAtEveryLevel)
     const std::vector<u16> Source = {0, 0xF800, 0, 0x07E0, 0x001F, 0xFFFF, 1, 2, 0};
     CFrame Sprite, Dest;
     MakeFrame(Sprite, 9, 1, 16, Source);
-    for (float Level : {1.0f, 0.5f})
+    // Copied at level 1.0; below it blended by the level (byte 128: 16 of 32 and 32 of 64 steps toward the source).
+    struct
     {
-        GetBlitTrans().SetBlendLevel(Level);
+        float Level;
+        std::vector<u32> Expected;
+    } const Cases[] = {
+        {1.0f, {0x1234, 0xF800, 0x1234, 0x07E0, 0x001F, 0xFFFF, 1, 2, 0x1234}},
+        {0.5f, {0x1234, 0x810A, 0x1234, 0x0D0A, 0x0919, 0x8519, 0x090A, 0x090B, 0x1234}},
+    };
+    for (const auto& Case : Cases)
+    {
+        GetBlitTrans().SetBlendLevel(Case.Level);
         MakeFilled(Dest, 9, 1, 16, 0x1234);
         Dest.BlitClipped(&Sprite, 0, 0, &GetBlitTrans());
-        EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{0x1234, 0xF800, 0x1234, 0x07E0, 0x001F, 0xFFFF, 1, 2, 0x1234}));
+        EXPECT_EQ(PixelsOf(Dest), Case.Expected) << Case.Level;
     }
 }
 

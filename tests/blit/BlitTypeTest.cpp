@@ -100,15 +100,19 @@ TEST_F(BlitTypes, TheListNumbersTheSevenGlobalTypes)
     EXPECT_EQ(pList->GetNumItems(), 7u);
 }
 
-TEST_F(BlitTypes, ColourKeyTypeHasNoLoopFrom16To8AndTintTypesOnly32To32)
+TEST_F(BlitTypes, ColourKeyTypeHasNoLoopFrom16To8AndTintTypesOnlyInto32AndGameDepth)
 {
     CFrame Plain8, Plain16, Plain32;
     Plain8.Create(1, 1, 8), Plain16.Create(1, 1, 16), Plain32.Create(1, 1, 32);
     EXPECT_NE(GetBlitTrans().GetBlitFunc(&Plain8, &Plain16), nullptr);
     EXPECT_EQ(GetBlitTrans().GetBlitFunc(&Plain16, &Plain8), nullptr);
+    // The tinting types draw 32-bit sources into 32 bits, and 32- and 16-bit sources into 16 bits (the game depth).
     CBlitTransBlendMultColor Mult;
-    EXPECT_EQ(Mult.GetBlitFunc(&Plain16, &Plain16), nullptr);
+    EXPECT_NE(Mult.GetBlitFunc(&Plain16, &Plain16), nullptr);
+    EXPECT_NE(Mult.GetBlitFunc(&Plain32, &Plain16), nullptr);
     EXPECT_NE(Mult.GetBlitFunc(&Plain32, &Plain32), nullptr);
+    EXPECT_EQ(Mult.GetBlitFunc(&Plain16, &Plain32), nullptr);
+    EXPECT_EQ(Mult.GetBlitFunc(&Plain8, &Plain16), nullptr);
 }
 
 TEST_F(BlitTypes, SharedTablesHoldTheirValues)

@@ -58,3 +58,17 @@ TEST(CRect, SizeAndPlacementHelpers)
     r.Set(1, 2, 3, 4);
     EXPECT_EQ(r, CRect(1, 2, 3, 4));
 }
+
+TEST(CRect, MovesThatWouldLeaveTheCoordinateLimitAreRefused)
+{
+    CRect r(0, 0, 10, 10);
+    EXPECT_TRUE(r.OffsetWithinLimit(5, -5));
+    EXPECT_EQ(r, CRect(5, -5, 15, 5));
+    // INT_MAX - 5 would overflow a plain move; past the limit the rect stays where it was.
+    EXPECT_FALSE(r.OffsetWithinLimit(2147483647 - 5, 0));
+    EXPECT_FALSE(r.OffsetWithinLimit(0, -(1 << 30)));
+    EXPECT_EQ(r, CRect(5, -5, 15, 5));
+    EXPECT_TRUE(CRect(-(1 << 30) + 1, 0, (1 << 30) - 1, 4).IsWithinCoordinateLimit());
+    EXPECT_FALSE(CRect(-(1 << 30), 0, 4, 4).IsWithinCoordinateLimit());
+    EXPECT_FALSE(CRect(0, 0, 4, 1 << 30).IsWithinCoordinateLimit());
+}

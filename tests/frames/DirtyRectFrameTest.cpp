@@ -3,13 +3,16 @@
 #include "frames/DirtyRectFrame.h"
 
 #include "blit/BlitNormal.h"
+#include "blit/BlitNormalScale.h"
 #include "blit/BlitType.h"
 #include "math/Shape2D.h"
 #include "shell/ScreenFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace
@@ -369,4 +372,67 @@ TEST_F(DirtyRects, AChangeOfScreenBrightnessPresentsEachPageWhole)
     Frame.NextBuffer();
     Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal()); // same brightness as its last copy
     EXPECT_TRUE(Runs(Frame.GetPresentedRects(0)).empty());
+}
+
+TEST_F(DirtyRects, HostileCoordinatesDrawAndRecordNothing)
+{
+    // Each call reaches beyond the coordinate limit (+-2^30): it draws nothing, records nothing and reports no
+    // draw, without arithmetic overflow (the sanitizer build checks that).
+    CDirtyRectFrame Frame;
+    Frame.Create(100, 100, 16);
+    CFrame Sprite, Small;
+    Sprite.Create(10, 10, 16);
+    Sprite.Fill(g_OpaqueWhite);
+    Small.Create(4, 4, 16);
+    Small.Fill(g_OpaqueWhite);
+    struct SCase
+    {
+        const char* Name;
+        std::function<bool()> Call; // true when the call reported a draw
+    } const Cases[] = {
+        {"line to INT_MAX", [&] { return Frame.DrawLine(0, 0, INT_MAX, INT_MAX, g_OpaqueWhite), false; }},
+        {"line from INT_MIN to INT_MAX",
+         [&] { return Frame.DrawLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX, g_OpaqueWhite), false; }},
+        {"pixel at INT_MAX", [&] { return Frame.SetPixel(INT_MAX, INT_MAX, g_OpaqueWhite), false; }},
+        {"hot spot near INT_MAX",
+         [&] { return Frame.BlitClipped(&Sprite, INT_MAX - 5, INT_MAX - 5, &GetBlitNormal()), false; }},
+        {"hot spot near INT_MIN", [&] { return Frame.BlitClipped(&Sprite, INT_MIN + 2, 0, &GetBlitNormal()), false; }},
+        {"source rect spanning the int range",
+         [&] {
+             CRect Source(INT_MIN, 0, INT_MAX, 4);
+             return Frame.BlitRect(&Sprite, &Source, 0, 0, &GetBlitNormal());
+         }},
+        {"destination far left",
+         [&] {
+             CRect Source(0, 0, 8, 8), Dest(INT_MIN + 4, 0, INT_MIN + 12, 8);
+             return Frame.Blit(&Sprite, &Source, &Dest, &GetBlitNormal());
+         }},
+        {"scaled into a rect 4e9 wide",
+         [&] {
+             CRect Source(0, 0, 4, 4), Dest(-2000000000, 0, 2000000000, 8);
+             return Frame.Blit(&Small, &Source, &Dest, &GetBlitNormalScale());
+         }},
+    };
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Settle(Frame);
+        Frame.CFrame::Clear();
+        EXPECT_FALSE(Case.Call());
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(Pixel16(Frame, x, y), 0) << x << "," << y;
+        EXPECT_TRUE(Runs(Frame.GetPendingRects(Frame.GetCurrentBuffer())).empty());
+        EXPECT_TRUE(Runs(Frame.GetRedrawRects()).empty());
+    }
+    // The clipping functions refuse such rects and end points outright.
+    CRect Source(INT_MIN, 0, INT_MAX, 4), Dest = Source;
+    EXPECT_FALSE(ClipRects(CRect(0, 0, 100, 100), &Source, &Dest));
+    int x1 = INT_MIN, y1 = INT_MIN, x2 = INT_MAX, y2 = INT_MAX;
+    EXPECT_FALSE(ClipLine(CRect(0, 0, 100, 100), &x1, &y1, &x2, &y2));
+    // Just inside the limit still clips and draws.
+    x1 = -(1 << 30) + 1, y1 = 50, x2 = (1 << 30) - 1, y2 = 50;
+    EXPECT_TRUE(ClipLine(CRect(0, 0, 100, 100), &x1, &y1, &x2, &y2));
+    EXPECT_EQ(x1, 0);
+    EXPECT_EQ(x2, 99);
 }

@@ -7,11 +7,14 @@
 #include "frames/Frame.h"
 #include "math/Shape2D.h"
 #include "properties/FrameProperty.h"
+#include "support/RunLengthFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -391,20 +394,83 @@ TEST_F(ExtendedBlit, PathChoiceCullingAndRefusals)
     }
 }
 
-TEST_F(ExtendedBlit, SourcesOfOtherDepthsBecome32Bit)
+TEST_F(ExtendedBlit, SourcesOfOtherDepthsDrawThroughACopyAndStayAsTheyAre)
 {
     CFrame Source, Dest;
     Source.Create(3, 2, 16);
     Source.Fill(CColor(255, 0, 0, 255));
     Source.SetOffset(-1, -2);
+    const u32 Flags = Source.GetFlags();
     Dest.Create(10, 10, 32);
-    CBlitXParams Params(&Source, 4.0f, 4.0f);
-    EXPECT_TRUE(Dest.BlitX(Params));
-    EXPECT_EQ(Source.GetBitDepth(), 32);
-    EXPECT_EQ(Source.GetXOffset(), -1);
-    EXPECT_EQ(Source.GetYOffset(), -2);
-    EXPECT_EQ(Params.m_DrawnRect, CRect(3, 2, 6, 4));
-    EXPECT_EQ(Pixel(Dest, 3, 2), Word(0, 0, 255, 255));
+    // Untransformed and turned: both draw red, the source keeps its depth, pixels and hot spot.
+    for (float Angle : {0.0f, 90.0f})
+    {
+        SCOPED_TRACE(Angle);
+        Dest.Clear();
+        CBlitXParams Params(&Source, 4.0f, 4.0f, Angle);
+        EXPECT_TRUE(Dest.BlitX(Params));
+        EXPECT_EQ(Source.GetBitDepth(), 16);
+        EXPECT_EQ(Source.GetFlags(), Flags);
+        EXPECT_EQ(Pixel(Source, 2, 1), 0xF800u);
+        EXPECT_EQ(Source.GetXOffset(), -1);
+        EXPECT_EQ(Source.GetYOffset(), -2);
+        const CRect& r = Params.m_DrawnRect;
+        EXPECT_EQ(Pixel(Dest, r.left + 1, r.top + 1), Word(0, 0, 255, 255));
+    }
+    CBlitXParams Plain(&Source, 4.0f, 4.0f);
+    Dest.BlitX(Plain);
+    EXPECT_EQ(Plain.m_DrawnRect, CRect(3, 2, 6, 4));
+    // Pixels replaced (here by a frame of another size) are drawn, not the copy of the old ones.
+    Source.Create(2, 3, 16);
+    Source.Fill(CColor(0, 0, 255, 255));
+    Dest.Clear();
+    CBlitXParams Turned(&Source, 4.0f, 4.0f, 90.0f);
+    Dest.BlitX(Turned);
+    EXPECT_EQ(Pixel(Dest, Turned.m_DrawnRect.left + 1, Turned.m_DrawnRect.top + 1), Word(255, 0, 0, 255));
+}
+
+TEST_F(ExtendedBlit, SixteenBitDestinationsTakeOpacityTintAndAddition)
+{
+    // A white 8 x 8 sprite as the game keeps it (16-bit run-length) and as 32 bits, onto black 16 bits.
+    CFrame RunLength, Wide;
+    MakeRunLength16(RunLength, 8, 8, std::vector<u16>(64, 0xFFFF));
+    Wide.Create(8, 8, 32);
+    Wide.Fill(g_OpaqueWhite);
+    const u32 Flags = RunLength.GetFlags();
+    u32 PlaneSize;
+    std::memcpy(&PlaneSize, RunLength.GetBufferForRead(), 4);
+    const std::vector<u8> Plane(RunLength.GetBufferForRead(), RunLength.GetBufferForRead() + PlaneSize);
+    struct SCase
+    {
+        CColor Colour;
+        u32 Flags;
+        u32 Expected;
+    } Cases[] = {{CColor(255, 255, 255, 255), 0, 0xFFFF},
+                 {CColor(255, 255, 255, 128), 0, 0x7BEF},
+                 {CColor(255, 0, 0, 255), 0, 0xF800},
+                 {CColor(0, 0, 255, 255), CBlitXParams::FLAG_ADDITIVE, 0x001F}};
+    for (CFrame* pSource : {&RunLength, &Wide})
+        for (const SCase& Case : Cases)
+        {
+            SCOPED_TRACE(std::to_string(pSource->GetBitDepth()) + " bits, expecting " + std::to_string(Case.Expected));
+            CFrame Dest;
+            Dest.Create(32, 32, 16);
+            CBlitXParams Params(pSource, 10.0f, 10.0f, 0.0f, 1.0f, 1.0f, Case.Colour, 0.0f, 0.0f, Case.Flags);
+            EXPECT_TRUE(Dest.BlitX(Params));
+            EXPECT_EQ(Params.m_DrawnRect, CRect(10, 10, 18, 18));
+            EXPECT_EQ(Pixel(Dest, 12, 12), Case.Expected);
+            EXPECT_EQ(Pixel(Dest, 9, 12), 0u);
+        }
+    // The run-length sprite is as it was: same format, same runs, and a later colour-key blit at 0.5 still blends.
+    EXPECT_EQ(RunLength.GetFlags(), Flags);
+    EXPECT_EQ(RunLength.GetBitDepth(), 16);
+    EXPECT_EQ(std::vector<u8>(RunLength.GetBufferForRead(), RunLength.GetBufferForRead() + PlaneSize), Plane);
+    CFrame Dest;
+    Dest.Create(32, 32, 16);
+    GetBlitTrans().SetBlendLevel(0.5f);
+    Dest.BlitClipped(&RunLength, 10, 10, &GetBlitTrans());
+    GetBlitTrans().SetBlendLevel(1.0f);
+    EXPECT_EQ(Pixel(Dest, 12, 12), 0x7BEFu);
 }
 
 TEST_F(ExtendedBlit, FloatLinesAndPolygonsDraw)

@@ -3,6 +3,7 @@
 #include "frames/ProxyFrame.h"
 
 #include "blit/BlitNormal.h"
+#include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "frames/Frame.h"
 #include "object/ClassInfoList.h"
@@ -109,6 +110,39 @@ TEST_F(ProxyFrames, ClippedProxyKeepsDrawingInsideItsRectangle)
     EXPECT_EQ(Proxy.GetHeight(), 20u);
     CClippedProxyFrame Unset;
     EXPECT_EQ(Unset.GetWidth(), 0u);
+}
+
+TEST_F(ProxyFrames, ClippedProxyLargerThanItsFrameIsReadOnlyWhereItsFrameHasPixels)
+{
+    // A 10 x 10 frame behind a clipping rectangle of 64 x 64: blits from it, with explicit 64 x 64 rects, read and
+    // draw the 10 x 10 pixels that exist and nothing else (the sanitizer build sees any read past them).
+    CFrame Real;
+    Real.Create(10, 10, 16);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+        {
+            const u16 v = static_cast<u16>(1 + x + 10 * y);
+            std::memcpy(Real.m_pBuffer + (Real.m_pRowTable[y] + x) * 2, &v, 2);
+        }
+    CClippedProxyFrame Proxy(&Real);
+    const CRect Clip(0, 0, 64, 64);
+    Proxy.SetClippingRect(&Clip);
+    for (CBlitType* pType : {static_cast<CBlitType*>(&GetBlitNormal()), static_cast<CBlitType*>(&GetBlitTrans())})
+    {
+        CFrame Dest;
+        Dest.Create(64, 64, 16);
+        Dest.Fill(CColor(255, 255, 255, 255));
+        CRect SourceRect(0, 0, 64, 64), DestRect(0, 0, 64, 64);
+        Dest.Blit(&Proxy, &SourceRect, &DestRect, pType);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(At(Dest, x, y), x < 10 && y < 10 ? 1 + x + 10 * y : 0xFFFF) << x << "," << y;
+    }
+    // Copies take the proxy's rectangle, which is the frame's.
+    CFrame Copy;
+    Copy.CopyFrom(&Proxy);
+    EXPECT_EQ(Copy.GetWidth(), 10u);
+    EXPECT_EQ(At(Copy, 9, 9), 100);
 }
 
 TEST_F(ProxyFrames, OffsetProxyMovesEveryCoordinate)

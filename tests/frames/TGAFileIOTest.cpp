@@ -7,6 +7,7 @@
 #include "files/File.h"
 #include "frames/Frame.h"
 #include "frames/Palette.h"
+#include "frames/ProxyFrame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,38 @@ TEST_F(TGAFiles, WritesSixteenBitFramesAsTwentyFourAndEightBitFramesWithTheirPal
     ASSERT_EQ(Read(Back24, File, 24), 4);
     EXPECT_EQ(Row(Back24, 0), (std::vector<u8>{Palette.GetTable()[0], Palette.GetTable()[1], Palette.GetTable()[2], 30,
                                                20, 10, 30, 20, 10, 5, 0, 250}));
+}
+
+TEST_F(TGAFiles, WritesAClippedProxyAsItsFramesOwnFile)
+{
+    // The proxy's clipping rectangle (64 x 64) is larger than its frame (10 x 10): the file is the frame's own,
+    // read only from the pixels that exist (the sanitizer build sees any read past them).
+    for (int Depth : {24, 16})
+    {
+        SCOPED_TRACE(Depth);
+        CFrame Real;
+        Real.Create(10, 10, Depth);
+        for (int i = 0; i < 10 * 10 * Depth / 8; ++i)
+            Real.m_pBuffer[i] = static_cast<u8>(i * 7 + 1);
+        CClippedProxyFrame Proxy(&Real);
+        const CRect Clip(0, 0, 64, 64);
+        Proxy.SetClippingRect(&Clip);
+        CTGAFileIO IO;
+        ASSERT_TRUE(IO.WriteFrame(&Real, PathOf("Frame.TGA").c_str(), 0));
+        ASSERT_TRUE(IO.WriteFrame(&Proxy, PathOf("Proxy.TGA").c_str(), 0));
+        EXPECT_EQ(ReadFile("Proxy.TGA"), ReadFile("Frame.TGA"));
+        // The frame dump of the proxy holds the frame's 10 x 10 pixels too.
+        CFile File;
+        ASSERT_TRUE(File.Open(PathOf("Proxy.FRM").c_str(), CFile::modeCreate | CFile::modeWrite));
+        EXPECT_TRUE(WriteFrm(&Proxy, &File));
+        File.Close();
+        CFrame Back;
+        ASSERT_TRUE(File.Open(PathOf("Proxy.FRM").c_str(), CFile::modeRead));
+        ASSERT_TRUE(Back.LoadFrm(&File));
+        EXPECT_EQ(Back.GetWidth(), 10u);
+        EXPECT_EQ(Back.GetHeight(), 10u);
+        EXPECT_EQ(std::memcmp(Back.m_pBuffer, Real.m_pBuffer, 10 * 10 * Depth / 8), 0);
+    }
 }
 
 TEST_F(TGAFiles, RefusesToWriteFramesWithoutPixelsAndLeavesTheFile)
