@@ -37,24 +37,36 @@ void Key8To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfac
     BlitLoops::Palette8To32(pSource, pSourceRect, pDest, pDestRect, pBlitType, nullptr, true);
 }
 
-// Copies each pixel that is not 0: eight at a time, each lane taking the source where it is not 0.
+// One row of the 16-bit colour key: eight pixels at a time, groups of holes left alone, solid groups stored whole,
+// mixed groups taking the source in the lanes that are not 0.
+inline void KeyRow16(u8* d, const u8* s, u32 Count)
+{
+    u32 i = 0;
+    for (; i + 8 <= Count; i += 8)
+    {
+        CPixels8 v;
+        std::memcpy(&v, s + 2 * i, 16);
+        const CPixels8 Hole = reinterpret_cast<CPixels8>(v == 0);
+        u64 Halves[2];
+        std::memcpy(Halves, &Hole, 16);
+        if ((Halves[0] & Halves[1]) == ~u64{0}) continue;
+        if ((Halves[0] | Halves[1]) != 0)
+        {
+            CPixels8 Old;
+            std::memcpy(&Old, d + 2 * i, 16);
+            v |= Old & Hole;
+        }
+        std::memcpy(d + 2 * i, &v, 16);
+    }
+    for (; i < Count; ++i)
+        if (const u16 v = Load16(s + 2 * i)) Store16(d + 2 * i, v);
+}
+
+// Copies each pixel that is not 0.
 void Key16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                CBlitType*)
 {
-    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
-        u32 i = 0;
-        for (; i + 8 <= Count; i += 8)
-        {
-            CPixels8 v, Old;
-            std::memcpy(&v, s + 2 * i, 16);
-            const CPixels8 Solid = reinterpret_cast<CPixels8>(v != 0);
-            std::memcpy(&Old, d + 2 * i, 16);
-            const CPixels8 New = (v & Solid) | (Old & ~Solid);
-            std::memcpy(d + 2 * i, &New, 16);
-        }
-        for (; i < Count; ++i)
-            if (const u16 v = Load16(s + 2 * i)) Store16(d + 2 * i, v);
-    });
+    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, KeyRow16);
 }
 
 void Key16To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
@@ -152,11 +164,22 @@ typedef u32 CWords8 __attribute__((vector_size(32)));
                                    12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
 }
 
-// The fields widened as the expansion tables do ((i x 527 + 23) >> 6 with entry 11 raised by one,
-// (i x 259 + 33) >> 6), moved and packed as above. Lanes of alpha 0 come back unchanged.
-[[gnu::always_inline]] inline CLanes16 Key32To16x16(CWords8 P0, CWords8 P1, CLanes16 Dest)
+// Alpha 255 gives a' = 254, and d + 254 (s - d) / 255 truncated is one step short of s toward d:
+// s - sign(s - d). Then packed as above.
+[[gnu::always_inline]] inline CLanes16 StepShortAndPack(CLanes16 d, CLanes16 s, u16 Levels)
 {
-    const CLanes16 a = (Narrow(P0 >> 24, P1 >> 24) * 255) >> 8;
+    // The masks are all ones (minus one) where true; the channels (at most 255) compare as signed lanes.
+    typedef s16 CSignedLanes16 __attribute__((vector_size(32)));
+    const CSignedLanes16 Source = reinterpret_cast<CSignedLanes16>(s), Dest = reinterpret_cast<CSignedLanes16>(d);
+    const CLanes16 c = s + reinterpret_cast<CLanes16>(Source > Dest) - reinterpret_cast<CLanes16>(Source < Dest);
+    return Divide255((c * static_cast<u16>(2 * Levels) + 255) >> 1);
+}
+
+// The fields widened as the expansion tables do ((i x 527 + 23) >> 6 with entry 11 raised by one,
+// (i x 259 + 33) >> 6), moved and packed as above. Lanes of alpha 0 come back unchanged. bOpaque: every lane has
+// alpha 255 (the same result without the multiplies).
+template <bool bOpaque> [[gnu::always_inline]] inline CLanes16 Key32To16x16(CWords8 P0, CWords8 P1, CLanes16 Dest)
+{
     const CLanes16 R5 = Dest >> 11, G6 = (Dest >> 5) & 63, B5 = Dest & 31;
     const CLanes16 dr = ((R5 * 527 + 23) >> 6) + (reinterpret_cast<CLanes16>(R5 == 11) & 1);
     const CLanes16 dg = (G6 * 259 + 33) >> 6;
@@ -164,6 +187,10 @@ typedef u32 CWords8 __attribute__((vector_size(32)));
     const CLanes16 sr = Narrow((P0 >> 16) & 255, (P1 >> 16) & 255);
     const CLanes16 sg = Narrow((P0 >> 8) & 255, (P1 >> 8) & 255);
     const CLanes16 sb = Narrow(P0 & 255, P1 & 255);
+    if constexpr (bOpaque)
+        return (StepShortAndPack(dr, sr, 31) << 11) | (StepShortAndPack(dg, sg, 63) << 5) |
+               StepShortAndPack(db, sb, 31);
+    const CLanes16 a = (Narrow(P0 >> 24, P1 >> 24) * 255) >> 8;
     return (MoveAndPack(dr, sr, a, 31) << 11) | (MoveAndPack(dg, sg, a, 63) << 5) | MoveAndPack(db, sb, a, 31);
 }
 
@@ -188,9 +215,11 @@ __attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, con
         // Alpha 0 leaves a pixel as it is (widening then packing gives it back): skip clear groups.
         const CWords8 Any = (P0 | P1) >> 24;
         if (!(Any[0] | Any[1] | Any[2] | Any[3] | Any[4] | Any[5] | Any[6] | Any[7])) continue;
+        const CWords8 All = P0 & P1 & 0xFF000000u;
+        const bool bOpaque = (All[0] & All[1] & All[2] & All[3] & All[4] & All[5] & All[6] & All[7]) == 0xFF000000u;
         CLanes16 Old;
         std::memcpy(&Old, d + 2 * i, 32);
-        const CLanes16 New = Key32To16x16(P0, P1, Old);
+        const CLanes16 New = bOpaque ? Key32To16x16<true>(P0, P1, Old) : Key32To16x16<false>(P0, P1, Old);
         std::memcpy(d + 2 * i, &New, 32);
     }
     return i;
