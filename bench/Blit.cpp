@@ -1,7 +1,6 @@
 // Blit speed on 5-6-5 frames: the project's loops beside memcpy of the same bytes, SDL 1.2's SDL_BlitSurface and
-// pixman's pixman_image_composite, each pair printed as a ratio after the run, then each sprite row against the
-// fastest of its peers, and the machine's load average before and after the run.
-#include "RatioReporter.h"
+// pixman's pixman_image_composite, each pair printed as a ratio of processor times after the run, then each sprite row
+// against the fastest of its peers, and the machine's load average before and after the run.
 #include "blit/BlitAmplifyLight.h"
 #include "blit/BlitAsShadow.h"
 #include "blit/BlitFilterScale.h"
@@ -24,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -490,12 +490,12 @@ struct CThumbnailFixture
         pFilter = pixman_filter_create_separable_convolution(&NumFilterValues, ScaleX, ScaleY, PIXMAN_KERNEL_IMPULSE,
                                                              PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_CUBIC,
                                                              PIXMAN_KERNEL_CUBIC, 1, 1);
-        pFilterAcross = pixman_filter_create_separable_convolution(
-            &NumAcrossValues, ScaleX, pixman_int_to_fixed(1), PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
-            PIXMAN_KERNEL_CUBIC, PIXMAN_KERNEL_BOX, 1, 1);
-        pFilterDown = pixman_filter_create_separable_convolution(
-            &NumDownValues, pixman_int_to_fixed(1), ScaleY, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
-            PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_CUBIC, 1, 1);
+        pFilterAcross = pixman_filter_create_separable_convolution(&NumAcrossValues, ScaleX, pixman_int_to_fixed(1),
+                                                                   PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
+                                                                   PIXMAN_KERNEL_CUBIC, PIXMAN_KERNEL_BOX, 1, 1);
+        pFilterDown = pixman_filter_create_separable_convolution(&NumDownValues, pixman_int_to_fixed(1), ScaleY,
+                                                                 PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
+                                                                 PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_CUBIC, 1, 1);
     }
 };
 CThumbnailFixture& ThumbnailFixture()
@@ -625,6 +625,21 @@ std::string LoadAverage()
     return Text;
 }
 
+// Keeps each run's processor time per iteration (the median when repetitions are asked for): on a shared machine the
+// wall-clock time also counts the waits for a processor.
+class CProcessorTimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        for (const Run& R : Runs)
+            if (R.aggregate_name.empty() || R.aggregate_name == "median")
+                Times[R.run_name.function_name] = R.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(Runs);
+    }
+    std::map<std::string, double> Times;
+};
+
 // A project row and the peers doing the same work; the ratio is the fastest peer's time over the row's.
 struct CPeerRow
 {
@@ -637,7 +652,7 @@ int main(int argc, char** argv)
 {
     const std::string LoadBefore = LoadAverage();
     benchmark::Initialize(&argc, argv);
-    CRatioReporter Reporter;
+    CProcessorTimeReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     auto Time = [&Reporter](const char* Name) {
         auto Found = Reporter.Times.find(Name);
@@ -667,7 +682,7 @@ int main(int argc, char** argv)
         {"BM_Half_ProjectRunLength", "BM_Light_ProjectRunLength"},
         {"BM_Half_ProjectRunLength", "BM_Shadow_ProjectRunLength"},
     };
-    std::printf("\nTime of the reference / time of the project's blit (above 1: the project is faster)\n");
+    std::printf("\nProcessor time of the reference / that of the project's blit (above 1: the project is faster)\n");
     for (const auto& [Slower, Faster] : kPairs)
         if (Time(Slower) > 0 && Time(Faster) > 0)
             std::printf("  %-28s / %-28s %6.2f\n", Slower, Faster, Time(Slower) / Time(Faster));
@@ -680,15 +695,14 @@ int main(int argc, char** argv)
         {"BM_Alpha32_ProjectRunLength", {"BM_Alpha32_SDL", "BM_Alpha32_pixman"}},
         {"BM_Turned_Project", {"BM_Turned_pixman"}},
     };
-    std::printf("\nSprite rows: time of the fastest peer / time of the project's blit\n");
+    std::printf("\nSprite rows: processor time of the fastest peer / that of the project's blit\n");
     for (const CPeerRow& Row : kSpriteRows)
     {
         double Best = 0;
         const char* pBest = nullptr;
         for (const char* pPeer : Row.Peers)
             if (Time(pPeer) > 0 && (!pBest || Time(pPeer) < Best)) Best = Time(pPeer), pBest = pPeer;
-        if (pBest && Time(Row.Row) > 0)
-            std::printf("  %-28s vs %-28s %6.2f\n", Row.Row, pBest, Best / Time(Row.Row));
+        if (pBest && Time(Row.Row) > 0) std::printf("  %-28s vs %-28s %6.2f\n", Row.Row, pBest, Best / Time(Row.Row));
     }
     std::printf("\nLoad average (1, 5, 15 min): %s before the run, %s after\n", LoadBefore.c_str(),
                 LoadAverage().c_str());

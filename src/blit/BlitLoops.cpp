@@ -420,9 +420,8 @@ bool IsCheckedRunLengthSource(CFrameInterface* pSource, const CRect* pSourceRect
     // The mark vouches for the frame's own size and depth: the rect must lie inside them, and the source must be the
     // frame itself (a clipping view passes the frame's flags on with a size of its own).
     return (pSource->GetFlags() & kRunLengthCheckedFlag) && pSource->IsA(CFrame::SGetClassInfo()) &&
-           pSource->GetBitDepth() == 8 * SourceBpp &&
-           pSourceRect->left >= 0 && pSourceRect->top >= 0 && pSourceRect->left < pSourceRect->right &&
-           pSourceRect->top < pSourceRect->bottom &&
+           pSource->GetBitDepth() == 8 * SourceBpp && pSourceRect->left >= 0 && pSourceRect->top >= 0 &&
+           pSourceRect->left < pSourceRect->right && pSourceRect->top < pSourceRect->bottom &&
            static_cast<u32>(pSourceRect->right) <= pSource->GetWidth() &&
            static_cast<u32>(pSourceRect->bottom) <= pSource->GetHeight();
 }

@@ -122,12 +122,12 @@ inline CPixels8 Blend565x8(CPixels8 d, CPixels8 s, CPixels8 a5, CPixels8 a6)
     const CSignedPixels8 dr = reinterpret_cast<CSignedPixels8>(d >> 11);
     const CSignedPixels8 dg = reinterpret_cast<CSignedPixels8>((d >> 5) & 63);
     const CSignedPixels8 db = reinterpret_cast<CSignedPixels8>(d & 31);
-    const CSignedPixels8 r = dr + (((reinterpret_cast<CSignedPixels8>(s >> 11) - dr) *
-                                    reinterpret_cast<CSignedPixels8>(a5)) >> 5);
-    const CSignedPixels8 g = dg + (((reinterpret_cast<CSignedPixels8>((s >> 5) & 63) - dg) *
-                                    reinterpret_cast<CSignedPixels8>(a6)) >> 6);
-    const CSignedPixels8 b = db + (((reinterpret_cast<CSignedPixels8>(s & 31) - db) *
-                                    reinterpret_cast<CSignedPixels8>(a5)) >> 5);
+    const CSignedPixels8 r =
+        dr + (((reinterpret_cast<CSignedPixels8>(s >> 11) - dr) * reinterpret_cast<CSignedPixels8>(a5)) >> 5);
+    const CSignedPixels8 g =
+        dg + (((reinterpret_cast<CSignedPixels8>((s >> 5) & 63) - dg) * reinterpret_cast<CSignedPixels8>(a6)) >> 6);
+    const CSignedPixels8 b =
+        db + (((reinterpret_cast<CSignedPixels8>(s & 31) - db) * reinterpret_cast<CSignedPixels8>(a5)) >> 5);
     return reinterpret_cast<CPixels8>((r << 11) | (g << 5) | b);
 }
 

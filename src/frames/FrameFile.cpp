@@ -206,8 +206,8 @@ bool IsFrameSize(u32 w, u32 h)
 
 bool WriteFrm(CFrameInterface* pFrame, CFile* pFile)
 {
-    const u32 Flags = pFrame->GetFlags() & ~static_cast<u32>(CFrameInterface::FLAG_IN_FILE_IMAGE |
-                                                             kRunLengthCheckedFlag);
+    const u32 Flags =
+        pFrame->GetFlags() & ~static_cast<u32>(CFrameInterface::FLAG_IN_FILE_IMAGE | kRunLengthCheckedFlag);
     const u32 w = pFrame->GetWidth(), h = pFrame->GetHeight();
     const bool bCompressed = (Flags & CFrameInterface::FLAG_COMPRESSION_BITS) != 0;
     u8* const pBuffers[5] = {pFrame->GetBufferForRead(), pFrame->GetBuffer20(), pFrame->GetBuffer40(),
