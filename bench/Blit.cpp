@@ -1,6 +1,6 @@
 // Blit speed on 5-6-5 frames: the project's loops beside memcpy of the same bytes, SDL 1.2's SDL_BlitSurface and
-// pixman's pixman_image_composite, each pair printed as a ratio after the run.
-#include "RatioReporter.h"
+// pixman's pixman_image_composite, each pair printed as a ratio of processor times after the run, then each sprite row
+// against the fastest of its peers, and the machine's load average before and after the run.
 #include "blit/BlitAmplifyLight.h"
 #include "blit/BlitAsShadow.h"
 #include "blit/BlitFilterScale.h"
@@ -19,9 +19,12 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -150,6 +153,9 @@ void BM_Copy_pixman(benchmark::State& State)
     }
 }
 
+// The colour-keyed 64 x 64 sprite. The game draws its sprites from the run-length form (the default filter chain
+// makes it: BM_Key_ProjectRunLength); the plain form is the frame before that filter, beside SDL's own run-length
+// form of the same surface.
 void BM_Key_Project(benchmark::State& State)
 {
     CFixture& F = Fixture();
@@ -201,6 +207,9 @@ void BM_Half_SDL(benchmark::State& State)
     }
 }
 
+// The 32-bit alpha sprite onto 5-6-5. Game sprites are drawn from the run-length form (BM_Alpha32_ProjectRunLength);
+// the plain form keeps the exact 8-bit rule (alpha a drawn as a x 255 >> 8 over the widened destination), which
+// both peers round differently, with the exact shortcut for groups of sixteen opaque pixels.
 void BM_Alpha32_Project(benchmark::State& State)
 {
     CFixture& F = Fixture();
@@ -459,24 +468,34 @@ void BM_Turned_pixman(benchmark::State& State)
 }
 
 // The level thumbnail: the whole screen reduced to 105 x 80 through the cubic filter, beside pixman's separable
-// convolution with its cubic (Mitchell-Netravali) kernel over the same footprint.
+// convolution with its cubic (Mitchell-Netravali) kernel over the same footprint, once as one 2-D pass and once as
+// two one-axis passes (cubic across and a box of width 1 down, then the other way round), pixman's fastest form of a
+// separable kernel.
 constexpr int kThumbWidth = 105, kThumbHeight = 80;
 struct CThumbnailFixture
 {
     CFrame Thumbnail;
-    pixman_image_t* pPixThumbnail = nullptr;
-    pixman_fixed_t* pFilter = nullptr;
-    int NumFilterValues = 0;
+    pixman_image_t *pPixThumbnail = nullptr, *pPixHalfway = nullptr;
+    pixman_fixed_t *pFilter = nullptr, *pFilterAcross = nullptr, *pFilterDown = nullptr;
+    int NumFilterValues = 0, NumAcrossValues = 0, NumDownValues = 0;
     CThumbnailFixture()
     {
         Thumbnail.Create(kThumbWidth, kThumbHeight, 16);
-        // pixman wants rows of whole 32-bit words: it keeps its own thumbnail.
+        // pixman wants rows of whole 32-bit words: it keeps its own thumbnail (and the narrowed screen between the
+        // two passes).
         pPixThumbnail = pixman_image_create_bits(PIXMAN_r5g6b5, kThumbWidth, kThumbHeight, nullptr, 0);
+        pPixHalfway = pixman_image_create_bits(PIXMAN_r5g6b5, kThumbWidth, kScreenHeight, nullptr, 0);
         const pixman_fixed_t ScaleX = pixman_double_to_fixed(double(kScreenWidth) / kThumbWidth);
         const pixman_fixed_t ScaleY = pixman_double_to_fixed(double(kScreenHeight) / kThumbHeight);
         pFilter = pixman_filter_create_separable_convolution(&NumFilterValues, ScaleX, ScaleY, PIXMAN_KERNEL_IMPULSE,
                                                              PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_CUBIC,
                                                              PIXMAN_KERNEL_CUBIC, 1, 1);
+        pFilterAcross = pixman_filter_create_separable_convolution(&NumAcrossValues, ScaleX, pixman_int_to_fixed(1),
+                                                                   PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
+                                                                   PIXMAN_KERNEL_CUBIC, PIXMAN_KERNEL_BOX, 1, 1);
+        pFilterDown = pixman_filter_create_separable_convolution(&NumDownValues, pixman_int_to_fixed(1), ScaleY,
+                                                                 PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
+                                                                 PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_CUBIC, 1, 1);
     }
 };
 CThumbnailFixture& ThumbnailFixture()
@@ -508,6 +527,30 @@ void BM_Thumbnail_pixman(benchmark::State& State)
     for (auto _ : State)
     {
         pixman_image_composite(PIXMAN_OP_SRC, F.pPixCopy, nullptr, T.pPixThumbnail, 0, 0, 0, 0, 0, 0, kThumbWidth,
+                               kThumbHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_set_transform(F.pPixCopy, nullptr);
+    pixman_image_set_filter(F.pPixCopy, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+void BM_Thumbnail_pixmanTwoPasses(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    CThumbnailFixture& T = ThumbnailFixture();
+    pixman_transform_t Across, Down;
+    pixman_transform_init_scale(&Across, pixman_double_to_fixed(double(kScreenWidth) / kThumbWidth),
+                                pixman_int_to_fixed(1));
+    pixman_transform_init_scale(&Down, pixman_int_to_fixed(1),
+                                pixman_double_to_fixed(double(kScreenHeight) / kThumbHeight));
+    pixman_image_set_transform(F.pPixCopy, &Across);
+    pixman_image_set_filter(F.pPixCopy, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, T.pFilterAcross, T.NumAcrossValues);
+    pixman_image_set_transform(T.pPixHalfway, &Down);
+    pixman_image_set_filter(T.pPixHalfway, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, T.pFilterDown, T.NumDownValues);
+    for (auto _ : State)
+    {
+        pixman_image_composite(PIXMAN_OP_SRC, F.pPixCopy, nullptr, T.pPixHalfway, 0, 0, 0, 0, 0, 0, kThumbWidth,
+                               kScreenHeight);
+        pixman_image_composite(PIXMAN_OP_SRC, T.pPixHalfway, nullptr, T.pPixThumbnail, 0, 0, 0, 0, 0, 0, kThumbWidth,
                                kThumbHeight);
         benchmark::ClobberMemory();
     }
@@ -560,36 +603,109 @@ BENCHMARK(BM_Turned_Project);
 BENCHMARK(BM_Turned_pixman);
 BENCHMARK(BM_Thumbnail_Project);
 BENCHMARK(BM_Thumbnail_pixman);
+BENCHMARK(BM_Thumbnail_pixmanTwoPasses);
 BENCHMARK(BM_Light_ProjectRunLength);
 BENCHMARK(BM_Shadow_ProjectRunLength);
 
+// The load average of the last minute, five and fifteen minutes, as /proc/loadavg gives it.
+std::string LoadAverage()
+{
+    std::string Text = "unknown";
+    if (std::FILE* pFile = std::fopen("/proc/loadavg", "r"))
+    {
+        double Load[3];
+        if (std::fscanf(pFile, "%lf %lf %lf", &Load[0], &Load[1], &Load[2]) == 3)
+        {
+            char Buffer[64];
+            std::snprintf(Buffer, sizeof Buffer, "%.2f %.2f %.2f", Load[0], Load[1], Load[2]);
+            Text = Buffer;
+        }
+        std::fclose(pFile);
+    }
+    return Text;
+}
+
+// Keeps each run's processor time per iteration (the median when repetitions are asked for): on a shared machine the
+// wall-clock time also counts the waits for a processor.
+class CProcessorTimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        for (const Run& R : Runs)
+            if (R.aggregate_name.empty() || R.aggregate_name == "median")
+                Times[R.run_name.function_name] = R.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(Runs);
+    }
+    std::map<std::string, double> Times;
+};
+
+// A project row and the peers doing the same work; the ratio is the fastest peer's time over the row's.
+struct CPeerRow
+{
+    const char* Row;
+    std::vector<const char*> Peers;
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string LoadBefore = LoadAverage();
+    benchmark::Initialize(&argc, argv);
+    CProcessorTimeReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    auto Time = [&Reporter](const char* Name) {
+        auto Found = Reporter.Times.find(Name);
+        return Found == Reporter.Times.end() ? 0.0 : Found->second;
+    };
+
     // Each line: how many times longer the other takes than the project (above 1: the project is faster).
-    return RunBenchmarksWithRatios(
-        argc, argv,
-        {
-            {"BM_Copy_memcpy", "BM_Copy_Project"},
-            {"BM_Copy_SDL", "BM_Copy_Project"},
-            {"BM_Copy_pixman", "BM_Copy_Project"},
-            {"BM_Key_SDL", "BM_Key_Project"},
-            {"BM_Key_SDL", "BM_Key_ProjectRunLength"},
-            {"BM_Half_SDL", "BM_Half_ProjectRunLength"},
-            {"BM_Alpha32_SDL", "BM_Alpha32_Project"},
-            {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
-            {"BM_Alpha32_SDL", "BM_Alpha32_ProjectRunLength"},
-            {"BM_Alpha32_pixman", "BM_Alpha32_ProjectRunLength"},
-            {"BM_Scale_SDL", "BM_Scale_Project"},
-            {"BM_Scale_pixman", "BM_Scale_Project"},
-            {"BM_Convert32_SDL", "BM_Convert32_Project"},
-            {"BM_Copy_memcpy", "BM_Gamma_Project"},
-            {"BM_Wrap_pixman", "BM_Wrap_Project"},
-            {"BM_Turned_pixman", "BM_Turned_Project"},
-            {"BM_Thumbnail_pixman", "BM_Thumbnail_Project"},
-            {"BM_Half_ProjectRunLength", "BM_Light_ProjectRunLength"},
-            {"BM_Half_ProjectRunLength", "BM_Shadow_ProjectRunLength"},
-        },
-        "Time of the reference / time of the project's blit (above 1: the project is faster)");
+    static const std::pair<const char*, const char*> kPairs[] = {
+        {"BM_Copy_memcpy", "BM_Copy_Project"},
+        {"BM_Copy_SDL", "BM_Copy_Project"},
+        {"BM_Copy_pixman", "BM_Copy_Project"},
+        {"BM_Key_SDL", "BM_Key_Project"},
+        {"BM_Key_SDL", "BM_Key_ProjectRunLength"},
+        {"BM_Half_SDL", "BM_Half_ProjectRunLength"},
+        {"BM_Alpha32_SDL", "BM_Alpha32_Project"},
+        {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
+        {"BM_Alpha32_SDL", "BM_Alpha32_ProjectRunLength"},
+        {"BM_Alpha32_pixman", "BM_Alpha32_ProjectRunLength"},
+        {"BM_Scale_SDL", "BM_Scale_Project"},
+        {"BM_Scale_pixman", "BM_Scale_Project"},
+        {"BM_Convert32_SDL", "BM_Convert32_Project"},
+        {"BM_Copy_memcpy", "BM_Gamma_Project"},
+        {"BM_Wrap_pixman", "BM_Wrap_Project"},
+        {"BM_Turned_pixman", "BM_Turned_Project"},
+        {"BM_Thumbnail_pixman", "BM_Thumbnail_Project"},
+        {"BM_Thumbnail_pixmanTwoPasses", "BM_Thumbnail_Project"},
+        {"BM_Half_ProjectRunLength", "BM_Light_ProjectRunLength"},
+        {"BM_Half_ProjectRunLength", "BM_Shadow_ProjectRunLength"},
+    };
+    std::printf("\nProcessor time of the reference / that of the project's blit (above 1: the project is faster)\n");
+    for (const auto& [Slower, Faster] : kPairs)
+        if (Time(Slower) > 0 && Time(Faster) > 0)
+            std::printf("  %-28s / %-28s %6.2f\n", Slower, Faster, Time(Slower) / Time(Faster));
+
+    static const CPeerRow kSpriteRows[] = {
+        {"BM_Key_Project", {"BM_Key_SDL"}},
+        {"BM_Key_ProjectRunLength", {"BM_Key_SDL"}},
+        {"BM_Half_ProjectRunLength", {"BM_Half_SDL"}},
+        {"BM_Alpha32_Project", {"BM_Alpha32_SDL", "BM_Alpha32_pixman"}},
+        {"BM_Alpha32_ProjectRunLength", {"BM_Alpha32_SDL", "BM_Alpha32_pixman"}},
+        {"BM_Turned_Project", {"BM_Turned_pixman"}},
+    };
+    std::printf("\nSprite rows: processor time of the fastest peer / that of the project's blit\n");
+    for (const CPeerRow& Row : kSpriteRows)
+    {
+        double Best = 0;
+        const char* pBest = nullptr;
+        for (const char* pPeer : Row.Peers)
+            if (Time(pPeer) > 0 && (!pBest || Time(pPeer) < Best)) Best = Time(pPeer), pBest = pPeer;
+        if (pBest && Time(Row.Row) > 0) std::printf("  %-28s vs %-28s %6.2f\n", Row.Row, pBest, Best / Time(Row.Row));
+    }
+    std::printf("\nLoad average (1, 5, 15 min): %s before the run, %s after\n", LoadBefore.c_str(),
+                LoadAverage().c_str());
+    benchmark::Shutdown();
+    return 0;
 }

@@ -3,6 +3,9 @@
 
 #include "blit/BlitLoops24.h"
 #include "blit/Pixels.h"
+#include "frames/Frame.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -46,8 +49,16 @@ void BlendSpan565Alpha(u8* pDest, const u8* pSource, const u8* pAlpha, const u32
         CPixels8 d, s, a;
         std::memcpy(&d, pDest + 2 * i, 16);
         std::memcpy(&s, pSource + 2 * i, 16);
-        for (int k = 0; k < 8; ++k)
-            a[k] = static_cast<u16>(pRow ? pRow[pAlpha[i + k]] : pAlpha[i + k]);
+        if (pRow)
+            for (int k = 0; k < 8; ++k)
+                a[k] = static_cast<u16>(pRow[pAlpha[i + k]]);
+        else
+        {
+            typedef u8 CBytes8 __attribute__((vector_size(8)));
+            CBytes8 Bytes;
+            std::memcpy(&Bytes, pAlpha + i, 8);
+            a = __builtin_convertvector(Bytes, CPixels8);
+        }
         return Blend565x8(d, s, a >> 3, a >> 2);
     };
     if (Count < 8)
@@ -285,9 +296,25 @@ CPlaneRow GetPlaneRow(const u8* pPlane, const u32* pRows, int Row)
     return Result;
 }
 
+// A plane and its row table, taken from the frame once per blit.
+struct CPlane
+{
+    const u8* pBase;
+    const u32* pRows;
+    // The row's codes: checked as GetPlaneRow does, or (for frames found sound when made or loaded) taken as they
+    // stand, with no end to check against.
+    template <bool bChecked> CPlaneRow Row(int r) const
+    {
+        if constexpr (bChecked) return GetPlaneRow(pBase, pRows, r);
+        return {pBase + pRows[r], nullptr};
+    }
+};
+
 // Decodes one row into the destination row between Left and Right (destination x). Position is the destination x
 // of the source row's pixel 0. With pAlphaRow, the translucent pass: each copied pixel and each fill run takes one
-// alpha byte in step.
+// alpha byte in step. Checked, every run is bounded by its plane and a damaged row simply ends; unchecked, the row
+// is known to hold whole runs adding up to the source width.
+template <bool bChecked>
 void DecodeRow(CPlaneRow Row, CPlaneRow* pAlphaRow, int Position, u8* pDestRow, int Left, int Right, int SourceBpp,
                int DestBpp, const CSpanTable* pSpans, const CAlphaSpanTable* pAlphaSpans)
 {
@@ -295,10 +322,10 @@ void DecodeRow(CPlaneRow Row, CPlaneRow* pAlphaRow, int Position, u8* pDestRow, 
     const u8* a = pAlphaRow ? pAlphaRow->p : nullptr;
     while (Position < Right)
     {
-        if (p >= Row.pEnd) return;
+        if (bChecked && p >= Row.pEnd) return;
         const u32 Code = *p++;
         u32 n = Code & (Code & 0x80 ? 0x7F : 0x3F);
-        if (n == 0) return; // a run of length 0 is damage: the row ends here
+        if (bChecked && n == 0) return; // a run of length 0 is damage: the row ends here
         if (Code & 0x80)
         {
             Position += static_cast<int>(n);
@@ -306,8 +333,11 @@ void DecodeRow(CPlaneRow Row, CPlaneRow* pAlphaRow, int Position, u8* pDestRow, 
         }
         const bool bCopy = (Code & 0x40) != 0;
         const std::size_t Values = bCopy ? n : 1;
-        if (static_cast<std::size_t>(Row.pEnd - p) < Values * static_cast<std::size_t>(SourceBpp)) return;
-        if (a && static_cast<std::size_t>(pAlphaRow->pEnd - a) < Values) return;
+        if constexpr (bChecked)
+        {
+            if (static_cast<std::size_t>(Row.pEnd - p) < Values * static_cast<std::size_t>(SourceBpp)) return;
+            if (a && static_cast<std::size_t>(pAlphaRow->pEnd - a) < Values) return;
+        }
         // The part of the run left of the clip is stepped over, its values (and alpha bytes) read past.
         u32 Skipped = 0;
         if (Position < Left) Skipped = std::min(static_cast<u32>(Left - Position), n);
@@ -336,7 +366,65 @@ void DecodeRow(CPlaneRow Row, CPlaneRow* pAlphaRow, int Position, u8* pDestRow, 
         if (a) a += Values;
     }
 }
+
+template <bool bChecked>
+void RunLengthAlphaPasses(CFrameInterface* pSource, const CRect* pSourceRect, const CRect* pDestRect, u8* pFirstRow,
+                          std::size_t DestStep, int SourceBpp, int DestBpp, const CRunSpans& Spans)
+{
+    const int Position = pDestRect->left - pSourceRect->left;
+    const CPlane Main{pSource->GetBufferForRead(), pSource->GetRowTable()};
+    if (Main.pBase)
+    {
+        u8* pRow = pFirstRow;
+        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
+            DecodeRow<bChecked>(Main.Row<bChecked>(r), nullptr, Position, pRow, pDestRect->left, pDestRect->right,
+                                SourceBpp, DestBpp, Spans.pOpaque, nullptr);
+    }
+    const CPlane Translucent{pSource->GetBuffer80(), pSource->GetRowTable80()};
+    const CPlane Alpha{pSource->GetBuffer60(), pSource->GetRowTable60()};
+    if (Translucent.pBase && Alpha.pBase)
+    {
+        u8* pRow = pFirstRow;
+        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
+        {
+            // A row without translucent pixels may leave its alpha offset at the plane's end: such rows are
+            // skipped, checked or not.
+            CPlaneRow AlphaRow = Alpha.Row<true>(r);
+            if (!AlphaRow.p) continue;
+            DecodeRow<bChecked>(Translucent.Row<bChecked>(r), &AlphaRow, Position, pRow, pDestRect->left,
+                                pDestRect->right, SourceBpp, DestBpp, nullptr, Spans.pAlpha);
+        }
+    }
+}
+
+template <bool bChecked>
+void PlanePasses(const CPlane (&Planes)[5], const CRect* pSourceRect, const CRect* pDestRect, u8* pFirstRow,
+                 std::size_t DestStep, int Step, int DestBpp, const CSpanTable* const pSlots[5])
+{
+    const int Position = pDestRect->left - pSourceRect->left;
+    // Slot k draws plane k - Step: every plane one opacity level fainter per step.
+    for (int Slot = Step; Slot < 5; ++Slot)
+    {
+        const CPlane& Plane = Planes[Slot - Step];
+        if (!Plane.pBase) continue;
+        u8* pRow = pFirstRow;
+        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
+            DecodeRow<bChecked>(Plane.Row<bChecked>(r), nullptr, Position, pRow, pDestRect->left, pDestRect->right, 1,
+                                DestBpp, pSlots[Slot], nullptr);
+    }
+}
 } // namespace
+
+bool IsCheckedRunLengthSource(CFrameInterface* pSource, const CRect* pSourceRect, int SourceBpp)
+{
+    // The mark vouches for the frame's own size and depth: the rect must lie inside them, and the source must be the
+    // frame itself (a clipping view passes the frame's flags on with a size of its own).
+    return (pSource->GetFlags() & kRunLengthCheckedFlag) && pSource->IsA(CFrame::SGetClassInfo()) &&
+           pSource->GetBitDepth() == 8 * SourceBpp && pSourceRect->left >= 0 && pSourceRect->top >= 0 &&
+           pSourceRect->left < pSourceRect->right && pSourceRect->top < pSourceRect->bottom &&
+           static_cast<u32>(pSourceRect->right) <= pSource->GetWidth() &&
+           static_cast<u32>(pSourceRect->bottom) <= pSource->GetHeight();
+}
 
 void RunLengthAlphaLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
                         const CRect* pDestRect, int SourceBpp, int DestBpp, const CRunSpans& Spans)
@@ -347,27 +435,10 @@ void RunLengthAlphaLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFra
     if (!pDestBits) return;
     u8* pFirstRow = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * DestBpp;
     const std::size_t DestStep = static_cast<std::size_t>(pDest->GetScanWidth()) * DestBpp;
-    const int Position = pDestRect->left - pSourceRect->left;
-    if (const u8* pMain = pSource->GetBufferForRead())
-    {
-        u8* pRow = pFirstRow;
-        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
-            DecodeRow(GetPlaneRow(pMain, pSource->GetRowTable(), r), nullptr, Position, pRow, pDestRect->left,
-                      pDestRect->right, SourceBpp, DestBpp, Spans.pOpaque, nullptr);
-    }
-    const u8* pTranslucent = pSource->GetBuffer80();
-    const u8* pAlpha = pSource->GetBuffer60();
-    if (pTranslucent && pAlpha)
-    {
-        u8* pRow = pFirstRow;
-        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
-        {
-            CPlaneRow AlphaRow = GetPlaneRow(pAlpha, pSource->GetRowTable60(), r);
-            if (!AlphaRow.p) continue;
-            DecodeRow(GetPlaneRow(pTranslucent, pSource->GetRowTable80(), r), &AlphaRow, Position, pRow,
-                      pDestRect->left, pDestRect->right, SourceBpp, DestBpp, nullptr, Spans.pAlpha);
-        }
-    }
+    if (IsCheckedRunLengthSource(pSource, pSourceRect, SourceBpp))
+        RunLengthAlphaPasses<false>(pSource, pSourceRect, pDestRect, pFirstRow, DestStep, SourceBpp, DestBpp, Spans);
+    else
+        RunLengthAlphaPasses<true>(pSource, pSourceRect, pDestRect, pFirstRow, DestStep, SourceBpp, DestBpp, Spans);
 }
 
 void PlaneLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
@@ -378,23 +449,51 @@ void PlaneLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
     if (Step < 0 || Step > 4) return;
     u8* pDestBits = pDest->GetBufferForRead();
     if (!pDestBits) return;
-    const u8* pPlanes[5] = {pSource->GetBufferForRead(), pSource->GetBuffer80(), pSource->GetBuffer60(),
-                            pSource->GetBuffer40(), pSource->GetBuffer20()};
-    const u32* pRows[5] = {pSource->GetRowTable(), pSource->GetRowTable80(), pSource->GetRowTable60(),
-                           pSource->GetRowTable40(), pSource->GetRowTable20()};
+    const CPlane Planes[5] = {{pSource->GetBufferForRead(), pSource->GetRowTable()},
+                              {pSource->GetBuffer80(), pSource->GetRowTable80()},
+                              {pSource->GetBuffer60(), pSource->GetRowTable60()},
+                              {pSource->GetBuffer40(), pSource->GetRowTable40()},
+                              {pSource->GetBuffer20(), pSource->GetRowTable20()}};
     u8* pFirstRow = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * DestBpp;
     const std::size_t DestStep = static_cast<std::size_t>(pDest->GetScanWidth()) * DestBpp;
-    const int Position = pDestRect->left - pSourceRect->left;
-    // Slot k draws plane k - Step: every plane one opacity level fainter per step.
-    for (int Slot = Step; Slot < 5; ++Slot)
+    if (IsCheckedRunLengthSource(pSource, pSourceRect, 1))
+        PlanePasses<false>(Planes, pSourceRect, pDestRect, pFirstRow, DestStep, Step, DestBpp, pSlots);
+    else
+        PlanePasses<true>(Planes, pSourceRect, pDestRect, pFirstRow, DestStep, Step, DestBpp, pSlots);
+}
+
+bool ValidateRunLengthFrame(CFrameInterface* pFrame)
+{
+    const u32 Kind = pFrame->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS;
+    const u32 Width = pFrame->GetWidth(), Height = pFrame->GetHeight();
+    const int Depth = pFrame->GetBitDepth();
+    if (Kind == CFrameInterface::FLAG_RLE_ALPHA_PLANE && (Depth == 16 || Depth == 24))
     {
-        const int Plane = Slot - Step;
-        if (!pPlanes[Plane]) continue;
-        u8* pRow = pFirstRow;
-        for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
-            DecodeRow(GetPlaneRow(pPlanes[Plane], pRows[Plane], r), nullptr, Position, pRow, pDestRect->left,
-                      pDestRect->right, 1, DestBpp, pSlots[Slot], nullptr);
+        const int Bpp = Depth / 8;
+        if (!ValidateRunLengthPlane(pFrame->GetBufferForRead(), pFrame->GetRowTable(), Height, Width, Bpp, nullptr,
+                                    nullptr))
+            return false;
+        const u8* pTranslucent = pFrame->GetBuffer80();
+        const u8* pAlpha = pFrame->GetBuffer60();
+        if (!pTranslucent && !pAlpha) return true;
+        return pTranslucent && pAlpha &&
+               ValidateRunLengthPlane(pTranslucent, pFrame->GetRowTable80(), Height, Width, Bpp, pAlpha,
+                                      pFrame->GetRowTable60());
     }
+    if (Kind == CFrameInterface::FLAG_RLE_OPACITY_LAYERS && Depth == 8)
+    {
+        if (!ValidateRunLengthPlane(pFrame->GetBufferForRead(), pFrame->GetRowTable(), Height, Width, 1, nullptr,
+                                    nullptr))
+            return false;
+        const std::pair<const u8*, const u32*> Layers[4] = {{pFrame->GetBuffer80(), pFrame->GetRowTable80()},
+                                                            {pFrame->GetBuffer60(), pFrame->GetRowTable60()},
+                                                            {pFrame->GetBuffer40(), pFrame->GetRowTable40()},
+                                                            {pFrame->GetBuffer20(), pFrame->GetRowTable20()}};
+        for (const auto& [pPlane, pRows] : Layers)
+            if (pPlane && !ValidateRunLengthPlane(pPlane, pRows, Height, Width, 1, nullptr, nullptr)) return false;
+        return true;
+    }
+    return false;
 }
 
 bool ValidateRunLengthPlane(const u8* pPlane, const u32* pRowTable, u32 Height, u32 Width, int Bpp,
@@ -405,12 +504,11 @@ bool ValidateRunLengthPlane(const u8* pPlane, const u32* pRowTable, u32 Height, 
     {
         CPlaneRow Row = GetPlaneRow(pPlane, pRowTable, static_cast<int>(y));
         if (!Row.p) return false;
-        CPlaneRow AlphaRow;
-        if (pAlphaPlane)
-        {
-            AlphaRow = GetPlaneRow(pAlphaPlane, pAlphaRowTable, static_cast<int>(y));
-            if (!AlphaRow.p) return false;
-        }
+        // An alpha row offset outside its plane (a row without translucent pixels may point at the plane's end)
+        // leaves no alpha bytes for the row.
+        const CPlaneRow AlphaRow =
+            pAlphaPlane ? GetPlaneRow(pAlphaPlane, pAlphaRowTable, static_cast<int>(y)) : CPlaneRow{};
+        const u8* pAlpha = AlphaRow.p;
         u32 x = 0;
         while (x < Width)
         {
@@ -425,8 +523,8 @@ bool ValidateRunLengthPlane(const u8* pPlane, const u32* pRowTable, u32 Height, 
             Row.p += Values * static_cast<std::size_t>(Bpp);
             if (pAlphaPlane)
             {
-                if (static_cast<std::size_t>(AlphaRow.pEnd - AlphaRow.p) < Values) return false;
-                AlphaRow.p += Values;
+                if (static_cast<std::size_t>(AlphaRow.pEnd - pAlpha) < Values) return false;
+                pAlpha += Values;
             }
         }
     }
@@ -438,7 +536,10 @@ namespace BlitLoops
 void RunLength16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                      CBlitType* pBlitType)
 {
-    if (IsOpaqueLevelElseSetBlendRow(pBlitType))
+    const bool bOpaque = IsOpaqueLevelElseSetBlendRow(pBlitType);
+    if (IsCheckedRunLengthSource(pSource, pSourceRect, 2))
+        RunLength565Checked(pSource, pSourceRect, pDest, pDestRect, !bOpaque);
+    else if (bOpaque)
         RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2, {&g_Spans16Plain, &g_Spans16Alpha});
     else
         RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2, {&g_Spans16Level, &g_Spans16LevelAlpha});

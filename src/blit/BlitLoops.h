@@ -112,15 +112,23 @@ inline u32 Blend565(u32 d, u32 s, u32 Alpha)
     return static_cast<u32>(r << 11 | g << 5 | b);
 }
 
-// The same blend for eight pixels at once (a5 = alpha >> 3, a6 = alpha >> 2 per lane), in the form
-// floor((s a + d (32 - a)) / 32), which equals d + floor((s - d) a / 32) and never goes negative.
+// The same blend for eight pixels at once (a5 = alpha >> 3, a6 = alpha >> 2 per lane, at most 32 and 64): each
+// field d + floor((s - d) a / 32) on signed 16-bit lanes, one multiply per field; the shift of the signed product
+// rounds toward minus infinity as the scalar rule does, and the largest product (63 x 64) fits the lane.
 typedef u16 CPixels8 __attribute__((vector_size(16)));
+typedef s16 CSignedPixels8 __attribute__((vector_size(16)));
 inline CPixels8 Blend565x8(CPixels8 d, CPixels8 s, CPixels8 a5, CPixels8 a6)
 {
-    const CPixels8 r = ((s >> 11) * a5 + (d >> 11) * (32 - a5)) >> 5;
-    const CPixels8 g = (((s >> 5) & 63) * a6 + ((d >> 5) & 63) * (64 - a6)) >> 6;
-    const CPixels8 b = ((s & 31) * a5 + (d & 31) * (32 - a5)) >> 5;
-    return (r << 11) | (g << 5) | b;
+    const CSignedPixels8 dr = reinterpret_cast<CSignedPixels8>(d >> 11);
+    const CSignedPixels8 dg = reinterpret_cast<CSignedPixels8>((d >> 5) & 63);
+    const CSignedPixels8 db = reinterpret_cast<CSignedPixels8>(d & 31);
+    const CSignedPixels8 r =
+        dr + (((reinterpret_cast<CSignedPixels8>(s >> 11) - dr) * reinterpret_cast<CSignedPixels8>(a5)) >> 5);
+    const CSignedPixels8 g =
+        dg + (((reinterpret_cast<CSignedPixels8>((s >> 5) & 63) - dg) * reinterpret_cast<CSignedPixels8>(a6)) >> 6);
+    const CSignedPixels8 b =
+        db + (((reinterpret_cast<CSignedPixels8>(s & 31) - db) * reinterpret_cast<CSignedPixels8>(a5)) >> 5);
+    return reinterpret_cast<CPixels8>((r << 11) | (g << 5) | b);
 }
 
 // Blends Count 5-6-5 destination pixels toward the source pixels (or, without a source, toward Fill) by one alpha.
@@ -205,10 +213,20 @@ struct CRunSpans
 };
 
 // The run-length loop of sources with an alpha plane: all opaque runs of the rectangle, then the translucent ones.
-// Every run and row offset is checked against its plane's stored size, so damaged planes never make the loop read
-// or write outside the frames; a damaged row simply ends.
+// Unless the source is marked checked (below), every run and row offset is checked against its plane's stored size,
+// so damaged planes never make the loop read or write outside the frames; a damaged row simply ends.
 void RunLengthAlphaLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
                         const CRect* pDestRect, int SourceBpp, int DestBpp, const CRunSpans& Spans);
+
+// Whether a run-length frame carries kRunLengthCheckedFlag for values of SourceBpp bytes and the rect lies inside its
+// size: its runs are then drawn without checks.
+bool IsCheckedRunLengthSource(CFrameInterface* pSource, const CRect* pSourceRect, int SourceBpp);
+
+// The 16-bit alpha-plane loop into 5-6-5 for checked sources (IsCheckedRunLengthSource): the same pixels as
+// RunLengthAlphaLoop with the 5-6-5 span tables, with the runs drawn inline. bLevel: below level 1.0, opaque runs
+// blended by g_pBlendRow[255] and translucent pixels by g_pBlendRow[alpha].
+void RunLength565Checked(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                         const CRect* pDestRect, bool bLevel);
 
 // The plane loop of 8-bit colour-0 run-length sources: the main plane and the planes of 80, 60, 40 and 20 %
 // opacity, each lowered by Step opacity levels (the faintest dropped; step 5 draws nothing), drawn one after the
@@ -220,6 +238,17 @@ void PlaneLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
 // tables, drawing nothing without them), and the game palette's 5-6-5 colours into 16 bits (every slot opaque).
 extern CSpanTable g_Spans8Slot[5];
 extern CSpanTable g_Spans8To16;
+
+// The bit of a frame's flags word (beside FLAG_COMPRESSION_BITS) that marks a run-length frame whose planes were all
+// found sound (ValidateRunLengthFrame) for its size and depth when it was made or loaded. Cleared whenever the
+// buffers or the depth change; never stored in files.
+constexpr u32 kRunLengthCheckedFlag = 0x0800;
+
+// Whether every plane of a run-length frame is sound for its kind, size and depth (16- and 24-bit alpha-plane
+// frames: the main plane, and the translucent plane in step with its alpha plane, both or neither; 8-bit layer
+// frames: the main plane and each layer present). The frames' makers and readers mark frames that pass with
+// FLAG_RLE_CHECKED; the loops draw those without checking each run.
+bool ValidateRunLengthFrame(CFrameInterface* pFrame);
 
 // Whether a run-length plane of the given height is sound: its size word covers the row offsets, and every row's
 // runs are non-empty, stay inside the plane and add up to exactly Width pixels. AlphaPlane, when given, is checked

@@ -37,6 +37,31 @@ void Key8To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfac
     BlitLoops::Palette8To32(pSource, pSourceRect, pDest, pDestRect, pBlitType, nullptr, true);
 }
 
+// One row of the 16-bit colour key: eight pixels at a time, groups of holes left alone, solid groups stored whole,
+// mixed groups taking the source in the lanes that are not 0.
+inline void KeyRow16(u8* d, const u8* s, u32 Count)
+{
+    u32 i = 0;
+    for (; i + 8 <= Count; i += 8)
+    {
+        CPixels8 v;
+        std::memcpy(&v, s + 2 * i, 16);
+        const CPixels8 Hole = reinterpret_cast<CPixels8>(v == 0);
+        u64 Halves[2];
+        std::memcpy(Halves, &Hole, 16);
+        if ((Halves[0] & Halves[1]) == ~u64{0}) continue;
+        if ((Halves[0] | Halves[1]) != 0)
+        {
+            CPixels8 Old;
+            std::memcpy(&Old, d + 2 * i, 16);
+            v |= Old & Hole;
+        }
+        std::memcpy(d + 2 * i, &v, 16);
+    }
+    for (; i < Count; ++i)
+        if (const u16 v = Load16(s + 2 * i)) Store16(d + 2 * i, v);
+}
+
 // Copies each pixel that is not 0: eight at a time, each lane taking the source where it is not 0. Below level 1.0
 // each pixel that is not 0 is blended by the level, as the opaque runs of run-length frames are.
 void Key16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
@@ -51,20 +76,7 @@ void Key16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
         });
         return;
     }
-    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
-        u32 i = 0;
-        for (; i + 8 <= Count; i += 8)
-        {
-            CPixels8 v, Old;
-            std::memcpy(&v, s + 2 * i, 16);
-            const CPixels8 Solid = reinterpret_cast<CPixels8>(v != 0);
-            std::memcpy(&Old, d + 2 * i, 16);
-            const CPixels8 New = (v & Solid) | (Old & ~Solid);
-            std::memcpy(d + 2 * i, &New, 16);
-        }
-        for (; i < Count; ++i)
-            if (const u16 v = Load16(s + 2 * i)) Store16(d + 2 * i, v);
-    });
+    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, KeyRow16);
 }
 
 void Key16To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,

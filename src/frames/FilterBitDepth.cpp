@@ -5,6 +5,7 @@
 #include "blit/BlitLoops.h"
 #include "blit/Pixels.h"
 #include "foundation/Assert.h"
+#include "frames/FilterRLE.h"
 #include "frames/Frame.h"
 #include "frames/Palette.h"
 
@@ -201,17 +202,24 @@ bool CFilterChangeBitDepth::Apply(CFrameInterface* pInput, CRect*)
     }
     if (pFrame->GetBitDepth() == m_BitDepth) return true;
     if (!pFrame->m_pRowTable) return false;
+    // Run-length planes are rewritten in place: the checked mark is taken again from what they hold afterwards.
+    bool bResult = false;
     switch (m_BitDepth)
     {
     case 8:
-        return ConvertTo8(pFrame, GetColorMatchPalette());
+        bResult = ConvertTo8(pFrame, GetColorMatchPalette());
+        break;
     case 16:
-        return ConvertTo16(pFrame);
+        bResult = ConvertTo16(pFrame);
+        break;
     case 24:
-        return ConvertTo24(pFrame);
+        bResult = ConvertTo24(pFrame);
+        break;
     default:
-        return false;
+        break;
     }
+    MarkRunLengthFrameChecked(pFrame);
+    return bResult;
 }
 
 void CFilterChangeBitDepth::ConvertPlainTo8(CFrame* pFrame, bool bDither, CPalette* pMatchPalette)

@@ -2,6 +2,7 @@
 // frames, with translucency split into opacity layers or into a translucent layer and its alpha plane.
 #include "frames/FilterRLE.h"
 
+#include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
 #include "blit/Pixels.h"
 #include "foundation/Assert.h"
@@ -223,6 +224,13 @@ bool FollowingDither(const CFrameFilter* pFilter)
 }
 } // namespace
 
+void MarkRunLengthFrameChecked(CFrame* pFrame)
+{
+    pFrame->m_Flags &= ~static_cast<u32>(kRunLengthCheckedFlag);
+    if ((pFrame->m_Flags & CFrameInterface::FLAG_COMPRESSION_BITS) && ValidateRunLengthFrame(pFrame))
+        pFrame->m_Flags |= kRunLengthCheckedFlag;
+}
+
 // Five layers are made for 8-bit games, but a new filter cannot know the chain it will join (its own depth is the
 // game's), so any alpha type is accepted here.
 CFilterRLEColor0::CFilterRLEColor0(int AlphaType) : CFrameFilter(FILTER_RLE_0), m_AlphaType(AlphaType) {}
@@ -343,6 +351,7 @@ bool CFilterRLEColor0::Apply(CFrameInterface* pInput, CRect*)
         break;
     }
     pFrame->SetOffset(XOffset, YOffset);
+    MarkRunLengthFrameChecked(pFrame);
     return bResult;
 }
 

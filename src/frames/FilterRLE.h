@@ -4,6 +4,12 @@
 
 #include "frames/FrameFilter.h"
 
+class CFrame;
+
+// Marks a run-length frame with kRunLengthCheckedFlag when all its planes are sound for its size and depth
+// (ValidateRunLengthFrame), and clears the mark otherwise. Called wherever planes are made, read or rewritten.
+void MarkRunLengthFrameChecked(CFrame* pFrame);
+
 class CFilterRLEColor0 : public CFrameFilter
 {
 public:

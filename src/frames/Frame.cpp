@@ -1,6 +1,7 @@
 // CFrame: storage, life cycle, copying, the blit dispatch, the palette holder and the frame-wide settings.
 #include "frames/Frame.h"
 
+#include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "foundation/Assert.h"
@@ -141,7 +142,8 @@ void CFrame::GetRect(CRect* pOut)
 
 void CFrame::SetBitDepth(int BitDepth)
 {
-    m_Flags &= ~static_cast<u32>(FLAG_DEPTH_BITS);
+    // Planes checked at one depth say nothing about another.
+    m_Flags &= ~static_cast<u32>(FLAG_DEPTH_BITS | kRunLengthCheckedFlag);
     switch (BitDepth)
     {
     case 8:
@@ -181,7 +183,7 @@ void CFrame::FreeBuffers()
         delete[] * ppRows;
         *ppRows = nullptr;
     }
-    m_Flags &= ~0x1E6u;
+    m_Flags &= ~(0x1E6u | kRunLengthCheckedFlag);
 }
 
 int CFrame::AllocateBuffer(int Width, int Height, int BitDepth)

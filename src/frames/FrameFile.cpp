@@ -8,6 +8,7 @@
 #include "files/FileSystem.h"
 #include "files/MemFileBuf.h"
 #include "files/ZLibCompressor.h"
+#include "frames/FilterRLE.h"
 #include "frames/FrameFilter.h"
 #include "frames/JPEGFileIO.h"
 
@@ -209,7 +210,8 @@ bool WriteFrm(CFrameInterface* pFrame, CFile* pFile)
     CFrame Owned;
     pFrame = GetFrameOwningPixels(pFrame, &Owned);
     if (!pFrame) return false;
-    const u32 Flags = pFrame->GetFlags() & ~static_cast<u32>(CFrameInterface::FLAG_IN_FILE_IMAGE);
+    const u32 Flags =
+        pFrame->GetFlags() & ~static_cast<u32>(CFrameInterface::FLAG_IN_FILE_IMAGE | kRunLengthCheckedFlag);
     const u32 w = pFrame->GetWidth(), h = pFrame->GetHeight();
     const bool bCompressed = (Flags & CFrameInterface::FLAG_COMPRESSION_BITS) != 0;
     u8* const pBuffers[5] = {pFrame->GetBufferForRead(), pFrame->GetBuffer20(), pFrame->GetBuffer40(),
@@ -264,7 +266,7 @@ bool CFrame::LoadFrm(CFile* pFile)
     if (pFile->Read(Header, kHeaderSize) != static_cast<int>(kHeaderSize) || Header[0] != FRAME_FILE_VERSION)
         return false;
     const u32 w = Get<u16>(Header + 6), h = Get<u16>(Header + 8);
-    const u32 Flags = Get<u32>(Header + 12) & ~static_cast<u32>(FLAG_IN_FILE_IMAGE);
+    const u32 Flags = Get<u32>(Header + 12) & ~static_cast<u32>(FLAG_IN_FILE_IMAGE | kRunLengthCheckedFlag);
     u32 Sizes[5];
     for (int i = 0; i < 5; ++i)
         Sizes[i] = Get<u32>(Header + 16 + 4 * i);
@@ -401,6 +403,7 @@ bool CFrame::LoadFrm(CFile* pFile)
     if (!m_pRowTable) InitGeometry(static_cast<int>(w), true);
     m_XOffset = static_cast<s16>(-Get<s16>(Header + 2));
     m_YOffset = static_cast<s16>(-Get<s16>(Header + 4));
+    MarkRunLengthFrameChecked(this);
     return true;
 }
 

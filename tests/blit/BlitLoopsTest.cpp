@@ -4,6 +4,7 @@
 #include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
 #include "blit/Pixels.h"
+#include "frames/FilterRLE.h"
 #include "frames/Frame.h"
 #include "support/RunLengthFrames.h"
 
@@ -521,4 +522,150 @@ TEST_F(BlitLoops, ColourZeroPlanesDropOneOpacityLevelPerBlendStep)
     g_Blend8TableA.SetType(CPalette::kTypeNone);
     std::memset(g_Palette565Table, 0, sizeof g_Palette565Table);
     EXPECT_TRUE(ValidateRunLengthPlane(Planes.m_pBuffer, Planes.m_pRowTable, 1, 4, 1, nullptr, nullptr));
+}
+
+namespace
+{
+// Where a translucent rim of a run-length row lies: at the row's left edge, inside, at its right edge, or alone in a
+// row as narrow as the rim.
+enum class ERim
+{
+    Left,
+    Inside,
+    Right,
+    Alone,
+};
+
+// Three rows of Width pixels around a rim of Length pixels (copies of differing alphas, or one colour and alpha,
+// which the encoder makes a fill): the rim with opaque runs and holes beside it, the rim with other alphas, and a
+// row without translucent pixels.
+void MakeRimSprite(CFrame& Sprite, int Length, ERim Rim, bool bFill, int& Width)
+{
+    Width = Rim == ERim::Alone ? Length : Length + 24;
+    const int Start = Rim == ERim::Left || Rim == ERim::Alone ? 0 : Rim == ERim::Inside ? 9 : Width - Length;
+    std::vector<u16> Pixels(static_cast<std::size_t>(Width) * 3);
+    std::vector<u8> Alphas(Pixels.size());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < Width; ++x)
+        {
+            const std::size_t i = static_cast<std::size_t>(y * Width + x);
+            const bool bHole = Rim != ERim::Alone && (Rim == ERim::Left ? x >= Width - 3 : x < 3);
+            const bool bRim = y < 2 && x >= Start && x < Start + Length;
+            Pixels[i] = bHole ? 0 : static_cast<u16>(bRim && bFill ? 0x7BEF + y : (x * 2654435761u + y * 97) >> 16);
+            Alphas[i] = bHole ? 0 : !bRim ? 255 : bFill ? static_cast<u8>(100 + y) : static_cast<u8>(13 + 15 * x + y);
+        }
+    MakeRunLength16(Sprite, Width, 3, Pixels, &Alphas);
+}
+} // namespace
+
+TEST_F(BlitLoops, CheckedRunLengthFramesDrawTheBytesOfTheCheckedDecoder)
+{
+    // Every rim length from 1 to 17 at every rim shape, drawn whole and clipped, at level 1.0 and 0.5, into
+    // destinations where an eight-lane window fits after the rim, only before it, or nowhere (pixel by pixel).
+    u32 Seed = 99;
+    auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
+    for (int Length = 1; Length <= 17; ++Length)
+        for (ERim Rim : {ERim::Left, ERim::Inside, ERim::Right, ERim::Alone})
+            for (bool bFill : {false, true})
+            {
+                CFrame Sprite;
+                int Width = 0;
+                MakeRimSprite(Sprite, Length, Rim, bFill, Width);
+                ASSERT_EQ(Sprite.GetFlags() & kRunLengthCheckedFlag, 0u);
+                for (int DestWidth : {Width, Width + 20})
+                {
+                    std::vector<u16> Background(static_cast<std::size_t>(DestWidth) * 3);
+                    for (u16& v : Background)
+                        v = static_cast<u16>(Next() >> 16);
+                    for (int X : {0, DestWidth - Width, (DestWidth - Width) / 2})
+                        for (int Clip : {0, 1, 2})
+                            for (float Level : {1.0f, 0.5f})
+                            {
+                                GetBlitTrans().SetBlendLevel(Level);
+                                CFrame Checked, Fast;
+                                MakeFrame(Checked, DestWidth, 3, 16, Background);
+                                MakeFrame(Fast, DestWidth, 3, 16, Background);
+                                const int Left = Clip == 1 ? 1 : 0, Right = Clip == 2 ? Width - 1 : Width;
+                                CRect SourceRect(Left, 0, Right, 3), DestRect(X + Left, 0, X + Right, 3);
+                                Checked.Blit(&Sprite, &SourceRect, &DestRect, &GetBlitTrans());
+                                MarkRunLengthFrameChecked(&Sprite);
+                                ASSERT_NE(Sprite.GetFlags() & kRunLengthCheckedFlag, 0u);
+                                SourceRect.Set(Left, 0, Right, 3), DestRect.Set(X + Left, 0, X + Right, 3);
+                                Fast.Blit(&Sprite, &SourceRect, &DestRect, &GetBlitTrans());
+                                Sprite.m_Flags &= ~kRunLengthCheckedFlag;
+                                ASSERT_EQ(PixelsOf(Fast), PixelsOf(Checked))
+                                    << "rim " << Length << " shape " << static_cast<int>(Rim) << " fill " << bFill
+                                    << " dest " << DestWidth << " at " << X << " clip " << Clip << " level " << Level;
+                            }
+                }
+            }
+}
+
+TEST_F(BlitLoops, OnlySoundRunLengthFramesAreMarkedChecked)
+{
+    CFrame Sprite;
+    std::vector<u16> Pixels;
+    std::vector<u8> Alphas;
+    MakeSprite(Sprite, Pixels, Alphas);
+    MarkRunLengthFrameChecked(&Sprite);
+    EXPECT_NE(Sprite.GetFlags() & kRunLengthCheckedFlag, 0u);
+    // A copy run reaching past its row, and an alpha plane too short for its runs, are found and never marked.
+    Sprite.m_pBuffer[Sprite.m_pRowTable[0]] = 0x80 | 21;
+    MarkRunLengthFrameChecked(&Sprite);
+    EXPECT_EQ(Sprite.GetFlags() & kRunLengthCheckedFlag, 0u);
+    MakeSprite(Sprite, Pixels, Alphas);
+    Sprite.m_pRowTable60[1] = Sprite.m_pRowTable60[1] + 4;
+    MarkRunLengthFrameChecked(&Sprite);
+    EXPECT_EQ(Sprite.GetFlags() & kRunLengthCheckedFlag, 0u);
+    // A row without translucent pixels may leave its alpha offset at the plane's end.
+    Alphas.assign(40, 255);
+    for (int i = 3; i < 8; ++i)
+        Alphas[static_cast<std::size_t>(i)] = static_cast<u8>(30 * i);
+    MakeRunLength16(Sprite, 20, 2, std::vector<u16>(40, 0x1234), &Alphas);
+    MarkRunLengthFrameChecked(&Sprite);
+    EXPECT_NE(Sprite.GetFlags() & kRunLengthCheckedFlag, 0u);
+    // The filters mark what they make; a new depth drops the mark.
+    CFrame Keyed;
+    MakeFrame(Keyed, 20, 2, 16, Pixels);
+    EXPECT_TRUE(CFilterRLEColor0(CFilterRLEColor0::ALPHA_8_BIT).Apply(&Keyed, nullptr));
+    EXPECT_NE(Keyed.GetFlags() & kRunLengthCheckedFlag, 0u);
+    Keyed.SetBitDepth(16);
+    EXPECT_EQ(Keyed.GetFlags() & kRunLengthCheckedFlag, 0u);
+}
+
+TEST_F(BlitLoops, WholeGroupsTakeTheShortcutsWithThePixelsOfTheRules)
+{
+    // Rows of 40: groups of holes, of solid pixels and mixed for the colour key; groups of sixteen opaque, clear and
+    // mixed 32-bit pixels for the alpha blend onto 5-6-5.
+    u32 Seed = 7;
+    auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
+    std::vector<u16> Keyed(80), Dest16(80);
+    std::vector<u32> Source32(80);
+    for (std::size_t i = 0; i < 80; ++i)
+    {
+        const std::size_t x = i % 40;
+        const u16 v = static_cast<u16>(Next() >> 16 | 1);
+        Keyed[i] = x < 8 ? 0 : x < 24 ? v : (x & 1) ? v : 0;
+        const u32 Alpha = x < 16 ? 255 : x < 32 ? 0 : (Next() >> 24);
+        Source32[i] = (Next() & 0xFFFFFF) | Alpha << 24;
+        Dest16[i] = static_cast<u16>(Next() >> 16);
+    }
+    // Equal channels and channels one step apart, where the opaque shortcut turns.
+    Source32[0] = 0xFF000000u | 0x0000FF;
+    Dest16[0] = 0x001F;
+    Source32[1] = 0xFF000000u | 0x080000;
+    Dest16[1] = 0x0800;
+    CFrame S16, S32, D;
+    MakeFrame(S16, 40, 2, 16, Keyed);
+    MakeFrame(S32, 40, 2, 32, Source32);
+    MakeFrame(D, 40, 2, 16, Dest16);
+    D.BlitClipped(&S16, 0, 0, &GetBlitTrans());
+    std::vector<u32> Got = PixelsOf(D);
+    for (std::size_t i = 0; i < Got.size(); ++i)
+        ASSERT_EQ(Got[i], Keyed[i] ? Keyed[i] : Dest16[i]) << i;
+    MakeFrame(D, 40, 2, 16, Dest16);
+    D.BlitClipped(&S32, 0, 0, &GetBlitTrans());
+    Got = PixelsOf(D);
+    for (std::size_t i = 0; i < Got.size(); ++i)
+        ASSERT_EQ(Got[i], Reference32To16(Source32[i], Dest16[i])) << i;
 }
