@@ -1,6 +1,20 @@
 // Command lists and the deferred command queue.
 #include "shell/Command.h"
 
+namespace
+{
+// The lists executing now, innermost first. A member may destroy the window that owns the list (a message box's
+// button whose command closes the box at once), and the list with it: the destructor marks it here, so the pass
+// stops instead of reading the freed list. Main thread only.
+struct SRunningList
+{
+    const CMultipleCommands* pList;
+    bool bDestroyed;
+    SRunningList* pOuter;
+};
+SRunningList* g_pRunningLists = nullptr;
+} // namespace
+
 CMultipleCommands::CMultipleCommands(CCommand* pFirst)
 {
     if (pFirst) Add(pFirst);
@@ -8,13 +22,21 @@ CMultipleCommands::CMultipleCommands(CCommand* pFirst)
 
 CMultipleCommands::~CMultipleCommands()
 {
+    for (SRunningList* p = g_pRunningLists; p; p = p->pOuter)
+        if (p->pList == this) p->bDestroyed = true;
     m_Commands.DeleteAll();
 }
 
 void CMultipleCommands::Execute()
 {
+    SRunningList Running{this, false, g_pRunningLists};
+    g_pRunningLists = &Running;
     for (u32 i = 0; i < m_Commands.GetNumItems(); ++i)
+    {
         m_Commands[i]->Execute();
+        if (Running.bDestroyed) break;
+    }
+    g_pRunningLists = Running.pOuter;
 }
 
 bool CMultipleCommands::IsEnabled()
