@@ -19,5 +19,6 @@ void CSlideShow::ShowFrame(CFrame* pFrame, CFrameOverlayOptions*, void*)
     pScreen->Fill(CColor(0, 0, 0, 255));
     pScreen->BlitClipped(pFrame, X, Y, &GetBlitNormal());
     pScreen->UnlockSurface();
+    AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
     pScreen->UpdateScreen();
 }

@@ -1,7 +1,6 @@
 // Checked look-ups of the general objects, each content error reported once.
 #include "game/GeneralObjects.h"
 
-#include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "object/ObjectArray.h"
 
@@ -12,10 +11,14 @@ namespace
 // Names already reported, so that a look-up repeated every round logs once.
 bool ReportOnce(const char* Name, const char* Text)
 {
-    static CArrayPOD<CJString*> s_Reported;
-    for (u32 i = 0; i < s_Reported.GetNumItems(); ++i)
-        if (s_Reported[i]->CompareNoCase(CJString(Name)) == 0) return false;
-    s_Reported.Add(JNEW CJString(Name));
+    // Each reported name between line feeds.
+    static CJString s_Reported("\n");
+    CJString Key(Name);
+    Key += "\n";
+    CJString Marked("\n");
+    Marked += Key;
+    if (s_Reported.FindStringNoCase(Marked) >= 0) return false;
+    s_Reported += Key;
     std::fprintf(stderr, "Content error: the general object \"%s\" %s.\n", Name, Text);
     return true;
 }

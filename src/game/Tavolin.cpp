@@ -114,6 +114,7 @@ void ClearScreenToBlack()
     pScreen->LockSurface();
     pScreen->Fill(CColor(0, 0, 0, 255));
     pScreen->UnlockSurface();
+    AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
     pScreen->UpdateScreen();
 }
 } // namespace
@@ -672,6 +673,14 @@ void CTavolin::PlayNextMainMenuPattern(const char* Filter)
 
 void CTavolin::DrawLoadingFeedback()
 {
+    // Reading the options object is itself an object read, which calls this again.
+    static bool s_bDrawing = false;
+    if (s_bDrawing) return;
+    struct SGuard
+    {
+        SGuard() { s_bDrawing = true; }
+        ~SGuard() { s_bDrawing = false; }
+    } Guard;
     const u32 Now = GetGameMilliseconds();
     if (Now - g_LastFeedbackTime <= 50) return;
     if (!IsScreenFrameCreated())
@@ -681,7 +690,7 @@ void CTavolin::DrawLoadingFeedback()
     }
     CLoadingFeedbackDisplayOptions* pOptions = nullptr;
     CSequence* pSequence = nullptr;
-    if (ReadLoadingFeedbackOptions(&pOptions) && pOptions->m_Sequence > 0 &&
+    if (ReadLoadingFeedbackOptions(&pOptions) && pOptions->m_Sequence >= 0 &&
         static_cast<unsigned>(pOptions->m_Sequence) < g_SequenceList.GetNumItems())
         pSequence = g_SequenceList.GetItem(pOptions->m_Sequence);
     if (!pSequence || pSequence->GetTotalFrames() == 0)
@@ -704,6 +713,8 @@ void CTavolin::DrawLoadingFeedback()
         pScreen->LockSurface();
         pScreen->BlitClipped(pFrame, pOptions->m_X, pOptions->m_Y, &GetBlitNormal());
         pScreen->UnlockSurface();
+        AddDirtyRect(CRect(pOptions->m_X, pOptions->m_Y, pOptions->m_X + static_cast<int>(pFrame->GetWidth()),
+                           pOptions->m_Y + static_cast<int>(pFrame->GetHeight())));
         pScreen->UpdateScreen();
     }
     g_LastFeedbackTime = Now;

@@ -28,7 +28,7 @@ public:
     CLoadingFeedbackDisplayOptions();
     ~CLoadingFeedbackDisplayOptions() override;
 
-    int m_Sequence = 0; // index in the sequence list; 0 with none
+    int m_Sequence = -1; // index in the sequence list; -1 with none
     int m_X = 400;
     int m_Y = 300;
 };
