@@ -59,8 +59,11 @@ void CAction::DeclareProperties()
 void CActionPlaySound::DeclareProperties()
 {
     using C = CActionPlaySound;
-    ADD_PROPERTY(C, JNEW CListProperty("Sound", JMEMBER_OFFSET(C, m_Sound), 4, 0, &g_SoundList, EDIT_MODE_EDITABLE,
-                                       nullptr, nullptr, 0));
+    CListProperty* pSound = JNEW CListProperty("Sound", JMEMBER_OFFSET(C, m_Sound), 4, 0, &g_SoundList,
+                                               EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+    // A sound the list no longer holds must not fail the whole round: it reads as the first entry.
+    pSound->SetUnknownGivesDefault(1);
+    ADD_PROPERTY(C, pSound);
 }
 
 CActionPlaySound::CActionPlaySound()
@@ -170,8 +173,10 @@ void CActionRandomAction::DoExecute(u32* pHandled)
 void CActionSequence::DeclareProperties()
 {
     using C = CActionSequence;
-    ADD_PROPERTY(C, JNEW CListProperty("When Done", JMEMBER_OFFSET(C, m_WhenDone), 4, 0, &WhenDoneList(),
-                                       EDIT_MODE_EDITABLE, "Repeat Sequence", nullptr, 0));
+    CListProperty* pWhenDone = JNEW CListProperty("When Done", JMEMBER_OFFSET(C, m_WhenDone), 4, 0, &WhenDoneList(),
+                                                  EDIT_MODE_EDITABLE, "Repeat Sequence", nullptr, 0);
+    pWhenDone->SetUnknownGivesDefault(1);
+    ADD_PROPERTY(C, pWhenDone);
     ADD_PROPERTY(C, JNEW CUintProperty("Debug/Next Action Index", "0 Based", JMEMBER_OFFSET(C, m_NextActionIndex), 4, 0,
                                        EDIT_MODE_EDITABLE, 0, nullptr, 0, 0));
 }

@@ -101,8 +101,11 @@ void CBrickPlugInSequence::DeclareProperties()
         JNEW CUintProperty("Current Step Index", JMEMBER_OFFSET(C, m_CurrentStepIndex), 4, 0, EDIT_MODE_EDITABLE, 0);
     pIndex->SetHelpText("0 based");
     ADD_PROPERTY(C, pIndex);
-    ADD_PROPERTY(C, JNEW CListProperty("When Done", JMEMBER_OFFSET(C, m_WhenDone), 4, 0, &WhenDoneList(),
-                                       EDIT_MODE_EDITABLE, "Repeat Sequence", nullptr, 0));
+    CListProperty* pWhenDone = JNEW CListProperty("When Done", JMEMBER_OFFSET(C, m_WhenDone), 4, 0, &WhenDoneList(),
+                                                  EDIT_MODE_EDITABLE, "Repeat Sequence", nullptr, 0);
+    // A damaged or newer file's unknown choice must not fail the whole round.
+    pWhenDone->SetUnknownGivesDefault(1);
+    ADD_PROPERTY(C, pWhenDone);
 }
 
 CBrickPlugInSequence::CBrickPlugInSequence()
