@@ -209,3 +209,17 @@ TEST_F(Actions, OnlyConcreteKindsAreCreatedByName)
         EXPECT_TRUE(pClass->IsDerivedFrom(CAction::SGetClassInfo())) << Case.Name;
     }
 }
+
+TEST_F(Actions, ChoicesTheListsDoNotHoldReadAsTheirDefaults)
+{
+    auto pSequence = Read<CActionSequence>("CActionSequence\n{\nWhen Done=Bogus\nAction=Array\n{\nItem Count=1\n"
+                                           "Action=CActionPlaySound\n{\nSound=Missing.wav\n}\n}\n}\n");
+    ASSERT_TRUE(pSequence);
+    EXPECT_EQ(pSequence->m_WhenDone, CActionSequence::kRepeatSequence);
+    ASSERT_EQ(pSequence->GetNumActions(), 1u);
+    EXPECT_NE(pSequence->GetAction(0), nullptr);
+    // Nothing to play in an empty sound list: the execution goes through quietly.
+    u32 Handled = 0;
+    pSequence->Execute(&Handled);
+    EXPECT_EQ(pSequence->m_NextActionIndex, 1u);
+}
