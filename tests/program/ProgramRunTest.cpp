@@ -208,18 +208,35 @@ TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsOverTheBackdropWithTheMessagePane
         Env.push_back("SDL_VIDEODRIVER=x11");
         const pid_t Game = Start({TAVOLIN_PROGRAM_PATH, "/Windowed"}, Env);
         ASSERT_GT(Game, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        int Status = 0;
-        if (waitpid(Game, &Status, WNOHANG) == Game)
+        // The packaged start-up loads every asset first: screenshots are taken until the backdrop shows (at most
+        // 30 s), while the start-up message is still in the message panel.
+        bool bEnded = false;
+        for (int Shots = 0; Shots < 60; ++Shots)
         {
-            GameStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            int Status = 0;
+            if (waitpid(Game, &Status, WNOHANG) == Game)
+            {
+                GameStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+                bEnded = true;
+                break;
+            }
+            const pid_t Xwd = Start({"xwd", "-root", "-silent", "-display", ":" + Display, "-out", Shot}, {});
+            XwdStatus = Xwd > 0 ? WaitForExit(Xwd, 20) : -1;
+            if (XwdStatus != 0) break;
+            SXwd Probe;
+            if (!Probe.Read(Shot) || Probe.Width < 800 || Probe.Height < 600) break;
+            unsigned Red, Green, Blue;
+            Probe.Pixel(400, 500, &Red, &Green, &Blue);
+            if (Blue > 100 && Red < 60) break; // the backdrop's blue, no longer the black of the start-up
+        }
+        if (bEnded)
+        {
             kill(Server, SIGTERM);
             WaitForExit(Server, 10);
             if (GameStatus == 1) continue;
             FAIL() << "the program ended by itself with status " << GameStatus;
         }
-        const pid_t Xwd = Start({"xwd", "-root", "-silent", "-display", ":" + Display, "-out", Shot}, {});
-        XwdStatus = Xwd > 0 ? WaitForExit(Xwd, 20) : -1;
         kill(Game, SIGTERM);
         GameStatus = WaitForExit(Game, 10);
         kill(Server, SIGTERM);
