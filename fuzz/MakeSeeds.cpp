@@ -367,7 +367,7 @@ void BrickScriptSeeds()
         // Codes outside their tables and a step index past the end.
         "CBrickPlugInSequence\r\n{\r\nWhen Done=7\r\nCurrent Step Index=4000000000\r\nSteps=Array\r\n{\r\n"
         "Item Count=1\r\nStep=CBrickPlugInTriggerActionEveryXSeconds\r\n{\r\nTime To Wait=0\r\nRepeat Limit=0\r\n"
-        "Action=CActionSequence\r\n{\r\nWhen Done=9\r\nDebug/Next Action Index=99\r\n}\r\n}\r\n}\r\n}\r\n",
+        "Action=CActionSequence\r\n{\r\nWhen Done=9\r\nNext Action Index=99\r\n}\r\n}\r\n}\r\n}\r\n",
         // Huge and negative times.
         "CBrickPlugInSimultaneous\r\n{\r\nSimultaneous PlugIns=Array\r\n{\r\nItem Count=2\r\n"
         "Simultaneous PlugIn=CBrickPlugInTriggerActionWhenHit\r\n{\r\nRetrigger Disallow Time=1e30\r\n"

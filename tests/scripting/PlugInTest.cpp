@@ -325,3 +325,51 @@ TEST_F(PlugIns, EveryXSecondsDescribesItsTimeOrItsCount)
     Trigger.GetDescription(&Text, nullptr);
     EXPECT_STREQ(Text.GetpChars(), "Trigger Action 5 Times.");
 }
+
+TEST_F(PlugIns, AScriptOfEveryClassReadsWritesAndReadsBackTheSame)
+{
+    const std::string Text =
+        "CBrickPlugInSimultaneous\n{\nSimultaneous PlugIns=Array\n{\nItem Count=3\n"
+        "Simultaneous PlugIn=CBrickPlugInSequence\n{\nWhen Done=Stop\nCurrent Step Index=1\nSteps=Array\n{\n"
+        "Item Count=2\nStep=CBrickPlugInTriggerActionEveryXSeconds\n{\nTime To Wait=0.25\nRepeat Limit=Unlimited\n"
+        "Action=CActionShuffledSequence\n{\nWhen Done=Repeat Last Action\nNext Action Index=2\nAction=Array\n{\n"
+        "Item Count=2\nAction=CActionRandomAction\n{\n}\nAction=CAdvanceToNextItemInSequence\n{\n"
+        "Brick With "
+        "Sequence=CScriptReferenceToTarget\n{\nName=Gate\n}\n}\n}\n}\n}\nStep=CBrickPlugInSequence\n{\n}\n}\n"
+        "}\nSimultaneous PlugIn=CBrickPlugInTriggerActionWhenHit\n{\nRetrigger Disallow Time=1.5\n"
+        "Action=CActionSimultaneousActions\n{\n}\n}\nSimultaneous PlugIn=CBrickPlugInTriggerActionWhenDestroyed\n{\n"
+        "Action=CActionPlaySound\n{\n}\n}\n}\n}\n";
+    auto pList = Read<CBrickPlugInSimultaneous>(Text);
+    ASSERT_TRUE(pList);
+    ASSERT_EQ(pList->GetNumPlugIns(), 3u);
+    auto* pSequence = DynamicCast<CBrickPlugInSequence>(pList->GetPlugIn(0));
+    ASSERT_NE(pSequence, nullptr);
+    EXPECT_EQ(pSequence->m_WhenDone, CBrickPlugInSequence::kStop);
+    EXPECT_EQ(pSequence->m_CurrentStepIndex, 1u);
+    auto* pEvery = DynamicCast<CBrickPlugInTriggerActionEveryXSeconds>(pSequence->GetPlugIn(0));
+    ASSERT_NE(pEvery, nullptr);
+    EXPECT_EQ(pEvery->m_TimeToWait, 0.25f);
+    EXPECT_EQ(pEvery->m_RepeatLimit, 0u);
+    auto* pShuffled = DynamicCast<CActionShuffledSequence>(pEvery->m_pAction);
+    ASSERT_NE(pShuffled, nullptr);
+    EXPECT_EQ(pShuffled->m_WhenDone, CActionSequence::kRepeatLastAction);
+    EXPECT_EQ(pShuffled->m_NextActionIndex, 2u);
+    auto* pAdvance = DynamicCast<CAdvanceToNextItemInSequence>(pShuffled->GetAction(1));
+    ASSERT_NE(pAdvance, nullptr);
+    EXPECT_STREQ(pAdvance->m_BrickWithSequence.m_Name.GetpChars(), "Gate");
+    auto* pHit = DynamicCast<CBrickPlugInTriggerActionWhenHit>(pList->GetPlugIn(1));
+    ASSERT_NE(pHit, nullptr);
+    EXPECT_EQ(pHit->m_RetriggerDisallowTime, 1.5f);
+    EXPECT_NE(DynamicCast<CActionPlaySound>(
+                  DynamicCast<CBrickPlugInTriggerActionWhenDestroyed>(pList->GetPlugIn(2))->m_pAction),
+              nullptr);
+
+    int Length = 0;
+    u8* pWritten = pList->WriteToTextBuffer(&Length);
+    std::unique_ptr<CObject> pAgain(CObject::CreateFromText(pWritten, Length));
+    delete[] pWritten;
+    ASSERT_TRUE(pAgain);
+    EXPECT_TRUE(pAgain->IsEqual(pList.get()));
+    std::unique_ptr<CObject> pCopy(pList->Clone(__FILE__, __LINE__));
+    EXPECT_TRUE(pCopy->IsEqual(pList.get()));
+}
