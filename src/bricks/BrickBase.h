@@ -7,9 +7,9 @@
 
 class CSprite;
 
-// STAND-IN: the brick base is Bricks 1's (style sheets, hits, destruction, movement, plug-ins). This one answers
-// what the playfield asks of a brick: whether it counts for round completion, whether the brick layer skips it,
-// and the ball-in-play notice.
+// STAND-IN: the brick base is Bricks 1's (style sheets, hits, destruction, movement; the plug-in half below is
+// real). This one answers what the playfield asks of a brick: whether it counts for round completion, whether the
+// brick layer skips it, and the ball-in-play notice.
 class CBrickBase : public CSpriteAI
 {
     DECLARE_CLASS_INFO(CBrickBase)
