@@ -139,8 +139,8 @@ void CBrickPlugInSequence::AdvanceStep()
 {
     // Saturates rather than wraps: advance messages to a finished "Stop" sequence only move it further past the end.
     if (m_CurrentStepIndex != 0xFFFFFFFFu) ++m_CurrentStepIndex;
-    // Any code but "Stop" (a damaged file's too) repeats: only "Stop" leaves a sequence finished.
-    if (m_CurrentStepIndex >= m_PlugIns.GetNumItems() && m_WhenDone != kStop) m_CurrentStepIndex = 0;
+    // Only "Repeat Sequence" starts over: a code a damaged file holds stops the sequence like "Stop".
+    if (m_CurrentStepIndex >= m_PlugIns.GetNumItems() && m_WhenDone == kRepeatSequence) m_CurrentStepIndex = 0;
     if (m_CurrentStepIndex < m_PlugIns.GetNumItems() && m_PlugIns[m_CurrentStepIndex])
     {
         CBrickPlugInStartContext Start;

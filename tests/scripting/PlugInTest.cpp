@@ -141,6 +141,14 @@ TEST_F(PlugIns, StoppingSequenceStaysDoneAndItsStepsGetNothingMore)
     pSequence->OnMessage(&Advance);
     EXPECT_EQ(Advance.m_Word, 1u);
     EXPECT_EQ(pSequence->m_CurrentStepIndex, 2u);
+
+    // A code outside the table stops as "Stop" does.
+    pSequence->m_WhenDone = 5;
+    pSequence->Start(&Start);
+    CBrickPlugInUpdateContext Step;
+    pSequence->Update(&Step);
+    EXPECT_EQ(Step.m_bDone, 1u);
+    EXPECT_EQ(pSequence->m_CurrentStepIndex, 1u);
 }
 
 TEST_F(PlugIns, AnAdvanceReachesOnlyTheFirstOfTwoSequences)
