@@ -387,6 +387,50 @@ void ScenerySeeds()
              "Array Count=" + std::to_string(std::size(Kinds)) + "\r\n" + Generators + "}\r\n}\r\n");
 }
 
+// ---- BrickScript: plug-in lists in object text -------------------------------------------------------------------
+void BrickScriptSeeds()
+{
+    const char* const kScripts[] = {
+        // Every plug-in and action class, nested.
+        "CBrickPlugInSimultaneous\r\n{\r\nSimultaneous PlugIns=Array\r\n{\r\nItem Count=3\r\n"
+        "Simultaneous PlugIn=CBrickPlugInSequence\r\n{\r\nWhen Done=Repeat Sequence\r\nSteps=Array\r\n{\r\n"
+        "Item Count=2\r\nStep=CBrickPlugInTriggerActionEveryXSeconds\r\n{\r\nTime To Wait=0.1\r\n"
+        "Repeat Limit=3\r\nAction=CActionSequence\r\n{\r\nWhen Done=Repeat Last Action\r\nAction=Array\r\n{\r\n"
+        "Item Count=3\r\nAction=CActionPlaySound\r\n{\r\n}\r\nAction=CActionRandomAction\r\n{\r\n"
+        "Action=Array\r\n{\r\nItem Count=1\r\nAction=CActionShuffledSequence\r\n{\r\n}\r\n}\r\n}\r\n"
+        "Action=CAdvanceToNextItemInSequence\r\n{\r\nBrick With Sequence=CScriptReferenceToTarget\r\n{\r\n"
+        "Name=Host\r\n}\r\n}\r\n}\r\n}\r\n}\r\nStep=CBrickPlugInSequence\r\n{\r\nWhen Done=Stop\r\n}\r\n"
+        "}\r\n}\r\nSimultaneous PlugIn=CBrickPlugInTriggerActionWhenHit\r\n{\r\nRetrigger Disallow Time=0.01\r\n"
+        "Action=CActionSimultaneousActions\r\n{\r\nAction=Array\r\n{\r\nItem Count=2\r\n"
+        "Action=CAdvanceToNextItemInSequence\r\n{\r\nBrick With Sequence=CScriptReferenceToTarget\r\n{\r\n"
+        "Name=gate\r\n}\r\n}\r\nAction=CActionPlaySound\r\n{\r\nSound=Missing.wav\r\n}\r\n}\r\n}\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInTriggerActionWhenDestroyed\r\n{\r\nAction=CActionRandomAction\r\n"
+        "{\r\n}\r\n}\r\n}\r\n}\r\n",
+        // Empty entries and an empty sequence.
+        "CBrickPlugInSimultaneous\r\n{\r\nSimultaneous PlugIns=Array\r\n{\r\nItem Count=3\r\n"
+        "Simultaneous PlugIn=\r\nSimultaneous PlugIn=CBrickPlugInSequence\r\n{\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInTriggerActionWhenHit\r\n{\r\n}\r\n}\r\n}\r\n",
+        // Codes outside their tables and a step index past the end.
+        "CBrickPlugInSequence\r\n{\r\nWhen Done=7\r\nCurrent Step Index=4000000000\r\nSteps=Array\r\n{\r\n"
+        "Item Count=1\r\nStep=CBrickPlugInTriggerActionEveryXSeconds\r\n{\r\nTime To Wait=0\r\nRepeat Limit=0\r\n"
+        "Action=CActionSequence\r\n{\r\nWhen Done=9\r\nNext Action Index=99\r\n}\r\n}\r\n}\r\n}\r\n",
+        // Huge and negative times.
+        "CBrickPlugInSimultaneous\r\n{\r\nSimultaneous PlugIns=Array\r\n{\r\nItem Count=2\r\n"
+        "Simultaneous PlugIn=CBrickPlugInTriggerActionWhenHit\r\n{\r\nRetrigger Disallow Time=1e30\r\n"
+        "Action=CActionPlaySound\r\n{\r\n}\r\n}\r\nSimultaneous PlugIn=CBrickPlugInTriggerActionEveryXSeconds\r\n"
+        "{\r\nTime To Wait=-5\r\nRepeat Limit=4294967295\r\nAction=CActionPlaySound\r\n{\r\n}\r\n}\r\n}\r\n}\r\n",
+        // A hit trigger that advances its own brick and a sequence nested three deep.
+        "CBrickPlugInSequence\r\n{\r\nSteps=Array\r\n{\r\nItem Count=1\r\nStep=CBrickPlugInSequence\r\n{\r\n"
+        "Steps=Array\r\n{\r\nItem Count=2\r\nStep=CBrickPlugInSequence\r\n{\r\n}\r\n"
+        "Step=CBrickPlugInTriggerActionWhenHit\r\n{\r\nRetrigger Disallow Time=0\r\n"
+        "Action=CAdvanceToNextItemInSequence\r\n{\r\nBrick With Sequence=CScriptReferenceToTarget\r\n{\r\n"
+        "Name=HOST\r\n}\r\n}\r\n}\r\n}\r\n}\r\n}\r\n}\r\n",
+    };
+    int Index = 0;
+    for (const char* pText : kScripts)
+        Save("BrickScript", "script-" + std::to_string(Index++), pText);
+}
+
 } // namespace
 
 // Unused here; the support code names it.
@@ -415,5 +459,6 @@ int main(int argc, char** argv)
     SequenceSeeds();
     SpriteDemoSeeds();
     ScenerySeeds();
+    BrickScriptSeeds();
     return 0;
 }

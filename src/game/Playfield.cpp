@@ -18,6 +18,7 @@
 #include "math/Random.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
+#include "scripting/ScriptTarget.h"
 #include "shell/Command.h"
 #include "shell/KeyboardState.h"
 #include "shell/windows/JScreenWindow.h"
@@ -448,6 +449,38 @@ void CPlayfield::Update(float Seconds)
         }
     }
     CheckLostBall();
+}
+
+CBrickBase* CPlayfield::FindBrick(const CScriptReferenceToTarget* pReference) const
+{
+    if (!pReference || pReference->m_Name.IsEmpty()) return nullptr;
+    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    {
+        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
+        if (pBrick && pReference->IsReferenceTo(pBrick)) return pBrick;
+    }
+    return nullptr;
+}
+
+void CPlayfield::FindBricksByReference(const CScriptReferenceToTarget* pReference,
+                                       CArrayPOD<CBrickBase*>& Bricks) const
+{
+    if (!pReference || pReference->m_Name.IsEmpty()) return;
+    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    {
+        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
+        if (pBrick && pReference->IsReferenceTo(pBrick)) Bricks.Add(pBrick);
+    }
+}
+
+void CPlayfield::FindBricksByName(const CJString& Name, CArrayPOD<CBrickBase*>& Bricks) const
+{
+    if (Name.IsEmpty()) return;
+    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    {
+        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
+        if (pBrick && pBrick->m_Name.CompareNoCase(Name) == 0) Bricks.Add(pBrick);
+    }
 }
 
 CSprite* CPlayfield::FindRemainingBrick() const

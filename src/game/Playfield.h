@@ -8,12 +8,14 @@
 #include "foundation/Types.h"
 
 class CBallAI;
+class CBrickBase;
 class CBrickLayer;
 class CBrickLayout;
 class CFrame;
 class CFrameInterface;
 class CSequence;
 class CSprite;
+class CScriptReferenceToTarget;
 class CSpriteList;
 
 // One update (Update) runs, in order: the timers (game-over delay, freeze, round-complete and tally countdowns,
@@ -70,6 +72,13 @@ public:
     void StopWorld();
     bool IsWorldStarted() const { return m_bWorldStarted; }
     void RecordRoundStart();
+
+    // Bricks by name for scripts, in brick-list order; an empty name finds nothing.
+    // STAND-IN: Game 2 remembers FindBrick's answers per name until a brick is made or destroyed; these walk the
+    // brick list at every call, which answers the same.
+    CBrickBase* FindBrick(const CScriptReferenceToTarget* pReference) const;
+    void FindBricksByReference(const CScriptReferenceToTarget* pReference, CArrayPOD<CBrickBase*>& Bricks) const;
+    void FindBricksByName(const CJString& Name, CArrayPOD<CBrickBase*>& Bricks) const;
 
     // Scoring.
     // STAND-IN: scoring, the round-complete stages, the tally and the texts are Game 3's: the score is added to

@@ -161,6 +161,16 @@ private:
     static CClassInfo* s_pClassInfo;
 };
 
+// The object as a T when it is one (CObject::IsA), else null; null gives null.
+template <class T> T* DynamicCast(CObject* pObject)
+{
+    return pObject && pObject->IsA(T::SGetClassInfo()) ? static_cast<T*>(pObject) : nullptr;
+}
+template <class T> const T* DynamicCast(const CObject* pObject)
+{
+    return pObject && pObject->IsA(T::SGetClassInfo()) ? static_cast<const T*>(pObject) : nullptr;
+}
+
 // Declares the class-record members of a reflected class, inside its body. The class defines
 // `static void DeclareProperties()` itself (empty when it has no own properties).
 #define DECLARE_CLASS_INFO(Class)                                                                                      \

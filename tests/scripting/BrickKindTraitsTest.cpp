@@ -1,0 +1,121 @@
+// The table of every brick kind's answers to the brick's yes/no questions, over every kind whose class exists.
+#include "bricks/BrickBase.h"
+
+#include "ScriptTestSupport.h"
+#include "object/ClassInfoList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+// T, F; P the destructible family's "Should Be Destroyed If Hit By Player Ship" (true by default); R the kind's
+// answer to counting for round completion; '-' an answer that depends on the brick's state.
+struct SKindRow
+{
+    const char* BrickClass;
+    const char* StyleSheetClass;
+    const char* TypeName;
+    bool bDestructibleFamily;
+    const char* Answers; // indestructible, skips layer, destructible, passes, movable, counts, ship, missile, solid
+};
+
+const SKindRow kKinds[] = {
+    {"CBrickBallDeflector", "CBrickStyleSheetBallDeflector", "Ball Deflector", false, "TTFFTFFRT"},
+    {"CBrickBallFactory", "CBrickStyleSheetBallFactory", "Ball Factory", true, "FFTFTFPRT"},
+    {"CBrickChangeArea", "CBrickStyleSheetChangeArea", "Change Area", true, "FFTFTTPRT"},
+    {"CBrickCoin", "CBrickStyleSheetCoin", "Coin", false, "FFFTTFFRF"},
+    {"CBrickConcussion", "CBrickStyleSheetConcussion", "Concussion Wave Brick", true, "FFTFTTPRT"},
+    {"CBrickExploder", "CBrickStyleSheetExploder", "Exploder", true, "FFTFTTPRT"},
+    {"CBrickFactory", "CBrickStyleSheetFactory", "Factory", true, "FFTFTFPRT"},
+    {"CBrickFactoryShutdown", "CBrickStyleSheetFactoryShutdown", "Factory Shutdown", true, "FFTFTFPRT"},
+    {"CBrickFloatingBall", "CBrickStyleSheetFloatingBall", "Floating Ball", true, "FFTFTFPRT"},
+    {"CBrickMagnetic", "CBrickStyleSheetMagnetic", "Magnetic Brick", true, "FFTF-TPRT"},
+    {"CBrickNearlyIndestructible", "CBrickStyleSheetNearlyIndestructible", "Indestructible", true, "FFTFTFPRT"},
+    {"CBrickNHitSide", "CBrickStyleSheetNHitSide", "N Hit Side", true, "FFTFTTP-T"},
+    {"CBrickNormal", "CBrickStyleSheetNormal", "Normal", true, "FFTFTTPRT"},
+    {"CBrickNudge", "CBrickStyleSheetNudge", "Nudge", true, "FFTF-FPRT"},
+    {"CBrickOnOff", "CBrickStyleSheetOnOff", "On/Off Detonator", true, "FFTFTTPRT"},
+    {"CBrickOptional", "CBrickStyleSheetOptional", "Optional", true, "FFTFTFFRT"},
+    {"CBrickPathPolygon", "CBrickStyleSheetPathPolygon", "Path Polygon", false, "FTFTTFFRF"},
+    {"CBrickPositionMarker", "CBrickStyleSheetPositionMarker", "Position Marker", false, "FTFTTFFRF"},
+    {"CBrickPowerup", "CBrickStyleSheetPowerup", "Power-Up", true, "FFTFTTPRT"},
+    {"CBrickRail", "CBrickStyleSheetRail", "Rail Brick", true, "FFTF-TPRT"},
+    {"CBrickShredder", "CBrickStyleSheetShredder", "Shredder", true, "FFTFTFPRT"},
+    {"CBrickSpeedChange", "CBrickStyleSheetSpeedChange", "Speed Changer", false, "FTFTTFFRF"},
+    {"CBrickSplitN", "CBrickStyleSheetSplitN", "Splitter", false, "FFFFTTFRT"},
+    {"CBrickStarfishGoal", "CBrickStyleSheetStarfishGoal", "Starfish Goal", true, "FTTFTTPFT"},
+    {"CBrickSwitch", "CBrickStyleSheetSwitch", "Switch", false, "TTFFTFFRT"},
+    {"CBrickTeleporter", "CBrickStyleSheetTeleporter", "Teleporter", false, "FFFTTFFRF"},
+    {"CBrickTrappedBall", "CBrickStyleSheetTrappedBall", "Trapped Ball", false, "FFFTTFFRF"},
+};
+
+bool Expected(char Answer, bool bCounts, bool bShipProperty)
+{
+    if (Answer == 'R') return bCounts;
+    if (Answer == 'P') return bShipProperty;
+    return Answer == 'T';
+}
+} // namespace
+
+TEST(BrickKindTraits, EveryRegisteredKindAnswersAsItsRowSays)
+{
+    ASSERT_EQ(sizeof(kKinds) / sizeof(kKinds[0]), 27u);
+    int NumChecked = 0;
+    for (const SKindRow& Row : kKinds)
+    {
+        CClassInfo* pClass = CClassInfoList::Instance()->FindClass(Row.BrickClass);
+        // Kinds arrive with the issues that build them.
+        if (!pClass) continue;
+        ++NumChecked;
+        ASSERT_TRUE(pClass->IsDerivedFrom(CBrickBase::SGetClassInfo())) << Row.BrickClass;
+        EXPECT_NE(CClassInfoList::Instance()->FindClass(Row.StyleSheetClass), nullptr) << Row.StyleSheetClass;
+        std::unique_ptr<CObject> pObject(CClassInfoList::Instance()->CreateObject(Row.BrickClass, __FILE__, __LINE__));
+        CBrickBase* pBrick = DynamicCast<CBrickBase>(pObject.get());
+        ASSERT_NE(pBrick, nullptr) << Row.BrickClass;
+        pBrick->SetPropertiesToDefaults();
+        ASSERT_NE(pBrick->GetBrickTypeName(), nullptr) << Row.BrickClass;
+        EXPECT_STREQ(pBrick->GetBrickTypeName(), Row.TypeName);
+        const bool bCounts = pBrick->CountsForRoundCompletion();
+        const CFPoint Far(0.0f, -1000.0f);
+        const bool Answers[9] = {pBrick->IsIndestructible(),
+                                 pBrick->SkipsBrickLayer(),
+                                 pBrick->IsDestructible(),
+                                 pBrick->LetsBallPassThrough(),
+                                 pBrick->CanBeMovedByPlugIn(),
+                                 bCounts,
+                                 pBrick->ShouldBeDestroyedIfHitByPlayerShip(),
+                                 pBrick->IsMissileTarget(&Far),
+                                 pBrick->IsSolid()};
+        EXPECT_EQ(pBrick->IsDestructible(), Row.bDestructibleFamily) << Row.BrickClass;
+        for (int i = 0; i < 9; ++i)
+        {
+            if (Row.Answers[i] == '-') continue;
+            // A freshly made destructible brick has "Should Be Destroyed If Hit By Player Ship" at its default, true.
+            EXPECT_EQ(Answers[i], Expected(Row.Answers[i], bCounts, true)) << Row.BrickClass << " answer " << i;
+        }
+    }
+    RecordProperty("KindsChecked", NumChecked);
+}
+
+TEST(BrickKindTraits, TheBaseAnswersWhereAKindSaysNothing)
+{
+    CTestBrickKind Brick;
+    const CFPoint Anywhere;
+    EXPECT_FALSE(Brick.IsIndestructible());
+    EXPECT_FALSE(Brick.SkipsBrickLayer());
+    EXPECT_FALSE(Brick.IsDestructible());
+    EXPECT_FALSE(Brick.LetsBallPassThrough());
+    EXPECT_TRUE(Brick.CanBeMovedByPlugIn());
+    EXPECT_FALSE(Brick.ShouldBeDestroyedIfHitByPlayerShip());
+    EXPECT_TRUE(Brick.IsSolid());
+    // A missile target exactly when the brick counts for round completion.
+    Brick.m_bCountsForCompletion = 1;
+    EXPECT_TRUE(Brick.IsMissileTarget(&Anywhere));
+    Brick.m_bCountsForCompletion = 0;
+    EXPECT_FALSE(Brick.IsMissileTarget(&Anywhere));
+    // The base of the hit and destroy hooks: destroy on every hit, go on with destruction.
+    EXPECT_EQ(Brick.CBrickBase::OnHitByBallOrShot(nullptr, Anywhere), 2);
+    EXPECT_EQ(Brick.CBrickBase::OnDestroyed(nullptr, 0), 0);
+}
