@@ -420,6 +420,16 @@ void CTavolin::Update(float Dt)
     else if (m_GameState == kGameStateMainMenu)
     {
         m_pPlayfield->Update(Dt);
+        // STAND-IN: the front end's main menu (Front end 1) brings its own Exit; until then Escape backs out of the
+        // front window and quits once none is open. Only a fresh press counts, so a held key does not do both.
+        if (m_bWithEngine && KeyboardState::Instance().ConsumeKeyPressWithModifiers(27, 0, 0, 0))
+        {
+            CScreenWindow* pScreen = GetScreenWindow();
+            if (pScreen && pScreen->GetFrontChild())
+                pScreen->GetFrontChild()->RequestClose();
+            else
+                HalRequestQuit();
+        }
     }
     g_TotalGameTime += Dt;
     if (m_bWithEngine) CMusicMixer::Instance()->Update(Dt);
