@@ -175,8 +175,21 @@ typedef u32 CWords8 __attribute__((vector_size(32)));
                                    12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
 }
 
+// Alpha 255 at level 255 gives a' = 254, and d + 254 (s - d) / 255 truncated is one step short of s toward d:
+// s - sign(s - d). Then packed as above.
+[[gnu::always_inline]] inline CLanes16 StepShortAndPack(CLanes16 d, CLanes16 s, u16 Levels)
+{
+    // The masks are all ones (minus one) where true; the channels (at most 255) compare as signed lanes.
+    typedef s16 CSignedLanes16 __attribute__((vector_size(32)));
+    const CSignedLanes16 Source = reinterpret_cast<CSignedLanes16>(s), Dest = reinterpret_cast<CSignedLanes16>(d);
+    const CLanes16 c = s + reinterpret_cast<CLanes16>(Source > Dest) - reinterpret_cast<CLanes16>(Source < Dest);
+    return Divide255((c * static_cast<u16>(2 * Levels) + 255) >> 1);
+}
+
 // The fields widened as the expansion tables do ((i x 527 + 23) >> 6 with entry 11 raised by one,
 // (i x 259 + 33) >> 6), moved and packed as above. Lanes of alpha 0 come back unchanged.
+// bOpaque: every lane has alpha 255 and the level is 255 (the same result without the multiplies).
+template <bool bOpaque>
 [[gnu::always_inline]] inline CLanes16 Key32To16x16(CWords8 P0, CWords8 P1, CLanes16 Dest, u16 Level)
 {
     // The effective alpha A x L / 255 truncated, as the scale table's row of the level byte L holds it.
@@ -188,6 +201,9 @@ typedef u32 CWords8 __attribute__((vector_size(32)));
     const CLanes16 sr = Narrow((P0 >> 16) & 255, (P1 >> 16) & 255);
     const CLanes16 sg = Narrow((P0 >> 8) & 255, (P1 >> 8) & 255);
     const CLanes16 sb = Narrow(P0 & 255, P1 & 255);
+    if constexpr (bOpaque)
+        return (StepShortAndPack(dr, sr, 31) << 11) | (StepShortAndPack(dg, sg, 63) << 5) |
+               StepShortAndPack(db, sb, 31);
     return (MoveAndPack(dr, sr, a, 31) << 11) | (MoveAndPack(dg, sg, a, 63) << 5) | MoveAndPack(db, sb, a, 31);
 }
 
@@ -212,9 +228,13 @@ __attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, con
         // Alpha 0 leaves a pixel as it is (widening then packing gives it back): skip clear groups.
         const CWords8 Any = (P0 | P1) >> 24;
         if (!(Any[0] | Any[1] | Any[2] | Any[3] | Any[4] | Any[5] | Any[6] | Any[7])) continue;
+        const CWords8 All = P0 & P1 & 0xFF000000u;
+        const bool bOpaque = Level == 255 &&
+                             (All[0] & All[1] & All[2] & All[3] & All[4] & All[5] & All[6] & All[7]) == 0xFF000000u;
         CLanes16 Old;
         std::memcpy(&Old, d + 2 * i, 32);
-        const CLanes16 New = Key32To16x16(P0, P1, Old, Level);
+        const CLanes16 New =
+            bOpaque ? Key32To16x16<true>(P0, P1, Old, Level) : Key32To16x16<false>(P0, P1, Old, Level);
         std::memcpy(d + 2 * i, &New, 32);
     }
     return i;
