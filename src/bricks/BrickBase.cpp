@@ -1,7 +1,9 @@
 // The stand-in brick base, and the brick's plug-in half.
 #include "bricks/BrickBase.h"
 
+#include "bricks/BrickStyleSheet.h"
 #include "game/Playfield.h"
+#include "properties/ChoiceProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/ObjectProperty.h"
 #include "properties/PointProperty.h"
@@ -13,6 +15,30 @@ CBrickBase* CBrickBase::GetBrick(CSprite* pSprite)
 {
     if (!pSprite || !pSprite->m_pAI || !pSprite->m_pAI->IsA(CBrickBase::SGetClassInfo())) return nullptr;
     return static_cast<CBrickBase*>(pSprite->m_pAI);
+}
+
+// ---- The style sheet --------------------------------------------------------------------------------------------
+
+CClassInfo* CBrickBase::GetStyleSheetClassInfo()
+{
+    return CBrickStyleSheet::SGetClassInfo();
+}
+
+bool CBrickBase::SetStyleSheet(int Index)
+{
+    CBrickStyleSheetArray* pArray = CBrickStyleSheetArray::Instance();
+    if (Index < 0 || static_cast<unsigned>(Index) >= pArray->GetNumItems()) return false;
+    const CBrickStyleSheet* pStyleSheet = pArray->GetItem(Index);
+    if (!pStyleSheet || !pStyleSheet->IsA(GetStyleSheetClassInfo())) return false;
+    m_StyleSheetIndex = Index;
+    return true;
+}
+
+CBrickStyleSheet* CBrickBase::GetStyleSheet() const
+{
+    CBrickStyleSheetArray* pArray = CBrickStyleSheetArray::Instance();
+    if (m_StyleSheetIndex < 0 || static_cast<unsigned>(m_StyleSheetIndex) >= pArray->GetNumItems()) return nullptr;
+    return pArray->GetItem(m_StyleSheetIndex);
 }
 
 // ---- The plug-in half ------------------------------------------------------------------------------------------
@@ -34,6 +60,8 @@ void CBrickBase::DeclareProperties()
                                           EDIT_MODE_EDITABLE, ""));
     ADD_PROPERTY(C, JNEW CFPointProperty("Debug/Brick Position", JMEMBER_OFFSET(C, m_BrickPosition),
                                          JMEMBER_SIZE(C, m_BrickPosition), 0, EDIT_MODE_EDITABLE, 0.0f, 0.0f));
+    ADD_PROPERTY(C, JNEW CListProperty("Debug/Style Sheet", JMEMBER_OFFSET(C, m_StyleSheetIndex), 4, 0,
+                                       CBrickStyleSheetArray::Instance(), EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     ADD_PROPERTY(C, JNEW CObjectProperty("PlugIns", JMEMBER_OFFSET(C, m_PlugIns), JMEMBER_SIZE(C, m_PlugIns), 0,
                                          CBrickPlugInSimultaneous::SGetClassInfo(), EDIT_MODE_EDITABLE));
 }

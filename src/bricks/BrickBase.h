@@ -5,6 +5,7 @@
 #include "scripting/BrickPlugInContainers.h"
 #include "sprites/SpriteAI.h"
 
+class CBrickStyleSheet;
 class CSprite;
 
 // STAND-IN: the brick base is Bricks 1's (style sheets, hits, destruction, movement; the plug-in half below is
@@ -72,8 +73,18 @@ public:
     // The kind's display type name; the base has none.
     virtual const char* GetBrickTypeName() { return nullptr; }
 
+    // ---- The style sheet ------------------------------------------------------------------------------------------
+    // The style-sheet class this kind needs; the base accepts any style sheet.
+    virtual CClassInfo* GetStyleSheetClassInfo();
+    // Takes the style sheet at Index only when its class is (or derives from) the one the kind needs.
+    bool SetStyleSheet(int Index);
+    // The style sheet at the stored index; null when there is none.
+    CBrickStyleSheet* GetStyleSheet() const;
+    int GetStyleSheetIndex() const { return m_StyleSheetIndex; }
+
     CJString m_Name;
     CFPoint m_BrickPosition;
+    s32 m_StyleSheetIndex = 0;
     CBrickPlugInSimultaneous m_PlugIns;
     int m_bPlugInsStarted = 0;
     CSprite* m_pSprite = nullptr;
