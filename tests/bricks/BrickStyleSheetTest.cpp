@@ -1,6 +1,7 @@
 // Brick style sheets: defaults, loading with theme and display name, brick creation and the kind pairing.
 #include "bricks/BrickBase.h"
 #include "bricks/BrickStyleSheet.h"
+#include "BrickTestKinds.h"
 #include "object/ClassInfo.h"
 #include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
@@ -8,42 +9,6 @@
 
 #include <memory>
 #include <string>
-
-// Two test kinds: a plain brick made by CTestStyleSheet, and a picky one that needs CTestPickyStyleSheet.
-class CTestPlainBrick : public CBrickBase
-{
-    DECLARE_CLASS_INFO(CTestPlainBrick)
-    static void DeclareProperties() {}
-};
-IMPLEMENT_CLASS_INFO(CTestPlainBrick, CBrickBase, 1.0f)
-
-class CTestStyleSheet : public CBrickStyleSheet
-{
-    DECLARE_CLASS_INFO(CTestStyleSheet)
-    static void DeclareProperties() {}
-
-public:
-    CClassInfo* GetBrickClassInfo() override { return CTestPlainBrick::SGetClassInfo(); }
-    CSequence* GetPrimarySequence() override { return nullptr; }
-};
-IMPLEMENT_CLASS_INFO(CTestStyleSheet, CBrickStyleSheet, 1.0f)
-
-class CTestPickyStyleSheet : public CTestStyleSheet
-{
-    DECLARE_CLASS_INFO(CTestPickyStyleSheet)
-    static void DeclareProperties() {}
-};
-IMPLEMENT_CLASS_INFO(CTestPickyStyleSheet, CTestStyleSheet, 1.0f)
-
-class CTestPickyBrick : public CBrickBase
-{
-    DECLARE_CLASS_INFO(CTestPickyBrick)
-    static void DeclareProperties() {}
-
-public:
-    CClassInfo* GetStyleSheetClassInfo() override { return CTestPickyStyleSheet::SGetClassInfo(); }
-};
-IMPLEMENT_CLASS_INFO(CTestPickyBrick, CBrickBase, 1.0f)
 
 namespace
 {
