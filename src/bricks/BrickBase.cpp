@@ -4,6 +4,7 @@
 #include "bricks/BrickStyleSheet.h"
 #include "foundation/CRC32.h"
 #include "game/Playfield.h"
+#include "game/PointerToBeNulled.h"
 #include "math/Polygon2D.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/JStringProperty.h"
@@ -107,6 +108,8 @@ CBrickBase::CBrickBase()
 
 CBrickBase::~CBrickBase()
 {
+    // Holders of this brick read null from here on, never a brick half destroyed.
+    NullPointersToBeNulled(this);
     DestroyProperties();
 }
 
