@@ -1,6 +1,7 @@
 // The destructible brick family, the normal brick and the nearly indestructible brick.
 #include "bricks/BrickBasicDestructible.h"
 
+#include "bricks/BrickInfo.h"
 #include "frames/Sequence.h"
 #include "object/ClassInfo.h"
 #include "properties/ChoiceProperty.h"
@@ -57,6 +58,16 @@ CSequence* CBrickStyleSheetBasicDestructible::GetPrimarySequence()
     if (m_PrimarySequence < 0 || static_cast<unsigned>(m_PrimarySequence) >= g_SequenceList.GetNumItems())
         return nullptr;
     return g_SequenceList.GetItem(m_PrimarySequence);
+}
+
+bool CBrickStyleSheetBasicDestructible::InitFromBrickInfo(const CBrickInfo* pInfo)
+{
+    CBrickStyleSheet::InitFromBrickInfo(pInfo);
+    m_PrimarySequence = pInfo->m_PrimarySequence;
+    m_DestroyedSequence = pInfo->m_DestroyedSequence;
+    m_DestroyedSound = pInfo->m_DestroyedSound;
+    m_BreakParticleGenerator = pInfo->m_BreakParticleGenerator;
+    return false;
 }
 
 // ---- The family's brick -------------------------------------------------------------------------------------------
@@ -132,13 +143,29 @@ CClassInfo* CBrickStyleSheetNormal::GetBrickClassInfo()
     return CBrickNormal::SGetClassInfo();
 }
 
+bool CBrickStyleSheetNormal::InitFromBrickInfo(const CBrickInfo* pInfo)
+{
+    // A record that failed its checks at load is never taken, so none of its indexes is used.
+    if (pInfo->m_BrickType != CBrickInfo::TYPE_NORMAL || pInfo->GetProblem().IsNotEmpty()) return false;
+    CBrickStyleSheetBasicDestructible::InitFromBrickInfo(pInfo);
+    return true;
+}
+
+bool CBrickStyleSheetNearlyIndestructible::InitFromBrickInfo(const CBrickInfo* pInfo)
+{
+    if (pInfo->m_BrickType != CBrickInfo::TYPE_INDESTRUCTIBLE || pInfo->GetProblem().IsNotEmpty()) return false;
+    CBrickStyleSheetBasicDestructible::InitFromBrickInfo(pInfo);
+    m_IndestructibleSound = pInfo->m_IndestructibleSound;
+    return true;
+}
+
 void CBrickStyleSheetNearlyIndestructible::DeclareProperties()
 {
     using C = CBrickStyleSheetNearlyIndestructible;
     ADD_PROPERTY(C, JNEW CListProperty("Indestructible Sound", JMEMBER_OFFSET(C, m_IndestructibleSound), 4, 0,
                                        &g_SoundList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
-    // STAND-IN: the older name "Damaged Sound" is read as "Indestructible Sound" once property aliases are needed by
-    // the brick information records (Bricks 1, not built yet).
+    // STAND-IN: reading the older name "Damaged Sound" as "Indestructible Sound" needs property aliases in the object
+    // reader, which none of the built issues provides; Bricks 1 leaves it open.
 }
 
 CBrickStyleSheetNearlyIndestructible::CBrickStyleSheetNearlyIndestructible()

@@ -17,6 +17,8 @@ public:
     ~CBrickStyleSheetBasicDestructible() override;
 
     CSequence* GetPrimarySequence() override;
+    // Fills through the base and copies the four destructible fields; answers false (the kinds take the types).
+    bool InitFromBrickInfo(const CBrickInfo* pInfo) override;
 
     // Indexes into the sequence, sound and particle-generator lists; 0 is none.
     s32 m_PrimarySequence = 0;
@@ -58,6 +60,8 @@ class CBrickStyleSheetNormal : public CBrickStyleSheetBasicDestructible
 
 public:
     CClassInfo* GetBrickClassInfo() override;
+    // Takes records of the normal type only.
+    bool InitFromBrickInfo(const CBrickInfo* pInfo) override;
 };
 
 // Breaks at the first hit.
@@ -81,6 +85,8 @@ public:
     CBrickStyleSheetNearlyIndestructible();
     ~CBrickStyleSheetNearlyIndestructible() override;
     CClassInfo* GetBrickClassInfo() override;
+    // Takes records of the indestructible type only, with their "Indestructible Sound".
+    bool InitFromBrickInfo(const CBrickInfo* pInfo) override;
 
     s32 m_IndestructibleSound = 0;
 };

@@ -2,6 +2,7 @@
 #include "bricks/BrickStyleSheet.h"
 
 #include "bricks/BrickBase.h"
+#include "bricks/BrickInfo.h"
 #include "frames/Sequence.h"
 #include "object/ClassInfo.h"
 #include "properties/ChoiceProperty.h"
@@ -95,6 +96,18 @@ void CBrickStyleSheet::PostLoad(CGenericTypedCObjectPointer*)
             return;
         }
     }
+}
+
+bool CBrickStyleSheet::InitFromBrickInfo(const CBrickInfo* pInfo)
+{
+    m_EditorButtonSequence = pInfo->m_PrimarySequence;
+    // The particle types are embedded objects: copied through their property, element by element.
+    CProperty* pTo = CBrickStyleSheet::SGetClassInfo()->FindProperty("Particles/Break Particle Types");
+    const CProperty* pFrom = CBrickInfo::SGetClassInfo()->FindProperty("Particles/Break Particle Types");
+    if (pTo && pFrom) pTo->CopyValue(this, pInfo, pFrom);
+    m_CollisionPoly = pInfo->m_CollisionPolygon;
+    m_GridPolygon = MakeClosedRectangle(16.0f, 9.0f);
+    return false;
 }
 
 CFrame* CBrickStyleSheet::GetEditorButtonFrame()

@@ -6,6 +6,7 @@
 #include "object/ObjectArray.h"
 #include "sprites/ParticleGenerator.h"
 
+class CBrickInfo;
 class CFrame;
 class CLayeredSprite;
 class CSequence;
@@ -24,7 +25,9 @@ public:
     static const char* GetFileExtension() { return "BrickStyleSheet"; }
     static const char* GetCacheExtension() { return ""; }
 
-    // STAND-IN: filling from an old brick information record (CBrickInfo) comes with the records of Bricks 1.
+    // Fills what every style sheet has from an older record; true only when the record's type suits the class
+    // (never in the base, whose kinds check the type first and then fill through it).
+    virtual bool InitFromBrickInfo(const CBrickInfo* pInfo);
     // The brick class this style sheet makes.
     virtual CClassInfo* GetBrickClassInfo() = 0;
     // The sequence that shows the brick (the kind's "Primary Sequence"); null when it has none.

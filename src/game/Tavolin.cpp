@@ -3,6 +3,7 @@
 
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
+#include "bricks/BrickInfo.h"
 #include "bricks/BrickStyleSheet.h"
 #include "editors/SlideShow.h"
 #include "files/FileSystem.h"
@@ -286,7 +287,8 @@ void CTavolin::Init()
     GetRoundList()->Init("Rounds", "Resources", 0);
     GetSkinThemeList()->Init("Skin Themes", "Resources", 0);
     g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
-    // STAND-IN: the brick information records (Bricks 1) and the round sets (Rounds 2) are not built yet.
+    CBrickInfoList::Instance()->Init("Brick Info", "Resources", 0);
+    // STAND-IN: the round sets (Rounds 2) are not built yet.
 
     if (!IsDevelopmentInstall())
     {
