@@ -6,6 +6,7 @@
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
 #include "math/Polygon2D.h"
+#include "object/VirtualArray.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/ObjectProperty.h"
@@ -72,6 +73,32 @@ u32 FloatBits(float Value)
 }
 } // namespace
 
+namespace
+{
+// A brick's style-sheet choice: a name the list no longer holds reads as none with a report, so one missing style
+// sheet never fails the whole round file.
+class CStyleSheetChoiceProperty : public CListProperty
+{
+public:
+    using CListProperty::CListProperty;
+    CProperty* Clone() const override { return JNEW CStyleSheetChoiceProperty(*this); }
+    void SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream) override
+    {
+        const char* p = Text ? Text : "";
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (*p && GetList(pObject)->Find(Text, -1) == -1)
+        {
+            std::fprintf(stderr, "%s: \"%s\" names the style sheet \"%s\", which is missing: the brick has none\n",
+                         g_ReferencingSource.GetpChars(), GetName(), Text);
+            Member<s32>(pObject) = 0;
+            return;
+        }
+        CListProperty::SetFromString(pObject, Text, pStream);
+    }
+};
+} // namespace
+
 CBrickBase* CBrickBase::GetBrick(CSprite* pSprite)
 {
     if (!pSprite || !pSprite->m_pAI || !pSprite->m_pAI->IsA(CBrickBase::SGetClassInfo())) return nullptr;
@@ -91,8 +118,9 @@ void CBrickBase::DeclareProperties()
     ADD_PROPERTY(C, pSpawned);
     ADD_PROPERTY(C, JNEW CFPointProperty("Debug/Brick Position", JMEMBER_OFFSET(C, m_BrickPosition),
                                          JMEMBER_SIZE(C, m_BrickPosition), 0, EDIT_MODE_EDITABLE, 0.0f, 0.0f));
-    ADD_PROPERTY(C, JNEW CListProperty("Debug/Style Sheet", JMEMBER_OFFSET(C, m_StyleSheetIndex), 4, 0,
-                                       CBrickStyleSheetArray::Instance(), EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    ADD_PROPERTY(C, JNEW CStyleSheetChoiceProperty("Debug/Style Sheet", JMEMBER_OFFSET(C, m_StyleSheetIndex), 4, 0,
+                                                   CBrickStyleSheetArray::Instance(), EDIT_MODE_EDITABLE, nullptr,
+                                                   nullptr, 0));
     CObjectProperty* pPlugIns =
         JNEW CObjectProperty("PlugIns", JMEMBER_OFFSET(C, m_PlugIns), JMEMBER_SIZE(C, m_PlugIns), 0,
                              CBrickPlugInSimultaneous::SGetClassInfo(), EDIT_MODE_EDITABLE);

@@ -127,3 +127,29 @@ TEST_F(BrickStyleSheetTest, CreateBrickMakesTheStyleSheetsKindOnItsSprite)
     CTestPlainBrick Plainly;
     EXPECT_TRUE(Plainly.SetStyleSheet(Picky));
 }
+
+TEST_F(BrickStyleSheetTest, BrickNamingAMissingStyleSheetReadsAsNone)
+{
+    WriteStyleSheet("Plain", "CTestStyleSheet", "");
+    WriteStyleSheet("Other", "CTestStyleSheet", "");
+    Sheets()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    const int Plain = Sheets()->Find("Plain", -1);
+    ASSERT_GT(Plain, 0);
+    const struct
+    {
+        const char* Name;
+        int Index;
+    } Cases[] = {{"Plain", Plain}, {"Gone Away", 0}};
+    for (const auto& c : Cases)
+    {
+        const std::string Text = std::string("CTestPlainBrick\r\n{\r\nName=A\r\nStyle Sheet=") + c.Name +
+                                 "\r\nBrick Position=40,60\r\n}\r\n";
+        std::unique_ptr<CObject> pObject(CObject::CreateFromText(Text.data(), static_cast<int>(Text.size())));
+        ASSERT_NE(pObject, nullptr) << c.Name;
+        CBrickBase* pBrick = DynamicCast<CBrickBase>(pObject.get());
+        ASSERT_NE(pBrick, nullptr) << c.Name;
+        EXPECT_EQ(pBrick->GetStyleSheetIndex(), c.Index) << c.Name;
+        // The rest of the brick is read all the same.
+        EXPECT_FLOAT_EQ(pBrick->m_BrickPosition.x, 40.0f) << c.Name;
+    }
+}
