@@ -5,11 +5,21 @@
 #include "scripting/BrickPlugInContainers.h"
 #include "sprites/SpriteAI.h"
 
+class CBrickStyleSheet;
+class CPolygon2D;
 class CSprite;
 
-// STAND-IN: the brick base is Bricks 1's (style sheets, hits, destruction, movement; the plug-in half below is
-// real). This one answers what the playfield asks of a brick: whether it counts for round completion, whether the
-// brick layer skips it, and the ball-in-play notice.
+// Movement modes of MoveBy: soft moves stop at the play-area edge and nudge the bricks in the way; hard moves push
+// them along and destroy a brick that leaves the play area.
+enum
+{
+    BRICK_MOVE_SOFT = 0,
+    BRICK_MOVE_HARD = 1
+};
+
+// A brick of a round: the first behaviour of its sprite in the playfield's brick list. It keeps its style-sheet
+// index, its plug-ins, a decaying nudge velocity and a pending destroy countdown; the kinds answer the questions
+// below and react to hits, destruction and pushes.
 class CBrickBase : public CSpriteAI
 {
     DECLARE_CLASS_INFO(CBrickBase)
@@ -19,9 +29,15 @@ public:
     CBrickBase();
     ~CBrickBase() override;
 
+    // Start the plug-ins once; while the round is in play update them (a set stop word ends the update: the brick
+    // was replaced or removed) and reveal a brick no layer lays; then animate, apply the nudge and count down.
     void Update(CSprite* pWhich, int Context) override;
     void SyncCheck() override { SyncCheckNext(); }
+    // The style sheet's "Collision Poly"; the next behaviour's answer without a style sheet.
+    CPolygon2D* GetCollisionPolygon(CSprite* pSprite) override;
 
+    // STAND-IN: the kinds' traits table answers through these until every kind exists (Bricks 2 to 4); a brick of
+    // the base counts for round completion by its flag, which the tests and the stand-in kinds set.
     virtual bool CountsForRoundCompletion() { return m_bCountsForCompletion != 0; }
     virtual bool IsSkippedByBrickLayer() { return false; }
     virtual void OnBallInPlay() { ++m_NumBallInPlayNotices; }
@@ -32,16 +48,17 @@ public:
     int m_bCountsForCompletion = 1;
     int m_NumBallInPlayNotices = 0;
 
+    // ---- The style sheet ------------------------------------------------------------------------------------------
+    // The style-sheet class this kind needs; the base accepts any style sheet.
+    virtual CClassInfo* GetStyleSheetClassInfo();
+    // Takes the style sheet at Index only when its class is (or derives from) the one the kind needs.
+    bool SetStyleSheet(int Index);
+    // The style sheet at the stored index; null when there is none.
+    CBrickStyleSheet* GetStyleSheet() const;
+    int GetStyleSheetIndex() const { return m_StyleSheetIndex; }
+
     // ---- The plug-in half (scripting) --------------------------------------------------------------------------
-    // Each update: Start on the list once (first update, whatever the round does); then, while the round is in
-    // play, Update with a step of 1/60 s and PostUpdate; a set stop word ends the update at once (the brick is gone).
-    // Messages reach the plug-ins through SendMessage; a hit sends CBrickHitByBallOrShotMessage before the kind
-    // answers, and Destroy sends "BrickDestroyed" before the kind may refuse.
     void SendMessage(CMessage* pMessage) { m_PlugIns.OnMessage(pMessage); }
-    // 0 no hit, 1 hit, 2 destroyed.
-    int HitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector);
-    // 1 when the brick is (or already was) destroyed, 0 when its kind refused.
-    int Destroy(CHitterOfBricks* pDestroyer, u32 Flags);
     // The level editor's paste and removal: replaces every plug-in of the list.
     void AddPlugIn(CBrickPlugIn* pPlugIn) { m_PlugIns.SetPlugIns(pPlugIn); }
     void Draw(CSprite* pSprite, CFrameInterface* pDest) override;
@@ -50,15 +67,44 @@ public:
     // Records the sprite and gives the plug-ins their brick.
     void OnAttached(CSprite* pSprite) override;
 
-    // STAND-IN: what scripting calls of the brick until Bricks 1 builds it: the sprite placed at the brick position
-    // plus (34, 23), the centre of its starting cell; destruction without score, statistics or tutorials; MoveTo
-    // without the play-area test, pushing or blocking (check 0); the kind queries with the base answers.
+    // ---- Attachment ---------------------------------------------------------------------------------------------
+    // Binds the brick to its sprite: motion cleared, the sprite at the brick's centre, the brick appended to its
+    // behaviours, then the kind's OnAttachedToSprite.
     void AttachToSprite(CSprite* pSprite);
     CSprite* GetSprite() const { return m_pSprite; }
     CFPoint GetCenter() const { return CFPoint(m_BrickPosition.x + 34.0f, m_BrickPosition.y + 23.0f); }
     bool IsDestroyed() const;
-    void DestroySelf() { Destroy(nullptr, 0); }
+
+    // ---- Hits and destruction -----------------------------------------------------------------------------------
+    // The plug-ins hear the hit first, then the kind answers: 0 no hit, 1 hit, 2 destroyed.
+    int HitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector);
+    // 1 when the brick is (or already was) destroyed, 0 when its kind refused. Flags: 1 quiet (no sound, effect or
+    // particles). "BrickDestroyed" reaches the plug-ins before the kind may refuse.
+    int Destroy(CHitterOfBricks* pDestroyer, u32 Flags);
+    // Destroys the brick without scoring it, then (unless its kind answered 1) every brick within the ellipse of
+    // Factor x 40 by Factor x 24 around it. 1 done, 0 refused.
+    int DestroyWithExplosion(float Factor, float DelaySeconds);
+    // Every live brick of the playfield present when the call starts whose centre lies within the ellipse about
+    // pCenter's position: destroyed at once for a delay of 0, else after the delay. Radii of 0 or less catch none.
+    static void DestroyBricksInRadius(CSprite* pCenter, float RadiusX, float RadiusY, float DelaySeconds);
+    void DestroyBricksAroundMe(float RadiusX, float RadiusY, float DelaySeconds);
+    // Destroys the brick after Seconds x 60 updates, 1 to 99; replaces a running countdown. Indestructible kinds
+    // ignore it.
+    void DestroyAfterDelay(float Seconds);
+    u32 GetDestroyCountdown() const { return m_DestroyCountdown; }
+    virtual void DestroySelf() { Destroy(nullptr, 0); }
+    virtual void OnHitByPlayerShip(CSprite* pShip);
+
+    // ---- Movement -----------------------------------------------------------------------------------------------
+    // Moves the sprite by Delta. Unchecked, only the position changes; checked, the play area and the solid bricks
+    // in the way hold it back (soft) or are pushed along (hard). *pMoved ends 0 when the brick was held back.
+    void MoveBy(const CFPoint& Delta, int Mode, int Check, int* pMoved);
     void MoveTo(const CFPoint* pTarget, int Mode, int Check, int* pMoved);
+    // The stronger push wins along a direction; opposite pushes add.
+    void AddNudgeVelocity(const CFPoint& Push);
+    const CFPoint& GetNudgeVelocity() const { return m_NudgeVelocity; }
+
+    // ---- What the kinds answer ----------------------------------------------------------------------------------
     virtual bool IsIndestructible() { return false; }
     virtual bool SkipsBrickLayer() { return IsSkippedByBrickLayer(); }
     virtual bool IsDestructible() { return false; }
@@ -68,16 +114,35 @@ public:
     virtual bool IsMissileTarget(const CFPoint*) { return CountsForRoundCompletion(); }
     virtual bool IsSolid() { return true; }
     virtual int OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) { return 2; }
+    // 0 go on, 1 go on without an explosion, 2 refuse.
     virtual int OnDestroyed(CHitterOfBricks*, u32) { return 0; }
+    virtual void OnAttachedToSprite() {}
+    virtual void PreMotionUpdate() {}
+    virtual void OnPushedBy(CBrickBase*, const CFPoint&, int) {}
+    // Hard: pushes the other brick along by the rest of the move. Soft: keeps 60% of the rest and nudges the other
+    // brick by that much.
+    virtual void ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode);
+    // A hard move destroys the brick; either way the move is cancelled (true).
+    virtual bool OnLeavingPlayfield(int Mode);
+    // Decays the nudge and moves by what is left.
+    virtual void ApplyNudgeVelocity(CFPoint* pVelocity);
     // The kind's display type name; the base has none.
     virtual const char* GetBrickTypeName() { return nullptr; }
 
+    // The brick's share of the layout checksum: position and style-sheet index, big-endian.
+    u32 AddToChecksum(u32 Crc) const;
+
     CJString m_Name;
+    int m_bSpawnedByBrickLayer = 1;
     CFPoint m_BrickPosition;
+    s32 m_StyleSheetIndex = 0;
     CBrickPlugInSimultaneous m_PlugIns;
     int m_bPlugInsStarted = 0;
     CSprite* m_pSprite = nullptr;
 
 private:
+    CFPoint m_NudgeVelocity;
+    u32 m_DestroyCountdown = 0;
     int m_bMoving = 0;
+    int m_bReportedWrongSprite = 0;
 };

@@ -3,6 +3,8 @@
 
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
+#include "bricks/BrickInfo.h"
+#include "bricks/BrickStyleSheet.h"
 #include "editors/SlideShow.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
@@ -270,8 +272,10 @@ void CTavolin::Init()
     if (m_pSlideShow) m_pSlideShow->ShowFrame(pSplash, pSplashOptions, nullptr);
 
     GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
-    // STAND-IN: the remap "No Power-Up" to "!None" waits for the power-up types (Game 5); the brick style sheets
-    // and their remaps wait for Bricks 1; the ship sequences' remaps for Game 3.
+    CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    // STAND-IN: the remap "No Power-Up" to "!None" waits for the power-up types (Game 5); the style sheets' old
+    // names "Programmer/AcceleratorExample" and "Programmer/DeceleratorExample" wait for their targets, the speed
+    // changers of Bricks 3; the ship sequences' remaps for Game 3.
     g_SequenceList.Init("Sequences", "Resources", 0);
 
     DrawLoadingFeedback();
@@ -283,7 +287,8 @@ void CTavolin::Init()
     GetRoundList()->Init("Rounds", "Resources", 0);
     GetSkinThemeList()->Init("Skin Themes", "Resources", 0);
     g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
-    // STAND-IN: the brick information records (Bricks 1) and the round sets (Rounds 2) are not built yet.
+    CBrickInfoList::Instance()->Init("Brick Info", "Resources", 0);
+    // STAND-IN: the round sets (Rounds 2) are not built yet.
 
     if (!IsDevelopmentInstall())
     {

@@ -50,8 +50,8 @@ public:
     s32 m_ShowScoreboard = 1;
     CMusicMixerData* m_pMusicTracks = nullptr;
     CList<CBackgroundSpriteGenerator> m_SpriteGenerators;
-    // STAND-IN: the bricks of every round are held as owned objects of any class until the brick classes exist;
-    // placing them is the brick layout's work.
+    // The bricks laid into every round of this background, owned (CBrickBase objects); placing them is the brick
+    // layout's work.
     CArrayPOD<CObject*> m_EveryLevelBricks;
 };
 

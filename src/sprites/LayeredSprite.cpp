@@ -39,9 +39,11 @@ void CSpriteLayer::SetFraction(float Fraction)
         m_FrameIndex = 0;
 }
 
+bool g_bShowingLayoutInEditor = false;
+
 void CSpriteLayer::SetRandomFraction()
 {
-    SetFraction(g_Random.GetRandomFloat(0.0f, 1.0f));
+    SetFraction(g_bShowingLayoutInEditor ? 0.0f : g_Random.GetRandomFloat(0.0f, 1.0f));
 }
 
 void CSpriteLayer::SetFrameIndex(u32 Index)

@@ -16,6 +16,10 @@ enum : u32
 
 // A layer runs through its sequence by a fraction from 0 to 1, so animations keep their speed whatever their
 // frame count; -1 means the frame index was set directly.
+// Set while the editor shows a round's layout: animations then start at their first frame, so the layout looks the
+// same every time.
+extern bool g_bShowingLayoutInEditor;
+
 class CSpriteLayer : public CPooledClassBase
 {
 public:
@@ -23,7 +27,7 @@ public:
 
     void SetSequence(CSequence* pSequence);
     void SetFraction(float Fraction);
-    // A phase from the game's random generator.
+    // A phase from the game's random generator; 0, drawing nothing from it, while a layout is shown in the editor.
     void SetRandomFraction();
     void SetFrameIndex(u32 Index);
     CFrame* GetFrame() const;

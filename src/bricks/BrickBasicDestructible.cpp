@@ -1,0 +1,200 @@
+// The destructible brick family, the normal brick and the nearly indestructible brick.
+#include "bricks/BrickBasicDestructible.h"
+
+#include "bricks/BrickInfo.h"
+#include "frames/Sequence.h"
+#include "object/ClassInfo.h"
+#include "properties/ChoiceProperty.h"
+#include "properties/PropertyTypes.h"
+#include "sound/SoundList.h"
+#include "sprites/LayeredSprite.h"
+#include "sprites/ParticleGenerator.h"
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CBrickStyleSheetBasicDestructible, CBrickStyleSheet, 1.0f)
+IMPLEMENT_ABSTRACT_CLASS_INFO(CBrickBasicDestructible, CBrickBase, 1.0f)
+IMPLEMENT_CLASS_INFO(CBrickStyleSheetNormal, CBrickStyleSheetBasicDestructible, 1.0f)
+IMPLEMENT_CLASS_INFO(CBrickNormal, CBrickBasicDestructible, 1.0f)
+IMPLEMENT_CLASS_INFO(CBrickStyleSheetNearlyIndestructible, CBrickStyleSheetBasicDestructible, 1.0f)
+IMPLEMENT_CLASS_INFO(CBrickNearlyIndestructible, CBrickBasicDestructible, 1.0f)
+
+namespace
+{
+// A sound-list index of a style sheet: 0 is none, and a default missing from the list reads as -1.
+void PlayListedSound(s32 Index)
+{
+    if (Index > 0 && static_cast<unsigned>(Index) < g_SoundList.GetNumItems()) CLayeredSprite::PlaySound(Index);
+}
+} // namespace
+
+// ---- The family's style sheet -------------------------------------------------------------------------------------
+
+void CBrickStyleSheetBasicDestructible::DeclareProperties()
+{
+    using C = CBrickStyleSheetBasicDestructible;
+    ADD_PROPERTY(C, JNEW CListProperty("Primary Sequence", JMEMBER_OFFSET(C, m_PrimarySequence), 4, 0, &g_SequenceList,
+                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    ADD_PROPERTY(C, JNEW CListProperty("Destroyed Seq", JMEMBER_OFFSET(C, m_DestroyedSequence), 4, 0, &g_SequenceList,
+                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    // STAND-IN: the default sound "Pop Brick.wav" is named here once the content of Bricks 1 ships the sound (a
+    // default the list lacks is a fatal look-up); until then a style sheet names its sound or stays silent.
+    ADD_PROPERTY(C, JNEW CListProperty("Destroyed Sound", JMEMBER_OFFSET(C, m_DestroyedSound), 4, 0, &g_SoundList,
+                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    ADD_PROPERTY(C, JNEW CListProperty("Particles/Break Particle Gen", JMEMBER_OFFSET(C, m_BreakParticleGenerator), 4,
+                                       0, &g_ParticleGeneratorInfoList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+}
+
+CBrickStyleSheetBasicDestructible::CBrickStyleSheetBasicDestructible()
+{
+    InitializeProperties();
+}
+
+CBrickStyleSheetBasicDestructible::~CBrickStyleSheetBasicDestructible()
+{
+    DestroyProperties();
+}
+
+CSequence* CBrickStyleSheetBasicDestructible::GetPrimarySequence()
+{
+    if (m_PrimarySequence < 0 || static_cast<unsigned>(m_PrimarySequence) >= g_SequenceList.GetNumItems())
+        return nullptr;
+    return g_SequenceList.GetItem(m_PrimarySequence);
+}
+
+bool CBrickStyleSheetBasicDestructible::InitFromBrickInfo(const CBrickInfo* pInfo)
+{
+    CBrickStyleSheet::InitFromBrickInfo(pInfo);
+    m_PrimarySequence = pInfo->m_PrimarySequence;
+    m_DestroyedSequence = pInfo->m_DestroyedSequence;
+    m_DestroyedSound = pInfo->m_DestroyedSound;
+    m_BreakParticleGenerator = pInfo->m_BreakParticleGenerator;
+    return false;
+}
+
+// ---- The family's brick -------------------------------------------------------------------------------------------
+
+void CBrickBasicDestructible::DeclareProperties()
+{
+    using C = CBrickBasicDestructible;
+    CBoolProperty* pShip = JNEW CBoolProperty("Should Be Destroyed If Hit By Player Ship",
+                                              JMEMBER_OFFSET(C, m_bDestroyedByShip), 4, 0, EDIT_MODE_EDITABLE, 1);
+    pShip->SetAlwaysWrite(0);
+    ADD_PROPERTY(C, pShip);
+}
+
+CBrickBasicDestructible::CBrickBasicDestructible()
+{
+    InitializeProperties();
+}
+
+CBrickBasicDestructible::~CBrickBasicDestructible()
+{
+    DestroyProperties();
+}
+
+CClassInfo* CBrickBasicDestructible::GetStyleSheetClassInfo()
+{
+    return CBrickStyleSheetBasicDestructible::SGetClassInfo();
+}
+
+CBrickStyleSheetBasicDestructible* CBrickBasicDestructible::GetFamilyStyleSheet() const
+{
+    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetBasicDestructible::SGetClassInfo())) return nullptr;
+    return static_cast<CBrickStyleSheetBasicDestructible*>(pStyleSheet);
+}
+
+CLayeredSprite* CBrickBasicDestructible::GetLayeredSprite() const
+{
+    return dynamic_cast<CLayeredSprite*>(GetSprite());
+}
+
+void CBrickBasicDestructible::OnAttachedToSprite()
+{
+    CBrickStyleSheetBasicDestructible* pStyleSheet = GetFamilyStyleSheet();
+    CLayeredSprite* pSprite = GetLayeredSprite();
+    if (!pStyleSheet || !pSprite) return;
+    CSequence* pSequence = pStyleSheet->GetPrimarySequence();
+    if (!pSequence) return;
+    pSprite->AddLayer(pSequence);
+    pSprite->GetLayer(0)->SetRandomFraction();
+}
+
+void CBrickBasicDestructible::PreMotionUpdate()
+{
+    // A brick without a style sheet or sequence has no image layer, and nothing to animate.
+    CLayeredSprite* pSprite = GetLayeredSprite();
+    if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
+}
+
+int CBrickBasicDestructible::OnDestroyed(CHitterOfBricks*, u32 Flags)
+{
+    CBrickStyleSheetBasicDestructible* pStyleSheet = GetFamilyStyleSheet();
+    if (!pStyleSheet || !GetSprite() || (Flags & 1)) return 0;
+    PlayListedSound(pStyleSheet->m_DestroyedSound);
+    // STAND-IN: the effect sprite ("Destroyed Seq") and the break particles ("Particles/Break Particle Gen") are
+    // spawned through the playfield's effect and spark services once a later game issue builds them.
+    return 0;
+}
+
+// ---- The two kinds ------------------------------------------------------------------------------------------------
+
+CClassInfo* CBrickStyleSheetNormal::GetBrickClassInfo()
+{
+    return CBrickNormal::SGetClassInfo();
+}
+
+bool CBrickStyleSheetNormal::InitFromBrickInfo(const CBrickInfo* pInfo)
+{
+    // A record that failed its checks at load is never taken, so none of its indexes is used.
+    if (pInfo->m_BrickType != CBrickInfo::TYPE_NORMAL || pInfo->GetProblem().IsNotEmpty()) return false;
+    CBrickStyleSheetBasicDestructible::InitFromBrickInfo(pInfo);
+    return true;
+}
+
+bool CBrickStyleSheetNearlyIndestructible::InitFromBrickInfo(const CBrickInfo* pInfo)
+{
+    if (pInfo->m_BrickType != CBrickInfo::TYPE_INDESTRUCTIBLE || pInfo->GetProblem().IsNotEmpty()) return false;
+    CBrickStyleSheetBasicDestructible::InitFromBrickInfo(pInfo);
+    m_IndestructibleSound = pInfo->m_IndestructibleSound;
+    return true;
+}
+
+void CBrickStyleSheetNearlyIndestructible::DeclareProperties()
+{
+    using C = CBrickStyleSheetNearlyIndestructible;
+    ADD_PROPERTY(C, JNEW CListProperty("Indestructible Sound", JMEMBER_OFFSET(C, m_IndestructibleSound), 4, 0,
+                                       &g_SoundList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    // STAND-IN: reading the older name "Damaged Sound" as "Indestructible Sound" needs property aliases in the object
+    // reader, which none of the built issues provides; Bricks 1 leaves it open.
+}
+
+CBrickStyleSheetNearlyIndestructible::CBrickStyleSheetNearlyIndestructible()
+{
+    InitializeProperties();
+}
+
+CBrickStyleSheetNearlyIndestructible::~CBrickStyleSheetNearlyIndestructible()
+{
+    DestroyProperties();
+}
+
+CClassInfo* CBrickStyleSheetNearlyIndestructible::GetBrickClassInfo()
+{
+    return CBrickNearlyIndestructible::SGetClassInfo();
+}
+
+void CBrickNearlyIndestructible::OnAttachedToSprite()
+{
+    m_NumHits = 0;
+    CBrickBasicDestructible::OnAttachedToSprite();
+}
+
+int CBrickNearlyIndestructible::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+{
+    ++m_NumHits;
+    if (m_NumHits >= HITS_TO_BREAK) return 2;
+    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+    if (pStyleSheet && GetSprite() && pStyleSheet->IsA(CBrickStyleSheetNearlyIndestructible::SGetClassInfo()))
+        PlayListedSound(static_cast<CBrickStyleSheetNearlyIndestructible*>(pStyleSheet)->m_IndestructibleSound);
+    return 0;
+}

@@ -1,0 +1,111 @@
+// The normal and the nearly indestructible brick in a playfield: hits, score, ship contact and round completion.
+#include "bricks/BrickBasicDestructible.h"
+#include "game/Playfield.h"
+#include "rounds/Stats.h"
+#include "sprites/LayeredSprite.h"
+#include "sprites/SpriteList.h"
+#include "support/TempDir.h"
+
+#include <memory>
+
+namespace
+{
+class BasicBricksTest : public DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        WriteFile("Data/Resources/Brick Style Sheets/Normal.BrickStyleSheet",
+                  "CBrickStyleSheetNormal\r\n{\r\nScore=5\r\n}\r\n");
+        WriteFile("Data/Resources/Brick Style Sheets/Nearly Indestructible.BrickStyleSheet",
+                  "CBrickStyleSheetNearlyIndestructible\r\n{\r\nScore=50\r\n}\r\n");
+        Sheets()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+        m_pPlayfield.reset(JNEW CPlayfield);
+        SetPlayfield(m_pPlayfield.get());
+        GetStats()->Reset();
+    }
+    void TearDown() override
+    {
+        m_pPlayfield.reset();
+        SetPlayfield(nullptr);
+        GetStats()->Reset();
+        Sheets()->RemoveAll();
+        DataRootTest::TearDown();
+    }
+    static CBrickStyleSheetArray* Sheets() { return CBrickStyleSheetArray::Instance(); }
+    CBrickBase* AddBrick(const char* StyleSheet, float x)
+    {
+        CLayeredSprite* pSprite = Sheets()->CreateBrick(Sheets()->Find(StyleSheet, -1));
+        if (!pSprite) return nullptr;
+        pSprite->SetPosition(CFPoint(x, 200.0f));
+        m_pPlayfield->m_pBricks->AddSprite(pSprite);
+        return CBrickBase::GetBrick(pSprite);
+    }
+    static s64 Score() { return GetStats()->GetCurrentGame()->m_PointsScored; }
+
+    std::unique_ptr<CPlayfield> m_pPlayfield;
+};
+} // namespace
+
+TEST_F(BasicBricksTest, NormalBreaksOnOneHitAndScoresItsStyleSheet)
+{
+    CBrickBase* pBrick = AddBrick("Normal", 100.0f);
+    ASSERT_NE(pBrick, nullptr);
+    EXPECT_TRUE(pBrick->IsA(CBrickNormal::SGetClassInfo()));
+    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), 2);
+    EXPECT_TRUE(pBrick->IsDestroyed());
+    EXPECT_EQ(Score(), 5);
+    EXPECT_EQ(GetStats()->GetCurrentGame()->m_BricksDestroyed, 1);
+}
+
+TEST_F(BasicBricksTest, NearlyIndestructibleBreaksOnTheTwentyFifthHit)
+{
+    CBrickBase* pBrick = AddBrick("Nearly Indestructible", 100.0f);
+    ASSERT_NE(pBrick, nullptr);
+    for (int Hit = 1; Hit < 25; ++Hit)
+    {
+        EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), 0) << Hit;
+        ASSERT_FALSE(pBrick->IsDestroyed()) << Hit;
+    }
+    EXPECT_EQ(Score(), 0);
+    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), 2);
+    EXPECT_TRUE(pBrick->IsDestroyed());
+    EXPECT_EQ(Score(), 50);
+}
+
+TEST_F(BasicBricksTest, ShipContactDestroysAtTheNextUpdateWhenThePropertySaysSo)
+{
+    CBrickBasicDestructible* pYes = static_cast<CBrickBasicDestructible*>(AddBrick("Normal", 100.0f));
+    CBrickBasicDestructible* pNo = static_cast<CBrickBasicDestructible*>(AddBrick("Normal", 200.0f));
+    pNo->m_bDestroyedByShip = 0;
+    pYes->OnHitByPlayerShip(nullptr);
+    pNo->OnHitByPlayerShip(nullptr);
+    EXPECT_FALSE(pYes->IsDestroyed());
+    // The update destroys it and the list's pass deletes it: only the other brick is left.
+    m_pPlayfield->m_pBricks->Update();
+    ASSERT_EQ(m_pPlayfield->m_pBricks->GetNumSprites(), 1);
+    EXPECT_EQ(CBrickBase::GetBrick(m_pPlayfield->m_pBricks->pHead), pNo);
+}
+
+TEST_F(BasicBricksTest, RoundOfNormalAndNearlyIndestructibleBricksIsClearedByDestroyingTheNormalOnes)
+{
+    CBrickBase* pNormal[3];
+    for (int i = 0; i < 3; ++i)
+        pNormal[i] = AddBrick("Normal", 100.0f + 50.0f * static_cast<float>(i));
+    CBrickBase* pArmoured = AddBrick("Nearly Indestructible", 300.0f);
+    ASSERT_NE(pArmoured, nullptr);
+    EXPECT_NE(m_pPlayfield->FindRemainingBrick(), nullptr);
+    for (CBrickBase* pBrick : pNormal)
+        pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f));
+    EXPECT_EQ(m_pPlayfield->FindRemainingBrick(), nullptr);
+    EXPECT_FALSE(pArmoured->IsDestroyed());
+    EXPECT_EQ(Score(), 15);
+}
+
+TEST_F(BasicBricksTest, KindsTakeOnlyTheirOwnStyleSheets)
+{
+    CBrickNormal Normal;
+    EXPECT_FALSE(Normal.SetStyleSheet(Sheets()->Find("Nearly Indestructible", -1)));
+    EXPECT_TRUE(Normal.SetStyleSheet(Sheets()->Find("Normal", -1)));
+}
