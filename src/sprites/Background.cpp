@@ -1,7 +1,6 @@
 // Background definitions, their naming after load and the background list.
 #include "sprites/Background.h"
 
-#include "bricks/BrickBase.h"
 #include "foundation/Rect.h"
 #include "frames/FrameList.h"
 #include "frames/Sequence.h"
@@ -61,7 +60,7 @@ void CBackgroundDefinition::DeclareProperties()
                         "Bricks/Every Level Brick", Bricks + JMEMBER_OFFSET(B, m_NumItems), 4, 0,
                         Bricks + JMEMBER_OFFSET(B, m_NumAllocatedSlots), 4, 0, Bricks + JMEMBER_OFFSET(B, m_pData),
                         sizeof(void*), 0, Bricks, JMEMBER_SIZE(C, m_EveryLevelBricks), 0, "m_EveryLevelBricks", 1,
-                        JNEW CPObjectProperty("Brick", 0, sizeof(void*), 0, CBrickBase::SGetClassInfo(),
+                        JNEW CPObjectProperty("Brick", 0, sizeof(void*), 0, CObject::SGetClassInfo(),
                                               EDIT_MODE_EDITABLE, nullptr),
                         EDIT_MODE_EDITABLE, nullptr));
 }

@@ -50,8 +50,9 @@ public:
     s32 m_ShowScoreboard = 1;
     CMusicMixerData* m_pMusicTracks = nullptr;
     CList<CBackgroundSpriteGenerator> m_SpriteGenerators;
-    // The bricks laid into every round of this background, owned (CBrickBase objects); placing them is the brick
-    // layout's work.
+    // The bricks laid into every round of this background, owned. The engine cannot name the game's brick class, so
+    // objects of any class load here.
+    // STAND-IN: the round layouts (Rounds 1) place these and take only bricks from the list.
     CArrayPOD<CObject*> m_EveryLevelBricks;
 };
 
