@@ -12,6 +12,9 @@
 #include <agg_renderer_scanline.h>
 #include <agg_span_image_filter_rgba.h>
 
+#include <algorithm>
+#include <type_traits>
+
 IMPLEMENT_CLASS_INFO(CAggRenderingBufferFrameProperty, CObject, 1.0f)
 
 namespace
@@ -66,52 +69,136 @@ void RenderImage(agg::rendering_buffer& Dest, agg::rendering_buffer& Source, u32
     agg::render_scanlines_aa(Rasterizer, Scanline, Base, Allocator, Spans);
 }
 
-// Nearest-neighbour samples of a 32-bit source for AGG's span renderer: what AGG's nearest-neighbour filter over a
-// clipping image accessor gives (transparent black outside the source), read straight from the rows.
-class CSpanNearest32
+// The nearest-neighbour draw: AGG's scanline walk with the sampling and the blend in one pass. No span of colours is
+// stored, and a sample outside the source or of alpha 0 is passed over, as every blend leaves such a pixel alone.
+// Each pixel's source coordinates come from the interpolator as AGG's nearest-neighbour filter takes them (begun at
+// pixel centres on the whole span, before the renderer's clipping), and pixels outside the destination are clipped
+// as AGG's base renderer clips them, so the bytes are those of that filter over a clipping image accessor
+// (transparent black outside the source) rendered through the pixel formats above. BlendPixel(p, Word, Cover) blends
+// the source word (blue, green, red, alpha bytes, alpha above 0) into the destination pixel at p.
+template <int Bpp, class TBlendPixel>
+void RenderNearestFused(const TBlendPixel& BlendPixel, agg::rendering_buffer& Dest, agg::rendering_buffer& Source,
+                        CAggInterpolator& Interpolator, CAggRasterizer& Rasterizer, CAggScanline& Scanline)
 {
-public:
-    CSpanNearest32(agg::rendering_buffer& Source, CAggInterpolator& Interpolator)
-        : m_pSource(&Source), m_pInterpolator(&Interpolator)
+    if (!Rasterizer.rewind_scanlines()) return;
+    Scanline.reset(Rasterizer.min_x(), Rasterizer.max_x());
+    const int Right = static_cast<int>(Dest.width()) - 1, Bottom = static_cast<int>(Dest.height()) - 1;
+    const unsigned Width = Source.width(), Height = Source.height();
+    while (Rasterizer.sweep_scanline(Scanline))
     {
-    }
-    void prepare() {}
-    void generate(agg::rgba8* pSpan, int x, int y, unsigned Length)
-    {
-        const unsigned Width = m_pSource->width(), Height = m_pSource->height();
-        m_pInterpolator->begin(x + 0.5, y + 0.5, Length);
-        do
+        const int y = Scanline.y();
+        if (y < 0 || y > Bottom) continue;
+        u8* pRow = Dest.row_ptr(y);
+        unsigned NumSpans = Scanline.num_spans();
+        for (CAggScanline::const_iterator Span = Scanline.begin();; ++Span)
         {
-            int sx, sy;
-            m_pInterpolator->coordinates(&sx, &sy);
-            sx >>= agg::image_subpixel_shift;
-            sy >>= agg::image_subpixel_shift;
-            if (static_cast<unsigned>(sx) < Width && static_cast<unsigned>(sy) < Height)
+            const int x = Span->x;
+            const bool bOneCover = Span->len < 0;
+            const int Length = bOneCover ? -Span->len : Span->len;
+            const u8* pCovers = Span->covers;
+            // Walked in a local copy, which the compiler keeps in registers.
+            CAggInterpolator Walk = Interpolator;
+            Walk.begin(x + 0.5, y + 0.5, static_cast<unsigned>(Length));
+            // The part inside the destination: [First, Last) of the span.
+            const int First = std::max(0, -x), Last = std::min(Length, Right - x + 1);
+            if (First >= Last)
             {
-                const u8* p = m_pSource->row_ptr(sy) + static_cast<std::ptrdiff_t>(sx) * 4;
-                pSpan->b = p[0], pSpan->g = p[1], pSpan->r = p[2], pSpan->a = p[3];
+                if (--NumSpans == 0) break;
+                continue;
             }
-            else
-                pSpan->clear();
-            ++pSpan;
-            ++*m_pInterpolator;
-        } while (--Length);
+            for (int i = 0; i < First; ++i)
+                ++Walk;
+            u8* p = pRow + static_cast<std::ptrdiff_t>(x + First) * Bpp;
+            for (int i = First; i < Last; ++i, p += Bpp, ++Walk)
+            {
+                int sx, sy;
+                Walk.coordinates(&sx, &sy);
+                sx >>= agg::image_subpixel_shift;
+                sy >>= agg::image_subpixel_shift;
+                if (static_cast<unsigned>(sx) >= Width || static_cast<unsigned>(sy) >= Height) continue;
+                const u32 Word = Load32(Source.row_ptr(sy) + static_cast<std::ptrdiff_t>(sx) * 4);
+                if (Word < 0x01000000u) continue;
+                BlendPixel(p, Word, bOneCover ? *pCovers : pCovers[i]);
+            }
+            if (--NumSpans == 0) break;
+        }
     }
+}
 
-private:
-    agg::rendering_buffer* m_pSource;
-    CAggInterpolator* m_pInterpolator;
+// A blend of the pixel formats above as RenderNearestFused calls it.
+template <class TDest, class TBlend> struct CBlendPixel
+{
+    explicit CBlendPixel(u32 Colour) { MakeTint(Colour, Tint); }
+    void operator()(u8* p, u32 Word, u32 Cover) const
+    {
+        const agg::rgba8 s(Word >> 16 & 255, Word >> 8 & 255, Word & 255, Word >> 24);
+        TBlend::template Blend<TDest>(p, s, Cover, Tint);
+    }
+    u8 Tint[4];
 };
 
-template <class TPixelFormat>
-void RenderNearest(agg::rendering_buffer& Dest, agg::rendering_buffer& Source, u32 Colour,
-                   CAggInterpolator& Interpolator, CAggSpanAllocator& Allocator, CAggRasterizer& Rasterizer,
-                   CAggScanline& Scanline)
+// CBlendNormal and CBlendTinted into 5-6-5 pixels, once the packing tables are built: the same integers, the
+// channels held in registers. bTinted: the source channels and alpha are weighed by the tint first.
+template <bool bTinted> struct CBlendPixel565
 {
-    TPixelFormat DestFormat(Dest, Colour);
-    agg::renderer_base<TPixelFormat> Base(DestFormat);
-    CSpanNearest32 Spans(Source, Interpolator);
-    agg::render_scanlines_aa(Rasterizer, Scanline, Base, Allocator, Spans);
+    explicit CBlendPixel565(u32 Colour)
+    {
+        u8 Bytes[4];
+        MakeTint(Colour, Bytes);
+        for (int i = 0; i < 4; ++i)
+            Tint[i] = Bytes[i];
+    }
+    void operator()(u8* p, u32 Word, u32 Cover) const
+    {
+        int b = static_cast<int>(Word & 255), g = static_cast<int>(Word >> 8 & 255),
+            r = static_cast<int>(Word >> 16 & 255);
+        int a;
+        if constexpr (bTinted)
+        {
+            a = static_cast<int>(((Word >> 24) * Cover * Tint[3]) >> 8);
+            if (a <= 1020) return;
+            b = (b * Tint[0]) >> 8, g = (g * Tint[1]) >> 8, r = (r * Tint[2]) >> 8;
+        }
+        else
+        {
+            a = static_cast<int>((Word >> 24) * Cover);
+            if (a <= 1020) return;
+        }
+        if (a > 64004) return Store16(p, g_Red565Table[r] + g_Green565Table[g] + g_Blue5Table[b]);
+        const u32 v = Load16(p);
+        const int db = g_Expand5To8[v & 31], dg = g_Expand6To8[(v >> 5) & 63], dr = g_Expand5To8[v >> 11];
+        b = (db * 65536 + (b - db) * a) >> 16;
+        g = (dg * 65536 + (g - dg) * a) >> 16;
+        r = (dr * 65536 + (r - dr) * a) >> 16;
+        Store16(p, g_Red565Table[r] + g_Green565Table[g] + g_Blue5Table[b]);
+    }
+    int Tint[4];
+};
+
+template <class TDest>
+void RenderNearestSetup(EAggImageSetup Setup, agg::rendering_buffer& Dest, agg::rendering_buffer& Source, u32 Colour,
+                        CAggInterpolator& Interpolator, CAggRasterizer& Rasterizer, CAggScanline& Scanline)
+{
+    constexpr int Bpp = TDest::Bpp;
+    if constexpr (std::is_same_v<TDest, CFrameDest16>)
+        if (g_Blue5Table[128] && Setup != AGG_NEAREST_ADDITIVE)
+        {
+            if (Setup == AGG_NEAREST_NORMAL)
+                RenderNearestFused<Bpp>(CBlendPixel565<false>(Colour), Dest, Source, Interpolator, Rasterizer,
+                                        Scanline);
+            else
+                RenderNearestFused<Bpp>(CBlendPixel565<true>(Colour), Dest, Source, Interpolator, Rasterizer, Scanline);
+            return;
+        }
+    if (Setup == AGG_NEAREST_NORMAL)
+        RenderNearestFused<Bpp>(CBlendPixel<TDest, CBlendNormal>(Colour), Dest, Source, Interpolator, Rasterizer,
+                                Scanline);
+    else if (Setup == AGG_NEAREST_TINTED)
+        RenderNearestFused<Bpp>(CBlendPixel<TDest, CBlendTinted>(Colour), Dest, Source, Interpolator, Rasterizer,
+                                Scanline);
+    else
+        RenderNearestFused<Bpp>(CBlendPixel<TDest, CBlendAdditive>(Colour), Dest, Source, Interpolator, Rasterizer,
+                                Scanline);
 }
 
 template <class TDest, template <class, class> class TFilter>
@@ -198,15 +285,8 @@ void RenderAggImage(EAggImageSetup Setup, CFrameInterface* pDest, CFrameInterfac
         if (bBilinear)
             RenderImageWith<TDest, agg::span_image_filter_rgba_bilinear>(Setup, Dest, Source, Colour, Interpolator,
                                                                          Allocator, Rasterizer, Scanline);
-        else if (Setup == AGG_NEAREST_NORMAL)
-            RenderNearest<CFramePixelFormatNormal<TDest>>(Dest, Source, Colour, Interpolator, Allocator, Rasterizer,
-                                                          Scanline);
-        else if (Setup == AGG_NEAREST_TINTED)
-            RenderNearest<CFramePixelFormatTinted<TDest>>(Dest, Source, Colour, Interpolator, Allocator, Rasterizer,
-                                                          Scanline);
         else
-            RenderNearest<CFramePixelFormatAdditive<TDest>>(Dest, Source, Colour, Interpolator, Allocator, Rasterizer,
-                                                            Scanline);
+            RenderNearestSetup<TDest>(Setup, Dest, Source, Colour, Interpolator, Rasterizer, Scanline);
     });
 }
 

@@ -185,6 +185,16 @@ struct CBlendSolidAdditive
     }
 };
 
+// The tint bytes (blue, green, red, alpha) of a colour word, made through floats 0..1 and back.
+inline void MakeTint(u32 Colour, u8 Tint[4])
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const float Channel = static_cast<float>((Colour >> (8 * i)) & 255) / 255.0f;
+        Tint[i] = static_cast<u8>(Channel * 255.0f + 0.5f);
+    }
+}
+
 // What AGG's scanline renderers ask of a pixel format, over a destination rendering buffer.
 template <class TDest, class TBlend> class CFramePixelFormat
 {
@@ -194,15 +204,7 @@ public:
     typedef agg::int8u value_type;
     typedef agg::const_row_info<agg::int8u> row_data;
 
-    // The tint (blue, green, red, alpha) is made from the colour word through floats 0..1 and back.
-    CFramePixelFormat(agg::rendering_buffer& Buffer, u32 Tint) : m_pBuffer(&Buffer)
-    {
-        for (int i = 0; i < 4; ++i)
-        {
-            const float Channel = static_cast<float>((Tint >> (8 * i)) & 255) / 255.0f;
-            m_Tint[i] = static_cast<u8>(Channel * 255.0f + 0.5f);
-        }
-    }
+    CFramePixelFormat(agg::rendering_buffer& Buffer, u32 Tint) : m_pBuffer(&Buffer) { MakeTint(Tint, m_Tint); }
 
     unsigned width() const { return m_pBuffer->width(); }
     unsigned height() const { return m_pBuffer->height(); }
@@ -255,8 +257,9 @@ bool CanAggRenderInto(CFrameInterface* pFrame);
 
 // Draws the 32-bit source through the rasteriser's current shape into the destination, sampling the source through
 // the interpolator (destination pixel to source pixel), with a transparent black background outside the source.
-// Bilinear set-ups use AGG's filter over a clipping image accessor; nearest ones read the source rows directly,
-// with the same samples and twice as fast. Nothing happens when AGG cannot write into the destination.
+// Bilinear set-ups use AGG's filter over a clipping image accessor; nearest ones read the source rows directly and
+// blend each sample as it is read, with the bytes of AGG's nearest-neighbour filter and the pixel formats above.
+// Nothing happens when AGG cannot write into the destination.
 void RenderAggImage(EAggImageSetup Setup, CFrameInterface* pDest, CFrameInterface* pSource, u32 Colour,
                     CAggInterpolator& Interpolator, CAggSpanAllocator& Allocator, CAggRasterizer& Rasterizer,
                     CAggScanline& Scanline);

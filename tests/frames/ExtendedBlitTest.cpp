@@ -9,6 +9,11 @@
 #include "properties/FrameProperty.h"
 #include "support/RunLengthFrames.h"
 
+#include <agg_image_accessors.h>
+#include <agg_pixfmt_rgba.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
+#include <agg_span_image_filter_rgba.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,6 +130,112 @@ TEST_F(ExtendedBlit, BilinearSetUpsSampleExactlyAtPixelCentres)
     ExpectPixels(
         Dest, [&](int x, int y) { return x >= 2 && x < 6 && y >= 3 && y < 6 ? Pixel(Source, x - 2, y - 3) : 0u; },
         "bilinear");
+}
+
+// The nearest-neighbour set-ups against AGG's own nearest-neighbour filter over a clipping image accessor, rendered
+// through the same pixel formats by AGG's scanline renderer: the same bytes over turns, scales, mirrors, clipping at
+// every edge, opacity levels, tints and addition, into every depth AGG writes but 8 bits.
+TEST_F(ExtendedBlit, NearestSetUpsDrawAsAggsOwnFilter)
+{
+    // 13 x 9, odd sizes; alpha 0, 4 and 5 (either side of the blends' threshold), ramps and opaque pixels.
+    CFrame Source;
+    Source.Create(13, 9, 32);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x)
+        {
+            static const u8 kAlphas[] = {0, 4, 5, 255, 128, 255, 1, 200, 255, 64, 255, 254, 255, 17};
+            const u32 v = Word(static_cast<u8>(19 * x + 7 * y), static_cast<u8>(255 - 11 * x * y),
+                               static_cast<u8>(x * 29 ^ y * 53), kAlphas[(x + 3 * y) % 14]);
+            std::memcpy(At(Source, x, y), &v, 4);
+        }
+    struct SSetup
+    {
+        EAggImageSetup Setup;
+        u32 Colour;
+    } Setups[] = {{AGG_NEAREST_NORMAL, 0xFFFFFFFF},
+                  {AGG_NEAREST_TINTED, Word(255, 255, 255, 128)},
+                  {AGG_NEAREST_TINTED, Word(255, 255, 255, 3)},
+                  {AGG_NEAREST_TINTED, Word(50, 100, 200, 255)},
+                  {AGG_NEAREST_TINTED, Word(90, 250, 10, 77)},
+                  {AGG_NEAREST_ADDITIVE, Word(200, 255, 128, 160)}};
+    // Turn in degrees, scales (negative: mirrored), where the pivot (the source's centre) lands.
+    struct STransform
+    {
+        double Angle, ScaleX, ScaleY, X, Y;
+    } Transforms[] = {{0, 1, 1, 20, 15},     {30, 1, 1, 20.5, 15.25}, {-17, 1, 1, 1, 2},       {45, 2.5, 1.5, 38, 29},
+                      {90, 1, 1, 20, 15},    {163, 0.6, 0.8, 20, 15}, {250, 3, 3, 4, 27},      {7.5, -1, 1, 37, 3},
+                      {120, 1.3, -2, 20, 0}, {300, 4, 4, 20, 15},     {0.3, 1.7, 0.4, -2, 15}, {60, 1, 1, 39.5, 30.5}};
+    // bClipBox: the rasteriser clips to the destination, as the extended blit sets it up; else the renderers clip.
+    auto Draw = [&](CFrame& Dest, const SSetup& s, const STransform& t, bool bClipBox, bool bReference) {
+        agg::trans_affine Transform = agg::trans_affine_translation(-6.5, -4.5);
+        Transform *= agg::trans_affine_scaling(t.ScaleX, t.ScaleY);
+        Transform *= agg::trans_affine_rotation(t.Angle * agg::pi / 180.0);
+        Transform *= agg::trans_affine_translation(t.X, t.Y);
+        double Corners[4][2] = {{0, 0}, {13, 0}, {13, 9}, {0, 9}};
+        CAggRasterizer Rasterizer;
+        if (bClipBox) Rasterizer.clip_box(0, 0, Dest.GetWidth(), Dest.GetHeight());
+        for (int i = 0; i < 4; ++i)
+        {
+            Transform.transform(&Corners[i][0], &Corners[i][1]);
+            if (i == 0)
+                Rasterizer.move_to_d(Corners[i][0], Corners[i][1]);
+            else
+                Rasterizer.line_to_d(Corners[i][0], Corners[i][1]);
+        }
+        agg::trans_affine Inverse = Transform;
+        Inverse.invert();
+        CAggInterpolator Interpolator(Inverse);
+        CAggScanline Scanline;
+        CAggSpanAllocator Allocator;
+        if (!bReference)
+            return RenderAggImage(s.Setup, &Dest, &Source, s.Colour, Interpolator, Allocator, Rasterizer, Scanline);
+        agg::rendering_buffer& Target = *GetAggRenderingBuffer(&Dest)->m_pRenderingBuffer;
+        agg::pixfmt_bgra32 SourceFormat(*GetAggRenderingBuffer(&Source)->m_pRenderingBuffer);
+        agg::image_accessor_clip<agg::pixfmt_bgra32> Accessor(SourceFormat, agg::rgba8(0, 0, 0, 0));
+        agg::span_image_filter_rgba_nn<decltype(Accessor), CAggInterpolator> Spans(Accessor, Interpolator);
+        auto Render = [&](auto Format) {
+            agg::renderer_base<decltype(Format)> Base(Format);
+            agg::render_scanlines_aa(Rasterizer, Scanline, Base, Allocator, Spans);
+        };
+        auto RenderTo = [&](auto DestTag) {
+            typedef decltype(DestTag) TDest;
+            if (s.Setup == AGG_NEAREST_NORMAL)
+                Render(CFramePixelFormatNormal<TDest>(Target, s.Colour));
+            else if (s.Setup == AGG_NEAREST_TINTED)
+                Render(CFramePixelFormatTinted<TDest>(Target, s.Colour));
+            else
+                Render(CFramePixelFormatAdditive<TDest>(Target, s.Colour));
+        };
+        if (Dest.GetBitDepth() == 16)
+            RenderTo(CFrameDest16());
+        else if (Dest.GetBitDepth() == 24)
+            RenderTo(CFrameDest24());
+        else
+            RenderTo(CFrameDest32());
+    };
+    for (int Depth : {16, 24, 32})
+        for (const SSetup& s : Setups)
+            for (const STransform& t : Transforms)
+                for (bool bClipBox : {true, false})
+                {
+                    SCOPED_TRACE("depth " + std::to_string(Depth) + ", set-up " + std::to_string(s.Setup) +
+                                 ", colour " + std::to_string(s.Colour) + ", angle " + std::to_string(t.Angle) +
+                                 " at " + std::to_string(t.X) + "," + std::to_string(t.Y) +
+                                 (bClipBox ? "" : ", no clip box"));
+                    CFrame Fast, Reference;
+                    for (CFrame* pDest : {&Fast, &Reference})
+                    {
+                        pDest->Create(40, 31, Depth);
+                        u8* p = pDest->GetBufferForRead();
+                        const std::size_t Size = static_cast<std::size_t>(pDest->GetScanWidth()) * 31 * (Depth / 8);
+                        for (std::size_t i = 0; i < Size; ++i)
+                            p[i] = static_cast<u8>(i * 2654435761u >> 13);
+                    }
+                    Draw(Fast, s, t, bClipBox, false);
+                    Draw(Reference, s, t, bClipBox, true);
+                    const std::size_t Size = static_cast<std::size_t>(Fast.GetScanWidth()) * 31 * (Depth / 8);
+                    ASSERT_EQ(std::memcmp(Fast.GetBufferForRead(), Reference.GetBufferForRead(), Size), 0);
+                }
 }
 
 TEST_F(ExtendedBlit, RenderingBuffersFollowTheirFramesPixels)
