@@ -45,8 +45,10 @@ u8 SpriteAlpha(int x, int y)
 struct CFixture
 {
     CFrame Screen, Copy, KeyedSprite, RunLengthSprite, AlphaSprite, RunLengthAlphaSprite;
-    SDL_Surface *pSdlScreen = nullptr, *pSdlCopy = nullptr, *pSdlKeyed = nullptr, *pSdlAlphaKeyed = nullptr,
-                *pSdlAlpha = nullptr;
+    // SDL's surfaces of the sprites: its run-length form (SDL_RLEACCEL: pSdlKeyed, pSdlAlphaKeyed, pSdlAlpha) and its
+    // plain form of the same pixels (pSdlKeyedPlain, pSdlAlphaPlain).
+    SDL_Surface *pSdlScreen = nullptr, *pSdlCopy = nullptr, *pSdlKeyed = nullptr, *pSdlKeyedPlain = nullptr,
+                *pSdlAlphaKeyed = nullptr, *pSdlAlpha = nullptr, *pSdlAlphaPlain = nullptr;
     pixman_image_t *pPixScreen = nullptr, *pPixCopy = nullptr, *pPixAlpha = nullptr;
 
     CFixture()
@@ -91,12 +93,17 @@ struct CFixture
         pSdlCopy = Surface16(Copy);
         pSdlKeyed = Surface16(KeyedSprite);
         SDL_SetColorKey(pSdlKeyed, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+        pSdlKeyedPlain = Surface16(KeyedSprite);
+        SDL_SetColorKey(pSdlKeyedPlain, SDL_SRCCOLORKEY, 0);
         pSdlAlphaKeyed = Surface16(KeyedSprite);
         SDL_SetColorKey(pSdlAlphaKeyed, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
         SDL_SetAlpha(pSdlAlphaKeyed, SDL_SRCALPHA | SDL_RLEACCEL, 128);
         pSdlAlpha = SDL_CreateRGBSurfaceFrom(AlphaSprite.m_pBuffer, kSprite, kSprite, 32, kSprite * 4, 0x00FF0000,
                                              0x0000FF00, 0x000000FF, 0xFF000000);
         SDL_SetAlpha(pSdlAlpha, SDL_SRCALPHA | SDL_RLEACCEL, 255);
+        pSdlAlphaPlain = SDL_CreateRGBSurfaceFrom(AlphaSprite.m_pBuffer, kSprite, kSprite, 32, kSprite * 4, 0x00FF0000,
+                                                  0x0000FF00, 0x000000FF, 0xFF000000);
+        SDL_SetAlpha(pSdlAlphaPlain, SDL_SRCALPHA, 255);
 
         pPixScreen = pixman_image_create_bits(PIXMAN_r5g6b5, kScreenWidth, kScreenHeight,
                                               reinterpret_cast<uint32_t*>(Screen.m_pBuffer), kScreenWidth * 2);
@@ -154,8 +161,8 @@ void BM_Copy_pixman(benchmark::State& State)
 }
 
 // The colour-keyed 64 x 64 sprite. The game draws its sprites from the run-length form (the default filter chain
-// makes it: BM_Key_ProjectRunLength); the plain form is the frame before that filter, beside SDL's own run-length
-// form of the same surface.
+// makes it: BM_Key_ProjectRunLength), beside SDL's own run-length form of the same surface (BM_Key_SDL); the plain
+// form is the frame before that filter, beside SDL's plain colour-key blit of the same pixels (BM_Key_SDLPlain).
 void BM_Key_Project(benchmark::State& State)
 {
     CFixture& F = Fixture();
@@ -185,6 +192,17 @@ void BM_Key_SDL(benchmark::State& State)
     }
 }
 
+void BM_Key_SDLPlain(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        SDL_Rect Where = {kSpriteX, kSpriteY, 0, 0};
+        SDL_BlitSurface(F.pSdlKeyedPlain, nullptr, F.pSdlScreen, &Where);
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_Half_ProjectRunLength(benchmark::State& State)
 {
     CFixture& F = Fixture();
@@ -207,9 +225,10 @@ void BM_Half_SDL(benchmark::State& State)
     }
 }
 
-// The 32-bit alpha sprite onto 5-6-5. Game sprites are drawn from the run-length form (BM_Alpha32_ProjectRunLength);
-// the plain form keeps the exact 8-bit rule (alpha a drawn as a x 255 >> 8 over the widened destination), which
-// both peers round differently, with the exact shortcut for groups of sixteen opaque pixels.
+// The 32-bit alpha sprite onto 5-6-5. Game sprites are drawn from the run-length form (BM_Alpha32_ProjectRunLength,
+// beside SDL's run-length form BM_Alpha32_SDL and pixman); the plain form keeps the exact 8-bit rule (alpha a drawn as
+// a x 255 >> 8 over the widened destination), which both peers round differently, with the exact shortcut for groups
+// of sixteen opaque pixels, beside SDL's plain per-pixel alpha blit (BM_Alpha32_SDLPlain, 5-bit alpha) and pixman.
 void BM_Alpha32_Project(benchmark::State& State)
 {
     CFixture& F = Fixture();
@@ -226,6 +245,16 @@ void BM_Alpha32_SDL(benchmark::State& State)
     {
         SDL_Rect Where = {kSpriteX, kSpriteY, 0, 0};
         SDL_BlitSurface(F.pSdlAlpha, nullptr, F.pSdlScreen, &Where);
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Alpha32_SDLPlain(benchmark::State& State)
+{
+    CFixture& F = Fixture();
+    for (auto _ : State)
+    {
+        SDL_Rect Where = {kSpriteX, kSpriteY, 0, 0};
+        SDL_BlitSurface(F.pSdlAlphaPlain, nullptr, F.pSdlScreen, &Where);
         benchmark::ClobberMemory();
     }
 }
@@ -585,10 +614,12 @@ BENCHMARK(BM_Copy_pixman);
 BENCHMARK(BM_Key_Project);
 BENCHMARK(BM_Key_ProjectRunLength);
 BENCHMARK(BM_Key_SDL);
+BENCHMARK(BM_Key_SDLPlain);
 BENCHMARK(BM_Half_ProjectRunLength);
 BENCHMARK(BM_Half_SDL);
 BENCHMARK(BM_Alpha32_Project);
 BENCHMARK(BM_Alpha32_SDL);
+BENCHMARK(BM_Alpha32_SDLPlain);
 BENCHMARK(BM_Alpha32_pixman);
 BENCHMARK(BM_Alpha32_ProjectRunLength);
 BENCHMARK(BM_Scale_Project);
@@ -664,9 +695,11 @@ int main(int argc, char** argv)
         {"BM_Copy_memcpy", "BM_Copy_Project"},
         {"BM_Copy_SDL", "BM_Copy_Project"},
         {"BM_Copy_pixman", "BM_Copy_Project"},
+        {"BM_Key_SDLPlain", "BM_Key_Project"},
         {"BM_Key_SDL", "BM_Key_Project"},
         {"BM_Key_SDL", "BM_Key_ProjectRunLength"},
         {"BM_Half_SDL", "BM_Half_ProjectRunLength"},
+        {"BM_Alpha32_SDLPlain", "BM_Alpha32_Project"},
         {"BM_Alpha32_SDL", "BM_Alpha32_Project"},
         {"BM_Alpha32_pixman", "BM_Alpha32_Project"},
         {"BM_Alpha32_SDL", "BM_Alpha32_ProjectRunLength"},
@@ -687,15 +720,20 @@ int main(int argc, char** argv)
         if (Time(Slower) > 0 && Time(Faster) > 0)
             std::printf("  %-28s / %-28s %6.2f\n", Slower, Faster, Time(Slower) / Time(Faster));
 
+    // Each sprite row against the peers doing the same work on the same form of the sprite: the plain rows against
+    // SDL's plain blits (*_SDLPlain) and pixman, the run-length rows against SDL's run-length form (SDL_RLEACCEL,
+    // *_SDL) and pixman.
     static const CPeerRow kSpriteRows[] = {
-        {"BM_Key_Project", {"BM_Key_SDL"}},
+        {"BM_Key_Project", {"BM_Key_SDLPlain"}},
         {"BM_Key_ProjectRunLength", {"BM_Key_SDL"}},
         {"BM_Half_ProjectRunLength", {"BM_Half_SDL"}},
-        {"BM_Alpha32_Project", {"BM_Alpha32_SDL", "BM_Alpha32_pixman"}},
+        {"BM_Alpha32_Project", {"BM_Alpha32_SDLPlain", "BM_Alpha32_pixman"}},
         {"BM_Alpha32_ProjectRunLength", {"BM_Alpha32_SDL", "BM_Alpha32_pixman"}},
         {"BM_Turned_Project", {"BM_Turned_pixman"}},
     };
-    std::printf("\nSprite rows: processor time of the fastest peer / that of the project's blit\n");
+    std::printf(
+        "\nSprite rows: processor time of the fastest peer / that of the project's blit (_SDL: SDL's run-length "
+        "form, _SDLPlain: its plain form)\n");
     for (const CPeerRow& Row : kSpriteRows)
     {
         double Best = 0;
