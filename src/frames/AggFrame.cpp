@@ -74,16 +74,16 @@ void RenderImage(agg::rendering_buffer& Dest, agg::rendering_buffer& Source, u32
 // Each pixel's source coordinates come from the interpolator as AGG's nearest-neighbour filter takes them (begun at
 // pixel centres on the whole span, before the renderer's clipping), and pixels outside the destination are clipped
 // as AGG's base renderer clips them, so the bytes are those of that filter over a clipping image accessor
-// (transparent black outside the source) rendered through the pixel formats above. BlendPixel(p, Word, Cover) blends
-// the source word (blue, green, red, alpha bytes, alpha above 0) into the destination pixel at p.
-template <int Bpp, class TBlendPixel>
-void RenderNearestFused(const TBlendPixel& BlendPixel, agg::rendering_buffer& Dest, agg::rendering_buffer& Source,
-                        CAggInterpolator& Interpolator, CAggRasterizer& Rasterizer, CAggScanline& Scanline)
+// (transparent black outside the source) rendered through the pixel formats above. Draw(p, Walk, Count, pCovers,
+// Cover) draws the Count pixels from p on, the interpolator at the first of them, with their coverage bytes (or one
+// Cover for all when pCovers is null).
+template <class TDraw>
+void RenderNearestFused(TDraw& Draw, agg::rendering_buffer& Dest, CAggInterpolator& Interpolator,
+                        CAggRasterizer& Rasterizer, CAggScanline& Scanline)
 {
     if (!Rasterizer.rewind_scanlines()) return;
     Scanline.reset(Rasterizer.min_x(), Rasterizer.max_x());
     const int Right = static_cast<int>(Dest.width()) - 1, Bottom = static_cast<int>(Dest.height()) - 1;
-    const unsigned Width = Source.width(), Height = Source.height();
     while (Rasterizer.sweep_scanline(Scanline))
     {
         const int y = Scanline.y();
@@ -95,37 +95,54 @@ void RenderNearestFused(const TBlendPixel& BlendPixel, agg::rendering_buffer& De
             const int x = Span->x;
             const bool bOneCover = Span->len < 0;
             const int Length = bOneCover ? -Span->len : Span->len;
-            const u8* pCovers = Span->covers;
-            // Walked in a local copy, which the compiler keeps in registers.
-            CAggInterpolator Walk = Interpolator;
-            Walk.begin(x + 0.5, y + 0.5, static_cast<unsigned>(Length));
             // The part inside the destination: [First, Last) of the span.
             const int First = std::max(0, -x), Last = std::min(Length, Right - x + 1);
-            if (First >= Last)
+            if (First < Last)
             {
-                if (--NumSpans == 0) break;
-                continue;
-            }
-            for (int i = 0; i < First; ++i)
-                ++Walk;
-            u8* p = pRow + static_cast<std::ptrdiff_t>(x + First) * Bpp;
-            for (int i = First; i < Last; ++i, p += Bpp, ++Walk)
-            {
-                int sx, sy;
-                Walk.coordinates(&sx, &sy);
-                sx >>= agg::image_subpixel_shift;
-                sy >>= agg::image_subpixel_shift;
-                if (static_cast<unsigned>(sx) >= Width || static_cast<unsigned>(sy) >= Height) continue;
-                const u32 Word = Load32(Source.row_ptr(sy) + static_cast<std::ptrdiff_t>(sx) * 4);
-                if (Word < 0x01000000u) continue;
-                BlendPixel(p, Word, bOneCover ? *pCovers : pCovers[i]);
+                // Walked in a local copy, which the compiler keeps in registers.
+                CAggInterpolator Walk = Interpolator;
+                Walk.begin(x + 0.5, y + 0.5, static_cast<unsigned>(Length));
+                for (int i = 0; i < First; ++i)
+                    ++Walk;
+                Draw(pRow + static_cast<std::ptrdiff_t>(x + First) * TDraw::Bpp, Walk, Last - First,
+                     bOneCover ? nullptr : Span->covers + First, *Span->covers);
             }
             if (--NumSpans == 0) break;
         }
     }
 }
 
-// A blend of the pixel formats above as RenderNearestFused calls it.
+// The source word (blue, green, red, alpha bytes) at the interpolator's position, which then moves on one pixel;
+// 0 outside the source.
+inline u32 SampleNearest(CAggInterpolator& Walk, const agg::rendering_buffer& Source)
+{
+    int sx, sy;
+    Walk.coordinates(&sx, &sy);
+    ++Walk;
+    sx >>= agg::image_subpixel_shift;
+    sy >>= agg::image_subpixel_shift;
+    if (static_cast<unsigned>(sx) >= Source.width() || static_cast<unsigned>(sy) >= Source.height()) return 0;
+    return Load32(Source.row_ptr(sy) + static_cast<std::ptrdiff_t>(sx) * 4);
+}
+
+// Each pixel drawn as it is sampled, through BlendPixel(p, Word, Cover) (the source word's alpha above 0).
+template <int BytesPerPixel, class TBlendPixel> struct CDrawEachPixel
+{
+    enum
+    {
+        Bpp = BytesPerPixel
+    };
+    void operator()(u8* p, CAggInterpolator& Walk, int Count, const u8* pCovers, u8 Cover) const
+    {
+        for (int i = 0; i < Count; ++i, p += Bpp)
+            if (const u32 Word = SampleNearest(Walk, *pSource); Word >= 0x01000000u)
+                BlendPixel(p, Word, pCovers ? pCovers[i] : Cover);
+    }
+    const agg::rendering_buffer* pSource;
+    TBlendPixel BlendPixel;
+};
+
+// A blend of the pixel formats above, one source word at a time.
 template <class TDest, class TBlend> struct CBlendPixel
 {
     explicit CBlendPixel(u32 Colour) { MakeTint(Colour, Tint); }
@@ -172,33 +189,149 @@ template <bool bTinted> struct CBlendPixel565
         r = (dr * 65536 + (r - dr) * a) >> 16;
         Store16(p, g_Red565Table[r] + g_Green565Table[g] + g_Blue5Table[b]);
     }
-    int Tint[4];
+    u32 Tint[4];
+};
+
+// The same blends on eight pixels at once, in 32-bit lanes: source words, coverage and destination pixels. The
+// expansion tables' entries are (i x 527 + 23) >> 6 (entry 11 raised by one) and (i x 259 + 33) >> 6, the packing
+// tables' the nearest of Levels steps, floor((2 Levels c + 255) / 510). These helpers are always inlined, so no call
+// passes the wide vectors across a function boundary (whose ABI would depend on the instruction set); the compiler
+// reports that ABI note when the file ends, so the warning stays off to the end of the file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef s32 CInts8 __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline CInts8 Expand5(CInts8 v)
+{
+    return ((v * 527 + 23) >> 6) + (v == 11 ? 1 : 0);
+}
+[[gnu::always_inline]] inline CInts8 PackLevels(CInts8 c, int Levels)
+{
+    const CInts8 y = (c * (2 * Levels) + 255) >> 1;
+    return (y + (y >> 8) + 1) >> 8;
+}
+template <bool bTinted>
+[[gnu::always_inline]] inline CInts8 Blend565Lanes(CInts8 Word, CInts8 Cover, CInts8 v, const u32* Tint)
+{
+    CInts8 b = Word & 255, g = (Word >> 8) & 255, r = (Word >> 16) & 255, a = (Word >> 24) & 255;
+    if constexpr (bTinted)
+    {
+        a = (a * Cover * static_cast<int>(Tint[3])) >> 8;
+        b = (b * static_cast<int>(Tint[0])) >> 8, g = (g * static_cast<int>(Tint[1])) >> 8,
+        r = (r * static_cast<int>(Tint[2])) >> 8;
+    }
+    else
+        a = a * Cover;
+    const CInts8 db = Expand5(v & 31), dg = ((((v >> 5) & 63) * 259 + 33) >> 6), dr = Expand5(v >> 11);
+    const CInts8 Opaque = a > 64004;
+    b = (b & Opaque) | ((db + (((b - db) * a) >> 16)) & ~Opaque);
+    g = (g & Opaque) | ((dg + (((g - dg) * a) >> 16)) & ~Opaque);
+    r = (r & Opaque) | ((dr + (((r - dr) * a) >> 16)) & ~Opaque);
+    const CInts8 Drawn = a > 1020;
+    return ((PackLevels(r, 31) << 11 | PackLevels(g, 63) << 5 | PackLevels(b, 31)) & Drawn) | (v & ~Drawn);
+}
+
+// The groups of sixteen pixels of Count (source words, coverage bytes, 5-6-5 destination pixels); the rest is the
+// caller's. Also built for AVX2 and chosen when the processor has it: the same operations on the same lanes, so the
+// same pixels. Clang refuses the 32-byte vectors in the default clone, so its builds leave every pixel to the
+// caller's loop, which gives the same result.
+#if defined(__clang__)
+template <bool bTinted> int Blend565Groups(u8*, const u32*, const u8*, int, const u32*)
+{
+    return 0;
+}
+#else
+template <bool bTinted>
+__attribute__((target_clones("avx2", "default"))) int Blend565Groups(u8* d, const u32* Words, const u8* Covers,
+                                                                     int Count, const u32* Tint)
+{
+    typedef u8 CBytes16 __attribute__((vector_size(16)));
+    typedef u16 CPixels16 __attribute__((vector_size(32)));
+    typedef s32 CInts16 __attribute__((vector_size(64)));
+    int i = 0;
+    for (; i + 16 <= Count; i += 16)
+    {
+        u32 Any = 0;
+        for (int j = 0; j < 16; ++j)
+            Any |= Words[i + j];
+        if (Any < 0x01000000u) continue;
+        CInts16 w;
+        std::memcpy(&w, Words + i, 64);
+        CBytes16 k;
+        std::memcpy(&k, Covers + i, 16);
+        CPixels16 Old;
+        std::memcpy(&Old, d + 2 * i, 32);
+        const CInts16 Cover = __builtin_convertvector(k, CInts16), v = __builtin_convertvector(Old, CInts16);
+        const CInts8 Low = Blend565Lanes<bTinted>(__builtin_shufflevector(w, w, 0, 1, 2, 3, 4, 5, 6, 7),
+                                                  __builtin_shufflevector(Cover, Cover, 0, 1, 2, 3, 4, 5, 6, 7),
+                                                  __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Tint);
+        const CInts8 High = Blend565Lanes<bTinted>(__builtin_shufflevector(w, w, 8, 9, 10, 11, 12, 13, 14, 15),
+                                                   __builtin_shufflevector(Cover, Cover, 8, 9, 10, 11, 12, 13, 14, 15),
+                                                   __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Tint);
+        const CPixels16 New = __builtin_convertvector(
+            __builtin_shufflevector(Low, High, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), CPixels16);
+        std::memcpy(d + 2 * i, &New, 32);
+    }
+    return i;
+}
+#endif
+
+// 5-6-5 destinations with the packing tables built: a span is sampled in pieces, each blended sixteen pixels at a
+// time and the rest one by one.
+template <bool bTinted> struct CDraw565
+{
+    enum
+    {
+        Bpp = 2
+    };
+    void operator()(u8* p, CAggInterpolator& Walk, int Count, const u8* pCovers, u8 Cover) const
+    {
+        constexpr int kPiece = 128;
+        u32 Words[kPiece];
+        u8 Covers[kPiece];
+        for (int Done = 0; Done < Count; Done += kPiece)
+        {
+            const int n = std::min(kPiece, Count - Done);
+            u32 Any = 0;
+            for (int i = 0; i < n; ++i)
+                Any |= Words[i] = SampleNearest(Walk, *pSource);
+            if (Any < 0x01000000u) continue;
+            if (pCovers)
+                std::memcpy(Covers, pCovers + Done, static_cast<std::size_t>(n));
+            else
+                std::memset(Covers, Cover, static_cast<std::size_t>(n));
+            u8* d = p + 2 * Done;
+            for (int i = Blend565Groups<bTinted>(d, Words, Covers, n, BlendPixel.Tint); i < n; ++i)
+                if (Words[i] >= 0x01000000u) BlendPixel(d + 2 * i, Words[i], Covers[i]);
+        }
+    }
+    const agg::rendering_buffer* pSource;
+    CBlendPixel565<bTinted> BlendPixel;
 };
 
 template <class TDest>
 void RenderNearestSetup(EAggImageSetup Setup, agg::rendering_buffer& Dest, agg::rendering_buffer& Source, u32 Colour,
                         CAggInterpolator& Interpolator, CAggRasterizer& Rasterizer, CAggScanline& Scanline)
 {
+    auto Render = [&](auto Draw) { RenderNearestFused(Draw, Dest, Interpolator, Rasterizer, Scanline); };
     constexpr int Bpp = TDest::Bpp;
     if constexpr (std::is_same_v<TDest, CFrameDest16>)
         if (g_Blue5Table[128] && Setup != AGG_NEAREST_ADDITIVE)
         {
             if (Setup == AGG_NEAREST_NORMAL)
-                RenderNearestFused<Bpp>(CBlendPixel565<false>(Colour), Dest, Source, Interpolator, Rasterizer,
-                                        Scanline);
+                Render(CDraw565<false>{&Source, CBlendPixel565<false>(Colour)});
             else
-                RenderNearestFused<Bpp>(CBlendPixel565<true>(Colour), Dest, Source, Interpolator, Rasterizer, Scanline);
+                Render(CDraw565<true>{&Source, CBlendPixel565<true>(Colour)});
             return;
         }
     if (Setup == AGG_NEAREST_NORMAL)
-        RenderNearestFused<Bpp>(CBlendPixel<TDest, CBlendNormal>(Colour), Dest, Source, Interpolator, Rasterizer,
-                                Scanline);
+        Render(
+            CDrawEachPixel<Bpp, CBlendPixel<TDest, CBlendNormal>>{&Source, CBlendPixel<TDest, CBlendNormal>(Colour)});
     else if (Setup == AGG_NEAREST_TINTED)
-        RenderNearestFused<Bpp>(CBlendPixel<TDest, CBlendTinted>(Colour), Dest, Source, Interpolator, Rasterizer,
-                                Scanline);
+        Render(
+            CDrawEachPixel<Bpp, CBlendPixel<TDest, CBlendTinted>>{&Source, CBlendPixel<TDest, CBlendTinted>(Colour)});
     else
-        RenderNearestFused<Bpp>(CBlendPixel<TDest, CBlendAdditive>(Colour), Dest, Source, Interpolator, Rasterizer,
-                                Scanline);
+        Render(CDrawEachPixel<Bpp, CBlendPixel<TDest, CBlendAdditive>>{&Source,
+                                                                       CBlendPixel<TDest, CBlendAdditive>(Colour)});
 }
 
 template <class TDest, template <class, class> class TFilter>

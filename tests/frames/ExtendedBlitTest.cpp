@@ -166,12 +166,14 @@ TEST_F(ExtendedBlit, NearestSetUpsDrawAsAggsOwnFilter)
                       {90, 1, 1, 20, 15},    {163, 0.6, 0.8, 20, 15}, {250, 3, 3, 4, 27},      {7.5, -1, 1, 37, 3},
                       {120, 1.3, -2, 20, 0}, {300, 4, 4, 20, 15},     {0.3, 1.7, 0.4, -2, 15}, {60, 1, 1, 39.5, 30.5}};
     // bClipBox: the rasteriser clips to the destination, as the extended blit sets it up; else the renderers clip.
-    auto Draw = [&](CFrame& Dest, const SSetup& s, const STransform& t, bool bClipBox, bool bReference) {
-        agg::trans_affine Transform = agg::trans_affine_translation(-6.5, -4.5);
+    auto Draw = [&](CFrame& Dest, CFrame& Source, const SSetup& s, const STransform& t, bool bClipBox,
+                    bool bReference) {
+        const double Width = Source.GetWidth(), Height = Source.GetHeight();
+        agg::trans_affine Transform = agg::trans_affine_translation(-Width / 2, -Height / 2);
         Transform *= agg::trans_affine_scaling(t.ScaleX, t.ScaleY);
         Transform *= agg::trans_affine_rotation(t.Angle * agg::pi / 180.0);
         Transform *= agg::trans_affine_translation(t.X, t.Y);
-        double Corners[4][2] = {{0, 0}, {13, 0}, {13, 9}, {0, 9}};
+        double Corners[4][2] = {{0, 0}, {Width, 0}, {Width, Height}, {0, Height}};
         CAggRasterizer Rasterizer;
         if (bClipBox) Rasterizer.clip_box(0, 0, Dest.GetWidth(), Dest.GetHeight());
         for (int i = 0; i < 4; ++i)
@@ -231,11 +233,37 @@ TEST_F(ExtendedBlit, NearestSetUpsDrawAsAggsOwnFilter)
                         for (std::size_t i = 0; i < Size; ++i)
                             p[i] = static_cast<u8>(i * 2654435761u >> 13);
                     }
-                    Draw(Fast, s, t, bClipBox, false);
-                    Draw(Reference, s, t, bClipBox, true);
+                    Draw(Fast, Source, s, t, bClipBox, false);
+                    Draw(Reference, Source, s, t, bClipBox, true);
                     const std::size_t Size = static_cast<std::size_t>(Fast.GetScanWidth()) * 31 * (Depth / 8);
                     ASSERT_EQ(std::memcmp(Fast.GetBufferForRead(), Reference.GetBufferForRead(), Size), 0);
                 }
+
+    // Every 5-6-5 value under every channel value and many alphas: a 256 x 256 source drawn as it is over a
+    // destination holding each value once.
+    CFrame Wide;
+    Wide.Create(256, 256, 32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            const u8 Alpha = (x + y) % 3 ? 255 : static_cast<u8>(x * y + y);
+            const u32 v = Word(static_cast<u8>(x), static_cast<u8>(y), static_cast<u8>(x ^ y), Alpha);
+            std::memcpy(At(Wide, x, y), &v, 4);
+        }
+    for (const SSetup& s : Setups)
+    {
+        SCOPED_TRACE("every 5-6-5 value, set-up " + std::to_string(s.Setup) + ", colour " + std::to_string(s.Colour));
+        CFrame Fast, Reference;
+        for (CFrame* pDest : {&Fast, &Reference})
+        {
+            pDest->Create(256, 256, 16);
+            for (u32 i = 0; i < 65536; ++i)
+                Store16(At(*pDest, static_cast<int>(i & 255), static_cast<int>(i >> 8)), i);
+        }
+        Draw(Fast, Wide, s, {0, 1, 1, 128, 128}, true, false);
+        Draw(Reference, Wide, s, {0, 1, 1, 128, 128}, true, true);
+        ASSERT_EQ(std::memcmp(Fast.GetBufferForRead(), Reference.GetBufferForRead(), 2 * 65536), 0);
+    }
 }
 
 TEST_F(ExtendedBlit, RenderingBuffersFollowTheirFramesPixels)
