@@ -158,14 +158,22 @@ typedef u32 CWords8 __attribute__((vector_size(32)));
     return (y + (y >> 8) + 1) >> 8;
 }
 
-// One channel: d + a (s - d) / 255, truncated toward zero, then packed to the nearest of Levels steps (31 or 63):
-// floor((2 Levels c + 255) / 510).
+// A channel c (0 to 255) packed to the nearest of Levels steps (31 or 63), floor((2 Levels c + 255) / 510), by one
+// multiply: (c x 249 + 1014) >> 11 and (c x 253 + 505) >> 10 give exactly that for every c.
+[[gnu::always_inline]] inline CLanes16 PackChannel(CLanes16 c, u16 Levels)
+{
+    return Levels == 31 ? (c * 249 + 1014) >> 11 : (c * 253 + 505) >> 10;
+}
+
+// One channel: d + a (s - d) / 255, truncated toward zero, then packed. The sign of s - d (all ones where negative)
+// takes the magnitude and gives the step its direction.
 [[gnu::always_inline]] inline CLanes16 MoveAndPack(CLanes16 d, CLanes16 s, CLanes16 a, u16 Levels)
 {
-    const CLanes16 Toward = reinterpret_cast<CLanes16>(s < d);
-    const CLanes16 q = Divide255((((s - d) & ~Toward) | ((d - s) & Toward)) * a);
-    const CLanes16 c = ((d + q) & ~Toward) | ((d - q) & Toward);
-    return Divide255((c * static_cast<u16>(2 * Levels) + 255) >> 1);
+    typedef s16 CSignedLanes16 __attribute__((vector_size(32)));
+    const CLanes16 Difference = s - d;
+    const CLanes16 Sign = reinterpret_cast<CLanes16>(reinterpret_cast<CSignedLanes16>(Difference) >> 15);
+    const CLanes16 q = Divide255(((Difference ^ Sign) - Sign) * a);
+    return PackChannel(d + ((q ^ Sign) - Sign), Levels);
 }
 
 // The low 16 bits of each of sixteen words.
@@ -183,7 +191,7 @@ typedef u32 CWords8 __attribute__((vector_size(32)));
     typedef s16 CSignedLanes16 __attribute__((vector_size(32)));
     const CSignedLanes16 Source = reinterpret_cast<CSignedLanes16>(s), Dest = reinterpret_cast<CSignedLanes16>(d);
     const CLanes16 c = s + reinterpret_cast<CLanes16>(Source > Dest) - reinterpret_cast<CLanes16>(Source < Dest);
-    return Divide255((c * static_cast<u16>(2 * Levels) + 255) >> 1);
+    return PackChannel(c, Levels);
 }
 
 // The fields widened as the expansion tables do ((i x 527 + 23) >> 6 with entry 11 raised by one,
@@ -229,12 +237,11 @@ __attribute__((target_clones("avx2", "default"))) u32 Key32To16Groups(u8* d, con
         const CWords8 Any = (P0 | P1) >> 24;
         if (!(Any[0] | Any[1] | Any[2] | Any[3] | Any[4] | Any[5] | Any[6] | Any[7])) continue;
         const CWords8 All = P0 & P1 & 0xFF000000u;
-        const bool bOpaque = Level == 255 &&
-                             (All[0] & All[1] & All[2] & All[3] & All[4] & All[5] & All[6] & All[7]) == 0xFF000000u;
+        const bool bOpaque =
+            Level == 255 && (All[0] & All[1] & All[2] & All[3] & All[4] & All[5] & All[6] & All[7]) == 0xFF000000u;
         CLanes16 Old;
         std::memcpy(&Old, d + 2 * i, 32);
-        const CLanes16 New =
-            bOpaque ? Key32To16x16<true>(P0, P1, Old, Level) : Key32To16x16<false>(P0, P1, Old, Level);
+        const CLanes16 New = bOpaque ? Key32To16x16<true>(P0, P1, Old, Level) : Key32To16x16<false>(P0, P1, Old, Level);
         std::memcpy(d + 2 * i, &New, 32);
     }
     return i;

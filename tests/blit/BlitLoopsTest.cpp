@@ -381,9 +381,10 @@ TEST_F(BlitLoops, DamagedRunsNeverLeaveTheFrames)
 namespace
 {
 // The blend rules of the loops written per pixel, as the reference for the faster paths.
-u32 Reference32To16(u32 Pixel, u32 v)
+// Level: the blend level byte (255 draws by the alpha itself, below it by alpha x level / 255 truncated).
+u32 Reference32To16(u32 Pixel, u32 v, u32 Level = 255)
 {
-    const int a = static_cast<int>(((Pixel >> 24) * 255) >> 8);
+    const int a = static_cast<int>((((Pixel >> 24) * Level / 255) * 255) >> 8);
     const int s[3] = {static_cast<int>((Pixel >> 16) & 255), static_cast<int>((Pixel >> 8) & 255),
                       static_cast<int>(Pixel & 255)};
     const int d[3] = {g_Expand5To8[v >> 11], g_Expand6To8[(v >> 5) & 63], g_Expand5To8[v & 31]};
@@ -668,4 +669,32 @@ TEST_F(BlitLoops, WholeGroupsTakeTheShortcutsWithThePixelsOfTheRules)
     Got = PixelsOf(D);
     for (std::size_t i = 0; i < Got.size(); ++i)
         ASSERT_EQ(Got[i], Reference32To16(Source32[i], Dest16[i])) << i;
+}
+
+TEST_F(BlitLoops, ThirtyTwoBitGroupsOntoEverySixteenBitValueGiveThePixelsOfTheRule)
+{
+    // Rows of 256: every 5-6-5 destination value once, under every channel value; rows of opaque groups, rows of
+    // every alpha and rows that mix clear, opaque and translucent pixels, at full level and below it.
+    std::vector<u32> Source32(65536), Dest16(65536);
+    for (u32 i = 0; i < 65536; ++i)
+    {
+        const u32 x = i & 255, y = i >> 8;
+        const u32 Alpha = y % 3 == 0 ? 255 : y % 3 == 1 ? (x * 7 + y) & 255 : (x & 8) ? 255 : (x * y) & 3 ? 0 : x;
+        Source32[i] = Alpha << 24 | x << 16 | y << 8 | (x ^ y);
+        Dest16[i] = (i * 40503u) & 0xFFFF;
+    }
+    CFrame S32, D;
+    MakeFrame(S32, 256, 256, 32, Source32);
+    for (float Level : {1.0f, 0.5f})
+    {
+        SCOPED_TRACE(Level);
+        GetBlitTrans().SetBlendLevel(Level);
+        const u32 LevelByte = static_cast<u32>(GetBlitTrans().GetBlendLevelByte()) & 255;
+        MakeFrame(D, 256, 256, 16, Dest16);
+        D.BlitClipped(&S32, 0, 0, &GetBlitTrans());
+        const std::vector<u32> Got = PixelsOf(D);
+        for (std::size_t i = 0; i < Got.size(); ++i)
+            ASSERT_EQ(Got[i], Reference32To16(Source32[i], Dest16[i], LevelByte)) << i;
+    }
+    GetBlitTrans().SetBlendLevel(1.0f);
 }
