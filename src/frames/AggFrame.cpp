@@ -6,6 +6,7 @@
 #include "object/ClassInfo.h"
 #include "properties/PObjectProperty.h"
 
+#include <agg_dda_line.h>
 #include <agg_image_accessors.h>
 #include <agg_pixfmt_rgba.h>
 #include <agg_renderer_base.h>
@@ -69,6 +70,42 @@ void RenderImage(agg::rendering_buffer& Dest, agg::rendering_buffer& Source, u32
     agg::render_scanlines_aa(Rasterizer, Scanline, Base, Allocator, Spans);
 }
 
+// AGG's linear span interpolator over one span, stepped without a branch: begun as span_interpolator_linear begins
+// (both ends of the span transformed, in 1/256 pixels), each axis stepped as its dda2_line_interpolator steps.
+struct CNearestWalk
+{
+    struct SAxis
+    {
+        void Start(int From, int To, int Count)
+        {
+            const agg::dda2_line_interpolator Line(From, To, Count);
+            At = Line.y(), Whole = Line.lft(), Remainder = Line.rem(), Mod = Line.mod(), Steps = Count <= 0 ? 1 : Count;
+        }
+        void Step()
+        {
+            Mod += Remainder;
+            At += Whole;
+            const int Over = Mod > 0;
+            Mod -= Steps & -Over;
+            At += Over;
+        }
+        int At, Whole, Remainder, Mod, Steps;
+    };
+    CNearestWalk(const agg::trans_affine& Transform, int x, int y, int Length)
+    {
+        const int Scale = CAggInterpolator::subpixel_scale;
+        double tx = x + 0.5, ty = y + 0.5;
+        Transform.transform(&tx, &ty);
+        const int x1 = agg::iround(tx * Scale), y1 = agg::iround(ty * Scale);
+        tx = x + 0.5 + static_cast<unsigned>(Length), ty = y + 0.5;
+        Transform.transform(&tx, &ty);
+        X.Start(x1, agg::iround(tx * Scale), Length);
+        Y.Start(y1, agg::iround(ty * Scale), Length);
+    }
+    void Step() { X.Step(), Y.Step(); }
+    SAxis X, Y;
+};
+
 // The nearest-neighbour draw: AGG's scanline walk with the sampling and the blend in one pass. No span of colours is
 // stored, and a sample outside the source or of alpha 0 is passed over, as every blend leaves such a pixel alone.
 // Each pixel's source coordinates come from the interpolator as AGG's nearest-neighbour filter takes them (begun at
@@ -99,11 +136,9 @@ void RenderNearestFused(TDraw& Draw, agg::rendering_buffer& Dest, CAggInterpolat
             const int First = std::max(0, -x), Last = std::min(Length, Right - x + 1);
             if (First < Last)
             {
-                // Walked in a local copy, which the compiler keeps in registers.
-                CAggInterpolator Walk = Interpolator;
-                Walk.begin(x + 0.5, y + 0.5, static_cast<unsigned>(Length));
+                CNearestWalk Walk(Interpolator.transformer(), x, y, Length);
                 for (int i = 0; i < First; ++i)
-                    ++Walk;
+                    Walk.Step();
                 Draw(pRow + static_cast<std::ptrdiff_t>(x + First) * TDraw::Bpp, Walk, Last - First,
                      bOneCover ? nullptr : Span->covers + First, *Span->covers);
             }
@@ -112,18 +147,27 @@ void RenderNearestFused(TDraw& Draw, agg::rendering_buffer& Dest, CAggInterpolat
     }
 }
 
-// The source word (blue, green, red, alpha bytes) at the interpolator's position, which then moves on one pixel;
-// 0 outside the source.
-inline u32 SampleNearest(CAggInterpolator& Walk, const agg::rendering_buffer& Source)
+// The 32-bit source's pixels, its geometry held by value (so that the compiler keeps it in registers while
+// destination pixels are written).
+struct CNearestSource
 {
-    int sx, sy;
-    Walk.coordinates(&sx, &sy);
-    ++Walk;
-    sx >>= agg::image_subpixel_shift;
-    sy >>= agg::image_subpixel_shift;
-    if (static_cast<unsigned>(sx) >= Source.width() || static_cast<unsigned>(sy) >= Source.height()) return 0;
-    return Load32(Source.row_ptr(sy) + static_cast<std::ptrdiff_t>(sx) * 4);
-}
+    explicit CNearestSource(const agg::rendering_buffer& Source)
+        : pStart(Source.row_ptr(0)), Stride(Source.stride()), Width(Source.width()), Height(Source.height())
+    {
+    }
+    // The source word (blue, green, red, alpha bytes) at the walk's position, which then moves on one pixel; 0
+    // outside the source.
+    u32 Sample(CNearestWalk& Walk) const
+    {
+        const int sx = Walk.X.At >> agg::image_subpixel_shift, sy = Walk.Y.At >> agg::image_subpixel_shift;
+        Walk.Step();
+        if (static_cast<unsigned>(sx) >= Width || static_cast<unsigned>(sy) >= Height) return 0;
+        return Load32(pStart + static_cast<std::ptrdiff_t>(sy) * Stride + static_cast<std::ptrdiff_t>(sx) * 4);
+    }
+    const u8* pStart;
+    std::ptrdiff_t Stride;
+    unsigned Width, Height;
+};
 
 // Each pixel drawn as it is sampled, through BlendPixel(p, Word, Cover) (the source word's alpha above 0).
 template <int BytesPerPixel, class TBlendPixel> struct CDrawEachPixel
@@ -132,13 +176,13 @@ template <int BytesPerPixel, class TBlendPixel> struct CDrawEachPixel
     {
         Bpp = BytesPerPixel
     };
-    void operator()(u8* p, CAggInterpolator& Walk, int Count, const u8* pCovers, u8 Cover) const
+    void operator()(u8* p, CNearestWalk Walk, int Count, const u8* pCovers, u8 Cover) const
     {
         for (int i = 0; i < Count; ++i, p += Bpp)
-            if (const u32 Word = SampleNearest(Walk, *pSource); Word >= 0x01000000u)
+            if (const u32 Word = Source.Sample(Walk); Word >= 0x01000000u)
                 BlendPixel(p, Word, pCovers ? pCovers[i] : Cover);
     }
-    const agg::rendering_buffer* pSource;
+    CNearestSource Source;
     TBlendPixel BlendPixel;
 };
 
@@ -283,7 +327,7 @@ template <bool bTinted> struct CDraw565
     {
         Bpp = 2
     };
-    void operator()(u8* p, CAggInterpolator& Walk, int Count, const u8* pCovers, u8 Cover) const
+    void operator()(u8* p, CNearestWalk Walk, int Count, const u8* pCovers, u8 Cover) const
     {
         constexpr int kPiece = 128;
         u32 Words[kPiece];
@@ -293,7 +337,7 @@ template <bool bTinted> struct CDraw565
             const int n = std::min(kPiece, Count - Done);
             u32 Any = 0;
             for (int i = 0; i < n; ++i)
-                Any |= Words[i] = SampleNearest(Walk, *pSource);
+                Any |= Words[i] = Source.Sample(Walk);
             if (Any < 0x01000000u) continue;
             if (pCovers)
                 std::memcpy(Covers, pCovers + Done, static_cast<std::size_t>(n));
@@ -304,7 +348,7 @@ template <bool bTinted> struct CDraw565
                 if (Words[i] >= 0x01000000u) BlendPixel(d + 2 * i, Words[i], Covers[i]);
         }
     }
-    const agg::rendering_buffer* pSource;
+    CNearestSource Source;
     CBlendPixel565<bTinted> BlendPixel;
 };
 
@@ -313,25 +357,26 @@ void RenderNearestSetup(EAggImageSetup Setup, agg::rendering_buffer& Dest, agg::
                         CAggInterpolator& Interpolator, CAggRasterizer& Rasterizer, CAggScanline& Scanline)
 {
     auto Render = [&](auto Draw) { RenderNearestFused(Draw, Dest, Interpolator, Rasterizer, Scanline); };
-    constexpr int Bpp = TDest::Bpp;
+    const CNearestSource Pixels(Source);
     if constexpr (std::is_same_v<TDest, CFrameDest16>)
         if (g_Blue5Table[128] && Setup != AGG_NEAREST_ADDITIVE)
         {
             if (Setup == AGG_NEAREST_NORMAL)
-                Render(CDraw565<false>{&Source, CBlendPixel565<false>(Colour)});
+                Render(CDraw565<false>{Pixels, CBlendPixel565<false>(Colour)});
             else
-                Render(CDraw565<true>{&Source, CBlendPixel565<true>(Colour)});
+                Render(CDraw565<true>{Pixels, CBlendPixel565<true>(Colour)});
             return;
         }
+    auto RenderEachPixel = [&](auto BlendTag) {
+        typedef CBlendPixel<TDest, decltype(BlendTag)> TBlendPixel;
+        Render(CDrawEachPixel<TDest::Bpp, TBlendPixel>{Pixels, TBlendPixel(Colour)});
+    };
     if (Setup == AGG_NEAREST_NORMAL)
-        Render(
-            CDrawEachPixel<Bpp, CBlendPixel<TDest, CBlendNormal>>{&Source, CBlendPixel<TDest, CBlendNormal>(Colour)});
+        RenderEachPixel(CBlendNormal());
     else if (Setup == AGG_NEAREST_TINTED)
-        Render(
-            CDrawEachPixel<Bpp, CBlendPixel<TDest, CBlendTinted>>{&Source, CBlendPixel<TDest, CBlendTinted>(Colour)});
+        RenderEachPixel(CBlendTinted());
     else
-        Render(CDrawEachPixel<Bpp, CBlendPixel<TDest, CBlendAdditive>>{&Source,
-                                                                       CBlendPixel<TDest, CBlendAdditive>(Colour)});
+        RenderEachPixel(CBlendAdditive());
 }
 
 template <class TDest, template <class, class> class TFilter>
