@@ -319,6 +319,67 @@ __attribute__((target_clones("avx2", "default"))) int Blend565Groups(u8* d, cons
 }
 #endif
 
+// The samples of the groups of eight of Count pixels into Words, the walk moved past them; the rest is the caller's.
+// Eight lanes each walk every eighth pixel: a step of eight is the same line with eight times the increment, its
+// whole part and remainder taken apart again, so each lane holds what eight single steps give. Also built for AVX2.
+#if defined(__clang__)
+int SampleGroups(const CNearestSource&, CNearestWalk&, u32*, int)
+{
+    return 0;
+}
+#else
+struct SLanes
+{
+    CInts8 At, Mod;
+    int Whole, Remainder, Steps;
+    void Start(const CNearestWalk::SAxis& Axis, const CInts8& Ats, const CInts8& Mods)
+    {
+        At = Ats, Mod = Mods, Steps = Axis.Steps;
+        const int Eight = 8 * Axis.Remainder;
+        Whole = 8 * Axis.Whole + Eight / Steps, Remainder = Eight % Steps;
+    }
+    void Step()
+    {
+        Mod += Remainder;
+        At += Whole;
+        const CInts8 Over = Mod > 0;
+        Mod -= Steps & Over;
+        At -= Over;
+    }
+};
+
+__attribute__((target_clones("avx2", "default"))) int SampleGroups(const CNearestSource& Source, CNearestWalk& Walk,
+                                                                   u32* Words, int Count)
+{
+    if (Count < 8) return 0;
+    CInts8 AtX, ModX, AtY, ModY;
+    CNearestWalk Lane = Walk;
+    for (int j = 0; j < 8; ++j, Lane.Step())
+        AtX[j] = Lane.X.At, ModX[j] = Lane.X.Mod, AtY[j] = Lane.Y.At, ModY[j] = Lane.Y.Mod;
+    SLanes X, Y;
+    X.Start(Walk.X, AtX, ModX);
+    Y.Start(Walk.Y, AtY, ModY);
+    const CInts8 Width = CInts8{} + static_cast<int>(Source.Width), Height = CInts8{} + static_cast<int>(Source.Height);
+    int i = 0;
+    for (; i + 8 <= Count; i += 8)
+    {
+        const CInts8 sx = X.At >> static_cast<int>(agg::image_subpixel_shift),
+                     sy = Y.At >> static_cast<int>(agg::image_subpixel_shift);
+        typedef u32 CUnsigned8 __attribute__((vector_size(32)));
+        const CInts8 Inside = (reinterpret_cast<CUnsigned8>(sx) < reinterpret_cast<CUnsigned8>(Width)) &
+                              (reinterpret_cast<CUnsigned8>(sy) < reinterpret_cast<CUnsigned8>(Height));
+        for (int j = 0; j < 8; ++j)
+            Words[i + j] = Inside[j] ? Load32(Source.pStart + static_cast<std::ptrdiff_t>(sy[j]) * Source.Stride +
+                                              static_cast<std::ptrdiff_t>(sx[j]) * 4)
+                                     : 0;
+        X.Step();
+        Y.Step();
+    }
+    Walk.X.At = X.At[0], Walk.X.Mod = X.Mod[0], Walk.Y.At = Y.At[0], Walk.Y.Mod = Y.Mod[0];
+    return i;
+}
+#endif
+
 // 5-6-5 destinations with the packing tables built: a span is sampled in pieces, each blended sixteen pixels at a
 // time and the rest one by one.
 template <bool bTinted> struct CDraw565
@@ -336,8 +397,10 @@ template <bool bTinted> struct CDraw565
         {
             const int n = std::min(kPiece, Count - Done);
             u32 Any = 0;
+            for (int i = SampleGroups(Source, Walk, Words, n); i < n; ++i)
+                Words[i] = Source.Sample(Walk);
             for (int i = 0; i < n; ++i)
-                Any |= Words[i] = Source.Sample(Walk);
+                Any |= Words[i];
             if (Any < 0x01000000u) continue;
             if (pCovers)
                 std::memcpy(Covers, pCovers + Done, static_cast<std::size_t>(n));

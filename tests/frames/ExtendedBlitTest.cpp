@@ -239,6 +239,25 @@ TEST_F(ExtendedBlit, NearestSetUpsDrawAsAggsOwnFilter)
                     ASSERT_EQ(std::memcmp(Fast.GetBufferForRead(), Reference.GetBufferForRead(), Size), 0);
                 }
 
+    // Many turns and scales (long spans, where a sample a 256th of a pixel off shows): opaque and half level.
+    for (int k = 0; k < 400; ++k)
+    {
+        const STransform t = {k * 7.31, 0.8 + (k % 13) * 0.37, 0.6 + (k % 7) * 0.55, 8.0 + (k * 37) % 25,
+                              5.0 + (k * 53) % 21};
+        const SSetup& s = Setups[k % 2];
+        SCOPED_TRACE("turn " + std::to_string(t.Angle) + ", scales " + std::to_string(t.ScaleX) + " and " +
+                     std::to_string(t.ScaleY));
+        CFrame Fast, Reference;
+        for (CFrame* pDest : {&Fast, &Reference})
+        {
+            pDest->Create(40, 31, 16);
+            pDest->Clear();
+        }
+        Draw(Fast, Source, s, t, true, false);
+        Draw(Reference, Source, s, t, true, true);
+        ASSERT_EQ(std::memcmp(Fast.GetBufferForRead(), Reference.GetBufferForRead(), 2 * 40 * 31), 0);
+    }
+
     // Every 5-6-5 value under every channel value and many alphas: a 256 x 256 source drawn as it is over a
     // destination holding each value once.
     CFrame Wide;
