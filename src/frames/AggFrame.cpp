@@ -236,6 +236,20 @@ template <bool bTinted> struct CBlendPixel565
     u32 Tint[4];
 };
 
+// Blends and samples of many pixels at once, each also built for AVX2 and chosen when the processor has it: the same
+// operations on the same lanes, so the same pixels. Clang refuses the 32-byte vectors in the default clone (its ABI
+// check runs before inlining), so its builds (the fuzzers) leave every pixel to the callers' loops, which give the
+// same result.
+#if defined(__clang__)
+template <bool bTinted> int Blend565Groups(u8*, const u32*, const u8*, int, const u32*)
+{
+    return 0;
+}
+int SampleGroups(const CNearestSource&, CNearestWalk&, u32*, int)
+{
+    return 0;
+}
+#else
 // The same blends on eight pixels at once, in 32-bit lanes: source words, coverage and destination pixels. The
 // expansion tables' entries are (i x 527 + 23) >> 6 (entry 11 raised by one) and (i x 259 + 33) >> 6, the packing
 // tables' the nearest of Levels steps, floor((2 Levels c + 255) / 510). These helpers are always inlined, so no call
@@ -275,15 +289,7 @@ template <bool bTinted>
 }
 
 // The groups of sixteen pixels of Count (source words, coverage bytes, 5-6-5 destination pixels); the rest is the
-// caller's. Also built for AVX2 and chosen when the processor has it: the same operations on the same lanes, so the
-// same pixels. Clang refuses the 32-byte vectors in the default clone, so its builds leave every pixel to the
-// caller's loop, which gives the same result.
-#if defined(__clang__)
-template <bool bTinted> int Blend565Groups(u8*, const u32*, const u8*, int, const u32*)
-{
-    return 0;
-}
-#else
+// caller's.
 template <bool bTinted>
 __attribute__((target_clones("avx2", "default"))) int Blend565Groups(u8* d, const u32* Words, const u8* Covers,
                                                                      int Count, const u32* Tint)
@@ -317,17 +323,10 @@ __attribute__((target_clones("avx2", "default"))) int Blend565Groups(u8* d, cons
     }
     return i;
 }
-#endif
 
 // The samples of the groups of eight of Count pixels into Words, the walk moved past them; the rest is the caller's.
 // Eight lanes each walk every eighth pixel: a step of eight is the same line with eight times the increment, its
-// whole part and remainder taken apart again, so each lane holds what eight single steps give. Also built for AVX2.
-#if defined(__clang__)
-int SampleGroups(const CNearestSource&, CNearestWalk&, u32*, int)
-{
-    return 0;
-}
-#else
+// whole part and remainder taken apart again, so each lane holds what eight single steps give.
 struct SLanes
 {
     CInts8 At, Mod;
