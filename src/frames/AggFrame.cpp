@@ -353,14 +353,19 @@ __attribute__((target_clones("avx2", "default"))) int SampleGroups(const CNeares
     if (Count < 8) return 0;
     CInts8 AtX, ModX, AtY, ModY;
     CNearestWalk Lane = Walk;
-    for (int j = 0; j < 8; ++j, Lane.Step())
+    for (int j = 0; j < 8; ++j)
+    {
+        if (j) Lane.Step();
         AtX[j] = Lane.X.At, ModX[j] = Lane.X.Mod, AtY[j] = Lane.Y.At, ModY[j] = Lane.Y.Mod;
+    }
     SLanes X, Y;
     X.Start(Walk.X, AtX, ModX);
     Y.Start(Walk.Y, AtY, ModY);
     const CInts8 Width = CInts8{} + static_cast<int>(Source.Width), Height = CInts8{} + static_cast<int>(Source.Height);
+    // The lanes move on only while another group follows, and the walk goes on from the last lane: no position is
+    // reached that the interpolator would not reach.
     int i = 0;
-    for (; i + 8 <= Count; i += 8)
+    for (;;)
     {
         const CInts8 sx = X.At >> static_cast<int>(agg::image_subpixel_shift),
                      sy = Y.At >> static_cast<int>(agg::image_subpixel_shift);
@@ -371,10 +376,13 @@ __attribute__((target_clones("avx2", "default"))) int SampleGroups(const CNeares
             Words[i + j] = Inside[j] ? Load32(Source.pStart + static_cast<std::ptrdiff_t>(sy[j]) * Source.Stride +
                                               static_cast<std::ptrdiff_t>(sx[j]) * 4)
                                      : 0;
+        i += 8;
+        if (i + 8 > Count) break;
         X.Step();
         Y.Step();
     }
-    Walk.X.At = X.At[0], Walk.X.Mod = X.Mod[0], Walk.Y.At = Y.At[0], Walk.Y.Mod = Y.Mod[0];
+    Walk.X.At = X.At[7], Walk.X.Mod = X.Mod[7], Walk.Y.At = Y.At[7], Walk.Y.Mod = Y.Mod[7];
+    Walk.Step();
     return i;
 }
 #endif
