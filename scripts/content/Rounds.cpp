@@ -98,30 +98,36 @@ bool MakeBar()
 // The carriage lowers a clamp onto the brick: frame 0 retracted, the last frame a brick set (a flash at the clamp).
 bool MakeCarriage()
 {
+    // As wide as a brick, so that the clamp covers the brick it sets.
     std::vector<CContentCanvas> Frames;
-    const int Width = 48, Height = 48;
+    const int Width = 76, Height = 64;
     for (int f = 0; f < kCarriageFrames; ++f)
     {
         const double t = static_cast<double>(f) / (kCarriageFrames - 1);
         CContentCanvas Picture(Width, Height);
-        agg::path_storage Body = RoundedRectangle(8, 6, 40, 22, 4);
+        agg::path_storage Body = RoundedRectangle(18, 4, 58, 24, 5);
         Picture.Fill(Body,
-                     [](double, double y) { return Mix(Rgb(200, 214, 226), kSteel, static_cast<float>(y / 22)); });
-        Picture.Stroke(Body, 1.0, kSteelDark);
-        const double Reach = 22 + 14 * t;
-        agg::path_storage Arm = Rectangle(21, 22, 27, Reach);
-        Picture.Fill(Arm, kSteelDark);
-        agg::path_storage Clamp = RoundedRectangle(12, Reach, 36, Reach + 5, 2);
-        Picture.Fill(Clamp, kBrass);
+                     [](double, double y) { return Mix(Rgb(210, 222, 232), kSteel, static_cast<float>(y / 24)); });
+        Picture.Stroke(Body, 1.2, kSteelDark);
+        const double Reach = 24 + 16 * t;
+        for (const double x : {26.0, 46.0})
+        {
+            agg::path_storage Arm = Rectangle(x, 24, x + 4, Reach);
+            Picture.Fill(Arm, kSteelDark);
+        }
+        agg::path_storage Clamp = RoundedRectangle(4, Reach, 72, Reach + 6, 3);
+        Picture.Fill(Clamp,
+                     [](double, double y) { return Mix(Rgb(255, 226, 140), kBrass, static_cast<float>(y / 64)); });
+        Picture.Stroke(Clamp, 1.0, Mix(kBrass, Rgb(0, 0, 0), 0.5f));
         if (f == kCarriageFrames - 1)
         {
-            agg::path_storage Flash = Circle(24, Reach + 3, 9);
+            agg::path_storage Flash = RoundedRectangle(2, Reach - 4, 74, Reach + 12, 8);
             Picture.Fill(Flash, [&](double x, double y) {
-                const double d = std::hypot(x - 24, y - Reach - 3) / 9.0;
-                return Rgb(255, 246, 200, static_cast<int>(180 * (1.0 - d)));
+                const double d = std::fmin(1.0, std::hypot((x - 38) / 36.0, (y - Reach - 3) / 8.0));
+                return Rgb(255, 246, 200, static_cast<int>(150 * (1.0 - d)));
             });
         }
-        agg::path_storage Lamp = Circle(24, 12, 2.5);
+        agg::path_storage Lamp = Circle(38, 13, 3);
         Picture.Fill(Lamp, Rgb(120, 230, 255));
         Frames.push_back(std::move(Picture));
     }
@@ -267,7 +273,7 @@ bool MakeGameOver(const std::string& Face)
     Picture.Fill(Plate,
                  [](double, double y) { return Mix(Rgb(40, 16, 30), Rgb(12, 6, 14), static_cast<float>(y / 96)); });
     Picture.Stroke(Plate, 2.0, Rgb(220, 90, 90));
-    if (!DrawCentredText(Picture, Face, "GAME OVER", 54, 180, 68, Rgb(255, 200, 180), Rgb(220, 60, 60))) return false;
+    if (!DrawCentredText(Picture, Face, "GAME OVER", 42, 180, 64, Rgb(255, 200, 180), Rgb(220, 60, 60))) return false;
     SFrameOptions Options;
     return WriteFrame("Resources/Game Over", Picture, Options) && WriteOverlayOptions("Resources/Game Over.FOO");
 }
