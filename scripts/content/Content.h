@@ -46,3 +46,5 @@ bool MakeSpinner();
 bool MakeCursors();
 bool MakeFonts();
 bool MakeSkin();
+// TitleFace: the bold face of the screens' titles.
+bool MakeRoundContent(const std::string& TitleFace);

@@ -1,32 +1,94 @@
-// CBrickLayer: the machine that lays a round's bricks on screen and then puts the ball in play.
+// CBrickLayer: the machines that lay a round's bricks on screen and then put the ball in play; the plotter machine.
 #pragma once
 
+#include "math/FPoint.h"
 #include "object/Object.h"
 
+class CBrickBase;
 class CBrickLayout;
 class CFrameInterface;
+class CSequence;
 
-// STAND-IN: the laying machines are Bricks 1's (the gantry and the arms). This one builds the layout with hidden
-// bricks, and on its first update after Start (or on Skip) shows them all and hands over to the playfield's
-// StartBallInPlay. It is the class of the general object "Brick Layer" until then.
+// The interface of a laying machine; the general object "Brick Layer" decides which one the game uses. Start builds
+// the layout with hidden bricks and begins to lay them; when the machine is done (or skipped) it finishes: every
+// hidden brick that a layer lays is shown, the machine stops and the playfield puts the ball in play.
 class CBrickLayer : public CObject
 {
     DECLARE_CLASS_INFO(CBrickLayer)
     static void DeclareProperties() {}
 
 public:
-    CBrickLayer() = default;
-
-    virtual void Start(CBrickLayout* pLayout);
-    virtual void Update();
-    virtual bool IsActive() { return m_bActive; }
-    // Finishes the laying at once.
-    virtual void Skip();
-    virtual void Draw(CFrameInterface*) {}
+    virtual void Start(CBrickLayout* pLayout) = 0;
+    // One update of 1/60 s.
+    virtual void Update() = 0;
+    virtual void Draw(CFrameInterface* pFrame) = 0;
+    // True from Start until the machine finished.
+    virtual bool IsActive() = 0;
+    // While active: reveals every brick still to be laid and finishes at once.
+    virtual void Skip() = 0;
 
 protected:
-    // Shows every brick sprite of the playfield.
-    static void RevealAllBricks();
+    // Shows, in list order, every invisible brick whose "Spawned by Brick Layer" is set.
+    static void RevealLaidBricks();
+};
 
-    bool m_bActive = false;
+// The plotter: gears and a bar at the carriage's height, and a carriage that travels to the nearest brick still to
+// lay, sets it with a sound and goes on; after the last brick it parks at the lower left and the ball comes into
+// play. Travel speeds up as bricks are laid. The brick being travelled to may be destroyed on the way (blasts and
+// countdowns run during laying): the carriage then goes on to the next.
+class CBrickLayerGantryPloter : public CBrickLayer
+{
+    DECLARE_CLASS_INFO(CBrickLayerGantryPloter)
+    static void DeclareProperties() {}
+
+public:
+    enum
+    {
+        kIdle = 0,
+        kMoving = 1,
+        kSetting = 2
+    };
+
+    CBrickLayerGantryPloter();
+    ~CBrickLayerGantryPloter() override;
+
+    void Start(CBrickLayout* pLayout) override;
+    void Update() override;
+    void Draw(CFrameInterface* pFrame) override;
+    bool IsActive() override { return m_State != kIdle; }
+    void Skip() override;
+
+    int GetState() const { return m_State; }
+    const CFPoint& GetPosition() const { return m_Position; }
+    const CFPoint& GetTarget() const { return m_Target; }
+    float GetSpeed() const { return m_Speed; }
+    float GetCarriageFraction() const { return m_CarriageFraction; }
+    float GetCarriageStep() const { return m_CarriageStep; }
+    u32 GetBricksLaid() const { return m_BricksLaid; }
+    // The brick being travelled to or set; null between bricks and once it is gone.
+    CBrickBase* GetCurrentBrick() const { return m_pCurrentBrick; }
+
+private:
+    void PickNextBrick();
+    void LayCurrentBrick();
+    void SetCurrentBrick(CBrickBase* pBrick);
+    bool HasCurrentBrick() const;
+    void Finish();
+
+    CSequence* m_pLeftGears = nullptr;
+    CSequence* m_pRightGears = nullptr;
+    CSequence* m_pBar = nullptr;
+    CSequence* m_pCarriage = nullptr;
+    CFPoint m_Position;
+    CFPoint m_Velocity;
+    s32 m_State = kIdle;
+    float m_BarFraction = 0.0f;
+    float m_CarriageFraction = 0.0f;
+    float m_CarriageStep = 1.0f;
+    float m_Speed = 0.0f;
+    u32 m_BricksLaid = 0;
+    CBrickLayout* m_pLayout = nullptr;
+    // Registered to be nulled: the brick goes with its sprite.
+    CBrickBase* m_pCurrentBrick = nullptr;
+    CFPoint m_Target;
 };

@@ -4,9 +4,9 @@
 class CFrame;
 class CFrameOverlayOptions;
 
-// STAND-IN: Front end 2 builds the slide show (overlay texts with substitutions, the wait for the next slide and
-// the fade at the end). Until then each slide is shown at once: the frame centred on the black screen, which is
-// updated straight away; waiting and finishing return at once.
+// STAND-IN: Front end 2 builds the slide show (overlay texts with substitutions, the timed wait between the loading
+// slides and the fade at the end). Until then each slide is shown at once: the frame centred on the black screen,
+// which is updated straight away; finishing returns at once.
 class CSlideShow
 {
 public:
@@ -14,7 +14,10 @@ public:
 
     // pFrame is not owned; the overlay options and substitutions are not drawn yet.
     void ShowFrame(CFrame* pFrame, CFrameOverlayOptions* pOptions, void* pSubstitutions);
-    void WaitForNextSlide() {}
+    // Pumps events until a key press, a mouse-button change or the time per slide ends the slide. A quit request
+    // (window closed, SIGTERM) ends the program from inside the pump, so the wait never outlives it. Returns at once
+    // when the last slide could not be put on a screen: there is nothing to look at or dismiss.
+    void WaitForNextSlide();
     void Finish() {}
     int GetNumSlidesShown() const { return m_NumSlidesShown; }
 
@@ -22,4 +25,5 @@ public:
 
 private:
     int m_NumSlidesShown = 0;
+    bool m_bOnScreen = false;
 };

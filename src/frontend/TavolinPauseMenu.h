@@ -13,3 +13,5 @@ public:
 
 // STAND-IN: the tutorial pages are Front end 4's; showing one does nothing yet.
 inline void ShowTutorial(int, bool) {}
+// The page of that name in the tutorial list (each page is shown once).
+inline void ShowTutorialByName(const char*, bool) {}

@@ -23,6 +23,7 @@ public:
     void ResetForServe(CSprite* pShip, bool bKeepPosition);
     void ClearPendingStarFish() {}
     void CatchBall(CSprite* pShip, CSprite* pBall, bool bServePosition);
+    void ReleaseBall() { m_pHeldBall = nullptr; }
     bool HasAccessory() const { return m_bHasAccessory; }
 
     static CPlayerAI* GetPlayerAI(CSprite* pSprite);

@@ -403,8 +403,8 @@ void CPlayfield::Update(float Seconds)
             m_pShip->Update();
             return;
         }
-        if (m_RoundCompleteCountdown != 0 && --m_RoundCompleteCountdown == 0) OnRoundCompleteStage();
-        if (m_TallyCountdown != 0 && --m_TallyCountdown == 0) OnTallyStep();
+        if (m_RoundCompleteCountdown != 0 && --m_RoundCompleteCountdown == 0) BeginRoundComplete();
+        if (m_TallyCountdown != 0 && --m_TallyCountdown == 0) TallyStep();
         if (!m_bRoundComplete && !IsBrickLayerActive())
         {
             GetStats()->GetCurrentGame()->m_TimePlayed += kStep;
@@ -630,41 +630,6 @@ void CPlayfield::ResumeSuspendedGame()
     delete pRecords->m_pSuspendedGame;
     pRecords->m_pSuspendedGame = nullptr;
     pStats->SaveStats();
-}
-
-void CPlayfield::AddScore(int Points)
-{
-    if (IsNonScoringPlay()) return;
-    GetStats()->GetCurrentGame()->m_PointsScored += Points;
-}
-
-s64 CPlayfield::GetScore() const
-{
-    return GetStats()->GetCurrentGame()->m_PointsScored;
-}
-
-int CPlayfield::GetDifficulty() const
-{
-    return GetStats()->GetCurrentGame()->m_LevelOfDifficulty;
-}
-
-void CPlayfield::OnRoundCompleteStage()
-{
-    if (m_RoundIndex + 1 < static_cast<int>(GetNumRounds()))
-        StartRound(m_RoundIndex + 1, false);
-    else
-        EndGame(0);
-}
-
-void CPlayfield::OnTallyStep() {}
-
-void CPlayfield::ShowGameOverResults()
-{
-    if (!g_pGame) return;
-    g_pGame->SetIdleState();
-    CJString Text;
-    Text.Format("Game Over\nScore: %lld", static_cast<long long>(GetScore()));
-    OpenStatsDisplayWindow(g_pGame->GetScreenWindow(), GetDifficulty(), -1, Text);
 }
 
 void CPlayfield::SetBackground(void* pBackground)

@@ -17,6 +17,7 @@ class CSequence;
 class CSprite;
 class CScriptReferenceToTarget;
 class CSpriteList;
+class CTextSubstitutionList;
 
 // One update (Update) runs, in order: the timers (game-over delay, freeze, round-complete and tally countdowns,
 // round time), the nine lists in the order balls, bonus balls, ship, power-ups, shots, bricks, background sprites,
@@ -80,20 +81,28 @@ public:
     void FindBricksByReference(const CScriptReferenceToTarget* pReference, CArrayPOD<CBrickBase*>& Bricks) const;
     void FindBricksByName(const CJString& Name, CArrayPOD<CBrickBase*>& Bricks) const;
 
-    // Scoring.
-    // STAND-IN: scoring, the round-complete stages, the tally and the texts are Game 3's: the score is added to
-    // the running game without texts, the stages move straight on (next round, or the end of the game), and the
-    // results are a box of the final score.
-    void AddScore(int Points);
+    // Scoring, round completion and texts. A cheated game never records a round or enters a high-score list.
+    // Amounts of 100 and more are shown on the message panel, times g_PointsDisplayMultiplier.
+    void AddScore(unsigned Points);
     s64 GetScore() const;
     int GetDifficulty() const;
-    void RecordBallSpeed(float PixelsPerSecond) { m_BallSpeed = PixelsPerSecond; }
-    void RecordRoundCompleted() {}
-    void SuggestHarderSetting() {}
-    void SuggestEasierSetting() {}
-    void OnRoundCompleteStage();
-    void OnTallyStep();
+    void MarkCheated(bool bShowMessage);
+    void RecordBallSpeed(float PixelsPerSecond);
+    void RecordRoundCompleted();
+    void SuggestHarderSetting();
+    void SuggestEasierSetting();
+    // 45 updates after the last counting brick went: the balls stop, 1000 points (3000 more without a ship), and
+    // the tally starts 120 updates later.
+    void BeginRoundComplete();
+    // One step of the tally: an optional brick (500), else a ball (500, or 1000 when small or modified), else a
+    // wait while power-ups fall, else the next round or the end of the game.
+    void TallyStep();
+    void StartNextRound();
+    void ShowCompletedGame();
+    void AddEndScreenSubstitutions(CTextSubstitutionList& List);
     void ShowGameOverResults();
+    // The results text of a finished game ("ranks number ..." or why it does not).
+    static void FormatResultsText(CJString& Out, s64 Score, bool bCheated, int RankAll, int RankOwn);
 
     // Drawing.
     // STAND-IN: the playfield's drawing (background layers, effects, sparks, the count-down, demo blocks) is Game
@@ -141,6 +150,9 @@ public:
     int m_bThumbnailPending = 0;
 
 private:
+    void StopBalls();
+    bool CashInOptionalBrick();
+
     // The general object "Brick Layer", looked up when the first game starts; null when it is missing or of
     // another class (then rounds start with every brick shown and the ball served at once).
     void FindBrickLayer();
@@ -163,3 +175,11 @@ extern CLocalizedString g_RoundText;
 extern CLocalizedString g_BeginText;
 extern CLocalizedString g_OutOfBoundsText;
 extern CLocalizedString g_GameOverText;
+extern CLocalizedString g_RoundCompleteText;
+extern CLocalizedString g_NoShipBonusText;
+extern CLocalizedString g_BonusPointsText;
+extern CLocalizedString g_CheatingText;
+extern CLocalizedString g_PointsText;
+
+// 1, or 57 while the "Crazy points display" is on: scales the amounts the message panel shows, never the score.
+extern int g_PointsDisplayMultiplier;

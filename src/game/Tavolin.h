@@ -93,6 +93,11 @@ public:
     bool IsPlaying() const { return m_GameState == kGameStatePlaying; }
     int GetGameState() const { return m_GameState; }
     CConfigControl* GetControls(int PlayerSlot);
+    // Writes Frame (the back buffer when null) to the user data folder under Pattern, one of the screenshot names
+    // ("Tavolin Screen Shot %02d.TGA", "... %02d.jpg", "Tavolin Win Screen %02d.jpg"), with the lowest number of
+    // 00 ... 99 that names no file: JPEG of quality 90 for ".jpg", TGA otherwise. The message panel says whether it
+    // was saved; false when nothing was written (no free number, the folder refuses, another pattern).
+    bool SaveScreenshot(const char* Pattern, CFrameInterface* pFrame);
     // Opens "readme.htm" of the application folder with the desktop's document opener.
     bool OpenReadme();
     CPlayfield* GetPlayfieldObject() { return m_pPlayfield; }

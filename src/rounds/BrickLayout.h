@@ -59,8 +59,13 @@ public:
         return Index >= 0 && static_cast<u32>(Index) < m_Rounds.GetNumItems() ? m_Rounds[static_cast<u32>(Index)]
                                                                               : nullptr;
     }
+    // Whether finishing the set wins a trophy; the rings its rounds hold.
+    virtual bool AwardsTrophy() const { return m_bAwardTrophy; }
+    virtual int GetRingTotal() const { return m_RingTotal; }
     CJString m_DisplayName;
     bool m_bStandard = true;
+    bool m_bAwardTrophy = false;
+    int m_RingTotal = 0;
     CArrayPOD<CBrickLayout*> m_Rounds;
 };
 CRoundSet* GetCurrentRoundSet();

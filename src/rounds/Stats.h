@@ -2,6 +2,7 @@
 // game of the round set; and the results window.
 #pragma once
 
+#include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "foundation/Types.h"
 
@@ -29,12 +30,39 @@ struct CSuspendedGameStats : CGameStats
     unsigned m_BallsLeft = 0;
 };
 
-// STAND-IN: the records of a player in a round set are Rounds 2's (totals, check points, rings, completed rounds);
-// only the suspended game is kept here.
+// STAND-IN: the records of a player in a round set are Rounds 2's (read from and saved to "Stats.dat"). This one
+// keeps in memory the suspended game, the highest round completed, the totals of the finished games, the check
+// point and its game-over count, and the rings found.
 struct CPlayerStatsForRoundSet
 {
     ~CPlayerStatsForRoundSet() { delete m_pSuspendedGame; }
+    // "Highest Round Completed" never goes down.
+    void SetRoundCompleted(int Round)
+    {
+        if (Round > m_HighestRoundCompleted) m_HighestRoundCompleted = Round;
+    }
+    bool IsRoundCompleted(int Round) const { return Round <= m_HighestRoundCompleted; }
+    int GetTotalRingsFound() const { return m_TotalRingsFound; }
+
     CSuspendedGameStats* m_pSuspendedGame = nullptr;
+    int m_HighestRoundCompleted = -1;
+    int m_LastSelectedCheckPoint = 0;
+    int m_ConsecutiveGameOversOnSameCheckPoint = 0;
+    int m_TotalRingsFound = 0;
+    s64 m_TotalScore = 0;
+    int m_BricksDestroyed = 0;
+    int m_BallsLost = 0;
+    float m_LongestGame = 0.0f;
+    int m_NumGames = 0;
+    float m_TimePlayed = 0.0f;
+};
+
+// One finished game in the high-score lists.
+struct CHighScoreEntry
+{
+    s64 m_Score = 0;
+    int m_Difficulty = 1;
+    bool m_bCurrentPlayer = true;
 };
 
 // STAND-IN: the statistics object, "Stats.dat" and the player records are Rounds 2's. This one holds the running
@@ -51,6 +79,15 @@ public:
     CPlayerStatsForRoundSet* GetCurrentRoundSetStats() { return &m_RoundSetStats; }
     // The ship the current player chose.
     int GetShipChoice() const { return 0; }
+    // The current player's "Last Selected Difficulty" and name.
+    int m_LastSelectedDifficulty = 1;
+    CJString m_PlayerName;
+    // Adds a finished game to the totals of the round set's records and to the high-score lists, then saves. The
+    // ranks are 1 + the number of earlier games that scored more: among all games of the same difficulty
+    // (RankAll), and among the current player's games (RankOwn).
+    void RecordFinishedGame(const CGameStats& Game, int* pRankAll, int* pRankOwn);
+    // An earlier game in the lists (tests; the file holds them once Rounds 2 reads it).
+    void AddHighScoreEntry(s64 Score, int Difficulty, bool bCurrentPlayer);
     bool SaveStats()
     {
         ++m_NumSaves;
@@ -66,6 +103,7 @@ private:
     unsigned m_RoundStartBallsLeft = 0;
     CPlayerStatsForRoundSet m_RoundSetStats;
     unsigned m_NumSaves = 0;
+    CArrayPOD<CHighScoreEntry> m_HighScores;
 };
 CStats* GetStats();
 

@@ -2,6 +2,7 @@
 // start-up insists on found and loaded through the engine's own lists (music, sounds, frames and their overlay
 // options, sequences, fonts, the skin theme), looking as drawn.
 #include "blit/BlitType.h"
+#include "bricks/BrickLayer.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "frames/Font.h"
@@ -11,6 +12,7 @@
 #include "frames/FrameOverlayOptions.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Sequence.h"
+#include "object/ObjectArray.h"
 #include "shell/windows/AlphaSkinData.h"
 #include "shell/windows/JFrameWindow.h"
 #include "shell/windows/JScreenWindow.h"
@@ -375,4 +377,58 @@ TEST_F(PackedContent, TheSkinThemeNamesItsPiecesAndPaintsARoundedLitPanel)
     }
     pScreen->Destroy();
     CJWindow::SetDefaultFont(nullptr);
+}
+
+TEST_F(PackedContent, TheBrickLayerItsSequencesTheRoundSoundsAndTheEndScreensAreFound)
+{
+    InitFrameAndFontLists();
+    g_FrameOverlayOptionsList.Init("Frame Overlay Options", "Resources", 0);
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    for (const char* Name :
+         {"Brick Layer/Left Gears", "Brick Layer/Right Gears", "Brick Layer/Bar", "Brick Layer/Carriage"})
+    {
+        CSequence* pSequence = g_SequenceList.GetItem(g_SequenceList.Find(Name, -1));
+        ASSERT_NE(pSequence, nullptr) << Name;
+        EXPECT_GT(pSequence->GetTotalFrames(), 0u) << Name;
+        EXPECT_NE(pSequence->GetFrameAtFraction(0.5f), nullptr) << Name;
+    }
+    CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
+    CObject* pObject =
+        CGeneralObjectArray::Instance()->GetItem(CGeneralObjectArray::Instance()->Find("Brick Layer", -1));
+    ASSERT_NE(pObject, nullptr);
+    ASSERT_TRUE(pObject->IsA(CBrickLayerGantryPloter::SGetClassInfo()));
+    // Setting a brick takes the carriage's eight frames at 16 a second.
+    EXPECT_FLOAT_EQ(static_cast<CBrickLayerGantryPloter*>(pObject)->GetCarriageStep(), 16.0f / (8 * 60));
+    CGeneralObjectArray::Instance()->RemoveAll();
+
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    ASSERT_TRUE(CSoundDevice::GetHardwareDevice()->Init());
+    g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
+    for (const char* Name : {"Lost Ball.WAV", "Game Over.WAV", "Start Round.wav", "Ball In Play.wav", "Score.wav",
+                             "Level Ending Tune.WAV", "Brick Placed.WAV"})
+    {
+        const int Index = g_SoundList.Find(Name, -1);
+        ASSERT_GE(Index, 0) << Name;
+        CJString Path;
+        g_SoundList.GetItemFullPath(Index, &Path);
+        CSoundFormat Format;
+        const std::vector<short> Samples = Decode(Path.GetpChars(), &Format);
+        EXPECT_LE(Seconds(Samples, Format), 3.0) << Name;
+        EXPECT_GT(Peak(Samples), 15000) << Name;
+    }
+
+    const struct
+    {
+        const char* Name;
+        unsigned Width, Height;
+    } Screens[] = {{"Game Over", 360, 96}, {"Completed Game", 800, 600}, {"Completed Generic", 800, 600}};
+    for (const auto& Screen : Screens)
+    {
+        CFrame* pFrame = g_FrameList.GetItem(g_FrameList.Find(Screen.Name, -1));
+        ASSERT_NE(pFrame, nullptr) << Screen.Name;
+        EXPECT_LE(pFrame->GetWidth(), Screen.Width) << Screen.Name;
+        EXPECT_GE(pFrame->GetWidth(), Screen.Width - 8) << Screen.Name;
+        EXPECT_LE(pFrame->GetHeight(), Screen.Height) << Screen.Name;
+        EXPECT_GE(g_FrameOverlayOptionsList.Find(Screen.Name, -1), 0) << Screen.Name;
+    }
 }

@@ -59,7 +59,21 @@ void CTestLayout::BuildPlayfield(bool Hidden)
 void CTestBrickLayer::Start(CBrickLayout* pLayout)
 {
     ++m_NumStarts;
-    CBrickLayer::Start(pLayout);
+    if (pLayout) pLayout->BuildPlayfield(true);
+    m_bActive = true;
+}
+
+void CTestBrickLayer::Update()
+{
+    Skip();
+}
+
+void CTestBrickLayer::Skip()
+{
+    if (!m_bActive) return;
+    m_bActive = false;
+    RevealLaidBricks();
+    GetPlayfield()->StartBallInPlay();
 }
 
 void GameObjectTest::SetUp()

@@ -39,13 +39,17 @@ public:
     int m_NumBuilds = 0;
 };
 
-// Counts its starts; lays as the stand-in layer does: the first update after Start shows the bricks and puts the
-// ball in play.
+// Counts its starts; the first update after Start (or Skip) shows the bricks and puts the ball in play.
 class CTestBrickLayer : public CBrickLayer
 {
 public:
     void Start(CBrickLayout* pLayout) override;
+    void Update() override;
+    void Draw(CFrameInterface*) override {}
+    bool IsActive() override { return m_bActive; }
+    void Skip() override;
     int m_NumStarts = 0;
+    bool m_bActive = false;
 };
 
 // A game object without the engine, its playfield and panel, a round set of test rounds and the test clock.

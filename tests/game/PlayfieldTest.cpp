@@ -96,7 +96,8 @@ TEST_F(Playfield, ALostBallIsServedAgainUntilTheLastEndsTheGameTwoSecondsLater)
     EXPECT_STREQ(GetMegOVision()->GetLine(0).GetpChars(), "Game Over");
     EXPECT_TRUE(GetMegOVision()->IsBlinking());
 
-    // The results wait for the delay; then the game object goes idle.
+    // The results of a game that scored wait for the delay; then the game object goes idle.
+    pPlayfield->AddScore(10);
     for (int i = 0; i < 119; ++i)
         pPlayfield->Update(kStep);
     EXPECT_TRUE(m_pGame->IsPlaying());
@@ -114,8 +115,11 @@ TEST_F(Playfield, TheEndOfTheLastRoundEndsTheGameWithoutDelay)
     pPlayfield->Update(kStep);
     EXPECT_EQ(pPlayfield->m_bRoundComplete, 1);
     EXPECT_EQ(pPlayfield->m_RoundCompleteCountdown, 45);
-    for (int i = 0; i < 45; ++i)
+    // The round-complete stage after 45 updates, the ball's tally step 119 later, and the end 60 after that.
+    for (int i = 0; i < 45 + 119 + 59; ++i)
         pPlayfield->Update(kStep);
+    EXPECT_EQ(pPlayfield->m_bGameOver, 0);
+    pPlayfield->Update(kStep);
     EXPECT_EQ(pPlayfield->m_bGameOver, 1);
     EXPECT_EQ(pPlayfield->m_GameOverDelay, 0.0f);
 }

@@ -1,0 +1,28 @@
+// CBrickOptional: the brick kind a round does not require; the round-end tally cashes in the ones left standing.
+#pragma once
+
+#include "bricks/BrickBasicDestructible.h"
+
+class CBrickStyleSheetOptional : public CBrickStyleSheetBasicDestructible
+{
+    DECLARE_CLASS_INFO(CBrickStyleSheetOptional)
+    static void DeclareProperties() {}
+
+public:
+    CClassInfo* GetBrickClassInfo() override;
+};
+
+// Breaks like a normal brick, but the round is complete without it: missiles ignore it and the ship passes it.
+// STAND-IN: acid balls are Game 2's (issue 46); the optional brick refuses their dissolving once bricks answer acid.
+class CBrickOptional : public CBrickBasicDestructible
+{
+    DECLARE_CLASS_INFO(CBrickOptional)
+    static void DeclareProperties() {}
+
+public:
+    CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetOptional::SGetClassInfo(); }
+    const char* GetBrickTypeName() override { return "Optional"; }
+    bool CountsForRoundCompletion() override { return false; }
+    // Whatever the inherited property says.
+    bool ShouldBeDestroyedIfHitByPlayerShip() override { return false; }
+};

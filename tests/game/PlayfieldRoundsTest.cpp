@@ -1,0 +1,266 @@
+// The score and its panel texts, the cheated mark, the round-end stages and tally, and the game-over results.
+#include "game/Playfield.h"
+
+#include "GameTestSupport.h"
+#include "bricks/BrickOptional.h"
+#include "game/BallAI.h"
+#include "game/MegOVision.h"
+#include "game/PlayerAI.h"
+#include "game/Tavolin.h"
+#include "rounds/Stats.h"
+#include "sprites/LayeredSprite.h"
+#include "sprites/SpriteList.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+const float kStep = 1.0f / 60.0f;
+
+class PlayfieldRounds : public GameObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        if (IsSkipped()) return;
+        UseTestBrickLayer();
+        g_PointsDisplayMultiplier = 1;
+    }
+    void TearDown() override
+    {
+        g_PointsDisplayMultiplier = 1;
+        GameObjectTest::TearDown();
+    }
+    // A new Normal game on Round, laid and served by the first update.
+    CPlayfield* Start(int Round = 0)
+    {
+        m_pGame->StartNewGame(1, Round);
+        GetWorld()->Update(kStep);
+        return GetWorld();
+    }
+    // No brick of the round counts any more: the next update finds the round complete.
+    static void ClearRound(CPlayfield* pPlayfield)
+    {
+        for (CSprite* p = pPlayfield->m_pBricks->pHead; p; p = p->pNext)
+            if (CBrickBase* pBrick = CBrickBase::GetBrick(p)) pBrick->m_bCountsForCompletion = 0;
+    }
+    static void AddOptionalBrick(CPlayfield* pPlayfield)
+    {
+        CLayeredSprite* pSprite = JNEW CLayeredSprite;
+        pSprite->AddAI(JNEW CBrickOptional);
+        pPlayfield->m_pBricks->AddSprite(pSprite);
+    }
+    static std::vector<std::string> PanelLines()
+    {
+        std::vector<std::string> Lines;
+        for (u32 i = 0; i < GetMegOVision()->GetNumLines(); ++i)
+            Lines.push_back(GetMegOVision()->GetLine(i).GetpChars());
+        return Lines;
+    }
+};
+} // namespace
+
+TEST_F(PlayfieldRounds, PointsFromAHundredAreShownTimesTheDisplayMultiplierWhileTheScoreGrowsByTheAmount)
+{
+    const struct
+    {
+        unsigned Points;
+        int Multiplier;
+        const char* Shown; // null: nothing is shown
+    } Cases[] = {
+        {99, 1, nullptr},          {100, 1, "100 Points"}, {1234, 1, "1,234 Points"},
+        {100, 57, "5,700 Points"}, {99, 57, nullptr},
+    };
+    CPlayfield* pPlayfield = Start();
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << Case.Points << " x" << Case.Multiplier);
+        GetMegOVision()->Clear();
+        g_PointsDisplayMultiplier = Case.Multiplier;
+        const s64 Before = pPlayfield->GetScore();
+        pPlayfield->AddScore(Case.Points);
+        EXPECT_EQ(pPlayfield->GetScore(), Before + Case.Points);
+        if (Case.Shown)
+        {
+            ASSERT_EQ(PanelLines(), std::vector<std::string>{Case.Shown});
+            EXPECT_GE(GetMegOVision()->GetTimeLeft(), 4.0f);
+        }
+        else
+            EXPECT_TRUE(PanelLines().empty());
+    }
+}
+
+TEST_F(PlayfieldRounds, ACheatedGameLosesItsScoreNeverRecordsARoundAndGetsTheCheatText)
+{
+    CPlayfield* pPlayfield = Start();
+    pPlayfield->AddScore(5000);
+    pPlayfield->MarkCheated(true);
+    EXPECT_EQ(pPlayfield->GetScore(), 0);
+    EXPECT_EQ(PanelLines(), std::vector<std::string>{"You are cheating"});
+
+    pPlayfield->AddScore(2500);
+    ClearRound(pPlayfield);
+    pPlayfield->Update(kStep);
+    ASSERT_EQ(pPlayfield->m_bRoundComplete, 1);
+    EXPECT_EQ(pPlayfield->m_bFirstCompletion, 0);
+    EXPECT_FALSE(GetStats()->GetCurrentRoundSetStats()->IsRoundCompleted(0));
+
+    CJString Text;
+    CPlayfield::FormatResultsText(Text, pPlayfield->GetScore(), GetStats()->GetCurrentGame()->m_bCheated != 0, 1, 1);
+    EXPECT_STREQ(Text.GetpChars(),
+                 "Your score of 2,500 does not qualify you for the high scores list because you cheated.");
+}
+
+TEST_F(PlayfieldRounds, AFairGameRecordsItsRoundOnlyTheFirstTime)
+{
+    CPlayfield* pPlayfield = Start();
+    ClearRound(pPlayfield);
+    pPlayfield->Update(kStep);
+    EXPECT_EQ(pPlayfield->m_bFirstCompletion, 1);
+    EXPECT_TRUE(GetStats()->GetCurrentRoundSetStats()->IsRoundCompleted(0));
+
+    pPlayfield->StartRound(0, false);
+    pPlayfield->Update(kStep);
+    ClearRound(pPlayfield);
+    pPlayfield->Update(kStep);
+    EXPECT_EQ(pPlayfield->m_bRoundComplete, 1);
+    EXPECT_EQ(pPlayfield->m_bFirstCompletion, 0);
+}
+
+// Updates are counted from the one that found the round complete; each row is an update that changed the score.
+TEST_F(PlayfieldRounds, TheRoundEndPaysItsBonusesAtTheirUpdatesAndStartsTheNextRound)
+{
+    struct SStep
+    {
+        int Update;
+        s64 Points;
+    };
+    const struct
+    {
+        const char* Name;
+        bool bHideShip;
+        std::vector<SStep> Steps;
+    } Cases[] = {
+        // +1000; the optional brick 119 updates later; the plain ball, then the small ball 19 apart.
+        {"with ship", false, {{45, 1000}, {164, 500}, {183, 500}, {202, 1000}}},
+        {"without ship", true, {{45, 4000}, {164, 500}, {183, 500}, {202, 1000}}},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        CPlayfield* pPlayfield = Start();
+        AddOptionalBrick(pPlayfield);
+        CBallAI* pSmall = pPlayfield->CreateBall();
+        ASSERT_NE(pSmall, nullptr);
+        pSmall->MakeSmall();
+        CSprite* pShip = pPlayfield->m_pShip->pHead;
+        CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(pShip);
+        ASSERT_NE(pPlayer->m_pHeldBall, nullptr);
+        if (Case.bHideShip) pShip->SetVisible(false);
+
+        ClearRound(pPlayfield);
+        pPlayfield->Update(kStep);
+        ASSERT_EQ(pPlayfield->m_bRoundComplete, 1);
+        std::vector<SStep> Seen;
+        s64 Score = pPlayfield->GetScore();
+        for (int Update = 1; Update <= 261; ++Update)
+        {
+            pPlayfield->Update(kStep);
+            if (pPlayfield->GetScore() != Score) Seen.push_back({Update, pPlayfield->GetScore() - Score});
+            Score = pPlayfield->GetScore();
+            if (Update == 164)
+            {
+                EXPECT_STREQ(GetMegOVision()->GetLine(0).GetpChars(), "Bonus Points");
+            }
+        }
+        ASSERT_EQ(Seen.size(), Case.Steps.size());
+        for (size_t i = 0; i < Seen.size(); ++i)
+        {
+            EXPECT_EQ(Seen[i].Update, Case.Steps[i].Update) << "step " << i;
+            EXPECT_EQ(Seen[i].Points, Case.Steps[i].Points) << "step " << i;
+        }
+        // The held ball was let go before it was cashed in; the next round starts 60 updates after the last ball.
+        EXPECT_EQ(pPlayer->m_pHeldBall, nullptr);
+        EXPECT_EQ(pPlayfield->m_RoundIndex, 0);
+        pPlayfield->Update(kStep);
+        EXPECT_EQ(pPlayfield->m_RoundIndex, 1);
+        EXPECT_EQ(pPlayfield->m_bRoundComplete, 0);
+    }
+}
+
+TEST_F(PlayfieldRounds, TheTallyWaitsWhileAPowerUpFallsAndNeverCashesInBonusBalls)
+{
+    CPlayfield* pPlayfield = Start();
+    pPlayfield->m_pBalls->DeleteAllSprites();
+    pPlayfield->m_pBonusBalls->AddSprite(JNEW CLayeredSprite);
+    pPlayfield->m_pPowerUps->AddSprite(JNEW CLayeredSprite);
+    ClearRound(pPlayfield);
+    pPlayfield->Update(kStep);
+    ASSERT_EQ(pPlayfield->m_bRoundComplete, 1);
+    for (int i = 0; i < 45 + 119 + 100; ++i)
+        pPlayfield->Update(kStep);
+    EXPECT_EQ(pPlayfield->m_RoundIndex, 0);
+    EXPECT_EQ(pPlayfield->m_TallyCountdown, 1);
+    const s64 Score = pPlayfield->GetScore();
+    pPlayfield->m_pPowerUps->DeleteAllSprites();
+    pPlayfield->Update(kStep);
+    EXPECT_EQ(pPlayfield->m_RoundIndex, 1);
+    EXPECT_EQ(pPlayfield->GetScore(), Score);
+}
+
+TEST_F(PlayfieldRounds, TheResultsTextFollowsTheRanks)
+{
+    const struct
+    {
+        bool bCheated;
+        int RankAll, RankOwn;
+        const char* Text;
+    } Cases[] = {
+        {false, 51, 25, "Your score of 12,345 ranks number 51 in the high scores list."},
+        {false, 51, 26, "Your score of 12,345 is not high enough to qualify you for the high scores list."},
+        {false, 50, 26, "Your score of 12,345 ranks number 50 in the high scores list."},
+        {false, 3, 1, "Your score of 12,345 ranks number 3 in the high scores list and is your personal best."},
+        {true, 1, 1, "Your score of 12,345 does not qualify you for the high scores list because you cheated."},
+    };
+    for (const auto& Case : Cases)
+    {
+        CJString Text;
+        CPlayfield::FormatResultsText(Text, 12345, Case.bCheated, Case.RankAll, Case.RankOwn);
+        EXPECT_STREQ(Text.GetpChars(), Case.Text) << Case.RankAll << "/" << Case.RankOwn;
+    }
+}
+
+TEST_F(PlayfieldRounds, TheRanksCountEarlierBetterGamesOfTheDifficultyAndOfThePlayer)
+{
+    CStats* pStats = GetStats();
+    for (int i = 0; i < 50; ++i)
+        pStats->AddHighScoreEntry(20000 + i, 1, i < 24);
+    pStats->AddHighScoreEntry(90000, 2, true); // another difficulty: not in RankAll
+    pStats->AddHighScoreEntry(100, 1, true);   // lower: in neither
+    CGameStats Game;
+    Game.m_PointsScored = 12345;
+    Game.m_LevelOfDifficulty = 1;
+    int RankAll = 0, RankOwn = 0;
+    pStats->RecordFinishedGame(Game, &RankAll, &RankOwn);
+    EXPECT_EQ(RankAll, 51);
+    EXPECT_EQ(RankOwn, 26);
+    EXPECT_EQ(pStats->GetCurrentRoundSetStats()->m_NumGames, 1);
+}
+
+TEST_F(PlayfieldRounds, AGameOverWithoutPointsGoesToTheMainMenuAndOneWithPointsIsRecorded)
+{
+    CPlayfield* pPlayfield = Start();
+    pPlayfield->ShowGameOverResults();
+    EXPECT_TRUE(m_pGame->IsInMainMenu());
+    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_NumGames, 0);
+
+    pPlayfield = Start();
+    pPlayfield->AddScore(700);
+    pPlayfield->ShowGameOverResults();
+    EXPECT_TRUE(m_pGame->IsIdle());
+    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_NumGames, 1);
+    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_TotalScore, 700);
+}
