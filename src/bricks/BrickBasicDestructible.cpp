@@ -169,10 +169,12 @@ bool CBrickStyleSheetNearlyIndestructible::InitFromBrickInfo(const CBrickInfo* p
 void CBrickStyleSheetNearlyIndestructible::DeclareProperties()
 {
     using C = CBrickStyleSheetNearlyIndestructible;
-    ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Indestructible Sound", JMEMBER_OFFSET(C, m_IndestructibleSound), 4, 0,
-                                              &g_SoundList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
-    // STAND-IN: reading the older name "Damaged Sound" as "Indestructible Sound" needs property aliases in the object
-    // reader, which none of the built issues provides; Bricks 1 leaves it open.
+    CBrickChoiceProperty* pSound =
+        JNEW CBrickChoiceProperty("Indestructible Sound", JMEMBER_OFFSET(C, m_IndestructibleSound), 4, 0, &g_SoundList,
+                                  EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+    // Older style sheets call it "Damaged Sound".
+    pSound->SetAlternativeName("Damaged Sound");
+    ADD_PROPERTY(C, pSound);
 }
 
 CBrickStyleSheetNearlyIndestructible::CBrickStyleSheetNearlyIndestructible()

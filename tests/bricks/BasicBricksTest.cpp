@@ -135,6 +135,7 @@ TEST_F(BasicBricksTest, DestroyedSoundDefaultsToThePopAndASoundTheListLacksReads
         {"Lost", "CBrickStyleSheetNormal", "Destroyed Sound=Gone Away.wav", 0, -1},
         {"Armour", "CBrickStyleSheetNearlyIndestructible", "Indestructible Sound=Clink.wav", Pop, Clink},
         {"Armour Lost", "CBrickStyleSheetNearlyIndestructible", "Indestructible Sound=Gone Away.wav", Pop, 0},
+        {"Armour Of Old", "CBrickStyleSheetNearlyIndestructible", "Damaged Sound=Clink.wav", Pop, Clink},
     };
     // The score follows the sound: the rest of the file is read all the same.
     for (const auto& c : Cases)
