@@ -155,7 +155,7 @@ bool WritePopSequence()
     for (int i = 0; i < kFrames; ++i)
     {
         CContentCanvas Picture(kWidth, kHeight);
-        const double t = (i + 1.0) / kFrames;
+        const double t = (i + 0.5) / kFrames; // the last frame still shows a trace
         const double Rx = 8.0 + 14.0 * t, Ry = 5.0 + 9.0 * t, Ring = 2.5 + 2.0 * t;
         const int Alpha = static_cast<int>(230 * (1.0 - t * t));
         agg::path_storage Area = Rectangle(0, 0, kWidth, kHeight);
