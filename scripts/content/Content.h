@@ -48,3 +48,4 @@ bool MakeFonts();
 bool MakeSkin();
 // TitleFace: the bold face of the screens' titles.
 bool MakeRoundContent(const std::string& TitleFace);
+bool MakeBricks();

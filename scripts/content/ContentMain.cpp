@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     InitBlitters();
     // Fonts and the theme read the face list and the frames written before them.
     const bool bMade = CopyDefaultFace(argv[2]) && MakeMusic() && MakeJingles() && MakeSplash(argv[3]) &&
+                       MakeBricks() &&
                        MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() &&
                        MakeRoundContent(argv[3]);
     if (!bMade)

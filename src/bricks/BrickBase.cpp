@@ -1,6 +1,7 @@
 // The brick base: style-sheet pairing, attachment, the update cycle, hits, destruction, blasts and movement.
 #include "bricks/BrickBase.h"
 
+#include "bricks/BrickChoiceProperty.h"
 #include "bricks/BrickStyleSheet.h"
 #include "foundation/CRC32.h"
 #include "game/Playfield.h"
@@ -73,32 +74,6 @@ u32 FloatBits(float Value)
 }
 } // namespace
 
-namespace
-{
-// A brick's style-sheet choice: a name the list no longer holds reads as none with a report, so one missing style
-// sheet never fails the whole round file.
-class CStyleSheetChoiceProperty : public CListProperty
-{
-public:
-    using CListProperty::CListProperty;
-    CProperty* Clone() const override { return JNEW CStyleSheetChoiceProperty(*this); }
-    void SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream) override
-    {
-        const char* p = Text ? Text : "";
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (*p && GetList(pObject)->Find(Text, -1) == -1)
-        {
-            std::fprintf(stderr, "%s: \"%s\" names the style sheet \"%s\", which is missing: the brick has none\n",
-                         g_ReferencingSource.GetpChars(), GetName(), Text);
-            Member<s32>(pObject) = 0;
-            return;
-        }
-        CListProperty::SetFromString(pObject, Text, pStream);
-    }
-};
-} // namespace
-
 CBrickBase* CBrickBase::GetBrick(CSprite* pSprite)
 {
     if (!pSprite || !pSprite->m_pAI || !pSprite->m_pAI->IsA(CBrickBase::SGetClassInfo())) return nullptr;
@@ -118,9 +93,9 @@ void CBrickBase::DeclareProperties()
     ADD_PROPERTY(C, pSpawned);
     ADD_PROPERTY(C, JNEW CFPointProperty("Debug/Brick Position", JMEMBER_OFFSET(C, m_BrickPosition),
                                          JMEMBER_SIZE(C, m_BrickPosition), 0, EDIT_MODE_EDITABLE, 0.0f, 0.0f));
-    ADD_PROPERTY(C, JNEW CStyleSheetChoiceProperty("Debug/Style Sheet", JMEMBER_OFFSET(C, m_StyleSheetIndex), 4, 0,
-                                                   CBrickStyleSheetArray::Instance(), EDIT_MODE_EDITABLE, nullptr,
-                                                   nullptr, 0));
+    ADD_PROPERTY(C,
+                 JNEW CBrickChoiceProperty("Debug/Style Sheet", JMEMBER_OFFSET(C, m_StyleSheetIndex), 4, 0,
+                                           CBrickStyleSheetArray::Instance(), EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     CObjectProperty* pPlugIns =
         JNEW CObjectProperty("PlugIns", JMEMBER_OFFSET(C, m_PlugIns), JMEMBER_SIZE(C, m_PlugIns), 0,
                              CBrickPlugInSimultaneous::SGetClassInfo(), EDIT_MODE_EDITABLE);

@@ -1,8 +1,10 @@
 // The destructible brick family, the normal brick and the nearly indestructible brick.
 #include "bricks/BrickBasicDestructible.h"
 
+#include "bricks/BrickChoiceProperty.h"
 #include "bricks/BrickInfo.h"
 #include "frames/Sequence.h"
+#include "game/Playfield.h"
 #include "object/ClassInfo.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PropertyTypes.h"
@@ -31,16 +33,15 @@ void PlayListedSound(s32 Index)
 void CBrickStyleSheetBasicDestructible::DeclareProperties()
 {
     using C = CBrickStyleSheetBasicDestructible;
-    ADD_PROPERTY(C, JNEW CListProperty("Primary Sequence", JMEMBER_OFFSET(C, m_PrimarySequence), 4, 0, &g_SequenceList,
-                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
-    ADD_PROPERTY(C, JNEW CListProperty("Destroyed Seq", JMEMBER_OFFSET(C, m_DestroyedSequence), 4, 0, &g_SequenceList,
-                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
-    // STAND-IN: the default sound "Pop Brick.wav" is named here once the content of Bricks 1 ships the sound (a
-    // default the list lacks is a fatal look-up); until then a style sheet names its sound or stays silent.
-    ADD_PROPERTY(C, JNEW CListProperty("Destroyed Sound", JMEMBER_OFFSET(C, m_DestroyedSound), 4, 0, &g_SoundList,
-                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
-    ADD_PROPERTY(C, JNEW CListProperty("Particles/Break Particle Gen", JMEMBER_OFFSET(C, m_BreakParticleGenerator), 4,
-                                       0, &g_ParticleGeneratorInfoList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    // Items a style sheet names that the lists no longer hold read as none, so the style sheet still loads.
+    auto AddChoice = [](const char* Name, int Offset, CVirtualArray* pList, const char* Default) {
+        ADD_PROPERTY(C, JNEW CBrickChoiceProperty(Name, Offset, 4, 0, pList, EDIT_MODE_EDITABLE, Default, nullptr, 0));
+    };
+    AddChoice("Primary Sequence", JMEMBER_OFFSET(C, m_PrimarySequence), &g_SequenceList, nullptr);
+    AddChoice("Destroyed Seq", JMEMBER_OFFSET(C, m_DestroyedSequence), &g_SequenceList, nullptr);
+    AddChoice("Destroyed Sound", JMEMBER_OFFSET(C, m_DestroyedSound), &g_SoundList, "Pop Brick.wav");
+    AddChoice("Particles/Break Particle Gen", JMEMBER_OFFSET(C, m_BreakParticleGenerator), &g_ParticleGeneratorInfoList,
+              nullptr);
 }
 
 CBrickStyleSheetBasicDestructible::CBrickStyleSheetBasicDestructible()
@@ -131,8 +132,14 @@ int CBrickBasicDestructible::OnDestroyed(CHitterOfBricks*, u32 Flags)
     CBrickStyleSheetBasicDestructible* pStyleSheet = GetFamilyStyleSheet();
     if (!pStyleSheet || !GetSprite() || (Flags & 1)) return 0;
     PlayListedSound(pStyleSheet->m_DestroyedSound);
-    // STAND-IN: the effect sprite ("Destroyed Seq") and the break particles ("Particles/Break Particle Gen") are
-    // spawned through the playfield's effect and spark services once a later game issue builds them.
+    CPlayfield* pPlayfield = GetPlayfield();
+    if (!pPlayfield) return 0;
+    const s32 Effect = pStyleSheet->m_DestroyedSequence;
+    if (Effect > 0 && static_cast<unsigned>(Effect) < g_SequenceList.GetNumItems())
+        pPlayfield->SpawnEffectAtSprite(GetSprite(), g_SequenceList.GetItem(Effect));
+    const s32 Generator = pStyleSheet->m_BreakParticleGenerator;
+    if (Generator > 0 && static_cast<unsigned>(Generator) < g_ParticleGeneratorInfoList.GetNumItems())
+        pPlayfield->SpawnSparksAtSprite(GetSprite(), g_ParticleGeneratorInfoList.GetItem(Generator), pStyleSheet);
     return 0;
 }
 
@@ -162,10 +169,12 @@ bool CBrickStyleSheetNearlyIndestructible::InitFromBrickInfo(const CBrickInfo* p
 void CBrickStyleSheetNearlyIndestructible::DeclareProperties()
 {
     using C = CBrickStyleSheetNearlyIndestructible;
-    ADD_PROPERTY(C, JNEW CListProperty("Indestructible Sound", JMEMBER_OFFSET(C, m_IndestructibleSound), 4, 0,
-                                       &g_SoundList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
-    // STAND-IN: reading the older name "Damaged Sound" as "Indestructible Sound" needs property aliases in the object
-    // reader, which none of the built issues provides; Bricks 1 leaves it open.
+    CBrickChoiceProperty* pSound =
+        JNEW CBrickChoiceProperty("Indestructible Sound", JMEMBER_OFFSET(C, m_IndestructibleSound), 4, 0, &g_SoundList,
+                                  EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+    // Older style sheets call it "Damaged Sound".
+    pSound->SetAlternativeName("Damaged Sound");
+    ADD_PROPERTY(C, pSound);
 }
 
 CBrickStyleSheetNearlyIndestructible::CBrickStyleSheetNearlyIndestructible()

@@ -1,6 +1,7 @@
 // Brick information records, their type table, their checks and their list.
 #include "bricks/BrickInfo.h"
 
+#include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
 #include "object/ClassInfo.h"
 #include "object/VirtualArray.h"
@@ -56,16 +57,17 @@ void CBrickInfo::DeclareProperties()
     static const CFPoint kRectangle[5] = {CFPoint(-15.75f, -8.75f), CFPoint(15.75f, -8.75f), CFPoint(15.75f, 8.75f),
                                           CFPoint(-15.75f, 8.75f), CFPoint(-15.75f, -8.75f)};
     static const CPolygon2D s_DefaultPolygon(5, kRectangle);
-    auto AddChoice = [](const char* Name, int Offset, CVirtualArray* pList) {
-        ADD_PROPERTY(C, JNEW CListProperty(Name, Offset, 4, 0, pList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    // An unknown type fails the record; items the lists no longer hold read as none, so the record still loads.
+    ADD_PROPERTY(C, JNEW CListProperty("Brick Type", JMEMBER_OFFSET(C, m_BrickType), 4, 0, GetBrickTypeList(),
+                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    auto AddChoice = [](const char* Name, int Offset, CVirtualArray* pList, const char* Default = nullptr) {
+        ADD_PROPERTY(C, JNEW CBrickChoiceProperty(Name, Offset, 4, 0, pList, EDIT_MODE_EDITABLE, Default, nullptr, 0));
     };
-    AddChoice("Brick Type", JMEMBER_OFFSET(C, m_BrickType), GetBrickTypeList());
     AddChoice("Primary Sequence", JMEMBER_OFFSET(C, m_PrimarySequence), &g_SequenceList);
     AddChoice("Sequence 2", JMEMBER_OFFSET(C, m_Sequence2), &g_SequenceList);
     AddChoice("Sequence 3", JMEMBER_OFFSET(C, m_Sequence3), &g_SequenceList);
     AddChoice("Destroyed Seq", JMEMBER_OFFSET(C, m_DestroyedSequence), &g_SequenceList);
-    // STAND-IN: "Destroyed Sound" defaults to "Pop Brick.wav" once the content ships it (see the destructible bricks).
-    AddChoice("Destroyed Sound", JMEMBER_OFFSET(C, m_DestroyedSound), &g_SoundList);
+    AddChoice("Destroyed Sound", JMEMBER_OFFSET(C, m_DestroyedSound), &g_SoundList, "Pop Brick.wav");
     AddChoice("Indestructible Sound", JMEMBER_OFFSET(C, m_IndestructibleSound), &g_SoundList);
     AddChoice("Damaged Sound", JMEMBER_OFFSET(C, m_DamagedSound), &g_SoundList);
     ADD_PROPERTY(C, JNEW CIntProperty("Score Value", JMEMBER_OFFSET(C, m_ScoreValue), 4, 0, EDIT_MODE_EDITABLE, 3));

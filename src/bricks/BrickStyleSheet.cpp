@@ -101,9 +101,10 @@ void CBrickStyleSheet::PostLoad(CGenericTypedCObjectPointer*)
 bool CBrickStyleSheet::InitFromBrickInfo(const CBrickInfo* pInfo)
 {
     m_EditorButtonSequence = pInfo->m_PrimarySequence;
-    // The particle types are embedded objects: copied through their property, element by element.
-    CProperty* pTo = CBrickStyleSheet::SGetClassInfo()->FindProperty("Particles/Break Particle Types");
-    const CProperty* pFrom = CBrickInfo::SGetClassInfo()->FindProperty("Particles/Break Particle Types");
+    // The particle types are embedded objects: copied through their property, element by element. A property is
+    // found by its name without the group ("Particles/") it is shown in.
+    CProperty* pTo = CBrickStyleSheet::SGetClassInfo()->FindProperty("Break Particle Types");
+    const CProperty* pFrom = CBrickInfo::SGetClassInfo()->FindProperty("Break Particle Types");
     if (pTo && pFrom) pTo->CopyValue(this, pInfo, pFrom);
     m_CollisionPoly = pInfo->m_CollisionPolygon;
     m_GridPolygon = MakeClosedRectangle(16.0f, 9.0f);

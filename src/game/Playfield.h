@@ -11,8 +11,10 @@ class CBallAI;
 class CBrickBase;
 class CBrickLayer;
 class CBrickLayout;
+class CBrickStyleSheet;
 class CFrame;
 class CFrameInterface;
+class CParticleGeneratorInfo;
 class CSequence;
 class CSprite;
 class CScriptReferenceToTarget;
@@ -109,6 +111,10 @@ public:
     // 4's: the nine lists are drawn in order, clipped to the play area, over the plain static layer.
     void Draw(CFrameInterface* pFrame);
     void DrawBallCountDown(CFrameInterface*) {}
+    // STAND-IN: effect sprites and spark bursts are Game 4's (issue 48), with the drawing; until then nothing is
+    // spawned. The burst covers a brick's area, its particles weighted by the style sheet's break particle types.
+    void SpawnEffectAtSprite(CSprite*, CSequence*) {}
+    void SpawnSparksAtSprite(CSprite*, CParticleGeneratorInfo*, CBrickStyleSheet*) {}
     void SetBackground(void* pBackground);
     // The plain backdrop the static layer shows until the backgrounds are drawn: a deep blue that lightens towards
     // the bottom.

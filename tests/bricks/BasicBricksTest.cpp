@@ -2,11 +2,13 @@
 #include "bricks/BrickBasicDestructible.h"
 #include "game/Playfield.h"
 #include "rounds/Stats.h"
+#include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 #include "support/TempDir.h"
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -31,6 +33,7 @@ protected:
         SetPlayfield(nullptr);
         GetStats()->Reset();
         Sheets()->RemoveAll();
+        g_SoundList.UnloadAll();
         DataRootTest::TearDown();
     }
     static CBrickStyleSheetArray* Sheets() { return CBrickStyleSheetArray::Instance(); }
@@ -108,4 +111,50 @@ TEST_F(BasicBricksTest, KindsTakeOnlyTheirOwnStyleSheets)
     CBrickNormal Normal;
     EXPECT_FALSE(Normal.SetStyleSheet(Sheets()->Find("Nearly Indestructible", -1)));
     EXPECT_TRUE(Normal.SetStyleSheet(Sheets()->Find("Normal", -1)));
+}
+
+TEST_F(BasicBricksTest, DestroyedSoundDefaultsToThePopAndASoundTheListLacksReadsAsNone)
+{
+    for (const char* Name : {"!None.wav", "Clink.wav", "Pop Brick.wav"})
+        WriteFile(std::string("Data/Sounds/") + Name, "sound");
+    g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
+    const int Pop = g_SoundList.Find("Pop Brick.wav", -1);
+    const int Clink = g_SoundList.Find("Clink.wav", -1);
+    ASSERT_GT(Pop, 0);
+    ASSERT_GT(Clink, 0);
+    const struct
+    {
+        const char* Item;
+        const char* Class;
+        const char* Sound;
+        int Destroyed;
+        int Indestructible;
+    } Cases[] = {
+        {"Plain", "CBrickStyleSheetNormal", "", Pop, -1},
+        {"Clinking", "CBrickStyleSheetNormal", "Destroyed Sound=Clink.wav", Clink, -1},
+        {"Lost", "CBrickStyleSheetNormal", "Destroyed Sound=Gone Away.wav", 0, -1},
+        {"Armour", "CBrickStyleSheetNearlyIndestructible", "Indestructible Sound=Clink.wav", Pop, Clink},
+        {"Armour Lost", "CBrickStyleSheetNearlyIndestructible", "Indestructible Sound=Gone Away.wav", Pop, 0},
+        {"Armour Of Old", "CBrickStyleSheetNearlyIndestructible", "Damaged Sound=Clink.wav", Pop, Clink},
+    };
+    // The score follows the sound: the rest of the file is read all the same.
+    for (const auto& c : Cases)
+        WriteFile(std::string("Data/Resources/Brick Style Sheets/") + c.Item + ".BrickStyleSheet",
+                  std::string(c.Class) + "\r\n{\r\n" + c.Sound + "\r\nScore=7\r\n}\r\n");
+    Sheets()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    for (const auto& c : Cases)
+    {
+        const int Index = Sheets()->Find(c.Item, -1);
+        ASSERT_GE(Index, 0) << c.Item;
+        auto* pSheet = dynamic_cast<CBrickStyleSheetBasicDestructible*>(Sheets()->GetItem(Index));
+        ASSERT_NE(pSheet, nullptr) << c.Item << " loads";
+        EXPECT_EQ(pSheet->m_Score, 7) << c.Item;
+        EXPECT_EQ(pSheet->m_DestroyedSound, c.Destroyed) << c.Item;
+        if (c.Indestructible >= 0)
+        {
+            EXPECT_EQ(static_cast<CBrickStyleSheetNearlyIndestructible*>(pSheet)->m_IndestructibleSound,
+                      c.Indestructible)
+                << c.Item;
+        }
+    }
 }

@@ -50,7 +50,9 @@ TEST_F(BrickInfoTest, TypeTableKeepsItsSpellingAndOrder)
 
 TEST_F(BrickInfoTest, EachKindConvertsOnlyItsOwnType)
 {
-    CBrickInfo* pInfo = Load("Armoured", "Brick Type=Indestructible\r\nScore Value=9\r\n");
+    CBrickInfo* pInfo =
+        Load("Armoured", "Brick Type=Indestructible\r\nScore Value=9\r\nBreak Particle Types=Array\r\n"
+                         "{\r\nArray Count=1\r\nArray Item=CParticleType\r\n{\r\nWeight=7\r\n}\r\n}\r\n");
     ASSERT_NE(pInfo, nullptr);
     EXPECT_EQ(pInfo->m_BrickType, CBrickInfo::TYPE_INDESTRUCTIBLE);
 
@@ -66,6 +68,8 @@ TEST_F(BrickInfoTest, EachKindConvertsOnlyItsOwnType)
     EXPECT_FLOAT_EQ(Armoured.m_GridPolygon.GetPoint(2).x, 16.0f);
     EXPECT_FLOAT_EQ(Armoured.m_GridPolygon.GetPoint(2).y, 9.0f);
     EXPECT_FLOAT_EQ(Armoured.m_CollisionPoly.GetPoint(2).x, 15.75f);
+    ASSERT_EQ(Armoured.m_BreakParticleTypes.GetNumItems(), 1u) << "the break particles come along";
+    EXPECT_EQ(Armoured.m_BreakParticleTypes[0].m_Weight, 7u);
 
     CBrickInfo NormalInfo;
     EXPECT_TRUE(Normal.InitFromBrickInfo(&NormalInfo));
