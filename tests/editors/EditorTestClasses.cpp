@@ -1,0 +1,44 @@
+// Class records of the editor test classes.
+#include "EditorTestClasses.h"
+
+#include "properties/Formula.h"
+#include "properties/JStringProperty.h"
+#include "properties/PropertyTypes.h"
+#include "properties/TemplateValueProperty.h"
+
+IMPLEMENT_CLASS_INFO(CSheetTestObject, CObject, 0.0f)
+
+void CSheetTestObject::DeclareProperties()
+{
+    ADD_PROPERTY(CSheetTestObject,
+                 JNEW CFloatProperty("Speed", JMEMBER_OFFSET(CSheetTestObject, m_Speed),
+                                     JMEMBER_SIZE(CSheetTestObject, m_Speed), 0, EDIT_MODE_EDITABLE, 1.0f));
+    CFloatProperty* pAngle =
+        JNEW CFloatProperty("Angle", JMEMBER_OFFSET(CSheetTestObject, m_Angle), JMEMBER_SIZE(CSheetTestObject, m_Angle),
+                            0, EDIT_MODE_EDITABLE, 0.0f, nullptr, 0.0f, 3.14159274f, 0.25f);
+    pAngle->SetFormula(&g_RadiansToDegreesFormula, "Degrees");
+    ADD_PROPERTY(CSheetTestObject, pAngle);
+    CFloatProperty* pStop = JNEW CFloatProperty("Stop", "After Loop", JMEMBER_OFFSET(CSheetTestObject, m_Stop),
+                                                JMEMBER_SIZE(CSheetTestObject, m_Stop), 0, EDIT_MODE_EDITABLE, 0.0f,
+                                                nullptr, 0.0f, 100.0f, 1.0f);
+    pStop->AddNamedValue(-1.0f, "At End");
+    pStop->AddNamedValue(-2.0f, "Never");
+    ADD_PROPERTY(CSheetTestObject, pStop);
+    ADD_PROPERTY(CSheetTestObject, JNEW CIntProperty("Big", JMEMBER_OFFSET(CSheetTestObject, m_Big),
+                                                     JMEMBER_SIZE(CSheetTestObject, m_Big), 0, EDIT_MODE_EDITABLE, 0));
+    ADD_PROPERTY(CSheetTestObject,
+                 JNEW CBoolProperty("Locked", JMEMBER_OFFSET(CSheetTestObject, m_bLocked),
+                                    JMEMBER_SIZE(CSheetTestObject, m_bLocked), 0, EDIT_MODE_EDITABLE, 0,
+                                    static_cast<CBoolProperty::SetFunction>(&CSheetTestObject::SetLocked)));
+    ADD_PROPERTY(CSheetTestObject,
+                 JNEW CJStringProperty("Title", JMEMBER_OFFSET(CSheetTestObject, m_Title),
+                                       JMEMBER_SIZE(CSheetTestObject, m_Title), 0, EDIT_MODE_EDITABLE, ""));
+    ADD_PROPERTY(CSheetTestObject, JNEW CIntProperty("Layers/Top", JMEMBER_OFFSET(CSheetTestObject, m_Top),
+                                                     JMEMBER_SIZE(CSheetTestObject, m_Top), 0, EDIT_MODE_EDITABLE, 0));
+    ADD_PROPERTY(CSheetTestObject,
+                 JNEW CIntProperty("layers/Bottom", JMEMBER_OFFSET(CSheetTestObject, m_Bottom),
+                                   JMEMBER_SIZE(CSheetTestObject, m_Bottom), 0, EDIT_MODE_EDITABLE, 0));
+    ADD_PROPERTY(CSheetTestObject,
+                 JNEW CIntProperty("Debug/Hits", JMEMBER_OFFSET(CSheetTestObject, m_Hits),
+                                   JMEMBER_SIZE(CSheetTestObject, m_Hits), 0, EDIT_MODE_READ_ONLY, 0));
+}

@@ -1,0 +1,75 @@
+// Reflected classes and the window fixture of the editor tests: an object with one property of each plain kind.
+#pragma once
+
+#include "object/Object.h"
+#include "shell/WindowTreeFixture.h"
+
+#include "editors/ObjectEditor.h"
+#include "editors/PropertyPane.h"
+#include "properties/PropertyEditor.h"
+#include "shell/Command.h"
+#include "shell/windows/JStatic.h"
+#include "shell/windows/JTabControl.h"
+
+class CSheetTestObject : public CObject
+{
+    DECLARE_CLASS_INFO(CSheetTestObject)
+    static void DeclareProperties();
+    CSheetTestObject()
+    {
+        InitializeProperties();
+        SetPropertiesToDefaults();
+    }
+    ~CSheetTestObject() override { DestroyProperties(); }
+
+    // Refuses to change while m_bLockRefuses is set.
+    void SetLocked(bool bLocked)
+    {
+        if (!m_bLockRefuses) m_bLocked = bLocked;
+    }
+
+    float m_Speed;
+    float m_Angle;
+    float m_Stop;
+    s32 m_Big;
+    s32 m_bLocked;
+    CJString m_Title;
+    s32 m_Top;
+    s32 m_Bottom;
+    s32 m_Hits;
+    bool m_bLockRefuses = false;
+};
+
+namespace
+{
+// A fixture with an 800x600 screen window and a font; the open object editor is closed after each test.
+class SheetTest : public WindowTree
+{
+protected:
+    void SetUp() override
+    {
+        WindowTree::SetUp();
+        m_pScreen->Destroy();
+        m_Frame.Create(800, 600, 16);
+        m_pScreen = new (__FILE__, __LINE__) CScreenWindow(&m_Frame, nullptr);
+        Step();
+        m_bHasFont = UseFont(12.0f);
+        GetObjectEditorHistory().Clear();
+    }
+    void TearDown() override
+    {
+        CloseObjectEditorWindow();
+        CCommandQueue::Instance().ExecuteAllNow();
+        GetObjectEditorHistory().Clear();
+        WindowTree::TearDown();
+    }
+    // Runs what the editors posted (rebuilds, Back, openings).
+    void RunPosted() { CCommandQueue::Instance().ExecuteAllNow(); }
+    template <class T> T* EditorOf(CObject* pObject, const char* PropertyName, int N = 0)
+    {
+        CProperty* pProperty = pObject->GetClassInfo()->FindProperty(PropertyName);
+        return dynamic_cast<T*>(CObjectEditor::FindPropertyEditor(pObject, pProperty, N));
+    }
+    bool m_bHasFont = false;
+};
+} // namespace
