@@ -153,6 +153,7 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
     CObjectEditorHistory& History = GetObjectEditorHistory();
     if (!KeepHistory) History.Clear();
     int RestorePage = 0, RestoreScroll = 0;
+    CPropertyPane* pRestorePage = nullptr;
     CObjectEditorHistoryEntry* pLast = History.GetLast();
     if (pLast && pLast->pObject == pObject)
     {
@@ -225,11 +226,12 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
         CPropertyPane* pPage = m_Pages[i]->m_pPage;
         if (pPage->GetHeight() > Limit)
         {
+            // The page keeps its content size and gains a vertical bar at its right edge, widening by the bar.
+            const int Width = pPage->GetWidth();
             pPage->SetVirtualSize(pPage->GetContentWidth(), pPage->GetHeight());
-            pPage->SetHeight(Limit);
-            CJScrollBar* pBar = JNEW CJScrollBar(pPage, 1);
-            pBar->SetTargetWindow(pPage);
-            pPage->AddChild(pBar, 19, nullptr, 0, 0, 0);
+            pPage->SetSize(Width + kScrollBarSize, Limit);
+            pPage->EnableScrollBars(true);
+            pPage->UpdateScrollBars();
         }
         m_pTabControl->AddPage(pPage);
     }
@@ -239,7 +241,7 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
                                   ? static_cast<unsigned>(RestorePage)
                                   : 0u;
         m_pTabControl->SelectPage(Page, 1);
-        m_Pages[Page]->m_pPage->SetScrollY(RestoreScroll);
+        pRestorePage = m_Pages[Page]->m_pPage;
     }
     if (m_pMenuBar)
         AddAt(this, m_pTabControl, 7, m_pMenuBar);
@@ -271,6 +273,8 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
     BuildCaption();
     if (GetHeight() > Limit) SetHeight(Limit);
     m_bBuilt = true;
+    // Last, once the page has its final size.
+    if (pRestorePage) pRestorePage->SetScrollY(RestoreScroll);
 }
 
 void CObjectEditor::BuildMenu()

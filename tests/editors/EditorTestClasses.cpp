@@ -42,3 +42,16 @@ void CSheetTestObject::DeclareProperties()
                  JNEW CIntProperty("Debug/Hits", JMEMBER_OFFSET(CSheetTestObject, m_Hits),
                                    JMEMBER_SIZE(CSheetTestObject, m_Hits), 0, EDIT_MODE_READ_ONLY, 0));
 }
+
+IMPLEMENT_CLASS_INFO(CTallTestObject, CObject, 0.0f)
+
+void CTallTestObject::DeclareProperties()
+{
+    static char s_Names[kNumRows][16];
+    for (int i = 0; i < kNumRows; ++i)
+    {
+        snprintf(s_Names[i], sizeof s_Names[i], "Row %d", i);
+        ADD_PROPERTY(CTallTestObject, JNEW CIntProperty(s_Names[i], JMEMBER_OFFSET(CTallTestObject, m_Rows) + 4 * i, 4,
+                                                        0, EDIT_MODE_EDITABLE, i));
+    }
+}

@@ -40,6 +40,22 @@ class CSheetTestObject : public CObject
     bool m_bLockRefuses = false;
 };
 
+// Eighty rows on one page: taller than the screen.
+class CTallTestObject : public CObject
+{
+    DECLARE_CLASS_INFO(CTallTestObject)
+    static void DeclareProperties();
+    CTallTestObject()
+    {
+        InitializeProperties();
+        SetPropertiesToDefaults();
+    }
+    ~CTallTestObject() override { DestroyProperties(); }
+
+    static constexpr int kNumRows = 80;
+    s32 m_Rows[kNumRows];
+};
+
 namespace
 {
 // A fixture with an 800x600 screen window and a font; the open object editor is closed after each test.
