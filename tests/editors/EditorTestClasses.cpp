@@ -2,6 +2,8 @@
 #include "EditorTestClasses.h"
 
 #include "properties/Formula.h"
+#include "properties/ObjectReferenceProperty.h"
+#include "properties/PObjectProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
@@ -54,4 +56,28 @@ void CTallTestObject::DeclareProperties()
         ADD_PROPERTY(CTallTestObject, JNEW CIntProperty(s_Names[i], JMEMBER_OFFSET(CTallTestObject, m_Rows) + 4 * i, 4,
                                                         0, EDIT_MODE_EDITABLE, i));
     }
+}
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CHeldBase, CObject, 0.0f)
+IMPLEMENT_CLASS_INFO(CHeldA, CHeldBase, 0.0f)
+IMPLEMENT_CLASS_INFO(CHeldB, CHeldBase, 0.0f)
+IMPLEMENT_CLASS_INFO(CHolder, CObject, 0.0f)
+
+void CHeldBase::DeclareProperties()
+{
+    ADD_PROPERTY(CHeldBase, JNEW CIntProperty("Size", JMEMBER_OFFSET(CHeldBase, m_Size),
+                                              JMEMBER_SIZE(CHeldBase, m_Size), 0, EDIT_MODE_EDITABLE, 0));
+}
+
+void CHolder::DeclareProperties()
+{
+    ADD_PROPERTY(CHolder,
+                 JNEW CPObjectProperty("Held", JMEMBER_OFFSET(CHolder, m_pHeld), JMEMBER_SIZE(CHolder, m_pHeld), 0,
+                                       CHeldBase::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr));
+    ADD_PROPERTY(CHolder, JNEW CPObjectReferenceProperty("Target", JMEMBER_OFFSET(CHolder, m_pTarget),
+                                                         JMEMBER_SIZE(CHolder, m_pTarget), 0,
+                                                         CHeldBase::SGetClassInfo(), EDIT_MODE_EDITABLE));
+    ADD_PROPERTY(CHolder,
+                 JNEW CPClassInfoProperty("Kind", JMEMBER_OFFSET(CHolder, m_pKind), JMEMBER_SIZE(CHolder, m_pKind), 0,
+                                          CHeldBase::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr));
 }

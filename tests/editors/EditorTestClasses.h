@@ -56,6 +56,48 @@ class CTallTestObject : public CObject
     s32 m_Rows[kNumRows];
 };
 
+// Objects held by CHolder: an abstract base and two concrete kinds.
+class CHeldBase : public CObject
+{
+    DECLARE_CLASS_INFO(CHeldBase)
+    static void DeclareProperties();
+    ~CHeldBase() override { DestroyProperties(); }
+    s32 m_Size = 0;
+
+protected:
+    CHeldBase() { InitializeProperties(); }
+};
+
+class CHeldA : public CHeldBase
+{
+    DECLARE_CLASS_INFO(CHeldA)
+    static void DeclareProperties() {}
+    CHeldA() { InitializeProperties(); }
+};
+
+class CHeldB : public CHeldBase
+{
+    DECLARE_CLASS_INFO(CHeldB)
+    static void DeclareProperties() {}
+    CHeldB() { InitializeProperties(); }
+};
+
+class CHolder : public CObject
+{
+    DECLARE_CLASS_INFO(CHolder)
+    static void DeclareProperties();
+    CHolder()
+    {
+        InitializeProperties();
+        SetPropertiesToDefaults();
+    }
+    ~CHolder() override { DestroyProperties(); }
+
+    CObject* m_pHeld;
+    CObject* m_pTarget;
+    CClassInfo* m_pKind;
+};
+
 namespace
 {
 // A fixture with an 800x600 screen window and a font; the open object editor is closed after each test.
