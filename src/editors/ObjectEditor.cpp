@@ -2,6 +2,7 @@
 // close, and the functions that open, close and rebuild the one open sheet.
 #include "editors/ObjectEditor.h"
 
+#include "editors/ColorPicker.h"
 #include "editors/PropertyPane.h"
 #include "foundation/Debug.h"
 #include "foundation/HalPath.h"
@@ -610,6 +611,12 @@ void CObjectEditor::SaveOnClose()
 
 void CObjectEditor::Destroy()
 {
+    // The picker edits a member of this sheet's object: it goes first.
+    if (g_pOpenColorPicker)
+    {
+        g_pOpenColorPicker->SetOwnerSerial(0);
+        g_pOpenColorPicker->Destroy();
+    }
     SaveOnClose();
     CObjectEditorHistoryEntry* pLast = GetObjectEditorHistory().GetLast();
     if (pLast && pLast->pObject == m_pObject && m_pTabControl && m_pTabControl->GetPageCount() > 0)

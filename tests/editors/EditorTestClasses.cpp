@@ -2,6 +2,7 @@
 #include "EditorTestClasses.h"
 
 #include "properties/Formula.h"
+#include "properties/PointProperty.h"
 #include "properties/ObjectReferenceProperty.h"
 #include "properties/PObjectProperty.h"
 #include "properties/JStringProperty.h"
@@ -80,4 +81,16 @@ void CHolder::DeclareProperties()
     ADD_PROPERTY(CHolder,
                  JNEW CPClassInfoProperty("Kind", JMEMBER_OFFSET(CHolder, m_pKind), JMEMBER_SIZE(CHolder, m_pKind), 0,
                                           CHeldBase::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr));
+}
+
+IMPLEMENT_CLASS_INFO(CTintHolder, CObject, 0.0f)
+
+void CTintHolder::DeclareProperties()
+{
+    ADD_PROPERTY(CTintHolder,
+                 JNEW CColorProperty("Tint", JMEMBER_OFFSET(CTintHolder, m_Tint), JMEMBER_SIZE(CTintHolder, m_Tint), 0,
+                                     EDIT_MODE_EDITABLE, 10, 20, 30, 40));
+    static_cast<CColorProperty*>(SGetClassInfo()->GetLastProperty())->SetHasAlpha(true);
+    ADD_PROPERTY(CTintHolder, JNEW CPointProperty("Where", JMEMBER_OFFSET(CTintHolder, m_Where),
+                                                  JMEMBER_SIZE(CTintHolder, m_Where), 0, EDIT_MODE_EDITABLE, 3, 4));
 }

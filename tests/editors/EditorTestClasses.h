@@ -1,6 +1,8 @@
 // Reflected classes and the window fixture of the editor tests: an object with one property of each plain kind.
 #pragma once
 
+#include "foundation/Point.h"
+#include "frames/Color.h"
 #include "object/Object.h"
 #include "shell/WindowTreeFixture.h"
 
@@ -96,6 +98,22 @@ class CHolder : public CObject
     CObject* m_pHeld;
     CObject* m_pTarget;
     CClassInfo* m_pKind;
+};
+
+// A colour with alpha and a point.
+class CTintHolder : public CObject
+{
+    DECLARE_CLASS_INFO(CTintHolder)
+    static void DeclareProperties();
+    CTintHolder()
+    {
+        InitializeProperties();
+        SetPropertiesToDefaults();
+    }
+    ~CTintHolder() override { DestroyProperties(); }
+
+    CColor m_Tint;
+    CPoint m_Where;
 };
 
 namespace
