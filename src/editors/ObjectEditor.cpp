@@ -40,9 +40,13 @@ u32 s_NextSerial = 1;
 class CRebuildCommand : public CCommand
 {
 public:
-    CRebuildCommand(u32 Serial, CObject* pObject, CObject* pRoot) : m_Serial(Serial), m_pObject(pObject), m_pRoot(pRoot)
+    CRebuildCommand(u32 Serial, CObject* pObject, CObject* pRoot, CCommand* pAfter)
+        : m_Serial(Serial), m_pObject(pObject), m_pRoot(pRoot), m_pAfter(pAfter)
     {
     }
+    ~CRebuildCommand() override { delete m_pAfter; }
+    CRebuildCommand(const CRebuildCommand&) = delete;
+    CRebuildCommand& operator=(const CRebuildCommand&) = delete;
     void Execute() override
     {
         if (!g_pOpenObjectEditor || g_pOpenObjectEditor->GetSerial() != m_Serial) return;
@@ -50,12 +54,14 @@ public:
         g_bReportingValueChange = 1;
         ObjectEditorValueChanged(m_pObject, m_pRoot);
         g_bReportingValueChange = Saved;
+        if (m_pAfter && g_pOpenObjectEditor) m_pAfter->Execute();
     }
 
 private:
     u32 m_Serial;
     CObject* m_pObject;
     CObject* m_pRoot;
+    CCommand* m_pAfter;
 };
 
 // Opens another object while the sheet that asked is still the open one; with bFromHistory only when the history
@@ -455,11 +461,15 @@ CRect CObjectEditor::GetEditorRowRect(CPropertyEditor* pEditor)
 // ---------------------------------------------------------------------------------------------------------------
 // Changes, history, hooks
 
-void CObjectEditor::OnValueChanged()
+void CObjectEditor::OnValueChanged(CCommand* pAfterRebuild)
 {
-    if (m_bRebuildPosted) return;
+    if (m_bRebuildPosted)
+    {
+        delete pAfterRebuild;
+        return;
+    }
     m_bRebuildPosted = true;
-    PostEditorCommand(JNEW CRebuildCommand(m_Serial, m_pObject, m_pRootObject));
+    PostEditorCommand(JNEW CRebuildCommand(m_Serial, m_pObject, m_pRootObject, pAfterRebuild));
 }
 
 void CObjectEditor::PostOpenObjectEditor(CObject* pObject, CObject* pRoot)

@@ -114,8 +114,9 @@ public:
     CPropertyEditor* GetFocusedPropertyEditor();
     // The editor's row band in page coordinates.
     CRect GetEditorRowRect(CPropertyEditor* pEditor);
-    // A value changed: the sheet is rebuilt on the same object once the reporting handler has returned.
-    void OnValueChanged();
+    // A value changed: the sheet is rebuilt on the same object once the reporting handler has returned; then
+    // pAfterRebuild (owned) runs on the new sheet, e.g. to show an editor that was just made.
+    void OnValueChanged(CCommand* pAfterRebuild = nullptr);
     // Back to the previous object of the history (deferred); nothing with one entry or on a hidden window.
     void GoBack();
     // Owners call this before they delete or replace an object: Back never reopens a deleted object.

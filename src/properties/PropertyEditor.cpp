@@ -5,6 +5,7 @@
 #include "editors/PropertyPane.h"
 #include "platform/Clipboard.h"
 #include "properties/Property.h"
+#include "shell/Command.h"
 
 CPropertyEditor::CPropertyEditor(CProperty* pProperty, CProperty* pOwnerProperty, CObjectEditor* pObjectEditor,
                                  CObject* pObject)
@@ -61,9 +62,12 @@ void CPropertyEditor::SetValueFromText(const char* Text)
     m_pProperty->SetFromString(m_pObject, Text, nullptr);
 }
 
-void CPropertyEditor::NotifyValueChanged()
+void CPropertyEditor::NotifyValueChanged(CCommand* pAfterRebuild)
 {
-    if (m_pObjectEditor) m_pObjectEditor->OnValueChanged();
+    if (m_pObjectEditor)
+        m_pObjectEditor->OnValueChanged(pAfterRebuild);
+    else
+        delete pAfterRebuild;
 }
 
 CJWindow* CPropertyEditor::GetPageWindow()

@@ -1,6 +1,7 @@
 // CPropertyEditor: the base of the editors that show one property of one object on a page of the object editor.
 #pragma once
 
+class CCommand;
 class CJStatic;
 class CJWindow;
 class CObject;
@@ -37,8 +38,9 @@ public:
 
     // Stores what the user typed through the property's text parser.
     void SetValueFromText(const char* Text);
-    // The object editor rebuilds its pages on the object (after this handler has returned).
-    void NotifyValueChanged();
+    // The object editor rebuilds its pages on the object (after this handler has returned), then runs
+    // pAfterRebuild (owned) on the new pages.
+    void NotifyValueChanged(CCommand* pAfterRebuild = nullptr);
     // The page of the owner property's category, created when missing: the parent of the editor's controls.
     CJWindow* GetPageWindow();
 

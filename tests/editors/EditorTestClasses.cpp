@@ -1,7 +1,11 @@
 // Class records of the editor test classes.
 #include "EditorTestClasses.h"
 
+#include "object/VirtualArray.h"
+#include "properties/ArrayProperty.h"
+#include "properties/BitVectorProperty.h"
 #include "properties/Formula.h"
+#include "properties/ObjectProperty.h"
 #include "properties/PointProperty.h"
 #include "properties/ObjectReferenceProperty.h"
 #include "properties/PObjectProperty.h"
@@ -93,4 +97,26 @@ void CTintHolder::DeclareProperties()
     static_cast<CColorProperty*>(SGetClassInfo()->GetLastProperty())->SetHasAlpha(true);
     ADD_PROPERTY(CTintHolder, JNEW CPointProperty("Where", JMEMBER_OFFSET(CTintHolder, m_Where),
                                                   JMEMBER_SIZE(CTintHolder, m_Where), 0, EDIT_MODE_EDITABLE, 3, 4));
+}
+
+IMPLEMENT_CLASS_INFO(CArrayHolder, CObject, 0.0f)
+
+void CArrayHolder::DeclareProperties()
+{
+    static CDynamicList s_Colours;
+    if (s_Colours.GetNumItems() == 0)
+    {
+        s_Colours.Add("Red", 0);
+        s_Colours.Add("Green", 1);
+        s_Colours.Add("Blue", 2);
+    }
+    ADD_PROPERTY(CArrayHolder, JNEW CBitVectorProperty("Colours", JMEMBER_OFFSET(CArrayHolder, m_Colours),
+                                                       JMEMBER_SIZE(CArrayHolder, m_Colours), 0, &s_Colours,
+                                                       EDIT_MODE_EDITABLE, "Red"));
+    ADD_PROPERTY(CArrayHolder, NewArrayPODProperty<s32>("Values", JMEMBER_OFFSET(CArrayHolder, m_Values),
+                                                        JMEMBER_SIZE(CArrayHolder, m_Values), "m_Values",
+                                                        JNEW CIntProperty("Value", 0, 4, 0, EDIT_MODE_EDITABLE, 5),
+                                                        EDIT_MODE_EDITABLE));
+    ADD_PROPERTY(CArrayHolder, JNEW CObjectProperty("Inner", JMEMBER_OFFSET(CArrayHolder, m_Inner),
+                                                    JMEMBER_SIZE(CArrayHolder, m_Inner), 0, EDIT_MODE_EDITABLE));
 }

@@ -1,6 +1,7 @@
 // Reflected classes and the window fixture of the editor tests: an object with one property of each plain kind.
 #pragma once
 
+#include "foundation/ArrayPOD.h"
 #include "foundation/Point.h"
 #include "frames/Color.h"
 #include "object/Object.h"
@@ -114,6 +115,23 @@ class CTintHolder : public CObject
 
     CColor m_Tint;
     CPoint m_Where;
+};
+
+// A bit vector, an array of numbers and an embedded object.
+class CArrayHolder : public CObject
+{
+    DECLARE_CLASS_INFO(CArrayHolder)
+    static void DeclareProperties();
+    CArrayHolder()
+    {
+        InitializeProperties();
+        SetPropertiesToDefaults();
+    }
+    ~CArrayHolder() override { DestroyProperties(); }
+
+    u32 m_Colours;
+    CArrayPOD<s32> m_Values;
+    CHeldA m_Inner;
 };
 
 namespace
