@@ -16,6 +16,10 @@ typedef CTopArrayPropertyEditor<CPropertyArrayProperty> CHead;
 typedef CAddNewElementPropertyEditor<CPropertyArrayProperty> CAdd;
 typedef CNumberSpinPropertyEditor<CIntProperty> CIntSpin;
 
+class ListEditors : public SheetTest
+{
+};
+
 CPropertyEditor* FindLabelled(const char* Label)
 {
     for (u32 i = 0; i < g_pOpenObjectEditor->GetNumPropertyEditors(); ++i)
@@ -27,7 +31,7 @@ CPropertyEditor* FindLabelled(const char* Label)
 }
 } // namespace
 
-TEST_F(SheetTest, BitVectorShowsABoxPerItem)
+TEST_F(ListEditors, BitVectorShowsABoxPerItem)
 {
     CArrayHolder Holder;
     EXPECT_EQ(Holder.m_Colours, 1u);
@@ -45,7 +49,7 @@ TEST_F(SheetTest, BitVectorShowsABoxPerItem)
     EXPECT_TRUE(pEditor->IsUsable());
 }
 
-TEST_F(SheetTest, ArrayEditorsAddDeleteAndShowTheElementAfterTheRebuild)
+TEST_F(ListEditors, ArrayEditorsAddDeleteAndShowTheElementAfterTheRebuild)
 {
     CArrayHolder Holder;
     CPropertyArrayProperty* pValues =
