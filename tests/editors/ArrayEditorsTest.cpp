@@ -47,6 +47,7 @@ TEST_F(ListEditors, BitVectorShowsABoxPerItem)
     pEditor->m_ppCheckBoxes[0]->Click();
     EXPECT_EQ(Holder.m_Colours, 4u);
     EXPECT_TRUE(pEditor->IsUsable());
+    CloseSheet();
 }
 
 TEST_F(ListEditors, ArrayEditorsAddDeleteAndShowTheElementAfterTheRebuild)
@@ -96,4 +97,5 @@ TEST_F(ListEditors, ArrayEditorsAddDeleteAndShowTheElementAfterTheRebuild)
     EXPECT_EQ(Holder.m_Values[1], 5);
     EXPECT_EQ(Holder.m_Values[2], 9);
     RunPosted();
+    CloseSheet();
 }

@@ -79,6 +79,7 @@ TEST_F(ColorPickerTest, TheSliderSetsTheLightnessOfTheWholeGradient)
         for (int x : {0, 100, 255})
             EXPECT_EQ(Corner(pPicker, x, y), "0,0,0");
     pPicker->Destroy();
+    CloseSheet();
 }
 
 TEST_F(ColorPickerTest, PicksWriteTheAttachedColour)
@@ -104,6 +105,7 @@ TEST_F(ColorPickerTest, PicksWriteTheAttachedColour)
     EXPECT_EQ(Rgb(Target), "127,127,127");
     EXPECT_STREQ(pPicker->m_pSaturationText->GetTextChars(), "0");
     pPicker->Destroy();
+    CloseSheet();
 }
 
 TEST_F(ColorPickerTest, TheColourEditorShowsSpinsOpensThePickerAndThePickerClosesWithTheSheet)
@@ -152,4 +154,5 @@ TEST_F(ColorPickerTest, TheColourEditorShowsSpinsOpensThePickerAndThePickerClose
     RunPosted();
     ASSERT_NE(g_pOpenObjectEditor, nullptr);
     EXPECT_NE(g_pOpenObjectEditor->GetSerial(), Serial);
+    CloseSheet();
 }

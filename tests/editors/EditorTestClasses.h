@@ -157,6 +157,13 @@ protected:
         GetObjectEditorHistory().Clear();
         WindowTree::TearDown();
     }
+    // Closes the open sheet (saving it) and runs what it posted, while the test's objects still live.
+    void CloseSheet()
+    {
+        CloseObjectEditorWindow();
+        CCommandQueue::Instance().ExecuteAllNow();
+        CloseObjectEditorWindow();
+    }
     // Runs what the editors posted (rebuilds, Back, openings).
     void RunPosted() { CCommandQueue::Instance().ExecuteAllNow(); }
     template <class T> T* EditorOf(CObject* pObject, const char* PropertyName, int N = 0)

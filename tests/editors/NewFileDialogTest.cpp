@@ -129,6 +129,7 @@ TEST_F(NewFileDialogTest, TypedLocationsAndNamesAreCheckedBeforeAnythingIsCreate
     }
     EXPECT_FALSE(std::filesystem::exists(PathOf("Data/missing")));
     EXPECT_FALSE(std::filesystem::exists(PathOf("b")));
+    CloseSheet();
 }
 
 TEST_F(NewFileDialogTest, AFailingListKeepsTheDialogOpenAndAMissingFolderCanBeCreated)
@@ -153,6 +154,7 @@ TEST_F(NewFileDialogTest, AFailingListKeepsTheDialogOpenAndAMissingFolderCanBeCr
     EXPECT_STREQ(m_Options.Location.GetpChars(), "made/here");
     EXPECT_STREQ(m_Options.Name.GetpChars(), "New");
     TakeMessage();
+    CloseSheet();
 }
 
 TEST_F(NewFileDialogTest, TheClassChoiceAppearsWithMoreThanOneConcreteClass)
@@ -172,4 +174,5 @@ TEST_F(NewFileDialogTest, TheClassChoiceAppearsWithMoreThanOneConcreteClass)
     pDialog = static_cast<CNewFileDialogCObject*>(Open());
     EXPECT_EQ(pDialog->GetClassChoice(), nullptr);
     EXPECT_EQ(m_Options.pClassToCreate, CHeldA::SGetClassInfo());
+    CloseSheet();
 }

@@ -100,6 +100,7 @@ TEST_F(ObjectEditorTest, CategoriesShareAPageWithoutRegardToCaseAndReadOnlyRowsA
     // One object opened: no Back button.
     EXPECT_EQ(g_pOpenObjectEditor->GetBackButton(), nullptr);
     EXPECT_STREQ(g_pOpenObjectEditor->GetTextChars(), " : CSheetTestObject");
+    CloseSheet();
 }
 
 TEST_F(ObjectEditorTest, OnlyAnEditableSheetSavesAndShiftMakesAReadOnlyObjectEditable)
@@ -132,6 +133,7 @@ TEST_F(ObjectEditorTest, OnlyAnEditableSheetSavesAndShiftMakesAReadOnlyObjectEdi
     CJMessageBox* pBox = dynamic_cast<CJMessageBox*>(m_pScreen->GetFrontChild());
     ASSERT_NE(pBox, nullptr);
     EXPECT_STREQ(pBox->GetTextChars(), "Error");
+    CloseSheet();
 }
 
 TEST_F(ObjectEditorTest, HistoryKeepsAHundredObjectsAndBackReopensThePreviousOne)
@@ -160,6 +162,7 @@ TEST_F(ObjectEditorTest, HistoryKeepsAHundredObjectsAndBackReopensThePreviousOne
     CloseObjectEditorWindow();
     for (CSheetTestObject* pObject : Objects)
         delete pObject;
+    CloseSheet();
 }
 
 TEST_F(ObjectEditorTest, AChangeInsideASpinRebuildsKeepingPageAndScroll)
@@ -191,6 +194,7 @@ TEST_F(ObjectEditorTest, AChangeInsideASpinRebuildsKeepingPageAndScroll)
     EXPECT_EQ(GetObjectEditorHistory().GetNumItems(), 1u);
     EXPECT_EQ(g_pOpenObjectEditor->GetTabControl()->GetFrontChild()->GetScrollY(), Scroll);
     EXPECT_EQ(s_Saved.size(), 1u);
+    CloseSheet();
 }
 
 TEST_F(ObjectEditorTest, RebuildKeepsTheChosenPage)
@@ -206,6 +210,7 @@ TEST_F(ObjectEditorTest, RebuildKeepsTheChosenPage)
     OpenObjectEditorWindow(&Other, nullptr);
     EXPECT_EQ(g_pOpenObjectEditor->GetTabControl()->GetCurrentPage(), 0u);
     EXPECT_EQ(GetObjectEditorHistory().GetNumItems(), 2u);
+    CloseSheet();
 }
 
 TEST_F(ObjectEditorTest, OpeningTwiceLeavesOneEditorAndEscapeCloses)
@@ -226,4 +231,5 @@ TEST_F(ObjectEditorTest, OpeningTwiceLeavesOneEditorAndEscapeCloses)
     g_pOpenObjectEditor->OnKeyDown(27);
     Step();
     EXPECT_EQ(g_pOpenObjectEditor, nullptr);
+    CloseSheet();
 }

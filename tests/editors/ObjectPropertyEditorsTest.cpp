@@ -91,6 +91,7 @@ TEST_F(ObjectHoldingEditors, AnEmptyOwnedMemberOffersNoneFirstAndChoosingAClassC
     EXPECT_EQ(Holder.m_pHeld, nullptr);
     EXPECT_NE(pEditor->m_pClassCombo, nullptr);
     Step();
+    CloseSheet();
 }
 
 TEST_F(ObjectHoldingEditors, TheEditButtonOpensTheHeldObjectOnceTheClickHasReturned)
@@ -107,6 +108,7 @@ TEST_F(ObjectHoldingEditors, TheEditButtonOpensTheHeldObjectOnceTheClickHasRetur
     EXPECT_EQ(g_pOpenObjectEditor->GetEditedObject(), pA);
     // The held object is saved through its owner.
     EXPECT_EQ(g_pOpenObjectEditor->GetRootObject(), &Holder);
+    CloseSheet();
 }
 
 TEST_F(ObjectHoldingEditors, TheConvertMenuAppearsOnlyWhenATranslatorAppliesAndConsumesTheSource)
@@ -134,6 +136,7 @@ TEST_F(ObjectHoldingEditors, TheConvertMenuAppearsOnlyWhenATranslatorAppliesAndC
     ASSERT_TRUE(Holder.m_pHeld && Holder.m_pHeld->IsA(CHeldB::SGetClassInfo()));
     EXPECT_EQ(static_cast<CHeldBase*>(Holder.m_pHeld)->m_Size, 7);
     Step();
+    CloseSheet();
 }
 
 TEST_F(ObjectHoldingEditors, AReferenceHasADisabledClassChoiceAndNeitherDeleteNorPaste)
@@ -163,6 +166,7 @@ TEST_F(ObjectHoldingEditors, AReferenceHasADisabledClassChoiceAndNeitherDeleteNo
     Step();
     CloseObjectEditorWindow();
     Holder.m_pTarget = nullptr;
+    CloseSheet();
 }
 
 TEST_F(ObjectHoldingEditors, ClassChoiceListsConcreteClassesAndStoresTheChoice)
@@ -182,4 +186,5 @@ TEST_F(ObjectHoldingEditors, ClassChoiceListsConcreteClassesAndStoresTheChoice)
     Holder.m_pKind = CSheetTestObject::SGetClassInfo();
     pEditor->Refresh();
     EXPECT_EQ(pEditor->m_pClassCombo->GetSelectedItem(), -1);
+    CloseSheet();
 }

@@ -62,6 +62,7 @@ TEST_F(SheetTest, NumberSpinsStepConvertAndKeepLargeIntegers)
     EXPECT_EQ(Object.m_Big, 2000000);
     TypeInto(pBig->m_pSpin, "2500000");
     EXPECT_EQ(Object.m_Big, 2500000);
+    CloseSheet();
 }
 
 TEST_F(SheetTest, NamedValuesAreARadioGroupBesideTheSpin)
@@ -103,6 +104,7 @@ TEST_F(SheetTest, NamedValuesAreARadioGroupBesideTheSpin)
     pAfterLoop->Click();
     EXPECT_EQ(Object.m_Stop, 0.0f);
     EXPECT_STREQ(pStop->m_pSpin->GetTextChars(), "0");
+    CloseSheet();
 }
 
 TEST_F(SheetTest, CheckBoxStoresAndARefusingSetterRebuildsShowingTheStoredState)
@@ -129,6 +131,7 @@ TEST_F(SheetTest, CheckBoxStoresAndARefusingSetterRebuildsShowingTheStoredState)
     pLocked = EditorOf<CCheckBoxPropertyEditor<CBoolProperty>>(&Object, "Locked");
     ASSERT_NE(pLocked, nullptr);
     EXPECT_TRUE(pLocked->m_pCheckBox->GetState());
+    CloseSheet();
 }
 
 TEST_F(SheetTest, TextFieldStoresEveryLetterAndEmptyFieldsGetRoom)
@@ -147,6 +150,7 @@ TEST_F(SheetTest, TextFieldStoresEveryLetterAndEmptyFieldsGetRoom)
     Object.m_Title = "Changed";
     pTitle->Refresh();
     EXPECT_STREQ(pTitle->m_pEdit->GetTextChars(), "Changed");
+    CloseSheet();
 }
 
 namespace
@@ -213,4 +217,5 @@ TEST_F(SheetTest, BaseClipboardOperations)
         EXPECT_STREQ(Object.m_Title.GetpChars(), c.TitleAfter);
         EXPECT_EQ(ClipboardText(), c.ClipboardAfter);
     }
+    CloseSheet();
 }
