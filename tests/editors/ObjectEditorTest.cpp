@@ -2,10 +2,13 @@
 #include "EditorTestClasses.h"
 
 #include "object/Translator.h"
+#include "properties/DynamicProperty.h"
+#include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/StockPropertyEditors.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
+#include "shell/windows/JMenu.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/JSlider.h"
 
@@ -231,5 +234,60 @@ TEST_F(ObjectEditorTest, OpeningTwiceLeavesOneEditorAndEscapeCloses)
     g_pOpenObjectEditor->OnKeyDown(27);
     Step();
     EXPECT_EQ(g_pOpenObjectEditor, nullptr);
+    CloseSheet();
+}
+
+namespace
+{
+CJMenuItem* FindItem(CJWindow* pMenu, const char* Text)
+{
+    for (CJWindow* p = pMenu ? pMenu->GetFrontChild() : nullptr; p; p = p->GetNextSibling())
+        if (strcmp(p->GetTextChars(), Text) == 0) return dynamic_cast<CJMenuItem*>(p);
+    return nullptr;
+}
+
+CJMenu* InsertPropertyMenu()
+{
+    CJMenuItem* pEdit = FindItem(g_pOpenObjectEditor->GetMenuBar(), "Edit");
+    CJMenuItem* pInsert = pEdit ? FindItem(pEdit->GetSubMenu(), "Insert Property   ") : nullptr;
+    return pInsert ? pInsert->GetSubMenu() : nullptr;
+}
+} // namespace
+
+TEST_F(ObjectEditorTest, InsertPropertyOffersDynamicValuesTheObjectDoesNotHold)
+{
+    CSheetTestObject Object;
+    OpenObjectEditorWindow(&Object, nullptr);
+    CJMenuItem* pComment = FindItem(InsertPropertyMenu(), "Comment");
+    ASSERT_NE(pComment, nullptr);
+    pComment->GetCommand()->Execute();
+    RunPosted();
+    EXPECT_EQ(FindItem(InsertPropertyMenu(), "Comment"), nullptr);
+    CProperty* pCommentProperty = CObject::SGetClassInfo()->GetDynamicPropertyRegistry()->FindByName("Comment");
+    ASSERT_TRUE(Object.HasDynamicPropertyData(pCommentProperty));
+    // The value's editor is on the sheet.
+    EXPECT_NE(CObjectEditor::FindPropertyEditor(static_cast<CObject*>(Object.GetDynamicPropertyData(pCommentProperty)),
+                                                pCommentProperty, 0),
+              nullptr);
+    CloseSheet();
+}
+
+TEST_F(ObjectEditorTest, AClickLeftOfANameLabelFocusesThatRow)
+{
+    CSheetTestObject Object;
+    OpenObjectEditorWindow(&Object, nullptr);
+    auto* pTitle = EditorOf<CTextPropertyEditor<CJStringProperty>>(&Object, "Title");
+    ASSERT_NE(pTitle, nullptr);
+    const CRect& Label = pTitle->m_pLabel->GetAbsoluteRect();
+    const CRect& Page = pTitle->GetPageWindow()->GetAbsoluteRect();
+    Press(Page.left + 1, (Label.top + Label.bottom) / 2);
+    Release(Page.left + 1, (Label.top + Label.bottom) / 2);
+    EXPECT_TRUE(pTitle->m_pEdit->HasFocus());
+    EXPECT_EQ(g_pOpenObjectEditor->GetFocusedPropertyEditor(), pTitle);
+    // A right click does nothing.
+    auto* pBig = EditorOf<CIntSpin>(&Object, "Big");
+    const CRect& BigLabel = pBig->m_pLabel->GetAbsoluteRect();
+    EXPECT_EQ(pTitle->GetPageWindow()->OnMouseDown(1, CPoint(Page.left + 1, (BigLabel.top + BigLabel.bottom) / 2)), 0);
+    EXPECT_TRUE(pTitle->m_pEdit->HasFocus());
     CloseSheet();
 }
