@@ -129,7 +129,7 @@ class CArrayHolder : public CObject
     }
     ~CArrayHolder() override { DestroyProperties(); }
 
-    u32 m_Colours;
+    u32 m_Colours = 0;
     CArrayPOD<s32> m_Values;
     CHeldA m_Inner;
 };
