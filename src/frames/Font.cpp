@@ -3,6 +3,7 @@
 
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
+#include "editors/PreviewEditors.h"
 #include "files/FileNameArray.h"
 #include "files/MemFileBuf.h"
 #include "foundation/HalClock.h"
@@ -94,12 +95,12 @@ CFont::~CFont()
     DestroyProperties();
 }
 
-void CFont::AddCustomEditors(CObjectEditor*)
+void CFont::AddCustomEditors(CObjectEditor* pEditor)
 {
-    // STAND-IN: the font editor panel comes with the object editor; only the face is closed here, so that the
-    // next letter opens it with the values being edited.
+    // The face is closed so that the next letter opens it with the values being edited.
     delete m_pFace;
     m_pFace = nullptr;
+    pEditor->AddCustomEditor(JNEW CFontEditor(this));
 }
 
 CFrame* CFont::GetLetter(unsigned int Code)

@@ -32,8 +32,8 @@ public:
     CFrame(const CFrame&) = delete;
     CFrame& operator=(const CFrame&) = delete;
 
-    // STAND-IN: the frame preview editor comes with the editors; nothing is added yet.
-    void AddCustomEditors(CObjectEditor*) override {}
+    // A preview of the frame on the "General" page.
+    void AddCustomEditors(CObjectEditor* pEditor) override;
     u32 GetMemoryUsage() const override;
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;

@@ -29,7 +29,6 @@ void ForEachBlockLine(CObjectStream* pStream, const std::function<void(const cha
 // The owner keeps a count word (this descriptor's member), a pointer to the element block and optionally a
 // capacity word. Element i lies at the block plus i x m_ElementSize and is handed to the element descriptor (whose
 // member offset is 0) as its base address. With item names the array is a fixed set, element i named by item i.
-// STAND-IN: the array editors (head and add editors) come with the object editor.
 class CPropertyArrayProperty : public CProperty
 {
 public:
@@ -63,6 +62,7 @@ public:
     virtual void SetFromDisplayText(CObject* pObject, const char* Text);
 
     CProperty* Clone() const override { return JNEW CPropertyArrayProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return false; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
     bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override;

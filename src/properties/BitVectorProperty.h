@@ -7,7 +7,6 @@ class CVirtualArray;
 
 // The value is the low 16 bits of a 32-bit member word; the high 16 bits belong to the owning class and are never
 // changed. Only the first 16 items of the list can be named. The default is a comma list of names or "$all".
-// STAND-IN: the check-box editor comes with the object editor.
 class CBitVectorProperty : public CProperty
 {
 public:
@@ -32,6 +31,7 @@ public:
     u32 NamesToBits(const char* Text) const;
 
     CProperty* Clone() const override { return JNEW CBitVectorProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override
     {

@@ -349,3 +349,16 @@ void CDynamicPropertyProperty::ReadFromNetworkStream(CObject* pObject, CNetworkM
         DestroyMember(pObject);
     }
 }
+
+void CDynamicPropertyProperty::CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty*, const char*)
+{
+    CDynamicPropertyManager* pManager = Manager(pObject);
+    if (!pManager) return;
+    for (int i = 0; i < pManager->GetCount(); ++i)
+    {
+        CProperty* pProperty = pManager->GetPropertyAt(i);
+        if (!pProperty->IsShown()) continue;
+        pProperty->CreateEditor(pEditor, static_cast<CObject*>(pManager->GetDataAt(i)), pProperty,
+                                pProperty->GetName());
+    }
+}

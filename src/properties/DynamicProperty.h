@@ -1,6 +1,4 @@
 // Dynamic properties: values a class gains at run time, stored per object only when the object has one.
-// STAND-IN: the editors of dynamic values are missing (they come with the window toolkit); the registry, the
-// per-object manager and the text, binary and stream forms are here.
 #pragma once
 
 #include "foundation/ArrayPOD.h"
@@ -106,6 +104,8 @@ public:
     void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
     void PreloadReferencedItems(const CObject* pObject) override;
     void SearchPropertyTree(const CObject* pObject, CPropertyTreeSearchCallBack* pCallBack) override;
+    // No editor of its own: each value the object holds gets its descriptor's editors, on the descriptor's page.
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
 
 private:
     CDynamicPropertyManager*& Manager(CObject* pObject) const { return Member<CDynamicPropertyManager*>(pObject); }

@@ -10,7 +10,7 @@ class CFrameInterface;
 
 // The member is a CFrame embedded in its owner. Text form: "CFrame(width,height,depth)", then "{", one line of
 // hexadecimal digits per row of pixels, "}". Binary form: the frame file form.
-// STAND-IN: a frame member has no editor until the object editor is built (CreateEditor adds nothing).
+// A frame member has no editor of its own (CreateEditor adds nothing).
 class CFrameProperty : public CProperty
 {
 public:

@@ -3,8 +3,6 @@
 
 #include "properties/Property.h"
 
-// STAND-IN: the text editors of both kinds come with the object editor.
-
 // The member is a char* that is null or owns a copy of its text (array delete).
 class CPStringProperty : public CProperty
 {
@@ -24,6 +22,7 @@ public:
     char* DetachDynamicValue(CObject* pObject) const;
 
     CProperty* Clone() const override { return JNEW CPStringProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
     bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override;
@@ -78,6 +77,7 @@ public:
     bool IsLocalized() const { return m_bLocalized != 0; }
 
     CProperty* Clone() const override { return JNEW CJStringProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
     bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override;

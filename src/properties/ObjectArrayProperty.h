@@ -6,7 +6,6 @@
 // The property reaches three words of the owner's list: the element block, the count (this descriptor's member)
 // and the capacity. Blocks come from the element class's array creation; every slot up to the capacity is a
 // constructed object. Elements move between slots by CObject::CopyFrom.
-// STAND-IN: the array editors come with the object editor.
 class CObjectArrayProperty : public CProperty
 {
 public:
@@ -27,6 +26,7 @@ public:
     virtual void SetFromDisplayText(CObject* pOwner, const char* Text) { SetFromString(pOwner, Text, nullptr); }
 
     CProperty* Clone() const override { return JNEW CObjectArrayProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return false; }
     void TraverseSubObjects(void* pContext, CObject* pOwner) override;
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;

@@ -25,6 +25,22 @@ void CObjectProperty::TraverseSubObjects(void* pContext, CObject* pObject)
         if (pClass->GetProperty(i)->IsShown()) pClass->GetProperty(i)->TraverseSubObjects(pContext, pMember);
 }
 
+void CObjectProperty::CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty,
+                                   const char* Label)
+{
+    CObject* pMember = GetObject(pObject);
+    if (!pMember) return;
+    const CClassInfo* pClass = pMember->GetClassInfo();
+    for (u32 i = 0; i < pClass->GetNumProperties(); ++i)
+    {
+        CProperty* pProperty = pClass->GetProperty(i);
+        if (!pProperty->IsShown()) continue;
+        CJString SubLabel(Label ? Label : "");
+        SubLabel.AppendWithSeparator(" ", pProperty->GetName());
+        pProperty->CreateEditor(pEditor, pMember, pOwnerProperty, SubLabel.GetpChars());
+    }
+}
+
 void CObjectProperty::CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty)
 {
     GetObject(pDest)->CopyFrom(static_cast<const CObject*>(pSourceProperty->GetMember(pSource)));

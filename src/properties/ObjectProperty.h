@@ -3,9 +3,6 @@
 
 #include "properties/Property.h"
 
-// STAND-IN: the editors come with the object editor (the member's own properties shown inline under the owner's
-// label).
-
 // The member is a CObject of a class fixed by the owner's declaration; the owner's constructor and destructor build
 // and destroy it. Its properties are written as a nested block in the text form ("Name=CClass", "{", ..., "}") and
 // nested in the binary form; it takes no part in the bit-packed stream. m_pObjectClass is needed only for arrays.
@@ -21,6 +18,9 @@ public:
     CProperty* Clone() const override { return JNEW CObjectProperty(*this); }
     bool IsSimpleValue() const override { return false; }
     void TraverseSubObjects(void* pContext, CObject* pObject) override;
+    // No editor of its own: the member's shown properties appear inline on the owner property's page, each
+    // labelled with Label, a blank and its own name.
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
     bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override;
     void SetToDefault(CObject* pObject) override;

@@ -7,7 +7,6 @@
 // description; reading hands the number to the stream's reference patcher, which points the member at the object
 // read under that number (null when the stream drops references, the file holds no such object, or the object
 // is not of the base class).
-// STAND-IN: the reference editor comes with the object editor.
 class CPObjectReferenceProperty : public CProperty
 {
 public:
@@ -20,6 +19,7 @@ public:
     void SetDynamicReference(CObject* pOwner, CObject* pTarget);
 
     CProperty* Clone() const override { return JNEW CPObjectReferenceProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override
     {

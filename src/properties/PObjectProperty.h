@@ -6,7 +6,6 @@
 // The member owns one object (or null) whose class is the base class or derives from it; the object is written as
 // a nested block in text and as its class name and binary form in binary. Also the element of property arrays of
 // owned objects (member offset 0).
-// STAND-IN: the class-choice editor and the inline editing of a traversed sub-object come with the object editor.
 class CPObjectProperty : public CProperty
 {
 public:
@@ -27,6 +26,7 @@ public:
     CObject* DetachDynamicObject(CObject* pOwner);
 
     CProperty* Clone() const override { return JNEW CPObjectProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void TraverseSubObjects(void* pContext, CObject* pOwner) override;
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
@@ -68,7 +68,6 @@ private:
 };
 
 // The member is a class record (not an object); its value is a class name. Unknown names read as null.
-// STAND-IN: the class-choice editor comes with the object editor.
 class CPClassInfoProperty : public CProperty
 {
 public:
@@ -80,6 +79,7 @@ public:
     void SetClassInfo(CObject* pOwner, CClassInfo* pClass) { Member<CClassInfo*>(pOwner) = pClass; }
 
     CProperty* Clone() const override { return JNEW CPClassInfoProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override
     {

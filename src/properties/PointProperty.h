@@ -6,8 +6,6 @@
 #include "math/FPoint.h"
 #include "properties/Property.h"
 
-// STAND-IN: the point and colour editors (spins, the colour swatch and its picker) come with the object editor.
-
 // Text "x,y" in decimal; binary x then y, 4 bytes each.
 class CPointProperty : public CProperty
 {
@@ -25,6 +23,7 @@ public:
     void SetDynamicValue(CObject* pObject, const CPoint& Value);
 
     CProperty* Clone() const override { return JNEW CPointProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override
     {
@@ -60,6 +59,7 @@ public:
     void SetDynamicValue(CObject* pObject, const CFPoint& Value);
 
     CProperty* Clone() const override { return JNEW CFPointProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override
     {
@@ -99,6 +99,7 @@ public:
     void SetDynamicValue(CObject* pObject, const CColor& Value);
 
     CProperty* Clone() const override { return JNEW CColorProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override
     {

@@ -6,9 +6,6 @@
 
 class CDynamicList;
 
-// STAND-IN: the editors (the number spin of the integer kinds, the check boxes of the bool and bit kinds) come with
-// the object editor.
-
 // What the two 32-bit integer kinds share: a member word of type T with a range and step for the editor, a default,
 // an optional setter of the owning class and a display formula. The binary form is the big-endian word.
 template <class T> class CIntegerWordProperty : public CProperty
@@ -63,6 +60,7 @@ public:
     virtual void SetFromDisplayText(CObject* pObject, const char* Text);
 
     CProperty* Clone() const override { return JNEW CIntProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     void GetAsString(const CObject* pObject, CJString* pText) const override;
     void SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream) override;
     using CProperty::SetFromString;
@@ -98,6 +96,7 @@ public:
     virtual void SetFromDisplayText(CObject* pObject, const char* Text);
 
     CProperty* Clone() const override { return JNEW CUintProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     void GetAsString(const CObject* pObject, CJString* pText) const override;
     void SetFromString(CObject* pObject, const char* Text, CObjectStream* pStream) override;
     using CProperty::SetFromString;
@@ -127,6 +126,7 @@ public:
     void SetDynamicValue(CObject* pObject, bool bValue) const;
 
     CProperty* Clone() const override { return JNEW CBoolProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
     bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override;
@@ -163,6 +163,7 @@ public:
     void SetDynamicValue(CObject* pObject, bool bValue) const;
 
     CProperty* Clone() const override { return JNEW CBitProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override;
     bool IsEqual(const CObject* pA, const CObject* pB, const CProperty* pPropertyB) const override;

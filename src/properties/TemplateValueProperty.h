@@ -103,7 +103,16 @@ template <class T> T FromDisplayNumber(double Number)
 }
 } // namespace TemplateValueDetail
 
-// STAND-IN: the number spin editor of these kinds comes with the object editor.
+template <class T, class TConverter> class CTemplateValueProperty;
+class CObjectEditor;
+// The number spin editors of the three kinds (with the stock property editors).
+void CreateNumberSpinEditor(CTemplateValueProperty<float, CStringFloatConverter>* pProperty, CObjectEditor* pEditor,
+                            CObject* pObject, CProperty* pOwnerProperty, const char* Label);
+void CreateNumberSpinEditor(CTemplateValueProperty<double, CStringFloatConverter>* pProperty, CObjectEditor* pEditor,
+                            CObject* pObject, CProperty* pOwnerProperty, const char* Label);
+void CreateNumberSpinEditor(CTemplateValueProperty<long long, CStringSLongLongConverter>* pProperty,
+                            CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label);
+
 // A member holding one T, with a range (Min = Max means none) and step for the editor, a default, an optional
 // setter of the owning class, a display formula and named values: special numbers written as words, which may lie
 // outside the range.
@@ -173,6 +182,10 @@ public:
     CTypedDynamicList<T>* GetNamedValues() const { return m_pNamedValues; }
 
     CProperty* Clone() const override { return JNEW CTemplateValueProperty(*this); }
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override
+    {
+        CreateNumberSpinEditor(this, pEditor, pObject, pOwnerProperty, Label);
+    }
     bool IsSimpleValue() const override { return true; }
     void CopyValue(CObject* pDest, const CObject* pSource, const CProperty* pSourceProperty) override
     {

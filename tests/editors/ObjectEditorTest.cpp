@@ -1,0 +1,293 @@
+// Tests of the object editor window: pages, enabling, history and Back, the rebuild after a change, saving on close.
+#include "EditorTestClasses.h"
+
+#include "object/Translator.h"
+#include "properties/DynamicProperty.h"
+#include "properties/JStringProperty.h"
+#include "properties/PropertyTypes.h"
+#include "properties/StockPropertyEditors.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JEdit.h"
+#include "shell/windows/JMenu.h"
+#include "shell/windows/JMessageBox.h"
+#include "shell/windows/JSlider.h"
+
+#include <set>
+#include <vector>
+
+namespace
+{
+typedef CNumberSpinPropertyEditor<CIntProperty> CIntSpin;
+
+// Save hooks for the test objects: whether they may be saved, and a count of saves instead of files.
+std::set<const CObject*> s_ReadOnly;
+std::set<const CObject*> s_Failing;
+std::vector<const CObject*> s_Saved;
+
+bool CanSaveHook(const CObject* pObject, bool& bResult)
+{
+    bResult = s_ReadOnly.count(pObject) == 0;
+    return true;
+}
+
+bool SaveHook(const CObject* pObject, bool& bResult)
+{
+    s_Saved.push_back(pObject);
+    bResult = s_Failing.count(pObject) == 0;
+    return true;
+}
+
+template <class THook> void RemoveHook(CList<THook>& Hooks, THook pHook)
+{
+    const int Index = Hooks.Find(pHook);
+    if (Index >= 0) Hooks.RemoveAt(static_cast<u32>(Index));
+}
+
+class ObjectEditorTest : public SheetTest
+{
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        AddCanSaveHook(CanSaveHook);
+        AddSaveHook(SaveHook);
+        s_ReadOnly.clear();
+        s_Failing.clear();
+        s_Saved.clear();
+    }
+    void TearDown() override
+    {
+        SheetTest::TearDown();
+        RemoveHook(GetCanSaveHooks(), static_cast<ObjectSaveHook>(CanSaveHook));
+        RemoveHook(GetSaveHooks(), static_cast<ObjectSaveHook>(SaveHook));
+    }
+    std::vector<std::string> PageNames()
+    {
+        std::vector<std::string> Names;
+        for (u32 i = 0; i < g_pOpenObjectEditor->GetNumPages(); ++i)
+            Names.push_back(g_pOpenObjectEditor->GetPageRecord(i)->m_Name.GetpChars());
+        return Names;
+    }
+};
+
+void TypeInto(CJSpin* pSpin, const char* Text)
+{
+    pSpin->GetEdit()->SetText(CJString());
+    pSpin->GetEdit()->TypeText(CJString(Text));
+}
+} // namespace
+
+TEST_F(ObjectEditorTest, CategoriesShareAPageWithoutRegardToCaseAndReadOnlyRowsAreDisabled)
+{
+    CSheetTestObject Object;
+    OpenObjectEditorWindow(&Object, nullptr);
+    ASSERT_NE(g_pOpenObjectEditor, nullptr);
+    EXPECT_EQ(PageNames(), (std::vector<std::string>{"General", "Layers", "Debug"}));
+    EXPECT_EQ(g_pOpenObjectEditor->GetTabControl()->GetPageCount(), 3u);
+    CIntSpin* pTop = EditorOf<CIntSpin>(&Object, "Top");
+    CIntSpin* pBottom = EditorOf<CIntSpin>(&Object, "Bottom");
+    ASSERT_TRUE(pTop && pBottom);
+    EXPECT_EQ(pTop->GetPageWindow(), pBottom->GetPageWindow());
+    EXPECT_STREQ(pTop->GetPageWindow()->GetTextChars(), "Layers");
+    EXPECT_STREQ(pTop->m_pLabel->GetTextChars(), "Top:");
+    EXPECT_LT(pTop->m_pLabel->GetRect().top, pBottom->m_pLabel->GetRect().top);
+    // Controls follow their label on its row.
+    EXPECT_GE(pTop->m_pSpin->GetRect().left, pTop->m_pLabel->GetRect().right);
+
+    CIntSpin* pHits = EditorOf<CIntSpin>(&Object, "Hits");
+    ASSERT_NE(pHits, nullptr);
+    EXPECT_TRUE(g_pOpenObjectEditor->IsEditable());
+    EXPECT_FALSE(pHits->m_pLabel->IsEnabled());
+    EXPECT_FALSE(pHits->m_pSpin->IsEnabled());
+    EXPECT_TRUE(pTop->m_pSpin->IsEnabled());
+    // One object opened: no Back button.
+    EXPECT_EQ(g_pOpenObjectEditor->GetBackButton(), nullptr);
+    EXPECT_STREQ(g_pOpenObjectEditor->GetTextChars(), " : CSheetTestObject");
+    CloseSheet();
+}
+
+TEST_F(ObjectEditorTest, OnlyAnEditableSheetSavesAndShiftMakesAReadOnlyObjectEditable)
+{
+    CSheetTestObject Object;
+    s_ReadOnly.insert(&Object);
+    OpenObjectEditorWindow(&Object, nullptr);
+    EXPECT_FALSE(g_pOpenObjectEditor->IsEditable());
+    EXPECT_FALSE(EditorOf<CIntSpin>(&Object, "Top")->m_pSpin->IsEnabled());
+    CloseObjectEditorWindow();
+    EXPECT_TRUE(s_Saved.empty());
+
+    SDL_SetModState(KMOD_LSHIFT);
+    OpenObjectEditorWindow(&Object, nullptr);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_TRUE(g_pOpenObjectEditor->IsEditable());
+    EXPECT_TRUE(EditorOf<CIntSpin>(&Object, "Top")->m_pSpin->IsEnabled());
+    EXPECT_FALSE(EditorOf<CIntSpin>(&Object, "Hits")->m_pSpin->IsEnabled());
+    CloseObjectEditorWindow();
+    // Without an owner the object is its own root and saves itself.
+    EXPECT_EQ(s_Saved, std::vector<const CObject*>{&Object});
+
+    // With an owner, the owner is saved; a failed save is reported.
+    CSheetTestObject Owner;
+    s_Failing.insert(&Owner);
+    s_Saved.clear();
+    OpenObjectEditorWindow(&Object, &Owner);
+    CloseObjectEditorWindow();
+    EXPECT_EQ(s_Saved, std::vector<const CObject*>{&Owner});
+    CJMessageBox* pBox = dynamic_cast<CJMessageBox*>(m_pScreen->GetFrontChild());
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_STREQ(pBox->GetTextChars(), "Error");
+    CloseSheet();
+}
+
+TEST_F(ObjectEditorTest, HistoryKeepsAHundredObjectsAndBackReopensThePreviousOne)
+{
+    std::vector<CSheetTestObject*> Objects;
+    for (int i = 0; i < 101; ++i)
+    {
+        Objects.push_back(new (__FILE__, __LINE__) CSheetTestObject);
+        OpenObjectEditorWindow(Objects.back(), nullptr);
+    }
+    CObjectEditorHistory& History = GetObjectEditorHistory();
+    ASSERT_EQ(History.GetNumItems(), 100u);
+    EXPECT_EQ(History[0].pObject, Objects[1]);
+    EXPECT_EQ(History[99].pObject, Objects[100]);
+    ASSERT_NE(g_pOpenObjectEditor->GetBackButton(), nullptr);
+
+    g_pOpenObjectEditor->GetBackButton()->Click();
+    EXPECT_EQ(g_pOpenObjectEditor->GetEditedObject(), Objects[100]); // deferred
+    RunPosted();
+    EXPECT_EQ(g_pOpenObjectEditor->GetEditedObject(), Objects[99]);
+    EXPECT_EQ(History.GetNumItems(), 99u);
+
+    // Forgetting an object of the history empties it: Back has nowhere to go.
+    CObjectEditor::ForgetHistoryObject(Objects[50]);
+    EXPECT_EQ(History.GetNumItems(), 0u);
+    CloseObjectEditorWindow();
+    for (CSheetTestObject* pObject : Objects)
+        delete pObject;
+    CloseSheet();
+}
+
+TEST_F(ObjectEditorTest, AChangeInsideASpinRebuildsKeepingPageAndScroll)
+{
+    CTallTestObject Object;
+    OpenObjectEditorWindow(&Object, nullptr);
+    ASSERT_NE(g_pOpenObjectEditor, nullptr);
+    CJWindow* pPage = g_pOpenObjectEditor->GetTabControl()->GetFrontChild();
+    ASSERT_NE(pPage, nullptr);
+    if (m_bHasFont)
+    {
+        // Taller than the screen: the page scrolls.
+        EXPECT_LE(pPage->GetHeight(), 560);
+        EXPECT_NE(pPage->GetVerticalScrollBar(), nullptr);
+    }
+    pPage->SetScrollY(30);
+    const int Scroll = pPage->GetScrollY();
+    const u32 Serial = g_pOpenObjectEditor->GetSerial();
+
+    auto* pRow = EditorOf<CIntSpin>(&Object, "Row 3");
+    ASSERT_NE(pRow, nullptr);
+    pRow->m_pSpin->OnKeyDown(6);
+    EXPECT_EQ(Object.m_Rows[3], 4);
+    pRow->NotifyValueChanged();
+    pRow->NotifyValueChanged(); // one rebuild however many reports
+    RunPosted();
+    ASSERT_NE(g_pOpenObjectEditor, nullptr);
+    EXPECT_NE(g_pOpenObjectEditor->GetSerial(), Serial);
+    EXPECT_EQ(GetObjectEditorHistory().GetNumItems(), 1u);
+    EXPECT_EQ(g_pOpenObjectEditor->GetTabControl()->GetFrontChild()->GetScrollY(), Scroll);
+    EXPECT_EQ(s_Saved.size(), 1u);
+    CloseSheet();
+}
+
+TEST_F(ObjectEditorTest, RebuildKeepsTheChosenPage)
+{
+    CSheetTestObject Object;
+    OpenObjectEditorWindow(&Object, nullptr);
+    g_pOpenObjectEditor->GetTabControl()->SelectPage(1, 1);
+    EditorOf<CIntSpin>(&Object, "Top")->NotifyValueChanged();
+    RunPosted();
+    EXPECT_EQ(g_pOpenObjectEditor->GetTabControl()->GetCurrentPage(), 1u);
+    // Another object starts on the first page.
+    CSheetTestObject Other;
+    OpenObjectEditorWindow(&Other, nullptr);
+    EXPECT_EQ(g_pOpenObjectEditor->GetTabControl()->GetCurrentPage(), 0u);
+    EXPECT_EQ(GetObjectEditorHistory().GetNumItems(), 2u);
+    CloseSheet();
+}
+
+TEST_F(ObjectEditorTest, OpeningTwiceLeavesOneEditorAndEscapeCloses)
+{
+    CSheetTestObject A, B;
+    OpenObjectEditorWindow(&A, nullptr);
+    OpenObjectEditorWindow(&B, nullptr);
+    int Editors = 0;
+    for (CJWindow* p = m_pScreen->GetFrontChild(); p; p = p->GetNextSibling())
+        Editors += dynamic_cast<CObjectEditor*>(p) != nullptr;
+    EXPECT_EQ(Editors, 1);
+    EXPECT_EQ(g_pOpenObjectEditor->GetEditedObject(), &B);
+    CloseObjectEditorWindow();
+    EXPECT_EQ(g_pOpenObjectEditor, nullptr);
+    CloseObjectEditorWindow();
+
+    OpenObjectEditorWindow(&A, nullptr);
+    g_pOpenObjectEditor->OnKeyDown(27);
+    Step();
+    EXPECT_EQ(g_pOpenObjectEditor, nullptr);
+    CloseSheet();
+}
+
+namespace
+{
+CJMenuItem* FindItem(CJWindow* pMenu, const char* Text)
+{
+    for (CJWindow* p = pMenu ? pMenu->GetFrontChild() : nullptr; p; p = p->GetNextSibling())
+        if (strcmp(p->GetTextChars(), Text) == 0) return dynamic_cast<CJMenuItem*>(p);
+    return nullptr;
+}
+
+CJMenu* InsertPropertyMenu()
+{
+    CJMenuItem* pEdit = FindItem(g_pOpenObjectEditor->GetMenuBar(), "Edit");
+    CJMenuItem* pInsert = pEdit ? FindItem(pEdit->GetSubMenu(), "Insert Property   ") : nullptr;
+    return pInsert ? pInsert->GetSubMenu() : nullptr;
+}
+} // namespace
+
+TEST_F(ObjectEditorTest, InsertPropertyOffersDynamicValuesTheObjectDoesNotHold)
+{
+    CSheetTestObject Object;
+    OpenObjectEditorWindow(&Object, nullptr);
+    CJMenuItem* pComment = FindItem(InsertPropertyMenu(), "Comment");
+    ASSERT_NE(pComment, nullptr);
+    pComment->GetCommand()->Execute();
+    RunPosted();
+    EXPECT_EQ(FindItem(InsertPropertyMenu(), "Comment"), nullptr);
+    CProperty* pCommentProperty = CObject::SGetClassInfo()->GetDynamicPropertyRegistry()->FindByName("Comment");
+    ASSERT_TRUE(Object.HasDynamicPropertyData(pCommentProperty));
+    // The value's editor is on the sheet.
+    EXPECT_NE(CObjectEditor::FindPropertyEditor(static_cast<CObject*>(Object.GetDynamicPropertyData(pCommentProperty)),
+                                                pCommentProperty, 0),
+              nullptr);
+    CloseSheet();
+}
+
+TEST_F(ObjectEditorTest, AClickLeftOfANameLabelFocusesThatRow)
+{
+    CSheetTestObject Object;
+    OpenObjectEditorWindow(&Object, nullptr);
+    auto* pTitle = EditorOf<CTextPropertyEditor<CJStringProperty>>(&Object, "Title");
+    ASSERT_NE(pTitle, nullptr);
+    const CRect& Label = pTitle->m_pLabel->GetAbsoluteRect();
+    const CRect& Page = pTitle->GetPageWindow()->GetAbsoluteRect();
+    Press(Page.left + 1, (Label.top + Label.bottom) / 2);
+    Release(Page.left + 1, (Label.top + Label.bottom) / 2);
+    EXPECT_TRUE(pTitle->m_pEdit->HasFocus());
+    EXPECT_EQ(g_pOpenObjectEditor->GetFocusedPropertyEditor(), pTitle);
+    // A right click does nothing.
+    auto* pBig = EditorOf<CIntSpin>(&Object, "Big");
+    const CRect& BigLabel = pBig->m_pLabel->GetAbsoluteRect();
+    EXPECT_EQ(pTitle->GetPageWindow()->OnMouseDown(1, CPoint(Page.left + 1, (BigLabel.top + BigLabel.bottom) / 2)), 0);
+    EXPECT_TRUE(pTitle->m_pEdit->HasFocus());
+    CloseSheet();
+}

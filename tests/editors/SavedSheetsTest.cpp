@@ -1,0 +1,124 @@
+// Tests of sheets on file-backed objects: the font chart and frame preview, and a change rewriting the file.
+#include "EditorTestClasses.h"
+
+#include "editors/PreviewEditors.h"
+#include "files/File.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+#include "object/Translator.h"
+#include "properties/PropertyTypes.h"
+#include "properties/StockPropertyEditors.h"
+#include "properties/TemplateValueProperty.h"
+#include "shell/windows/JEdit.h"
+#include "shell/windows/JPictureWindow.h"
+#include "shell/windows/JSlider.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// The files of the test's objects, by object.
+std::map<const CObject*, std::string> s_Files;
+
+bool FileNameHook(const CObject* pObject, CJString* pName)
+{
+    auto It = s_Files.find(pObject);
+    if (It == s_Files.end()) return false;
+    *pName = It->second.c_str();
+    return true;
+}
+
+class SavedSheets : public SheetTest
+{
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        AddFileNameHook(FileNameHook);
+        s_Files.clear();
+    }
+    void TearDown() override
+    {
+        SheetTest::TearDown();
+        CList<ObjectFileNameHook>& Hooks = GetFileNameHooks();
+        const int Index = Hooks.Find(static_cast<ObjectFileNameHook>(FileNameHook));
+        if (Index >= 0) Hooks.RemoveAt(static_cast<u32>(Index));
+        s_Files.clear();
+    }
+    std::string Read(const std::string& Name)
+    {
+        std::ifstream In(PathOf("Data/" + Name));
+        std::stringstream Text;
+        Text << In.rdbuf();
+        return Text.str();
+    }
+    template <class T> CJPictureWindow* Preview()
+    {
+        for (u32 i = 0; i < g_pOpenObjectEditor->GetNumPages(); ++i)
+            for (CJWindow* p = g_pOpenObjectEditor->GetPageRecord(i)->m_pPage->GetFrontChild(); p;
+                 p = p->GetNextSibling())
+                if (auto* pPicture = dynamic_cast<CJPictureWindow*>(p)) return pPicture;
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F(SavedSheets, AFontSheetShowsItsChartAndAChangeRewritesItsFile)
+{
+    if (!m_bHasFont) GTEST_SKIP() << "no font face";
+    CFont Font;
+    Font.SetPropertiesToDefaults();
+    Font.SetPointSize(10.0f);
+    s_Files[&Font] = "Test.Font.txt";
+    ASSERT_TRUE(Font.SaveToFile("Test.Font.txt", 0));
+    EXPECT_NE(Read("Test.Font.txt").find("Point Size=10"), std::string::npos);
+
+    OpenObjectEditorWindow(&Font, nullptr);
+    ASSERT_NE(g_pOpenObjectEditor, nullptr);
+    EXPECT_STREQ(g_pOpenObjectEditor->GetTextChars(), "Test.Font : CFont");
+    CJPictureWindow* pChart = Preview<CFontEditor>();
+    ASSERT_NE(pChart, nullptr);
+    ASSERT_NE(pChart->GetPicture(), nullptr);
+    // Sixteen rows of the two point sizes.
+    EXPECT_EQ(pChart->GetPicture()->GetHeight(), 16u * (10u + 12u));
+
+    auto* pSize = EditorOf<CNumberSpinPropertyEditor<CFloatProperty>>(&Font, "Point Size");
+    ASSERT_NE(pSize, nullptr);
+    pSize->m_pSpin->GetEdit()->SetText(CJString("14"));
+    pSize->m_pSpin->OnChildNotify(pSize->m_pSpin->GetEdit(), 1);
+    EXPECT_EQ(Font.m_PointSize, 14.0f);
+    pSize->NotifyValueChanged();
+    RunPosted();
+    EXPECT_NE(Read("Test.Font.txt").find("Point Size=14"), std::string::npos);
+    CloseSheet();
+}
+
+TEST_F(SavedSheets, AFrameSheetShowsTheFrameAndAnObjectSavesIntoItsFile)
+{
+    CFrame Frame;
+    Frame.Create(8, 4, 16);
+    OpenObjectEditorWindow(&Frame, nullptr);
+    CJPictureWindow* pPreview = Preview<CFrameEditor>();
+    ASSERT_NE(pPreview, nullptr);
+    EXPECT_EQ(pPreview->GetPicture(), &Frame);
+    EXPECT_STREQ(pPreview->GetParent()->GetTextChars(), "General");
+    CloseObjectEditorWindow();
+
+    // An object of a list folder's "Properties" file is named after its folder.
+    CSheetTestObject Object;
+    s_Files[&Object] = "Options/-Main Menu/Properties.txt";
+    std::filesystem::create_directories(PathOf("Data/Options/-Main Menu"));
+    ASSERT_TRUE(Object.SaveToFile("Options/-Main Menu/Properties.txt", 0));
+    OpenObjectEditorWindow(&Object, nullptr);
+    EXPECT_STREQ(g_pOpenObjectEditor->GetTextChars(), "Main Menu : CSheetTestObject");
+    auto* pBig = EditorOf<CNumberSpinPropertyEditor<CIntProperty>>(&Object, "Big");
+    pBig->m_pSpin->GetEdit()->SetText(CJString());
+    pBig->m_pSpin->GetEdit()->TypeText(CJString("77"));
+    CloseObjectEditorWindow();
+    EXPECT_NE(Read("Options/-Main Menu/Properties.txt").find("Big=77"), std::string::npos);
+    CloseSheet();
+}
