@@ -136,6 +136,24 @@ struct SXwd
 class ProgramRun : public TempDirTest
 {
 protected:
+    // Whether the program got as far as making its user data folder, which it does after installing its signal
+    // handlers: a fixed wait was too short for a sanitizer build on a busy machine, whose start-up alone took seconds.
+    // The program is killed when it does not get there within a minute.
+    bool WaitUntilSetUp(pid_t Pid)
+    {
+        const std::string Folder = PathOf("home/.local/share/Tavolin");
+        for (int i = 0; i < 1200; ++i)
+        {
+            if (access(Folder.c_str(), F_OK) == 0) return true;
+            int Status = 0;
+            if (waitpid(Pid, &Status, WNOHANG) == Pid) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+        return false;
+    }
+
     void TearDown() override
     {
         StopGame();
@@ -336,7 +354,8 @@ TEST_F(ProgramRun, HeadlessItRunsUntilTheStopSignalAndEndsWithStatusZero)
     Env.push_back("SDL_VIDEODRIVER=dummy");
     const pid_t Pid = Start({TAVOLIN_PROGRAM_PATH}, Env);
     ASSERT_GT(Pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitUntilSetUp(Pid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     int Status = 0;
     ASSERT_EQ(waitpid(Pid, &Status, WNOHANG), 0) << "the program ended by itself";
     kill(Pid, SIGTERM);
@@ -350,7 +369,7 @@ TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
     Env.push_back("SDL_VIDEODRIVER=dummy");
     const pid_t Pid = Start({TAVOLIN_PROGRAM_PATH}, Env);
     ASSERT_GT(Pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(WaitUntilSetUp(Pid));
     kill(Pid, SIGSEGV);
     EXPECT_EQ(WaitForExit(Pid, 10), 42);
 }
