@@ -423,7 +423,7 @@ void CPlayfield::Update(float Seconds)
     if (bPlayback) return;
 
     if (m_pBrickLayer) m_pBrickLayer->Update();
-    // STAND-IN: the collision passes between the lists are Game 2's; none run yet.
+    RunCollisionPasses();
     if (!m_bRoundComplete && !IsBrickLayerActive() && !FindRemainingBrick())
     {
         if (IsNonScoringPlay())
@@ -449,38 +449,6 @@ void CPlayfield::Update(float Seconds)
         }
     }
     CheckLostBall();
-}
-
-CBrickBase* CPlayfield::FindBrick(const CScriptReferenceToTarget* pReference) const
-{
-    if (!pReference || pReference->m_Name.IsEmpty()) return nullptr;
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pReference->IsReferenceTo(pBrick)) return pBrick;
-    }
-    return nullptr;
-}
-
-void CPlayfield::FindBricksByReference(const CScriptReferenceToTarget* pReference,
-                                       CArrayPOD<CBrickBase*>& Bricks) const
-{
-    if (!pReference || pReference->m_Name.IsEmpty()) return;
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pReference->IsReferenceTo(pBrick)) Bricks.Add(pBrick);
-    }
-}
-
-void CPlayfield::FindBricksByName(const CJString& Name, CArrayPOD<CBrickBase*>& Bricks) const
-{
-    if (Name.IsEmpty()) return;
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pBrick->m_Name.CompareNoCase(Name) == 0) Bricks.Add(pBrick);
-    }
 }
 
 CSprite* CPlayfield::FindRemainingBrick() const

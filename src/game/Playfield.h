@@ -11,8 +11,12 @@ class CBallAI;
 class CBrickBase;
 class CBrickLayer;
 class CBrickLayout;
+class CCollideOutputs;
 class CFrame;
 class CFrameInterface;
+class CObject;
+class CPoint;
+class CPolygon2D;
 class CSequence;
 class CSprite;
 class CScriptReferenceToTarget;
@@ -73,12 +77,28 @@ public:
     bool IsWorldStarted() const { return m_bWorldStarted; }
     void RecordRoundStart();
 
-    // Bricks by name for scripts, in brick-list order; an empty name finds nothing.
-    // STAND-IN: Game 2 remembers FindBrick's answers per name until a brick is made or destroyed; these walk the
-    // brick list at every call, which answers the same.
+    // Bricks by name for scripts, in brick-list order; an empty name finds nothing. FindBrick remembers its answers,
+    // misses too, by name until a brick is made or destroyed (CBrickNameCache).
     CBrickBase* FindBrick(const CScriptReferenceToTarget* pReference) const;
     void FindBricksByReference(const CScriptReferenceToTarget* pReference, CArrayPOD<CBrickBase*>& Bricks) const;
     void FindBricksByName(const CJString& Name, CArrayPOD<CBrickBase*>& Bricks) const;
+
+    // The ten collision passes of one update, in this order: (1, 2) the balls, then the bonus balls, swept along
+    // their motion against the bricks; overlaps of (3, 4) balls and bonus balls with the ship, (5) bricks with the
+    // ship, (6) power-ups with the ship, (7, 8) power-ups with balls and bonus balls, (9) shots with bricks and
+    // (10) shots with balls. So a ball's brick contact is settled before its ship contact, and shots never meet
+    // bonus balls. The lists change during the passes (splits and ball factories add balls, bricks die): a sprite
+    // added during them takes part from the next update; one that dies (flag dead) is skipped by the rest of them;
+    // nothing is unlinked or deleted before the next list update, so no pass reads a deleted sprite. Later bricks
+    // rely on this. None run during demo playback.
+    void RunCollisionPasses();
+    static void OnBallHitBrick(CSprite* pBall, CSprite* pBrick, int PassedThrough, CCollideOutputs* pOutputs);
+    static void OnBallHitShip(CSprite* pBall, CSprite* pShip, int Context);
+    static void OnBrickHitShip(CSprite* pBrick, CSprite* pShip, int Context);
+    static void OnPowerUpHitShip(CSprite* pPowerUp, CSprite* pShip, int Context);
+    static void OnPowerUpHitBall(CSprite* pPowerUp, CSprite* pBall, int Context);
+    static void OnShotHitBrick(CSprite* pShot, CSprite* pBrick, int Context);
+    static void OnShotHitBall(CSprite* pShot, CSprite* pBall, int Context);
 
     // Scoring.
     // STAND-IN: scoring, the round-complete stages, the tally and the texts are Game 3's: the score is added to
@@ -153,6 +173,10 @@ private:
 
 // The millisecond clock at the start of the last playfield update; 0 until the first.
 extern u32 g_LastPlayfieldUpdateTime;
+
+// The background debris' brick finder: the brick that Reference (a CScriptReferenceToTarget) names in the
+// playfield, its collision polygon and its centre. False when there is no such brick.
+bool FindBackgroundBrick(CObject* pReference, CPolygon2D** ppPolygon, CPoint* pCenter);
 
 // The game object's playfield; null before the game object exists.
 CPlayfield* GetPlayfield();

@@ -55,6 +55,7 @@
 #include "sound/SoundList.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Background.h"
+#include "sprites/Debris.h"
 #include "sprites/SpriteList.h"
 
 #include <cstdio>
@@ -741,6 +742,7 @@ void SetupGame(bool (*pApplyVideoSettings)())
     Hooks.pApplyVideoSettings = pApplyVideoSettings;
     Hooks.pGetProductName = GetGameProductName;
     SetGameBaseHooks(Hooks);
+    SetBackgroundBrickFinderHook(FindBackgroundBrick);
     CFontBitmap::SGetClassInfo();
     g_pSlideShow = JNEW CSlideShow(3.0f);
     CTavolin* pGame = JNEW CTavolin(g_pSlideShow);
