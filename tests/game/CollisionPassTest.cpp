@@ -199,12 +199,20 @@ TEST_F(CollisionPass, FindBrickRemembersMissesUntilABrickIsMadeOrDestroyedAndEmp
     // Renamed behind the cache's back: the remembered miss still answers.
     pBrick->m_Name = "gate";
     EXPECT_EQ(pWorld->FindBrick(&Reference), nullptr);
-    {
-        CTestBrick Made;
-    }
+    // A brick is made: the cache forgets.
+    AddSprite(pWorld->m_pBricks, JNEW CTestBrick, 500.0f, 100.0f);
+    EXPECT_EQ(pWorld->FindBrick(&Reference), pBrick);
+    // A hit is remembered as well.
+    pBrick->m_Name = "Door";
+    EXPECT_EQ(pWorld->FindBrick(&Reference), pBrick);
+    Reference.m_Name = "window";
+    EXPECT_EQ(pWorld->FindBrick(&Reference), nullptr);
+    pBrick->m_Name = "Window";
+    EXPECT_EQ(pWorld->FindBrick(&Reference), nullptr);
+    // A brick is destroyed: the cache forgets.
+    pWorld->m_pBricks->DeleteSprite(pWorld->m_pBricks->pTail);
     EXPECT_EQ(pWorld->FindBrick(&Reference), pBrick);
     pBrick->m_Name = "Other";
-    EXPECT_EQ(pWorld->FindBrick(&Reference), pBrick);
 
     CArrayPOD<CBrickBase*> Found;
     Found.Add(nullptr);
