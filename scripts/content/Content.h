@@ -46,3 +46,4 @@ bool MakeSpinner();
 bool MakeCursors();
 bool MakeFonts();
 bool MakeSkin();
+bool MakeBalls();

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     InitBlitters();
     // Fonts and the theme read the face list and the frames written before them.
     const bool bMade = CopyDefaultFace(argv[2]) && MakeMusic() && MakeJingles() && MakeSplash(argv[3]) &&
-                       MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin();
+                       MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() && MakeBalls();
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");
