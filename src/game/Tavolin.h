@@ -7,6 +7,7 @@
 #include "foundation/Rect.h"
 #include "object/Object.h"
 #include "shell/GameBase.h"
+#include "sprites/SpriteHooks.h"
 
 class CConfigControl;
 class CDirtyRectFrame;
@@ -147,10 +148,11 @@ extern CSlideShow* g_pSlideShow;
 extern bool g_bGameFrameReady;
 extern float g_TotalGameTime;
 
-// STAND-IN: the demo recorder is a later game issue; nothing is ever played back yet.
+// The state of the recorder installed in the sprites' hook.
+// STAND-IN: the demo recorder is Game 4's; until it is installed the hook's recorder stays idle.
 inline bool IsDemoPlayingBack()
 {
-    return false;
+    return GetSpriteDemoRecorder()->GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK;
 }
 
 // Installs the game's engine hooks (video settings given by the program, the product name, the developer

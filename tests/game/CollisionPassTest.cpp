@@ -16,6 +16,7 @@
 #include "scripting/ScriptTarget.h"
 #include "sprites/Debris.h"
 #include "sprites/LayeredSprite.h"
+#include "sprites/SpriteHooks.h"
 #include "sprites/SpriteList.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,29 @@ TEST_F(CollisionPass, OnlyVisibleLiveBallsAreSweptAgainstTheBricks)
         pSprite->m_Flags |= SPRITE_FLAG_DEAD;
         pBrick->GetSprite()->m_Flags |= SPRITE_FLAG_DEAD;
     }
+}
+
+TEST_F(CollisionPass, NoPassRunsWhileADemoIsPlayedBack)
+{
+    class CPlayingBack : public CSpriteDemoRecorder
+    {
+    public:
+        int GetState() override { return STATE_PLAYING_BACK; }
+    } Recorder;
+    CPlayfield* pWorld = Start();
+    CBoxBrick* pBrick = JNEW CBoxBrick;
+    AddSprite(pWorld->m_pBricks, pBrick, 300.0f, 200.0f);
+    // Into the brick's bottom edge (y 211) during the update.
+    CBallAI* pBall = AddBall(pWorld->m_pBalls, 300.0f, 240.0f, 0.0f, -25.0f);
+    SetSpriteDemoRecorder(&Recorder);
+    pWorld->Update(kStep);
+    SetSpriteDemoRecorder(nullptr);
+    EXPECT_FALSE(pBrick->IsDestroyed());
+    EXPECT_FALSE(pBall->HasBounced());
+    // The lists still move their sprites; the same motion swept afterwards meets the brick.
+    EXPECT_FLOAT_EQ(pBall->GetSprite()->m_Position.y, 215.0f);
+    pWorld->RunCollisionPasses();
+    EXPECT_TRUE(pBrick->IsDestroyed());
 }
 
 TEST_F(CollisionPass, ShotsMeetBricksAndBallsButBallsAddedDuringThePassesWaitForTheNextUpdate)
