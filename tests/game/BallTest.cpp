@@ -427,3 +427,60 @@ TEST_F(Ball, PlugInsOfOneClassAreNotDoubledAndThoseThatCannotCoexistMakeRoom)
     EXPECT_EQ(pBall->GetNumPlugIns(), 0u);
     EXPECT_FALSE(pBall->IsModified());
 }
+
+TEST_F(Ball, ASpeedChangeWaitsWhileTheBallRestsAndScalingStopsAtFifteenHundredPixelsPerSecond)
+{
+    Start(1);
+    CBallAI* pBall = AddBall(300.0f, 300.0f, 0.0f, 0.0f);
+    pBall->SetSpeedChange(0.5f, 4);
+    for (int i = 0; i < 3; ++i)
+        pBall->GetSprite()->Update();
+    EXPECT_EQ(pBall->GetSpeedChangeUpdates(), 4);
+    // Moving, it eases back to its base speed over the four updates: 3/4, 7/8 ... of it.
+    pBall->GetSprite()->m_Velocity = CFPoint(0.0f, -1.0f);
+    const float Base = pBall->GetSpeed();
+    const float kExpected[4] = {0.625f, 0.75f, 0.875f, 1.0f};
+    for (float Fraction : kExpected)
+    {
+        pBall->GetSprite()->Update();
+        EXPECT_NEAR(pBall->GetSprite()->m_Velocity.GetLength(), Base * Fraction, 1e-4f);
+    }
+    EXPECT_EQ(pBall->GetSpeedChangeUpdates(), 0);
+
+    pBall->ScaleSpeed(2.0f);
+    EXPECT_NEAR(pBall->GetSpeed(), 2.0f * Base, 1e-4f);
+    EXPECT_NEAR(pBall->GetSprite()->m_Velocity.GetLength(), 2.0f * Base, 1e-4f);
+    // At 25.5 pixels per update (1530 per second) it no longer scales, down or up.
+    pBall->GetSprite()->m_Velocity = CFPoint(0.0f, -25.5f);
+    pBall->GetSprite()->Update();
+    ASSERT_NEAR(pBall->GetSpeed(), 25.5f, 1e-4f);
+    pBall->ScaleSpeed(0.5f);
+    EXPECT_NEAR(pBall->GetSpeed(), 25.5f, 1e-4f);
+    EXPECT_NEAR(pBall->GetSprite()->m_Velocity.GetLength(), 25.5f, 1e-4f);
+}
+
+TEST_F(Ball, ACaughtBonusBallBecomesAPlainLiveBallAtTheSpeedOfTheFirstLiveBall)
+{
+    CPlayfield* pWorld = Start(3);
+    CBallAI* pFirst = CBallAI::GetBallAI(pWorld->m_pBalls->pHead);
+    pFirst->ScaleSpeed(1.5f);
+    CLayeredSprite* pSprite = JNEW CLayeredSprite;
+    pSprite->SetPosition(CFPoint(300.0f, 540.0f));
+    pSprite->m_Velocity = CFPoint(0.0f, 2.0f);
+    CBallAI* pBonus = JNEW CBallAI;
+    pBonus->AttachToSprite(pSprite, nullptr, true);
+    pBonus->SetInert(true);
+    pBonus->AddPlugIn(JNEW CTestBallPlugIn);
+    pWorld->m_pBonusBalls->AddSprite(pSprite);
+    const int NumBalls = pWorld->m_pBalls->GetNumSprites();
+
+    pBonus->OnHitShip(pSprite, Ship());
+    EXPECT_TRUE(pSprite->m_Flags & SPRITE_FLAG_DEAD);
+    ASSERT_EQ(pWorld->m_pBalls->GetNumSprites(), NumBalls + 1);
+    CBallAI* pLive = CBallAI::GetBallAI(pWorld->m_pBalls->pTail);
+    EXPECT_FALSE(pLive->IsInert());
+    EXPECT_FALSE(pLive->IsModified());
+    EXPECT_EQ(pLive->GetSprite()->m_Position, pSprite->m_Position);
+    EXPECT_NEAR(pLive->GetSprite()->m_Velocity.GetLength(), pFirst->GetSpeed(), 1e-4f);
+    EXPECT_NEAR(AngleFromUp(pLive->GetSprite()->m_Velocity), 180.0f * kDegree, 1e-4f);
+}
