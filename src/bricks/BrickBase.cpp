@@ -151,11 +151,6 @@ bool CBrickNameCache::Find(const CJString& Name, CBrickBase** ppBrick)
     return false;
 }
 
-u32 CBrickNameCache::GetNumEntries()
-{
-    return GetBrickNameCache().Names.GetNumItems();
-}
-
 CBrickBase* CBrickBase::GetBrick(CSprite* pSprite)
 {
     if (!pSprite || !pSprite->m_pAI || !pSprite->m_pAI->IsA(CBrickBase::SGetClassInfo())) return nullptr;

@@ -26,7 +26,6 @@ public:
     static void Add(const CJString& Name, CBrickBase* pBrick);
     // The first entry whose name equals Name ignoring letter case; false when there is none.
     static bool Find(const CJString& Name, CBrickBase** ppBrick);
-    static u32 GetNumEntries();
 };
 
 // A brick of a round: the first behaviour of its sprite in the playfield's brick list. It keeps its style-sheet
