@@ -68,9 +68,11 @@ CSequence* FindSequence(const char* Name)
     return Index >= 0 ? g_SequenceList.GetItem(Index) : nullptr;
 }
 
-// STAND-IN: the playfield's spark bursts (particles, "Default Spark.wav" at an edge, their demo blocks) are Game
-// 4's; the ball picks the generator and the place, and no burst is spawned yet.
-void SpawnBallSparks(CLayeredSprite*, CParticleGeneratorInfo*, float /*Radius*/, bool /*bAtEdge*/, float /*Angle*/) {}
+void SpawnBallSparks(CLayeredSprite* pBall, CParticleGeneratorInfo* pGenerator, float Radius, bool bAtEdge, float Angle)
+{
+    if (CPlayfield* pPlayfield = GetPlayfield())
+        pPlayfield->SpawnBallSparks(pBall, static_cast<int>(Radius), bAtEdge, Angle, pGenerator);
+}
 
 float GetShieldCentreX(CSprite* pShip)
 {

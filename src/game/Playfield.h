@@ -7,14 +7,18 @@
 #include "foundation/Rect.h"
 #include "foundation/Types.h"
 
+class CBackgroundDefinition;
 class CBallAI;
 class CBrickBase;
 class CBrickLayer;
 class CBrickLayout;
+class CBrickStyleSheet;
 class CCollideOutputs;
 class CFrame;
 class CFrameInterface;
+class CFPoint;
 class CObject;
+class CParticleGeneratorInfo;
 class CPoint;
 class CPolygon2D;
 class CSequence;
@@ -115,16 +119,37 @@ public:
     void OnTallyStep();
     void ShowGameOverResults();
 
-    // Drawing.
-    // STAND-IN: the playfield's drawing (background layers, effects, sparks, the count-down, demo blocks) is Game
-    // 4's: the nine lists are drawn in order, clipped to the play area, over the plain static layer.
+    // Drawing (PlayfieldDraw.cpp). Draw: the background sprites, the mid layer, shadows, the sprite lists in the
+    // order behind effects, ship, bricks, balls, bonus balls, power-ups, shots, foreground, clipped to the play area;
+    // then the foreground images and, unclipped, "Game Over". With no background the lists go over the static layer.
     void Draw(CFrameInterface* pFrame);
-    void DrawBallCountDown(CFrameInterface*) {}
-    void SetBackground(void* pBackground);
-    // The plain backdrop the static layer shows until the backgrounds are drawn: a deep blue that lightens towards
-    // the bottom.
+    // The brick layer, the thumbnail capture and the count-down over frozen balls.
+    void DrawBallCountDown(CFrameInterface* pFrame);
+    void SetBackground(CBackgroundDefinition* pBackground);
+    // The plain backdrop the static layer shows without a background image: a deep blue that lightens towards the
+    // bottom.
     static void GetPlainBackgroundColor(int X, int Y, int Height, u8* pRed, u8* pGreen, u8* pBlue);
     void DrawStaticLayers(CFrameInterface* pFrame);
+    void DrawSpriteList(CSpriteList* pList, CFrameInterface* pFrame);
+    void DrawMidLayer(CFrameInterface* pFrame);
+    void DrawShadows(CFrameInterface* pFrame);
+    // Index 0 to 8 of one of the nine lists (0 for any other); null above 8.
+    int GetSpriteListIndex(const CSpriteList* pList) const;
+    CSpriteList* GetSpriteListByIndex(int Index) const;
+
+    // Effects. List null means the foreground list; Rate 0 leaves the sprite on its first frame for good.
+    CSprite* SpawnAnimatedEffectSprite(bool bNoRecord, CSequence* pSequence, const CFPoint* pPosition,
+                                       CSpriteList* pList, const CFPoint* pVelocity, const CFPoint* pAcceleration,
+                                       float Rate);
+    void SpawnEffectAtSprite(CSprite* pAt, CSequence* pSequence);
+    // Mode 0 spreads the burst over ExtentX by ExtentY around the centre, mode 1 over a disc of radius ExtentX. The
+    // style sheet's break particle types replace the generator's when given.
+    void SpawnSparks(const CFPoint* pCentre, int Mode, float ExtentX, float ExtentY, float Angle,
+                     CParticleGeneratorInfo* pGenerator, CBrickStyleSheet* pStyleSheet, CSpriteList* pList);
+    void SpawnSparksAtSprite(CSprite* pAt, CParticleGeneratorInfo* pGenerator, CBrickStyleSheet* pStyleSheet);
+    void SpawnBallSparks(CSprite* pBall, int Radius, bool bAtEdge, float Angle, CParticleGeneratorInfo* pGenerator);
+    void SpawnSparksInList(const CFPoint* pCentre, float ExtentX, float ExtentY, float Angle,
+                           CParticleGeneratorInfo* pGenerator, CSpriteList* pList);
 
     CSpriteList* m_pBalls;
     CSpriteList* m_pBonusBalls;
@@ -139,7 +164,7 @@ public:
     CSequence* m_pMidgroundSequence = nullptr;
     CFrame* m_pBackgroundImage = nullptr;
     int m_bShowScoreboard = 1;
-    void* m_pBackground = nullptr;
+    CBackgroundDefinition* m_pBackground = nullptr;
     s32 m_RoundIndex = 0;
     s32 m_LayoutIndex = -1;
     CBrickLayer* m_pBrickLayer = nullptr;

@@ -99,12 +99,24 @@ public:
     CPlayfield* GetPlayfieldObject() { return m_pPlayfield; }
     CMegOVision* GetMegOVisionObject() { return m_pMegOVision; }
 
-    // STAND-IN: the score board's drawing (ticker, values, balls-left flash) is a later game issue: the ticker
-    // holds its text and scrolls; the balls-left change is only counted.
+    // The score board (ScoreBoard.cpp). The static layer is re-rendered only inside the invalid rectangle: the
+    // background's images, the score board's picture and labels, the version line in the main menu.
+    void RenderStaticLayer();
+    void DrawScoreBoardArtwork(CFrameInterface* pFrame);
+    // Score, rings, balls, pick-ups, speed, time and the ticker into the back buffer, then the message panel.
+    void DrawScoreBoardNumbers(CFrameInterface* pFrame);
     void SetRoundTicker();
     void OnBallsLeftChanged() { ++m_NumBallsLeftChanges; }
     unsigned GetNumBallsLeftChanges() const { return m_NumBallsLeftChanges; }
     const CJString& GetTickerText() const { return m_TickerText; }
+    int GetTickerScroll() const { return m_TickerScroll; }
+    int GetTickerWidth() const { return m_TickerWidth; }
+    // One playing update's step of the ticker: a pixel to the left, wrapped by the width of one copy of the text.
+    void ScrollTicker();
+    // "M:SS:HH" (minutes, seconds, hundredths, each truncated).
+    static void FormatRoundTime(CJString& Out, float Seconds);
+    // The score as shown: times the points display multiplier, with thousands separators.
+    static void FormatScore(CJString& Out, s64 Score);
 
     // The loading-progress callback: one frame of the loading sequence straight to the screen, at most every 50 ms.
     static void DrawLoadingFeedback();
@@ -141,6 +153,9 @@ private:
     int m_DevelopmentInstall = -1;
     unsigned m_NumBallsLeftChanges = 0;
 };
+
+// 1, or 57 in the crazy points display.
+extern int g_PointsDisplayMultiplier;
 
 // The one game object; set by its constructor and never cleared while it lives.
 extern CTavolin* g_pGame;
