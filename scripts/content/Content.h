@@ -47,3 +47,5 @@ bool MakeCursors();
 bool MakeFonts();
 bool MakeSkin();
 bool MakeBalls();
+// Face: the default face the "Game Over" picture is lettered in.
+bool MakeEffects(const std::string& Face);

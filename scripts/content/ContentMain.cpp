@@ -47,7 +47,8 @@ int main(int argc, char** argv)
     InitBlitters();
     // Fonts and the theme read the face list and the frames written before them.
     const bool bMade = CopyDefaultFace(argv[2]) && MakeMusic() && MakeJingles() && MakeSplash(argv[3]) &&
-                       MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() && MakeBalls();
+                       MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() && MakeBalls() &&
+                       MakeEffects(argv[2]);
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");
