@@ -6,6 +6,7 @@
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/EffectSprite.h"
+#include "game/PrintPowerUpTextAI.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
 #include "math/FPoint.h"
@@ -185,4 +186,81 @@ TEST_F(ScoreBoardTicker, StartsNinetyNinePixelsOutAndWrapsByOneCopyOfTheText)
     EXPECT_EQ(m_pGame->GetTickerScroll(), Width);
     m_pGame->ScrollTicker();
     EXPECT_EQ(m_pGame->GetTickerScroll(), 1);
+}
+
+namespace
+{
+class RisingText : public GameObjectTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_pGame) GetWorld()->m_pForegroundSprites->DeleteAllSprites();
+        GameObjectTest::TearDown();
+    }
+    static CPrintPowerUpTextAI* TextOf(CSprite* pSprite) { return static_cast<CPrintPowerUpTextAI*>(pSprite->m_pAI); }
+};
+} // namespace
+
+TEST_F(RisingText, LivesTwoSecondsOpaqueForOneAndAHalfRisingTenPixelsASecond)
+{
+    const CFPoint At(300.0f, 400.0f);
+    CSprite* pSprite = CPrintPowerUpTextAI::Spawn(&At, "Slow");
+    ASSERT_NE(pSprite, nullptr);
+    CPrintPowerUpTextAI* pText = TextOf(pSprite);
+    int x0, y0;
+    pText->GetDrawPosition(pSprite, 40, 12, &x0, &y0);
+    EXPECT_EQ(y0, 400 - 12);
+    int Updates = 0;
+    while (!(pSprite->m_Flags & SPRITE_FLAG_DEAD) && Updates < 200)
+    {
+        pSprite->Update();
+        ++Updates;
+        if (Updates == 61)
+        {
+            int x, y;
+            pText->GetDrawPosition(pSprite, 40, 12, &x, &y);
+            EXPECT_EQ(y0 - y, 10);
+        }
+        if (Updates == 89)
+        {
+            EXPECT_FLOAT_EQ(pText->GetOpacity(), 1.0f);
+        }
+        if (Updates == 105)
+        {
+            EXPECT_NEAR(pText->GetOpacity(), 0.5f, 0.02f);
+        }
+    }
+    // Single-precision steps of 1/60 s leave a hair of time after the 120th.
+    EXPECT_TRUE(Updates == 120 || Updates == 121) << Updates;
+}
+
+TEST_F(RisingText, OlderTextsAgeFasterAndEdgeTextsStayInsideThePlayArea)
+{
+    const CFPoint At(626.0f, 300.0f);
+    CSprite* pFirst = CPrintPowerUpTextAI::Spawn(&At, "One");
+    CPrintPowerUpTextAI::Spawn(&At, "Two");
+    CPrintPowerUpTextAI::Spawn(&At, "Three");
+    pFirst->Update();
+    EXPECT_FLOAT_EQ(TextOf(pFirst)->m_TimeLeft, 2.0f - 3.0f / 60.0f);
+    int x, y;
+    TextOf(pFirst)->GetDrawPosition(pFirst, 40, 12, &x, &y);
+    EXPECT_EQ(x + 20, 626 - 4);
+}
+
+TEST_F(RisingText, NoFadeSpanMeansOpaqueAndNoDisplayTimeMeansNoText)
+{
+    CPowerUpTextDisplayOptions* pOptions = GetPowerUpTextDisplayOptions();
+    const CPowerUpTextDisplayOptions Saved;
+    pOptions->m_RemainOpaque = 100.0f;
+    const CFPoint At(300.0f, 300.0f);
+    CSprite* pSprite = CPrintPowerUpTextAI::Spawn(&At, "Opaque");
+    pSprite->Update();
+    EXPECT_FLOAT_EQ(TextOf(pSprite)->GetOpacity(), 1.0f);
+    pOptions->m_DisplayTime = 0.0f;
+    CSprite* pNone = CPrintPowerUpTextAI::Spawn(&At, "None");
+    pNone->Update();
+    EXPECT_TRUE(pNone->m_Flags & SPRITE_FLAG_DEAD);
+    pOptions->m_RemainOpaque = Saved.m_RemainOpaque;
+    pOptions->m_DisplayTime = Saved.m_DisplayTime;
 }
