@@ -95,6 +95,7 @@ public:
 
     float GetSpeed() const { return m_Speed; }
     void SetRoundOver(bool bRoundOver) { m_bRoundOver = bRoundOver ? 1 : 0; }
+    bool IsRoundOver() const { return m_bRoundOver != 0; }
     bool HasBounced() const { return m_bHasBounced != 0; }
     void ClearHasBounced() { m_bHasBounced = 0; }
     void SetInert(bool bInert) { m_bInert = bInert ? 1 : 0; }

@@ -58,3 +58,30 @@ public:
 
     CBallAI* m_pBall = nullptr;
 };
+
+// The family that gives the ball its own look (normal and small), an overlay drawn over it and a spark trail: a ball
+// carries at most one of them, the newest. Indices of the sound, sequence and particle-generator lists; 0 is none.
+class CBallPlugInType1 : public CBallPlugIn
+{
+    DECLARE_CLASS_INFO(CBallPlugInType1)
+    static void DeclareProperties();
+
+public:
+    CBallPlugInType1();
+    ~CBallPlugInType1() override;
+
+    bool CanCoexistWith(CBallPlugIn* pArriving) override;
+    void Update(SBallPlugInContext*) override;
+    void Draw(SBallPlugInDrawContext* pContext) override;
+    void Start(SBallPlugInContext*) override {}
+    void ApplyLook(SBallPlugInContext*) override;
+
+    s32 m_BounceSound = 0;      // kept, never played
+    s32 m_SmallBounceSound = 0; // kept, never played
+    s32 m_OverlaySequence = 0;
+    s32 m_PrimarySequence = 0;
+    s32 m_SmallPrimarySequence = 0;
+    s32 m_ParticleGenerator = 0;
+    s32 m_AdditionalParticleGenerator = 0;
+    s32 m_SmallParticleGenerator = 0;
+};
