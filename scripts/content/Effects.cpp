@@ -38,9 +38,8 @@ bool WriteText(const std::string& Path, const std::string& Text)
 CContentCanvas DrawBackdrop()
 {
     CContentCanvas Picture(kWidth, kHeight);
-    Picture.Paint([](double, double y) {
-        return Mix(Rgb(34, 92, 150), Rgb(6, 18, 44), static_cast<float>(y / kHeight));
-    });
+    Picture.Paint(
+        [](double, double y) { return Mix(Rgb(34, 92, 150), Rgb(6, 18, 44), static_cast<float>(y / kHeight)); });
     for (int Shaft = 0; Shaft < 5; ++Shaft)
     {
         const double x = 60 + Shaft * 130;
@@ -50,9 +49,8 @@ CContentCanvas DrawBackdrop()
         Light.line_to(x + 190, kHeight);
         Light.line_to(x + 90, kHeight);
         Light.close_polygon();
-        Picture.Fill(Light, [](double, double y) {
-            return Rgb(160, 220, 255, static_cast<int>(26 * (1.0 - y / kHeight)));
-        });
+        Picture.Fill(Light,
+                     [](double, double y) { return Rgb(160, 220, 255, static_cast<int>(26 * (1.0 - y / kHeight))); });
     }
     agg::path_storage Floor;
     Floor.move_to(0, kHeight);

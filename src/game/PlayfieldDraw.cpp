@@ -188,7 +188,7 @@ void CPlayfield::Draw(CFrameInterface* pFrame)
         CSprite::SetShadowOffset(m_pBackground->m_ShadowOffset);
         DrawShadows(&Clipped);
     }
-    CSpriteList* const Lists[] = {m_pEffectsBehind, m_pShip,      m_pBricks, m_pBalls,
+    CSpriteList* const Lists[] = {m_pEffectsBehind, m_pShip,     m_pBricks, m_pBalls,
                                   m_pBonusBalls,    m_pPowerUps, m_pShots,  m_pForegroundSprites};
     for (CSpriteList* pList : Lists)
         DrawSpriteList(pList, &Clipped);
@@ -222,8 +222,8 @@ void CPlayfield::DrawBallCountDown(CFrameInterface* pFrame)
     if (m_FreezeTime <= 0.0f) return;
     int Count = static_cast<int>(m_FreezeTime + 0.999f);
     if (Count < 1) Count = 1;
-    CBallCountDownDisplayOptions* pOptions = FindGeneralObjectAs<CBallCountDownDisplayOptions>(
-        "Ball Count Down Display Options");
+    CBallCountDownDisplayOptions* pOptions =
+        FindGeneralObjectAs<CBallCountDownDisplayOptions>("Ball Count Down Display Options");
     // Without the options object a plain number in the default font still shows the count.
     CFont* pFont = pOptions && pOptions->m_Font > 0 ? g_FontList.GetItem(pOptions->m_Font) : nullptr;
     if (!pFont) pFont = g_FontList.GetItemByName("OCR Monospaced Numbers");
@@ -235,11 +235,10 @@ void CPlayfield::DrawBallCountDown(CFrameInterface* pFrame)
         const int x = static_cast<int>(pBall->m_Position.x);
         const int y = static_cast<int>(pBall->m_Position.y);
         if (pBadge && pOptions)
-            pFrame->BlitClipped(pBadge, x + pOptions->m_FrameX, y + pOptions->m_FrameY,
-                                FindBlitTypeByName("Normal"));
+            pFrame->BlitClipped(pBadge, x + pOptions->m_FrameX, y + pOptions->m_FrameY, FindBlitTypeByName("Normal"));
         if (pFont)
-            pFont->DrawText(pFrame, x + (pOptions ? pOptions->m_FontX : 0),
-                            y + (pOptions ? pOptions->m_FontY : -30), Text, 1);
+            pFont->DrawText(pFrame, x + (pOptions ? pOptions->m_FontX : 0), y + (pOptions ? pOptions->m_FontY : -30),
+                            Text, 1);
     }
 }
 

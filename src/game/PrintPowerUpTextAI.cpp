@@ -26,10 +26,10 @@ void CPowerUpTextDisplayOptions::DeclareProperties()
     using C = CPowerUpTextDisplayOptions;
     ADD_PROPERTY(C, JNEW CListProperty("Font To Print With", JMEMBER_OFFSET(C, m_Font), 4, 0, &g_FontList,
                                        EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
-    ADD_PROPERTY(C, JNEW CFloatProperty("Display Time", JMEMBER_OFFSET(C, m_DisplayTime), 4, 0, EDIT_MODE_EDITABLE,
-                                        2.0f));
-    ADD_PROPERTY(C, JNEW CFloatProperty("Remain Opaque", JMEMBER_OFFSET(C, m_RemainOpaque), 4, 0, EDIT_MODE_EDITABLE,
-                                        75.0f));
+    ADD_PROPERTY(C,
+                 JNEW CFloatProperty("Display Time", JMEMBER_OFFSET(C, m_DisplayTime), 4, 0, EDIT_MODE_EDITABLE, 2.0f));
+    ADD_PROPERTY(
+        C, JNEW CFloatProperty("Remain Opaque", JMEMBER_OFFSET(C, m_RemainOpaque), 4, 0, EDIT_MODE_EDITABLE, 75.0f));
     ADD_PROPERTY(C, JNEW CFloatProperty("Speed", JMEMBER_OFFSET(C, m_Speed), 4, 0, EDIT_MODE_EDITABLE, 10.0f));
     ADD_PROPERTY(C, JNEW CFloatProperty("Speed Increase Per Multiple Items",
                                         JMEMBER_OFFSET(C, m_SpeedIncreasePerMultipleItems), 4, 0, EDIT_MODE_EDITABLE,
@@ -82,9 +82,7 @@ CBlitType* GetTransparentMask()
 }
 } // namespace
 
-CPrintPowerUpTextAI::CPrintPowerUpTextAI(const CJString& Text) : m_Text(Text), m_Serial(++g_PowerUpTextSerial)
-{
-}
+CPrintPowerUpTextAI::CPrintPowerUpTextAI(const CJString& Text) : m_Text(Text), m_Serial(++g_PowerUpTextSerial) {}
 
 CSprite* CPrintPowerUpTextAI::Spawn(const CFPoint* Position, const CJString& Text)
 {
@@ -126,12 +124,12 @@ float CPrintPowerUpTextAI::GetOpacity() const
 void CPrintPowerUpTextAI::GetDrawPosition(CSprite* pSprite, int Width, int PointSize, int* pX, int* pY) const
 {
     const CPowerUpTextDisplayOptions* pOptions = GetPowerUpTextDisplayOptions();
-    int y = static_cast<int>(pSprite->m_Position.y < 0.0f ? pSprite->m_Position.y - 0.5f
-                                                           : pSprite->m_Position.y + 0.5f);
+    int y =
+        static_cast<int>(pSprite->m_Position.y < 0.0f ? pSprite->m_Position.y - 0.5f : pSprite->m_Position.y + 0.5f);
     if (y > pOptions->m_MaxHeightToDrawAt) y = pOptions->m_MaxHeightToDrawAt;
     *pY = y - static_cast<int>((pOptions->m_DisplayTime - m_TimeLeft) * pOptions->m_Speed) - PointSize;
-    int x = static_cast<int>(pSprite->m_Position.x < 0.0f ? pSprite->m_Position.x - 0.5f
-                                                           : pSprite->m_Position.x + 0.5f);
+    int x =
+        static_cast<int>(pSprite->m_Position.x < 0.0f ? pSprite->m_Position.x - 0.5f : pSprite->m_Position.x + 0.5f);
     CRect Area(11, 10, 626, 600);
     if (CPlayfield* pPlayfield = GetPlayfield()) Area = pPlayfield->m_PlayArea;
     if (x < Area.left + Width / 2 + 4) x = Area.left + Width / 2 + 4;

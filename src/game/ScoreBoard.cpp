@@ -26,7 +26,8 @@ namespace
 // The layout of "UI Layout", or the built-in one when the data has none.
 const CUILayout& GetLayout()
 {
-    if (CUILayout* pLayout = static_cast<CUILayout*>(FindOptionalGeneralObject("UI Layout", CUILayout::SGetClassInfo())))
+    if (CUILayout* pLayout =
+            static_cast<CUILayout*>(FindOptionalGeneralObject("UI Layout", CUILayout::SGetClassInfo())))
         return *pLayout;
     static CUILayout* s_pDefault = JNEW CUILayout;
     return *s_pDefault;

@@ -54,9 +54,9 @@ protected:
     // A burst of Count particles over the given weights, the first type showing m_pFirst, the second m_pSecond.
     void MakeGenerator(unsigned Count, const std::vector<unsigned>& Weights)
     {
-        std::string Text = "CParticleGeneratorInfo\r\n{\r\nParticles=" + std::to_string(Count) +
-                           "\r\nVelocity=60\r\nParticle Types=Array\r\n{\r\nArray Count=" +
-                           std::to_string(Weights.size()) + "\r\n";
+        std::string Text =
+            "CParticleGeneratorInfo\r\n{\r\nParticles=" + std::to_string(Count) +
+            "\r\nVelocity=60\r\nParticle Types=Array\r\n{\r\nArray Count=" + std::to_string(Weights.size()) + "\r\n";
         for (unsigned w : Weights)
             Text += "Array Item=CParticleType\r\n{\r\nWeight=" + std::to_string(w) + "\r\n}\r\n";
         WriteFile("Data/Resources/Burst.PGen", Text + "}\r\n}\r\n");
