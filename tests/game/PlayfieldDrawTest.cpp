@@ -40,6 +40,7 @@ protected:
         GameObjectTest::SetUp();
         if (IsSkipped()) return;
         g_SequenceList.Init("Sequences", "Resources", 0);
+        AddSequence("!Blank"); // index 0 reads as none
         m_pFirst = AddSequence("First Spark");
         m_pSecond = AddSequence("Second Spark");
         g_LiveEffectCount = 0;
