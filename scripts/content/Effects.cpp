@@ -34,12 +34,13 @@ bool WriteText(const std::string& Path, const std::string& Text)
     return true;
 }
 
-// Deep water: dark blue below, lighter above, with slanting shafts of light and a sandy floor.
+// Deep water: a sea green that darkens downwards (well apart from the windows' navy), with slanting shafts of light and
+// a sandy floor.
 CContentCanvas DrawBackdrop()
 {
     CContentCanvas Picture(kWidth, kHeight);
     Picture.Paint(
-        [](double, double y) { return Mix(Rgb(34, 92, 150), Rgb(6, 18, 44), static_cast<float>(y / kHeight)); });
+        [](double, double y) { return Mix(Rgb(40, 130, 170), Rgb(10, 50, 80), static_cast<float>(y / kHeight)); });
     for (int Shaft = 0; Shaft < 5; ++Shaft)
     {
         const double x = 60 + Shaft * 130;

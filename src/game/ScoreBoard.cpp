@@ -111,7 +111,9 @@ void CTavolin::DrawScoreBoardArtwork(CFrameInterface* pFrame)
 void CTavolin::RenderStaticLayer()
 {
     if (m_InvalidRect.left == m_InvalidRect.right || !m_pStaticLayer) return;
-    if (m_pDirtyRectFrame) m_pDirtyRectFrame->SetBackgroundFrame(m_pStaticLayer);
+    // Attaching marks the whole back buffer dirty, so only a detached static layer is attached again.
+    if (m_pDirtyRectFrame && m_pDirtyRectFrame->GetBackgroundFrame() != m_pStaticLayer)
+        m_pDirtyRectFrame->SetBackgroundFrame(m_pStaticLayer);
     CClippedProxyFrame View(m_pStaticLayer);
     View.SetClippingRect(&m_InvalidRect);
     View.FillRect(m_InvalidRect, CColor(0, 0, 0, 255));
