@@ -49,3 +49,5 @@ bool MakeSkin();
 // TitleFace: the bold face of the screens' titles.
 bool MakeRoundContent(const std::string& TitleFace);
 bool MakeBricks();
+bool MakeBalls();
+bool MakeEffects();

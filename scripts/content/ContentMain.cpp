@@ -49,7 +49,8 @@ int main(int argc, char** argv)
     const bool bMade = CopyDefaultFace(argv[2]) && MakeMusic() && MakeJingles() && MakeSplash(argv[3]) &&
                        MakeBricks() &&
                        MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() &&
-                       MakeRoundContent(argv[3]);
+                       MakeRoundContent(argv[3]) && MakeBalls() &&
+                       MakeEffects();
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");

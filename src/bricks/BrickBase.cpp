@@ -74,6 +74,58 @@ u32 FloatBits(float Value)
 }
 } // namespace
 
+// ---- The brick-name cache ---------------------------------------------------------------------------------------
+
+namespace
+{
+struct SBrickNameCache
+{
+    // Room for 50 names from the start, kept when the cache is emptied.
+    SBrickNameCache()
+    {
+        Names.Reserve(50);
+        Bricks.Reserve(50);
+    }
+    CArrayPOD<CJString> Names;
+    CArrayPOD<CBrickBase*> Bricks;
+};
+
+// Never destroyed: bricks held by static lists may be destroyed after any other static.
+SBrickNameCache& GetBrickNameCache()
+{
+    static SBrickNameCache* s_pCache = JNEW SBrickNameCache;
+    return *s_pCache;
+}
+} // namespace
+
+void CBrickNameCache::Clear()
+{
+    SBrickNameCache& Cache = GetBrickNameCache();
+    while (Cache.Names.GetNumItems() > 0)
+        Cache.Names.RemoveAt(Cache.Names.GetNumItems() - 1);
+    while (Cache.Bricks.GetNumItems() > 0)
+        Cache.Bricks.RemoveAt(Cache.Bricks.GetNumItems() - 1);
+}
+
+void CBrickNameCache::Add(const CJString& Name, CBrickBase* pBrick)
+{
+    SBrickNameCache& Cache = GetBrickNameCache();
+    Cache.Names.Add(Name);
+    Cache.Bricks.Add(pBrick);
+}
+
+bool CBrickNameCache::Find(const CJString& Name, CBrickBase** ppBrick)
+{
+    SBrickNameCache& Cache = GetBrickNameCache();
+    for (u32 i = 0; i < Cache.Names.GetNumItems(); ++i)
+        if (Cache.Names[i].CompareNoCase(Name) == 0)
+        {
+            *ppBrick = Cache.Bricks[i];
+            return true;
+        }
+    return false;
+}
+
 CBrickBase* CBrickBase::GetBrick(CSprite* pSprite)
 {
     if (!pSprite || !pSprite->m_pAI || !pSprite->m_pAI->IsA(CBrickBase::SGetClassInfo())) return nullptr;
@@ -105,8 +157,7 @@ void CBrickBase::DeclareProperties()
 CBrickBase::CBrickBase()
 {
     InitializeProperties();
-    // STAND-IN: construction and destruction clear the playfield's brick-name cache once Game 2 builds it; the
-    // look-ups walk the brick list until then, so there is nothing to clear.
+    CBrickNameCache::Clear();
 }
 
 CBrickBase::~CBrickBase()
@@ -114,6 +165,7 @@ CBrickBase::~CBrickBase()
     // Holders of this brick read null from here on, never a brick half destroyed.
     NullPointersToBeNulled(this);
     DestroyProperties();
+    CBrickNameCache::Clear();
 }
 
 // ---- The style sheet --------------------------------------------------------------------------------------------
@@ -255,7 +307,9 @@ int CBrickBase::Destroy(CHitterOfBricks* pDestroyer, u32 Flags)
     if (OnDestroyed(pDestroyer, Flags) == 2) return 0;
     if (IsScoringPlay())
     {
-        if (const CBrickStyleSheet* pStyleSheet = GetStyleSheet()) GetPlayfield()->AddScore(pStyleSheet->m_Score);
+        // A style sheet's score comes from a file: a negative one scores nothing rather than wrapping round.
+        const CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+        if (pStyleSheet && pStyleSheet->m_Score > 0) GetPlayfield()->AddScore(static_cast<unsigned>(pStyleSheet->m_Score));
         ++GetStats()->GetCurrentGame()->m_BricksDestroyed;
         // STAND-IN: the "Destroyed Tutorial" page is shown once the tutorials exist (the tutorials' issue).
     }

@@ -17,6 +17,17 @@ enum
     BRICK_MOVE_HARD = 1
 };
 
+// The playfield's answers to look-ups of bricks by name (misses too), in the order they were made. Every brick's
+// construction and destruction empties it, so it never holds a brick that is gone or misses one that was added.
+class CBrickNameCache
+{
+public:
+    static void Clear();
+    static void Add(const CJString& Name, CBrickBase* pBrick);
+    // The first entry whose name equals Name ignoring letter case; false when there is none.
+    static bool Find(const CJString& Name, CBrickBase** ppBrick);
+};
+
 // A brick of a round: the first behaviour of its sprite in the playfield's brick list. It keeps its style-sheet
 // index, its plug-ins, a decaying nudge velocity and a pending destroy countdown; the kinds answer the questions
 // below and react to hits, destruction and pushes.

@@ -1,6 +1,7 @@
 // The stand-in user-interface layout and on-screen message.
 #include "frontend/UILayout.h"
 
+#include "frames/Font.h"
 #include "properties/PropertyTypes.h"
 
 IMPLEMENT_CLASS_INFO(CUILayout, CObject, 1.0f)
@@ -32,4 +33,9 @@ COnScreenMessage* GetOnScreenMessage()
 {
     static COnScreenMessage s_Message;
     return &s_Message;
+}
+
+void CNumberFlash::Draw(CFrameInterface* pFrame, CFont* pFont, int X, int Y, const CJString& Value)
+{
+    if (pFont) pFont->DrawText(pFrame, X, Y, Value, 2);
 }

@@ -26,6 +26,11 @@ void CPlayerAI::CatchBall(CSprite* pShip, CSprite* pBall, bool)
     }
 }
 
+float CPlayerAI::GetShieldCentreX(CSprite* pShip) const
+{
+    return pShip->m_Position.x;
+}
+
 CPlayerAI* CPlayerAI::GetPlayerAI(CSprite* pSprite)
 {
     if (!pSprite || !pSprite->m_pAI || !pSprite->m_pAI->IsA(CPlayerAI::SGetClassInfo())) return nullptr;

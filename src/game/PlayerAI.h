@@ -25,6 +25,11 @@ public:
     void CatchBall(CSprite* pShip, CSprite* pBall, bool bServePosition);
     void ReleaseBall() { m_pHeldBall = nullptr; }
     bool HasAccessory() const { return m_bHasAccessory; }
+    // STAND-IN: Game 3 catches balls, finds the shield's centre and dips the shield under a ball's impact; until then
+    // no ball is caught, the centre is the ship's x and the shield does not move.
+    bool TryCatchBall(CSprite*, CSprite*) { return false; }
+    float GetShieldCentreX(CSprite* pShip) const;
+    void BumpShield(CSprite*, CSprite*) {}
 
     static CPlayerAI* GetPlayerAI(CSprite* pSprite);
 

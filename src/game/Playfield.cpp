@@ -423,7 +423,7 @@ void CPlayfield::Update(float Seconds)
     if (bPlayback) return;
 
     if (m_pBrickLayer) m_pBrickLayer->Update();
-    // STAND-IN: the collision passes between the lists are Game 2's; none run yet.
+    RunCollisionPasses();
     if (!m_bRoundComplete && !IsBrickLayerActive() && !FindRemainingBrick())
     {
         if (IsNonScoringPlay())
@@ -449,38 +449,6 @@ void CPlayfield::Update(float Seconds)
         }
     }
     CheckLostBall();
-}
-
-CBrickBase* CPlayfield::FindBrick(const CScriptReferenceToTarget* pReference) const
-{
-    if (!pReference || pReference->m_Name.IsEmpty()) return nullptr;
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pReference->IsReferenceTo(pBrick)) return pBrick;
-    }
-    return nullptr;
-}
-
-void CPlayfield::FindBricksByReference(const CScriptReferenceToTarget* pReference,
-                                       CArrayPOD<CBrickBase*>& Bricks) const
-{
-    if (!pReference || pReference->m_Name.IsEmpty()) return;
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pReference->IsReferenceTo(pBrick)) Bricks.Add(pBrick);
-    }
-}
-
-void CPlayfield::FindBricksByName(const CJString& Name, CArrayPOD<CBrickBase*>& Bricks) const
-{
-    if (Name.IsEmpty()) return;
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pBrick->m_Name.CompareNoCase(Name) == 0) Bricks.Add(pBrick);
-    }
 }
 
 CSprite* CPlayfield::FindRemainingBrick() const
@@ -632,50 +600,3 @@ void CPlayfield::ResumeSuspendedGame()
     pStats->SaveStats();
 }
 
-void CPlayfield::SetBackground(void* pBackground)
-{
-    // STAND-IN: the backgrounds are Game 4's; none is applied, so the score board always shows.
-    m_pBackground = pBackground;
-    m_bShowScoreboard = 1;
-    m_pForegroundImage = nullptr;
-    m_pMidgroundSequence = nullptr;
-    m_pBackgroundImage = nullptr;
-    m_PlayArea = CRect(11, 10, 626, 600);
-}
-
-void CPlayfield::GetPlainBackgroundColor(int, int Y, int Height, u8* pRed, u8* pGreen, u8* pBlue)
-{
-    const int Shade = Height > 0 ? Y * 96 / Height : 0;
-    *pRed = static_cast<u8>(16);
-    *pGreen = static_cast<u8>(40 + Shade / 2);
-    *pBlue = static_cast<u8>(96 + Shade);
-}
-
-void CPlayfield::DrawStaticLayers(CFrameInterface* pFrame)
-{
-    CRect Whole;
-    pFrame->GetRect(&Whole);
-    const int Height = Whole.bottom - Whole.top;
-    for (int y = Whole.top; y < Whole.bottom; ++y)
-    {
-        u8 Red, Green, Blue;
-        GetPlainBackgroundColor(0, y, Height, &Red, &Green, &Blue);
-        pFrame->FillRect(CRect(Whole.left, y, Whole.right, y + 1), CColor(Red, Green, Blue, 255));
-    }
-}
-
-void CPlayfield::Draw(CFrameInterface* pFrame)
-{
-    CClippedProxyFrame Clipped(pFrame);
-    Clipped.SetClippingRect(&m_PlayArea);
-    m_pBackgroundSprites->DrawAll(&Clipped);
-    m_pEffectsBehind->DrawAll(&Clipped);
-    m_pBricks->DrawAll(&Clipped);
-    m_pPowerUps->DrawAll(&Clipped);
-    m_pShots->DrawAll(&Clipped);
-    m_pShip->DrawAll(&Clipped);
-    m_pBonusBalls->DrawAll(&Clipped);
-    m_pBalls->DrawAll(&Clipped);
-    m_pForegroundSprites->DrawAll(&Clipped);
-    if (m_pBrickLayer) m_pBrickLayer->Draw(&Clipped);
-}

@@ -7,14 +7,20 @@
 #include "foundation/Rect.h"
 #include "foundation/Types.h"
 
+class CBackgroundDefinition;
 class CBallAI;
 class CBrickBase;
 class CBrickLayer;
 class CBrickLayout;
 class CBrickStyleSheet;
+class CCollideOutputs;
 class CFrame;
 class CFrameInterface;
+class CFPoint;
+class CObject;
 class CParticleGeneratorInfo;
+class CPoint;
+class CPolygon2D;
 class CSequence;
 class CSprite;
 class CScriptReferenceToTarget;
@@ -76,12 +82,28 @@ public:
     bool IsWorldStarted() const { return m_bWorldStarted; }
     void RecordRoundStart();
 
-    // Bricks by name for scripts, in brick-list order; an empty name finds nothing.
-    // STAND-IN: Game 2 remembers FindBrick's answers per name until a brick is made or destroyed; these walk the
-    // brick list at every call, which answers the same.
+    // Bricks by name for scripts, in brick-list order; an empty name finds nothing. FindBrick remembers its answers,
+    // misses too, by name until a brick is made or destroyed (CBrickNameCache).
     CBrickBase* FindBrick(const CScriptReferenceToTarget* pReference) const;
     void FindBricksByReference(const CScriptReferenceToTarget* pReference, CArrayPOD<CBrickBase*>& Bricks) const;
     void FindBricksByName(const CJString& Name, CArrayPOD<CBrickBase*>& Bricks) const;
+
+    // The ten collision passes of one update, in this order: (1, 2) the balls, then the bonus balls, swept along
+    // their motion against the bricks; overlaps of (3, 4) balls and bonus balls with the ship, (5) bricks with the
+    // ship, (6) power-ups with the ship, (7, 8) power-ups with balls and bonus balls, (9) shots with bricks and
+    // (10) shots with balls. So a ball's brick contact is settled before its ship contact, and shots never meet
+    // bonus balls. The lists change during the passes (splits and ball factories add balls, bricks die): a sprite
+    // added during them takes part from the next update; one that dies (flag dead) is skipped by the rest of them;
+    // nothing is unlinked or deleted before the next list update, so no pass reads a deleted sprite. Later bricks
+    // rely on this. None run during demo playback.
+    void RunCollisionPasses();
+    static void OnBallHitBrick(CSprite* pBall, CSprite* pBrick, int PassedThrough, CCollideOutputs* pOutputs);
+    static void OnBallHitShip(CSprite* pBall, CSprite* pShip, int Context);
+    static void OnBrickHitShip(CSprite* pBrick, CSprite* pShip, int Context);
+    static void OnPowerUpHitShip(CSprite* pPowerUp, CSprite* pShip, int Context);
+    static void OnPowerUpHitBall(CSprite* pPowerUp, CSprite* pBall, int Context);
+    static void OnShotHitBrick(CSprite* pShot, CSprite* pBrick, int Context);
+    static void OnShotHitBall(CSprite* pShot, CSprite* pBall, int Context);
 
     // Scoring, round completion and texts. A cheated game never records a round or enters a high-score list.
     // Amounts of 100 and more are shown on the message panel, times g_PointsDisplayMultiplier.
@@ -106,20 +128,37 @@ public:
     // The results text of a finished game ("ranks number ..." or why it does not).
     static void FormatResultsText(CJString& Out, s64 Score, bool bCheated, int RankAll, int RankOwn);
 
-    // Drawing.
-    // STAND-IN: the playfield's drawing (background layers, effects, sparks, the count-down, demo blocks) is Game
-    // 4's: the nine lists are drawn in order, clipped to the play area, over the plain static layer.
+    // Drawing (PlayfieldDraw.cpp). Draw: the background sprites, the mid layer, shadows, the sprite lists in the
+    // order behind effects, ship, bricks, balls, bonus balls, power-ups, shots, foreground, clipped to the play area;
+    // then the foreground images and, unclipped, "Game Over". With no background the lists go over the static layer.
     void Draw(CFrameInterface* pFrame);
-    void DrawBallCountDown(CFrameInterface*) {}
-    // STAND-IN: effect sprites and spark bursts are Game 4's (issue 48), with the drawing; until then nothing is
-    // spawned. The burst covers a brick's area, its particles weighted by the style sheet's break particle types.
-    void SpawnEffectAtSprite(CSprite*, CSequence*) {}
-    void SpawnSparksAtSprite(CSprite*, CParticleGeneratorInfo*, CBrickStyleSheet*) {}
-    void SetBackground(void* pBackground);
-    // The plain backdrop the static layer shows until the backgrounds are drawn: a deep blue that lightens towards
-    // the bottom.
+    // The brick layer, the thumbnail capture and the count-down over frozen balls.
+    void DrawBallCountDown(CFrameInterface* pFrame);
+    void SetBackground(CBackgroundDefinition* pBackground);
+    // The plain backdrop the static layer shows without a background image: a deep blue that lightens towards the
+    // bottom.
     static void GetPlainBackgroundColor(int X, int Y, int Height, u8* pRed, u8* pGreen, u8* pBlue);
     void DrawStaticLayers(CFrameInterface* pFrame);
+    void DrawSpriteList(CSpriteList* pList, CFrameInterface* pFrame);
+    void DrawMidLayer(CFrameInterface* pFrame);
+    void DrawShadows(CFrameInterface* pFrame);
+    // Index 0 to 8 of one of the nine lists (0 for any other); null above 8.
+    int GetSpriteListIndex(const CSpriteList* pList) const;
+    CSpriteList* GetSpriteListByIndex(int Index) const;
+
+    // Effects. List null means the foreground list; Rate 0 leaves the sprite on its first frame for good.
+    CSprite* SpawnAnimatedEffectSprite(bool bNoRecord, CSequence* pSequence, const CFPoint* pPosition,
+                                       CSpriteList* pList, const CFPoint* pVelocity, const CFPoint* pAcceleration,
+                                       float Rate);
+    void SpawnEffectAtSprite(CSprite* pAt, CSequence* pSequence);
+    // Mode 0 spreads the burst over ExtentX by ExtentY around the centre, mode 1 over a disc of radius ExtentX. The
+    // style sheet's break particle types replace the generator's when given.
+    void SpawnSparks(const CFPoint* pCentre, int Mode, float ExtentX, float ExtentY, float Angle,
+                     CParticleGeneratorInfo* pGenerator, CBrickStyleSheet* pStyleSheet, CSpriteList* pList);
+    void SpawnSparksAtSprite(CSprite* pAt, CParticleGeneratorInfo* pGenerator, CBrickStyleSheet* pStyleSheet);
+    void SpawnBallSparks(CSprite* pBall, int Radius, bool bAtEdge, float Angle, CParticleGeneratorInfo* pGenerator);
+    void SpawnSparksInList(const CFPoint* pCentre, float ExtentX, float ExtentY, float Angle,
+                           CParticleGeneratorInfo* pGenerator, CSpriteList* pList);
 
     CSpriteList* m_pBalls;
     CSpriteList* m_pBonusBalls;
@@ -134,7 +173,7 @@ public:
     CSequence* m_pMidgroundSequence = nullptr;
     CFrame* m_pBackgroundImage = nullptr;
     int m_bShowScoreboard = 1;
-    void* m_pBackground = nullptr;
+    CBackgroundDefinition* m_pBackground = nullptr;
     s32 m_RoundIndex = 0;
     s32 m_LayoutIndex = -1;
     CBrickLayer* m_pBrickLayer = nullptr;
@@ -171,6 +210,10 @@ private:
 
 // The millisecond clock at the start of the last playfield update; 0 until the first.
 extern u32 g_LastPlayfieldUpdateTime;
+
+// The background debris' brick finder: the brick that Reference (a CScriptReferenceToTarget) names in the
+// playfield, its collision polygon and its centre. False when there is no such brick.
+bool FindBackgroundBrick(CObject* pReference, CPolygon2D** ppPolygon, CPoint* pCenter);
 
 // The game object's playfield; null before the game object exists.
 CPlayfield* GetPlayfield();

@@ -4,6 +4,7 @@
 #include "object/ObjectArray.h"
 #include "sprites/SpriteAI.h"
 
+class CBallAI;
 class CSprite;
 
 // STAND-IN: power-ups (falling, collecting, activating, their kinds and texts) are Game 5's. A type object here
@@ -26,6 +27,9 @@ public:
     // Becomes the sprite's first behaviour (the sprite owns it from then on).
     void AttachToSprite(CSprite* pSprite);
     CSprite* GetSprite() const { return m_pSprite; }
+    // The ship caught the power-up; a ball touched it.
+    virtual void OnCollected(CSprite* /*pShip*/) {}
+    virtual void OnHitByBall(CBallAI* /*pBall*/) {}
     // The index of the type it was cloned from (-1 for a type object itself).
     int m_TypeIndex = -1;
     int m_bIsALevelBreaker = 0;

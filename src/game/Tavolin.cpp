@@ -55,6 +55,7 @@
 #include "sound/SoundList.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Background.h"
+#include "sprites/Debris.h"
 #include "sprites/SpriteList.h"
 
 #include <cstdio>
@@ -118,6 +119,16 @@ void ClearScreenToBlack()
     pScreen->UnlockSurface();
     AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
     pScreen->UpdateScreen();
+}
+
+// STAND-IN: a round's layout applies its own background theme once layouts have backgrounds (Rounds 1); until then
+// the game shows the first background definition of the list (none when the list is empty).
+CBackgroundDefinition* FindDefaultBackground()
+{
+    CBackgroundDefinitionList* pList = CBackgroundDefinitionList::Instance();
+    for (unsigned i = 0; i < pList->GetNumItems(); ++i)
+        if (CBackgroundDefinition* pBackground = pList->GetItem(static_cast<int>(i))) return pBackground;
+    return nullptr;
 }
 } // namespace
 
@@ -400,9 +411,7 @@ void CTavolin::Update(float Dt)
     if (m_GameState == kGameStatePlaying)
     {
         ChooseMusic();
-        ++m_TickerScroll;
-        if (m_TickerScroll > m_TickerWidth) m_TickerScroll -= m_TickerWidth;
-        if (m_TickerScroll > m_TickerWidth) m_TickerScroll = 0;
+        ScrollTicker();
         if (!AreWindowsOpen(0))
         {
             if (m_bWithEngine) MouseState::Instance().StartInputGrab();
@@ -470,14 +479,7 @@ int CTavolin::Draw()
         m_pDirtyRectFrame->SetNumBuffers(g_NumBackBuffersSeen);
         m_pDirtyRectFrame->MarkAllDirty();
     }
-    // STAND-IN: the static layer holds the plain backdrop until the backgrounds and the score board are drawn
-    // (later game issues); it is re-rendered only inside the invalid rectangle.
-    if (m_InvalidRect.left != m_InvalidRect.right)
-    {
-        m_pPlayfield->DrawStaticLayers(m_pStaticLayer);
-        m_pDirtyRectFrame->AddDirtyRectToAllBuffers(m_InvalidRect);
-        m_InvalidRect = CRect(0, 0, 0, 0);
-    }
+    RenderStaticLayer();
     m_pDirtyRectFrame->Clear();
     // The cursor shows only over windows; the ship follows the mouse otherwise.
     if (m_bWithEngine)
@@ -489,7 +491,7 @@ int CTavolin::Draw()
     }
     RestartDrawTimer();
     m_pPlayfield->Draw(m_pDirtyRectFrame);
-    if (m_pPlayfield->m_bShowScoreboard && m_pMegOVision) m_pMegOVision->Draw(m_pDirtyRectFrame);
+    if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardNumbers(m_pDirtyRectFrame);
     m_pPlayfield->DrawBallCountDown(m_pDirtyRectFrame);
     GetOnScreenMessage()->Draw(m_pDirtyRectFrame);
     DrawJWindows();
@@ -517,6 +519,7 @@ bool CTavolin::SetInputActive(bool Active)
 
 void CTavolin::InvalidateAll()
 {
+    if (!m_pStaticLayer) return;
     CRect Whole(0, 0, static_cast<int>(m_pStaticLayer->GetWidth()), static_cast<int>(m_pStaticLayer->GetHeight()));
     AddInvalidRect(Whole);
 }
@@ -568,31 +571,13 @@ void CTavolin::SetBackgroundDetailLevel(int Level)
     }
 }
 
-void CTavolin::SetRoundTicker()
-{
-    CJString Number;
-    CPlayfield::FormatRoundNumber(Number, m_pPlayfield->m_RoundIndex);
-    CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout();
-    CJString One(g_RoundText.GetString());
-    One += " ";
-    One += Number;
-    One += ": ";
-    One +=
-        pLayout && pLayout->GetDisplayName().IsNotEmpty() ? pLayout->GetDisplayName() : CJString("Round with no name");
-    One += "     ";
-    m_TickerText = One;
-    m_TickerText += One;
-    m_TickerWidth = 0;
-    m_TickerScroll = -99;
-}
-
 void CTavolin::ActivateMainMenu()
 {
     if (m_GameState == kGameStateMainMenu) return;
     m_GameState = kGameStateMainMenu;
     InvalidateAll();
     if (GetScreenWindow()) AddWindow(JNEW CTavolinMainMenu, true);
-    m_pPlayfield->SetBackground(nullptr);
+    m_pPlayfield->SetBackground(FindDefaultBackground());
     PlayMainMenuPattern(FindMainMenuStart());
 }
 
@@ -606,7 +591,7 @@ void CTavolin::StartNewGame(int Difficulty, int RoundIndex)
     SuspendFileOpenCallback();
     m_GameState = kGameStatePlaying;
     InvalidateAll();
-    m_pPlayfield->SetBackground(nullptr);
+    m_pPlayfield->SetBackground(FindDefaultBackground());
     m_pPlayfield->StartNewGame(RoundIndex, Difficulty, false, false, 0, false);
     ResumeFileOpenCallback();
 }
@@ -616,7 +601,7 @@ void CTavolin::ContinueSuspendedGame()
     SuspendFileOpenCallback();
     m_GameState = kGameStatePlaying;
     InvalidateAll();
-    m_pPlayfield->SetBackground(nullptr);
+    m_pPlayfield->SetBackground(FindDefaultBackground());
     m_pPlayfield->ResumeSuspendedGame();
     ResumeFileOpenCallback();
 }
@@ -741,6 +726,7 @@ void SetupGame(bool (*pApplyVideoSettings)())
     Hooks.pApplyVideoSettings = pApplyVideoSettings;
     Hooks.pGetProductName = GetGameProductName;
     SetGameBaseHooks(Hooks);
+    SetBackgroundBrickFinderHook(FindBackgroundBrick);
     CFontBitmap::SGetClassInfo();
     g_pSlideShow = JNEW CSlideShow(3.0f);
     CTavolin* pGame = JNEW CTavolin(g_pSlideShow);

@@ -7,6 +7,7 @@
 #include "foundation/Rect.h"
 #include "object/Object.h"
 #include "shell/GameBase.h"
+#include "sprites/SpriteHooks.h"
 
 class CConfigControl;
 class CDirtyRectFrame;
@@ -103,12 +104,24 @@ public:
     CPlayfield* GetPlayfieldObject() { return m_pPlayfield; }
     CMegOVision* GetMegOVisionObject() { return m_pMegOVision; }
 
-    // STAND-IN: the score board's drawing (ticker, values, balls-left flash) is a later game issue: the ticker
-    // holds its text and scrolls; the balls-left change is only counted.
+    // The score board (ScoreBoard.cpp). The static layer is re-rendered only inside the invalid rectangle: the
+    // background's images, the score board's picture and labels, the version line in the main menu.
+    void RenderStaticLayer();
+    void DrawScoreBoardArtwork(CFrameInterface* pFrame);
+    // Score, rings, balls, pick-ups, speed, time and the ticker into the back buffer, then the message panel.
+    void DrawScoreBoardNumbers(CFrameInterface* pFrame);
     void SetRoundTicker();
     void OnBallsLeftChanged() { ++m_NumBallsLeftChanges; }
     unsigned GetNumBallsLeftChanges() const { return m_NumBallsLeftChanges; }
     const CJString& GetTickerText() const { return m_TickerText; }
+    int GetTickerScroll() const { return m_TickerScroll; }
+    int GetTickerWidth() const { return m_TickerWidth; }
+    // One playing update's step of the ticker: a pixel to the left, wrapped by the width of one copy of the text.
+    void ScrollTicker();
+    // "M:SS:HH" (minutes, seconds, hundredths, each truncated).
+    static void FormatRoundTime(CJString& Out, float Seconds);
+    // The score as shown: times the points display multiplier, with thousands separators.
+    static void FormatScore(CJString& Out, s64 Score);
 
     // The loading-progress callback: one frame of the loading sequence straight to the screen, at most every 50 ms.
     static void DrawLoadingFeedback();
@@ -146,16 +159,20 @@ private:
     unsigned m_NumBallsLeftChanges = 0;
 };
 
+// 1, or 57 in the crazy points display.
+extern int g_PointsDisplayMultiplier;
+
 // The one game object; set by its constructor and never cleared while it lives.
 extern CTavolin* g_pGame;
 extern CSlideShow* g_pSlideShow;
 extern bool g_bGameFrameReady;
 extern float g_TotalGameTime;
 
-// STAND-IN: the demo recorder is a later game issue; nothing is ever played back yet.
+// The state of the recorder installed in the sprites' hook.
+// STAND-IN: the demo recorder is Game 4's; until it is installed the hook's recorder stays idle.
 inline bool IsDemoPlayingBack()
 {
-    return false;
+    return GetSpriteDemoRecorder()->GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK;
 }
 
 // Installs the game's engine hooks (video settings given by the program, the product name, the developer

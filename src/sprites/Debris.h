@@ -27,8 +27,8 @@ public:
     void PickVelocity(CSprite* pSprite) const;
 
     s32 m_Sequence = 0;
-    // STAND-IN: the reference to a brick of the round is held as an owned object of any class until the script
-    // references exist; the game's brick finder hook reads it.
+    // The reference to a brick of the round, an owned object of any class (the engine names no game class); the
+    // game's brick finder reads it.
     CObject* m_pPathToConfineTo = nullptr;
     float m_MinSpeed = 0.0f;
     float m_MaxSpeed = 5.0f;

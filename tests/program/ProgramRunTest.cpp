@@ -1,5 +1,4 @@
 // Runs the built program end to end: headless with a stop signal, and in a virtual X display with a screenshot.
-#include "game/Playfield.h"
 
 #include "support/TempDir.h"
 
@@ -286,16 +285,25 @@ protected:
     std::string m_Display;
 };
 
-// Without a window manager the window sits at the top left of the display. The background's colour at a point,
-// within what 5-6-5 pixels lose (up to 8 steps a channel).
+// Without a window manager the window sits at the top left of the display. Whether a point shows the packed
+// "Deep Water" backdrop: a vertical gradient from (40, 130, 170) to (10, 50, 80), lightened by up to 16 steps a
+// channel by its shafts of light, within what 5-6-5 pixels lose (up to 8 steps a channel).
+void GetBackdropColor(unsigned Y, int* pRed, int* pGreen, int* pBlue)
+{
+    const double t = (Y + 0.5) / 600.0;
+    *pRed = static_cast<int>(40 + (10 - 40) * t);
+    *pGreen = static_cast<int>(130 + (50 - 130) * t);
+    *pBlue = static_cast<int>(170 + (80 - 170) * t);
+}
+
 bool IsBackground(const SXwd& Image, unsigned X, unsigned Y)
 {
     unsigned Red, Green, Blue;
     Image.Pixel(X, Y, &Red, &Green, &Blue);
-    u8 R, G, B;
-    CPlayfield::GetPlainBackgroundColor(static_cast<int>(X), static_cast<int>(Y), 600, &R, &G, &B);
-    return std::abs(static_cast<int>(Red) - R) <= 9 && std::abs(static_cast<int>(Green) - G) <= 9 &&
-           std::abs(static_cast<int>(Blue) - B) <= 9;
+    int R, G, B;
+    GetBackdropColor(Y, &R, &G, &B);
+    auto Near = [](int Shown, int Expected) { return Shown >= Expected - 9 && Shown <= Expected + 25; };
+    return Near(static_cast<int>(Red), R) && Near(static_cast<int>(Green), G) && Near(static_cast<int>(Blue), B);
 }
 
 // How many pixels of the X pointer's image under the pointer are not fully transparent (0: the pointer is
@@ -408,17 +416,22 @@ TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsOverTheBackdropWithTheMessagePane
     // The "Tavolin" skin's panel is a dark navy, darker than the backdrop behind it.
     unsigned Red, Green, Blue;
     Image.Pixel(Left + 20, 300, &Red, &Green, &Blue);
-    u8 R, G, B;
-    CPlayfield::GetPlainBackgroundColor(static_cast<int>(Left + 20), 300, 600, &R, &G, &B);
+    int R, G, B;
+    GetBackdropColor(300, &R, &G, &B);
     EXPECT_LT(Red + Green + Blue + 60, static_cast<unsigned>(R + G + B))
         << "panel " << Red << " " << Green << " " << Blue;
     Image.Pixel(900, 700, &Red, &Green, &Blue); // outside the window
     EXPECT_LT(Red + Green + Blue, 30u);
-    // The message panel beside the play area shows the start-up message: some of its pixels are not backdrop.
+    // The message panel beside the play area shows the start-up message: some of its pixels are bright letters.
     int TextPixels = 0;
     for (unsigned Y = 380; Y < 560; ++Y)
         for (unsigned X = 640; X < 788; ++X)
-            TextPixels += !IsBackground(Image, X, Y);
+        {
+            // The panel's well is nearly black; its letters are bright.
+            unsigned TextRed, TextGreen, TextBlue;
+            Image.Pixel(X, Y, &TextRed, &TextGreen, &TextBlue);
+            TextPixels += TextRed + TextGreen + TextBlue > 300;
+        }
     EXPECT_GT(TextPixels, 20) << "no text in the message panel";
 }
 

@@ -1,0 +1,378 @@
+// The playfield's drawing: the background's layers, the sprite lists with their shadows, the count-down over frozen
+// balls, "Game Over"; the effect sprites and spark bursts.
+#include "game/Playfield.h"
+
+#include "blit/BlitType.h"
+#include "bricks/BrickLayer.h"
+#include "bricks/BrickStyleSheet.h"
+#include "frames/Color.h"
+#include "frames/DirtyRectFrame.h"
+#include "frames/Font.h"
+#include "frames/FontList.h"
+#include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/ProxyFrame.h"
+#include "frames/Sequence.h"
+#include "game/BallCountDownDisplayOptions.h"
+#include "game/EffectSprite.h"
+#include "game/GeneralObjects.h"
+#include "game/Tavolin.h"
+#include "math/FPoint.h"
+#include "math/Random.h"
+#include "sound/MusicMixer.h"
+#include "sound/SoundList.h"
+#include "sprites/Background.h"
+#include "sprites/ParticleGenerator.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteList.h"
+
+#include <cmath>
+
+u32 g_LiveEffectCount = 0;
+
+namespace
+{
+const float kTwoPi = 6.2831855f;
+// A cone this wide (a full turn less one degree) throws the particles straight away from the centre.
+const float kRadialCone = 6.2657327f;
+
+CBlitType* FindBlitTypeByName(const char* Name)
+{
+    CBlitTypeList* pList = GetBlitTypeList();
+    const int Index = pList->Find(Name, -1);
+    return Index >= 0 ? pList->GetValue(Index) : nullptr;
+}
+
+CFrame* FrameAt(s32 Index)
+{
+    return Index > 0 ? g_FrameList.GetItem(Index) : nullptr;
+}
+
+int DetailLevel()
+{
+    return g_pGame ? g_pGame->GetBackgroundDetailLevel() : 2;
+}
+
+// Blits a whole image at (0, 0) in a tracking mode of the back buffer (when it is one), then back to mode 0.
+void BlitLayer(CFrameInterface* pFrame, CDirtyRectFrame* pDirty, CFrame* pImage, int Mode, CBlitType* pBlitType)
+{
+    if (!pImage) return;
+    if (pDirty) pDirty->SetTrackingMode(Mode);
+    pFrame->BlitClipped(pImage, 0, 0, pBlitType);
+    if (pDirty) pDirty->SetTrackingMode(CDirtyRectFrame::kTrackNormal);
+}
+
+// The back buffer behind a frame or its clipped view; null when it is neither (tracking modes then do nothing).
+CDirtyRectFrame* FindDirtyRectFrame(CFrameInterface* pFrame)
+{
+    if (CClippedProxyFrame* pProxy = dynamic_cast<CClippedProxyFrame*>(pFrame)) pFrame = pProxy->GetFrame();
+    return dynamic_cast<CDirtyRectFrame*>(pFrame);
+}
+
+// The sequence indices of the two rising-bubble sparks, looked up once.
+bool IsSequenceNamed(CSequence* pSequence, const char* Name, int* pCachedIndex)
+{
+    if (*pCachedIndex == -2) *pCachedIndex = g_SequenceList.Find(Name, -1);
+    return *pCachedIndex >= 0 && g_SequenceList.GetItem(*pCachedIndex) == pSequence;
+}
+} // namespace
+
+int ThrottleSparkCount(int Count, u32 LiveEffects)
+{
+    if (LiveEffects <= 500) return Count;
+    const float Scale = 1.0f - static_cast<float>(LiveEffects - 500) * 0.002f;
+    const int Throttled = static_cast<int>(static_cast<float>(Count) * Scale + 0.5f);
+    return Throttled > 0 ? Throttled : 0;
+}
+
+// Background layers.
+
+void CPlayfield::SetBackground(CBackgroundDefinition* pBackground)
+{
+    m_pBackground = pBackground;
+    m_PlayArea = CRect(11, 10, 626, 600);
+    if (pBackground)
+    {
+        m_pForegroundImage = FrameAt(pBackground->m_ForegroundImage);
+        m_pMidgroundSequence =
+            pBackground->m_MidgroundSequence > 0 ? g_SequenceList.GetItem(pBackground->m_MidgroundSequence) : nullptr;
+        m_pBackgroundImage = FrameAt(pBackground->m_BackgroundImage);
+        m_bShowScoreboard = pBackground->m_ShowScoreboard;
+        if (!IsDemoPlayingBack() && pBackground->m_pMusicTracks && CMusicMixer::Instance())
+            CMusicMixer::Instance()->SetMixerData(*pBackground->m_pMusicTracks);
+        if (!pBackground->m_ShowScoreboard) m_PlayArea = CRect(0, 0, 800, 600);
+    }
+    else
+    {
+        m_pForegroundImage = nullptr;
+        m_pMidgroundSequence = nullptr;
+        m_pBackgroundImage = nullptr;
+    }
+    if (g_pGame) g_pGame->InvalidateAll();
+}
+
+void CPlayfield::GetPlainBackgroundColor(int, int Y, int Height, u8* pRed, u8* pGreen, u8* pBlue)
+{
+    const int Shade = Height > 0 ? Y * 96 / Height : 0;
+    *pRed = static_cast<u8>(16);
+    *pGreen = static_cast<u8>(40 + Shade / 2);
+    *pBlue = static_cast<u8>(96 + Shade);
+}
+
+void CPlayfield::DrawStaticLayers(CFrameInterface* pFrame)
+{
+    // Without a background image the backdrop is a plain gradient, so the field never shows bare black.
+    if (!m_pBackgroundImage || DetailLevel() == 0)
+    {
+        CRect Whole;
+        pFrame->GetRect(&Whole);
+        const int Height = Whole.bottom - Whole.top;
+        for (int y = Whole.top; y < Whole.bottom; ++y)
+        {
+            u8 Red, Green, Blue;
+            GetPlainBackgroundColor(0, y, Height, &Red, &Green, &Blue);
+            pFrame->FillRect(CRect(Whole.left, y, Whole.right, y + 1), CColor(Red, Green, Blue, 255));
+        }
+    }
+    CBlitType* pNormal = FindBlitTypeByName("Normal");
+    if (DetailLevel() > 0)
+    {
+        if (m_pBackgroundImage) pFrame->BlitClipped(m_pBackgroundImage, 0, 0, FindBlitTypeByName("Transparent Mask"));
+        if (m_pMidgroundSequence && m_pBackground && m_pBackground->IsMidgroundStatic())
+            if (CFrame* pMid = m_pMidgroundSequence->GetFrame(0)) pFrame->BlitClipped(pMid, 0, 0, pNormal);
+    }
+    if (!m_pBackground) return;
+    if (m_bShowScoreboard && m_pForegroundImage) pFrame->BlitClipped(m_pForegroundImage, 0, 0, pNormal);
+    if (m_pBackground->IsForegroundImage2Static())
+        if (CFrame* pImage2 = FrameAt(m_pBackground->m_ForegroundImage2)) pFrame->BlitClipped(pImage2, 0, 0, pNormal);
+    // STAND-IN: the main-menu options' channel logo (Front end 1) is drawn here when the score board is hidden.
+}
+
+// The frame.
+
+void CPlayfield::DrawSpriteList(CSpriteList* pList, CFrameInterface* pFrame)
+{
+    // STAND-IN: the sprite-list demo block is written here while a demo is recorded (the demo recorder, Game 4).
+    pList->DrawAll(pFrame);
+}
+
+void CPlayfield::DrawMidLayer(CFrameInterface* pFrame)
+{
+    // STAND-IN: the mid-layer demo block is written here while a demo is recorded (the demo recorder, Game 4).
+    if (!m_pMidgroundSequence || DetailLevel() != 2) return;
+    CFrame* pMid = m_pMidgroundSequence->GetFrameForTime();
+    const bool bStatic = !m_pBackground || m_pBackground->IsMidgroundStatic();
+    BlitLayer(pFrame, FindDirtyRectFrame(pFrame), pMid,
+              bStatic ? CDirtyRectFrame::kTrackRestricted : CDirtyRectFrame::kTrackNormal,
+              FindBlitTypeByName("Normal"));
+}
+
+void CPlayfield::DrawShadows(CFrameInterface* pFrame)
+{
+    CSpriteList* const Lists[] = {m_pShip, m_pBricks, m_pBalls, m_pBonusBalls, m_pPowerUps, m_pShots};
+    for (CSpriteList* pList : Lists)
+        pList->DrawShadows(pFrame);
+}
+
+void CPlayfield::Draw(CFrameInterface* pFrame)
+{
+    CDirtyRectFrame* pDirty = FindDirtyRectFrame(pFrame);
+    // STAND-IN: the clipping demo block is written on each change of the clipping while a demo is recorded (Game 4).
+    CClippedProxyFrame Clipped(pFrame);
+    Clipped.SetClippingRect(&m_PlayArea);
+    DrawSpriteList(m_pBackgroundSprites, &Clipped);
+    // STAND-IN: the level editor's underlay, grid, overlay, custom and selection passes (Level editor 1).
+    DrawMidLayer(&Clipped);
+    if (m_pBackground && m_pBackground->m_DrawShadows && DetailLevel() == 2)
+    {
+        CSprite::SetShadowOffset(m_pBackground->m_ShadowOffset);
+        DrawShadows(&Clipped);
+    }
+    CSpriteList* const Lists[] = {m_pEffectsBehind, m_pShip,     m_pBricks, m_pBalls,
+                                  m_pBonusBalls,    m_pPowerUps, m_pShots,  m_pForegroundSprites};
+    for (CSpriteList* pList : Lists)
+        DrawSpriteList(pList, &Clipped);
+    CBlitType* pNormal = FindBlitTypeByName("Normal");
+    // The foreground lies over the sprites: while it is part of the static layer only the cells that changed below
+    // it are repainted; without the score board it is drawn whole.
+    if (m_pForegroundImage)
+        BlitLayer(&Clipped, pDirty, m_pForegroundImage,
+                  m_bShowScoreboard ? CDirtyRectFrame::kTrackRestricted : CDirtyRectFrame::kTrackNormal, pNormal);
+    if (m_pBackground)
+        BlitLayer(&Clipped, pDirty, FrameAt(m_pBackground->m_ForegroundImage2), CDirtyRectFrame::kTrackRestricted,
+                  pNormal);
+    if (m_bGameOver)
+    {
+        if (CFrame* pGameOver = g_FrameList.GetItem(g_FrameList.Find("Game Over", -1)))
+        {
+            const int x = 11 + (615 - static_cast<int>(pGameOver->GetWidth())) / 2;
+            const int y = (static_cast<int>(pFrame->GetHeight()) - static_cast<int>(pGameOver->GetHeight())) / 2;
+            pFrame->BlitClipped(pGameOver, x, y, FindBlitTypeByName("Transparent Mask"));
+        }
+    }
+}
+
+void CPlayfield::DrawBallCountDown(CFrameInterface* pFrame)
+{
+    if (!m_bShowScoreboard) return;
+    if (m_pBrickLayer) m_pBrickLayer->Draw(pFrame);
+    // STAND-IN: the layout captures its thumbnail from this first frame in play once layouts have thumbnails
+    // (Rounds 1).
+    m_bThumbnailPending = 0;
+    if (m_FreezeTime <= 0.0f) return;
+    int Count = static_cast<int>(m_FreezeTime + 0.999f);
+    if (Count < 1) Count = 1;
+    CBallCountDownDisplayOptions* pOptions =
+        FindGeneralObjectAs<CBallCountDownDisplayOptions>("Ball Count Down Display Options");
+    // Without the options object a plain number in the default font still shows the count.
+    CFont* pFont = pOptions && pOptions->m_Font > 0 ? g_FontList.GetItem(pOptions->m_Font) : nullptr;
+    if (!pFont) pFont = g_FontList.GetItemByName("OCR Monospaced Numbers");
+    CFrame* pBadge = pOptions ? FrameAt(pOptions->m_Frame) : nullptr;
+    CJString Text;
+    Text.Format("%d", Count);
+    for (CSprite* pBall = m_pBalls->pHead; pBall; pBall = pBall->pNext)
+    {
+        const int x = static_cast<int>(pBall->m_Position.x);
+        const int y = static_cast<int>(pBall->m_Position.y);
+        if (pBadge && pOptions)
+            pFrame->BlitClipped(pBadge, x + pOptions->m_FrameX, y + pOptions->m_FrameY, FindBlitTypeByName("Normal"));
+        if (pFont)
+            pFont->DrawText(pFrame, x + (pOptions ? pOptions->m_FontX : 0), y + (pOptions ? pOptions->m_FontY : -30),
+                            Text, 1);
+    }
+}
+
+int CPlayfield::GetSpriteListIndex(const CSpriteList* pList) const
+{
+    const CSpriteList* const Lists[] = {m_pBackgroundSprites, m_pEffectsBehind, m_pForegroundSprites,
+                                        m_pPowerUps,          m_pShots,         m_pBricks,
+                                        m_pBonusBalls,        m_pShip,          m_pBalls};
+    for (int i = 0; i < 9; ++i)
+        if (Lists[i] == pList) return i;
+    return 0;
+}
+
+CSpriteList* CPlayfield::GetSpriteListByIndex(int Index) const
+{
+    CSpriteList* const Lists[] = {m_pBackgroundSprites, m_pEffectsBehind, m_pForegroundSprites,
+                                  m_pPowerUps,          m_pShots,         m_pBricks,
+                                  m_pBonusBalls,        m_pShip,          m_pBalls};
+    return Index >= 0 && Index < 9 ? Lists[Index] : nullptr;
+}
+
+// Effects.
+
+CSprite* CPlayfield::SpawnAnimatedEffectSprite(bool, CSequence* pSequence, const CFPoint* pPosition, CSpriteList* pList,
+                                               const CFPoint* pVelocity, const CFPoint* pAcceleration, float Rate)
+{
+    if (!pSequence || pSequence->GetTotalFrames() == 0) return nullptr;
+    if (!pList) pList = m_pForegroundSprites;
+    CSprite* pSprite = JNEW CSprite;
+    // STAND-IN: while a demo is recorded the sprite is marked not recorded and the effect block is written unless
+    // NoRecord (the demo recorder, Game 4).
+    pSprite->SetPosition(*pPosition);
+    if (pVelocity) pSprite->m_Velocity = *pVelocity;
+    if (pAcceleration)
+    {
+        pSprite->m_Acceleration = *pAcceleration;
+        pSprite->m_Friction = 0.95f;
+    }
+    pSprite->UseSequence(pSequence);
+    pSprite->m_pBlitType = pSequence->GetBlitType();
+    if (Rate != 0.0f) pSprite->AddAI(JNEW CEffectSpriteAI(pSequence->GetFramesPerSecond() * Rate / 60.0f));
+    pList->AddSprite(pSprite);
+    return pSprite;
+}
+
+void CPlayfield::SpawnEffectAtSprite(CSprite* pAt, CSequence* pSequence)
+{
+    SpawnAnimatedEffectSprite(false, pSequence, &pAt->m_Position, nullptr, nullptr, nullptr, 1.0f);
+}
+
+void CPlayfield::SpawnSparks(const CFPoint* pCentre, int Mode, float ExtentX, float ExtentY, float Angle,
+                             CParticleGeneratorInfo* pGenerator, CBrickStyleSheet* pStyleSheet, CSpriteList* pList)
+{
+    if (!pGenerator) return;
+    // STAND-IN: the spark block (full or small format) is written here while a demo is recorded (Game 4).
+    const CParticleTypesList& Types = pStyleSheet ? pStyleSheet->m_BreakParticleTypes : pGenerator->m_ParticleTypes;
+    const int Count = ThrottleSparkCount(static_cast<int>(pGenerator->m_NumParticles), g_LiveEffectCount);
+    if (Count <= 0 || Types.GetNumItems() == 0) return;
+    const float Speed = pGenerator->m_Velocity / 60.0f;
+    const float Cone = pGenerator->m_ConeAngle;
+    // Each type gets its share of the burst in list order; weights that sum to 0 give no particle at all.
+    CArrayPOD<s32> TypeIndices;
+    Types.ApportionParticles(static_cast<u32>(Count), &TypeIndices);
+    static int s_SmallBubbles = -2, s_Bubbles = -2;
+    for (u32 i = 0; i < TypeIndices.GetNumItems(); ++i)
+    {
+        const s32 TypeIndex = TypeIndices[i];
+        if (TypeIndex < 0 || static_cast<u32>(TypeIndex) >= Types.GetNumItems()) continue;
+        const CParticleType& Type = Types[static_cast<u32>(TypeIndex)];
+        CSequence* pSequence = Type.m_Sequence > 0 ? g_SequenceList.GetItem(Type.m_Sequence) : nullptr;
+        if (!pSequence) continue;
+        const float Rate = g_Random.GetRandomFloat(0.75f, 1.25f);
+        CFPoint Position = *pCentre;
+        if (Mode == 0)
+        {
+            Position.x += g_Random.GetRandomFloat(-ExtentX, ExtentX);
+            Position.y += g_Random.GetRandomFloat(-ExtentY, ExtentY);
+        }
+        else
+        {
+            CFPoint Offset(g_Random.GetRandomFloat(0.0f, ExtentX), 0.0f);
+            Offset.Rotate(g_Random.GetRandomFloat(0.0f, kTwoPi));
+            Position.x += Offset.x;
+            Position.y += Offset.y;
+        }
+        CFPoint Velocity(0.0f, 0.0f);
+        if (Speed > 0.0f)
+        {
+            const float V = Speed * g_Random.GetRandomFloat(0.75f, 1.25f);
+            CFPoint Direction;
+            if (Cone >= kRadialCone)
+            {
+                Direction = CFPoint(Position.x - pCentre->x, Position.y - pCentre->y);
+                // A particle right on the centre has no direction of its own.
+                if (Direction.GetLength() > 0.0f) Direction.Normalize();
+            }
+            else
+            {
+                Direction = CFPoint(1.0f, 0.0f);
+                Direction.Rotate(Angle + g_Random.GetRandomFloat(0.0f, Cone) - Cone / 2.0f);
+            }
+            Velocity = CFPoint(Direction.x * V, Direction.y * V);
+        }
+        CFPoint Acceleration(0.0f, 0.0f);
+        if (IsSequenceNamed(pSequence, "UnderwaterBlueSmall", &s_SmallBubbles))
+            Acceleration.y = -0.04f;
+        else if (IsSequenceNamed(pSequence, "UnderwaterBlueParticle", &s_Bubbles))
+            Acceleration.y = -0.066f;
+        SpawnAnimatedEffectSprite(true, pSequence, &Position, pList, &Velocity, &Acceleration, Rate);
+    }
+}
+
+void CPlayfield::SpawnSparksAtSprite(CSprite* pAt, CParticleGeneratorInfo* pGenerator, CBrickStyleSheet* pStyleSheet)
+{
+    SpawnSparks(&pAt->m_Position, 0, 19.75f, 11.0f, 0.0f, pGenerator, pStyleSheet, nullptr);
+}
+
+void CPlayfield::SpawnBallSparks(CSprite* pBall, int Radius, bool bAtEdge, float Angle,
+                                 CParticleGeneratorInfo* pGenerator)
+{
+    if (bAtEdge)
+    {
+        g_SoundList.PlaySound("Default Spark.wav");
+        CFPoint Offset(static_cast<float>(-Radius), 0.0f);
+        Offset.Rotate(Angle);
+        const CFPoint Centre(pBall->m_Position.x + Offset.x, pBall->m_Position.y + Offset.y);
+        SpawnSparks(&Centre, 1, 0.0f, 0.0f, Angle, pGenerator, nullptr, nullptr);
+    }
+    else
+        SpawnSparks(&pBall->m_Position, 1, static_cast<float>(Radius), 0.0f, Angle, pGenerator, nullptr, nullptr);
+}
+
+void CPlayfield::SpawnSparksInList(const CFPoint* pCentre, float ExtentX, float ExtentY, float Angle,
+                                   CParticleGeneratorInfo* pGenerator, CSpriteList* pList)
+{
+    SpawnSparks(pCentre, 0, ExtentX, ExtentY, Angle, pGenerator, nullptr, pList);
+}

@@ -1,0 +1,163 @@
+// The score board beside the play area: its static artwork and labels, the values drawn each frame, the round
+// ticker.
+#include "game/Tavolin.h"
+
+#include "blit/BlitType.h"
+#include "frames/Color.h"
+#include "frames/DirtyRectFrame.h"
+#include "frames/Font.h"
+#include "frames/FontList.h"
+#include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/ProxyFrame.h"
+#include "frontend/UILayout.h"
+#include "game/GeneralObjects.h"
+#include "game/MegOVision.h"
+#include "game/Playfield.h"
+#include "rounds/BrickLayout.h"
+#include "rounds/Stats.h"
+
+#include <cmath>
+
+int g_PointsDisplayMultiplier = 1;
+
+namespace
+{
+// The layout of "UI Layout", or the built-in one when the data has none.
+const CUILayout& GetLayout()
+{
+    if (CUILayout* pLayout =
+            static_cast<CUILayout*>(FindOptionalGeneralObject("UI Layout", CUILayout::SGetClassInfo())))
+        return *pLayout;
+    static CUILayout* s_pDefault = JNEW CUILayout;
+    return *s_pDefault;
+}
+
+CFont* FindFont(const char* Name)
+{
+    const int Index = g_FontList.Find(Name, -1);
+    return Index >= 0 ? g_FontList.GetItem(Index) : nullptr;
+}
+
+CBlitType* FindBlitTypeByName(const char* Name)
+{
+    CBlitTypeList* pList = GetBlitTypeList();
+    const int Index = pList->Find(Name, -1);
+    return Index >= 0 ? pList->GetValue(Index) : nullptr;
+}
+
+CNumberFlash g_CoinsFlash, g_BallsFlash, g_CoinsOnLevelFlash, g_SpeedFlash;
+} // namespace
+
+void CTavolin::FormatRoundTime(CJString& Out, float Seconds)
+{
+    if (!(Seconds > 0.0f)) Seconds = 0.0f;
+    const int Whole = static_cast<int>(Seconds);
+    const int Hundredths = static_cast<int>((Seconds - static_cast<float>(Whole)) * 100.0f);
+    Out.Format("%d:%02d:%02d", Whole / 60, Whole % 60, Hundredths);
+}
+
+void CTavolin::FormatScore(CJString& Out, s64 Score)
+{
+    s64 Shown = Score * g_PointsDisplayMultiplier;
+    // Beyond what the separators' formatter takes, the largest it takes is shown.
+    if (Shown > 0x7fffffff) Shown = 0x7fffffff;
+    if (Shown < -0x7fffffff) Shown = -0x7fffffff;
+    Out.FormatThousands(static_cast<int>(Shown));
+}
+
+void CTavolin::ScrollTicker()
+{
+    ++m_TickerScroll;
+    if (m_TickerScroll > m_TickerWidth) m_TickerScroll -= m_TickerWidth;
+    if (m_TickerScroll > m_TickerWidth) m_TickerScroll = 0;
+}
+
+void CTavolin::SetRoundTicker()
+{
+    CJString Number;
+    CPlayfield::FormatRoundNumber(Number, m_pPlayfield->m_RoundIndex);
+    CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout();
+    // STAND-IN: with a round set other than the standard one its display name and a blank lead the text (Rounds 2).
+    CJString One(g_RoundText.GetString());
+    One += " ";
+    One += Number;
+    One += ": ";
+    One +=
+        pLayout && pLayout->GetDisplayName().IsNotEmpty() ? pLayout->GetDisplayName() : CJString("Round with no name");
+    One += " - ";
+    CFont* pFont = FindFont(GetLayout().m_pLevelNameFont);
+    m_TickerWidth = pFont ? pFont->GetTextWidth(One) : 0;
+    m_TickerScroll = -99;
+    m_TickerText = One;
+    m_TickerText += One;
+}
+
+void CTavolin::DrawScoreBoardArtwork(CFrameInterface* pFrame)
+{
+    if (m_pScoreBoardAdvertisement) m_pScoreBoardAdvertisement->Draw(pFrame);
+    const int BoardIndex = g_FrameList.Find("Score Board Frame", -1);
+    if (CFrame* pBoard = BoardIndex >= 0 ? g_FrameList.GetItem(BoardIndex) : nullptr)
+        pFrame->BlitClipped(pBoard, 0, 0, FindBlitTypeByName("Transparent Mask"));
+    const CUILayout& Layout = GetLayout();
+    CFont* pFont = FindFont(Layout.m_pLabelFont);
+    if (!pFont) return;
+    const CUILayout::SEntry* const Labels[] = {&Layout.m_Time,  &Layout.m_Score, &Layout.m_Speed,
+                                               &Layout.m_Balls, &Layout.m_Coins, &Layout.m_CoinsOnLevel};
+    for (const CUILayout::SEntry* pEntry : Labels)
+        pFont->DrawText(pFrame, pEntry->LabelX, pEntry->LabelY, pEntry->pLabel, 2);
+}
+
+void CTavolin::RenderStaticLayer()
+{
+    if (m_InvalidRect.left == m_InvalidRect.right || !m_pStaticLayer) return;
+    // Attaching marks the whole back buffer dirty, so only a detached static layer is attached again.
+    if (m_pDirtyRectFrame && m_pDirtyRectFrame->GetBackgroundFrame() != m_pStaticLayer)
+        m_pDirtyRectFrame->SetBackgroundFrame(m_pStaticLayer);
+    CClippedProxyFrame View(m_pStaticLayer);
+    View.SetClippingRect(&m_InvalidRect);
+    View.FillRect(m_InvalidRect, CColor(0, 0, 0, 255));
+    m_pPlayfield->DrawStaticLayers(&View);
+    if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardArtwork(&View);
+    // STAND-IN: in the main menu the version line ("Version " with the program's version text, Front end 1, and the
+    // channel's version suffix) is drawn at the lower right.
+    if (m_pDirtyRectFrame) m_pDirtyRectFrame->AddDirtyRectToAllBuffers(m_InvalidRect);
+    m_InvalidRect = CRect(0, 0, 0, 0);
+}
+
+void CTavolin::DrawScoreBoardNumbers(CFrameInterface* pFrame)
+{
+    const CUILayout& Layout = GetLayout();
+    if (CFont* pTickerFont = FindFont(Layout.m_pLevelNameFont))
+    {
+        CClippedProxyFrame Box(pFrame);
+        CRect BoxRect = Layout.m_RoundNameBox;
+        Box.SetClippingRect(&BoxRect);
+        pTickerFont->DrawText(&Box, Layout.m_RoundNamePrintPosition.x - m_TickerScroll,
+                              Layout.m_RoundNamePrintPosition.y, m_TickerText, 0);
+    }
+    CFont* pNumbers = FindFont(Layout.m_pNumbersFont);
+    CJString Text;
+    if (pNumbers)
+    {
+        FormatScore(Text, m_pPlayfield->GetScore());
+        pNumbers->DrawText(pFrame, Layout.m_Score.X, Layout.m_Score.Y, Text, 2);
+    }
+    Text.FormatThousands(GetStats()->GetCurrentGame()->m_CoinsCollected);
+    g_CoinsFlash.Draw(pFrame, pNumbers, Layout.m_Coins.X, Layout.m_Coins.Y, Text);
+    Text.Format("%u", m_pPlayfield->m_BallsLeft);
+    g_BallsFlash.Draw(pFrame, pNumbers, Layout.m_Balls.X, Layout.m_Balls.Y, Text);
+    CJString Rings;
+    Rings.FormatThousands(static_cast<int>(m_pPlayfield->m_RingsThisRound));
+    Text = Layout.m_pCoinsOnLevelFormat;
+    Text.ReplaceFirst("%d[PickedUpCount]", Rings, 0);
+    g_CoinsOnLevelFlash.Draw(pFrame, pNumbers, Layout.m_CoinsOnLevel.X, Layout.m_CoinsOnLevel.Y, Text);
+    Text.Format("%d", static_cast<int>(m_pPlayfield->m_BallSpeed * 0.2450980544f));
+    g_SpeedFlash.Draw(pFrame, pNumbers, Layout.m_Speed.X, Layout.m_Speed.Y, Text);
+    if (pNumbers)
+    {
+        FormatRoundTime(Text, m_pPlayfield->m_RoundTime);
+        pNumbers->DrawText(pFrame, Layout.m_Time.X, Layout.m_Time.Y, Text, 2);
+    }
+    if (m_pMegOVision) m_pMegOVision->Draw(pFrame);
+}
