@@ -13,7 +13,7 @@ public:
 };
 
 // Breaks like a normal brick, but the round is complete without it: missiles ignore it and the ship passes it.
-// STAND-IN: acid balls are Game 2's (issue 46); the optional brick refuses their dissolving once bricks answer acid.
+// STAND-IN: acid balls are Game 6's (issue 50); the optional brick refuses their dissolving once bricks answer acid.
 class CBrickOptional : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickOptional)

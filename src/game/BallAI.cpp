@@ -97,7 +97,7 @@ CPolygon2D* MakeRegularPolygon(int NumPoints, float Radius, float Step)
     return JNEW CPolygon2D(NumPoints, Points);
 }
 
-// STAND-IN: the fire, rail and acid plug-ins (and the bricks' acid answer) are Game 4's; until they exist no ball
+// STAND-IN: the fire, rail and acid plug-ins (and the bricks' acid answer) are Game 6's (issue 50); until they exist no ball
 // carries one, so every brick contact is an ordinary hit.
 const CClassInfo* GetFireBallClass()
 {
@@ -433,7 +433,7 @@ void CBallAI::OnHitBrick(CSprite*, CSprite* pBrickSprite, int PassedThrough, con
         bFire |= GetFireBallClass() && m_PlugIns[i]->IsA(GetFireBallClass());
         bRail |= GetRailBallClass() && m_PlugIns[i]->IsA(GetRailBallClass());
     }
-    // STAND-IN: an acid plug-in (Game 4) dissolves the brick here unless the brick refuses acid; that counts as
+    // STAND-IN: an acid plug-in (Game 6, issue 50) dissolves the brick here unless the brick refuses acid; that counts as
     // handled and as the brick's end for the plug-ins below.
     const bool bDissolving = false;
     if (bRail) pBrick->Destroy(this, 0);

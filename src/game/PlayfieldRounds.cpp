@@ -9,6 +9,7 @@
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/FrameOverlayOptions.h"
+#include "frames/Sequence.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "game/BallAI.h"
 #include "game/MegOVision.h"
@@ -91,10 +92,11 @@ bool HasCompletedRingGame()
     return false;
 }
 
-// The effect of the tally at a cashed-in sprite.
-void SpawnTallyEffect(CSprite*)
+// The effect of the tally at a cashed-in sprite: "Small Gore", when the content has it.
+void SpawnTallyEffect(CPlayfield* pPlayfield, CSprite* pSprite)
 {
-    // STAND-IN: the effect sprites ("Small Gore" at the sprite) are Game 4's playfield effects.
+    const int Index = g_SequenceList.Find("Small Gore", -1);
+    if (Index > 0) pPlayfield->SpawnEffectAtSprite(pSprite, g_SequenceList.GetItem(Index));
 }
 } // namespace
 
@@ -175,8 +177,11 @@ void CPlayfield::SuggestEasierSetting()
 void CPlayfield::StopBalls()
 {
     for (CSprite* pSprite = m_pBalls->pHead; pSprite; pSprite = pSprite->pNext)
+    {
         pSprite->m_Velocity = CFPoint(0.0f, 0.0f);
-    // STAND-IN: Game 2 (issue 46) marks each ball's round as over, so that it and its plug-ins leave no trail.
+        // The ball and its plug-ins leave no trail once the round is over.
+        if (CBallAI* pBallAI = CBallAI::GetBallAI(pSprite)) pBallAI->SetRoundOver(true);
+    }
 }
 
 void CPlayfield::BeginRoundComplete()
@@ -204,7 +209,7 @@ bool CPlayfield::CashInOptionalBrick()
         CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
         if (!pBrick || !pBrick->IsA(CBrickOptional::SGetClassInfo())) continue;
         AddScore(kOptionalBrickBonus);
-        SpawnTallyEffect(pSprite);
+        SpawnTallyEffect(this, pSprite);
         CLayeredSprite::PlaySoundByName("Score.WAV");
         pSprite->m_Flags |= SPRITE_FLAG_DEAD;
         m_TallyCountdown = kTallyStepDelay;
@@ -231,11 +236,10 @@ void CPlayfield::TallyStep()
         if (CSprite* pShip = m_pShip->pHead)
             if (CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(pShip))
                 if (pPlayer->m_pHeldBall == pBall) pPlayer->ReleaseBall();
-        // STAND-IN: Game 2 (issue 46) counts a ball carrying a plug-in as modified too; until then only small
-        // balls are.
+        // A small ball or one carrying a plug-in counts as modified.
         const CBallAI* pBallAI = CBallAI::GetBallAI(pBall);
-        AddScore(pBallAI && pBallAI->IsSmall() ? kModifiedBallBonus : kPlainBallBonus);
-        SpawnTallyEffect(pBall);
+        AddScore(pBallAI && pBallAI->IsModified() ? kModifiedBallBonus : kPlainBallBonus);
+        SpawnTallyEffect(this, pBall);
         CSprite* pNext = pBall->pNext;
         while (pNext && (pNext->m_Flags & SPRITE_FLAG_DEAD))
             pNext = pNext->pNext;

@@ -19,8 +19,6 @@
 
 #include <cmath>
 
-int g_PointsDisplayMultiplier = 1;
-
 namespace
 {
 // The layout of "UI Layout", or the built-in one when the data has none.

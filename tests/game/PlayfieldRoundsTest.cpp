@@ -4,6 +4,7 @@
 #include "GameTestSupport.h"
 #include "bricks/BrickOptional.h"
 #include "game/BallAI.h"
+#include "game/BallPlugIn.h"
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"
 #include "game/Tavolin.h"
@@ -144,9 +145,10 @@ TEST_F(PlayfieldRounds, TheRoundEndPaysItsBonusesAtTheirUpdatesAndStartsTheNextR
         bool bHideShip;
         std::vector<SStep> Steps;
     } Cases[] = {
-        // +1000; the optional brick 119 updates later; the plain ball, then the small ball 19 apart.
-        {"with ship", false, {{45, 1000}, {164, 500}, {183, 500}, {202, 1000}}},
-        {"without ship", true, {{45, 4000}, {164, 500}, {183, 500}, {202, 1000}}},
+        // +1000; the optional brick 119 updates later; the plain ball, the small ball and the ball carrying a
+        // plug-in 19 apart.
+        {"with ship", false, {{45, 1000}, {164, 500}, {183, 500}, {202, 1000}, {221, 1000}}},
+        {"without ship", true, {{45, 4000}, {164, 500}, {183, 500}, {202, 1000}, {221, 1000}}},
     };
     for (const auto& Case : Cases)
     {
@@ -156,6 +158,9 @@ TEST_F(PlayfieldRounds, TheRoundEndPaysItsBonusesAtTheirUpdatesAndStartsTheNextR
         CBallAI* pSmall = pPlayfield->CreateBall();
         ASSERT_NE(pSmall, nullptr);
         pSmall->MakeSmall();
+        CBallAI* pCarrier = pPlayfield->CreateBall();
+        ASSERT_NE(pCarrier, nullptr);
+        pCarrier->AddPlugIn(JNEW CBallPlugInType1);
         CSprite* pShip = pPlayfield->m_pShip->pHead;
         CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(pShip);
         ASSERT_NE(pPlayer->m_pHeldBall, nullptr);
@@ -166,7 +171,7 @@ TEST_F(PlayfieldRounds, TheRoundEndPaysItsBonusesAtTheirUpdatesAndStartsTheNextR
         ASSERT_EQ(pPlayfield->m_bRoundComplete, 1);
         std::vector<SStep> Seen;
         s64 Score = pPlayfield->GetScore();
-        for (int Update = 1; Update <= 261; ++Update)
+        for (int Update = 1; Update <= 280; ++Update)
         {
             pPlayfield->Update(kStep);
             if (pPlayfield->GetScore() != Score) Seen.push_back({Update, pPlayfield->GetScore() - Score});
