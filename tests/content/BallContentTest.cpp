@@ -9,7 +9,7 @@
 #include "sound/SoundList.h"
 #include "sprites/ParticleGenerator.h"
 #include "support/HeadlessVideo.h"
-#include "support/TempDir.h"
+#include "MountedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +18,13 @@
 
 namespace
 {
-class BallContent : public TempDirTest
+class BallContent : public MountedContent
 {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(TAVOLIN_DATA_ZIP)) << "the build packs " << TAVOLIN_DATA_ZIP;
-        std::filesystem::copy_file(TAVOLIN_DATA_ZIP, PathOf("Data.ZIP"));
-        ASSERT_TRUE(StartHeadlessVideo());
-        InitBlitters();
-        SetGameBitDepth(16);
-        InitFileSystem("Data", 0, 0, 1);
-        ASSERT_TRUE(g_bZipFilesPresent);
-        HalEnsureUserDataFolder();
-        ASSERT_EQ(HalChangeToUserDataFolder(), 0);
+        MountedContent::SetUp();
+        if (HasFatalFailure()) return;
         g_SequenceList.Init("Sequences", "Resources", 0);
         g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
     }
@@ -40,11 +32,7 @@ protected:
     {
         g_ParticleGeneratorInfoList.RemoveAll();
         g_SequenceList.RemoveAll();
-        g_SoundList.UnloadAll();
-        CSoundDevice::GetHardwareDevice()->Shutdown();
-        CloseZipArchives();
-        SetDataRoot(".");
-        TempDirTest::TearDown();
+        MountedContent::TearDown();
     }
 };
 } // namespace

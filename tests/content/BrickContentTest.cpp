@@ -13,7 +13,7 @@
 #include "sprites/LayeredSprite.h"
 #include "sprites/ParticleGenerator.h"
 #include "support/HeadlessVideo.h"
-#include "support/TempDir.h"
+#include "MountedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +27,13 @@
 namespace
 {
 // The archive mounted as the program mounts it, with the lists the bricks use initialised in the game's order.
-class BrickContent : public TempDirTest
+class BrickContent : public MountedContent
 {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(TAVOLIN_DATA_ZIP)) << "the build packs " << TAVOLIN_DATA_ZIP;
-        std::filesystem::copy_file(TAVOLIN_DATA_ZIP, PathOf("Data.ZIP"));
-        ASSERT_TRUE(StartHeadlessVideo());
-        InitBlitters();
-        SetGameBitDepth(16);
-        InitFileSystem("Data", 0, 0, 1);
-        ASSERT_TRUE(g_bZipFilesPresent);
-        HalEnsureUserDataFolder();
-        ASSERT_EQ(HalChangeToUserDataFolder(), 0);
+        MountedContent::SetUp();
+        if (HasFatalFailure()) return;
         setenv("ALSOFT_DRIVERS", "null", 0);
         ASSERT_TRUE(CSoundDevice::GetHardwareDevice()->Init());
         g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
@@ -56,11 +48,7 @@ protected:
         Sheets()->RemoveAll();
         g_ParticleGeneratorInfoList.RemoveAll();
         g_SequenceList.RemoveAll();
-        g_SoundList.UnloadAll();
-        CSoundDevice::GetHardwareDevice()->Shutdown();
-        CloseZipArchives();
-        SetDataRoot(".");
-        TempDirTest::TearDown();
+        MountedContent::TearDown();
     }
     static CBrickStyleSheetArray* Sheets() { return CBrickStyleSheetArray::Instance(); }
     static CBrickStyleSheetBasicDestructible* Sheet(const char* Name)

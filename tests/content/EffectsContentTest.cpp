@@ -14,7 +14,7 @@
 #include "sound/SoundList.h"
 #include "sprites/Background.h"
 #include "support/HeadlessVideo.h"
-#include "support/TempDir.h"
+#include "MountedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +23,13 @@
 
 namespace
 {
-class EffectsContent : public TempDirTest
+class EffectsContent : public MountedContent
 {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(TAVOLIN_DATA_ZIP)) << "the build packs " << TAVOLIN_DATA_ZIP;
-        std::filesystem::copy_file(TAVOLIN_DATA_ZIP, PathOf("Data.ZIP"));
-        ASSERT_TRUE(StartHeadlessVideo());
-        InitBlitters();
-        SetGameBitDepth(16);
-        InitFileSystem("Data", 0, 0, 1);
-        ASSERT_TRUE(g_bZipFilesPresent);
-        HalEnsureUserDataFolder();
-        ASSERT_EQ(HalChangeToUserDataFolder(), 0);
+        MountedContent::SetUp();
+        if (HasFatalFailure()) return;
         g_FrameList.Init("Frames", "Resources", 0);
         g_SequenceList.Init("Sequences", "Resources", 0);
         g_FontList.Init("Fonts", "Resources|Fonts", 0);
@@ -51,11 +43,7 @@ protected:
         g_FontList.RemoveAll();
         g_SequenceList.RemoveAll();
         g_FrameList.RemoveAll();
-        g_SoundList.UnloadAll();
-        CSoundDevice::GetHardwareDevice()->Shutdown();
-        CloseZipArchives();
-        SetDataRoot(".");
-        TempDirTest::TearDown();
+        MountedContent::TearDown();
     }
 };
 } // namespace

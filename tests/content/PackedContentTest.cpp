@@ -23,7 +23,7 @@
 #include "sound/SoundList.h"
 #include "sound/SoundReader.h"
 #include "support/HeadlessVideo.h"
-#include "support/TempDir.h"
+#include "MountedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -51,24 +51,13 @@ const char* const kCursors[] = {
     "Page Right Cursor",
 };
 
-// The archive copied into a fresh folder as "Data.ZIP" and mounted there the way the program mounts it; then, as
-// the program does, the user data folder becomes the current one (the data root "Data" below it overlays the
-// archive, and the caches built from the content are written there).
-class PackedContent : public TempDirTest
+class PackedContent : public MountedContent
 {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(TAVOLIN_DATA_ZIP)) << "the build packs " << TAVOLIN_DATA_ZIP;
-        std::filesystem::copy_file(TAVOLIN_DATA_ZIP, PathOf("Data.ZIP"));
-        ASSERT_TRUE(StartHeadlessVideo());
-        InitBlitters();
-        SetGameBitDepth(16);
-        InitFileSystem("Data", 0, 0, 1);
-        ASSERT_TRUE(g_bZipFilesPresent);
-        HalEnsureUserDataFolder();
-        ASSERT_EQ(HalChangeToUserDataFolder(), 0);
+        MountedContent::SetUp();
+        if (HasFatalFailure()) return;
         LoadFontFaceList();
     }
     void TearDown() override
@@ -78,12 +67,7 @@ protected:
         g_FrameOverlayOptionsList.RemoveAll();
         g_FrameList.RemoveAll();
         g_FontList.RemoveAll();
-        g_SoundList.UnloadAll();
-        // The jukebox goes with the device.
-        CSoundDevice::GetHardwareDevice()->Shutdown();
-        CloseZipArchives();
-        SetDataRoot(".");
-        TempDirTest::TearDown();
+        MountedContent::TearDown();
     }
     static void InitFrameAndFontLists()
     {
