@@ -65,17 +65,37 @@ private:
 };
 
 // Opens another object while the sheet that asked is still the open one; with bFromHistory only when the history
-// still ends with that object (it is emptied when the object is deleted).
+// still ends with that object (it is emptied when the object is deleted). Waiting commands are chained so that a
+// deletion before they run turns them into nothing.
 class COpenCommand : public CCommand
 {
 public:
     COpenCommand(u32 Serial, CObject* pObject, CObject* pRoot, bool bFromHistory)
-        : m_Serial(Serial), m_pObject(pObject), m_pRoot(pRoot), m_bFromHistory(bFromHistory)
+        : m_Serial(Serial), m_pObject(pObject), m_pRoot(pRoot), m_bFromHistory(bFromHistory), m_pNext(s_pWaiting)
     {
+        s_pWaiting = this;
+    }
+    ~COpenCommand() override
+    {
+        for (COpenCommand** pp = &s_pWaiting; *pp; pp = &(*pp)->m_pNext)
+        {
+            if (*pp == this)
+            {
+                *pp = m_pNext;
+                break;
+            }
+        }
+    }
+    COpenCommand(const COpenCommand&) = delete;
+    COpenCommand& operator=(const COpenCommand&) = delete;
+    static void ForgetObject(const CObject* pObject)
+    {
+        for (COpenCommand* p = s_pWaiting; p; p = p->m_pNext)
+            if (p->m_pObject == pObject || p->m_pRoot == pObject) p->m_pObject = p->m_pRoot = nullptr;
     }
     void Execute() override
     {
-        if (!g_pOpenObjectEditor || g_pOpenObjectEditor->GetSerial() != m_Serial) return;
+        if (!m_pObject || !g_pOpenObjectEditor || g_pOpenObjectEditor->GetSerial() != m_Serial) return;
         if (m_bFromHistory)
         {
             CObjectEditorHistoryEntry* pLast = GetObjectEditorHistory().GetLast();
@@ -85,10 +105,26 @@ public:
     }
 
 private:
+    static inline COpenCommand* s_pWaiting = nullptr;
     u32 m_Serial;
     CObject* m_pObject;
     CObject* m_pRoot;
     bool m_bFromHistory;
+    COpenCommand* m_pNext;
+};
+
+// Closes the sheet whose object was deleted, unless another sheet was opened meanwhile.
+class CCloseCommand : public CCommand
+{
+public:
+    explicit CCloseCommand(u32 Serial) : m_Serial(Serial) {}
+    void Execute() override
+    {
+        if (g_pOpenObjectEditor && g_pOpenObjectEditor->GetSerial() == m_Serial) g_pOpenObjectEditor->Close();
+    }
+
+private:
+    u32 m_Serial;
 };
 
 // "Insert Property" of one registry entry.
@@ -139,6 +175,23 @@ void CObjectEditorHistory::Forget(const CObject* pObject)
     }
 }
 
+void CObjectEditorHistory::Remove(const CObject* pObject)
+{
+    u32 Kept = 0;
+    for (u32 i = 0; i < m_Entries.GetNumItems(); ++i)
+    {
+        const CObjectEditorHistoryEntry Entry = m_Entries[i];
+        if (Entry.pObject == pObject || Entry.pRoot == pObject) continue;
+        // Back never "goes" to the object already shown: two neighbours left on one object become the later one.
+        if (Kept && m_Entries[Kept - 1].pObject == Entry.pObject)
+            m_Entries[Kept - 1] = Entry;
+        else
+            m_Entries[Kept++] = Entry;
+    }
+    while (m_Entries.GetNumItems() > Kept)
+        RemoveLast();
+}
+
 CObjectEditorHistory& GetObjectEditorHistory()
 {
     static CObjectEditorHistory s_History;
@@ -150,6 +203,31 @@ void CObjectEditor::ForgetHistoryObject(const CObject* pObject)
     GetObjectEditorHistory().Forget(pObject);
 }
 
+void CObjectEditor::OnObjectDestroyed(const CObject* pObject)
+{
+    GetObjectEditorHistory().Remove(pObject);
+    COpenCommand::ForgetObject(pObject);
+    CObjectEditor* pSheet = g_pOpenObjectEditor;
+    if (!pSheet || pSheet->m_bObjectGone || (pSheet->m_pObject != pObject && pSheet->m_pRootObject != pObject)) return;
+    // The deletion may come from a handler of the sheet's own controls: the window only hides here, and its close
+    // runs from the queue. A new serial voids what it posted on the dead object (a rebuild, Back, an opening).
+    pSheet->m_bObjectGone = true;
+    pSheet->m_bSaved = true;
+    pSheet->m_bEditable = 0;
+    pSheet->m_pObject = nullptr;
+    pSheet->m_pRootObject = nullptr;
+    pSheet->m_pLastFocusedEditor = nullptr;
+    pSheet->m_Serial = s_NextSerial++;
+    if (g_pOpenColorPicker)
+    {
+        // It may be editing a colour of the dead object.
+        g_pOpenColorPicker->Attach(nullptr);
+        g_pOpenColorPicker->SetOwnerSerial(0);
+    }
+    pSheet->Show(false, 0);
+    PostEditorCommand(JNEW CCloseCommand(pSheet->m_Serial));
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Construction
 
@@ -157,6 +235,7 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
     : CJFrameWindow(pParent, CJString(pObject->GetClassInfo()->GetName())), m_pObject(pObject),
       m_pRootObject(pRoot ? pRoot : pObject), m_Serial(s_NextSerial++)
 {
+    g_pObjectDestroyedHook = &CObjectEditor::OnObjectDestroyed;
     CObjectEditorHistory& History = GetObjectEditorHistory();
     if (!KeepHistory) History.Clear();
     int RestorePage = 0, RestoreScroll = 0;
@@ -441,6 +520,7 @@ void CObjectEditor::ShowPropertyEditor(CPropertyEditor* pEditor)
 
 CPropertyEditor* CObjectEditor::GetFocusedPropertyEditor()
 {
+    if (m_bObjectGone) return nullptr;
     if (!m_pTabControl || m_pTabControl->GetPageCount() == 0 || m_PropertyEditors.GetNumItems() == 0) return nullptr;
     CJWindow* pPage = m_pTabControl->GetFrontChild();
     if (!pPage) return nullptr;
@@ -463,7 +543,7 @@ CRect CObjectEditor::GetEditorRowRect(CPropertyEditor* pEditor)
 
 void CObjectEditor::OnValueChanged(CCommand* pAfterRebuild)
 {
-    if (m_bRebuildPosted)
+    if (m_bRebuildPosted || m_bObjectGone)
     {
         delete pAfterRebuild;
         return;
@@ -488,6 +568,7 @@ void CObjectEditor::GoBack()
 
 bool CObjectEditor::CanBrowseAssetDependencies()
 {
+    if (m_bObjectGone) return false;
     int ListIndex = -1, ItemIndex = -1;
     return GetFileListList()->FindObject(m_pObject, &ListIndex, &ItemIndex);
 }
@@ -499,6 +580,7 @@ void CObjectEditor::BrowseAssetDependencies()
 
 void CObjectEditor::InsertDynamicProperty(int Index)
 {
+    if (m_bObjectGone) return;
     CDynamicPropertyRegistry* pRegistry = m_pObject->GetClassDynamicPropertyRegistry();
     if (!pRegistry || Index < 0 || Index >= static_cast<int>(pRegistry->GetNumItems())) return;
     pRegistry->GetPropertyAt(Index)->AddDynamicDataWithDefault(m_pObject);
@@ -511,7 +593,7 @@ void CObjectEditor::InsertDynamicProperty(int Index)
 void CObjectEditor::Update(float Seconds)
 {
     CPropertyEditor* pFocused = GetFocusedPropertyEditor();
-    if (pFocused != m_pLastFocusedEditor)
+    if (!m_bObjectGone && pFocused != m_pLastFocusedEditor)
     {
         m_pLastFocusedEditor = pFocused;
         for (u32 i = 0; i < m_PropertyEditors.GetNumItems(); ++i)
@@ -530,9 +612,10 @@ void CObjectEditor::HandleChildNotify(CJWindow* pSender, int Code)
         GoBack();
         return;
     }
-    for (u32 i = 0; i < m_CustomEditors.GetNumItems(); ++i)
+    // The editors' object may be gone: they are offered nothing then.
+    for (u32 i = 0; i < m_CustomEditors.GetNumItems() && !m_bObjectGone; ++i)
         if (m_CustomEditors[i]->OnCommand(pSender, Code)) return;
-    for (u32 i = 0; i < m_PropertyEditors.GetNumItems(); ++i)
+    for (u32 i = 0; i < m_PropertyEditors.GetNumItems() && !m_bObjectGone; ++i)
         if (m_PropertyEditors[i]->OnCommand(pSender, Code)) return;
     CJFrameWindow::OnChildNotify(pSender, Code);
 }

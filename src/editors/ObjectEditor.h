@@ -61,6 +61,8 @@ public:
     void Clear() { m_Entries.FreeAll(); }
     // Empties the whole history when pObject is in it.
     void Forget(const CObject* pObject);
+    // Drops the entries whose object or root is pObject (being deleted), merging the neighbours this makes equal.
+    void Remove(const CObject* pObject);
     u32 GetNumItems() const { return m_Entries.GetNumItems(); }
     CObjectEditorHistoryEntry& operator[](u32 Index) { return m_Entries[Index]; }
     CObjectEditorHistoryEntry* GetLast()
@@ -146,6 +148,8 @@ private:
     void BuildMenu();
     void BuildCaption();
     void SaveOnClose();
+    // Installed as the object layer's destruction hook: forgets the dying object everywhere the editors hold it.
+    static void OnObjectDestroyed(const CObject* pObject);
 
     CJMenuBar* m_pMenuBar = nullptr;
     int m_PendingGap = 0;
@@ -161,6 +165,8 @@ private:
     bool m_bBuilt = false;
     bool m_bRebuildPosted = false;
     bool m_bSaved = false;
+    // The edited or root object was deleted: the sheet is hidden, saves nothing and waits for its posted close.
+    bool m_bObjectGone = false;
     u32 m_Serial;
 };
 

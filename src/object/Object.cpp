@@ -19,6 +19,7 @@
 static_assert(sizeof(CObject) == 2 * sizeof(void*), "CObject is a virtual table pointer and one member");
 
 void (*g_pObjectReadHook)() = nullptr;
+void (*g_pObjectDestroyedHook)(const CObject* pObject) = nullptr;
 
 void SetObjectReadHook(void (*pHook)())
 {
@@ -49,6 +50,7 @@ CObject::CObject()
 
 CObject::~CObject()
 {
+    if (g_pObjectDestroyedHook) g_pObjectDestroyedHook(this);
     delete m_pDynamicPropertyData;
     m_pDynamicPropertyData = nullptr;
     DestroyProperties();

@@ -249,6 +249,9 @@ class CClassThatCanNotBeConstructedOrDerivedFrom : public CObject
 // Called without arguments before every object read; installed by the application while it initialises.
 extern void (*g_pObjectReadHook)();
 void SetObjectReadHook(void (*pHook)());
+// Called first thing in every object's destructor when set, so that tools holding plain pointers (the object editor
+// and its history) drop them; this layer cannot know those tools.
+extern void (*g_pObjectDestroyedHook)(const CObject* pObject);
 
 // A slot storing one object pointer elsewhere, filtered by class.
 class CGenericTypedCObjectPointer

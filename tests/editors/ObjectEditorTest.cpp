@@ -168,6 +168,44 @@ TEST_F(ObjectEditorTest, HistoryKeepsAHundredObjectsAndBackReopensThePreviousOne
     CloseSheet();
 }
 
+TEST_F(ObjectEditorTest, BackSkipsDeletedObjectsAndOtherDeletionsLeaveTheSheetOpen)
+{
+    CSheetTestObject A, C;
+    auto* pB = new (__FILE__, __LINE__) CSheetTestObject;
+    auto* pHeld = new (__FILE__, __LINE__) CSheetTestObject;
+    auto* pRoot = new (__FILE__, __LINE__) CSheetTestObject;
+    OpenObjectEditorWindow(&A, nullptr);
+    OpenObjectEditorWindow(pB, nullptr);
+    OpenObjectEditorWindow(&A, nullptr);
+    OpenObjectEditorWindow(pHeld, pRoot);
+    OpenObjectEditorWindow(&C, nullptr);
+    CObjectEditorHistory& History = GetObjectEditorHistory();
+    ASSERT_EQ(History.GetNumItems(), 5u);
+
+    // B goes, and the held object's entry with its root; the two entries of A left side by side become one.
+    delete pB;
+    delete pRoot;
+    ASSERT_EQ(History.GetNumItems(), 2u);
+    EXPECT_EQ(History[0].pObject, &A);
+    EXPECT_EQ(History[1].pObject, &C);
+    ASSERT_NE(g_pOpenObjectEditor->GetBackButton(), nullptr);
+    g_pOpenObjectEditor->GetBackButton()->Click();
+    RunPosted();
+    ASSERT_NE(g_pOpenObjectEditor, nullptr);
+    EXPECT_EQ(g_pOpenObjectEditor->GetEditedObject(), &A);
+
+    // An object the sheet does not edit: the sheet stays as it is.
+    CObjectEditor* pSheet = g_pOpenObjectEditor;
+    const u32 Serial = pSheet->GetSerial();
+    delete pHeld;
+    RunPosted();
+    EXPECT_EQ(g_pOpenObjectEditor, pSheet);
+    EXPECT_EQ(pSheet->GetSerial(), Serial);
+    EXPECT_TRUE(pSheet->IsShown());
+    EXPECT_EQ(pSheet->GetEditedObject(), &A);
+    CloseSheet();
+}
+
 TEST_F(ObjectEditorTest, AChangeInsideASpinRebuildsKeepingPageAndScroll)
 {
     CTallTestObject Object;

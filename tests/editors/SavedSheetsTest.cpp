@@ -122,3 +122,26 @@ TEST_F(SavedSheets, AFrameSheetShowsTheFrameAndAnObjectSavesIntoItsFile)
     EXPECT_NE(Read("Options/-Main Menu/Properties.txt").find("Big=77"), std::string::npos);
     CloseSheet();
 }
+
+TEST_F(SavedSheets, DeletingTheObjectOfAnOpenSheetSavesNothingAndClosesItAtTheNextQueueRun)
+{
+    auto* pObject = new (__FILE__, __LINE__) CSheetTestObject;
+    s_Files[pObject] = "Gone.txt";
+    OpenObjectEditorWindow(pObject, nullptr);
+    CObjectEditor* pSheet = g_pOpenObjectEditor;
+    ASSERT_NE(pSheet, nullptr);
+    ASSERT_TRUE(pSheet->IsEditable());
+    // A change waits in the queue: its rebuild must not reopen the deleted object.
+    auto* pBig = EditorOf<CNumberSpinPropertyEditor<CIntProperty>>(pObject, "Big");
+    ASSERT_NE(pBig, nullptr);
+    pBig->NotifyValueChanged();
+
+    delete pObject;
+    EXPECT_EQ(g_pOpenObjectEditor, pSheet);
+    EXPECT_FALSE(pSheet->IsShown());
+    EXPECT_EQ(pSheet->GetEditedObject(), nullptr);
+    EXPECT_EQ(pSheet->GetRootObject(), nullptr);
+    RunPosted();
+    EXPECT_EQ(g_pOpenObjectEditor, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Data/Gone.txt")));
+}
