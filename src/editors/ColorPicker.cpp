@@ -5,6 +5,7 @@
 #include "blit/BlitType.h"
 #include "editors/ObjectEditor.h"
 #include "frames/Frame.h"
+#include "frames/Palette.h"
 #include "shell/windows/JSlider.h"
 #include "shell/windows/JStatic.h"
 
@@ -12,18 +13,6 @@ CColorPickerWindow* g_pOpenColorPicker = nullptr;
 
 namespace
 {
-float HueValue(float m1, float m2, float Hue)
-{
-    if (Hue > 360.0f)
-        Hue -= 360.0f;
-    else if (Hue < 0.0f)
-        Hue += 360.0f;
-    if (Hue < 60.0f) return m1 + (m2 - m1) * Hue / 60.0f;
-    if (Hue < 180.0f) return m2;
-    if (Hue < 240.0f) return m1 + (m2 - m1) * (240.0f - Hue) / 60.0f;
-    return m1;
-}
-
 u32 ToByte(float Channel)
 {
     const float Value = Channel * 255.0f;
@@ -39,17 +28,10 @@ void AddAt(CJWindow* pParent, CJWindow* pChild, int Placement, CJWindow* pRefere
 
 CColor HlsToColor(float Hue, float Lightness, float Saturation)
 {
+    float Red, Green, Blue;
+    CPalette::HSLToRGB(Hue, Saturation, Lightness, Red, Green, Blue);
     CColor Colour(0, 0, 0, 255);
-    if (Saturation == 0.0f)
-    {
-        Colour.Set(ToByte(Lightness), ToByte(Lightness), ToByte(Lightness), 255);
-        return Colour;
-    }
-    const float m2 =
-        Lightness <= 0.5f ? Lightness * (1.0f + Saturation) : Lightness + Saturation - Lightness * Saturation;
-    const float m1 = 2.0f * Lightness - m2;
-    Colour.Set(ToByte(HueValue(m1, m2, Hue + 120.0f)), ToByte(HueValue(m1, m2, Hue)),
-               ToByte(HueValue(m1, m2, Hue - 120.0f)), 255);
+    Colour.Set(ToByte(Red), ToByte(Green), ToByte(Blue), 255);
     return Colour;
 }
 

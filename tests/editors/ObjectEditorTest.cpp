@@ -69,12 +69,6 @@ protected:
         return Names;
     }
 };
-
-void TypeInto(CJSpin* pSpin, const char* Text)
-{
-    pSpin->GetEdit()->SetText(CJString());
-    pSpin->GetEdit()->TypeText(CJString(Text));
-}
 } // namespace
 
 TEST_F(ObjectEditorTest, CategoriesShareAPageWithoutRegardToCaseAndReadOnlyRowsAreDisabled)
