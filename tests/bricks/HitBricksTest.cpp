@@ -23,7 +23,7 @@ TEST_F(ActiveBrickTest, NHitSideCountsHitsBySizeOfBall)
         std::vector<CBallAI*> Hitters;
     } Cases[] = {{"three normal hits", {pNormal, pNormal, pNormal}},
                  {"six small-ball hits", {pSmall, pSmall, pSmall, pSmall, pSmall, pSmall}},
-                 {"small then normal counts one", {pSmall, pNormal, pNormal, pNormal}},
+                 {"small then normal counts one, the rest dropped", {pSmall, pNormal, pSmall, pNormal, pNormal}},
                  {"shots count whole", {nullptr, nullptr, nullptr}}};
     for (const auto& c : Cases)
     {
