@@ -271,10 +271,10 @@ constexpr int kArmHeight = 20;
 // The tip is in the middle of the picture's height.
 constexpr int kTipY = kArmHeight / 2;
 
-// The tip's x in frame i: the left arm reaches from 24 to 320, the right one from 602 to 306.
+// The tip's x in frame i: the left arm reaches from 24 to 300, the right one from 602 to 326, each within its band.
 int TipX(bool bLeft, int i)
 {
-    const int Reach = 24 + (296 * i) / (kArmFrames - 1);
+    const int Reach = 24 + (276 * i) / (kArmFrames - 1);
     return bLeft ? Reach : kPlayRight - Reach;
 }
 
