@@ -2,6 +2,8 @@
 #include "ActiveBrickFixture.h"
 #include "bricks/BrickBallDeflector.h"
 #include "bricks/BrickBallFactory.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
 #include "game/BallAI.h"
 
 namespace
@@ -109,4 +111,37 @@ TEST_F(BallBrickTest, FloatingBallReleasesItsBallAlongTheReversedNormalOrStraigh
     EXPECT_GT(pReleased->GetSpeed(), 0.0f);
     EXPECT_EQ(NumBalls(), 3);
     EXPECT_FALSE(pByShot->CountsForRoundCompletion());
+}
+
+TEST_F(BallBrickTest, BallFactoryIgnoresHitsWhileItsGenerateSequencePlays)
+{
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    for (const char* Name : {"!None", "Making"})
+    {
+        CSequence* pSequence = JNEW CSequence;
+        for (int i = 0; i < 4; ++i)
+        {
+            CFrame* pFrame = JNEW CFrame;
+            pFrame->Create(4, 4, 16);
+            pSequence->AddFrame(pFrame, false, false);
+        }
+        // Four frames at 60 a second: the animation lasts four updates.
+        pSequence->SetFramesPerSecond(60.0f);
+        g_SequenceList.AddItem(pSequence, Name);
+    }
+    AddSheet("Ball Factory Making",
+             "CBrickStyleSheetBallFactory\r\n{\r\nPrimary Sequence=!None\r\nGenerate Seq=Making\r\n}\r\n");
+    CBrickBallFactory* pFactory = Add<CBrickBallFactory>("Ball Factory Making", 300.0f, 300.0f);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pFactory->m_bGenerating, 1);
+    Step(3);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 0);
+    EXPECT_EQ(NumBalls(), 1);
+    EXPECT_EQ(pFactory->m_BallsLeft, 4u);
+    Step();
+    EXPECT_EQ(pFactory->m_bGenerating, 0);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(NumBalls(), 2);
+    CBrickStyleSheetArray::Instance()->RemoveAll();
+    g_SequenceList.RemoveAll();
 }

@@ -1,5 +1,6 @@
 // Exploders and concussion waves on hand-placed bricks: who is reached, when, and how far pushed bricks slide.
 #include "ActiveBrickFixture.h"
+#include "BrickTestKinds.h"
 #include "bricks/BrickConcussion.h"
 #include "bricks/BrickExploder.h"
 
@@ -29,11 +30,14 @@ TEST_F(ActiveBrickTest, ExploderBlastFillsItsEllipseAfterSixUpdates)
 
 TEST_F(ActiveBrickTest, ExplodersChainOneDelayApartAndSpareWhatCannotBeDestroyed)
 {
+    AddSheet("Indestructible", "CTestStyleSheet\r\n{\r\n}\r\n");
     CBrickBase* pFirst = Add("Exploder", 200.0f, 300.0f);
     // Out of the first blast's reach, inside the second's; updated before the second in each pass.
     CBrickBase* pFar = Add("Normal", 300.0f, 300.0f);
     CBrickBase* pSecond = Add("Exploder", 250.0f, 300.0f);
     CBrickBase* pDeflector = Add("Deflector", 200.0f, 320.0f);
+    CTestPlainBrick* pIndestructible = Add<CTestPlainBrick>("Indestructible", 180.0f, 300.0f);
+    pIndestructible->m_bIndestructible = 1;
     pFirst->Destroy(nullptr, 0);
     Step(5);
     EXPECT_FALSE(pSecond->IsDestroyed());
@@ -46,6 +50,7 @@ TEST_F(ActiveBrickTest, ExplodersChainOneDelayApartAndSpareWhatCannotBeDestroyed
     EXPECT_TRUE(pFar->IsDestroyed());
     Step(100);
     EXPECT_FALSE(pDeflector->IsDestroyed());
+    EXPECT_FALSE(pIndestructible->IsDestroyed());
     EXPECT_EQ(GetStats()->GetCurrentGame()->m_BricksDestroyed, 3);
 }
 

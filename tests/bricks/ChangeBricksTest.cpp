@@ -6,6 +6,18 @@
 #include "bricks/BrickChangeArea.h"
 #include "bricks/BrickFactoryBrick.h"
 
+// A style sheet whose brick class cannot be made.
+class CTestAbstractKindSheet : public CBrickStyleSheet
+{
+    DECLARE_CLASS_INFO(CTestAbstractKindSheet)
+    static void DeclareProperties() {}
+
+public:
+    CClassInfo* GetBrickClassInfo() override { return CBrickBasicDestructible::SGetClassInfo(); }
+    CSequence* GetPrimarySequence() override { return nullptr; }
+};
+IMPLEMENT_CLASS_INFO(CTestAbstractKindSheet, CBrickStyleSheet, 1.0f)
+
 namespace
 {
 const CFPoint kUp(0.0f, -1.0f);
@@ -110,6 +122,7 @@ TEST_F(ChangeBrickTest, FactoryMakesItsCountOfBricksAndSlidesEachClear)
 
 TEST_F(ChangeBrickTest, FactoryCountsAndTemplatesTable)
 {
+    AddSheet("Abstract", "CTestAbstractKindSheet\r\n{\r\n}\r\n");
     // The default 20: the 21st accepted hit destroys it, each brick made left on top of the still factory.
     CBrickFactory* pFactory = Add<CBrickFactory>("Factory Still", 300.0f, 300.0f);
     pFactory->SetGenerateBrickStyle(SheetIndex("Normal"));
@@ -145,6 +158,10 @@ TEST_F(ChangeBrickTest, FactoryCountsAndTemplatesTable)
     EXPECT_STREQ(pChanging->m_pGenerateBrickDetails->GetBrickTypeName(), "Exploder");
     EXPECT_EQ(pChanging->m_pGenerateBrickDetails->m_bSpawnedByBrickLayer, 0);
     EXPECT_EQ(pChanging->m_pGenerateBrickDetails->GetStyleSheetIndex(), SheetIndex("Exploder"));
+    pChanging->SetGenerateBrickStyle(SheetIndex("Abstract"));
+    EXPECT_EQ(pChanging->m_pGenerateBrickDetails, nullptr);
+    EXPECT_EQ(pChanging->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pChanging->GetBrickBeingGenerated(), nullptr);
 }
 
 TEST_F(ChangeBrickTest, FactoryStopsMakingBricksAtTheBrickCap)
