@@ -49,5 +49,6 @@ bool MakeSkin();
 // TitleFace: the bold face of the screens' titles.
 bool MakeRoundContent(const std::string& TitleFace);
 bool MakeBricks();
+bool MakeActiveBricks();
 bool MakeBalls();
 bool MakeEffects();

@@ -47,8 +47,9 @@ public:
     // The style sheet's "Collision Poly"; the next behaviour's answer without a style sheet.
     CPolygon2D* GetCollisionPolygon(CSprite* pSprite) override;
 
-    // STAND-IN: the kinds' traits table answers through these until every kind exists (Bricks 2 to 4); a brick of
-    // the base counts for round completion by its flag, which the tests and the stand-in kinds set.
+    // STAND-IN: the kinds' traits table answers through these until every kind exists (the active kinds are here;
+    // Bricks 3 and 4 bring the rest); a brick of the base counts for round completion by its flag, which the tests
+    // and the stand-in kinds set.
     virtual bool CountsForRoundCompletion() { return m_bCountsForCompletion != 0; }
     virtual bool IsSkippedByBrickLayer() { return false; }
     virtual void OnBallInPlay() { ++m_NumBallInPlayNotices; }

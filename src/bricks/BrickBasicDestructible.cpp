@@ -19,15 +19,6 @@ IMPLEMENT_CLASS_INFO(CBrickNormal, CBrickBasicDestructible, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetNearlyIndestructible, CBrickStyleSheetBasicDestructible, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickNearlyIndestructible, CBrickBasicDestructible, 1.0f)
 
-namespace
-{
-// A sound-list index of a style sheet: 0 is none, and a default missing from the list reads as -1.
-void PlayListedSound(s32 Index)
-{
-    if (Index > 0 && static_cast<unsigned>(Index) < g_SoundList.GetNumItems()) CLayeredSprite::PlaySound(Index);
-}
-} // namespace
-
 // ---- The family's style sheet -------------------------------------------------------------------------------------
 
 void CBrickStyleSheetBasicDestructible::DeclareProperties()

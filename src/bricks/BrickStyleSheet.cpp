@@ -11,6 +11,7 @@
 #include "properties/Polygon2DProperty.h"
 #include "properties/PropertyTypes.h"
 #include "sprites/Background.h"
+#include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CBrickStyleSheet, CObject, 1.0f)
@@ -150,4 +151,21 @@ CLayeredSprite* CBrickStyleSheetArray::CreateBrick(int Index)
     pBrick->SetStyleSheet(Index);
     pBrick->AttachToSprite(pSprite);
     return pSprite;
+}
+
+CSequence* GetListedSequence(s32 Index)
+{
+    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
+    return g_SequenceList.GetItem(Index);
+}
+
+CParticleGeneratorInfo* GetListedParticleGenerator(s32 Index)
+{
+    if (Index <= 0 || static_cast<unsigned>(Index) >= g_ParticleGeneratorInfoList.GetNumItems()) return nullptr;
+    return g_ParticleGeneratorInfoList.GetItem(Index);
+}
+
+void PlayListedSound(s32 Index)
+{
+    if (Index > 0 && static_cast<unsigned>(Index) < g_SoundList.GetNumItems()) CLayeredSprite::PlaySound(Index);
 }

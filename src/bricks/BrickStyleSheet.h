@@ -8,6 +8,7 @@
 
 class CBrickInfo;
 class CFrame;
+class CParticleGeneratorInfo;
 class CLayeredSprite;
 class CSequence;
 
@@ -67,3 +68,9 @@ public:
     // STAND-IN: the image browser's live brick items (CBrickStyleSheetBrowserItem and CreateBrowserItem) come with
     // the image browser of Editors 2; the list offers no browser item maker yet.
 };
+
+// Items of the global lists that a style sheet or a brick names by index. Index 0 is none, and an index the list
+// does not hold (a damaged file) reads as none too: null, or no sound.
+CSequence* GetListedSequence(s32 Index);
+CParticleGeneratorInfo* GetListedParticleGenerator(s32 Index);
+void PlayListedSound(s32 Index);

@@ -1,0 +1,79 @@
+// The ball-deflector brick and its style sheet.
+#include "bricks/BrickBallDeflector.h"
+
+#include "bricks/BrickChoiceProperty.h"
+#include "bricks/BrickInfo.h"
+#include "frames/Sequence.h"
+#include "sound/SoundList.h"
+#include "sprites/LayeredSprite.h"
+
+IMPLEMENT_CLASS_INFO(CBrickStyleSheetBallDeflector, CBrickStyleSheet, 1.0f)
+IMPLEMENT_CLASS_INFO(CBrickBallDeflector, CBrickBase, 1.0f)
+
+namespace
+{
+const s32 kObstacleRecord = 2;
+} // namespace
+
+void CBrickStyleSheetBallDeflector::DeclareProperties()
+{
+    using C = CBrickStyleSheetBallDeflector;
+    ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Primary Sequence", JMEMBER_OFFSET(C, m_PrimarySequence), 4, 0,
+                                              &g_SequenceList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Indestructible Sound", JMEMBER_OFFSET(C, m_IndestructibleSound), 4, 0,
+                                              &g_SoundList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+}
+
+CBrickStyleSheetBallDeflector::CBrickStyleSheetBallDeflector()
+{
+    InitializeProperties();
+}
+
+CBrickStyleSheetBallDeflector::~CBrickStyleSheetBallDeflector()
+{
+    DestroyProperties();
+}
+
+CClassInfo* CBrickStyleSheetBallDeflector::GetBrickClassInfo()
+{
+    return CBrickBallDeflector::SGetClassInfo();
+}
+
+bool CBrickStyleSheetBallDeflector::InitFromBrickInfo(const CBrickInfo* pInfo)
+{
+    if (pInfo->m_BrickType != kObstacleRecord || pInfo->GetProblem().IsNotEmpty()) return false;
+    CBrickStyleSheet::InitFromBrickInfo(pInfo);
+    m_EditorButtonSequence = pInfo->m_PrimarySequence;
+    m_PrimarySequence = pInfo->m_PrimarySequence;
+    m_IndestructibleSound = pInfo->m_IndestructibleSound;
+    return true;
+}
+
+void CBrickBallDeflector::OnAttachedToSprite()
+{
+    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+    CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
+    CSequence* pSequence = pStyleSheet ? pStyleSheet->GetPrimarySequence() : nullptr;
+    if (!pSprite || !pSequence) return;
+    pSprite->AddLayer(pSequence);
+    pSprite->GetLayer(0)->SetRandomFraction();
+}
+
+void CBrickBallDeflector::PreMotionUpdate()
+{
+    CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
+    if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
+}
+
+int CBrickBallDeflector::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+{
+    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+    if (pStyleSheet && GetSprite() && pStyleSheet->IsA(CBrickStyleSheetBallDeflector::SGetClassInfo()))
+        PlayListedSound(static_cast<CBrickStyleSheetBallDeflector*>(pStyleSheet)->m_IndestructibleSound);
+    return 0;
+}
+
+void CBrickBallDeflector::OnPushedBy(CBrickBase* pMover, const CFPoint&, int Mode)
+{
+    if (Mode != BRICK_MOVE_SOFT && pMover) pMover->Destroy(nullptr, 0);
+}

@@ -1,0 +1,46 @@
+// CBrickBallDeflector: an indestructible, immovable obstacle that balls and shots bounce off.
+#pragma once
+
+#include "bricks/BrickBase.h"
+#include "bricks/BrickStyleSheet.h"
+
+class CBrickStyleSheetBallDeflector : public CBrickStyleSheet
+{
+    DECLARE_CLASS_INFO(CBrickStyleSheetBallDeflector)
+    static void DeclareProperties();
+
+public:
+    CBrickStyleSheetBallDeflector();
+    ~CBrickStyleSheetBallDeflector() override;
+    CClassInfo* GetBrickClassInfo() override;
+    CSequence* GetPrimarySequence() override { return GetListedSequence(m_PrimarySequence); }
+    // Takes "Obstacle" records only.
+    bool InitFromBrickInfo(const CBrickInfo* pInfo) override;
+
+    s32 m_PrimarySequence = 0;
+    s32 m_IndestructibleSound = 0;
+};
+
+// Stands from the start of the round (no layer lays it), never counts for completion and refuses every
+// destruction; a brick moved hard into it is destroyed.
+// STAND-IN: acid balls come with Game 6 (issue 50): the deflector refuses their dissolving once bricks answer acid.
+class CBrickBallDeflector : public CBrickBase
+{
+    DECLARE_CLASS_INFO(CBrickBallDeflector)
+    static void DeclareProperties() {}
+
+public:
+    CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetBallDeflector::SGetClassInfo(); }
+    const char* GetBrickTypeName() override { return "Ball Deflector"; }
+    bool IsIndestructible() override { return true; }
+    bool IsSkippedByBrickLayer() override { return true; }
+    bool LetsBallPassThrough() override { return false; }
+    bool CountsForRoundCompletion() override { return false; }
+    bool IsSolid() override { return true; }
+    void OnAttachedToSprite() override;
+    void PreMotionUpdate() override;
+    // Plays "Indestructible Sound"; the brick is not affected (0).
+    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;
+    int OnDestroyed(CHitterOfBricks*, u32) override { return 2; }
+};

@@ -1,0 +1,61 @@
+// CBrickChangeArea: a destructible brick whose destruction restyles (or destroys) the bricks around it.
+#pragma once
+
+#include "bricks/BrickBasicDestructible.h"
+
+class CBrickStyleSheetChangeArea : public CBrickStyleSheetBasicDestructible
+{
+    DECLARE_CLASS_INFO(CBrickStyleSheetChangeArea)
+    static void DeclareProperties();
+
+public:
+    CBrickStyleSheetChangeArea();
+    ~CBrickStyleSheetChangeArea() override;
+    CClassInfo* GetBrickClassInfo() override;
+    // Takes "Exploding" records only, as the exploder does.
+    bool InitFromBrickInfo(const CBrickInfo* pInfo) override;
+
+    // The time the change takes to reach the rim of the area.
+    float m_Delay = 0.25f;
+    float m_ChangeXRadius = 60.0f;
+    float m_ChangeYRadius = 60.0f;
+    s32 m_IdleParticleGenerator = 0;
+    s32 m_OverlaySequence = 0;
+};
+
+// Until it goes it wears the look of the style sheet it changes to, with an overlay animation and idle particles.
+// Its destruction (always with its effects) schedules every destructible brick within the ellipse, from the centre
+// outwards, to become a brick of the target style sheet, or to be destroyed when there is no target.
+// STAND-IN: acid balls come with Game 6 (issue 50): the change area refuses their dissolving once bricks answer
+// acid; the area and target previews of the level editor come with Level editor 1, and with them the target's grid
+// polygon as the brick's own.
+class CBrickChangeArea : public CBrickBasicDestructible
+{
+    DECLARE_CLASS_INFO(CBrickChangeArea)
+    static void DeclareProperties();
+
+public:
+    CBrickChangeArea();
+    ~CBrickChangeArea() override;
+
+    // The overlay and the idle particles, then the base cycle.
+    void Update(CSprite* pWhich, int Context) override;
+    // The target's "Collision Poly" when it has points.
+    CPolygon2D* GetCollisionPolygon(CSprite* pSprite) override;
+    CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetChangeArea::SGetClassInfo(); }
+    const char* GetBrickTypeName() override { return "Change Area"; }
+    bool CountsForRoundCompletion() override { return true; }
+    void OnAttachedToSprite() override;
+    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+
+    void ChangeBricksInArea();
+    bool CanChangeBrick(CBrickBase*) { return true; }
+    void ScheduleChange(CBrickBase* pBrick, float Seconds);
+    // The style sheet to change to; null without one.
+    CBrickStyleSheet* GetTarget() const;
+
+    s32 m_ChangeToStyleSheetIndex = 0;
+
+private:
+    CBrickStyleSheetChangeArea* GetAreaStyleSheet() const;
+};

@@ -1,0 +1,32 @@
+// CBrickFloatingBall: a brick that holds a ball and releases it when destroyed.
+#pragma once
+
+#include "bricks/BrickBasicDestructible.h"
+
+class CBrickStyleSheetFloatingBall : public CBrickStyleSheetBasicDestructible
+{
+    DECLARE_CLASS_INFO(CBrickStyleSheetFloatingBall)
+    static void DeclareProperties() {}
+
+public:
+    CClassInfo* GetBrickClassInfo() override;
+};
+
+// Any hit destroys it. A ball hit sends the released ball along the hit's reversed normal at the hitting ball's
+// base speed; every other destruction releases it straight up at a new ball's speed.
+// STAND-IN: acid balls come with Game 6 (issue 50): the brick refuses their dissolving once bricks answer acid.
+class CBrickFloatingBall : public CBrickBasicDestructible
+{
+    DECLARE_CLASS_INFO(CBrickFloatingBall)
+    static void DeclareProperties() {}
+
+public:
+    CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetFloatingBall::SGetClassInfo(); }
+    const char* GetBrickTypeName() override { return "Floating Ball"; }
+    bool CountsForRoundCompletion() override { return false; }
+    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+
+    // Pixels per update; (0, 0) until a ball hits the brick.
+    CFPoint m_HitVelocity;
+};
