@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     // Fonts and the theme read the face list and the frames written before them.
     const bool bMade = CopyDefaultFace(argv[2]) && MakeMusic() && MakeJingles() && MakeSplash(argv[3]) &&
                        MakeBricks() &&
+                       MakeScripted() &&
                        MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() &&
                        MakeRoundContent(argv[3]) && MakeBalls() &&
                        MakeEffects();
