@@ -104,6 +104,19 @@ TEST_F(ChangeSelf, ChangesAtTheUpdateItsDelayCounts)
         Update();
         EXPECT_EQ(SecondBrick()->GetStyleSheetIndex(), m_Blue) << Case.Seconds;
     }
+    // The counts Create makes: the delay times 60, halves away from zero; a delay beyond the count is the longest.
+    const struct
+    {
+        float Seconds;
+        u32 Count;
+    } Counts[] = {{0.5f, 30u}, {0.01f, 1u}, {0.0f, 0u}, {0.0083f, 0u}, {-0.5f, 0u}, {1e30f, 0xFFFFFFFFu}};
+    for (const auto& Count : Counts)
+    {
+        std::unique_ptr<CBrickPlugInChangeSelfAfterDelay> pMade(
+            CBrickPlugInChangeSelfAfterDelay::Create(Count.Seconds, 1));
+        EXPECT_EQ(pMade->m_UpdatesUntilChange, Count.Count) << Count.Seconds;
+        EXPECT_EQ(pMade->m_ChangeToBrickStyle, 1);
+    }
     // Made by name, the count is its default of 10.
     m_pPlayfield->DeleteAllSprites();
     CBrickBase* pBrick = AddBrick("A", m_Red);
