@@ -102,14 +102,14 @@ void CBrickPlugInChangeSelfAfterDelay::Update(CBrickPlugInUpdateContext*)
 void CBrickPlugInChangeSelfAfterDelay::PostUpdate(CBrickPlugInPostUpdateContext* pContext)
 {
     if (m_UpdatesUntilChange != 0) return;
-    // The containers above end their walk at the stop word: this plug-in leaves its list, and the list may go with
-    // its brick.
-    pContext->m_bStop = 1;
     CBrickBase* pBrick = m_pBrick;
-    // Out of the container that actually holds it, wherever that is in the tree: the copy then leaves it out, and
-    // the old brick's deletion does not reach it.
-    if (pBrick) RemoveFromTree(&pBrick->m_PlugIns, this);
-    if (pBrick) ReplaceBrickWithStyle(pBrick, m_ChangeToBrickStyle);
+    // Out of the container that actually holds it, wherever that is in its brick's tree: the copy then leaves it
+    // out, and the old brick's deletion does not reach it. Held by anything else, it has no owner it could leave
+    // and stays as it is.
+    if (!pBrick || !RemoveFromTree(&pBrick->m_PlugIns, this)) return;
+    // The containers above end their walk at the stop word: their lists changed, and may go with the brick.
+    pContext->m_bStop = 1;
+    ReplaceBrickWithStyle(pBrick, m_ChangeToBrickStyle);
     delete this;
 }
 
