@@ -1,11 +1,15 @@
 // The plug-in part of one brick-list update: 200 bricks each with a sequence (a wait, then an every-X trigger that
 // runs three sounds on the null back end) and a hit trigger, beside the same bricks with empty lists; and the bytes
-// allocated across 1000 updates (printed after the run; 0 is the target).
+// allocated across 1000 updates (printed after the run; 0 is the target). And the movers: 200 bricks following one
+// curved 300-point path and 200 orbiting, beside the same 400 bricks without plug-ins, with their allocation.
 #include "bricks/BrickBase.h"
+#include "bricks/BrickPathPolygon.h"
 #include "files/FileSystem.h"
 #include "foundation/Debug.h"
 #include "game/Playfield.h"
 #include "object/Object.h"
+#include "scripting/MoveAlongPathPlugIn.h"
+#include "scripting/OrbitPlugIn.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
@@ -137,6 +141,74 @@ void BM_BrickListUpdateEmptyLists(benchmark::State& State)
     State.SetItemsProcessed(State.iterations());
 }
 BENCHMARK(BM_BrickListUpdateEmptyLists);
+
+// One curved path of 300 points, 200 bricks travelling it back and forth and 200 orbiting points beside them.
+struct SMovers
+{
+    explicit SMovers(bool bPlugIns)
+    {
+        pPlayfield = JNEW CPlayfield;
+        SetPlayfield(pPlayfield);
+        auto* pPath = JNEW CBrickPathPolygon;
+        pPath->m_Name = "Track";
+        pPath->m_bCurvedPath = 1;
+        for (int i = 0; i < 300; ++i)
+            pPath->m_Polygon.InsertPoint(static_cast<float>(i % 25) * 20.0f, static_cast<float>(i) * 1.8f, -1);
+        CLayeredSprite* pPathSprite = JNEW CLayeredSprite;
+        pPath->AttachToSprite(pPathSprite);
+        pPathSprite->SetPosition(CFPoint(60.0f, 30.0f));
+        pPlayfield->m_pBricks->AddSprite(pPathSprite);
+        for (int i = 0; i < 400; ++i)
+        {
+            CBrickBase* pBrick = JNEW CBrickBase;
+            pBrick->m_BrickPosition = CFPoint(20.0f + 28.0f * static_cast<float>(i % 20), 25.0f * (i / 20));
+            if (bPlugIns && i < 200)
+            {
+                auto* pMover = JNEW CBrickPlugInMoveAlongPath;
+                pMover->SetPropertiesToDefaults();
+                pMover->m_Path.m_Name = "Track";
+                pMover->m_LoopType = CBrickPlugInMoveAlongPath::kBackAndForth;
+                pMover->m_TimeToCompleteOneLoop = 3.0f + static_cast<float>(i % 7);
+                pBrick->m_PlugIns.AddPlugIn(pMover);
+            }
+            else if (bPlugIns)
+            {
+                auto* pOrbit = JNEW CBrickPlugInOrbit;
+                pOrbit->SetPropertiesToDefaults();
+                pBrick->m_PlugIns.AddPlugIn(pOrbit);
+            }
+            CLayeredSprite* pSprite = JNEW CLayeredSprite;
+            pBrick->AttachToSprite(pSprite);
+            pPlayfield->m_pBricks->AddSprite(pSprite);
+        }
+    }
+    ~SMovers()
+    {
+        SetPlayfield(nullptr);
+        delete pPlayfield;
+    }
+    void Update() { pPlayfield->m_pBricks->Update(); }
+    CPlayfield* pPlayfield = nullptr;
+};
+
+void BM_MoversUpdate(benchmark::State& State)
+{
+    SMovers World(true);
+    for (auto _ : State)
+        World.Update();
+    State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_MoversUpdate);
+
+// The reference: the path and the same 400 bricks without plug-ins.
+void BM_MoversUpdateWithoutPlugIns(benchmark::State& State)
+{
+    SMovers World(false);
+    for (auto _ : State)
+        World.Update();
+    State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_MoversUpdateWithoutPlugIns);
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,5 +224,12 @@ int main(int argc, char** argv)
     const u64 After = DebugGetMemoryCounters().Total;
     std::printf("Bytes allocated across 1000 scripted brick-list updates: %llu (target 0)\n",
                 static_cast<unsigned long long>(After - Before));
+    SMovers Movers(true);
+    Movers.Update();
+    const u64 MoversBefore = DebugGetMemoryCounters().Total;
+    for (int i = 0; i < 1000; ++i)
+        Movers.Update();
+    std::printf("Bytes allocated across 1000 mover updates: %llu (target 0)\n",
+                static_cast<unsigned long long>(DebugGetMemoryCounters().Total - MoversBefore));
     return 0;
 }

@@ -425,6 +425,55 @@ void BrickScriptSeeds()
         "Step=CBrickPlugInTriggerActionWhenHit\r\n{\r\nRetrigger Disallow Time=0\r\n"
         "Action=CAdvanceToNextItemInSequence\r\n{\r\nBrick With Sequence=CScriptReferenceToTarget\r\n{\r\n"
         "Name=HOST\r\n}\r\n}\r\n}\r\n}\r\n}\r\n}\r\n}\r\n",
+        // Every waiting, ending and moving plug-in side by side, old property names among them.
+        "CBrickPlugInSimultaneous\r\n{\r\nSimultaneous PlugIns=Array\r\n{\r\nItem Count=9\r\n"
+        "Simultaneous PlugIn=CBrickPlugInWait\r\n{\r\nTime To Wait=1.5\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInWaitForBrickToBeDestroyed\r\n{\r\nTrigger Brick Name=Gate\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInDestroySelfIfOffScreen\r\n{\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInOrbit\r\n{\r\nCenter Point=50.000000,0.000000\r\nStop=Never\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInBlendPositions\r\n{\r\nPoint 1=CScriptPositionNamedObject\r\n{\r\n"
+        "Position Name=Gate\r\n}\r\nPoint 2=CScriptPositionAbsolutePoint\r\n{\r\nPosition=300, 40\r\n}\r\n"
+        "Rotate=1\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveBetweenPoints\r\n{\r\nTime To Compleat One Leg=0\r\nStop=At End\r\n"
+        "Start Type=Stay In Sync With Other Bricks On Same Line\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveToPoint\r\n{\r\nEnd Point=CScriptPositionNamedObject\r\n{\r\n"
+        "Position Name=gate\r\n}\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveAlongPath\r\n{\r\nPath Name=Path300\r\nLoop Type=Back And Forth\r\n"
+        "Ease InOut=100\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInChangeSelfAfterDelay\r\n{\r\nUpdates Until Change=40\r\n"
+        "Change To Brick Style=Missing\r\n}\r\n}\r\n}\r\n",
+        // Change-self inside a sequence, then the endings.
+        "CBrickPlugInSequence\r\n{\r\nWhen Done=Stop\r\nSteps=Array\r\n{\r\nItem Count=5\r\n"
+        "Step=CBrickPlugInWaitXSeconds\r\n{\r\nTime To Wait=0\r\n}\r\n"
+        "Step=CBrickPlugInChangeSelfAfterDelay\r\n{\r\nUpdates Until Change=0\r\n}\r\n"
+        "Step=CBrickPlugInChangeSelfAfterDelay\r\n{\r\nUpdates Until Change=3\r\n}\r\n"
+        "Step=CBrickPlugInDestroySelf\r\n{\r\n}\r\nStep=CBrickPlugInDeleteSelf\r\n{\r\n}\r\n}\r\n}\r\n",
+        // Huge, zero, negative and undefined times.
+        "CBrickPlugInSimultaneous\r\n{\r\nSimultaneous PlugIns=Array\r\n{\r\nItem Count=8\r\n"
+        "Simultaneous PlugIn=CBrickPlugInOrbit\r\n{\r\nSeconds Per Rotation=1e-45\r\nStop=1\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInOrbit\r\n{\r\nSeconds Per Rotation=-1e30\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInWaitXSeconds\r\n{\r\nTime To Wait=inf\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveAlongPath\r\n{\r\nPath=CScriptReferenceToTarget\r\n{\r\n"
+        "Name=Open\r\n}\r\nTime To Complete One Loop=-5\r\nStop=1e38\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveAlongPath\r\n{\r\nPath Name=Zero\r\nTime To Complete One Loop=1e-40\r\n"
+        "Loop Type=Forth And Back\r\nEase InOut=1e30\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveBetweenPoints\r\n{\r\nTime To Complete One Leg=nan\r\n"
+        "Ease InOut=-40\r\nStop=2.5\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveToPoint\r\n{\r\nTime To Complete=-1e38\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInChangeSelfAfterDelay\r\n{\r\nUpdates Until Change=4294967295\r\n}\r\n"
+        "}\r\n}\r\n",
+        // Movers on paths of no, one and two points, each kind of loop.
+        "CBrickPlugInSimultaneous\r\n{\r\nSimultaneous PlugIns=Array\r\n{\r\nItem Count=5\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveAlongPath\r\n{\r\nPath Name=Path0\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveAlongPath\r\n{\r\nPath Name=Path1\r\nLoop Type=Loop Backwards\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveAlongPath\r\n{\r\nPath Name=Path2\r\nLoop Type=Back And Forth\r\n"
+        "Stop=At End\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveAlongPath\r\n{\r\nPath Name=Path2\r\nLoop Type=Forth And Back\r\n}\r\n"
+        "Simultaneous PlugIn=CBrickPlugInMoveAlongPath\r\n{\r\nPath Name=Gate\r\nLoop Type=7\r\n}\r\n}\r\n}\r\n",
+        // A path brick read from the input, curved and open-ended, carrying plug-ins of its own.
+        "CBrickPathPolygon\r\n{\r\nName=Read\r\nm_Polygon=0, 0, 60, 0, 60, 0.0001, 120, 40, 0, 90\r\n"
+        "Experimental Curved Path=1\r\nPlugIns=CBrickPlugInSimultaneous\r\n{\r\nSimultaneous PlugIns=Array\r\n{\r\n"
+        "Item Count=1\r\nSimultaneous PlugIn=CBrickPlugInDestroySelf\r\n{\r\n}\r\n}\r\n}\r\n}\r\n",
     };
     int Index = 0;
     for (const char* pText : kScripts)

@@ -52,3 +52,4 @@ bool MakeBricks();
 bool MakeActiveBricks();
 bool MakeBalls();
 bool MakeEffects();
+bool MakeScripted();

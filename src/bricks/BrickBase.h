@@ -75,7 +75,7 @@ public:
     void AddPlugIn(CBrickPlugIn* pPlugIn) { m_PlugIns.SetPlugIns(pPlugIn); }
     void Draw(CSprite* pSprite, CFrameInterface* pDest) override;
     // The plug-ins' editor information over the round.
-    void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo);
+    virtual void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo);
     // Records the sprite and gives the plug-ins their brick.
     void OnAttached(CSprite* pSprite) override;
 

@@ -6,7 +6,7 @@
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
 #include "properties/TemplateValueProperty.h"
-#include "scripting/BrickPlugInChangeSelf.h"
+#include "scripting/ChangeSelfPlugIn.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 
