@@ -464,3 +464,20 @@ void CPlayerAI::UpdateShield()
     pShield->SetSequence(FindShipSequence(kShieldSizes[Size].Sequence));
     if (HasFrames(pShield)) pShield->UpdateLooping();
 }
+
+void AddShipSequenceRemaps()
+{
+    const struct
+    {
+        const char* ShortName;
+        const char* LongName;
+        const char* Current;
+    } kShips[] = {
+        {"Number8", "Player Ship/Selectable Player Ships/Number8", "Black and White Player Ship"},
+        {"Flame Player Ship", "Player Ship/Selectable Player Ships/Flame Player Ship", "Purple and Yellow Player Ship"},
+        {"number26", "Player Ship/Selectable Player Ships/number26", "Blue Stripe Player Ship"},
+        {"translucent", "Player Ship/Selectable Player Ships/translucent", "Silver Player Ship"},
+    };
+    for (const auto& Ship : kShips)
+        if (g_SequenceList.Find(Ship.ShortName, -1) < 0) g_SequenceList.AddRemap(Ship.LongName, Ship.Current);
+}

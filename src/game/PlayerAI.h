@@ -139,3 +139,6 @@ private:
 
 // The horizontal input as the ship's x: Fraction 0 (left) to 1 (right) over 35..602, mirrored when reversed.
 float ShipXFromInput(float Fraction, bool bReversed);
+// The selectable ships' long sequence names lead to their current looks when the sequence list lacks the short
+// names; called once the sequence list is initialised.
+void AddShipSequenceRemaps();
