@@ -79,7 +79,66 @@ protected:
     }
     CConfigControl* Controls() { return Player()->m_pControls; }
 };
+
+bool g_bLeftButtonDown = false;
+bool NoKeyDown(int)
+{
+    return false;
+}
+bool IsLeftButtonDown(int Button)
+{
+    return Button == 1 && g_bLeftButtonDown;
+}
+
+// A game driven through the game object's updates, the mouse buttons read from g_bLeftButtonDown.
+class ShipInPlay : public GameObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        if (IsSkipped()) return;
+        AddSolidSequence("Ball", 18, 18);
+        UseTestBrickLayer();
+        g_bLeftButtonDown = false;
+        CConfigControl::SetInputReader(NoKeyDown, IsLeftButtonDown);
+    }
+    void TearDown() override
+    {
+        CConfigControl::SetInputReader(nullptr, nullptr);
+        GameObjectTest::TearDown();
+    }
+};
 } // namespace
+
+TEST_F(ShipInPlay, ARoundIsLaidTheBallServedOnTheShipAndAMouseClickLaunchesIt)
+{
+    m_pGame->StartNewGame(1, 0);
+    CPlayfield* pWorld = GetWorld();
+    EXPECT_TRUE(pWorld->IsBrickLayerActive());
+    EXPECT_EQ(pWorld->m_pBalls->pHead, nullptr) << "no ball while the round is laid";
+    m_pGame->Update(kStep);
+    ASSERT_FALSE(pWorld->IsBrickLayerActive());
+    CSprite* pBall = pWorld->m_pBalls->pHead;
+    ASSERT_NE(pBall, nullptr);
+    CSprite* pShip = pWorld->m_pShip->pHead;
+    CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(pShip);
+    ASSERT_EQ(pPlayer->m_pHeldBall, pBall);
+
+    // It rides on the shield until the click.
+    for (int i = 0; i < 30; ++i)
+        m_pGame->Update(kStep);
+    EXPECT_EQ(pPlayer->m_pHeldBall, pBall);
+    EXPECT_LT(pBall->m_Position.y, pShip->m_Position.y);
+    g_bLeftButtonDown = true;
+    m_pGame->Update(kStep);
+    g_bLeftButtonDown = false;
+    EXPECT_EQ(pPlayer->m_pHeldBall, nullptr);
+    EXPECT_LT(pBall->m_Velocity.y, 0.0f);
+    const float y = pBall->m_Position.y;
+    m_pGame->Update(kStep);
+    EXPECT_LT(pBall->m_Position.y, y) << "on its way up";
+}
 
 TEST_F(Ship, MouseXMapsOntoTheShipsRangeMirroredWhenReversed)
 {
