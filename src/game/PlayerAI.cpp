@@ -187,14 +187,20 @@ CPlayerAI* CPlayerAI::GetPlayerAI(CSprite* pSprite)
 
 void CPlayerAI::SetHeldBall(CSprite* pBall)
 {
-    // The ball behaviour goes with its sprite, so the registration on it nulls the pointer when the ball goes first.
-    if (m_pHeldBall)
-        if (CBallAI* pBallAI = CBallAI::GetBallAI(m_pHeldBall))
-            UnregisterPointerToBeNulled(pBallAI, reinterpret_cast<void**>(&m_pHeldBall));
+    // The ball behaviour goes with its sprite: registered on it, both pointers are nulled when the ball goes first.
+    // The behaviour is kept apart from the sprite pointer, which callers may clear on their own.
+    if (m_pHeldBallAI)
+    {
+        UnregisterPointerToBeNulled(m_pHeldBallAI, reinterpret_cast<void**>(&m_pHeldBall));
+        UnregisterPointerToBeNulled(m_pHeldBallAI, reinterpret_cast<void**>(&m_pHeldBallAI));
+    }
     m_pHeldBall = pBall;
-    if (pBall)
-        if (CBallAI* pBallAI = CBallAI::GetBallAI(pBall))
-            RegisterPointerToBeNulled(pBallAI, reinterpret_cast<void**>(&m_pHeldBall));
+    m_pHeldBallAI = pBall ? CBallAI::GetBallAI(pBall) : nullptr;
+    if (m_pHeldBallAI)
+    {
+        RegisterPointerToBeNulled(m_pHeldBallAI, reinterpret_cast<void**>(&m_pHeldBall));
+        RegisterPointerToBeNulled(m_pHeldBallAI, reinterpret_cast<void**>(&m_pHeldBallAI));
+    }
 }
 
 void CPlayerAI::Update(CSprite* pWhich, int Context)

@@ -5,6 +5,7 @@
 #include "math/FPoint.h"
 #include "sprites/SpriteAI.h"
 
+class CBallAI;
 class CColor;
 class CConfigControl;
 class CFrameInterface;
@@ -133,6 +134,7 @@ private:
     static void DrawBolt(CFrameInterface* pFrame, const CFPoint& A, const CFPoint& B, const CFPoint& Normal, float S,
                          const CColor& Colour);
 
+    CBallAI* m_pHeldBallAI = nullptr;
     int m_CanCatchSoundIndex = -1;
     int m_HoldSoundIndex = -1;
 };

@@ -233,6 +233,15 @@ TEST_F(Ship, TheServedBallSitsOnTheShieldAndTheFireControlLaunchesIt)
     EXPECT_FALSE(CBallAI::GetBallAI(pBall)->HasBounced());
 }
 
+TEST_F(Ship, AHeldBallThatGoesFirstLeavesTheShipHoldingNothing)
+{
+    ASSERT_NE(Player()->m_pHeldBall, nullptr);
+    GetWorld()->m_pBalls->DeleteAllSprites();
+    EXPECT_EQ(Player()->m_pHeldBall, nullptr);
+    UpdateShipAt(300);
+    Player()->ReleaseBall(ShipSprite());
+}
+
 TEST_F(Ship, AServeOntoAShipItCanNeverLeaveStopsAfterThePlayAreasHeight)
 {
     ServeOntoSolidShip(120, 1400);
