@@ -53,3 +53,4 @@ bool MakeActiveBricks();
 bool MakeBalls();
 bool MakeEffects();
 bool MakeScripted();
+bool MakeShip();

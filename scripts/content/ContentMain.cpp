@@ -52,6 +52,7 @@ int main(int argc, char** argv)
                        MakeScripted() &&
                        MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() &&
                        MakeRoundContent(argv[3]) && MakeBalls() &&
+                       MakeShip() &&
                        MakeEffects();
     if (!bMade)
     {

@@ -286,8 +286,9 @@ void CTavolin::Init()
     CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
     // STAND-IN: the remap "No Power-Up" to "!None" waits for the power-up types (Game 5); the style sheets' old
     // names "Programmer/AcceleratorExample" and "Programmer/DeceleratorExample" wait for their targets, the speed
-    // changers of Bricks 3; the ship sequences' remaps for Game 3.
+    // changers of Bricks 3.
     g_SequenceList.Init("Sequences", "Resources", 0);
+    AddShipSequenceRemaps();
 
     DrawLoadingFeedback();
     DrawLoadingFeedback();
