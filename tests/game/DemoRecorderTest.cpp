@@ -18,6 +18,9 @@
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
+#include "shell/ScreenFrame.h"
+#include "support/HeadlessVideo.h"
+#include "frames/DirtyRectFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -427,4 +430,64 @@ TEST_F(DemoRecorderTest, AFileAboveSixteenMegabytesIsNotPlayed)
     EXPECT_EQ(Recorder().GetState(), CSpriteDemoRecorder::STATE_IDLE);
     std::filesystem::resize_file(PathOf("Huge.Demo"), CDemoRecorder::kMaxFileSize);
     EXPECT_TRUE(Recorder().PlayFile(nullptr, PathOf("Huge.Demo").c_str(), CFile::modeAbsolutePath));
+}
+
+// Through the game's own draw: a round recorded with the game's record and stop, saved as "Demo.Demo", played back
+// by the game into its back buffer; the play area shows the same pixels frame by frame, and the end of the playback
+// brings the main menu back.
+TEST_F(DemoRecorderTest, ARoundRecordedByTheGamePlaysBackToTheSamePlayArea)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    GetScreenFrame()->SetFullScreenFlag(false);
+    int Width = 800, Height = 600, Depth = 16;
+    ASSERT_TRUE(SetScreenMode(Width, Height, Depth, 16));
+    m_pGame->OnScreenModeChanged(); // the back buffer over the static layer
+    UseTestBrickLayer();
+    m_pGame->StartNewGame(1, 0);
+    for (int i = 0; i < 3; ++i)
+        m_pGame->Update(1.0f / 60.0f);
+    CPlayfield* pWorld = GetWorld();
+    pWorld->m_FreezeTime = 0.0f;
+    AddSprite(pWorld->m_pBricks, m_pBrick, 200.0f, 150.0f);
+    CSprite* pBall = AddSprite(pWorld->m_pBalls, m_pBall, 300.0f, 500.0f);
+    pBall->m_Velocity = CFPoint(3.0f, -4.0f);
+    CDirtyRectFrame* pBack = m_pGame->GetDirtyRectFrame();
+    const CRect Area = pWorld->m_PlayArea;
+    auto PlayArea = [&] {
+        Bytes Pixels;
+        for (int y = Area.top; y < Area.bottom; ++y)
+        {
+            const u8* pRow = pBack->m_pBuffer + pBack->m_pRowTable[y] * 2;
+            Pixels.insert(Pixels.end(), pRow + Area.left * 2, pRow + Area.right * 2);
+        }
+        return Pixels;
+    };
+
+    const int kFrames = 8;
+    std::vector<Bytes> Shots;
+    m_pGame->StartRecordingDemo();
+    for (int f = 0; f < kFrames; ++f)
+    {
+        pWorld->m_pBalls->Update();
+        m_pGame->Draw();
+        Shots.push_back(PlayArea());
+    }
+    m_pGame->StopRecordingDemo();
+    ASSERT_TRUE(std::filesystem::exists(GetDemoFilePath().GetpChars()));
+    EXPECT_NE(Shots.front(), Shots.back()); // the ball moved
+
+    m_pGame->PlayDemoFile();
+    EXPECT_EQ(Recorder().GetState(), CSpriteDemoRecorder::STATE_PLAYING_BACK);
+    EXPECT_EQ(pWorld->m_pBalls->pHead, nullptr);
+    for (int f = 0; f < kFrames; ++f)
+    {
+        SCOPED_TRACE(f);
+        m_pGame->Update(1.0f / 60.0f);
+        m_pGame->Draw();
+        EXPECT_TRUE(PlayArea() == Shots[static_cast<size_t>(f)]);
+    }
+    EXPECT_EQ(Recorder().GetState(), CSpriteDemoRecorder::STATE_IDLE);
+    EXPECT_FALSE(m_pGame->IsInMainMenu());
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_TRUE(m_pGame->IsInMainMenu());
 }
