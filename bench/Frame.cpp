@@ -3,12 +3,23 @@
 // dirty rectangles, and presented; the same frame without the shadow pass and over a living background (fish, a flock
 // of 50, plankton, sea weed and smoke); beside them, each part alone and the copy of a whole frame with memcpy as the
 // reference. Then the sprite-list upkeep at 10,000 and 20,000 sprites: adding them, and an update in which 5 % die;
-// both must grow linearly.
+// both must grow linearly. Last, one busy game frame through the game's own drawing: the playfield with 100 bricks,
+// 5 balls leaving trails and 500 effect sprites, the score board's values, into the 16-bit back buffer with dirty
+// rectangles and presented; and the same frame while a demo is recorded, with the demo bytes written per frame.
+#include "FontDataRoot.h"
+
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "foundation/Debug.h"
 #include "frames/DirtyRectFrame.h"
+#include "frames/Font.h"
+#include "frames/FontList.h"
 #include "frames/Sequence.h"
+#include "game/DemoRecorder.h"
+#include "game/EffectSprite.h"
+#include "game/Playfield.h"
+#include "game/Tavolin.h"
+#include "object/NetworkMessageStream.h"
 #include "math/Collide.h"
 #include "math/Polygon2D.h"
 #include "sprites/Fish.h"
@@ -377,6 +388,138 @@ void BM_List_UpdateWithFivePercentDying(benchmark::State& State)
     }
     State.SetComplexityN(N);
 }
+// The game's frame: a game object without the engine (its playfield and score board), drawn through
+// CPlayfield::Draw and CTavolin::DrawScoreBoardNumbers into a back buffer over a static layer.
+struct SGameScene
+{
+    SGameScene() : Data("game-frame")
+    {
+        Scene(); // the sequences and blitters
+        pGame = JNEW CTavolin(CTavolin::SWithoutEngine());
+        for (const char* Name : {"OCR Monospaced Numbers", "Megovision"})
+        {
+            CFont* pFont = JNEW CFont;
+            pFont->SetPointSize(18.0f);
+            g_FontList.AddItem(pFont, Name);
+        }
+        pWorld = pGame->GetPlayfieldObject();
+        pWorld->SetBackground(nullptr);
+        Static.Create(kWidth, kHeight, 16);
+        pWorld->DrawStaticLayers(&Static);
+        pGame->DrawScoreBoardArtwork(&Static);
+        Frame.Create(kWidth, kHeight, 16);
+        Frame.SetNumBuffers(1);
+        Frame.SetBackgroundFrame(&Static);
+        Frame.MarkAllDirty();
+        Screen.Create(kWidth, kHeight, 16);
+        SScene& s = Scene();
+        pTrail = s.pParticleSequence;
+        for (int i = 0; i < kBricks; ++i)
+        {
+            CLayeredSprite* pBrick = JNEW CLayeredSprite;
+            pBrick->AddLayer(s.pBrickSequence);
+            pBrick->SetPosition(CFPoint(11.0f + (i % 9) * kBrickW, 10.0f + (i / 9) * (kBrickH - 6)));
+            pBrick->m_Flags |= SPRITE_FLAG_NO_MOTION;
+            pWorld->m_pBricks->AddSprite(pBrick);
+        }
+        for (int i = 0; i < kBalls; ++i)
+        {
+            CLayeredSprite* pBall = JNEW CLayeredSprite;
+            pBall->AddLayer(s.pBallSequence);
+            pBall->AddAI(JNEW CBenchAI(&s.BallPolygon, true));
+            pBall->SetPosition(CFPoint(100.0f + i * 90, 560.0f));
+            pBall->m_Velocity = CFPoint(3.0f + i, -6.0f);
+            pBall->m_Friction = 1.0f;
+            pWorld->m_pBalls->AddSprite(pBall);
+        }
+    }
+    void Update()
+    {
+        pWorld->m_pBalls->Update();
+        pWorld->m_pBricks->Update();
+        pWorld->m_pEffectsBehind->Update();
+        pWorld->m_pForegroundSprites->Update();
+        // Each ball leaves a trail behind it; bursts keep the effects near 500, as a busy round does.
+        for (CSprite* pBall = pWorld->m_pBalls->pHead; pBall; pBall = pBall->pNext)
+            pWorld->SpawnAnimatedEffectSprite(false, pTrail, &pBall->m_Position, pWorld->m_pEffectsBehind, nullptr,
+                                              nullptr, 1.0f);
+        while (g_LiveEffectCount < kParticles)
+        {
+            const CFPoint At(20.0f + Next(600), 20.0f + Next(560));
+            const CFPoint Velocity((Next(200) - 100) * 0.03f, (Next(200) - 100) * 0.03f);
+            const CFPoint Acceleration(0.0f, 0.04f);
+            pWorld->SpawnAnimatedEffectSprite(false, pTrail, &At, nullptr, &Velocity, &Acceleration,
+                                              0.05f + 0.01f * Next(10));
+        }
+    }
+    void Draw()
+    {
+        Frame.Clear();
+        CDemoRecorder::Instance().BeginFrame();
+        pWorld->Draw(&Frame);
+        pGame->DrawScoreBoardNumbers(&Frame);
+        pWorld->DrawBallCountDown(&Frame);
+        CDemoRecorder::Instance().EndFrame();
+        Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal());
+        Frame.NextBuffer();
+    }
+
+    SFontDataRoot Data;
+    CTavolin* pGame = nullptr;
+    CPlayfield* pWorld = nullptr;
+    CSequence* pTrail = nullptr;
+    CFrame Static, Screen;
+    CDirtyRectFrame Frame;
+};
+
+SGameScene& GameScene()
+{
+    static SGameScene s_Scene;
+    return s_Scene;
+}
+
+void BM_GameFrame(benchmark::State& State)
+{
+    SGameScene& g = GameScene();
+    for (auto _ : State)
+    {
+        g.Update();
+        g.Draw();
+    }
+    State.counters["Effects"] = static_cast<double>(g_LiveEffectCount);
+    benchmark::DoNotOptimize(g.Screen.m_pBuffer[0]);
+}
+
+// The same frame while a demo is recorded: the bytes the recording grows by per frame.
+void BM_GameFrameRecordingDemo(benchmark::State& State)
+{
+    SGameScene& g = GameScene();
+    CDemoRecorder& Recorder = CDemoRecorder::Instance();
+    SetSpriteDemoRecorder(&Recorder);
+    Recorder.StartRecording();
+    u32 Start = Recorder.GetStream()->GetLength();
+    u64 Frames = 0, Bytes = 0;
+    for (auto _ : State)
+    {
+        g.Update();
+        g.Draw();
+        ++Frames;
+        // A long run would grow the recording without bound: it starts again, outside the timing.
+        if (Recorder.GetStream()->GetLength() > 64u * 1024u * 1024u)
+        {
+            State.PauseTiming();
+            Bytes += Recorder.GetStream()->GetLength() - Start;
+            Recorder.StopRecording();
+            Recorder.StartRecording();
+            Start = Recorder.GetStream()->GetLength();
+            State.ResumeTiming();
+        }
+    }
+    Bytes += Recorder.GetStream()->GetLength() - Start;
+    Recorder.StopRecording();
+    SetSpriteDemoRecorder(nullptr);
+    State.counters["DemoBytesPerFrame"] = Frames ? static_cast<double>(Bytes) / static_cast<double>(Frames) : 0.0;
+}
 } // namespace
 
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
@@ -394,3 +537,5 @@ BENCHMARK(BM_List_UpdateWithFivePercentDying)
     ->Unit(benchmark::kMicrosecond);
 // Last, since the creatures it adds stay in the scene.
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameRecordingDemo)->Unit(benchmark::kMicrosecond);

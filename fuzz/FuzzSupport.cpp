@@ -7,6 +7,9 @@
 #include "foundation/Debug.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
+#include "game/DemoRecorder.h"
+#include "game/Playfield.h"
+#include "sprites/ParticleGenerator.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,4 +107,23 @@ void FuzzAddSequences()
             pSequence->AddFrame(pFrame, false, false);
         }
     }
+}
+
+void FuzzAddDemoWorld()
+{
+    static bool s_bDone = false;
+    if (s_bDone) return;
+    s_bDone = true;
+    FuzzAddSequences();
+    SetSpriteDemoRecorder(&CDemoRecorder::Instance());
+    SetPlayfield(JNEW CPlayfield);
+    const std::string Generator = "CParticleGeneratorInfo\r\n{\r\nParticles=6\r\nVelocity=90\r\n"
+                                  "Particle Types=Array\r\n{\r\nArray Count=1\r\nArray Item=CParticleType\r\n{\r\n"
+                                  "Weight=1\r\n}\r\n}\r\n}\r\n";
+    FuzzWriteFile("Resources/Burst.PGen", Generator.data(), Generator.size());
+    g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
+    if (CParticleGeneratorInfo* pBurst =
+            g_ParticleGeneratorInfoList.GetItem(g_ParticleGeneratorInfoList.Find("Burst", -1)))
+        if (pBurst->m_ParticleTypes.GetNumItems() > 0)
+            pBurst->m_ParticleTypes[0].m_Sequence = g_SequenceList.Find("Three", -1);
 }

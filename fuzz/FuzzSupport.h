@@ -23,6 +23,11 @@ void FuzzRemove(const std::string& Name);
 // "Seventeen" (seventeen 2x90). Their seeds refer to them.
 void FuzzAddSequences();
 
+// Once per process, after the sequences above: the game's demo recorder installed as the sprites' recorder, a
+// playfield for the playfield's demo blocks, and the particle generator "Burst" (sparks of "Three") in
+// g_ParticleGeneratorInfoList. The Demo seeds are recorded over them.
+void FuzzAddDemoWorld();
+
 // Splits an input into its first byte, which chooses how the rest is used, and the rest.
 struct SFuzzInput
 {

@@ -11,6 +11,8 @@
 #include "foundation/LocalizedText.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
+#include "game/DemoRecorder.h"
+#include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
 #include "object/NetworkMessageStream.h"
@@ -24,7 +26,9 @@
 #include "properties/DynamicProperty.h"
 #include "properties/ObjectArrayProperty.h"
 #include "properties/TemplateValueProperty.h"
+#include "sprites/ParticleGenerator.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteList.h"
 #include "../tests/object/ObjectTestClasses.h"
 #include "../tests/properties/PropertyTestClasses.h"
 
@@ -363,6 +367,65 @@ void SpriteDemoSeeds()
     }
 }
 
+// Demo files recorded by the game's recorder over the demo world: an empty recording, one frame, one frame of every
+// block the playfield and the sprites write, and damaged copies of it whose playback must end cleanly.
+void DemoSeeds()
+{
+    FuzzAddDemoWorld();
+    CDemoRecorder& Recorder = CDemoRecorder::Instance();
+    CNetworkMessageStream* pStream = Recorder.GetStream();
+    auto Take = [&] { return Bytes(pStream->GetBuffer(), static_cast<int>(pStream->GetLength())); };
+    Recorder.StartRecording();
+    Recorder.StopRecording();
+    Save("Demo", "empty", Take());
+    Recorder.StartRecording();
+    Recorder.EndFrame();
+    Recorder.StopRecording();
+    Save("Demo", "one-frame", Take());
+
+    CPlayfield* pWorld = GetPlayfield();
+    CSequence* pThree = g_SequenceList.GetItem(g_SequenceList.Find("Three", -1));
+    CSprite* pBrick = JNEW CSprite;
+    pBrick->UseSequence(pThree);
+    pBrick->m_CurFrame = 2;
+    pBrick->SetPosition(CFPoint(5.0f, 120.0f));
+    pBrick->SetVisible(true);
+    pWorld->m_pBricks->AddSprite(pBrick);
+    CParticleGeneratorInfo* pBurst = g_ParticleGeneratorInfoList.GetItem(g_ParticleGeneratorInfoList.Find("Burst", -1));
+    CFrame Frame;
+    Frame.Create(320, 240, 16);
+    Recorder.StartRecording();
+    // The ship's electricity and a round's background theme write blocks of their own as well; their seeds are
+    // recorded where they are written.
+    const CFPoint At(60.0f, 70.0f), Velocity(1.5f, -0.5f), Acceleration(0.0f, -0.04f);
+    pWorld->SpawnAnimatedEffectSprite(false, pThree, &At, nullptr, &Velocity, &Acceleration, 0.5f);
+    pWorld->SpawnAnimatedEffectSprite(false, pThree, &At, pWorld->m_pEffectsBehind, nullptr, nullptr, 1.0f);
+    pWorld->SpawnSparks(&At, 0, 12.0f, 6.0f, 0.3f, pBurst, nullptr, nullptr);
+    pWorld->SpawnSparks(&At, 1, 9.0f, 0.0f, 0.0f, pBurst, nullptr, nullptr);
+    pWorld->SpawnSparks(&At, 1, 0.0f, 0.0f, 1.0f, pBurst, nullptr, nullptr);
+    pWorld->Draw(&Frame);
+    Recorder.EndFrame();
+    pWorld->m_pForegroundSprites->Update();
+    pWorld->Draw(&Frame);
+    Recorder.EndFrame();
+    Recorder.StopRecording();
+    pWorld->DeleteAllSprites();
+    const std::string Every = Take();
+    Save("Demo", "every-block", Every);
+
+    std::string Damaged = Every;
+    Damaged[3] = static_cast<char>(Damaged[3] + 1);
+    Save("Demo", "damaged-reader-count", Damaged);
+    Damaged = Every;
+    Damaged[0] = Damaged[1] = Damaged[2] = Damaged[3] = static_cast<char>(0xFF);
+    Save("Demo", "damaged-oversized-count", Damaged);
+    Save("Demo", "damaged-cut-short", Every.substr(0, Every.size() / 2));
+    Damaged = Every;
+    const size_t Name = Damaged.find("!EndOfFrameBlockReader");
+    if (Name != std::string::npos) Damaged[Name + 1] = '?';
+    Save("Demo", "damaged-unknown-reader", Damaged);
+}
+
 // A particle generator (first byte even) and a background with one generator of every creature (odd).
 void ScenerySeeds()
 {
@@ -507,6 +570,7 @@ int main(int argc, char** argv)
     SettingsSeeds();
     SequenceSeeds();
     SpriteDemoSeeds();
+    DemoSeeds();
     ScenerySeeds();
     BrickScriptSeeds();
     return 0;

@@ -13,10 +13,12 @@ class CBrickBase;
 class CBrickLayer;
 class CBrickLayout;
 class CBrickStyleSheet;
+class CClippedProxyFrame;
 class CCollideOutputs;
 class CFrame;
 class CFrameInterface;
 class CFPoint;
+class CNetworkMessageStream;
 class CObject;
 class CParticleGeneratorInfo;
 class CPoint;
@@ -140,6 +142,8 @@ public:
     static void GetPlainBackgroundColor(int X, int Y, int Height, u8* pRed, u8* pGreen, u8* pBlue);
     void DrawStaticLayers(CFrameInterface* pFrame);
     void DrawSpriteList(CSpriteList* pList, CFrameInterface* pFrame);
+    // Clips the view to the play area (or back to the whole frame); recorded, so that a replay clips alike.
+    void AdjustClippingRect(CClippedProxyFrame* pClipped, bool bOn);
     void DrawMidLayer(CFrameInterface* pFrame);
     void DrawShadows(CFrameInterface* pFrame);
     // Index 0 to 8 of one of the nine lists (0 for any other); null above 8.
@@ -159,6 +163,10 @@ public:
     void SpawnBallSparks(CSprite* pBall, int Radius, bool bAtEdge, float Angle, CParticleGeneratorInfo* pGenerator);
     void SpawnSparksInList(const CFPoint* pCentre, float ExtentX, float ExtentY, float Angle,
                            CParticleGeneratorInfo* pGenerator, CSpriteList* pList);
+    // The spark block of a burst: the small form for a disc of one extent without a style sheet, else the full one.
+    void WriteSparksBlock(CNetworkMessageStream* pStream, const CFPoint* pCentre, int Mode, float ExtentX,
+                          float ExtentY, float Angle, CParticleGeneratorInfo* pGenerator, CBrickStyleSheet* pStyleSheet,
+                          CSpriteList* pList);
 
     CSpriteList* m_pBalls;
     CSpriteList* m_pBonusBalls;

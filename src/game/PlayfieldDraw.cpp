@@ -1,5 +1,5 @@
 // The playfield's drawing: the background's layers, the sprite lists with their shadows, the count-down over frozen
-// balls, "Game Over"; the effect sprites and spark bursts.
+// balls, "Game Over"; the effect sprites and spark bursts; the demo blocks of each and their readers.
 #include "game/Playfield.h"
 
 #include "blit/BlitType.h"
@@ -14,11 +14,15 @@
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
 #include "game/BallCountDownDisplayOptions.h"
+#include "game/DemoRecorder.h"
 #include "game/EffectSprite.h"
 #include "game/GeneralObjects.h"
 #include "game/Tavolin.h"
 #include "math/FPoint.h"
 #include "math/Random.h"
+#include "object/BlockReader.h"
+#include "object/NetworkMessageStream.h"
+#include "object/VirtualArray.h"
 #include "sound/MusicMixer.h"
 #include "sound/SoundList.h"
 #include "sprites/Background.h"
@@ -27,6 +31,7 @@
 #include "sprites/SpriteList.h"
 
 #include <cmath>
+#include <cstdio>
 
 u32 g_LiveEffectCount = 0;
 
@@ -67,6 +72,153 @@ CDirtyRectFrame* FindDirtyRectFrame(CFrameInterface* pFrame)
 {
     if (CClippedProxyFrame* pProxy = dynamic_cast<CClippedProxyFrame*>(pFrame)) pFrame = pProxy->GetFrame();
     return dynamic_cast<CDirtyRectFrame*>(pFrame);
+}
+
+// Demo blocks. Points travel as whole pixels over the screen with a margin; an effect's raw velocity, acceleration
+// and rate are outside input on replay and must lie within what the game ever spawns.
+const int kDemoMinCoordinate = -110, kDemoMaxCoordinate = 910;
+const float kMaxDemoSpeed = 1000.0f, kMaxDemoAcceleration = 100.0f, kMaxDemoRate = 100.0f;
+
+void ReadSpriteListBlock(CNetworkMessageStream* pStream);
+void ReadClippingBlock(CNetworkMessageStream* pStream);
+void ReadMidLayerBlock(CNetworkMessageStream* pStream);
+void ReadEffectBlock(CNetworkMessageStream* pStream);
+void ReadSparksBlock(CNetworkMessageStream* pStream);
+void ReadSmallSparksBlock(CNetworkMessageStream* pStream);
+
+CBlockReaderFunction s_SpriteListReader("!CPlayfield::DrawSpriteListFromStream", 3, &ReadSpriteListBlock);
+CBlockReaderFunction s_ClippingReader("!CPlayfield::AdjustClippingRectFromStream", 3, &ReadClippingBlock);
+CBlockReaderFunction s_MidLayerReader("!CPlayfield::DrawMidLayerFromStream", 3, &ReadMidLayerBlock);
+CBlockReaderFunction s_EffectReader("!CPlayfield::SpawnAnimatedEffectSpriteFromStream", 3, &ReadEffectBlock);
+CBlockReaderFunction s_SparksReader("!CPlayfield::SpawnSparksFromStream", 3, &ReadSparksBlock);
+CBlockReaderFunction s_SmallSparksReader("!CPlayfield::SpawnSparksFromStreamSmallFormat", 3, &ReadSmallSparksBlock);
+
+// A value that does not fit what its writer could have written: the demo is damaged.
+void ReportDamagedBlock(const char* What)
+{
+    std::fprintf(stderr, "Demo: %s is out of range.\n", What);
+    if (CDataReadScope::IsReading()) CDataReadScope::MarkFailed();
+}
+
+// Truncated to [0, Max]; not a number counts as 0.
+int TruncateToRange(float Value, int Max)
+{
+    if (!(Value > 0.0f)) return 0;
+    if (Value >= static_cast<float>(Max)) return Max;
+    return static_cast<int>(Value);
+}
+
+bool IsWithin(float Value, float Limit)
+{
+    return Value >= -Limit && Value <= Limit;
+}
+
+// An angle in [-2 pi, 2 pi] as one byte, and back.
+u8 AngleToByte(float Angle)
+{
+    return static_cast<u8>(TruncateToRange((Angle + kTwoPi) / (2.0f * kTwoPi) * 255.0f, 255));
+}
+
+float ByteToAngle(u8 Byte)
+{
+    return static_cast<float>(Byte) * (2.0f * kTwoPi) / 255.0f - kTwoPi;
+}
+
+void ReadSpriteListBlock(CNetworkMessageStream* pStream)
+{
+    const int Index = pStream->ReadIntAsBits(0, 8);
+    CPlayfield* pPlayfield = GetPlayfield();
+    CFrameInterface* pTarget = CDemoRecorder::Instance().GetPlaybackTarget();
+    if (Index < 0 || Index > 8) return ReportDamagedBlock("a sprite list");
+    if (pPlayfield && pTarget) pPlayfield->DrawSpriteList(pPlayfield->GetSpriteListByIndex(Index), pTarget);
+}
+
+void ReadClippingBlock(CNetworkMessageStream* pStream)
+{
+    bool bOn = false;
+    pStream->ReadBool(&bOn);
+    CPlayfield* pPlayfield = GetPlayfield();
+    CDemoRecorder::Instance().SetPlaybackClipping(bOn && pPlayfield ? &pPlayfield->m_PlayArea : nullptr);
+}
+
+void ReadMidLayerBlock(CNetworkMessageStream*)
+{
+    CPlayfield* pPlayfield = GetPlayfield();
+    CFrameInterface* pTarget = CDemoRecorder::Instance().GetPlaybackTarget();
+    if (pPlayfield && pTarget) pPlayfield->DrawMidLayer(pTarget);
+}
+
+void ReadEffectBlock(CNetworkMessageStream* pStream)
+{
+    const int Sequence = pStream->ReadListItemReference(&g_SequenceList);
+    if (Sequence < 0) return;
+    const int List = pStream->ReadIntAsBits(0, 2);
+    bool bVelocity = false, bAcceleration = false, bRate = false;
+    pStream->ReadBool(&bVelocity);
+    pStream->ReadBool(&bAcceleration);
+    pStream->ReadBool(&bRate);
+    CFPoint Position, Velocity, Acceleration;
+    pStream->ReadFPointAsBits(&Position, kDemoMinCoordinate, kDemoMaxCoordinate, 0, 0);
+    float Rate = 1.0f;
+    if (bVelocity && !pStream->Read(&Velocity)) return;
+    if (bAcceleration && !pStream->Read(&Acceleration)) return;
+    if (bRate && !pStream->Read(&Rate)) return;
+    if (List < 0 || List > 2) return ReportDamagedBlock("an effect's sprite list");
+    if (bVelocity && !(IsWithin(Velocity.x, kMaxDemoSpeed) && IsWithin(Velocity.y, kMaxDemoSpeed)))
+        return ReportDamagedBlock("an effect's velocity");
+    if (bAcceleration &&
+        !(IsWithin(Acceleration.x, kMaxDemoAcceleration) && IsWithin(Acceleration.y, kMaxDemoAcceleration)))
+        return ReportDamagedBlock("an effect's acceleration");
+    if (!(Rate >= 0.0f && Rate <= kMaxDemoRate)) return ReportDamagedBlock("an effect's rate");
+    CPlayfield* pPlayfield = GetPlayfield();
+    if (!pPlayfield) return;
+    pPlayfield->SpawnAnimatedEffectSprite(false, g_SequenceList.GetItem(Sequence), &Position,
+                                          pPlayfield->GetSpriteListByIndex(List), bVelocity ? &Velocity : nullptr,
+                                          bAcceleration ? &Acceleration : nullptr, Rate);
+}
+
+void ReadSparksBlock(CNetworkMessageStream* pStream)
+{
+    const int Generator = pStream->ReadListItemReference(&g_ParticleGeneratorInfoList);
+    if (Generator < 0) return;
+    const int List = pStream->ReadIntAsBits(0, 2);
+    const int ExtentX = pStream->ReadIntAsBits(0, 30);
+    const int ExtentY = pStream->ReadIntAsBits(0, 15);
+    u8 Angle = 0;
+    if (!pStream->Read(&Angle)) return;
+    CFPoint Centre;
+    pStream->ReadFPointAsBits(&Centre, kDemoMinCoordinate, kDemoMaxCoordinate, 0, 0);
+    if (List < 0 || List > 2 || ExtentX < 0 || ExtentX > 30 || ExtentY < 0 || ExtentY > 15)
+        return ReportDamagedBlock("a spark burst");
+    if (CPlayfield* pPlayfield = GetPlayfield())
+        pPlayfield->SpawnSparks(&Centre, 0, static_cast<float>(ExtentX), static_cast<float>(ExtentY),
+                                ByteToAngle(Angle), g_ParticleGeneratorInfoList.GetItem(Generator), nullptr,
+                                pPlayfield->GetSpriteListByIndex(List));
+}
+
+void ReadSmallSparksBlock(CNetworkMessageStream* pStream)
+{
+    const int Generator = pStream->ReadListItemReference(&g_ParticleGeneratorInfoList);
+    if (Generator < 0) return;
+    bool bExtent = false;
+    pStream->ReadBool(&bExtent);
+    int ExtentX = 0;
+    u8 Angle = 0;
+    // The value that is not recorded is 0: an angle byte of 0 is not an angle of 0.
+    float AngleValue = 0.0f;
+    if (bExtent)
+        ExtentX = pStream->ReadIntAsBits(0, 30);
+    else
+    {
+        if (!pStream->Read(&Angle)) return;
+        AngleValue = ByteToAngle(Angle);
+    }
+    CFPoint Centre;
+    pStream->ReadFPointAsBits(&Centre, kDemoMinCoordinate, kDemoMaxCoordinate, 0, 0);
+    if (ExtentX < 0 || ExtentX > 30) return ReportDamagedBlock("a spark burst");
+    if (CPlayfield* pPlayfield = GetPlayfield())
+        pPlayfield->SpawnSparks(&Centre, 1, static_cast<float>(ExtentX), 0.0f, AngleValue,
+                                g_ParticleGeneratorInfoList.GetItem(Generator), nullptr, nullptr);
 }
 
 // The sequence indices of the two rising-bubble sparks, looked up once.
@@ -152,13 +304,30 @@ void CPlayfield::DrawStaticLayers(CFrameInterface* pFrame)
 
 void CPlayfield::DrawSpriteList(CSpriteList* pList, CFrameInterface* pFrame)
 {
-    // STAND-IN: the sprite-list demo block is written here while a demo is recorded (the demo recorder, Game 4).
-    pList->DrawAll(pFrame);
+    if (CNetworkMessageStream* pStream = GetSpriteRecordingStream())
+    {
+        pStream->BeginBlock(&s_SpriteListReader, 2);
+        pStream->WriteIntAsBits(GetSpriteListIndex(pList), 0, 8);
+    }
+    if (pList) pList->DrawAll(pFrame);
+}
+
+void CPlayfield::AdjustClippingRect(CClippedProxyFrame* pClipped, bool bOn)
+{
+    if (CNetworkMessageStream* pStream = GetSpriteRecordingStream())
+    {
+        pStream->BeginBlock(&s_ClippingReader, 2);
+        pStream->WriteBool(bOn);
+    }
+    if (bOn)
+        pClipped->SetClippingRect(&m_PlayArea);
+    else
+        pClipped->SetFrame(pClipped->GetFrame());
 }
 
 void CPlayfield::DrawMidLayer(CFrameInterface* pFrame)
 {
-    // STAND-IN: the mid-layer demo block is written here while a demo is recorded (the demo recorder, Game 4).
+    if (CNetworkMessageStream* pStream = GetSpriteRecordingStream()) pStream->BeginBlock(&s_MidLayerReader, 2);
     if (!m_pMidgroundSequence || DetailLevel() != 2) return;
     CFrame* pMid = m_pMidgroundSequence->GetFrameForTime();
     const bool bStatic = !m_pBackground || m_pBackground->IsMidgroundStatic();
@@ -177,9 +346,8 @@ void CPlayfield::DrawShadows(CFrameInterface* pFrame)
 void CPlayfield::Draw(CFrameInterface* pFrame)
 {
     CDirtyRectFrame* pDirty = FindDirtyRectFrame(pFrame);
-    // STAND-IN: the clipping demo block is written on each change of the clipping while a demo is recorded (Game 4).
     CClippedProxyFrame Clipped(pFrame);
-    Clipped.SetClippingRect(&m_PlayArea);
+    AdjustClippingRect(&Clipped, true);
     DrawSpriteList(m_pBackgroundSprites, &Clipped);
     // STAND-IN: the level editor's underlay, grid, overlay, custom and selection passes (Level editor 1).
     DrawMidLayer(&Clipped);
@@ -201,6 +369,7 @@ void CPlayfield::Draw(CFrameInterface* pFrame)
     if (m_pBackground)
         BlitLayer(&Clipped, pDirty, FrameAt(m_pBackground->m_ForegroundImage2), CDirtyRectFrame::kTrackRestricted,
                   pNormal);
+    AdjustClippingRect(&Clipped, false);
     if (m_bGameOver)
     {
         if (CFrame* pGameOver = g_FrameList.GetItem(g_FrameList.Find("Game Over", -1)))
@@ -262,14 +431,32 @@ CSpriteList* CPlayfield::GetSpriteListByIndex(int Index) const
 
 // Effects.
 
-CSprite* CPlayfield::SpawnAnimatedEffectSprite(bool, CSequence* pSequence, const CFPoint* pPosition, CSpriteList* pList,
-                                               const CFPoint* pVelocity, const CFPoint* pAcceleration, float Rate)
+CSprite* CPlayfield::SpawnAnimatedEffectSprite(bool bNoRecord, CSequence* pSequence, const CFPoint* pPosition,
+                                               CSpriteList* pList, const CFPoint* pVelocity,
+                                               const CFPoint* pAcceleration, float Rate)
 {
     if (!pSequence || pSequence->GetTotalFrames() == 0) return nullptr;
     if (!pList) pList = m_pForegroundSprites;
     CSprite* pSprite = JNEW CSprite;
-    // STAND-IN: while a demo is recorded the sprite is marked not recorded and the effect block is written unless
-    // NoRecord (the demo recorder, Game 4).
+    // A recorded effect is spawned again on replay, where it animates by itself: its own draws stay out of the demo.
+    if (CNetworkMessageStream* pStream = GetSpriteRecordingStream())
+    {
+        pSprite->m_Flags |= SPRITE_FLAG_NOT_RECORDED;
+        const int SequenceIndex = g_SequenceList.FindIndexOfObject(pSequence);
+        if (!bNoRecord && SequenceIndex >= 0)
+        {
+            pStream->BeginBlock(&s_EffectReader, 2);
+            pStream->WriteListItemReference(SequenceIndex, &g_SequenceList);
+            pStream->WriteIntAsBits(GetSpriteListIndex(pList), 0, 2);
+            pStream->WriteBool(pVelocity != nullptr);
+            pStream->WriteBool(pAcceleration != nullptr);
+            pStream->WriteBool(Rate != 1.0f);
+            pStream->WriteFPointAsBits(pPosition, kDemoMinCoordinate, kDemoMaxCoordinate, 0, 0);
+            if (pVelocity) pStream->Write(*pVelocity);
+            if (pAcceleration) pStream->Write(*pAcceleration);
+            if (Rate != 1.0f) pStream->Write(Rate);
+        }
+    }
     pSprite->SetPosition(*pPosition);
     if (pVelocity) pSprite->m_Velocity = *pVelocity;
     if (pAcceleration)
@@ -278,7 +465,8 @@ CSprite* CPlayfield::SpawnAnimatedEffectSprite(bool, CSequence* pSequence, const
         pSprite->m_Friction = 0.95f;
     }
     pSprite->UseSequence(pSequence);
-    pSprite->m_pBlitType = pSequence->GetBlitType();
+    // A sequence without a blit type of its own (one made in code, or a damaged one) keeps the sprite's default.
+    if (CBlitType* pBlitType = pSequence->GetBlitType()) pSprite->m_pBlitType = pBlitType;
     if (Rate != 0.0f) pSprite->AddAI(JNEW CEffectSpriteAI(pSequence->GetFramesPerSecond() * Rate / 60.0f));
     pList->AddSprite(pSprite);
     return pSprite;
@@ -293,7 +481,8 @@ void CPlayfield::SpawnSparks(const CFPoint* pCentre, int Mode, float ExtentX, fl
                              CParticleGeneratorInfo* pGenerator, CBrickStyleSheet* pStyleSheet, CSpriteList* pList)
 {
     if (!pGenerator) return;
-    // STAND-IN: the spark block (full or small format) is written here while a demo is recorded (Game 4).
+    if (CNetworkMessageStream* pStream = GetSpriteRecordingStream())
+        WriteSparksBlock(pStream, pCentre, Mode, ExtentX, ExtentY, Angle, pGenerator, pStyleSheet, pList);
     const CParticleTypesList& Types = pStyleSheet ? pStyleSheet->m_BreakParticleTypes : pGenerator->m_ParticleTypes;
     const int Count = ThrottleSparkCount(static_cast<int>(pGenerator->m_NumParticles), g_LiveEffectCount);
     if (Count <= 0 || Types.GetNumItems() == 0) return;
@@ -349,6 +538,36 @@ void CPlayfield::SpawnSparks(const CFPoint* pCentre, int Mode, float ExtentX, fl
             Acceleration.y = -0.066f;
         SpawnAnimatedEffectSprite(true, pSequence, &Position, pList, &Velocity, &Acceleration, Rate);
     }
+}
+
+void CPlayfield::WriteSparksBlock(CNetworkMessageStream* pStream, const CFPoint* pCentre, int Mode, float ExtentX,
+                                  float ExtentY, float Angle, CParticleGeneratorInfo* pGenerator,
+                                  CBrickStyleSheet* pStyleSheet, CSpriteList* pList)
+{
+    // Neither form records the style sheet nor the count: a replayed burst takes both from the generator.
+    const int Generator = g_ParticleGeneratorInfoList.FindIndexOfObject(pGenerator);
+    if (Generator < 0) return;
+    if (Mode == 1 && ExtentY == 0.0f && !pStyleSheet)
+    {
+        pStream->BeginBlock(&s_SmallSparksReader, 2);
+        pStream->WriteListItemReference(Generator, &g_ParticleGeneratorInfoList);
+        const int Extent = TruncateToRange(ExtentX, 30);
+        pStream->WriteBool(Extent != 0);
+        if (Extent != 0)
+            pStream->WriteIntAsBits(Extent, 0, 30);
+        else
+            pStream->Write(AngleToByte(Angle));
+    }
+    else
+    {
+        pStream->BeginBlock(&s_SparksReader, 2);
+        pStream->WriteListItemReference(Generator, &g_ParticleGeneratorInfoList);
+        pStream->WriteIntAsBits(GetSpriteListIndex(pList ? pList : m_pForegroundSprites), 0, 2);
+        pStream->WriteIntAsBits(TruncateToRange(ExtentX, 30), 0, 30);
+        pStream->WriteIntAsBits(TruncateToRange(ExtentY, 15), 0, 15);
+        pStream->Write(AngleToByte(Angle));
+    }
+    pStream->WriteFPointAsBits(pCentre, kDemoMinCoordinate, kDemoMaxCoordinate, 0, 0);
 }
 
 void CPlayfield::SpawnSparksAtSprite(CSprite* pAt, CParticleGeneratorInfo* pGenerator, CBrickStyleSheet* pStyleSheet)

@@ -6,6 +6,7 @@
 #include "bricks/BrickInfo.h"
 #include "bricks/BrickStyleSheet.h"
 #include "editors/SlideShow.h"
+#include "files/File.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
@@ -25,6 +26,7 @@
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "frontend/UILayout.h"
+#include "game/DemoRecorder.h"
 #include "game/GameClock.h"
 #include "game/GeneralObjects.h"
 #include "game/MegOVision.h"
@@ -76,6 +78,10 @@ bool g_bGeneralObjectsReady = false;
 
 // The screen presents through SDL's own buffer: no back buffers of its own.
 const u32 kScreenBackBuffers = 0;
+
+CLocalizedString g_RecordingDemoText("Recording Demo");
+CLocalizedString g_DemoModeText("Demo Mode");
+CLocalizedString g_PressAnyKeyText("Press any key to exit");
 
 // The loading feedback's state.
 u32 g_LastFeedbackTime = 0;
@@ -425,7 +431,10 @@ void CTavolin::Update(float Dt)
         }
         CConfigControl* pPlayer = m_pControls[0];
         if (IsDemoPlayingBack() && pPlayer && (pPlayer->m_State.IsSet(1) || pPlayer->m_State.IsSet(0)))
+        {
             KeyboardState::Instance().Reset(true);
+            StopDemoPlayback();
+        }
         if (pPlayer && pPlayer->m_State.IsSet(1) && m_GameState != kGameStateMainMenu)
         {
             g_SoundList.PlaySound("Timeout.wav");
@@ -491,10 +500,21 @@ int CTavolin::Draw()
             MouseState::Instance().HideGameCursor();
     }
     RestartDrawTimer();
-    m_pPlayfield->Draw(m_pDirtyRectFrame);
-    if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardNumbers(m_pDirtyRectFrame);
-    m_pPlayfield->DrawBallCountDown(m_pDirtyRectFrame);
+    CDemoRecorder& Recorder = CDemoRecorder::Instance();
+    // During playback the recorded frame stands in for the playfield and the score board's values.
+    Recorder.BeginFrame();
+    if (Recorder.GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK)
+    {
+        if (m_pMegOVision) m_pMegOVision->Draw(m_pDirtyRectFrame);
+    }
+    else
+    {
+        m_pPlayfield->Draw(m_pDirtyRectFrame);
+        if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardNumbers(m_pDirtyRectFrame);
+        m_pPlayfield->DrawBallCountDown(m_pDirtyRectFrame);
+    }
     GetOnScreenMessage()->Draw(m_pDirtyRectFrame);
+    Recorder.EndFrame();
     DrawJWindows();
     if (m_bWithEngine) MouseState::Instance().DrawCursor(m_pDirtyRectFrame);
     pScreen->LockSurface();
@@ -613,6 +633,45 @@ void CTavolin::ReturnToMainMenuFromDemo()
     if (m_pMegOVision) m_pMegOVision->Clear();
 }
 
+void CTavolin::StartRecordingDemo()
+{
+    if (m_pMegOVision) m_pMegOVision->SetMessage(g_RecordingDemoText, 1, 999.0f, true);
+    CDemoRecorder::Instance().StartRecording();
+    // The background goes first into the recording, so that a playback starts on the round's own backdrop.
+    if (CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout()) pLayout->ApplyBackgroundTheme();
+}
+
+void CTavolin::StopRecordingDemo()
+{
+    if (m_pMegOVision) m_pMegOVision->Clear();
+    CDemoRecorder& Recorder = CDemoRecorder::Instance();
+    Recorder.StopRecording();
+    Recorder.Save(GetDemoFilePath().GetpChars(), CFile::modeAbsolutePath);
+}
+
+void CTavolin::PlayDemoFile()
+{
+    if (m_GameState == kGameStateMainMenu) m_GameState = kGameStateIdle;
+    CloseMainMenu();
+    if (m_pMegOVision)
+    {
+        m_pMegOVision->SetMessage(g_DemoModeText, 1, 999.0f, true);
+        m_pMegOVision->AddText(g_PressAnyKeyText, 0);
+    }
+    m_GameState = kGameStatePlaying;
+    m_pPlayfield->DeleteAllSprites();
+    CDemoRecorder& Recorder = CDemoRecorder::Instance();
+    Recorder.SetEndCommand(JNEW CObjectFunctionCommand<CTavolin>(this, &CTavolin::ReturnToMainMenuFromDemo));
+    // Without a demo to play (none recorded yet, or one refused) the demo mode ends at once.
+    if (!Recorder.PlayFile(m_pDirtyRectFrame, GetDemoFilePath().GetpChars(), CFile::modeAbsolutePath))
+        ReturnToMainMenuFromDemo();
+}
+
+void CTavolin::StopDemoPlayback()
+{
+    CDemoRecorder::Instance().StopPlayback();
+}
+
 void CTavolin::PlayMainMenuPattern(int RoundListIndex)
 {
     if (m_GameState != kGameStateMainMenu) return;
@@ -728,6 +787,7 @@ void SetupGame(bool (*pApplyVideoSettings)())
     Hooks.pGetProductName = GetGameProductName;
     SetGameBaseHooks(Hooks);
     SetBackgroundBrickFinderHook(FindBackgroundBrick);
+    SetSpriteDemoRecorder(&CDemoRecorder::Instance());
     CFontBitmap::SGetClassInfo();
     g_pSlideShow = JNEW CSlideShow(3.0f);
     CTavolin* pGame = JNEW CTavolin(g_pSlideShow);

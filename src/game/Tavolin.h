@@ -78,6 +78,12 @@ public:
     void StartNewGame(int Difficulty, int RoundIndex);
     void ContinueSuspendedGame();
     void ReturnToMainMenuFromDemo();
+    // Demo recording and playback: the panel says what happens; the recording is saved as "Demo.Demo" in the user
+    // data folder, and a playback ends by returning to the main menu.
+    void StartRecordingDemo();
+    void StopRecordingDemo();
+    void PlayDemoFile();
+    void StopDemoPlayback();
     void PlayNextMainMenuPattern(const char* Filter);
     void PlayMainMenuPattern(int RoundListIndex);
 
@@ -168,8 +174,7 @@ extern CSlideShow* g_pSlideShow;
 extern bool g_bGameFrameReady;
 extern float g_TotalGameTime;
 
-// The state of the recorder installed in the sprites' hook.
-// STAND-IN: the demo recorder is Game 4's; until it is installed the hook's recorder stays idle.
+// The state of the recorder installed in the sprites' hook (the demo recorder, installed by SetupGame).
 inline bool IsDemoPlayingBack()
 {
     return GetSpriteDemoRecorder()->GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK;

@@ -60,6 +60,7 @@ void CNetworkMessageStream::Clear()
     m_ReadPos = 0;
     m_AbailableBitsInLastByteRead = 0;
     m_AbailableBitsInLastByteWritten = 0;
+    m_bReadPastEnd = false;
 }
 
 void CNetworkMessageStream::EnsureSpace(u32 n)
@@ -87,7 +88,11 @@ void CNetworkMessageStream::AppendByte(u8 Byte)
 
 u8 CNetworkMessageStream::ReadByteOrFiller()
 {
-    if (m_ReadPos >= m_WriteLength) return kFillerByte;
+    if (m_ReadPos >= m_WriteLength)
+    {
+        m_bReadPastEnd = true;
+        return kFillerByte;
+    }
     return m_pBuffer[m_ReadPos++];
 }
 
@@ -291,7 +296,11 @@ void CNetworkMessageStream::WriteRaw(u64 Value, u32 Size)
 
 bool CNetworkMessageStream::ReadRaw(u64* pValue, u32 Size)
 {
-    if (!CanRead(Size)) return false;
+    if (!CanRead(Size))
+    {
+        m_bReadPastEnd = true;
+        return false;
+    }
     u64 Value = 0;
     for (u32 i = 0; i < Size; ++i)
         Value = (Value << 8) | m_pBuffer[m_ReadPos + i];
@@ -479,7 +488,11 @@ bool CNetworkMessageStream::ReadBytes(void* pData, u32 n)
 
 const u8* CNetworkMessageStream::ReadBytesInPlace(u32 n)
 {
-    if (!CanRead(n)) return nullptr;
+    if (!CanRead(n))
+    {
+        m_bReadPastEnd = true;
+        return nullptr;
+    }
     const u8* pStart = m_pBuffer + m_ReadPos;
     m_ReadPos += n;
     m_AbailableBitsInLastByteRead = 0;

@@ -37,6 +37,9 @@ public:
     // Bits still to read: whole bytes left and the unread bits of the byte read last (a bound: a value read past the
     // end takes nothing from the data).
     u64 GetNumBitsLeft() const { return 8ull * (m_WriteLength - m_ReadPos) + m_AbailableBitsInLastByteRead; }
+    // Whether a read since the last Clear wanted more than the data held (filler bits, or a raw read refused): the
+    // data was cut short.
+    bool HasReadPastEnd() const { return m_bReadPastEnd; }
 
     // Bit groups of 1 to 31 bits; Value must fit in BitsToWrite bits.
     void WriteBits(u32 Value, int BitsToWrite);
@@ -183,4 +186,5 @@ private:
     CRemapListIndexManager* m_pRemapManagerIn = nullptr;
     CRemapListIndexManager* m_pRemapManagerOut = nullptr;
     CBlockReaderObject* m_pCurrentBlockReader = nullptr;
+    bool m_bReadPastEnd = false;
 };

@@ -214,6 +214,27 @@ TEST(CNetworkMessageStream, ShortReadsFailWithoutMovingAndBitsPastTheEndAreFille
     EXPECT_STREQ(Empty.ReadStringInPlace(), "");
 }
 
+TEST(CNetworkMessageStream, AReadPastTheEndIsRememberedUntilTheStreamIsCleared)
+{
+    CNetworkMessageStream Stream;
+    Stream.WriteBits(5, 3);
+    Stream.Write(static_cast<u16>(9));
+    // Exactly what was written: nothing read past the end.
+    EXPECT_EQ(Stream.ReadBits(3), 5u);
+    u16 Word = 0;
+    ASSERT_TRUE(Stream.Read(&Word));
+    EXPECT_FALSE(Stream.HasReadPastEnd());
+    Stream.ReadBits(1);
+    EXPECT_TRUE(Stream.HasReadPastEnd());
+    Stream.Clear();
+    EXPECT_FALSE(Stream.HasReadPastEnd());
+    // A refused raw read counts as well.
+    Stream.Write(static_cast<u8>(1));
+    s32 Int = 0;
+    EXPECT_FALSE(Stream.Read(&Int));
+    EXPECT_TRUE(Stream.HasReadPastEnd());
+}
+
 TEST(CNetworkMessageStream, OverwritesStayInsideTheWrittenData)
 {
     CNetworkMessageStream Stream;
