@@ -11,6 +11,8 @@
 #include "scripting/WaitPlugIns.h"
 
 #include "ScriptTestSupport.h"
+#include "frames/Color.h"
+#include "frames/Frame.h"
 #include "rounds/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/Sprite.h"
@@ -494,4 +496,34 @@ TEST_F(MotionPlugIns, PathBrickIsInvisibleInPlayRefusesDestructionAndReadsItsOld
     EXPECT_TRUE(pLive->LetsBallPassThrough());
     EXPECT_EQ(pLive->Destroy(nullptr, 0), 0);
     EXPECT_FALSE(pLive->IsDestroyed());
+}
+
+TEST_F(MotionPlugIns, PathBrickShowsItsPathOnlyWhenSelectedAndACurveDrawsDots)
+{
+    CFrame Frame;
+    ASSERT_TRUE(Frame.Create(200, 200, 16));
+    CBrickPathPolygon* pPath = AddPath("Shown", CFPoint(50.0f, 50.0f), {CFPoint(0, 0), CFPoint(100, 0)});
+    CBrickEditorDrawInfo Info;
+    Info.m_pDest = &Frame;
+    pPath->DrawEditorOverlay(&Info);
+    EXPECT_EQ(Frame.GetPixel(100, 50), 0u);
+    Info.m_bSelected = 1;
+    pPath->DrawEditorOverlay(&Info);
+    EXPECT_NE(Frame.GetPixel(100, 50), 0u);
+
+    // A curve plots one dot per pixel of its length along the B-spline, here around a square's corners.
+    CFrame Dots;
+    ASSERT_TRUE(Dots.Create(200, 200, 16));
+    CBrickPathPolygon* pCurve =
+        AddPath("Round", CFPoint(50.0f, 50.0f),
+                {CFPoint(0, 0), CFPoint(100, 0), CFPoint(100, 100), CFPoint(0, 100), CFPoint(0, 0)}, true);
+    pCurve->DrawPath(&Dots, false, CColor(255, 255, 255, 255));
+    int NumLit = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            NumLit += Dots.GetPixel(x, y) != 0;
+    EXPECT_GT(NumLit, 150);
+    EXPECT_LE(NumLit, 401);
+    // Not through the corner points.
+    EXPECT_EQ(Dots.GetPixel(150, 50), 0u);
 }
