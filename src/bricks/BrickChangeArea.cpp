@@ -1,14 +1,20 @@
 // The change-area brick and its style sheet.
 #include "bricks/BrickChangeArea.h"
 
+#include "blit/BlitType.h"
 #include "bricks/BrickChoiceProperty.h"
 #include "bricks/BrickInfo.h"
+#include "foundation/HalClock.h"
+#include "frames/Color.h"
+#include "frames/Frame.h"
+#include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
 #include "properties/TemplateValueProperty.h"
 #include "scripting/ChangeSelfPlugIn.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "sprites/SpriteOutline.h"
 
 #include <cmath>
 
@@ -134,6 +140,31 @@ void CBrickChangeArea::Update(CSprite* pWhich, int Context)
             pPlayfield->SpawnSparksAtSprite(pSprite, pGenerator, nullptr);
     }
     CBrickBasicDestructible::Update(pWhich, Context);
+}
+
+void CBrickChangeArea::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
+{
+    CBrickBasicDestructible::DrawEditorOverlay(pInfo);
+    const CBrickStyleSheetChangeArea* pStyleSheet = GetAreaStyleSheet();
+    if (!pInfo || !pInfo->m_pDest || !pInfo->m_pSprite) return;
+    if (pStyleSheet && pInfo->m_bSelected && pInfo->m_OutlineAlpha != 0)
+    {
+        const u32 kGrowth = 6;
+        const u32 Phase = pInfo->m_FrameCounter % (kGrowth + 60);
+        const float Scale = Phase <= kGrowth ? static_cast<float>(Phase) / kGrowth : 1.0f;
+        DrawCircle(pInfo->m_pDest, pInfo->m_pSprite->m_Position, Scale * pStyleSheet->m_ChangeXRadius,
+                   CColor(0, 255, 0, static_cast<u8>(pInfo->m_OutlineAlpha)));
+    }
+    CBrickStyleSheet* pTarget = GetTarget();
+    CSequence* pLook = pTarget ? pTarget->GetPrimarySequence() : nullptr;
+    CFrame* pFrame = pLook ? pLook->GetFrame(0) : nullptr;
+    CBlitType* pBlit = pLook ? pLook->GetBlitType() : nullptr;
+    if (!pFrame || !pBlit) return;
+    const float Saved = pBlit->GetBlendLevel();
+    const float Fade = static_cast<float>(HalGetMilliseconds24() % 2000) * 0.001f;
+    pBlit->SetBlendLevel(Saved * (Fade > 1.0f ? 1.0f : Fade));
+    pInfo->m_pDest->BlitClipped(pFrame, pInfo->m_pSprite->m_DrawX, pInfo->m_pSprite->m_DrawY, pBlit);
+    pBlit->SetBlendLevel(Saved);
 }
 
 int CBrickChangeArea::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)

@@ -27,8 +27,7 @@ public:
 // Its destruction (always with its effects) schedules every destructible brick within the ellipse, from the centre
 // outwards, to become a brick of the target style sheet, or to be destroyed when there is no target.
 // STAND-IN: acid balls come with Game 6 (issue 50): the change area refuses their dissolving once bricks answer
-// acid; the area and target previews of the level editor come with Level editor 1, and with them the target's grid
-// polygon as the brick's own.
+// acid; the target's grid polygon as the brick's own comes with the level editor's placement (Level editor 1).
 class CBrickChangeArea : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickChangeArea)
@@ -47,6 +46,9 @@ public:
     bool CountsForRoundCompletion() override { return true; }
     void OnAttachedToSprite() override;
     int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    // The base overlay; the area as a growing circle of the X radius for the selected brick; and on every change
+    // area with a target the target's picture fading in over a second and staying for one.
+    void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
 
     void ChangeBricksInArea();
     bool CanChangeBrick(CBrickBase*) { return true; }

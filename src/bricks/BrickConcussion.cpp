@@ -1,6 +1,7 @@
 // The concussion-wave brick and its style sheet.
 #include "bricks/BrickConcussion.h"
 
+#include "bricks/BrickExploder.h"
 #include "bricks/BrickInfo.h"
 #include "game/Playfield.h"
 #include "properties/TemplateValueProperty.h"
@@ -70,6 +71,16 @@ CBrickConcussion::CBrickConcussion()
 CBrickConcussion::~CBrickConcussion()
 {
     DestroyProperties();
+}
+
+void CBrickConcussion::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
+{
+    CBrickBasicDestructible::DrawEditorOverlay(pInfo);
+    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetConcussion::SGetClassInfo())) return;
+    const CBrickStyleSheetConcussion* p = static_cast<CBrickStyleSheetConcussion*>(pStyleSheet);
+    DrawAreaPreview(pInfo, p->m_XRadius, p->m_YRadius, static_cast<float>(PreviewFrames(p->m_Delay * p->m_XRadius)), 0,
+                    0, 255);
 }
 
 int CBrickConcussion::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)

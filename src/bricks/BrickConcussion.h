@@ -26,7 +26,6 @@ public:
 
 // The wave destroys nothing: the bricks it reaches slide outwards as their nudge decays, blocked bricks taking part
 // of the push. Each placed brick scales the strength of its own wave.
-// STAND-IN: the wave preview of the level editor comes with Level editor 1.
 class CBrickConcussion : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickConcussion)
@@ -39,6 +38,8 @@ public:
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetConcussion::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Concussion Wave Brick"; }
     bool CountsForRoundCompletion() override { return true; }
+    // The base overlay, then the wave preview growing at the wave's nominal speed.
+    void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
     // The break effects, then the wave; answers the effects' result so an explosion still adds its blast.
     int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
     // Nudges every other live brick within the ellipse away from this one, by CenterForce at the centre down to

@@ -21,9 +21,14 @@ public:
     float m_ExplosionDelay = 0.1f;
 };
 
+// The editor's preview of a blast or wave for the selected brick: an octagon around the sprite of half-axes X and Y
+// that grows from the centre over Frames frames, stays whole for 60 and starts again.
+void DrawAreaPreview(CBrickEditorDrawInfo* pInfo, float X, float Y, float Frames, u8 Red, u8 Green, u8 Blue);
+// Frames of a preview's growth: Seconds x 60, truncated, 1 to 99.
+int PreviewFrames(float Seconds);
+
 // Exploders inside a blast explode in turn, one delay later, so rows of them burn down as a chain.
-// STAND-IN: acid balls come with Game 6 (issue 50): the exploder refuses their dissolving once bricks answer acid;
-// the blast preview of the level editor comes with Level editor 1.
+// STAND-IN: acid balls come with Game 6 (issue 50): the exploder refuses their dissolving once bricks answer acid.
 class CBrickExploder : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickExploder)
@@ -33,6 +38,8 @@ public:
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetExploder::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Exploder"; }
     bool CountsForRoundCompletion() override { return true; }
+    // The base overlay, then the blast preview.
+    void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
     // A hard push sets it off at once.
     void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;
     // The break effects, then every live brick within the ellipse counts down to its destruction. Answers 1: an

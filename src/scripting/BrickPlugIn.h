@@ -40,6 +40,10 @@ struct CBrickEditorDrawInfo
     s32 m_bSelected = 0;
     s32 m_One = 1;
     s32 m_Brightness = 0;
+    // The editor's frame counter, which paces the kinds' area previews, and the alpha of those outlines (0 hides
+    // them).
+    u32 m_FrameCounter = 0;
+    s32 m_OutlineAlpha = 255;
 };
 
 struct CBrickPlugInEditorDrawContext

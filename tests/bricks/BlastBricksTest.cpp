@@ -3,6 +3,8 @@
 #include "BrickTestKinds.h"
 #include "bricks/BrickConcussion.h"
 #include "bricks/BrickExploder.h"
+#include "frames/Color.h"
+#include "frames/Frame.h"
 
 #include <cmath>
 
@@ -153,4 +155,60 @@ TEST_F(ActiveBrickTest, ConcussionPushIsSharedWithABlockingBrick)
     EXPECT_LT(Position(pPushed).x - 310.0f, Alone - 5.0f);
     EXPECT_GT(Position(pBlocker).x, 360.0f);
     EXPECT_LT(Position(pPushed).x, Position(pBlocker).x);
+}
+
+namespace
+{
+// The colour drawn at (x, y) of an editor overlay drawn into a fresh 32-bit frame.
+struct SOverlay
+{
+    SOverlay() { Frame.Create(640, 480, 32); }
+    bool IsColour(int x, int y, u8 r, u8 g, u8 b)
+    {
+        CColor c;
+        return Frame.GetPixelColor(x, y, &c) && c.GetRed() == r && c.GetGreen() == g && c.GetBlue() == b;
+    }
+    CFrame Frame;
+};
+} // namespace
+
+TEST_F(ActiveBrickTest, EditorPreviewsGrowOverTheirFramesForTheSelectedBrickOnly)
+{
+    CBrickBase* pExploder = Add("Exploder", 300.0f, 200.0f);
+    CBrickBase* pWave = Add("Concussion", 300.0f, 200.0f);
+    const struct
+    {
+        CBrickBase* pBrick;
+        int Radius;
+        int Frames; // 0.1 s, and 0.0025 s a pixel over 100 pixels: 6 and 15 frames
+        u8 r, g, b;
+    } Cases[] = {{pExploder, 60, 6, 255, 0, 0}, {pWave, 100, 15, 0, 0, 255}};
+    for (const auto& c : Cases)
+    {
+        const struct
+        {
+            u32 Counter;
+            s32 bSelected, Alpha;
+            int Reach; // where the right-hand corner lands; 0 for nothing drawn
+        } Draws[] = {{0u + c.Frames, 1, 255, c.Radius},
+                     {100u + c.Frames, 1, 255, c.Radius},
+                     {static_cast<u32>(c.Frames / 2 + (c.Frames + 60)), 1, 255, c.Radius * (c.Frames / 2) / c.Frames},
+                     {0u + c.Frames, 0, 255, 0},
+                     {0u + c.Frames, 1, 0, 0}};
+        for (const auto& d : Draws)
+        {
+            SOverlay Overlay;
+            CBrickEditorDrawInfo Info;
+            Info.m_pDest = &Overlay.Frame;
+            Info.m_pSprite = c.pBrick->GetSprite();
+            Info.m_FrameCounter = d.Counter;
+            Info.m_bSelected = d.bSelected;
+            Info.m_OutlineAlpha = d.Alpha;
+            c.pBrick->DrawEditorOverlay(&Info);
+            if (d.Reach)
+                EXPECT_TRUE(Overlay.IsColour(300 + d.Reach, 200, c.r, c.g, c.b)) << c.Radius << ", " << d.Counter;
+            else
+                EXPECT_FALSE(Overlay.IsColour(300 + c.Radius, 200, c.r, c.g, c.b)) << c.Radius << ", " << d.Counter;
+        }
+    }
 }

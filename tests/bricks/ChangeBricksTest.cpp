@@ -5,6 +5,8 @@
 #include "bricks/BrickBallDeflector.h"
 #include "bricks/BrickChangeArea.h"
 #include "bricks/BrickFactoryBrick.h"
+#include "frames/Color.h"
+#include "frames/Frame.h"
 
 // A style sheet whose brick class cannot be made.
 class CTestAbstractKindSheet : public CBrickStyleSheet
@@ -190,4 +192,30 @@ TEST_F(ChangeBrickTest, ShutdownCountsDownEveryFactoryAndOtherShutdownButNotItse
     EXPECT_TRUE(pFactory->IsDestroyed());
     EXPECT_TRUE(pOtherShutdown->IsDestroyed());
     EXPECT_FALSE(pNormal->IsDestroyed());
+}
+
+TEST_F(ChangeBrickTest, ChangeAreaPreviewIsACircleOfItsXRadiusForTheSelectedBrick)
+{
+    CBrickBase* pArea = Add("Change Area", 300.0f, 200.0f);
+    for (s32 bSelected : {1, 0})
+    {
+        CFrame Frame;
+        Frame.Create(640, 480, 32);
+        CBrickEditorDrawInfo Info;
+        Info.m_pDest = &Frame;
+        Info.m_pSprite = pArea->GetSprite();
+        Info.m_FrameCounter = 6;
+        Info.m_bSelected = bSelected;
+        pArea->DrawEditorOverlay(&Info);
+        // On the rim 60 pixels to the right and below: green (the circle is drawn smooth, so partly covered).
+        bool bGreen = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+            {
+                CColor c;
+                if (Frame.GetPixelColor(360 + dx, 200 + dy, &c) && c.GetGreen() > 100 && c.GetRed() == 0) bGreen = true;
+                if (Frame.GetPixelColor(300 + dx, 260 + dy, &c) && c.GetGreen() > 100 && c.GetRed() == 0) bGreen = true;
+            }
+        EXPECT_EQ(bGreen, bSelected == 1);
+    }
 }
