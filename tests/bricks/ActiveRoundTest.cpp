@@ -13,6 +13,7 @@
 #include "rounds/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,7 @@ protected:
         g_SequenceList.Init("Sequences", "Resources", 0);
         AddSequence("!None", 1, false);
         AddSequence("Arm", 10, true);
+        AddShipTestContent();
         CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
         CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
         GetCurrentRoundSet()->m_Rounds.Add(&m_Layout);
@@ -112,7 +114,7 @@ protected:
         GetStats()->Reset();
         CGeneralObjectArray::Instance()->RemoveAll();
         CBrickStyleSheetArray::Instance()->RemoveAll();
-        g_SequenceList.RemoveAll();
+        RemoveShipTestContent();
         DataRootTest::TearDown();
     }
     // Ten frames whose tips run from x 40 to 490, level with the arm.

@@ -15,6 +15,7 @@
 #include "object/NetworkMessageStream.h"
 #include "object/VirtualArray.h"
 #include "shell/Command.h"
+#include "support/ShipTestContent.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
@@ -70,6 +71,7 @@ protected:
         m_pBrick = AddSequence("Brick", 20, 0x35);
         m_pBall = AddSequence("Ball", 8, 0xA7, 3);
         m_pSpark = AddSequence("Spark", 3, 0x5C, 4);
+        AddShipTestContent();
         g_EndCommandRuns = 0;
         Recorder().SetEndCommand(JNEW CCountEndCommand);
         g_LiveEffectCount = 0;
