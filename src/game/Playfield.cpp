@@ -14,6 +14,7 @@
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"
 #include "game/PowerUpBase.h"
+#include "game/ShipAccessory.h"
 #include "game/Tavolin.h"
 #include "math/Random.h"
 #include "rounds/BrickLayout.h"
@@ -172,6 +173,7 @@ void CPlayfield::StartNewGame(int RoundOrLayout, int Difficulty, bool bKeepStati
         pGame->m_TimePlayed = 0.0f;
     }
     m_pShip->DeleteAllSprites();
+    ForgetShip();
     FindBrickLayer();
 
     CLayeredSprite* pShip = JNEW CLayeredSprite;
