@@ -382,6 +382,11 @@ TEST_F(PowerUps, TheSameGunTwiceFiresBothBarrelsWhileAnotherOrADerivedGunReplace
 
     Derived.Activate(Info(true));
     EXPECT_EQ(GetShipAccessory(Ship())->GetClassInfo(), CPowerUpTestDerivedGun::SGetClassInfo());
+    // The laser gun over a gun derived from it: a different gun, not an upgrade.
+    Laser.Activate(Info(true));
+    EXPECT_EQ(GetShipAccessory(Ship())->GetClassInfo(), CAccessoryGunLaser::SGetClassInfo());
+    EXPECT_EQ(static_cast<CAccessoryGunLaser*>(GetShipAccessory(Ship()))->m_FireMode,
+              CAccessoryGunBasicDual::FIRE_RIGHT);
     BigGun.Activate(Info(true));
     EXPECT_EQ(GetShipAccessory(Ship())->GetClassInfo(), CAccessoryBigGun::SGetClassInfo());
 
