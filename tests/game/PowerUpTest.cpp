@@ -1,6 +1,9 @@
 // Power-ups: falling and collecting, the drop by weights, the kinds, the add-on power-ups and the type files.
 #include "game/PowerUpBase.h"
 
+#include "bricks/BrickBase.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BallPlugIn.h"
 #include "game/GameTestSupport.h"
@@ -488,4 +491,78 @@ TEST_F(PowerUps, TypeFilesAreSortedRemappedAndRefusedWhenTheyNameItemsPastAListO
     pGun->m_ShotSound = static_cast<s32>(g_SoundList.GetNumItems()) + 4;
     EXPECT_FALSE(pLaser->GetLoadProblem().IsEmpty());
     pGun->m_ShotSound = 0;
+}
+
+namespace
+{
+CSequence* AddSolidPowerUpSequence(const char* Name, int Width, int Height)
+{
+    CSequence* pSequence = JNEW CSequence;
+    CFrame* pFrame = JNEW CFrame;
+    pFrame->Create(Width, Height, 16);
+    pFrame->FillWithByte(0x7f);
+    pSequence->AddFrame(pFrame, false, true);
+    g_SequenceList.AddItem(pSequence, Name);
+    return pSequence;
+}
+} // namespace
+
+TEST_F(PowerUps, ADroppedLaserCapsuleIsCaughtByTheShipWhoseNewGunShootsTheBrickAbove)
+{
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    CSequence* pLook = AddSolidPowerUpSequence("Test Solid", 80, 16);
+    const int Capsule = g_SequenceList.FindIndexOfObject(AddSolidPowerUpSequence("Test Capsule", 30, 14));
+    const int Bolt = g_SequenceList.FindIndexOfObject(AddSolidPowerUpSequence("Test Bolt", 4, 12));
+    AddType<CPowerUpBase>("!None");
+    AddType<CPowerUpExtraBall>("Extra Ball");
+    auto* pLaser = AddType<CPowerUpAddAccessoryToShip>("Laser Gun");
+    pLaser->m_PrimarySequence = Capsule;
+    auto* pGun = JNEW CAccessoryGunLaser;
+    auto* pShot = JNEW CShotGunLaser;
+    pShot->m_ShotSequence = Bolt;
+    pGun->m_pShotType = pShot;
+    pLaser->m_pAccessory = pGun;
+    CPlayfield* pWorld = Start();
+    auto* pShip = static_cast<CLayeredSprite*>(Ship());
+    for (int i = 0; i < 7; ++i)
+        pShip->AddLayer(i == 0 ? pLook : nullptr);
+    // A brick straight above the right barrel; the capsule falls from it onto the ship.
+    CSprite* pBrickSprite = pWorld->m_pBricks->pHead;
+    pBrickSprite->SetPosition(CFPoint(pShip->m_Position.x + 33.0f, 300.0f));
+    static_cast<CLayeredSprite*>(pBrickSprite)->AddLayer(pLook);
+    CPlayerAI::GetPlayerAI(pShip)->ReleaseBall();
+    pWorld->m_pBalls->DeleteAllSprites();
+    pWorld->DropPowerUp(pBrickSprite, GetPowerUpTypeArray()->Find("Laser Gun", -1), false, nullptr);
+    pWorld->m_pPowerUps->pHead->SetPosition(CFPoint(pShip->m_Position.x, 500.0f));
+    int Updates = 0;
+    while (!GetShipAccessory(pShip) && Updates < 120)
+    {
+        pWorld->m_pPowerUps->Update();
+        pWorld->RunCollisionPasses();
+        ++Updates;
+    }
+    auto* pMounted = dynamic_cast<CAccessoryGunLaser*>(GetShipAccessory(pShip));
+    ASSERT_NE(pMounted, nullptr);
+    EXPECT_LT(Updates, 60);
+    EXPECT_TRUE(pShip->GetLayer(5)->m_Flags & SPRITE_LAYER_VISIBLE);
+
+    // STAND-IN: the ship fires its accessory on a press of fire; until it does, the test presses for it.
+    pMounted->Update(1.0f);
+    pMounted->Fire(pShip);
+    ASSERT_EQ(Count(pWorld->m_pShots), 1);
+    CBrickBase* pBrick = CBrickBase::GetBrick(pBrickSprite);
+    Updates = 0;
+    while (!pBrick->IsDestroyed() && Updates < 120)
+    {
+        pWorld->m_pShots->Update();
+        pWorld->RunCollisionPasses();
+        ++Updates;
+    }
+    EXPECT_TRUE(pBrick->IsDestroyed());
+    // From the muzzle 8 above the ship at y 560 to the brick's bottom edge at 308, the bolt's top 6 above its
+    // centre: 238 pixels at 8.33 a step.
+    EXPECT_EQ(Updates, 29);
+    pWorld->m_pShots->Update();
+    EXPECT_EQ(Count(pWorld->m_pShots), 0);
+    g_SequenceList.RemoveAll();
 }
