@@ -129,6 +129,7 @@ void CPlayfield::DeleteAllSprites()
     m_pBonusBalls->DeleteAllSprites();
     m_pShots->DeleteAllSprites();
     m_pShip->DeleteAllSprites();
+    ForgetShip();
     m_pPowerUps->DeleteAllSprites();
     m_pBricks->DeleteAllSprites();
     m_pBackgroundSprites->DeleteAllSprites();

@@ -25,7 +25,6 @@ CSpriteLayer* LayerOf(CLayeredSprite* pSprite, int Index)
 // STAND-IN: the ship's own state for the power-ups (see the header), for one ship sprite.
 struct SShipState
 {
-    ~SShipState() { delete pAccessory; }
     // The state of pShip: a different sprite starts afresh.
     SShipState& For(CSprite* pNewShip)
     {
@@ -47,8 +46,9 @@ struct SShipState
 
 SShipState& ShipState(CSprite* pShip)
 {
-    static SShipState s_State;
-    return s_State.For(pShip);
+    // Never destroyed: the playfield's destructor may still reach it at exit.
+    static SShipState* s_pState = JNEW SShipState;
+    return s_pState->For(pShip);
 }
 } // namespace
 
