@@ -566,3 +566,32 @@ TEST_F(PowerUps, ADroppedLaserCapsuleIsCaughtByTheShipWhoseNewGunShootsTheBrickA
     EXPECT_EQ(Count(pWorld->m_pShots), 0);
     g_SequenceList.RemoveAll();
 }
+
+TEST_F(PowerUps, TypeFilesWithoutExtraBallOrWithoutAnyTypeSkipTheDrop)
+{
+    CPowerUpTypeArray* pTypes = CPowerUpTypeArray::Instance();
+    pTypes->RemoveAll();
+    pTypes->InitTypes("PowerUp", "Resources/Power Ups");
+    CPlayfield* pWorld = Start();
+    pWorld->DropPowerUp(pWorld->m_pBricks->pHead, 0, false, nullptr);
+    EXPECT_EQ(Count(pWorld->m_pPowerUps), 0);
+
+    WriteFile("Data/Resources/Power Ups/!None.PowerUp", "CPowerUpBase\r\n{\r\n}\r\n");
+    WriteFile("Data/Resources/Power Ups/Slow.PowerUp", "CPowerUpSlow\r\n{\r\n}\r\n");
+    pTypes->RemoveAll();
+    pTypes->InitTypes("PowerUp", "Resources/Power Ups");
+    m_pGame->StartNewGame(1, 0);
+    pWorld = GetWorld();
+    ASSERT_EQ(pTypes->GetNumItems(), 2u);
+    pWorld->DropPowerUp(pWorld->m_pBricks->pHead, 1, false, nullptr);
+    EXPECT_EQ(Count(pWorld->m_pPowerUps), 0);
+
+    WriteFile("Data/Resources/Power Ups/Extra Ball.PowerUp", "CPowerUpExtraBall\r\n{\r\n}\r\n");
+    pTypes->RemoveAll();
+    pTypes->InitTypes("PowerUp", "Resources/Power Ups");
+    m_pGame->StartNewGame(1, 0);
+    pWorld = GetWorld();
+    pWorld->DropPowerUp(pWorld->m_pBricks->pHead, pTypes->Find("Slow", -1), false, nullptr);
+    ASSERT_EQ(Count(pWorld->m_pPowerUps), 1);
+    EXPECT_TRUE(CPowerUpBase::GetPowerUp(pWorld->m_pPowerUps->pHead)->IsA(CPowerUpSlow::SGetClassInfo()));
+}
