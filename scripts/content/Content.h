@@ -52,3 +52,4 @@ bool MakeBricks();
 bool MakeBalls();
 bool MakeEffects();
 bool MakePowerUps(const std::string& LetterFace);
+bool MakeShip();

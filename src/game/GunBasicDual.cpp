@@ -31,9 +31,11 @@ void ShowBarrel(CSpriteLayer* pLayer, s32 Sequence)
 {
     if (!pLayer) return;
     pLayer->m_Flags |= SPRITE_LAYER_VISIBLE;
-    // A name the sequence list lacks leaves the layer's own sequence.
-    if (Sequence > 0 && static_cast<u32>(Sequence) < g_SequenceList.GetNumItems())
-        if (CSequence* pSequence = g_SequenceList.GetItem(Sequence)) pLayer->SetSequence(pSequence);
+    // None (or a name the list no longer holds) shows nothing there, not the barrel of the gun before.
+    CSequence* pSequence = Sequence > 0 && static_cast<u32>(Sequence) < g_SequenceList.GetNumItems()
+                               ? g_SequenceList.GetItem(Sequence)
+                               : nullptr;
+    pLayer->SetSequence(pSequence);
 }
 
 // A barrel kicked down recovers at Speed pixels per second; one recoiled upwards stays.
@@ -108,10 +110,9 @@ void CAccessoryGunBasicDual::Recoil(CSpriteLayer* pBarrel)
     pBarrel->m_Offset.y = static_cast<int>(m_RecoilDistance);
 }
 
-void CAccessoryGunBasicDual::Fire(CLayeredSprite* pShipSprite)
+void CAccessoryGunBasicDual::Fire(CSprite*)
 {
     if (m_Cooldown != 0) return;
-    if (pShipSprite) m_pShipSprite = pShipSprite;
     if (m_FireMode == FIRE_LEFT || m_FireMode == FIRE_BOTH)
     {
         Recoil(m_pLeftGunLayer);

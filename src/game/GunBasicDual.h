@@ -26,7 +26,7 @@ public:
 
     void AttachToShip(CLayeredSprite* pShipSprite) override;
     void Update(float BankFraction) override;
-    void Fire(CLayeredSprite* pShipSprite) override;
+    void Fire(CSprite* pShip) override;
     void SetFireBoth() override { m_FireMode = FIRE_BOTH; }
     // Launches m_ShotsPerBarrel clones of the prototype at the ship's position plus (dx, dy).
     virtual void FireShot(int dx, int dy);

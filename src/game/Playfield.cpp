@@ -14,7 +14,6 @@
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"
 #include "game/PowerUpBase.h"
-#include "game/ShipAccessory.h"
 #include "game/Tavolin.h"
 #include "math/Random.h"
 #include "rounds/BrickLayout.h"
@@ -129,7 +128,6 @@ void CPlayfield::DeleteAllSprites()
     m_pBonusBalls->DeleteAllSprites();
     m_pShots->DeleteAllSprites();
     m_pShip->DeleteAllSprites();
-    ForgetShip();
     m_pPowerUps->DeleteAllSprites();
     m_pBricks->DeleteAllSprites();
     m_pBackgroundSprites->DeleteAllSprites();
@@ -174,7 +172,6 @@ void CPlayfield::StartNewGame(int RoundOrLayout, int Difficulty, bool bKeepStati
         pGame->m_TimePlayed = 0.0f;
     }
     m_pShip->DeleteAllSprites();
-    ForgetShip();
     FindBrickLayer();
 
     CLayeredSprite* pShip = JNEW CLayeredSprite;

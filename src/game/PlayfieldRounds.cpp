@@ -235,7 +235,7 @@ void CPlayfield::TallyStep()
     {
         if (CSprite* pShip = m_pShip->pHead)
             if (CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(pShip))
-                if (pPlayer->m_pHeldBall == pBall) pPlayer->ReleaseBall();
+                if (pPlayer->m_pHeldBall == pBall) pPlayer->ReleaseBall(pShip);
         // A small ball or one carrying a plug-in counts as modified.
         const CBallAI* pBallAI = CBallAI::GetBallAI(pBall);
         AddScore(pBallAI && pBallAI->IsModified() ? kModifiedBallBonus : kPlainBallBonus);

@@ -4,6 +4,7 @@
 #include "game/BallAI.h"
 #include "game/BallPlugIn.h"
 #include "game/Playfield.h"
+#include "game/PlayerAI.h"
 #include "game/ShipAccessory.h"
 #include "properties/PObjectProperty.h"
 #include "sprites/LayeredSprite.h"
@@ -33,9 +34,10 @@ CPowerUpAddAccessoryToShip::~CPowerUpAddAccessoryToShip()
 void CPowerUpAddAccessoryToShip::Activate(const CPowerUpActivateInfo& Info)
 {
     CPowerUpBase::Activate(Info);
-    if (!m_pAccessory || !Info.m_pShipSprite) return;
+    CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(Info.m_pShipSprite);
+    if (!m_pAccessory || !pPlayer) return;
     // Exactly the same class: a gun derived from the mounted one replaces it.
-    CShipAccessory* pMounted = GetShipAccessory(Info.m_pShipSprite);
+    CShipAccessory* pMounted = pPlayer->GetAccessory();
     if (pMounted && pMounted->GetClassInfo() == m_pAccessory->GetClassInfo())
     {
         pMounted->SetFireBoth();
@@ -48,7 +50,7 @@ void CPowerUpAddAccessoryToShip::Activate(const CPowerUpActivateInfo& Info)
         delete pClone;
         return;
     }
-    SetShipAccessory(pShip, pClone);
+    pPlayer->SetAccessory(pClone);
     pClone->AttachToShip(pShip);
 }
 

@@ -4,7 +4,7 @@
 #include "frontend/UILayout.h"
 #include "game/BallAI.h"
 #include "game/Playfield.h"
-#include "game/ShipAccessory.h"
+#include "game/PlayerAI.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 #include "shell/Message.h"
@@ -167,25 +167,29 @@ void CPowerUpNormalShip::Activate(const CPowerUpActivateInfo& Info)
 {
     CPowerUpBase::Activate(Info);
     if (IsRoundComplete()) return;
-    ResetShipKeepingPosition(Info.m_pShipSprite);
+    if (CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(Info.m_pShipSprite))
+    {
+        pPlayer->ReleaseBall(Info.m_pShipSprite);
+        pPlayer->ResetForServe(Info.m_pShipSprite, true);
+    }
 }
 
 void CPowerUpShrinkPaddle::Activate(const CPowerUpActivateInfo& Info)
 {
     CPowerUpBase::Activate(Info);
-    ShrinkShip(Info.m_pShipSprite);
+    if (CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(Info.m_pShipSprite)) pPlayer->Shrink();
 }
 
 void CPowerUpExpandPaddle::Activate(const CPowerUpActivateInfo& Info)
 {
     CPowerUpBase::Activate(Info);
-    ExpandShip(Info.m_pShipSprite);
+    if (CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(Info.m_pShipSprite)) pPlayer->Expand();
 }
 
 void CPowerUpBallCatcher::Activate(const CPowerUpActivateInfo& Info)
 {
     CPowerUpBase::Activate(Info);
-    EnableShipBallCatch(Info.m_pShipSprite);
+    if (CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(Info.m_pShipSprite)) pPlayer->EnableBallCatch();
 }
 
 void CPowerUpBigGun::Activate(const CPowerUpActivateInfo& Info)

@@ -285,8 +285,9 @@ void CTavolin::Init()
     CPowerUpTypeArray::Instance()->InitTypes("PowerUp", "Resources/Power Ups");
     CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
     // STAND-IN: the style sheets' old names "Programmer/AcceleratorExample" and "Programmer/DeceleratorExample" wait
-    // for their targets, the speed changers of Bricks 3; the ship sequences' remaps for Game 3.
+    // for their targets, the speed changers of Bricks 3.
     g_SequenceList.Init("Sequences", "Resources", 0);
+    AddShipSequenceRemaps();
 
     DrawLoadingFeedback();
     DrawLoadingFeedback();

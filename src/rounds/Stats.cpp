@@ -1,6 +1,7 @@
 // The stand-in statistics and results window.
 #include "rounds/Stats.h"
 
+#include "frames/Sequence.h"
 #include "shell/Command.h"
 #include "shell/GameBase.h"
 #include "shell/Message.h"
@@ -96,4 +97,9 @@ CJWindow* OpenStatsDisplayWindow(CJWindow* pScreen, int, int, const CJString& Te
     CJMessageBox* pBox =
         JNEW CJMessageBox(pScreen, CJString("Results"), Text, pScreen, "OK", JNEW CStatsWindowClosed, true);
     return pBox;
+}
+
+int CStats::GetShipChoice() const
+{
+    return g_SequenceList.Find("Default Player Ship", -1);
 }

@@ -77,8 +77,9 @@ public:
     unsigned GetRoundStartBallsLeft() const { return m_RoundStartBallsLeft; }
     void SetRoundStartBallsLeft(unsigned Count) { m_RoundStartBallsLeft = Count; }
     CPlayerStatsForRoundSet* GetCurrentRoundSetStats() { return &m_RoundSetStats; }
-    // The ship the current player chose.
-    int GetShipChoice() const { return 0; }
+    // The ship the current player chose: the index of its sequence. Every player has the default ship until the
+    // player records exist.
+    int GetShipChoice() const;
     // The current player's "Last Selected Difficulty" and name.
     int m_LastSelectedDifficulty = 1;
     CJString m_PlayerName;

@@ -81,6 +81,9 @@ public:
     bool IsNoRestart() const { return (m_Flags & SOUND_NO_RESTART) != 0; }
     void SetNoRestart(bool bNoRestart);
     void SetLoaded(bool bLoaded);
+    // A looping sound starts again at its end until it is stopped; kept through copies completed later.
+    void SetLooping(bool bLooping) { m_bLooping = bLooping; }
+    bool IsLooping() const { return m_bLooping; }
     void SetListIndex(int Index) { m_ListIndex = Index; }
     int GetListIndex() const { return m_ListIndex; }
     CSound* GetNextPlayingSound() const { return m_pNextPlayingSound; }
@@ -99,6 +102,7 @@ protected:
     int m_Pan = 0;
     int m_ListIndex = -1;
     int m_Volume = 0;
+    bool m_bLooping = false;
 
     // The copies made while this sound was delayed and not yet completed wait in a list through
     // m_pNextWaitingCopy. Before this sound is unloaded or deleted each is handed what it needs (a share of the

@@ -150,7 +150,11 @@ bool CSoundOpenAL::CopyFrom(CSound* pFrom)
 bool CSoundOpenAL::Play(int PlayFlags)
 {
     if (!CSound::Play(PlayFlags)) return false;
-    if (HasSource()) alSourcePlay(m_Source);
+    if (HasSource())
+    {
+        alSourcei(m_Source, AL_LOOPING, IsLooping() ? AL_TRUE : AL_FALSE);
+        alSourcePlay(m_Source);
+    }
     return true;
 }
 

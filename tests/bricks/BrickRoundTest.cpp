@@ -7,6 +7,7 @@
 #include "rounds/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 
 #include <memory>
@@ -57,6 +58,7 @@ protected:
         CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
         GetCurrentRoundSet()->m_Rounds.Add(&m_Layout);
         GetStats()->Reset();
+        AddShipTestContent();
         m_pPlayfield.reset(JNEW CPlayfield);
         SetPlayfield(m_pPlayfield.get());
     }
@@ -64,6 +66,7 @@ protected:
     {
         SetPlayfield(nullptr);
         m_pPlayfield.reset();
+        RemoveShipTestContent();
         GetCurrentRoundSet()->m_Rounds.FreeAll();
         GetStats()->Reset();
         CGeneralObjectArray::Instance()->RemoveAll();

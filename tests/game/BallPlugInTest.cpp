@@ -9,6 +9,7 @@
 #include "game/Tavolin.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ protected:
         GameObjectTest::SetUp();
         if (IsSkipped()) return;
         g_SequenceList.Init("Sequences", "Resources", 0);
+        AddShipTestContent();
         AddSequence("!Blank"); // index 0 reads as none
         m_Ball = AddSequence("Ball");
         m_SmallBall = AddSequence("Small Ball");

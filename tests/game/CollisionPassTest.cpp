@@ -18,6 +18,7 @@
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteHooks.h"
 #include "sprites/SpriteList.h"
+#include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ protected:
         GameObjectTest::SetUp();
         if (IsSkipped()) return;
         g_SequenceList.Init("Sequences", "Resources", 0);
+        AddShipTestContent();
         AddSolidSequence("Ball", 18, 18);
         AddSolidSequence("Small Ball", 6, 6);
         m_pShipLook = AddSolidSequence("Test Ship", 80, 16);
@@ -120,6 +122,8 @@ TEST_F(CollisionPass, TheHeldBallRestsOnTheShipWithoutBeingBouncedOrCaughtAgain)
     CSprite* pBall = pWorld->m_pBalls->pHead;
     CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(Ship());
     ASSERT_EQ(pPlayer->m_pHeldBall, pBall);
+    // Served, it sits just above the ship; while the shield lags behind a moving ship it can touch the body.
+    pBall->SetPosition(Ship()->m_Position - CFPoint(0.0f, 16.0f));
     ASSERT_TRUE(pBall->OverlapsSpritePixels(Ship()));
     // Moving down onto the ship, as a free ball would be bounced.
     pBall->m_Velocity = CFPoint(0.0f, 3.0f);

@@ -15,6 +15,7 @@
 #include "shell/Command.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/ShipTestContent.h"
 
 #include <filesystem>
 
@@ -24,6 +25,7 @@ const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 } // namespace
 
 u32 GameObjectTest::s_Now = 0;
+
 
 void GameDataTest::SetUp()
 {
@@ -92,6 +94,7 @@ void GameObjectTest::SetUp()
     SetMegOVision(pPanel);
     for (CTestLayout& Round : m_Rounds)
         GetCurrentRoundSet()->m_Rounds.Add(&Round);
+    AddShipTestContent();
 }
 
 void GameObjectTest::TearDown()
@@ -110,6 +113,7 @@ void GameObjectTest::TearDown()
     GetPowerUpTypeArray()->RemoveAll();
     CGeneralObjectArray::Instance()->RemoveAll();
     GetStats()->Reset();
+    RemoveShipTestContent();
     SetGameClock(nullptr);
     g_LastPlayfieldUpdateTime = 0;
     GameDataTest::TearDown();

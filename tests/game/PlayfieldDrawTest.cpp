@@ -13,6 +13,7 @@
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
+#include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ protected:
         GameObjectTest::SetUp();
         if (IsSkipped()) return;
         g_SequenceList.Init("Sequences", "Resources", 0);
+        AddShipTestContent();
         AddSequence("!Blank"); // index 0 reads as none
         m_pFirst = AddSequence("First Spark");
         m_pSecond = AddSequence("Second Spark");

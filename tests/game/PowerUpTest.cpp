@@ -15,6 +15,8 @@
 #include "game/PowerUpKinds.h"
 #include "game/PrintPowerUpTextAI.h"
 #include "game/ShipAccessory.h"
+#include "frontend/ConfigControl.h"
+#include "support/ShipTestContent.h"
 #include "game/Tavolin.h"
 #include "math/Random.h"
 #include "rounds/Stats.h"
@@ -83,7 +85,6 @@ protected:
     }
     void TearDown() override
     {
-        ForgetShip();
         g_SoundList.UnloadAll();
         GameObjectTest::TearDown();
     }
@@ -103,6 +104,7 @@ protected:
         return pType;
     }
     CSprite* Ship() { return GetWorld()->m_pShip->pHead; }
+    CPlayerAI* Player() { return CPlayerAI::GetPlayerAI(Ship()); }
     CPowerUpActivateInfo Info(bool bQuiet)
     {
         CPowerUpActivateInfo Out;
@@ -126,7 +128,7 @@ protected:
     void MakeBalls(int Total)
     {
         CPlayfield* pWorld = GetWorld();
-        CPlayerAI::GetPlayerAI(Ship())->ReleaseBall();
+        Player()->ReleaseBall(Ship());
         while (Count(pWorld->m_pBalls) < Total)
         {
             CBallAI* pBall = pWorld->CreateBall();
@@ -326,20 +328,20 @@ TEST_F(PowerUps, ShipKindsChangeTheSizeWithinItsRangeCatchAndNormalShipUndoesThe
     CPowerUpExpandPaddle Expand;
     for (int i = 0; i < 3; ++i)
         Shrink.Activate(Info(true));
-    EXPECT_EQ(GetShipSize(Ship()), 0);
+    EXPECT_EQ(Player()->GetShipSize(), 0);
     const int kSizes[] = {1, 2, 3, 4, 4};
     for (int Expected : kSizes)
     {
         Expand.Activate(Info(true));
-        EXPECT_EQ(GetShipSize(Ship()), Expected);
+        EXPECT_EQ(Player()->GetShipSize(), Expected);
     }
     CPowerUpBallCatcher Catch;
     Catch.Activate(Info(true));
-    EXPECT_TRUE(IsShipCatchingBalls(Ship()));
+    EXPECT_TRUE(Player()->CanCatch());
     CPowerUpNormalShip Normal;
     Normal.Activate(Info(true));
-    EXPECT_EQ(GetShipSize(Ship()), 2);
-    EXPECT_FALSE(IsShipCatchingBalls(Ship()));
+    EXPECT_EQ(Player()->GetShipSize(), 2);
+    EXPECT_FALSE(Player()->CanCatch());
 }
 
 TEST_F(PowerUps, NormalBallTellsEachPlugInTheBallIsOutOfPlayBeforeRemovingItAndSmallBallWaitsForNoRoundEnd)
@@ -374,29 +376,29 @@ TEST_F(PowerUps, TheSameGunTwiceFiresBothBarrelsWhileAnotherOrADerivedGunReplace
     Derived.m_pAccessory = JNEW CPowerUpTestDerivedGun;
 
     Laser.Activate(Info(true));
-    auto* pMounted = dynamic_cast<CAccessoryGunLaser*>(GetShipAccessory(Ship()));
+    auto* pMounted = dynamic_cast<CAccessoryGunLaser*>(Player()->GetAccessory());
     ASSERT_NE(pMounted, nullptr);
     EXPECT_NE(static_cast<CShipAccessory*>(pMounted), Laser.m_pAccessory);
     EXPECT_EQ(pMounted->m_FireMode, CAccessoryGunBasicDual::FIRE_RIGHT);
     Laser.Activate(Info(true));
-    EXPECT_EQ(GetShipAccessory(Ship()), pMounted);
+    EXPECT_EQ(Player()->GetAccessory(), pMounted);
     EXPECT_EQ(pMounted->m_FireMode, CAccessoryGunBasicDual::FIRE_BOTH);
     EXPECT_EQ(static_cast<CAccessoryGunLaser*>(Laser.m_pAccessory)->m_FireMode, CAccessoryGunBasicDual::FIRE_RIGHT);
 
     Derived.Activate(Info(true));
-    EXPECT_EQ(GetShipAccessory(Ship())->GetClassInfo(), CPowerUpTestDerivedGun::SGetClassInfo());
+    EXPECT_EQ(Player()->GetAccessory()->GetClassInfo(), CPowerUpTestDerivedGun::SGetClassInfo());
     // The laser gun over a gun derived from it: a different gun, not an upgrade.
     Laser.Activate(Info(true));
-    EXPECT_EQ(GetShipAccessory(Ship())->GetClassInfo(), CAccessoryGunLaser::SGetClassInfo());
-    EXPECT_EQ(static_cast<CAccessoryGunLaser*>(GetShipAccessory(Ship()))->m_FireMode,
+    EXPECT_EQ(Player()->GetAccessory()->GetClassInfo(), CAccessoryGunLaser::SGetClassInfo());
+    EXPECT_EQ(static_cast<CAccessoryGunLaser*>(Player()->GetAccessory())->m_FireMode,
               CAccessoryGunBasicDual::FIRE_RIGHT);
     BigGun.Activate(Info(true));
-    EXPECT_EQ(GetShipAccessory(Ship())->GetClassInfo(), CAccessoryBigGun::SGetClassInfo());
+    EXPECT_EQ(Player()->GetAccessory()->GetClassInfo(), CAccessoryBigGun::SGetClassInfo());
 
     // Without a template: the common activation only.
     CPowerUpAddAccessoryToShip Empty;
     Empty.Activate(Info(true));
-    EXPECT_EQ(GetShipAccessory(Ship())->GetClassInfo(), CAccessoryBigGun::SGetClassInfo());
+    EXPECT_EQ(Player()->GetAccessory()->GetClassInfo(), CAccessoryBigGun::SGetClassInfo());
 }
 
 TEST_F(PowerUps, APlugInPowerUpGivesEveryBallItsOwnCopyThenAddsAgainAndDoesNothingOnceTheRoundIsComplete)
@@ -510,7 +512,8 @@ CSequence* AddSolidPowerUpSequence(const char* Name, int Width, int Height)
 TEST_F(PowerUps, ADroppedLaserCapsuleIsCaughtByTheShipWhoseNewGunShootsTheBrickAbove)
 {
     g_SequenceList.Init("Sequences", "Resources", 0);
-    CSequence* pLook = AddSolidPowerUpSequence("Test Solid", 80, 16);
+    AddShipTestContent();
+    const int Solid = g_SequenceList.FindIndexOfObject(AddSolidPowerUpSequence("Test Solid", 80, 16));
     const int Capsule = g_SequenceList.FindIndexOfObject(AddSolidPowerUpSequence("Test Capsule", 30, 14));
     const int Bolt = g_SequenceList.FindIndexOfObject(AddSolidPowerUpSequence("Test Bolt", 4, 12));
     AddType<CPowerUpBase>("!None");
@@ -524,32 +527,43 @@ TEST_F(PowerUps, ADroppedLaserCapsuleIsCaughtByTheShipWhoseNewGunShootsTheBrickA
     pLaser->m_pAccessory = pGun;
     CPlayfield* pWorld = Start();
     auto* pShip = static_cast<CLayeredSprite*>(Ship());
-    for (int i = 0; i < 7; ++i)
-        pShip->AddLayer(i == 0 ? pLook : nullptr);
-    // A brick straight above the right barrel; the capsule falls from it onto the ship.
-    CSprite* pBrickSprite = pWorld->m_pBricks->pHead;
-    pBrickSprite->SetPosition(CFPoint(pShip->m_Position.x + 33.0f, 300.0f));
-    static_cast<CLayeredSprite*>(pBrickSprite)->AddLayer(pLook);
-    CPlayerAI::GetPlayerAI(pShip)->ReleaseBall();
+    Player()->SetShipArt(Solid);
+    Player()->ReleaseBall(pShip);
     pWorld->m_pBalls->DeleteAllSprites();
+    CSprite* pBrickSprite = pWorld->m_pBricks->pHead;
+    static_cast<CLayeredSprite*>(pBrickSprite)->AddLayer(g_SequenceList.GetItem(Solid));
     pWorld->DropPowerUp(pBrickSprite, GetPowerUpTypeArray()->Find("Laser Gun", -1), false, nullptr);
     pWorld->m_pPowerUps->pHead->SetPosition(CFPoint(pShip->m_Position.x, 500.0f));
     int Updates = 0;
-    while (!GetShipAccessory(pShip) && Updates < 120)
+    while (!Player()->GetAccessory() && Updates < 120)
     {
         pWorld->m_pPowerUps->Update();
         pWorld->RunCollisionPasses();
         ++Updates;
     }
-    auto* pMounted = dynamic_cast<CAccessoryGunLaser*>(GetShipAccessory(pShip));
+    auto* pMounted = dynamic_cast<CAccessoryGunLaser*>(Player()->GetAccessory());
     ASSERT_NE(pMounted, nullptr);
     EXPECT_LT(Updates, 60);
-    EXPECT_TRUE(pShip->GetLayer(5)->m_Flags & SPRITE_LAYER_VISIBLE);
+    // Collected: gone with the power-up list's next update.
+    pWorld->m_pPowerUps->Update();
+    EXPECT_EQ(Count(pWorld->m_pPowerUps), 0);
+    EXPECT_TRUE(pShip->GetLayer(CPlayerAI::kLayerRightGun)->m_Flags & SPRITE_LAYER_VISIBLE);
 
-    // STAND-IN: the ship fires its accessory on a press of fire; until it does, the test presses for it.
-    pMounted->Update(1.0f);
-    pMounted->Fire(pShip);
+    // Fire held: nothing in the update of the mounting's first count-down, a shot from the right barrel next.
+    Player()->m_pControls->m_State.Set(0, true);
+    Updates = 0;
+    while (Count(pWorld->m_pShots) == 0 && Updates < 10)
+    {
+        pWorld->m_pShip->Update();
+        ++Updates;
+    }
+    Player()->m_pControls->m_State.ClearAll();
     ASSERT_EQ(Count(pWorld->m_pShots), 1);
+    EXPECT_EQ(Updates, 2);
+    CSprite* pShotSprite = pWorld->m_pShots->pHead;
+    EXPECT_EQ(pShotSprite->m_Position.x, std::round(pShip->m_Position.x + 33.0f));
+    // A brick straight above the muzzle, 200 pixels up.
+    pBrickSprite->SetPosition(CFPoint(pShotSprite->m_Position.x, pShotSprite->m_Position.y - 200.0f));
     CBrickBase* pBrick = CBrickBase::GetBrick(pBrickSprite);
     Updates = 0;
     while (!pBrick->IsDestroyed() && Updates < 120)
@@ -559,9 +573,8 @@ TEST_F(PowerUps, ADroppedLaserCapsuleIsCaughtByTheShipWhoseNewGunShootsTheBrickA
         ++Updates;
     }
     EXPECT_TRUE(pBrick->IsDestroyed());
-    // From the muzzle 8 above the ship at y 560 to the brick's bottom edge at 308, the bolt's top 6 above its
-    // centre: 238 pixels at 8.33 a step.
-    EXPECT_EQ(Updates, 29);
+    // 200 pixels less the brick's half height (8) and the bolt's (6), at 8.33 a step.
+    EXPECT_EQ(Updates, 23);
     pWorld->m_pShots->Update();
     EXPECT_EQ(Count(pWorld->m_pShots), 0);
     g_SequenceList.RemoveAll();

@@ -455,3 +455,18 @@ TEST_F(SoundBackEndTest, WithoutADeviceEverySoundIsSilentAndHarmless)
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
     EXPECT_EXIT(UseSoundsWithoutADevice(m_Dir), ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(SoundTest, ALoopingSoundPlaysOnPastItsEndUntilStopped)
+{
+    // 30 ms of sound: the plain one has ended long before the wait is over, the looping one has not.
+    CSound* pPlain = MakeSound("Plain.wav", WaveTest::Tone(0.03));
+    CSound* pLooping = MakeSound("Looping.wav", WaveTest::Tone(0.03));
+    pLooping->SetLooping(true);
+    pPlain->Play(0);
+    pLooping->Play(0);
+    EXPECT_TRUE(WaitUntilStopped(pPlain));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(pLooping->GetPlaying());
+    pLooping->Stop();
+    EXPECT_FALSE(pLooping->GetPlaying());
+}
