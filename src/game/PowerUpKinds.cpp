@@ -1,10 +1,10 @@
 // The simple power-up kinds.
 #include "game/PowerUpKinds.h"
 
-#include "frontend/UILayout.h"
 #include "game/BallAI.h"
 #include "game/Playfield.h"
 #include "game/PlayerAI.h"
+#include "game/Tavolin.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 #include "shell/Message.h"
@@ -22,8 +22,6 @@ IMPLEMENT_CLASS_INFO(CPowerUpShrinkPaddle, CPowerUpBase, 0.0f)
 IMPLEMENT_CLASS_INFO(CPowerUpExpandPaddle, CPowerUpBase, 0.0f)
 IMPLEMENT_CLASS_INFO(CPowerUpBallCatcher, CPowerUpBase, 0.0f)
 IMPLEMENT_CLASS_INFO(CPowerUpBigGun, CPowerUpBase, 0.0f)
-
-extern CNumberFlash g_BallsFlash, g_SpeedFlash;
 
 namespace
 {
@@ -48,7 +46,7 @@ bool IsRoundComplete()
 
 void ScaleEveryBall(float Factor)
 {
-    g_SpeedFlash.Trigger();
+    RestartSpeedHighlight();
     ForEachBall([Factor](CBallAI* pBall) { pBall->ScaleSpeed(Factor); });
 }
 
@@ -141,7 +139,7 @@ void CPowerUpExtraBall::Activate(const CPowerUpActivateInfo& Info)
 {
     CPowerUpBase::Activate(Info);
     if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->AwardExtraBall();
-    g_BallsFlash.Trigger();
+    RestartBallsLeftHighlight();
 }
 
 void CPowerUpSmallBall::Activate(const CPowerUpActivateInfo& Info)

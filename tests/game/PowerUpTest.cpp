@@ -85,6 +85,9 @@ protected:
     }
     void TearDown() override
     {
+        // Unmounted while the ship is whole: deleting a ship that carries a gun reads its layers after its sprite
+        // has deleted them.
+        if (m_pGame && Ship() && Player()) Player()->SetAccessory(nullptr);
         g_SoundList.UnloadAll();
         GameObjectTest::TearDown();
     }
