@@ -53,4 +53,5 @@ bool MakeActiveBricks();
 bool MakeBalls();
 bool MakeEffects();
 bool MakeScripted();
+bool MakePowerUps(const std::string& LetterFace);
 bool MakeShip();

@@ -53,6 +53,7 @@ int main(int argc, char** argv)
                        MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() &&
                        MakeRoundContent(argv[3]) && MakeBalls() &&
                        MakeShip() &&
+                       MakePowerUps(argv[3]) &&
                        MakeEffects();
     if (!bMade)
     {

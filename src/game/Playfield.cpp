@@ -494,7 +494,8 @@ void CPlayfield::CheckForLongPause()
 
 int CPlayfield::FindExtraBallType()
 {
-    if (m_ExtraBallType == -2) m_ExtraBallType = GetPowerUpTypeArray()->Find("Extra Ball", -1);
+    // A miss is asked again: the types may be loaded after the first drop was refused.
+    if (m_ExtraBallType < 0) m_ExtraBallType = GetPowerUpTypeArray()->Find("Extra Ball", -1);
     return m_ExtraBallType;
 }
 

@@ -106,12 +106,16 @@ void CPlayfield::OnPowerUpHitBall(CSprite* pPowerUp, CSprite* pBall, int)
 
 void CPlayfield::OnShotHitBrick(CSprite* pShot, CSprite* pBrick, int)
 {
-    if (CShotAI* pShotAI = CShotAI::GetShotAI(pShot)) pShotAI->OnHitBrick(pBrick->m_pAI);
+    CShotAI* pShotAI = CShotAI::GetShotAI(pShot);
+    CBrickBase* pBrickBase = CBrickBase::GetBrick(pBrick);
+    if (pShotAI && pBrickBase) pShotAI->OnHitBrick(pBrickBase);
 }
 
 void CPlayfield::OnShotHitBall(CSprite* pShot, CSprite* pBall, int)
 {
-    if (CShotAI* pShotAI = CShotAI::GetShotAI(pShot)) pShotAI->OnHitBall(pBall->m_pAI);
+    CShotAI* pShotAI = CShotAI::GetShotAI(pShot);
+    CBallAI* pBallAI = CBallAI::GetBallAI(pBall);
+    if (pShotAI && pBallAI) pShotAI->OnHitBall(pBallAI);
 }
 
 // ---- Bricks by name ---------------------------------------------------------------------------------------------

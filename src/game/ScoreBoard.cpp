@@ -47,6 +47,16 @@ CBlitType* FindBlitTypeByName(const char* Name)
 CNumberFlash g_CoinsFlash, g_BallsFlash, g_CoinsOnLevelFlash, g_SpeedFlash;
 } // namespace
 
+void RestartSpeedHighlight()
+{
+    g_SpeedFlash.Trigger();
+}
+
+void RestartBallsLeftHighlight()
+{
+    g_BallsFlash.Trigger();
+}
+
 void CTavolin::FormatRoundTime(CJString& Out, float Seconds)
 {
     if (!(Seconds > 0.0f)) Seconds = 0.0f;

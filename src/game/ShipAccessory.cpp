@@ -5,11 +5,18 @@
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CShipAccessory, CObject, 1.0f)
 
+namespace
+{
+CSpriteLayer* LayerOf(CLayeredSprite* pSprite, int Index)
+{
+    return pSprite && Index < pSprite->GetNumLayers() ? pSprite->GetLayer(Index) : nullptr;
+}
+} // namespace
+
 void CShipAccessory::AttachToShip(CLayeredSprite* pShip)
 {
     m_pShipSprite = pShip;
-    // The ship's constructor made its seven layers; the ship checks the count before it mounts anything.
-    m_pLeftGunLayer = pShip->GetLayer(4);
-    m_pRightGunLayer = pShip->GetLayer(5);
-    m_pTopGunLayer = pShip->GetLayer(6);
+    m_pLeftGunLayer = LayerOf(pShip, 4);
+    m_pRightGunLayer = LayerOf(pShip, 5);
+    m_pTopGunLayer = LayerOf(pShip, 6);
 }

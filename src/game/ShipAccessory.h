@@ -1,4 +1,4 @@
-// CShipAccessory: the one gun the ship may carry on its three gun layers.
+// CShipAccessory: what the ship carries on its gun layers (the guns).
 #pragma once
 
 #include "object/Object.h"
@@ -7,18 +7,19 @@ class CLayeredSprite;
 class CSprite;
 class CSpriteLayer;
 
-// STAND-IN: the accessories (the gun family, their shots, cloning from the power-ups that mount them) are Game 5's
-// (issue 49). This base is the interface the ship drives: attach, an update with the ship's bank, fire, and the
-// upgrade to both barrels.
+// The ship drives its one accessory (CPlayerAI::SetAccessory owns it): attach, one call per update with the ship's
+// bank, fire, and the upgrade given when the power-up of the mounted accessory is collected again. Abstract: created
+// by class name it gives null.
 class CShipAccessory : public CObject
 {
     DECLARE_CLASS_INFO(CShipAccessory)
     static void DeclareProperties() {}
 
 public:
-    // Stores the ship and its layers 4, 5 and 6 (left, right and top gun); guns call it first.
+    // Keeps the ship sprite and its gun layers 4 (left), 5 (right) and 6 (top); null for layers it lacks. Guns call
+    // it first.
     virtual void AttachToShip(CLayeredSprite* pShip);
-    // Bank: 0 banked one way, 0.5 level, 1 banked the other way.
+    // Bank: 1 - the ship's bank (0.5 level).
     virtual void Update(float Bank) = 0;
     virtual void Fire(CSprite* pShip) = 0;
     virtual void SetFireBoth() = 0;

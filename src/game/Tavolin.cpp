@@ -288,11 +288,10 @@ void CTavolin::Init()
         g_FrameOverlayOptionsList.GetItem(g_FrameOverlayOptionsList.FindNoFail("Splash", -1));
     if (m_pSlideShow) m_pSlideShow->ShowFrame(pSplash, pSplashOptions, nullptr);
 
-    GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
+    CPowerUpTypeArray::Instance()->InitTypes("PowerUp", "Resources/Power Ups");
     CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
-    // STAND-IN: the remap "No Power-Up" to "!None" waits for the power-up types (Game 5); the style sheets' old
-    // names "Programmer/AcceleratorExample" and "Programmer/DeceleratorExample" wait for their targets, the speed
-    // changers of Bricks 3.
+    // STAND-IN: the style sheets' old names "Programmer/AcceleratorExample" and "Programmer/DeceleratorExample" wait
+    // for their targets, the speed changers of Bricks 3.
     g_SequenceList.Init("Sequences", "Resources", 0);
     AddShipSequenceRemaps();
 

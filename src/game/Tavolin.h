@@ -42,6 +42,9 @@ enum
     kGameStateIdle = 2
 };
 
+// The score board's speed and balls-left numbers flash again from the start (power-ups that change them).
+void RestartSpeedHighlight();
+void RestartBallsLeftHighlight();
 // The music track for a playing step: 0 full, 1 medium, 2 ambient; -1 while a demo plays back (the mixer is left
 // alone). The read-out is the ball speed in pixels per second times 0.2450980544, truncated.
 int ChooseMusicTrack(bool bWindowOpen, bool bShipHasAccessory, int NumBalls, float BallSpeed, bool bDemoPlayback);

@@ -45,10 +45,11 @@ public:
 class CCountingShot : public CShotAI
 {
 public:
-    void OnHitBrick(CSpriteAI* pBrick) override { m_pLastBrick = pBrick, ++m_NumBrickHits; }
-    void OnHitBall(CSpriteAI* pBall) override { m_pLastBall = pBall, ++m_NumBallHits; }
-    CSpriteAI* m_pLastBrick = nullptr;
-    CSpriteAI* m_pLastBall = nullptr;
+    void Update(CSprite*, int) override {}
+    void OnHitBrick(CBrickBase* pBrick) override { m_pLastBrick = pBrick, ++m_NumBrickHits; }
+    void OnHitBall(CBallAI* pBall) override { m_pLastBall = pBall, ++m_NumBallHits; }
+    CBrickBase* m_pLastBrick = nullptr;
+    CBallAI* m_pLastBall = nullptr;
     int m_NumBrickHits = 0;
     int m_NumBallHits = 0;
 };
@@ -213,7 +214,7 @@ TEST_F(CollisionPass, ShotsMeetBricksAndBallsButBallsAddedDuringThePassesWaitFor
     EXPECT_EQ(pShot->m_NumBallHits, 0);
     pWorld->RunCollisionPasses();
     EXPECT_EQ(pShot->m_NumBallHits, 1);
-    EXPECT_EQ(pShot->m_pLastBall, pWorld->m_pBalls->pTail->m_pAI);
+    EXPECT_EQ(pShot->m_pLastBall, CBallAI::GetBallAI(pWorld->m_pBalls->pTail));
 }
 
 TEST_F(CollisionPass, FindBrickRemembersMissesUntilABrickIsMadeOrDestroyedAndEmptyNamesFindNothing)
