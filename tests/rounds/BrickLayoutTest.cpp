@@ -13,9 +13,12 @@
 #include "game/PowerUpBase.h"
 #include "math/Polygon2D.h"
 #include "object/ClassInfo.h"
+#include "object/NetworkMessageStream.h"
+#include "object/VirtualArray.h"
 #include "properties/PropertyTypes.h"
 #include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
+#include "sprites/SpriteHooks.h"
 #include "sprites/SpriteList.h"
 #include "support/TempDir.h"
 
@@ -560,4 +563,52 @@ TEST_F(Rounds, ThemesAreFoundByThemeOrFileNameIgnoringCaseAndOtherwiseGiveTheFir
     EXPECT_EQ(CBrickLayout::FindBackgroundTheme("common"), 1);
     EXPECT_EQ(CBrickLayout::FindBackgroundTheme("COMMON"), 1);
     EXPECT_EQ(CBrickLayout::FindBackgroundTheme("Desert"), 0);
+}
+
+namespace
+{
+class CRecordingDemo : public CSpriteDemoRecorder
+{
+public:
+    int GetState() override { return STATE_RECORDING; }
+    CNetworkMessageStream* GetStream() override { return &m_Stream; }
+    CNetworkMessageStream m_Stream;
+};
+} // namespace
+
+TEST_F(Rounds, ARecordedBackgroundIsAppliedOnPlaybackAndOneTheListLacksFailsThePlaybackCleanly)
+{
+    AddBackground("Common", true);
+    CBackgroundDefinition* pOcean = AddBackground("Ocean", true);
+    CRecordingDemo Demo;
+    Demo.m_Stream.AddRegisteredBlockReaders(3);
+    Demo.m_Stream.ResetRemapManagers();
+    SetSpriteDemoRecorder(&Demo);
+    CBrickLayout::ApplyBackgroundTheme(1, true);
+    SetSpriteDemoRecorder(nullptr);
+    ASSERT_GT(Demo.m_Stream.GetLength(), 0u);
+    const std::string Recorded(reinterpret_cast<const char*>(Demo.m_Stream.GetBuffer()), Demo.m_Stream.GetLength());
+    auto Play = [&]() {
+        m_pPlayfield->SetBackground(nullptr);
+        m_pPlayfield->m_pBricks->AddSprite(JNEW CLayeredSprite);
+        CNetworkMessageStream Stream;
+        Stream.AddRegisteredBlockReaders(3);
+        Stream.ResetRemapManagers();
+        Stream.WriteBytes(Recorded.data(), static_cast<u32>(Recorded.size()));
+        CDataReadScope Scope("Demo");
+        return Stream.ProcessNextBlock() && !Scope.HasFailed();
+    };
+    EXPECT_TRUE(Play());
+    EXPECT_EQ(m_pPlayfield->m_pBackground, pOcean);
+    EXPECT_EQ(CountSprites(m_pPlayfield->m_pBricks), 0);
+
+    // Played back where the list has no "Ocean": the read fails and the playfield is left alone.
+    CBackgroundDefinitionList::Instance()->RemoveAll();
+    AddBackground("Common", true);
+    AddBackground("Desert", true);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Play());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m_pPlayfield->m_pBackground, nullptr);
+    EXPECT_EQ(CountSprites(m_pPlayfield->m_pBricks), 1);
 }
