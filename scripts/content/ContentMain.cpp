@@ -50,6 +50,7 @@ int main(int argc, char** argv)
                        MakeBricks() &&
                        MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() &&
                        MakeRoundContent(argv[3]) && MakeBalls() &&
+                       MakeRoundFiles() &&
                        MakeEffects();
     if (!bMade)
     {
