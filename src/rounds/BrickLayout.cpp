@@ -212,14 +212,16 @@ void CBrickLayout::KeepBricksInsidePlayArea()
         CBrickStyleSheet* pSheet = pBrick ? pBrick->GetStyleSheet() : nullptr;
         if (!pSheet) continue;
         const CRect Box = pSheet->m_CollisionPoly.GetBoundingRect(pBrick->GetCenter());
+        // A file may place a brick as far off as a float goes: the moves are worked out in 64 bits.
+        auto Move = [](s64 To, s64 From) { return static_cast<float>(To - From); };
         if (Box.left > Area.right)
-            pBrick->m_BrickPosition.x += static_cast<float>(Area.right - Box.right);
+            pBrick->m_BrickPosition.x += Move(Area.right, Box.right);
         else if (Box.right < Area.left)
-            pBrick->m_BrickPosition.x += static_cast<float>(Area.left - Box.left);
+            pBrick->m_BrickPosition.x += Move(Area.left, Box.left);
         if (Box.top > Area.bottom)
-            pBrick->m_BrickPosition.y += static_cast<float>(Area.bottom - Box.bottom);
+            pBrick->m_BrickPosition.y += Move(Area.bottom, Box.bottom);
         else if (Box.bottom < Area.top)
-            pBrick->m_BrickPosition.y += static_cast<float>(Area.top - Box.top);
+            pBrick->m_BrickPosition.y += Move(Area.top, Box.top);
     }
 }
 

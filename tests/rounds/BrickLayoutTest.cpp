@@ -250,6 +250,12 @@ TEST_F(Rounds, BricksWhollyOutsideThePlayAreaMoveJustInsideItsEdge)
         EXPECT_EQ(Layout.m_InitialBrickLayout[1]->m_BrickPosition.x, Overlapping) << Case.bScoreboard;
         EXPECT_EQ(BoxOf(Layout.m_InitialBrickLayout[2]).bottom, Case.Bottom) << Case.bScoreboard;
     }
+    // A brick as far off as a float goes is moved towards the area without overflowing the integer box.
+    CBrickLayout Far;
+    Far.m_InitialBrickLayout.Add(MakeBrick(CBrickNormal::SGetClassInfo(), 1e30f, -1e30f, 1));
+    Far.KeepBricksInsidePlayArea();
+    EXPECT_LE(Far.m_InitialBrickLayout[0]->m_BrickPosition.x, 1e30f);
+    EXPECT_GE(Far.m_InitialBrickLayout[0]->m_BrickPosition.y, -1e30f);
 }
 
 TEST_F(Rounds, ARoundSavedAndReadBackIsEqualWithItsCaptureRectangleHidden)
