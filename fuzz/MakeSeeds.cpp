@@ -9,6 +9,7 @@
 #include "files/ZLibCompressor.h"
 #include "blit/BlitType.h"
 #include "foundation/LocalizedText.h"
+#include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/DemoRecorder.h"
@@ -27,6 +28,7 @@
 #include "properties/ObjectArrayProperty.h"
 #include "properties/TemplateValueProperty.h"
 #include "sprites/ParticleGenerator.h"
+#include "rounds/BrickLayout.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 #include "../tests/object/ObjectTestClasses.h"
@@ -543,6 +545,51 @@ void BrickScriptSeeds()
         Save("BrickScript", "script-" + std::to_string(Index++), pText);
 }
 
+// Round files: the template, every built kind, a thumbnail, an old style-sheet name and a wrong-kind brick among
+// entries the clean-up drops.
+void RoundFileSeeds()
+{
+    auto Brick = [](const char* Class, const char* StyleSheet, const char* Position) {
+        return std::string("Brick=") + Class + "\r\n{\r\nName=" + Class + "\r\nBrick Position=" + Position +
+               "\r\nStyle Sheet=" + StyleSheet + "\r\n}\r\n";
+    };
+    auto Round = [](const std::string& Lines, int NumBricks, const std::string& Bricks) {
+        return "CBrickLayout\r\n{\r\n" + Lines + "Bricks=Array\r\n{\r\nItem Count=" + std::to_string(NumBricks) +
+               "\r\n" + Bricks + "}\r\n}\r\n";
+    };
+    Save("RoundFile", "template", "CBrickLayout\r\n{\r\nDisplay Name=Template\r\nBackground Type=Common/Common\r\n}\r\n");
+    Save("RoundFile", "kinds",
+         Round("Display Name=Kinds\r\nLast Brick ID Assigned=104\r\nAdditional Chance Of Getting Conditional Extra "
+               "Life=5\r\n",
+               3,
+               Brick("CBrickNormal", "Common/Normal", "100,100") +
+                   Brick("CBrickNearlyIndestructible", "Nearly Indestructible", "140,100") +
+                   Brick("CBrickOptional", "Optional", "180.5,140.25")));
+    Save("RoundFile", "old-style-sheet",
+         Round("", 2, Brick("CBrickNormal", "Programmer/Old Normal", "100,100") +
+                          Brick("CBrickNormal", "Common/Normal Blue", "100,140")));
+    Save("RoundFile", "wrong-kind",
+         Round("Capture Center=9000,-5\r\nCapture Width=4000000000\r\nThumbnail Quality=0\r\n", 5,
+               Brick("CBrickOptional", "Common/Normal", "100,100") + Brick("CBrickNormal", "!None", "140,100") +
+                   "Brick=\r\n" + Brick("CBrickNearlyIndestructible", "Common/Normal", "-900,4000") +
+                   Brick("CBrickNormal", "Common/Normal", "1e30,-1e30")));
+    // A layout with a stored thumbnail, written by the layout itself.
+    InitBlitters();
+    SetGameBitDepth(16);
+    CFrame Picture;
+    Picture.Create(105, 80, 16);
+    Picture.Fill(CColor(30, 90, 200, 255));
+    CBrickLayout Layout;
+    Layout.m_ThumbnailQuality = 50;
+    if (Layout.EncodeThumbnail(&Picture))
+    {
+        int Length = 0;
+        u8* pText = Layout.WriteToTextBuffer(&Length);
+        Save("RoundFile", "thumbnail", Bytes(pText, Length));
+        delete[] pText;
+    }
+}
+
 } // namespace
 
 // Unused here; the support code names it.
@@ -573,5 +620,6 @@ int main(int argc, char** argv)
     DemoSeeds();
     ScenerySeeds();
     BrickScriptSeeds();
+    RoundFileSeeds();
     return 0;
 }

@@ -55,3 +55,4 @@ bool MakeEffects();
 bool MakeScripted();
 bool MakePowerUps(const std::string& LetterFace);
 bool MakeShip();
+bool MakeRoundFiles();

@@ -54,6 +54,7 @@ int main(int argc, char** argv)
                        MakeRoundContent(argv[3]) && MakeBalls() &&
                        MakeShip() &&
                        MakePowerUps(argv[3]) &&
+                       MakeRoundFiles() &&
                        MakeEffects();
     if (!bMade)
     {

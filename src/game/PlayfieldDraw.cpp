@@ -23,6 +23,7 @@
 #include "object/BlockReader.h"
 #include "object/NetworkMessageStream.h"
 #include "object/VirtualArray.h"
+#include "rounds/BrickLayout.h"
 #include "sound/MusicMixer.h"
 #include "sound/SoundList.h"
 #include "sprites/Background.h"
@@ -385,9 +386,12 @@ void CPlayfield::DrawBallCountDown(CFrameInterface* pFrame)
 {
     if (!m_bShowScoreboard) return;
     if (m_pBrickLayer) m_pBrickLayer->Draw(pFrame);
-    // STAND-IN: the layout captures its thumbnail from this first frame in play once layouts have thumbnails
-    // (Rounds 1).
-    m_bThumbnailPending = 0;
+    // The first frame in play is the round's automatic thumbnail (once per layout change).
+    if (m_bThumbnailPending)
+    {
+        m_bThumbnailPending = 0;
+        if (CBrickLayout* pLayout = GetCurrentLayout()) pLayout->CaptureThumbnail(false);
+    }
     if (m_FreezeTime <= 0.0f) return;
     int Count = static_cast<int>(m_FreezeTime + 0.999f);
     if (Count < 1) Count = 1;

@@ -127,14 +127,12 @@ void ClearScreenToBlack()
     pScreen->UpdateScreen();
 }
 
-// STAND-IN: a round's layout applies its own background theme once layouts have backgrounds (Rounds 1); until then
-// the game shows the first background definition of the list (none when the list is empty).
+// The menus' backdrop: the "Common" theme (the first definition when none is named so); none without definitions.
 CBackgroundDefinition* FindDefaultBackground()
 {
     CBackgroundDefinitionList* pList = CBackgroundDefinitionList::Instance();
-    for (unsigned i = 0; i < pList->GetNumItems(); ++i)
-        if (CBackgroundDefinition* pBackground = pList->GetItem(static_cast<int>(i))) return pBackground;
-    return nullptr;
+    if (pList->GetNumItems() == 0) return nullptr;
+    return pList->GetItem(CBrickLayout::FindBackgroundTheme("Common"));
 }
 } // namespace
 
@@ -582,11 +580,12 @@ void CTavolin::SetBackgroundDetailLevel(int Level)
 {
     m_BackgroundDetailLevel = Level;
     GetOptionsFile().WriteInt("Background Detail Level", Level);
-    if (CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout())
+    // The creatures of the background in use are made again for the new level.
+    if (CBackgroundDefinition* pBackground = m_pPlayfield->m_pBackground)
     {
         m_pPlayfield->m_pBackgroundSprites->DeleteAllSprites();
-        m_pPlayfield->m_pEffectsBehind->DeleteAllSprites();
-        pLayout->ApplyBackgroundTheme();
+        m_pPlayfield->m_pForegroundSprites->DeleteAllSprites();
+        pBackground->SpawnCreatures(m_pPlayfield->m_pForegroundSprites, m_pPlayfield->m_pBackgroundSprites, Level);
         InvalidateAll();
     }
 }

@@ -7,8 +7,11 @@
 #include "object/VirtualArray.h"
 
 #include <cctype>
+#include <cstdio>
 
 const char* const g_BuiltInDefaultSource = "the program's built-in default value";
+
+int CMissingChoicesReadAsNone::s_Depth = 0;
 
 namespace
 {
@@ -45,6 +48,13 @@ void CListPropertyABC::SetFromName(CObject* pObject, const char* Text)
         Index = pList->Find(Text, -1);
         if (Index == -1 && m_bUnknownGivesDefault)
             Index = (m_DefaultName && m_DefaultName[0]) ? pList->FindNoFail(m_DefaultName, -1) : 0;
+        if (Index == -1 && CMissingChoicesReadAsNone::IsOn())
+        {
+            // The source already ends with ":" and the property's name.
+            std::fprintf(stderr, "%s: \"%s\" is missing from its list: it reads as none\n",
+                         g_ReferencingSource.GetpChars(), Text);
+            Index = 0;
+        }
         if (Index == -1) Index = pList->FindNoFail(Text, -1);
     }
     StoreIndex(pObject, Index);

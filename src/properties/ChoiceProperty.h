@@ -9,6 +9,22 @@ class CVirtualArray;
 // The source that reports name while a declaration's own default is applied or compared.
 extern const char* const g_BuiltInDefaultSource;
 
+// While one exists, a text name that its list no longer holds reads as item 0 (none) with one log line naming the
+// source, the property and the name, instead of failing the read: readers of content that outlives the lists it
+// names (round files) open one around the read. Scopes nest.
+class CMissingChoicesReadAsNone
+{
+public:
+    CMissingChoicesReadAsNone() { ++s_Depth; }
+    ~CMissingChoicesReadAsNone() { --s_Depth; }
+    CMissingChoicesReadAsNone(const CMissingChoicesReadAsNone&) = delete;
+    CMissingChoicesReadAsNone& operator=(const CMissingChoicesReadAsNone&) = delete;
+    static bool IsOn() { return s_Depth > 0; }
+
+private:
+    static int s_Depth;
+};
+
 // The member is a 32-bit index into the list; -1 stands for no item (a binary name the list no longer holds).
 // STAND-IN: the list editor is missing (it comes with the object editor).
 class CListPropertyABC : public CProperty

@@ -51,8 +51,7 @@ public:
     CMusicMixerData* m_pMusicTracks = nullptr;
     CList<CBackgroundSpriteGenerator> m_SpriteGenerators;
     // The bricks laid into every round of this background, owned. The engine cannot name the game's brick class, so
-    // objects of any class load here.
-    // STAND-IN: the round layouts (Rounds 1) place these and take only bricks from the list.
+    // objects of any class load here; the round layouts lay only the bricks among them.
     CArrayPOD<CObject*> m_EveryLevelBricks;
 };
 

@@ -174,7 +174,7 @@ TEST_F(ScoreBoardTicker, StartsNinetyNinePixelsOutAndWrapsByOneCopyOfTheText)
     pFont->SetPointSize(14.0f);
     g_FontList.AddItem(pFont, "Megovision");
     UseTestBrickLayer();
-    m_Rounds[0].m_DisplayName = "Deep";
+    m_Rounds[0].m_DisplayName = CEnglishAndLocalizedString("Deep", "Deep");
     m_pGame->StartNewGame(1, 0);
     const CJString Text = m_pGame->GetTickerText();
     const int Half = Text.GetLen() / 2;

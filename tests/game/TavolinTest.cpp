@@ -169,7 +169,7 @@ TEST_F(TavolinGame, AClearedPatternMovesTheMainMenuOnToAnother)
 TEST_F(TavolinGame, APlayedGameStartsAtTheRoundAndDifficultyAndShowsTheRoundOnThePanel)
 {
     UseTestBrickLayer();
-    m_Rounds[1].m_DisplayName = "Second Wind";
+    m_Rounds[1].m_DisplayName = CEnglishAndLocalizedString("Second Wind", "Second Wind");
     m_pGame->StartNewGame(2, 1);
     EXPECT_TRUE(GetWorld()->IsBrickLayerActive());
     m_pGame->Update(1.0f / 60.0f); // the layer finishes: the ball is in play

@@ -1,0 +1,246 @@
+// The round files: normal style sheets of the "Common" theme, a "Common" background, the "Template" round, three
+// playable rounds with their thumbnails (bricks drawn as boxes), the main menu's backdrop rounds and the
+// "Large Folder" picture of rounds without a thumbnail.
+#include "Content.h"
+#include "ContentCanvas.h"
+
+#include "bricks/BrickBasicDestructible.h"
+#include "bricks/BrickStyleSheet.h"
+#include "files/File.h"
+#include "files/MemFileBuf.h"
+#include "frames/Color.h"
+#include "frames/Frame.h"
+#include "rounds/BrickLayout.h"
+#include "sprites/Background.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kSheetFolder = "Resources/Brick Style Sheets/";
+const char* const kCommonBackground = "Backgrounds/Common/Common";
+
+// The normal style sheets the rounds are made of, and the colour each is drawn in on a thumbnail.
+struct SSheet
+{
+    const char* Name;
+    SColour Colour;
+};
+const SSheet kCommonSheets[] = {{"Normal Red", Rgb(222, 72, 64)},
+                                {"Normal Green", Rgb(60, 184, 112)},
+                                {"Normal Gold", Rgb(232, 176, 48)},
+                                {"Normal", Rgb(70, 130, 230)}};
+
+bool CopyFile(const std::string& From, const std::string& To)
+{
+    std::unique_ptr<CMemFileBuf> pSource(CMemFileBuf::CreateFromFile(From.c_str(), CFile::modeRead));
+    CFile Out;
+    const int Length = pSource ? static_cast<int>(pSource->GetLengthU32()) : 0;
+    if (!pSource || !Out.Open(To.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
+        Out.Write(pSource->GetData(), Length) != Length || !Out.Close())
+    {
+        std::fprintf(stderr, "Cannot copy %s to %s\n", From.c_str(), To.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteText(const std::string& Path, const std::string& Text)
+{
+    CFile File;
+    const int Length = static_cast<int>(Text.size());
+    if (!File.Open(Path.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
+        File.Write(Text.data(), Length) != Length || !File.Close())
+    {
+        std::fprintf(stderr, "Cannot write %s\n", Path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The normal style sheets of the "Common" theme: copies of the plain ones, unless the theme has some already.
+bool MakeCommonStyleSheets()
+{
+    CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+    pSheets->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    for (unsigned i = 0; i < pSheets->GetNumItems(); ++i)
+        if (CJString(pSheets->GetItemName(static_cast<int>(i))).CompareNoCaseN("Common/", 7) == 0) return true;
+    for (const SSheet& Sheet : kCommonSheets)
+        if (!CopyFile(std::string(kSheetFolder) + Sheet.Name + ".BrickStyleSheet",
+                      std::string(kSheetFolder) + "Common/" + Sheet.Name + ".BrickStyleSheet"))
+            return false;
+    pSheets->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    return true;
+}
+
+// A background of the "Common" theme, unless one exists: the deep water backdrop beside the score board.
+bool MakeCommonBackground()
+{
+    CBackgroundDefinitionList* pList = CBackgroundDefinitionList::Instance();
+    pList->Init("Background Definition", "Resources", 0);
+    for (unsigned i = 0; i < pList->GetNumItems(); ++i)
+    {
+        CJString Folder;
+        CJString File;
+        CJString(pList->GetItemName(static_cast<int>(i))).SplitPath(&Folder, &File);
+        CJString Theme;
+        Folder.SplitPath(nullptr, &Theme);
+        if (Theme.CompareNoCase("Common") == 0 || File.CompareNoCase("Common") == 0) return true;
+    }
+    if (!WriteText(std::string("Resources/") + kCommonBackground + ".Background",
+                   "CBackgroundDefinition\r\n{\r\nDraw Shadows=1\r\nBackground Image=Deep Water\r\n"
+                   "Show Scoreboard=1\r\n}\r\n"))
+        return false;
+    pList->Init("Background Definition", "Resources", 0);
+    return true;
+}
+
+struct SPlacedBrick
+{
+    int Sheet; // index into kCommonSheets, or -1 for a coin
+    float CentreX, CentreY;
+};
+
+// One round: its name, text and bricks (by centre).
+struct SRound
+{
+    const char* File;
+    const char* DisplayName;
+    std::vector<SPlacedBrick> Bricks;
+};
+
+// A thumbnail of the round as the default capture sees it: the play area's backdrop with each brick a box.
+bool DrawThumbnail(CBrickLayout& Layout, const std::vector<SPlacedBrick>& Bricks)
+{
+    CRect Capture;
+    Layout.GetCaptureRect(&Capture);
+    const float Scale =
+        static_cast<float>(CBrickLayout::kThumbnailWidth) / static_cast<float>(Capture.right - Capture.left);
+    CFrame Picture;
+    if (!Picture.Create(CBrickLayout::kThumbnailWidth, CBrickLayout::kThumbnailHeight, 24)) return false;
+    for (int y = 0; y < CBrickLayout::kThumbnailHeight; ++y)
+        Picture.FillRect(CRect(0, y, CBrickLayout::kThumbnailWidth, y + 1),
+                         CColor(8, static_cast<u32>(30 + y / 2), static_cast<u32>(70 + y), 255));
+    for (const SPlacedBrick& Brick : Bricks)
+    {
+        const SColour Colour = Brick.Sheet < 0 ? Rgb(250, 214, 70) : kCommonSheets[Brick.Sheet].Colour;
+        const float x = (Brick.CentreX - static_cast<float>(Capture.left)) * Scale;
+        const float y = (Brick.CentreY - static_cast<float>(Capture.top)) * Scale;
+        const int Left = static_cast<int>(x - 16.0f * Scale), Right = static_cast<int>(x + 16.0f * Scale) + 1;
+        const int Top = static_cast<int>(y - 9.0f * Scale), Bottom = static_cast<int>(y + 9.0f * Scale) + 1;
+        auto Channel = [](float Value) { return static_cast<u32>(Value * 255.0f + 0.5f); };
+        Picture.FillRect(CRect(Left, Top, Right, Bottom),
+                         CColor(Channel(Colour.r), Channel(Colour.g), Channel(Colour.b), 255));
+    }
+    return Layout.EncodeThumbnail(&Picture);
+}
+
+// Writes Resources/<File>.Tavolin on the "Common" background; the thumbnail is stored as of the layout's checksum,
+// so the game captures again only once the round changes.
+bool WriteRound(const SRound& Round, bool bThumbnail)
+{
+    CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+    const int Coin = pSheets->Find("Coin", -1);
+    CBrickLayout Layout;
+    Layout.SetPropertiesToDefaults();
+    Layout.m_DisplayName.m_English = Round.DisplayName;
+    Layout.m_Author = "Tavolin";
+    Layout.m_BackgroundType = CBackgroundDefinitionList::Instance()->Find(kCommonBackground, -1);
+    if (Layout.m_BackgroundType < 0) Layout.m_BackgroundType = 0;
+    std::vector<SPlacedBrick> Placed;
+    for (const SPlacedBrick& Brick : Round.Bricks)
+    {
+        // Without a coin style sheet the coins are normal bricks.
+        SPlacedBrick Use = Brick;
+        if (Use.Sheet < 0 && Coin < 0) Use.Sheet = 0;
+        CJString SheetName("Common/");
+        SheetName += Use.Sheet < 0 ? "" : kCommonSheets[Use.Sheet].Name;
+        const int Sheet = Use.Sheet < 0 ? Coin : pSheets->Find(SheetName, -1);
+        if (Sheet <= 0) continue;
+        CClassInfo* pKind =
+            Use.Sheet < 0 ? pSheets->GetItem(Sheet)->GetBrickClassInfo() : CBrickNormal::SGetClassInfo();
+        CBrickBase* pBrick = static_cast<CBrickBase*>(pKind->CreateObject(__FILE__, __LINE__));
+        pBrick->m_Name = Layout.MakeUniqueBrickName(CJString());
+        pBrick->m_BrickPosition = CFPoint(Use.CentreX - 34.0f, Use.CentreY - 23.0f);
+        pBrick->m_StyleSheetIndex = Sheet;
+        Layout.m_InitialBrickLayout.Add(pBrick);
+        Placed.push_back(Use);
+    }
+    if (bThumbnail)
+    {
+        if (!DrawThumbnail(Layout, Placed)) return false;
+        Layout.m_CRCAtLastCapture = Layout.ComputeLayoutCRC();
+    }
+    return WriteObject(&Layout, std::string("Resources/") + Round.File + ".Tavolin");
+}
+
+// Rows of bricks: Pick chooses each cell's sheet (-2 leaves it empty) from its row and column.
+std::vector<SPlacedBrick> Grid(int Rows, int Columns, float Left, float Top, const std::function<int(int, int)>& Pick)
+{
+    std::vector<SPlacedBrick> Bricks;
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+        {
+            const int Sheet = Pick(r, c);
+            if (Sheet == -2) continue;
+            Bricks.push_back({Sheet, Left + 40.0f * static_cast<float>(c), Top + 24.0f * static_cast<float>(r)});
+        }
+    return Bricks;
+}
+
+// A folder drawn for rounds without a thumbnail.
+bool MakeLargeFolder()
+{
+    CContentCanvas Picture(CBrickLayout::kThumbnailWidth, CBrickLayout::kThumbnailHeight);
+    Picture.Paint([](double, double y) { return Mix(Rgb(20, 40, 70), Rgb(8, 16, 32), static_cast<float>(y / 80)); });
+    agg::path_storage Tab = RoundedRectangle(18, 12, 50, 26, 4);
+    Picture.Fill(Tab, Rgb(214, 168, 70));
+    agg::path_storage Back = RoundedRectangle(18, 20, 88, 66, 5);
+    Picture.Fill(Back, Rgb(200, 150, 56));
+    agg::path_storage Front = RoundedRectangle(14, 30, 92, 68, 5);
+    Picture.Fill(Front, [](double, double y) {
+        return Mix(Rgb(255, 220, 120), Rgb(214, 160, 60), static_cast<float>((y - 30) / 38));
+    });
+    Picture.Stroke(Front, 1.2, Rgb(120, 80, 20));
+    SFrameOptions Options;
+    Options.bRunLength = false;
+    Options.bCropColour0 = false;
+    return WriteFrame("Resources/Large Folder", Picture, Options);
+}
+} // namespace
+
+bool MakeRoundFiles()
+{
+    if (!MakeCommonStyleSheets() || !MakeCommonBackground() || !MakeLargeFolder()) return false;
+    const SRound Template = {"Template", "Template", {}};
+    const SRound Playable[] = {
+        {"Tavolin 01 First Light", "First Light",
+         Grid(4, 12, 98.0f, 90.0f, [](int r, int c) { return (r == 1 && (c == 3 || c == 8)) ? -1 : r % 4; })},
+        {"Tavolin 02 Steps", "Steps",
+         Grid(7, 12, 98.0f, 70.0f,
+              [](int r, int c) { return c < r || c > 11 - r ? -2 : ((r + c) % 5 == 0 ? -1 : (r / 2) % 4); })},
+        {"Tavolin 03 Checkers", "Checkers",
+         Grid(8, 13, 78.0f, 70.0f,
+              [](int r, int c) { return (r + c) % 2 ? -2 : (r % 3 == 0 && c % 4 == 0 ? -1 : c % 3); })},
+    };
+    const SRound Backdrops[] = {
+        {"Main Menu Start", "Main Menu Start",
+         Grid(3, 14, 58.0f, 120.0f, [](int r, int c) { return (r + c / 2) % 4; })},
+        {"Main Menu Brick Patterns/Diamond", "Diamond",
+         Grid(9, 13, 78.0f, 60.0f,
+              [](int r, int c) { return (r < 5 ? r : 8 - r) >= (c < 7 ? 6 - c : c - 6) ? (r + c) % 4 : -2; })},
+        {"Main Menu Brick Patterns/Stripes", "Stripes", Grid(6, 14, 58.0f, 80.0f, [](int r, int) { return r % 4; })},
+        {"Main Menu Brick Patterns/Frame", "Frame",
+         Grid(8, 14, 58.0f, 60.0f, [](int r, int c) { return r == 0 || r == 7 || c == 0 || c == 13 ? c % 4 : -2; })},
+    };
+    if (!WriteRound(Template, false)) return false;
+    for (const SRound& Round : Playable)
+        if (!WriteRound(Round, true)) return false;
+    for (const SRound& Round : Backdrops)
+        if (!WriteRound(Round, false)) return false;
+    return true;
+}
