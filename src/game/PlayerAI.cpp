@@ -159,7 +159,10 @@ CPlayerAI::CPlayerAI(CSprite* pSprite, CConfigControl* pControls, int ShipSequen
 
 CPlayerAI::~CPlayerAI()
 {
-    SetAccessory(nullptr);
+    // The sprite's layers may already be gone (a layered sprite deletes them before its behaviours): the accessory
+    // goes without hiding its layers.
+    delete m_pAccessory;
+    m_pAccessory = nullptr;
     ReleaseLoopingCopy(&m_pCanCatchSound, m_CanCatchSoundIndex);
     ReleaseLoopingCopy(&m_pHoldSound, m_HoldSoundIndex);
     SetHeldBall(nullptr);

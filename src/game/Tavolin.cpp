@@ -636,7 +636,8 @@ void CTavolin::StartRecordingDemo()
     if (m_pMegOVision) m_pMegOVision->SetMessage(g_RecordingDemoText, 1, 999.0f, true);
     CDemoRecorder::Instance().StartRecording();
     // The background goes first into the recording, so that a playback starts on the round's own backdrop.
-    if (CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout()) pLayout->ApplyBackgroundTheme();
+    if (CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout())
+        CBrickLayout::ApplyBackgroundTheme(pLayout->m_BackgroundType, true);
 }
 
 void CTavolin::StopRecordingDemo()

@@ -62,15 +62,14 @@ void DetachBrick(CSprite* pSprite)
     static_cast<CBrickBase*>(pAI)->m_pSprite = nullptr;
 }
 
-// STAND-IN: the power-up types' "Occurrence Frequency Weighting" (default 10) and "Karma Type" (0 neutral, 1 good,
-// 2 bad) are Game 5's members of CPowerUpBase (issue 49); until they exist they are read by property name, and a
-// type without them weighs 10 in the neutral class.
-u32 ReadTypeWord(const CPowerUpBase* pType, const char* Name, u32 Default)
+// A type's weight and karma class; a missing type weighs 10 in the neutral class.
+u32 TypeWeight(const CPowerUpBase* pType)
 {
-    if (!pType) return Default;
-    const CProperty* pProperty = pType->GetClassInfo()->FindProperty(Name);
-    if (!pProperty || !pProperty->IsSimpleValue()) return Default;
-    return pProperty->Member<u32>(pType);
+    return pType ? pType->m_OccurrenceFrequencyWeighting : 10;
+}
+u32 TypeKarma(const CPowerUpBase* pType)
+{
+    return pType ? static_cast<u32>(pType->GetKarmaType()) : 0;
 }
 
 bool IsInList(const CArrayPOD<u32>& List, u32 Value)
@@ -80,9 +79,6 @@ bool IsInList(const CArrayPOD<u32>& List, u32 Value)
     return false;
 }
 
-// STAND-IN: CPowerUpBase::Activate with {ship, silent} is Game 5's (issue 49); until then an automatic power-up
-// gives nothing, and only the count of types handed on is answered.
-void ActivatePowerUpSilently(CPowerUpBase*, CSprite*) {}
 } // namespace
 
 // ---- Building ---------------------------------------------------------------------------------------------------
@@ -220,8 +216,8 @@ void CBrickLayout::RebuildPowerUpWeights()
     for (u32 t = 0; t < NumTypes; ++t)
     {
         const CPowerUpBase* pType = pTypes->GetItem(static_cast<int>(t));
-        const u64 Weight = ReadTypeWord(pType, "Occurrence Frequency Weighting", 10);
-        const u32 k = ClassOf(ReadTypeWord(pType, "Karma Type", 0));
+        const u64 Weight = TypeWeight(pType);
+        const u32 k = ClassOf(TypeKarma(pType));
         Total[k] += Weight;
         Sum += Weight;
         if (IsPowerUpAllowed(static_cast<int>(t))) Allowed[k] += Weight;
@@ -230,11 +226,11 @@ void CBrickLayout::RebuildPowerUpWeights()
     {
         unsigned Result = 0;
         const CPowerUpBase* pType = pTypes->GetItem(static_cast<int>(t));
-        const u32 k = ClassOf(ReadTypeWord(pType, "Karma Type", 0));
+        const u32 k = ClassOf(TypeKarma(pType));
         // Without an allowed weight in the class, or any weight at all, the share has no value: nothing falls.
         if (IsPowerUpAllowed(static_cast<int>(t)) && Allowed[k] != 0 && Sum != 0)
         {
-            const float w = static_cast<float>(ReadTypeWord(pType, "Occurrence Frequency Weighting", 10));
+            const float w = static_cast<float>(TypeWeight(pType));
             const float S = static_cast<float>(Sum);
             const float Share = S * (w / static_cast<float>(Allowed[k])) * (static_cast<float>(Total[k]) / S);
             const double Rounded = std::round(static_cast<double>(Share));
@@ -299,7 +295,10 @@ int CBrickLayout::ActivateAutomaticPowerUps(CSprite* pShip)
         if (Type == 0 || Type >= pTypes->GetNumItems()) continue;
         CPowerUpBase* pType = pTypes->GetItem(static_cast<int>(Type));
         if (!pType) continue;
-        ActivatePowerUpSilently(pType, pShip);
+        CPowerUpActivateInfo Info;
+        Info.m_pShipSprite = pShip;
+        Info.m_bQuiet = 1;
+        pType->Activate(Info);
         ++NumActivated;
     }
     return NumActivated;

@@ -450,6 +450,9 @@ TEST_F(DemoRecorderTest, ARoundRecordedByTheGamePlaysBackToTheSamePlayArea)
         m_pGame->Update(1.0f / 60.0f);
     CPlayfield* pWorld = GetWorld();
     pWorld->m_FreezeTime = 0.0f;
+    // The ship and its served ball go: the ship's lightning has random bolts, drawn afresh on playback.
+    pWorld->m_pBalls->DeleteAllSprites();
+    pWorld->m_pShip->DeleteAllSprites();
     AddSprite(pWorld->m_pBricks, m_pBrick, 200.0f, 150.0f);
     CSprite* pBall = AddSprite(pWorld->m_pBalls, m_pBall, 300.0f, 500.0f);
     pBall->m_Velocity = CFPoint(3.0f, -4.0f);

@@ -58,19 +58,17 @@ int CCountedBrick::s_NumLive = 0;
 class CTestPowerUpType : public CPowerUpBase
 {
     DECLARE_CLASS_INFO(CTestPowerUpType)
-    static void DeclareProperties()
-    {
-        using C = CTestPowerUpType;
-        ADD_PROPERTY(C, JNEW CUintProperty("Occurrence Frequency Weighting", JMEMBER_OFFSET(C, m_Weight), 4, 0,
-                                           EDIT_MODE_EDITABLE, 10));
-        ADD_PROPERTY(C, JNEW CIntProperty("Karma Type", JMEMBER_OFFSET(C, m_Karma), 4, 0, EDIT_MODE_EDITABLE, 0));
-    }
+    static void DeclareProperties() {}
 
 public:
-    CTestPowerUpType() { InitializeProperties(); }
-    ~CTestPowerUpType() override { DestroyProperties(); }
-    u32 m_Weight = 10;
-    s32 m_Karma = 0;
+    // Counts the activations the layout hands on.
+    void Activate(const CPowerUpActivateInfo& Info) override
+    {
+        ++m_NumActivations;
+        m_bLastQuiet = Info.m_bQuiet;
+    }
+    int m_NumActivations = 0;
+    int m_bLastQuiet = 0;
 };
 } // namespace
 
@@ -379,8 +377,8 @@ TEST_F(Rounds, AllowedTypesShareTheirKarmaClassWeightAndAutomaticTypesNeverFall)
     for (const auto& Type : Types)
     {
         CTestPowerUpType* pType = JNEW CTestPowerUpType;
-        pType->m_Weight = Type.Weight;
-        pType->m_Karma = Type.Karma;
+        pType->m_OccurrenceFrequencyWeighting = Type.Weight;
+        pType->m_KarmaType = Type.Karma;
         pTypes->AddItem(pType, Type.Name);
     }
     CBrickLayout Layout;
@@ -395,6 +393,9 @@ TEST_F(Rounds, AllowedTypesShareTheirKarmaClassWeightAndAutomaticTypesNeverFall)
         EXPECT_EQ(Layout.m_PowerUpWeights[t], Expected[t]) << Types[t].Name;
     // The automatic type is still handed to every new ship (the none entry is skipped).
     EXPECT_EQ(Layout.ActivateAutomaticPowerUps(nullptr), 1);
+    const auto* pAutomatic = static_cast<CTestPowerUpType*>(pTypes->GetItem(5));
+    EXPECT_EQ(pAutomatic->m_NumActivations, 1);
+    EXPECT_EQ(pAutomatic->m_bLastQuiet, 1);
     // Allowed again, it falls by its own share.
     Layout.m_bDisallowAutomaticPowerUps = 0;
     Layout.RebuildPowerUpWeights();
