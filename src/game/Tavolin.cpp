@@ -6,6 +6,9 @@
 #include "bricks/BrickInfo.h"
 #include "bricks/BrickStyleSheet.h"
 #include "editors/SlideShow.h"
+#include "editors/SoundOptions.h"
+#include "editors/VersionText.h"
+#include "editors/VideoOptions.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
@@ -31,7 +34,6 @@
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
-#include "game/ProductInfo.h"
 #include "game/TavolinControls.h"
 #include "math/Random.h"
 #include "object/ObjectArray.h"
@@ -72,7 +74,6 @@ namespace
 u32 g_NumBackBuffersSeen = 1;
 bool g_bFirstFullBrightFrameSeen = false;
 int g_ForcedDevelopmentInstall = -1;
-bool g_bGeneralObjectsReady = false;
 
 // The screen presents through SDL's own buffer: no back buffers of its own.
 const u32 kScreenBackBuffers = 0;
@@ -93,10 +94,13 @@ const char* const kCursorNames[] = {"MouseCursor",          "Text Cursor",
                                     "Resizing Other Cursor"};
 const char* const kPageCursorNames[] = {"Page Up Cursor", "Page Down Cursor", "Page Left Cursor", "Page Right Cursor"};
 
-const char* GetGameProductName()
+// The program's part of the video settings ("/Windowed"), run before the options file's are applied.
+bool (*g_pProgramVideoSettings)() = nullptr;
+
+bool ApplyGameVideoSettings()
 {
-    if (!g_bGeneralObjectsReady) return "Tavolin Umbervale";
-    return GetProductInfo()->m_ProductName.GetpChars();
+    if (g_pProgramVideoSettings) g_pProgramVideoSettings();
+    return ApplyScreenSettings(0);
 }
 
 bool ReadLoadingFeedbackOptions(CLoadingFeedbackDisplayOptions** ppOptions)
@@ -183,7 +187,6 @@ void CTavolin::Construct()
     m_BackgroundDetailLevel = GetOptionsFile().ReadInt("Background Detail Level", DefaultDetail);
     m_GameState = kGameStateIdle;
     CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
-    g_bGeneralObjectsReady = true;
     m_pStaticLayer = JNEW CFrame;
     m_pDirtyRectFrame = JNEW CDirtyRectFrame;
     m_pDirtyRectFrame->SetBackgroundFrame(m_pStaticLayer);
@@ -720,11 +723,13 @@ void CTavolin::DrawLoadingFeedback()
     g_LastFeedbackTime = Now;
 }
 
-void SetupGame(bool (*pApplyVideoSettings)())
+void SetupGame(bool (*pProgramVideoSettings)())
 {
+    g_pProgramVideoSettings = pProgramVideoSettings;
     SGameBaseHooks Hooks;
-    Hooks.pApplyVideoSettings = pApplyVideoSettings;
-    Hooks.pGetProductName = GetGameProductName;
+    Hooks.pApplyVideoSettings = ApplyGameVideoSettings;
+    Hooks.pApplySoundOptions = LoadSoundOptions;
+    Hooks.pGetProductName = GetProductNameChars;
     SetGameBaseHooks(Hooks);
     SetBackgroundBrickFinderHook(FindBackgroundBrick);
     CFontBitmap::SGetClassInfo();
