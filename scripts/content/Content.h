@@ -51,3 +51,4 @@ bool MakeRoundContent(const std::string& TitleFace);
 bool MakeBricks();
 bool MakeBalls();
 bool MakeEffects();
+bool MakeFrontEnd();

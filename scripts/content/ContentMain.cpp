@@ -50,7 +50,7 @@ int main(int argc, char** argv)
                        MakeBricks() &&
                        MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() &&
                        MakeRoundContent(argv[3]) && MakeBalls() &&
-                       MakeEffects();
+                       MakeEffects() && MakeFrontEnd();
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");

@@ -94,6 +94,7 @@ public:
     CBallPlugIn* GetPlugIn(u32 Index) const { return m_PlugIns[Index]; }
 
     float GetSpeed() const { return m_Speed; }
+    void SetSpeed(float Speed) { m_Speed = Speed; }
     void SetRoundOver(bool bRoundOver) { m_bRoundOver = bRoundOver ? 1 : 0; }
     bool IsRoundOver() const { return m_bRoundOver != 0; }
     bool HasBounced() const { return m_bHasBounced != 0; }

@@ -339,7 +339,8 @@ void CTavolin::Init()
     SetMegOVision(m_pMegOVision);
 
     CreateBackBuffer();
-    PaintWindowTextures(&g_UserInterfaceTextureList);
+    // The windows' shared textures ("Window Texture", "Window Title Tile", "Inactive Window Title Tile") are frames of
+    // the interface textures.
     CJWindow::SetWindowTextureSource(nullptr, &g_UserInterfaceTextureList);
     InitWindows(m_pDirtyRectFrame, pNumbers, pSmallBlue);
     // STAND-IN: the level editor's settings file is named with the level editor (Level editor 1).
@@ -437,16 +438,6 @@ void CTavolin::Update(float Dt)
     else if (m_GameState == kGameStateMainMenu)
     {
         m_pPlayfield->Update(Dt);
-        // STAND-IN: the front end's main menu (Front end 1) brings its own Exit; until then Escape backs out of the
-        // front window and quits once none is open. Only a fresh press counts, so a held key does not do both.
-        if (m_bWithEngine && KeyboardState::Instance().ConsumeKeyPressWithModifiers(27, 0, 0, 0))
-        {
-            CScreenWindow* pScreen = GetScreenWindow();
-            if (pScreen && pScreen->GetFrontChild())
-                pScreen->GetFrontChild()->RequestClose();
-            else
-                HalRequestQuit();
-        }
     }
     g_TotalGameTime += Dt;
     if (m_bWithEngine) CMusicMixer::Instance()->Update(Dt);
@@ -579,7 +570,7 @@ void CTavolin::ActivateMainMenu()
     if (m_GameState == kGameStateMainMenu) return;
     m_GameState = kGameStateMainMenu;
     InvalidateAll();
-    if (GetScreenWindow()) AddWindow(JNEW CTavolinMainMenu, true);
+    if (GetScreenWindow()) AddWindow(CreateMainMenu(), true);
     m_pPlayfield->SetBackground(FindDefaultBackground());
     PlayMainMenuPattern(FindMainMenuStart());
 }

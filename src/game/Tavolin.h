@@ -68,6 +68,8 @@ public:
     void OnScreenModeChanged() override;
     bool SetInputActive(bool Active) override;
     bool IsDeveloperFeatureEnabled(const char*) override { return IsDevelopmentInstall(); }
+    // False for the tests' game object, which runs without sound and screen.
+    bool HasEngine() const { return m_bWithEngine; }
 
     // True unless "Credits.txt" lies inside a mounted archive; worked out once.
     bool IsDevelopmentInstall();
