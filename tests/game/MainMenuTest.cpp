@@ -6,6 +6,7 @@
 #include "bricks/BrickTeleporter.h"
 #include "files/HalFolders.h"
 #include "frames/Frame.h"
+#include "frames/FrameList.h"
 #include "frontend/MainMenuOptions.h"
 #include "game/BallAI.h"
 #include "game/Playfield.h"
@@ -291,4 +292,55 @@ TEST_F(MainMenuTest, AThemeIndexOutsideTheListBuildsUnderTheDefaultTheme)
     EXPECT_EQ(pMenu->GetSkinTheme(), CJWindow::GetDefaultSkinTheme());
     EXPECT_EQ(pMenu->GetPlayGameButton()->GetSkinTheme(), CJWindow::GetDefaultSkinTheme());
     delete pMenu;
+}
+
+TEST_F(MainMenuTest, TheChannelPictureIsTheFillerWithTheOverlayOnTopAtItsPosition)
+{
+    g_FrameList.Init("Frames", "Resources", 0);
+    auto Solid = [](int Width, int Height, const CColor& Colour) {
+        CFrame* pFrame = JNEW CFrame;
+        pFrame->Create(Width, Height, 16);
+        pFrame->FillRect(CRect(0, 0, Width, Height), Colour);
+        return pFrame;
+    };
+    const int Filler = g_FrameList.AddItem(Solid(12, 6, CColor(255, 0, 0, 255)), "Filler");
+    CFrame* pOverlay = Solid(12, 6, CColor(0, 0, 0, 255));
+    pOverlay->FillRect(CRect(0, 0, 4, 6), CColor(0, 0, 255, 255));
+    const int Overlay = g_FrameList.AddItem(pOverlay, "Overlay");
+    m_pOptions->m_ChannelLogoFiller = Filler;
+    m_pOptions->m_ChannelLogoOverlay = Overlay;
+    m_pOptions->m_ChannelLogoPosition = CPoint(30, 20);
+
+    CFrame Target;
+    Target.Create(64, 48, 16);
+    m_pOptions->DrawChannelLogo(&Target);
+    ASSERT_NE(m_pOptions->GetChannelLogo(), nullptr);
+    EXPECT_EQ(m_pOptions->GetChannelLogo()->GetWidth(), 12u);
+    EXPECT_EQ(m_pOptions->GetChannelLogo()->GetHeight(), 6u);
+    CColor Shown;
+    // The overlay's own pixels lie over the filler at the picture's position; nothing is drawn outside it.
+    ASSERT_TRUE(Target.GetPixelColor(31, 21, &Shown));
+    EXPECT_GT(Shown.GetBlue(), 200u);
+    EXPECT_EQ(Shown.GetRed(), 0u);
+    ASSERT_TRUE(Target.GetPixelColor(29, 21, &Shown));
+    EXPECT_EQ(Shown.GetRed() + Shown.GetBlue(), 0u);
+
+    // Without an overlay frame the filler shows.
+    CMainMenuOptions Plain;
+    Plain.SetPropertiesToDefaults();
+    Plain.m_ChannelLogoFiller = Filler;
+    Plain.m_ChannelLogoOverlay = 99;
+    Plain.m_ChannelLogoPosition = CPoint(0, 0);
+    Plain.DrawChannelLogo(&Target);
+    ASSERT_TRUE(Target.GetPixelColor(1, 1, &Shown));
+    EXPECT_GT(Shown.GetRed(), 200u);
+    g_FrameList.RemoveAll();
+}
+
+TEST_F(MainMenuTest, AnOptionsObjectOfAnotherClassEndsTheProgramWithTheMissingContentReport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CGeneralObjectArray::Instance()->RemoveAll();
+    CGeneralObjectArray::Instance()->AddItem(JNEW CProductInfo, "Main Menu Options");
+    EXPECT_EXIT(GetMainMenuOptions(), ::testing::ExitedWithCode(255), "");
 }
