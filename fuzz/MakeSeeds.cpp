@@ -310,6 +310,19 @@ void SettingsSeeds()
     Save("Settings", "registry-text", std::string(1, '\2') + ReadBack(Store + "Registry/SOFTWARE/Maker/Value"));
     RegistryWriteInt("SOFTWARE\\Maker", "Value", -42);
     Save("Settings", "registry-int", std::string(1, '\2') + ReadBack(Store + "Registry/SOFTWARE/Maker/Value"));
+    // The game's own keys: the Other Games address and its switches, a registry key that climbs out of the
+    // registry, and volumes that are no numbers.
+    Save("Settings", "game-other-games",
+         std::string(1, '\3') + "[Channel]\r\nOther Games URL=https://example.org/games\r\n"
+                                 "Other Games Button Text=More Games\r\nOther Games Enabled RegKey=SOFTWARE\\Maker\r\n"
+                                 "Other Games Enabled Value Name=On\r\n");
+    Save("Settings", "game-registry-dotdot",
+         std::string(1, '\3') + "[Channel]\r\nOther Games URL RegKey=..\\..\\INI\\Config.INI\r\n"
+                                 "Other Games URL Value Name=Options\r\nOther Games Enabled RegKey=../../..\r\n"
+                                 "Other Games Enabled Value Name=..\r\n");
+    Save("Settings", "game-volumes-text",
+         std::string(1, '\3') + "[Options]\r\nMaster Volume=loud\r\nSFx Voume=nan\r\nMusic Volume=-99999999999\r\n"
+                                 "Sounds Mixing Channels=x\r\nMaster Mute=yes\r\nSFx Voume=inf\r\n");
 }
 // A sequence of two frames and a null one, as its cache file (first byte 0) and its packed sequence file (first byte
 // odd), then as a cache of run-length frames.

@@ -56,3 +56,4 @@ bool MakeScripted();
 bool MakePowerUps(const std::string& LetterFace);
 bool MakeShip();
 bool MakeRoundFiles();
+bool MakeFrontEnd();

@@ -56,6 +56,7 @@ int main(int argc, char** argv)
                        MakePowerUps(argv[3]) &&
                        MakeRoundFiles() &&
                        MakeEffects();
+                       MakeEffects() && MakeFrontEnd();
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");

@@ -1,132 +1,338 @@
-// The stand-in main menu and the painted window textures.
+// The main menu.
 #include "frontend/TavolinMainMenu.h"
 
-#include "foundation/Debug.h"
-#include "frames/Color.h"
-#include "frames/Frame.h"
-#include "frames/FrameList.h"
+#include "bricks/BrickTeleporter.h"
+#include "foundation/LocalizedText.h"
+#include "frontend/MainMenuOptions.h"
+#include "frontend/TavolinOptionsMenu.h"
+#include "game/BallAI.h"
+#include "game/Playfield.h"
+#include "game/PowerUpBase.h"
+#include "game/ProductInfo.h"
 #include "game/Tavolin.h"
+#include "platform/HalRegistry.h"
+#include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
+#include "rounds/Stats.h"
 #include "shell/Command.h"
-#include "shell/windows/JButton.h"
+#include "shell/MouseState.h"
 #include "shell/windows/JScreenWindow.h"
-#include "shell/windows/JStatic.h"
+#include "shell/windows/JWindowAnimator.h"
+#include "sound/Jukebox.h"
+#include "sound/MusicMixer.h"
+#include "sprites/LayeredSprite.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteList.h"
 
-#include <algorithm>
+CTavolinMainMenu* g_pMainMenu = nullptr;
 
 namespace
 {
-CTavolinMainMenu* g_pOpenMainMenu = nullptr;
+const CLocalizedString s_LevelEditorText("Level Editor");
 
-class CQuitCommand : public CCommand
-{
-public:
-    void Execute() override { HalRequestQuit(); }
-};
+// The speed a ball launched from the backdrop's teleporter flies at, in pixels per update.
+constexpr float kLaunchSpeed = 5.4166670f;
+// The backdrop keeps at most this many balls: the oldest makes way for a new one.
+constexpr int kMaxBackdropBalls = 7;
+// How long the pointer rests on a button before the backdrop changes.
+constexpr float kHoverDelay = 0.1f;
 
-// Runs after the menu's click has returned: starting a game closes the menu.
+// Runs after the menu's click has returned.
 class CStartGameCommand : public CCommand
 {
 public:
     void Execute() override
     {
-        if (g_pGame) g_pGame->StartNewGame(1, 0);
+        if (g_pGame) g_pGame->StartNewGame(GetStats()->m_LastSelectedDifficulty, 0);
     }
 };
 
-class CPlayCommand : public CCommand
+class CPowerUpHotSpotCommand : public CCommand
 {
 public:
-    explicit CPlayCommand(CJWindow* pMenu) : m_pMenu(pMenu) {}
-    void Execute() override
+    CPowerUpHotSpotCommand(CTavolinMainMenu* pMenu, CMainMenuPowerupButton* pRecord)
+        : m_pMenu(pMenu), m_pRecord(pRecord)
     {
-        m_pMenu->RequestClose();
-        if (CGameBase* pGame = GetCurrentGame()) pGame->PostCommand(JNEW CStartGameCommand);
     }
+    void Execute() override { m_pMenu->OnPowerupButton(m_pRecord); }
 
 private:
-    CJWindow* m_pMenu;
+    CTavolinMainMenu* m_pMenu;
+    CMainMenuPowerupButton* m_pRecord;
 };
 
-// A warm stone grey with a fine, fixed grain; the sides are powers of two so that it tiles.
-CFrame* PaintStone()
+bool Contains(const CRect& Rect, int x, int y)
 {
-    CFrame* pFrame = JNEW CFrame;
-    pFrame->Create(64, 64, 16);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-        {
-            const unsigned Hash = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
-            const int Grain = static_cast<int>((Hash >> 7) % 13u) - 6;
-            const int Grey = 132 + Grain;
-            pFrame->FillRect(CRect(x, y, x + 1, y + 1), CColor(static_cast<u32>(Grey + 10), static_cast<u32>(Grey + 4),
-                                                               static_cast<u32>(Grey - 8), 255));
-        }
-    return pFrame;
+    return x >= Rect.left && x < Rect.right && y >= Rect.top && y < Rect.bottom;
 }
 
-// A vertical blend from Top to Bottom, 8 wide and 32 high.
-CFrame* PaintBand(const CColor& Top, const CColor& Bottom)
+void AddBelow(CJWindow* pMenu, CJButton* pButton, char Key)
 {
-    CFrame* pFrame = JNEW CFrame;
-    pFrame->Create(8, 32, 16);
-    for (int y = 0; y < 32; ++y)
+    pMenu->AddChild(pButton, 8, nullptr, 0, 1, 0);
+    pButton->SetShortcutKey(Key);
+}
+
+// The high scores as text for the statistics window.
+CJString FormatHighScores()
+{
+    CJString Text;
+    const CArrayPOD<CHighScoreEntry>& Scores = GetStats()->GetHighScores();
+    for (u32 i = 0; i < Scores.GetNumItems() && i < 10; ++i)
     {
-        auto Mix = [y](u32 a, u32 b) {
-            return static_cast<u32>((static_cast<int>(a) * (31 - y) + static_cast<int>(b) * y) / 31);
-        };
-        pFrame->FillRect(CRect(0, y, 8, y + 1),
-                         CColor(Mix(Top.GetRed(), Bottom.GetRed()), Mix(Top.GetGreen(), Bottom.GetGreen()),
-                                Mix(Top.GetBlue(), Bottom.GetBlue()), 255));
+        CJString Score;
+        CTavolin::FormatScore(Score, Scores[i].m_Score);
+        CJString Line;
+        Line.Format("%u. ", i + 1);
+        Line += Score;
+        Text.AppendWithSeparator("\n", Line);
     }
-    return pFrame;
+    return Text;
 }
 } // namespace
 
-void PaintWindowTextures(CFrameList* pList)
+CInvisableButton::CInvisableButton(CJWindow* pParent) : CJButton(pParent)
 {
-    if (pList->Find("Window Texture", -1) < 0) pList->AddItem(PaintStone(), "Window Texture");
-    if (pList->Find("Window Title Tile", -1) < 0)
-        pList->AddItem(PaintBand(CColor(70, 110, 170, 255), CColor(25, 50, 105, 255)), "Window Title Tile");
-    if (pList->Find("Inactive Window Title Tile", -1) < 0)
-        pList->AddItem(PaintBand(CColor(120, 120, 125, 255), CColor(80, 80, 85, 255)), "Inactive Window Title Tile");
+    SetTabStop(false);
 }
 
-CTavolinMainMenu::CTavolinMainMenu() : CJFrameWindow(nullptr, CJString("Tavolin"))
+CJString ReadOtherGamesAddress(CJString* pCaption)
 {
-    g_pOpenMainMenu = this;
-    CJStatic* pText = JNEW CJStatic(this, "Welcome to Tavolin!\n"
-                                          "Play starts a game; Quit ends the program.");
-    AddChild(pText, 1, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    COptionsFile& Channel = GetChannelOptions();
+    if (pCaption) Channel.ReadString("Other Games Button Text", pCaption);
+    CJString Address;
+    Channel.ReadString("Other Games URL", &Address);
+    CJString Key, Name;
+    Channel.ReadString("Other Games URL RegKey", &Key);
+    Channel.ReadString("Other Games URL Value Name", &Name);
+    if (!Key.IsEmpty() && !Name.IsEmpty()) Address = RegistryReadString(Key.GetpChars(), Name.GetpChars(), nullptr);
+    CJString EnabledKey, EnabledName;
+    Channel.ReadString("Other Games Enabled RegKey", &EnabledKey);
+    Channel.ReadString("Other Games Enabled Value Name", &EnabledName);
+    if (!EnabledKey.IsEmpty() && !EnabledName.IsEmpty() &&
+        RegistryReadInt(EnabledKey.GetpChars(), EnabledName.GetpChars(), nullptr) == 0)
+        Address.Empty();
+    // Only an address the desktop's opener would take counts: anything else would leave a button that does nothing.
+    if (!HalIsWebAddress(Address.GetpChars())) Address.Empty();
+    return Address;
+}
 
-    CJButton* pPlay = JNEW CJButton(this, "Play", nullptr);
-    CJButton* pQuit = JNEW CJButton(this, "Quit", nullptr);
-    pPlay->SetCommand(JNEW CPlayCommand(this));
-    pQuit->SetCommand(JNEW CQuitCommand);
-    pPlay->SetShortcutKey(13);
-    // One width for both, side by side and centred under the text.
-    const int Width = std::max(pPlay->GetWidth(), pQuit->GetWidth()) + 4 * GetSpacingUnit();
-    pPlay->SetWidth(Width);
-    pQuit->SetWidth(Width);
-    AddChild(pPlay, 7, pText, CJWindow::kDefault, 3, 0);
-    AddChild(pQuit, 13, pPlay, 3, CJWindow::kDefault, 0);
-    const int Gap = pQuit->GetRect().left - pPlay->GetRect().right;
-    const int Left = (GetWidth() - (2 * Width + Gap)) / 2;
-    pPlay->SetX(Left);
-    pQuit->SetX(Left + Width + Gap);
+CTavolinMainMenu::CTavolinMainMenu(CJWindow* pParent) : CBlankMenuWindow(pParent)
+{
+    g_pMainMenu = this;
+    SetSize(800, 600);
+    m_Movable = false;
+    CMainMenuOptions* pOptions = GetMainMenuOptions();
+
+    m_pPlayGame = JNEW CJButton(this, pOptions->m_PlayGame.GetLocalized(), nullptr);
+    AddChild(m_pPlayGame, 1, nullptr, pOptions->m_FirstButtonPosition.x, pOptions->m_FirstButtonPosition.y,
+             kFlagPixels);
+    m_pPlayGame->SetShortcutKey('P');
+    m_pHighScores = JNEW CJButton(this, pOptions->m_HighScores.GetLocalized(), nullptr);
+    AddBelow(this, m_pHighScores, 'S');
+
+    CJString Caption = pOptions->m_OtherGames.GetLocalized();
+    m_OtherGamesAddress = ReadOtherGamesAddress(&Caption);
+    if (!m_OtherGamesAddress.IsEmpty())
+    {
+        m_pOtherGames = JNEW CJButton(this, Caption, nullptr);
+        AddBelow(this, m_pOtherGames, 'G');
+    }
+    else
+    {
+        m_pLevelEditor = JNEW CJButton(this, s_LevelEditorText.GetString(), nullptr);
+        AddBelow(this, m_pLevelEditor, 'E');
+    }
+    m_pOptions = JNEW CJButton(this, pOptions->m_Options.GetLocalized(), nullptr);
+    AddBelow(this, m_pOptions, 'O');
+    m_pExit = JNEW CJButton(this, pOptions->m_Exit.GetLocalized(), nullptr);
+    AddBelow(this, m_pExit, 'X');
+
+    if (pOptions->m_bStretchAllButtons) EqualizeWidths(m_pPlayGame, m_pExit, 0);
+    CJButton* Column[5];
+    const int Count = GetColumn(Column);
+    for (int i = 0; i < Count; ++i)
+        Column[i]->SetX(pOptions->m_FirstButtonPosition.x - Column[i]->GetWidth() / 2);
+
+    m_pLogoHotSpot = JNEW CInvisableButton(this);
+    m_pLogoHotSpot->SetSize(76, 26);
+    AddChild(m_pLogoHotSpot, 1, nullptr, 37, 544, kFlagPixels);
+    for (u32 i = 0; i < pOptions->m_PowerupButtons.GetNumItems(); ++i)
+    {
+        CMainMenuPowerupButton* pRecord = pOptions->m_PowerupButtons[i];
+        if (!pRecord) continue;
+        CInvisableButton* pHotSpot = JNEW CInvisableButton(this);
+        pHotSpot->SetSize(pRecord->m_Size.x, pRecord->m_Size.y);
+        AddChild(pHotSpot, 1, nullptr, pRecord->m_Position.x, pRecord->m_Position.y, kFlagPixels);
+        pHotSpot->SetCommand(JNEW CPowerUpHotSpotCommand(this, pRecord));
+        m_PowerupHotSpots.Add(pHotSpot);
+    }
+
+    // The tests' game has no sound engine; the program's plays the theme on the ambient track.
+    if (g_pGame && g_pGame->HasEngine())
+    {
+        CJukeBox::Instance();
+        CMusicMixer* pMixer = CMusicMixer::Instance();
+        pMixer->SetTrackSong(2, g_MusicPlayList.FindNoFail("Theme.ogg", -1));
+        pMixer->SwitchToTrack(2);
+    }
+
+    ActivateChild(m_pPlayGame);
+    SetDefaultButton(m_pPlayGame);
 }
 
 CTavolinMainMenu::~CTavolinMainMenu()
 {
-    if (g_pOpenMainMenu == this) g_pOpenMainMenu = nullptr;
+    if (g_pMainMenu == this) g_pMainMenu = nullptr;
 }
 
-CTavolinMainMenu* CTavolinMainMenu::GetOpen()
+int CTavolinMainMenu::GetColumn(CJButton** ppOut)
 {
-    return g_pOpenMainMenu;
+    int Count = 0;
+    for (CJButton* pButton : {m_pPlayGame, m_pHighScores, m_pOtherGames, m_pLevelEditor, m_pOptions, m_pExit})
+        if (pButton) ppOut[Count++] = pButton;
+    return Count;
+}
+
+const char* CTavolinMainMenu::GetPatternWord(CJWindow* pChild) const
+{
+    if (pChild == m_pPlayGame) return "Start";
+    if (pChild == m_pHighScores) return "Score";
+    if (pChild == m_pOtherGames || pChild == m_pLevelEditor) return "Other Games";
+    if (pChild == m_pOptions) return "Options";
+    if (pChild == m_pExit) return "Exit";
+    if (pChild == m_pLogoHotSpot) return "Quorvane";
+    return nullptr;
+}
+
+void CTavolinMainMenu::Update(float Seconds)
+{
+    // Without the focus (a window in front) the menu rests; a close asked meanwhile still happens.
+    if (!HasFocus())
+    {
+        if (IsCloseRequested()) CBlankMenuWindow::Update(Seconds);
+        return;
+    }
+    int x = 0, y = 0;
+    MouseState::Instance().GetPosition(x, y);
+    CJWindow* pChild = nullptr;
+    for (CJWindow* p = GetFrontChild(); p && !pChild; p = p->GetNextSibling())
+        if (p->IsShown() && Contains(p->GetAbsoluteRect(), x, y)) pChild = p;
+
+    if (m_HoverStartDelay > 0.0f)
+    {
+        // The button under the pointer as the menu opens is taken as already hovered.
+        m_HoverStartDelay -= Seconds;
+        m_pHovered = pChild;
+        m_HoverTime = 1.1f;
+    }
+    else if (pChild != m_pHovered)
+    {
+        m_pHovered = pChild;
+        m_HoverTime = 0.0f;
+    }
+    else if (pChild && m_HoverTime < kHoverDelay)
+    {
+        m_HoverTime += Seconds;
+        if (m_HoverTime >= kHoverDelay)
+            if (const char* Word = GetPatternWord(pChild))
+                if (g_pGame) g_pGame->PlayNextMainMenuPattern(Word);
+    }
+    CBlankMenuWindow::Update(Seconds);
+}
+
+int CTavolinMainMenu::OnMouseDown(int Button, const CPoint& Point)
+{
+    if (CJWindow::OnMouseDown(Button, Point)) return 1;
+    if (Button != 0) return 0;
+    LaunchBall(Point);
+    return 1;
+}
+
+void CTavolinMainMenu::LaunchBall(const CPoint& Point)
+{
+    CPlayfield* pPlayfield = GetPlayfield();
+    CBrickTeleporter* pExit = CBrickTeleporter::PickRandomExit();
+    if (!pPlayfield || !pExit || !pExit->GetSprite()) return;
+    if (pPlayfield->m_pBalls->GetNumSprites() > kMaxBackdropBalls)
+        pPlayfield->m_pBalls->pHead->m_Flags |= SPRITE_FLAG_DEAD;
+    CBallAI* pBall = pPlayfield->CreateBall();
+    if (!pBall) return;
+    CSprite* pSprite = pBall->GetSprite();
+    const CFPoint From = pExit->GetSprite()->m_Position;
+    pSprite->SetPosition(From);
+    // A click on the teleporter itself leaves the direction (0, 0): normalising keeps a zero vector as it is.
+    CFPoint Direction(static_cast<float>(Point.x) - From.x, static_cast<float>(Point.y) - From.y);
+    Direction.Normalize();
+    pBall->SetSpeed(kLaunchSpeed);
+    pSprite->m_Velocity = CFPoint(Direction.x * kLaunchSpeed, Direction.y * kLaunchSpeed);
+    CBrickTeleporter::PlayFireAnimation(pExit);
+}
+
+void CTavolinMainMenu::OnPowerupButton(CMainMenuPowerupButton* pRecord)
+{
+    CPowerUpTypeArray* pTypes = GetPowerUpTypeArray();
+    if (!pRecord || pRecord->m_PowerUp < 0 || static_cast<unsigned>(pRecord->m_PowerUp) >= pTypes->GetNumItems())
+        return;
+    CPlayfield* pPlayfield = GetPlayfield();
+    CSprite* pShip = pPlayfield ? pPlayfield->m_pShip->pHead : nullptr;
+    CPowerUpBase* pType = pTypes->GetItem(pRecord->m_PowerUp);
+    if (!pShip || !pType) return;
+    CPowerUpActivateInfo Info;
+    Info.m_pShipSprite = pShip;
+    pType->Activate(Info);
+}
+
+void CTavolinMainMenu::OnChildNotify(CJWindow* pFrom, int Code)
+{
+    if (Code != 0 || !pFrom)
+    {
+        CBlankMenuWindow::OnChildNotify(pFrom, Code);
+        return;
+    }
+    CGameBase* pGame = GetCurrentGame();
+    if (pFrom == m_pPlayGame)
+    {
+        // STAND-IN: Play Game opens the player selection window (CPlayerSelectWindow, Front end 4) as a sub-menu;
+        // until then the current player's game starts on the first round.
+        RequestClose();
+        if (pGame) pGame->PostCommand(JNEW CStartGameCommand);
+    }
+    else if (pFrom == m_pHighScores)
+    {
+        // The statistics window (a stand-in of its own until the real one) opens in front; the menu stays.
+        OpenStatsDisplayWindow(GetScreenWindow(), 1, 0, FormatHighScores());
+    }
+    else if (pFrom == m_pOtherGames)
+        HalOpenDocument(m_OtherGamesAddress.GetpChars());
+    else if (pFrom == m_pLevelEditor)
+    {
+        // STAND-IN: the level editor is Level editor 1's: once it exists CTavolin::SwitchToEditor runs from the
+        // queue and opens it on a game started for the current player. Until then the game starts on the first
+        // round.
+        ClearMenuHistory();
+        RequestClose();
+        if (pGame) pGame->PostCommand(JNEW CStartGameCommand);
+    }
+    else if (pFrom == m_pOptions)
+        OpenSubMenu(JNEW CTavolinOptionsMenu(this), true);
+    else if (pFrom == m_pExit)
+    {
+        RequestClose();
+        HalRequestQuit();
+    }
+    else
+        CBlankMenuWindow::OnChildNotify(pFrom, Code);
+}
+
+CTavolinMainMenu* CreateMainMenu()
+{
+    CMainMenuOptions* pOptions = GetMainMenuOptions();
+    // Built under a carrier of the chosen theme; the menu and its buttons keep it once the carrier is gone.
+    CThemeSpecifier Theme(pOptions->m_SkinTheme);
+    return JNEW CTavolinMainMenu(&Theme);
 }
 
 void CloseMainMenu()
 {
-    if (g_pOpenMainMenu) g_pOpenMainMenu->RequestClose();
+    if (g_pMainMenu) g_pMainMenu->RequestClose();
 }

@@ -13,6 +13,7 @@
 #include "frames/FrameList.h"
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
+#include "frontend/MainMenuOptions.h"
 #include "game/BallCountDownDisplayOptions.h"
 #include "game/DemoRecorder.h"
 #include "game/EffectSprite.h"
@@ -298,7 +299,11 @@ void CPlayfield::DrawStaticLayers(CFrameInterface* pFrame)
     if (m_bShowScoreboard && m_pForegroundImage) pFrame->BlitClipped(m_pForegroundImage, 0, 0, pNormal);
     if (m_pBackground->IsForegroundImage2Static())
         if (CFrame* pImage2 = FrameAt(m_pBackground->m_ForegroundImage2)) pFrame->BlitClipped(pImage2, 0, 0, pNormal);
-    // STAND-IN: the main-menu options' channel logo (Front end 1) is drawn here when the score board is hidden.
+    // Where the score board is hidden the distribution's channel picture shows; without the options object (the
+    // tests' playfields) there is none.
+    if (!m_bShowScoreboard)
+        if (CObject* pOptions = FindOptionalGeneralObject("Main Menu Options", CMainMenuOptions::SGetClassInfo()))
+            static_cast<CMainMenuOptions*>(pOptions)->DrawChannelLogo(pFrame);
 }
 
 // The frame.

@@ -10,10 +10,13 @@
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/ProxyFrame.h"
+#include "editors/VersionText.h"
 #include "frontend/UILayout.h"
 #include "game/GeneralObjects.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
+#include "game/ProductInfo.h"
+#include "platform/HalSettings.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
 
@@ -35,6 +38,22 @@ CFont* FindFont(const char* Name)
 {
     const int Index = g_FontList.Find(Name, -1);
     return Index >= 0 ? g_FontList.GetItem(Index) : nullptr;
+}
+
+// "Version ", the program's version text and the distribution's suffix, at the lower right of the layer.
+void DrawVersionLine(CFrameInterface* pFrame, CFrame* pLayer)
+{
+    CFont* pFont = FindFont("Small Blue");
+    if (!pFont) return;
+    CJString Line("Version ");
+    CJString Version;
+    GetVersionText(Version);
+    Line += Version;
+    CJString Suffix;
+    GetChannelOptions().ReadString("Version Number Suffix", &Suffix);
+    Line += Suffix;
+    pFont->DrawText(pFrame, static_cast<int>(pLayer->GetWidth()) - 6,
+                    static_cast<int>(pLayer->GetHeight()) - pFont->GetPointSize() + 2, Line, 2);
 }
 
 CBlitType* FindBlitTypeByName(const char* Name)
@@ -127,8 +146,7 @@ void CTavolin::RenderStaticLayer()
     View.FillRect(m_InvalidRect, CColor(0, 0, 0, 255));
     m_pPlayfield->DrawStaticLayers(&View);
     if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardArtwork(&View);
-    // STAND-IN: in the main menu the version line ("Version " with the program's version text, Front end 1, and the
-    // channel's version suffix) is drawn at the lower right.
+    if (m_GameState == kGameStateMainMenu) DrawVersionLine(&View, m_pStaticLayer);
     if (m_pDirtyRectFrame) m_pDirtyRectFrame->AddDirtyRectToAllBuffers(m_InvalidRect);
     m_InvalidRect = CRect(0, 0, 0, 0);
 }

@@ -6,6 +6,9 @@
 #include "bricks/BrickInfo.h"
 #include "bricks/BrickStyleSheet.h"
 #include "editors/SlideShow.h"
+#include "editors/SoundOptions.h"
+#include "editors/VersionText.h"
+#include "editors/VideoOptions.h"
 #include "files/File.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
@@ -33,7 +36,6 @@
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
-#include "game/ProductInfo.h"
 #include "game/TavolinControls.h"
 #include "math/Random.h"
 #include "object/ObjectArray.h"
@@ -74,7 +76,6 @@ namespace
 u32 g_NumBackBuffersSeen = 1;
 bool g_bFirstFullBrightFrameSeen = false;
 int g_ForcedDevelopmentInstall = -1;
-bool g_bGeneralObjectsReady = false;
 
 // The screen presents through SDL's own buffer: no back buffers of its own.
 const u32 kScreenBackBuffers = 0;
@@ -99,10 +100,13 @@ const char* const kCursorNames[] = {"MouseCursor",          "Text Cursor",
                                     "Resizing Other Cursor"};
 const char* const kPageCursorNames[] = {"Page Up Cursor", "Page Down Cursor", "Page Left Cursor", "Page Right Cursor"};
 
-const char* GetGameProductName()
+// The program's part of the video settings ("/Windowed"), run before the options file's are applied.
+bool (*g_pProgramVideoSettings)() = nullptr;
+
+bool ApplyGameVideoSettings()
 {
-    if (!g_bGeneralObjectsReady) return "Tavolin Umbervale";
-    return GetProductInfo()->m_ProductName.GetpChars();
+    if (g_pProgramVideoSettings) g_pProgramVideoSettings();
+    return ApplyScreenSettings(0);
 }
 
 bool ReadLoadingFeedbackOptions(CLoadingFeedbackDisplayOptions** ppOptions)
@@ -187,7 +191,6 @@ void CTavolin::Construct()
     m_BackgroundDetailLevel = GetOptionsFile().ReadInt("Background Detail Level", DefaultDetail);
     m_GameState = kGameStateIdle;
     CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
-    g_bGeneralObjectsReady = true;
     m_pStaticLayer = JNEW CFrame;
     m_pDirtyRectFrame = JNEW CDirtyRectFrame;
     m_pDirtyRectFrame->SetBackgroundFrame(m_pStaticLayer);
@@ -340,7 +343,8 @@ void CTavolin::Init()
     SetMegOVision(m_pMegOVision);
 
     CreateBackBuffer();
-    PaintWindowTextures(&g_UserInterfaceTextureList);
+    // The windows' shared textures ("Window Texture", "Window Title Tile", "Inactive Window Title Tile") are frames of
+    // the interface textures.
     CJWindow::SetWindowTextureSource(nullptr, &g_UserInterfaceTextureList);
     InitWindows(m_pDirtyRectFrame, pNumbers, pSmallBlue);
     // STAND-IN: the level editor's settings file is named with the level editor (Level editor 1).
@@ -441,16 +445,6 @@ void CTavolin::Update(float Dt)
     else if (m_GameState == kGameStateMainMenu)
     {
         m_pPlayfield->Update(Dt);
-        // STAND-IN: the front end's main menu (Front end 1) brings its own Exit; until then Escape backs out of the
-        // front window and quits once none is open. Only a fresh press counts, so a held key does not do both.
-        if (m_bWithEngine && KeyboardState::Instance().ConsumeKeyPressWithModifiers(27, 0, 0, 0))
-        {
-            CScreenWindow* pScreen = GetScreenWindow();
-            if (pScreen && pScreen->GetFrontChild())
-                pScreen->GetFrontChild()->RequestClose();
-            else
-                HalRequestQuit();
-        }
     }
     g_TotalGameTime += Dt;
     if (m_bWithEngine) CMusicMixer::Instance()->Update(Dt);
@@ -595,7 +589,7 @@ void CTavolin::ActivateMainMenu()
     if (m_GameState == kGameStateMainMenu) return;
     m_GameState = kGameStateMainMenu;
     InvalidateAll();
-    if (GetScreenWindow()) AddWindow(JNEW CTavolinMainMenu, true);
+    if (GetScreenWindow()) AddWindow(CreateMainMenu(), true);
     m_pPlayfield->SetBackground(FindDefaultBackground());
     PlayMainMenuPattern(FindMainMenuStart());
 }
@@ -779,11 +773,13 @@ void CTavolin::DrawLoadingFeedback()
     g_LastFeedbackTime = Now;
 }
 
-void SetupGame(bool (*pApplyVideoSettings)())
+void SetupGame(bool (*pProgramVideoSettings)())
 {
+    g_pProgramVideoSettings = pProgramVideoSettings;
     SGameBaseHooks Hooks;
-    Hooks.pApplyVideoSettings = pApplyVideoSettings;
-    Hooks.pGetProductName = GetGameProductName;
+    Hooks.pApplyVideoSettings = ApplyGameVideoSettings;
+    Hooks.pApplySoundOptions = LoadSoundOptions;
+    Hooks.pGetProductName = GetProductNameChars;
     SetGameBaseHooks(Hooks);
     SetBackgroundBrickFinderHook(FindBackgroundBrick);
     SetSpriteDemoRecorder(&CDemoRecorder::Instance());

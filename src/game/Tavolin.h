@@ -71,6 +71,8 @@ public:
     void OnScreenModeChanged() override;
     bool SetInputActive(bool Active) override;
     bool IsDeveloperFeatureEnabled(const char*) override { return IsDevelopmentInstall(); }
+    // False for the tests' game object, which runs without sound and screen.
+    bool HasEngine() const { return m_bWithEngine; }
 
     // True unless "Credits.txt" lies inside a mounted archive; worked out once.
     bool IsDevelopmentInstall();
@@ -183,7 +185,8 @@ inline bool IsDemoPlayingBack()
     return GetSpriteDemoRecorder()->GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK;
 }
 
-// Installs the game's engine hooks (video settings given by the program, the product name, the developer
-// answer), makes the game object and runs its start-up; "/exit" ends the process with status 0 right after it;
-// otherwise the main menu opens.
-void SetupGame(bool (*pApplyVideoSettings)() = nullptr);
+// Installs the game's engine hooks (the screen and sound settings of the options file, the product name, the
+// developer answer), makes the game object and runs its start-up; "/exit" ends the process with status 0 right
+// after it; otherwise the main menu opens. pProgramVideoSettings (may be null) runs before the screen settings are
+// applied, so that the program's switches can change them.
+void SetupGame(bool (*pProgramVideoSettings)() = nullptr);

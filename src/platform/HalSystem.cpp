@@ -48,6 +48,7 @@ const char* FindSwitch(const char* Switch)
 
 bool IsWebAddress(const char* Path)
 {
+    if (!Path) return false;
     if (StrNICmp(Path, "http://", 7) != 0 && StrNICmp(Path, "https://", 8) != 0) return false;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Path); *p; ++p)
         if (*p <= ' ' || *p == 0x7F) return false;
@@ -100,6 +101,11 @@ void HalRequestQuit()
     memset(&Event, 0, sizeof Event);
     Event.type = SDL_QUIT;
     SDL_PushEvent(&Event);
+}
+
+bool HalIsWebAddress(const char* Text)
+{
+    return IsWebAddress(Text);
 }
 
 int HalOpenDocument(const char* Path)

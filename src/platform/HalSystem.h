@@ -18,6 +18,8 @@ void HalRequestQuit();
 // with an argument vector; no shell). Anything else is refused. Before that, the hook (installed by the shell)
 // leaves full screen. 0 when the opener was started, -1 when refused or when it could not be started.
 int HalOpenDocument(const char* Path);
+// Whether HalOpenDocument takes the text as a web address: http or https, no blanks or control characters.
+bool HalIsWebAddress(const char* Text);
 void HalSetBeforeOpenDocumentHook(void (*Hook)());
 // Starts Program with Argv (null-ended, Argv[0] the program); answers the process id or -1. Replaceable for tests.
 typedef int (*HalSpawnFunction)(const char* Program, char* const* Argv);

@@ -1,12 +1,11 @@
-// The program's video settings: the options file's, with "/Windowed" forcing a window.
+// The program's part of the video settings: "/Windowed" chooses a window.
 #include "program/ProgramVideo.h"
 
 #include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
-#include "shell/GameBase.h"
 
 bool ApplyProgramVideoSettings()
 {
     if (HalHasCommandLineSwitch("/Windowed")) GetOptionsFile().WriteInt("Full Screen", 0);
-    return ApplyDefaultVideoSettings();
+    return true;
 }

@@ -89,6 +89,7 @@ public:
     void RecordFinishedGame(const CGameStats& Game, int* pRankAll, int* pRankOwn);
     // An earlier game in the lists (tests; the file holds them once Rounds 2 reads it).
     void AddHighScoreEntry(s64 Score, int Difficulty, bool bCurrentPlayer);
+    const CArrayPOD<CHighScoreEntry>& GetHighScores() const { return m_HighScores; }
     bool SaveStats()
     {
         ++m_NumSaves;

@@ -297,7 +297,7 @@ bool CGameBase::SetInputActive(bool Active)
 
 void CGameBase::InitWindows(CFrameInterface* pDrawingSurface, CFont* pFont, CFont* pFPSFont)
 {
-    // STAND-IN: the icon and texture frame lists (CJWindow::SetWindowTextureSource) come with the frame list.
+    // The game hands the shared window textures to CJWindow::SetWindowTextureSource before it calls this.
     CJWindow::SetDefaultFont(pFont);
     g_pDefaultFont = pFont;
     m_pFPSFont = pFPSFont ? pFPSFont : pFont;

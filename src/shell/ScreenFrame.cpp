@@ -465,6 +465,6 @@ float ReadScreenBrightnessSetting()
 {
     const COptionsFile& Options = GetOptionsFile();
     const float Brightness = HalReadIniFloat(Options.GetFile(), Options.GetSection(), "Screen Brightness", 1.0f);
-    if (std::isnan(Brightness)) return 1.0f;
+    if (!std::isfinite(Brightness)) return 1.0f;
     return std::clamp(Brightness, 0.0f, 4.0f);
 }

@@ -4,6 +4,7 @@
 #include "GameTestSupport.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "frontend/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
@@ -24,6 +25,9 @@ protected:
     {
         m_Target.Create(800, 600, 16);
         m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+        pOptions->SetPropertiesToDefaults();
+        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
     }
     int CountMainMenus()
     {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -345,14 +346,42 @@ int VisiblePointerPixels(const std::string& Display)
 }
 
 // The background drawn and the main menu open in the middle: the program is up and takes input.
-bool ShowsMainMenu(const SXwd& Image)
+// A row of the main menu's button column: the rows in which its caption's letters show, and their left and right.
+struct SButtonRow
 {
-    return IsBackground(Image, 40, 300) && !IsBackground(Image, 400, 300);
+    unsigned Top = 0, Bottom = 0, Left = 0, Right = 0;
+};
+
+// The captions of the main menu's buttons: bands of rows with bright letters between x 300 and 500, y 240 to 440
+// (a gap of a few rows, under a descender, stays inside one band).
+std::vector<SButtonRow> FindButtonRows(const SXwd& Image)
+{
+    std::vector<SButtonRow> Rows;
+    for (unsigned y = 240; y < 440; ++y)
+    {
+        unsigned Left = 1000, Right = 0;
+        for (unsigned x = 300; x < 500; ++x)
+        {
+            unsigned Red, Green, Blue;
+            Image.Pixel(x, y, &Red, &Green, &Blue);
+            if (Red > 170 && Red + Green + Blue > 560) Left = std::min(Left, x), Right = std::max(Right, x);
+        }
+        if (Right == 0) continue;
+        if (Rows.empty() || y > Rows.back().Bottom + 4) Rows.push_back(SButtonRow{y, y, Left, Right});
+        SButtonRow& Row = Rows.back();
+        Row.Bottom = y;
+        Row.Left = std::min(Row.Left, Left);
+        Row.Right = std::max(Row.Right, Right);
+    }
+    return Rows;
 }
 
-// The main menu's Quit button in the 800x600 window, and a point of background beside the main menu.
-const char* const kQuitX = "435";
-const char* const kQuitY = "343";
+bool ShowsMainMenu(const SXwd& Image)
+{
+    return IsBackground(Image, 40, 300) && FindButtonRows(Image).size() == 5;
+}
+
+// A point of background beside the main menu.
 const unsigned kBackgroundX = 100, kBackgroundY = 450;
 } // namespace
 
@@ -382,15 +411,13 @@ TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
     EXPECT_EQ(WaitForExit(Pid, 10), 42);
 }
 
-TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsOverTheBackdropWithTheMessagePanel)
+TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsItsFiveButtonsCentredOverTheBackdrop)
 {
     if (!IsProgramInPath("xwd")) GTEST_SKIP() << "xwd is missing (Debian package x11-apps); the window is not checked";
     bool bSkip = false;
     const std::string Failure = StartGameInX(&bSkip);
     if (bSkip) GTEST_SKIP() << Failure << "; the window is not checked";
     ASSERT_EQ(Failure, "");
-    // The packaged start-up loads every asset first; what it shows is checked in detail below, while the start-up
-    // message is still in the message panel.
     WaitForScreen(ShowsMainMenu, 30000);
     SXwd Image;
     const bool bShot = TakeScreenshot(&Image);
@@ -398,47 +425,32 @@ TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsOverTheBackdropWithTheMessagePane
     ASSERT_TRUE(bShot);
     ASSERT_GE(Image.Width, 800u);
     ASSERT_GE(Image.Height, 600u);
-    // The backdrop shows around the main menu in the middle; the frame-rate line at the top is off, as the
-    // "Display FPS" option is by default.
+    // The backdrop shows around the menu, which draws only its buttons; the frame-rate line at the top is off, as
+    // the "Display FPS" option is by default.
     EXPECT_TRUE(IsBackground(Image, 400, 60));
     EXPECT_TRUE(IsBackground(Image, 40, 300));
     EXPECT_TRUE(IsBackground(Image, 400, 500));
     EXPECT_TRUE(IsBackground(Image, 400, 18)) << "the frame-rate line shows";
-    // The main menu: its left edge on the middle row and its top above that.
-    unsigned Left = 40;
-    while (Left < 400 && IsBackground(Image, Left, 300))
-        ++Left;
-    ASSERT_LT(Left, 400u) << "no window in the middle of the screen";
-    unsigned Top = 300;
-    while (Top > 60 && !IsBackground(Image, Left + 5, Top - 1))
-        --Top;
-    ASSERT_GT(Top, 60u);
-    // The "Tavolin" skin's panel is a dark navy, darker than the backdrop behind it.
     unsigned Red, Green, Blue;
-    Image.Pixel(Left + 20, 300, &Red, &Green, &Blue);
-    int R, G, B;
-    GetBackdropColor(300, &R, &G, &B);
-    EXPECT_LT(Red + Green + Blue + 60, static_cast<unsigned>(R + G + B))
-        << "panel " << Red << " " << Green << " " << Blue;
     Image.Pixel(900, 700, &Red, &Green, &Blue); // outside the window
     EXPECT_LT(Red + Green + Blue, 30u);
-    // The message panel beside the play area shows the start-up message: some of its pixels are bright letters.
-    int TextPixels = 0;
-    for (unsigned Y = 380; Y < 560; ++Y)
-        for (unsigned X = 640; X < 788; ++X)
-        {
-            // The panel's well is nearly black; its letters are bright.
-            unsigned TextRed, TextGreen, TextBlue;
-            Image.Pixel(X, Y, &TextRed, &TextGreen, &TextBlue);
-            TextPixels += TextRed + TextGreen + TextBlue > 300;
-        }
-    EXPECT_GT(TextPixels, 20) << "no text in the message panel";
+    // "Main Menu Options" puts the column's centre at x 400 and its first button's top at y 260: five captions,
+    // one below the other, each centred on 400.
+    const std::vector<SButtonRow> Rows = FindButtonRows(Image);
+    ASSERT_EQ(Rows.size(), 5u);
+    EXPECT_GE(Rows[0].Top, 260u);
+    EXPECT_LT(Rows[0].Top, 276u);
+    for (const SButtonRow& Row : Rows)
+    {
+        const int Centre = static_cast<int>(Row.Left + Row.Right) / 2;
+        EXPECT_NEAR(Centre, 400, 4) << "row at " << Row.Top;
+    }
 }
 
 // What a new user does first: move the pointer over the window (it must stay visible: the platform's pointer, or
-// the game's drawn in its place) and click Quit with one plain xdotool click, whose press and release arrive
+// the game's drawn in its place) and click Exit with one plain xdotool click, whose press and release arrive
 // together.
-TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnQuitEndsTheProgram)
+TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnExitEndsTheProgram)
 {
     if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
         GTEST_SKIP() << "xdotool or xwd is missing (Debian packages xdotool and x11-apps); input is not checked";
@@ -465,12 +477,20 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnQuitEndsTheProgram
     {
         std::printf("libX11 or libXfixes could not be loaded: the platform pointer is not checked\n");
     }
-    ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", kQuitX, kQuitY, "click", "1"}), 0);
-    EXPECT_EQ(ExitStatusWithin(3000), 0) << "the click on Quit was lost";
+    // Exit is the last button of the column.
+    SXwd Image;
+    ASSERT_TRUE(TakeScreenshot(&Image));
+    const std::vector<SButtonRow> Rows = FindButtonRows(Image);
+    ASSERT_EQ(Rows.size(), 5u);
+    const SButtonRow& Exit = Rows.back();
+    ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string((Exit.Left + Exit.Right) / 2),
+                            std::to_string((Exit.Top + Exit.Bottom) / 2), "click", "1"}),
+              0);
+    EXPECT_EQ(ExitStatusWithin(3000), 0) << "the click on Exit was lost";
 }
 
-// Escape backs out of the main menu first, and quits once no window is open.
-TEST_F(ProgramRun, InAnXDisplayEscapeClosesTheFrontWindowThenQuits)
+// The main menu has no cancel button: Escape leaves it up. Enter presses Play Game: the menu goes and a game starts.
+TEST_F(ProgramRun, InAnXDisplayEscapeKeepsTheMainMenuAndEnterStartsAGame)
 {
     if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
         GTEST_SKIP() << "xdotool or xwd is missing (Debian packages xdotool and x11-apps); input is not checked";
@@ -482,9 +502,11 @@ TEST_F(ProgramRun, InAnXDisplayEscapeClosesTheFrontWindowThenQuits)
     // Without a window manager keys go to the window under the pointer.
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
     ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
-    ASSERT_EQ(ExitStatusWithin(800), -1) << "Escape quit with the main menu open";
-    EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return IsBackground(Image, 400, 300); }, 10000))
+    ASSERT_EQ(ExitStatusWithin(800), -1) << "Escape quit from the main menu";
+    ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 2000)) << "Escape closed the main menu";
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Return"}), 0);
+    EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return FindButtonRows(Image).empty(); }, 10000))
         << "the main menu is still open";
-    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
-    EXPECT_EQ(ExitStatusWithin(3000), 0);
+    EXPECT_EQ(ExitStatusWithin(500), -1) << "the program ended instead of starting a game";
+    EXPECT_EQ(StopGame(), 0);
 }

@@ -71,7 +71,7 @@ TEST_F(ScreenBrightnessSetting, StoredValuesAreKeptInRange)
     {
         const char* Stored;
         float Expected;
-    } const Cases[] = {{"1.250000", 1.25f}, {"100", 4.0f}, {"-3", 0.0f}, {"nan", 1.0f}, {"inf", 4.0f}};
+    } const Cases[] = {{"1.250000", 1.25f}, {"100", 4.0f}, {"-3", 0.0f}, {"nan", 1.0f}, {"inf", 1.0f}};
     for (const auto& Case : Cases)
     {
         ASSERT_TRUE(HalWriteIniString(Options.GetFile(), Options.GetSection(), "Screen Brightness", Case.Stored));

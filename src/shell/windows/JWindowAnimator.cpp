@@ -109,5 +109,8 @@ CThemeSpecifier::CThemeSpecifier(const char* ThemeName) : CJWindow(nullptr)
 
 CThemeSpecifier::CThemeSpecifier(int ThemeIndex) : CJWindow(nullptr)
 {
-    SetSkinTheme(GetSkinThemeList()->GetItem(ThemeIndex));
+    // The index comes from data: one outside the list (or a theme that does not load) keeps the default theme.
+    CSkinThemeList* pList = GetSkinThemeList();
+    if (ThemeIndex < 0 || static_cast<unsigned>(ThemeIndex) >= pList->GetNumItems()) return;
+    if (CSkinTheme* pTheme = pList->GetItem(ThemeIndex)) SetSkinTheme(pTheme);
 }

@@ -70,5 +70,6 @@ class CThemeSpecifier : public CJWindow
 public:
     // A name the list does not hold is fatal (the list's FindNoFail).
     explicit CThemeSpecifier(const char* ThemeName);
+    // An index outside the list keeps the default theme.
     explicit CThemeSpecifier(int ThemeIndex);
 };

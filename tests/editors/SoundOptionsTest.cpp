@@ -1,0 +1,182 @@
+// Tests of the sound settings applied at start-up and of the sound options dialog.
+#include "editors/SoundOptions.h"
+
+#include "EditorTestClasses.h"
+#include "platform/HalSettings.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JCheckBox.h"
+#include "shell/windows/JSlider.h"
+#include "sound/Jukebox.h"
+#include "sound/SoundDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+void WriteFloatText(const char* Name, const char* Text)
+{
+    HalWriteIniString(GetOptionsFile().GetFile(), "Options", Name, Text);
+}
+
+std::string StoredText(const char* Name)
+{
+    char Buffer[64] = "(missing)";
+    HalReadIniString(GetOptionsFile().GetFile(), "Options", Name, Buffer, sizeof(Buffer));
+    return Buffer;
+}
+
+struct SSoundCase
+{
+    const char* Name; // a setting to store first, or null
+    int IntValue;     // stored as an integer when Text is null
+    const char* Text; // stored as this text
+    int Master;       // what the device and the jukebox then hold
+    float Effects;
+    int Channels;
+    bool Stereo;
+    int Music;
+    const char* Rewritten; // the text "SFx Voume" holds afterwards, or null when it must stay unwritten
+};
+
+const SSoundCase kSoundCases[] = {
+    {nullptr, 0, nullptr, 0, 1.0f, 32, true, -1112, nullptr},
+    {"SFx Voume", 0, "0.2", 0, 0.5f, 32, true, -1112, "0.500000"},
+    {"SFx Voume", 0, "1.7", 0, 1.0f, 32, true, -1112, "1.000000"},
+    {"SFx Voume", 0, "nan", 0, 1.0f, 32, true, -1112, "1.000000"},
+    {"SFx Voume", 0, "0.75", 0, 0.75f, 32, true, -1112, "0.75"},
+    {"Sounds Mixing Channels", 16, nullptr, 0, 1.0f, 32, true, -1112, nullptr},
+    {"Sounds Mixing Channels", 5, nullptr, 0, 1.0f, 5, true, -1112, nullptr},
+    {"Master Mute", 1, nullptr, -10000, 1.0f, 32, true, -1112, nullptr},
+    {"Master Volume", 0, nullptr, -3333, 1.0f, 32, true, -1112, nullptr},
+    {"SFx Mute", 1, nullptr, 0, 0.0f, 32, true, -1112, nullptr},
+    {"Stereo Sounds", 0, nullptr, 0, 1.0f, 32, false, -1112, nullptr},
+    {"Music Mute", 1, nullptr, 0, 1.0f, 32, true, -3333, nullptr},
+    {"Music Volume", -2000, nullptr, 0, 1.0f, 32, true, -2000, nullptr},
+};
+
+// What an earlier case left in the device and the jukebox does not count.
+void ScrambleSoundState()
+{
+    CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice();
+    pDevice->SetMasterVolume(12345);
+    pDevice->SetSoundEffectsVolume(0.25f);
+    pDevice->SetMaxSounds(7);
+    pDevice->SetStereo(false);
+    CJukeBox::Instance()->SetBaseVolume(1);
+}
+
+class SoundSettingsTest : public TempDirTest
+{
+protected:
+    void TearDown() override
+    {
+        GetOptionsFile().SetFile(HalGetDefaultOptionsFileName().GetpChars(), "Options");
+        TempDirTest::TearDown();
+    }
+};
+
+class SoundOptionsTest : public SheetTest
+{
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        ScrambleSoundState();
+    }
+};
+} // namespace
+
+TEST_F(SoundSettingsTest, LoadingAppliesTheStoredSettingsAndRepairsOutOfRangeOnes)
+{
+    int CaseNumber = 0;
+    for (const SSoundCase& Case : kSoundCases)
+    {
+        SCOPED_TRACE(Case.Name ? std::string(Case.Name) + " " + (Case.Text ? Case.Text : std::to_string(Case.IntValue))
+                               : std::string("empty"));
+        // Each case has an options file of its own.
+        GetOptionsFile().SetFile(("./Case" + std::to_string(++CaseNumber) + ".CFG").c_str(), "Options");
+        ScrambleSoundState();
+        if (Case.Name && Case.Text)
+            WriteFloatText(Case.Name, Case.Text);
+        else if (Case.Name)
+            GetOptionsFile().WriteInt(Case.Name, Case.IntValue);
+        LoadSoundOptions();
+        CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice();
+        EXPECT_EQ(pDevice->GetMasterVolume(), Case.Master);
+        EXPECT_FLOAT_EQ(pDevice->GetSoundEffectsVolume(), Case.Effects);
+        EXPECT_EQ(pDevice->GetMaxSounds(), Case.Channels);
+        EXPECT_EQ(pDevice->GetStereo(), Case.Stereo);
+        EXPECT_EQ(CJukeBox::Instance()->GetBaseVolume(), Case.Music);
+        EXPECT_EQ(StoredText("SFx Voume"), Case.Rewritten ? Case.Rewritten : "(missing)");
+        // A repaired channel count is written back; a good one is left alone.
+        const bool bChannelCase = Case.Name && std::strcmp(Case.Name, "Sounds Mixing Channels") == 0;
+        EXPECT_EQ(GetOptionsFile().ReadInt("Sounds Mixing Channels", -1), bChannelCase ? Case.Channels : -1);
+    }
+}
+
+TEST_F(SoundOptionsTest, SlidersShowStoredValuesInsideTheirRange)
+{
+    if (!m_bHasFont) GTEST_SKIP() << "no font";
+    GetOptionsFile().WriteInt("Master Volume", 5000);
+    GetOptionsFile().WriteInt("Music Volume", -9000);
+    WriteFloatText("SFx Voume", "0.75");
+    GetOptionsFile().WriteInt("SFx Mute", 1);
+    CSoundOptions* pDialog = JNEW CSoundOptions(m_pScreen);
+    m_pScreen->AddChild(pDialog, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    EXPECT_EQ(pDialog->GetSlider(CSoundOptions::kMaster)->GetValue(), 3333);
+    EXPECT_EQ(pDialog->GetSlider(CSoundOptions::kMusic)->GetValue(), 0);
+    EXPECT_EQ(pDialog->GetSlider(CSoundOptions::kEffects)->GetValue(), 1666);
+    EXPECT_EQ(pDialog->GetMuteBox(CSoundOptions::kEffects)->GetState(), 1);
+    EXPECT_EQ(pDialog->GetSlider(CSoundOptions::kEffects)->IsGreyed(), 1);
+    EXPECT_EQ(pDialog->GetSlider(CSoundOptions::kMaster)->IsGreyed(), 0);
+}
+
+TEST_F(SoundOptionsTest, MovingASliderAppliesStoresAndUnmutes)
+{
+    if (!m_bHasFont) GTEST_SKIP() << "no font";
+    GetOptionsFile().WriteInt("Master Mute", 1);
+    CSoundOptions* pDialog = JNEW CSoundOptions(m_pScreen);
+    m_pScreen->AddChild(pDialog, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice();
+
+    pDialog->GetSlider(CSoundOptions::kMaster)->SetValue(0, 0);
+    EXPECT_EQ(pDevice->GetMasterVolume(), -3333);
+    EXPECT_EQ(GetOptionsFile().ReadInt("Master Volume", -1), 0);
+    EXPECT_EQ(GetOptionsFile().ReadInt("Master Mute", -1), 0);
+    EXPECT_EQ(pDialog->GetMuteBox(CSoundOptions::kMaster)->GetState(), 0);
+    EXPECT_EQ(pDialog->GetSlider(CSoundOptions::kMaster)->IsGreyed(), 0);
+
+    pDialog->GetSlider(CSoundOptions::kEffects)->SetValue(0, 0);
+    EXPECT_FLOAT_EQ(pDevice->GetSoundEffectsVolume(), 0.5f);
+    EXPECT_EQ(StoredText("SFx Voume"), "0.500000");
+    pDialog->GetSlider(CSoundOptions::kMusic)->SetValue(2000, 0);
+    EXPECT_EQ(CJukeBox::Instance()->GetBaseVolume(), -1333);
+    EXPECT_EQ(GetOptionsFile().ReadInt("Music Volume", 0), -1333);
+}
+
+TEST_F(SoundOptionsTest, MuteBoxesSilenceAndRestoreTheSliderVolume)
+{
+    if (!m_bHasFont) GTEST_SKIP() << "no font";
+    CSoundOptions* pDialog = JNEW CSoundOptions(m_pScreen);
+    m_pScreen->AddChild(pDialog, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    CJCheckBox* pMusicMute = pDialog->GetMuteBox(CSoundOptions::kMusic);
+    pMusicMute->Click();
+    EXPECT_EQ(CJukeBox::Instance()->GetBaseVolume(), -3333);
+    EXPECT_EQ(GetOptionsFile().ReadInt("Music Mute", 0), 1);
+    EXPECT_EQ(pDialog->GetSlider(CSoundOptions::kMusic)->IsGreyed(), 1);
+    pMusicMute->Click();
+    EXPECT_EQ(CJukeBox::Instance()->GetBaseVolume(), -1112);
+    EXPECT_EQ(GetOptionsFile().ReadInt("Music Mute", 1), 0);
+
+    pDialog->GetMuteBox(CSoundOptions::kMaster)->Click();
+    EXPECT_EQ(CSoundDevice::GetHardwareDevice()->GetMasterVolume(), -10000);
+    pDialog->GetMuteBox(CSoundOptions::kEffects)->Click();
+    EXPECT_EQ(CSoundDevice::GetHardwareDevice()->GetSoundEffectsVolume(), 0.0f);
+
+    // DONE asks to close; the window goes at its next update.
+    pDialog->GetDoneButton()->Click();
+    EXPECT_TRUE(pDialog->IsCloseRequested());
+}
