@@ -9,6 +9,7 @@
 #include "frames/Sequence.h"
 #include "game/DemoRecorder.h"
 #include "game/Playfield.h"
+#include "sprites/Background.h"
 #include "sprites/ParticleGenerator.h"
 
 #include <cstdio>
@@ -126,4 +127,8 @@ void FuzzAddDemoWorld()
             g_ParticleGeneratorInfoList.GetItem(g_ParticleGeneratorInfoList.Find("Burst", -1)))
         if (pBurst->m_ParticleTypes.GetNumItems() > 0)
             pBurst->m_ParticleTypes[0].m_Sequence = g_SequenceList.Find("Three", -1);
+    // One plain background, for the round's background-theme block.
+    const std::string Background = "CBackgroundDefinition\r\n{\r\nShow Scoreboard=0\r\n}\r\n";
+    FuzzWriteFile("Resources/Plain.Background", Background.data(), Background.size());
+    CBackgroundDefinitionList::Instance()->Init("Background Definition", "Resources", 0);
 }

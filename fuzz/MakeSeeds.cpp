@@ -14,6 +14,7 @@
 #include "frames/Sequence.h"
 #include "game/DemoRecorder.h"
 #include "game/Playfield.h"
+#include "game/PlayerAI.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
 #include "object/NetworkMessageStream.h"
@@ -27,8 +28,9 @@
 #include "properties/DynamicProperty.h"
 #include "properties/ObjectArrayProperty.h"
 #include "properties/TemplateValueProperty.h"
-#include "sprites/ParticleGenerator.h"
 #include "rounds/BrickLayout.h"
+#include "sprites/ParticleGenerator.h"
+#include "sprites/Background.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 #include "../tests/object/ObjectTestClasses.h"
@@ -410,8 +412,8 @@ void DemoSeeds()
     CFrame Frame;
     Frame.Create(320, 240, 16);
     Recorder.StartRecording();
-    // The ship's electricity and a round's background theme write blocks of their own as well; their seeds are
-    // recorded where they are written.
+    CBrickLayout::ApplyBackgroundTheme(CBackgroundDefinitionList::Instance()->Find("Plain", -1), true);
+    CPlayerAI::DrawElectricity(&Frame, CFPoint(40.0f, 200.0f), CFPoint(90.0f, 150.0f), CColor(140, 140, 255, 255), 3);
     const CFPoint At(60.0f, 70.0f), Velocity(1.5f, -0.5f), Acceleration(0.0f, -0.04f);
     pWorld->SpawnAnimatedEffectSprite(false, pThree, &At, nullptr, &Velocity, &Acceleration, 0.5f);
     pWorld->SpawnAnimatedEffectSprite(false, pThree, &At, pWorld->m_pEffectsBehind, nullptr, nullptr, 1.0f);

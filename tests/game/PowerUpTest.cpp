@@ -85,9 +85,7 @@ protected:
     }
     void TearDown() override
     {
-        // Unmounted while the ship is whole: deleting a ship that carries a gun reads its layers after its sprite
-        // has deleted them.
-        if (m_pGame && Ship() && Player()) Player()->SetAccessory(nullptr);
+        // The ship goes with its gun mounted (the sanitizer pass sees whether it touches its layers after them).
         g_SoundList.UnloadAll();
         GameObjectTest::TearDown();
     }
