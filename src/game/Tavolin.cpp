@@ -704,10 +704,14 @@ void CTavolin::PlayNextMainMenuPattern(const char* Filter)
     CRoundList* pRounds = GetRoundList();
     if (m_MainMenuPatterns.GetNumItems() == 0)
     {
+        // The folder may be the round list's top level ("Main Menu Brick Patterns/Wave") or deeper.
         const CJString Marker("/Main Menu Brick Patterns/");
         for (unsigned i = 0; i < pRounds->GetNumItems(); ++i)
-            if (CJString(pRounds->GetItemName(static_cast<int>(i))).FindStringNoCase(Marker) >= 0)
-                m_MainMenuPatterns.Add(static_cast<int>(i));
+        {
+            CJString Name("/");
+            Name += pRounds->GetItemName(static_cast<int>(i));
+            if (Name.FindStringNoCase(Marker) >= 0) m_MainMenuPatterns.Add(static_cast<int>(i));
+        }
         ShuffleMainMenuPatterns();
     }
     // The pattern being shown is a layout of the round list, played alone.

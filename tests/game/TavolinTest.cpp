@@ -136,11 +136,14 @@ TEST_F(TavolinGame, ANextPatternEqualToTheOneShownIsTriedTwiceThenMainMenuStartP
 TEST_F(TavolinGame, APatternFilterThatMatchesNothingPlaysMainMenuStart)
 {
     const int Start = AddRound("Main Menu Start", JNEW CTestLayout(2));
-    const int Wave = AddRound("Rounds/Main Menu Brick Patterns/Wave", JNEW CTestLayout(2));
+    // The content keeps its patterns at the round list's top level; a deeper folder counts as well.
+    const int Wave = AddRound("Main Menu Brick Patterns/Wave", JNEW CTestLayout(2));
     const int Spiral = AddRound("Rounds/Main Menu Brick Patterns/Spiral", JNEW CTestLayout(2));
+    AddRound("Old Main Menu Brick Patterns/Dots", JNEW CTestLayout(2));
     m_pGame->ActivateMainMenu();
     m_pGame->PlayNextMainMenuPattern("Checkerboard");
     EXPECT_EQ(GetWorld()->m_LayoutIndex, Start);
+    EXPECT_EQ(m_pGame->GetMainMenuPatterns().GetNumItems(), 2u);
     m_pGame->PlayNextMainMenuPattern("spiral");
     EXPECT_EQ(GetWorld()->m_LayoutIndex, Spiral);
     (void)Wave;
