@@ -381,6 +381,15 @@ bool ShowsMainMenu(const SXwd& Image)
     return IsBackground(Image, 40, 300) && FindButtonRows(Image).size() == 5;
 }
 
+// The menu's five captions each centred on x 400, over the backdrop above and below the column.
+bool ShowsCentredMainMenu(const SXwd& Image)
+{
+    if (!ShowsMainMenu(Image) || !IsBackground(Image, 400, 60) || !IsBackground(Image, 400, 500)) return false;
+    for (const SButtonRow& Row : FindButtonRows(Image))
+        if (std::abs(static_cast<int>(Row.Left + Row.Right) / 2 - 400) > 4) return false;
+    return true;
+}
+
 // A point of background beside the main menu.
 const unsigned kBackgroundX = 100, kBackgroundY = 450;
 } // namespace
@@ -418,11 +427,16 @@ TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsItsFiveButtonsCentredOverTheBackd
     const std::string Failure = StartGameInX(&bSkip);
     if (bSkip) GTEST_SKIP() << Failure << "; the window is not checked";
     ASSERT_EQ(Failure, "");
-    WaitForScreen(ShowsMainMenu, 30000);
+    // The backdrop plays a round whose ball, bricks and sparks may cross the column or the points checked below:
+    // the checks take the first frame, within 30 s, in which the menu shows centred; the last frame when none does.
     SXwd Image;
-    const bool bShot = TakeScreenshot(&Image);
+    WaitForScreen(
+        [&Image](const SXwd& Shot) {
+            Image = Shot;
+            return ShowsCentredMainMenu(Shot);
+        },
+        30000);
     EXPECT_EQ(StopGame(), 0);
-    ASSERT_TRUE(bShot);
     ASSERT_GE(Image.Width, 800u);
     ASSERT_GE(Image.Height, 600u);
     // The backdrop shows around the menu, which draws only its buttons; the frame-rate line at the top is off, as
