@@ -14,6 +14,7 @@
 #include "sprites/SpriteAI.h"
 #include "sprites/SpriteHooks.h"
 
+#include <cmath>
 #include <optional>
 
 namespace
@@ -82,8 +83,11 @@ bool CSpriteLayer::AdvanceFraction(float Delta)
 void CSpriteLayer::AdvanceLooping(float Delta)
 {
     float f = m_Fraction + Delta;
-    while (f > 1.0f)
-        f -= 1.0f;
+    // A sequence without frames steps by an infinite fraction; a huge step would never wrap by ones.
+    if (!std::isfinite(f))
+        f = 0.0f;
+    else if (f > 1.0f)
+        f -= std::ceil(f) - 1.0f;
     SetFraction(f);
 }
 

@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 
 #include <cstdlib>
+#include <limits>
 
 TEST_F(SpriteTest, LayerFractionChoosesTheFrame)
 {
@@ -34,6 +35,18 @@ TEST_F(SpriteTest, LayerFractionChoosesTheFrame)
     Layer.AdvanceLooping(0.25f); // only values above 1.0 wrap
     EXPECT_EQ(Layer.m_Fraction, 1.0f);
     EXPECT_EQ(Layer.m_FrameIndex, 3u);
+    // Steps of several loops wrap to the same place as one by one; an infinite step (a sequence without frames)
+    // or a huge one ends, at the start or somewhere in the loop.
+    Layer.SetFraction(0.5f);
+    Layer.AdvanceLooping(2.25f);
+    EXPECT_EQ(Layer.m_Fraction, 0.75f);
+    Layer.SetFraction(0.5f);
+    Layer.AdvanceLooping(1.5f);
+    EXPECT_EQ(Layer.m_Fraction, 1.0f);
+    Layer.AdvanceLooping(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Layer.m_Fraction, 0.0f);
+    Layer.AdvanceLooping(1e30f);
+    EXPECT_LE(Layer.m_Fraction, 1.0f);
 
     Layer.SetFrameIndex(2);
     EXPECT_EQ(Layer.m_Fraction, -1.0f);
