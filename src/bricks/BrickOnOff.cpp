@@ -42,11 +42,11 @@ void CBrickStyleSheetOnOff::DeclareProperties()
     using C = CBrickStyleSheetOnOff;
     ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Activated Sequence", JMEMBER_OFFSET(C, m_ActivatedSequence), 4, 0,
                                               &g_SequenceList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    // Played when a detonator is turned on, and off.
     ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Activated Sound", JMEMBER_OFFSET(C, m_ActivatedSound), 4, 0, &g_SoundList,
-                                              EDIT_MODE_EDITABLE, "Played when a Detonator is turned on", nullptr, 0));
-    ADD_PROPERTY(C,
-                 JNEW CBrickChoiceProperty("Deactivated Sound", JMEMBER_OFFSET(C, m_DeactivatedSound), 4, 0, &g_SoundList,
-                                           EDIT_MODE_EDITABLE, "Played when a Detonator is turned off", nullptr, 0));
+                                              EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Deactivated Sound", JMEMBER_OFFSET(C, m_DeactivatedSound), 4, 0,
+                                              &g_SoundList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     ADD_PROPERTY(C, JNEW CFloatProperty("Explosion/X Radius", "pixels", JMEMBER_OFFSET(C, m_ExplosionXRadius), 4, 0,
                                         EDIT_MODE_EDITABLE, 0.0f, nullptr, 0.0f, 0.0f, 0.0f));
     ADD_PROPERTY(C, JNEW CFloatProperty("Explosion/Y Radius", "pixels", JMEMBER_OFFSET(C, m_ExplosionYRadius), 4, 0,
