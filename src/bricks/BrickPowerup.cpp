@@ -9,6 +9,8 @@
 #include "properties/ArrayProperty.h"
 #include "properties/PropertyTypes.h"
 
+#include <strings.h>
+
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetPowerup, CBrickStyleSheetBasicDestructible, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickPowerup, CBrickBasicDestructible, 1.0f)
 
@@ -94,4 +96,15 @@ int CBrickPowerup::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
     if (Result != 0) return Result;
     if (GetSprite()) ReleasePowerUp();
     return 0;
+}
+
+void CBrickPowerup::ReadCustomProperties(const char* Name, const char* Value, CObjectStream* pStream)
+{
+    if (!Name || strcasecmp(Name, "Which Power-up") != 0)
+    {
+        CBrickBasicDestructible::ReadCustomProperties(Name, Value, pStream);
+        return;
+    }
+    const int Index = Value ? GetPowerUpTypeArray()->Find(Value, -1) : -1;
+    if (Index > 0) m_PowerUpWhiteList.Add(Index);
 }

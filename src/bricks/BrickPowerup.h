@@ -19,7 +19,7 @@ public:
 // types (and level breakers when they are disallowed). Released once: by destruction, quiet or not, or 20 updates
 // after an acid ball touched the brick.
 // STAND-IN: acid balls come with Game 6 (issue 50); their touch will call StartAcidCountdown (leaving the brick to be
-// dissolved), and the old "Which Power-up" key will fill "Forced Power-Ups" once objects read unknown properties.
+// dissolved).
 class CBrickPowerup : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickPowerup)
@@ -37,6 +37,8 @@ public:
     const char* GetBrickTypeName() override { return "Power-Up"; }
     bool CountsForRoundCompletion() override { return true; }
     void PreMotionUpdate() override;
+    // The old "Which Power-up" key names one forced type; a name the list does not hold (or none) adds nothing.
+    void ReadCustomProperties(const char* Name, const char* Value, CObjectStream* pStream) override;
     int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
 
     // Lets the power-up fall, once. Forced or disallowed types the list no longer holds (none) are left out.
