@@ -17,9 +17,6 @@
 
 #include <cstdio>
 
-// The ball's own message when it falls out of play (the ball's half of the game registers it).
-unsigned GetBallOutOfPlayMessageType();
-
 IMPLEMENT_CLASS_INFO(CBrickPlugInStarFish, CBrickPlugIn, 1.0f)
 IMPLEMENT_CLASS_INFO(CBallPlugInStarFish, CBallPlugIn, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetStarfishGoal, CBrickStyleSheetBasicDestructible, 1.0f)
@@ -29,6 +26,13 @@ namespace
 {
 const SCodeTableRow kTypes[] = {
     {0, "Actual Starfish", nullptr}, {1, "No Starfish - Just Play An Effect", nullptr}, {2, nullptr, nullptr}};
+
+// The ball's own message when it falls out of play; registering a name again answers the same type.
+unsigned BallOutOfPlayType()
+{
+    static const unsigned s_Type = CMessage::RegisterMessageType("BallOutOfPlay");
+    return s_Type;
+}
 
 CVirtualArray* GetTypeList()
 {
@@ -160,7 +164,7 @@ CBallPlugInStarFish::~CBallPlugInStarFish()
 void CBallPlugInStarFish::OnMessage(CMessage* pMessage)
 {
     // The star fish stays on the departing ball, which is therefore no candidate itself.
-    if (!pMessage || pMessage->GetType() != GetBallOutOfPlayMessageType() || !m_pBall || !m_pBall->GetSprite()) return;
+    if (!pMessage || pMessage->GetType() != BallOutOfPlayType() || !m_pBall || !m_pBall->GetSprite()) return;
     PassOnStarfish(m_pBall->GetSprite()->m_Position);
 }
 

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         ActiveBrickTest::SetUp();
-        AddSheet("Speed", "CBrickStyleSheetSpeedChange\r\n{\r\nSpeed Change/Multiplier=2\r\n}\r\n");
+        AddSheet("Speed", "CBrickStyleSheetSpeedChange\r\n{\r\nMultiplier=2\r\n}\r\n");
         AddSheet("Switch", "CBrickStyleSheetSwitch\r\n{\r\n}\r\n");
         AddSheet("Power", "CBrickStyleSheetPowerup\r\n{\r\n}\r\n");
     }
@@ -73,6 +73,8 @@ TEST_F(BallChangeTest, SwitchIsSilentOnlyForTheHitThatTriggeredIt)
     CBrickPlugInTriggerActionWhenHit* pTrigger = JNEW CBrickPlugInTriggerActionWhenHit;
     pTrigger->m_pAction = JNEW CActionPlaySound;
     pSwitch->AddPlugIn(pTrigger);
+    // A round's bricks hand their plug-ins the brick when attached; this one got its plug-in afterwards.
+    pSwitch->m_PlugIns.SetBrick(pSwitch);
     EXPECT_EQ(pSwitch->HitByBallOrShot(nullptr, kFromAbove), 0);
     EXPECT_EQ(pSwitch->m_NumUntriggeredHits, 0);
     EXPECT_TRUE(pSwitch->m_bSwitching);

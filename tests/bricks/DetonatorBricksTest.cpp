@@ -15,10 +15,10 @@ protected:
     {
         ActiveBrickTest::SetUp();
         AddSheet("OnOff", "CBrickStyleSheetOnOff\r\n{\r\n}\r\n");
-        AddSheet("OnOff Blast", "CBrickStyleSheetOnOff\r\n{\r\nExplosion/X Radius=60\r\nExplosion/Y Radius=36\r\n}\r\n");
-        AddSheet("OnOff Blast Now", "CBrickStyleSheetOnOff\r\n{\r\nExplosion/X Radius=60\r\nExplosion/Y Radius=36\r\n"
-                                    "Explosion/Delay=0\r\n}\r\n");
-        AddSheet("OnOff One Axis", "CBrickStyleSheetOnOff\r\n{\r\nExplosion/X Radius=60\r\n}\r\n");
+        AddSheet("OnOff Blast", "CBrickStyleSheetOnOff\r\n{\r\nX Radius=60\r\nY Radius=36\r\n}\r\n");
+        AddSheet("OnOff Blast Now", "CBrickStyleSheetOnOff\r\n{\r\nX Radius=60\r\nY Radius=36\r\n"
+                                    "Delay=0\r\n}\r\n");
+        AddSheet("OnOff One Axis", "CBrickStyleSheetOnOff\r\n{\r\nX Radius=60\r\n}\r\n");
         AddSheet("Shredder", "CBrickStyleSheetShredder\r\n{\r\n}\r\n");
         AddSheet("Marker", "CBrickStyleSheetPositionMarker\r\n{\r\n}\r\n");
     }

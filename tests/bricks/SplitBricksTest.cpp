@@ -6,10 +6,10 @@ namespace
 {
 const char* const kSplitter = "CBrickStyleSheetSplitN\r\n{\r\n"
                               "Child to Spawn=CBrickSplitNChild\r\n{\r\nChild Brick=CBrickNormal\r\n{\r\n"
-                              "Debug/Brick Position=-30,5\r\nDebug/Style Sheet=Normal\r\n}\r\nDrift Velocity=-2,0\r\n}\r\n"
+                              "Brick Position=-30,5\r\nStyle Sheet=Normal\r\n}\r\nDrift Velocity=-2,0\r\n}\r\n"
                               "Child to Spawn=CBrickSplitNChild\r\n{\r\n}\r\n"
                               "Child to Spawn=CBrickSplitNChild\r\n{\r\nChild Brick=CBrickNormal\r\n{\r\n"
-                              "Debug/Brick Position=0,0\r\nDebug/Style Sheet=Normal\r\n}\r\n}\r\n"
+                              "Brick Position=0,0\r\nStyle Sheet=Normal\r\n}\r\n}\r\n"
                               "}\r\n";
 
 class SplitTest : public ActiveBrickTest

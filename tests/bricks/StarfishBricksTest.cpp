@@ -4,8 +4,6 @@
 #include "game/BallAI.h"
 #include "shell/Message.h"
 
-unsigned GetBallOutOfPlayMessageType();
-
 namespace
 {
 const CFPoint kFromAbove(0.0f, -1.0f);
@@ -31,6 +29,8 @@ protected:
         CBrickPlugInStarFish* pPlugIn = JNEW CBrickPlugInStarFish;
         pPlugIn->m_Type = Type;
         pBrick->AddPlugIn(pPlugIn);
+        // A round's bricks hand their plug-ins the brick when attached; this one got its plug-in afterwards.
+        pBrick->m_PlugIns.SetBrick(pBrick);
         return pBrick;
     }
     static bool Carries(CBallAI* pBall) { return pBall->FindPlugIn(CBallPlugInStarFish::SGetClassInfo()) != nullptr; }
@@ -63,6 +63,7 @@ TEST_F(StarfishTest, StarfishMovesOnWhenItsBallLeavesPlayAndIsHandedOutOnceEvenW
     CBrickBase* pGoal = Add("Goal", 100.0f, 280.0f);
     CBrickPlugInStarFish* pPlugIn = JNEW CBrickPlugInStarFish;
     pGoal->AddPlugIn(pPlugIn);
+    pGoal->m_PlugIns.SetBrick(pGoal);
     EXPECT_EQ(pGoal->Destroy(nullptr, 0), 0);
     EXPECT_EQ(pGoal->Destroy(nullptr, 0), 0);
     EXPECT_TRUE(pPlugIn->m_bDone);
@@ -70,7 +71,7 @@ TEST_F(StarfishTest, StarfishMovesOnWhenItsBallLeavesPlayAndIsHandedOutOnceEvenW
     EXPECT_FALSE(Carries(pSecond));
 
     pFirst->GetSprite()->m_Flags |= SPRITE_FLAG_DEAD;
-    CMessage OutOfPlay(GetBallOutOfPlayMessageType());
+    CMessage OutOfPlay("BallOutOfPlay");
     pFirst->SendMessage(&OutOfPlay);
     EXPECT_TRUE(Carries(pSecond));
     // Without a ball or a ship it is dropped, without harm.
