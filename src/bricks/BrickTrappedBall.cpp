@@ -13,6 +13,8 @@
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 
+#include <cmath>
+
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetTrappedBall, CBrickStyleSheet, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickTrappedBall, CBrickBase, 1.0f)
 
@@ -120,8 +122,11 @@ void CBrickTrappedBall::OnBallInPlay()
         return;
     CLayeredSprite* pSprite = JNEW CLayeredSprite;
     pSprite->SetPosition(pBrickSprite->m_Position);
-    CFPoint Velocity(static_cast<float>(m_StartingSpeed) * 0.016666668f, 0.0f);
-    Velocity.Rotate(m_StartingAngle * 0.017453294f);
+    // A round file may hold any numbers: the speed keeps to its range and an angle no number holds reads as 0.
+    const s32 Speed = m_StartingSpeed < 50 ? 50 : (m_StartingSpeed > 520 ? 520 : m_StartingSpeed);
+    const float Angle = std::isfinite(m_StartingAngle) ? m_StartingAngle : 0.0f;
+    CFPoint Velocity(static_cast<float>(Speed) * 0.016666668f, 0.0f);
+    Velocity.Rotate(Angle * 0.017453294f);
     CBallAI* pBall = JNEW CBallAI;
     pBall->AttachToSprite(pSprite, nullptr, true);
     pBall->SetInert(true);
