@@ -1,11 +1,14 @@
 // The remaining brick kinds' content: looks of the detonator, optional, marker, power-up, rail, shredder, speed
 // changer, splitter, star-fish goal, switch, teleporter and trapped-ball bricks; the star fish pictures; their sounds;
-// and one style sheet of each kind, with the "Ball Accelerator" and "Ball Decelerator" speed changers.
+// one style sheet of each kind, with the "Ball Accelerator" and "Ball Decelerator" speed changers; and a round of them.
 #include "Content.h"
 #include "ContentAudio.h"
 #include "ContentCanvas.h"
 
+#include "bricks/BrickStarfish.h"
+#include "bricks/BrickStyleSheet.h"
 #include "files/File.h"
+#include "rounds/BrickLayout.h"
 
 #include <cmath>
 #include <cstdio>
@@ -409,6 +412,56 @@ bool WriteStyleSheets()
         if (!WriteText(Folder + Sheet.File + ".BrickStyleSheet", Sheet.Text)) return false;
     return true;
 }
+// A round of the new kinds: detonators to switch on together, a splitter, rails, power-up bricks (one carrying a star
+// fish for the goal), teleporters, speed changers, shredders, optional bricks, a switch, a marker and a trapped ball.
+bool WriteRound()
+{
+    CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+    pSheets->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    CBrickLayout Layout;
+    Layout.SetPropertiesToDefaults();
+    Layout.m_DisplayName.m_English = "Curious Bricks";
+    Layout.m_Author = "Tavolin";
+    const struct
+    {
+        const char* Sheet;
+        float x, y;
+    } Bricks[] = {
+        {"Detonator", 140, 90},         {"Detonator", 660, 90},          {"Splitter", 400, 100},
+        {"Rail", 220, 150},             {"Rail", 580, 150},              {"Power-Up Brick", 300, 150},
+        {"Power-Up Brick", 500, 150},   {"Power-Up Brick", 400, 180},    {"Starfish Goal", 400, 60},
+        {"Shredder", 100, 200},         {"Shredder", 700, 200},          {"Optional", 260, 230},
+        {"Optional", 300, 230},         {"Optional", 500, 230},          {"Optional", 540, 230},
+        {"Teleporter Entrance", 120, 300}, {"Teleporter Exit", 680, 120}, {"Ball Accelerator", 320, 320},
+        {"Ball Decelerator", 480, 320}, {"Switch", 400, 260},            {"Position Marker", 400, 400},
+        {"Trapped Ball", 400, 300},
+    };
+    bool bStarfishGiven = false;
+    for (const auto& Brick : Bricks)
+    {
+        const int Sheet = pSheets->Find(Brick.Sheet, -1);
+        if (Sheet <= 0)
+        {
+            std::fprintf(stderr, "The style sheet %s is missing\n", Brick.Sheet);
+            return false;
+        }
+        CClassInfo* pKind = pSheets->GetItem(Sheet)->GetBrickClassInfo();
+        CBrickBase* pBrick = static_cast<CBrickBase*>(pKind->CreateObject(__FILE__, __LINE__));
+        pBrick->SetPropertiesToDefaults();
+        pBrick->m_Name = Layout.MakeUniqueBrickName(CJString());
+        pBrick->m_BrickPosition = CFPoint(Brick.x - 34.0f, Brick.y - 23.0f);
+        pBrick->m_StyleSheetIndex = Sheet;
+        if (!bStarfishGiven && std::string(Brick.Sheet) == "Power-Up Brick")
+        {
+            CBrickPlugInStarFish* pStarfish = JNEW CBrickPlugInStarFish;
+            pStarfish->SetPropertiesToDefaults();
+            pBrick->AddPlugIn(pStarfish);
+            bStarfishGiven = true;
+        }
+        Layout.m_InitialBrickLayout.Add(pBrick);
+    }
+    return WriteObject(&Layout, "Resources/Tavolin 04 Curious Bricks.Tavolin");
+}
 } // namespace
 
 bool MakeMoreBricks()
@@ -447,5 +500,5 @@ bool MakeMoreBricks()
            WriteBell("Sounds/More Bricks/Switch.wav", {88}, 0.0, 2.0, 1.8) &&
            WriteSweep("Sounds/More Bricks/Teleport.wav", 300.0, 1800.0, 0.3) &&
            WriteSweep("Sounds/More Bricks/Speed.wav", 500.0, 1000.0, 0.2) &&
-           WriteSweep("Sounds/More Bricks/Rail.wav", 160.0, 90.0, 0.25) && WriteStyleSheets();
+           WriteSweep("Sounds/More Bricks/Rail.wav", 160.0, 90.0, 0.25) && WriteStyleSheets() && WriteRound();
 }
