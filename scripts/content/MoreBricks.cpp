@@ -8,7 +8,9 @@
 #include "bricks/BrickStarfish.h"
 #include "bricks/BrickStyleSheet.h"
 #include "files/File.h"
+#include "frames/Sequence.h"
 #include "rounds/BrickLayout.h"
+#include "sound/SoundList.h"
 
 #include <cmath>
 #include <cstdio>
@@ -416,6 +418,9 @@ bool WriteStyleSheets()
 // fish for the goal), teleporters, speed changers, shredders, optional bricks, a switch, a marker and a trapped ball.
 bool WriteRound()
 {
+    // The style sheets name the looks and sounds just written.
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
     CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
     pSheets->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
     CBrickLayout Layout;
