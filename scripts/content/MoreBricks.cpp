@@ -367,24 +367,23 @@ bool WriteStyleSheets()
         std::string Text;
     } Sheets[] = {
         {"Detonator",
-         Destructible("CBrickStyleSheetOnOff", "Detonator",
-                      "Hits turn it on and off; when every detonator is on they all blow up.", "Detonator", 30,
-                      Line("Activated Sequence", Look("Detonator On")) +
-                          Line("Activated Sound", "Brick Turned On.wav") +
-                          Line("Deactivated Sound", "Brick Turned Off.wav") + Line("X Radius", "40") +
-                          Line("Y Radius", "24"))},
+         Destructible(
+             "CBrickStyleSheetOnOff", "Detonator",
+             "Hits turn it on and off; when every detonator is on they all blow up.", "Detonator", 30,
+             Line("Activated Sequence", Look("Detonator On")) + Line("Activated Sound", "Brick Turned On.wav") +
+                 Line("Deactivated Sound", "Brick Turned Off.wav") + Line("X Radius", "40") + Line("Y Radius", "24"))},
         {"Optional", Destructible("CBrickStyleSheetOptional", "Optional",
                                   "Breaks at a hit; the round is complete without it.", "Optional", 10, "")},
         {"Power-Up Brick", Destructible("CBrickStyleSheetPowerup", "Power-Up Brick",
                                         "Lets a power-up fall when it breaks.", "Power-Up Brick", 20, "")},
-        {"Rail", Destructible("CBrickStyleSheetRail", "Rail Brick",
-                              "Slides away from the side it is hit on and smashes what is in its way.", "Rail", 20,
-                              Line("Moving Sequence", Look("Rail Moving")) +
-                                  Line("Start Move Sound", "More Bricks/Rail.wav") +
-                                  Line("Move Direction", "Move By Side Hit"))},
-        {"Shredder", Destructible("CBrickStyleSheetShredder", "Shredder",
-                                  "Takes 25 hits; bricks pushed into it are shredded.", "Shredder", 50,
-                                  Line("Indestructible Sound", "Indestructible Clink.wav"))},
+        {"Rail",
+         Destructible("CBrickStyleSheetRail", "Rail Brick",
+                      "Slides away from the side it is hit on and smashes what is in its way.", "Rail", 20,
+                      Line("Moving Sequence", Look("Rail Moving")) + Line("Start Move Sound", "More Bricks/Rail.wav") +
+                          Line("Move Direction", "Move By Side Hit"))},
+        {"Shredder",
+         Destructible("CBrickStyleSheetShredder", "Shredder", "Takes 25 hits; bricks pushed into it are shredded.",
+                      "Shredder", 50, Line("Indestructible Sound", "Indestructible Clink.wav"))},
         {"Starfish Goal", Destructible("CBrickStyleSheetStarfishGoal", "Starfish Goal",
                                        "Only a ball carrying a star fish completes it.", "Starfish Goal", 100,
                                        Line("Indestructible Sound", "Indestructible Clink.wav") +
@@ -405,10 +404,10 @@ bool WriteStyleSheets()
         {"Trapped Ball", Header("CBrickStyleSheetTrappedBall", "Trapped Ball",
                                 "A spare ball freed when play starts; catch it with the ship.", "Trapped Ball", 0) +
                              Line("Editor Sequence", Look("Trapped Ball")) + "}\r\n"},
-        {"Ball Accelerator", SpeedChanger("Ball Accelerator", "Balls flying through it speed up for a while.",
-                                          "Accelerator", "1.6")},
-        {"Ball Decelerator", SpeedChanger("Ball Decelerator", "Balls flying through it slow down for a while.",
-                                          "Decelerator", "0.6")},
+        {"Ball Accelerator",
+         SpeedChanger("Ball Accelerator", "Balls flying through it speed up for a while.", "Accelerator", "1.6")},
+        {"Ball Decelerator",
+         SpeedChanger("Ball Decelerator", "Balls flying through it slow down for a while.", "Decelerator", "0.6")},
     };
     for (const auto& Sheet : Sheets)
         if (!WriteText(Folder + Sheet.File + ".BrickStyleSheet", Sheet.Text)) return false;
@@ -432,13 +431,27 @@ bool WriteRound()
         const char* Sheet;
         float x, y;
     } Bricks[] = {
-        {"Detonator", 140, 90},         {"Detonator", 660, 90},          {"Splitter", 400, 100},
-        {"Rail", 220, 150},             {"Rail", 580, 150},              {"Power-Up Brick", 300, 150},
-        {"Power-Up Brick", 500, 150},   {"Power-Up Brick", 400, 180},    {"Starfish Goal", 400, 60},
-        {"Shredder", 100, 200},         {"Shredder", 700, 200},          {"Optional", 260, 230},
-        {"Optional", 300, 230},         {"Optional", 500, 230},          {"Optional", 540, 230},
-        {"Teleporter Entrance", 120, 300}, {"Teleporter Exit", 680, 120}, {"Ball Accelerator", 320, 320},
-        {"Ball Decelerator", 480, 320}, {"Switch", 400, 260},            {"Position Marker", 400, 400},
+        {"Detonator", 140, 90},
+        {"Detonator", 660, 90},
+        {"Splitter", 400, 100},
+        {"Rail", 220, 150},
+        {"Rail", 580, 150},
+        {"Power-Up Brick", 300, 150},
+        {"Power-Up Brick", 500, 150},
+        {"Power-Up Brick", 400, 180},
+        {"Starfish Goal", 400, 60},
+        {"Shredder", 100, 200},
+        {"Shredder", 700, 200},
+        {"Optional", 260, 230},
+        {"Optional", 300, 230},
+        {"Optional", 500, 230},
+        {"Optional", 540, 230},
+        {"Teleporter Entrance", 120, 300},
+        {"Teleporter Exit", 680, 120},
+        {"Ball Accelerator", 320, 320},
+        {"Ball Decelerator", 480, 320},
+        {"Switch", 400, 260},
+        {"Position Marker", 400, 400},
         {"Trapped Ball", 400, 300},
     };
     bool bStarfishGiven = false;
@@ -472,24 +485,15 @@ bool WriteRound()
 bool MakeMoreBricks()
 {
     const SLook Looks[] = {
-        {"Detonator", 1, 1.f, kW, kH, DrawOnOff},
-        {"Detonator On", 8, 8.f, kW, kH, DrawOnOffActive},
-        {"Optional", 1, 1.f, kW, kH, DrawOptional},
-        {"Marker", 1, 1.f, 17, 17, DrawMarker},
-        {"Power-Up Brick", 8, 8.f, kW, kH, DrawPowerUp},
-        {"Rail", 1, 1.f, kW, kH, DrawRail},
-        {"Rail Moving", 6, 15.f, kW, kH, DrawRailMoving},
-        {"Shredder", 8, 12.f, kW, kH, DrawShredder},
-        {"Accelerator", 8, 12.f, 22, 22, DrawAccelerator},
-        {"Decelerator", 8, 12.f, 22, 22, DrawDecelerator},
-        {"Splitter", 1, 1.f, 80, 44, DrawSplitter},
-        {"Splitting", 8, 20.f, 80, 44, DrawSplitting},
-        {"Starfish Goal", 8, 8.f, kW, kH, DrawGoal},
-        {"Switch", 1, 1.f, kW, kH, DrawSwitch},
-        {"Switching", 8, 16.f, kW, kH, DrawSwitching},
-        {"Teleporter Entrance", 8, 10.f, 22, 40, DrawEntrance},
-        {"Teleporter Exit", 8, 10.f, 22, 40, DrawExit},
-        {"Teleporter Flash", 8, 20.f, 22, 40, DrawExitFlash},
+        {"Detonator", 1, 1.f, kW, kH, DrawOnOff},          {"Detonator On", 8, 8.f, kW, kH, DrawOnOffActive},
+        {"Optional", 1, 1.f, kW, kH, DrawOptional},        {"Marker", 1, 1.f, 17, 17, DrawMarker},
+        {"Power-Up Brick", 8, 8.f, kW, kH, DrawPowerUp},   {"Rail", 1, 1.f, kW, kH, DrawRail},
+        {"Rail Moving", 6, 15.f, kW, kH, DrawRailMoving},  {"Shredder", 8, 12.f, kW, kH, DrawShredder},
+        {"Accelerator", 8, 12.f, 22, 22, DrawAccelerator}, {"Decelerator", 8, 12.f, 22, 22, DrawDecelerator},
+        {"Splitter", 1, 1.f, 80, 44, DrawSplitter},        {"Splitting", 8, 20.f, 80, 44, DrawSplitting},
+        {"Starfish Goal", 8, 8.f, kW, kH, DrawGoal},       {"Switch", 1, 1.f, kW, kH, DrawSwitch},
+        {"Switching", 8, 16.f, kW, kH, DrawSwitching},     {"Teleporter Entrance", 8, 10.f, 22, 40, DrawEntrance},
+        {"Teleporter Exit", 8, 10.f, 22, 40, DrawExit},    {"Teleporter Flash", 8, 20.f, 22, 40, DrawExitFlash},
         {"Trapped Ball", 1, 1.f, 24, 24, DrawTrapped},
     };
     for (const SLook& Look : Looks)

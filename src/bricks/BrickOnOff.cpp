@@ -43,8 +43,8 @@ void CBrickStyleSheetOnOff::DeclareProperties()
     ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Activated Sequence", JMEMBER_OFFSET(C, m_ActivatedSequence), 4, 0,
                                               &g_SequenceList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     // Played when a detonator is turned on, and off.
-    ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Activated Sound", JMEMBER_OFFSET(C, m_ActivatedSound), 4, 0, &g_SoundList,
-                                              EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Activated Sound", JMEMBER_OFFSET(C, m_ActivatedSound), 4, 0,
+                                              &g_SoundList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     ADD_PROPERTY(C, JNEW CBrickChoiceProperty("Deactivated Sound", JMEMBER_OFFSET(C, m_DeactivatedSound), 4, 0,
                                               &g_SoundList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     ADD_PROPERTY(C, JNEW CFloatProperty("Explosion/X Radius", "pixels", JMEMBER_OFFSET(C, m_ExplosionXRadius), 4, 0,
@@ -72,8 +72,7 @@ CClassInfo* CBrickStyleSheetOnOff::GetBrickClassInfo()
 
 bool CBrickStyleSheetOnOff::InitFromBrickInfo(const CBrickInfo* pInfo)
 {
-    if ((pInfo->m_BrickType != kOffOnRecord && pInfo->m_BrickType != kOnOffRecord) ||
-        pInfo->GetProblem().IsNotEmpty())
+    if ((pInfo->m_BrickType != kOffOnRecord && pInfo->m_BrickType != kOnOffRecord) || pInfo->GetProblem().IsNotEmpty())
         return false;
     CBrickStyleSheetBasicDestructible::InitFromBrickInfo(pInfo);
     m_ActivatedSequence = pInfo->m_Sequence2;

@@ -22,13 +22,13 @@ void AddTypeList(const char* Name, const char* ElementName, int Offset, const ch
 {
     using C = CBrickPowerup;
     using A = CArrayPOD<s32>;
-    ADD_PROPERTY(
-        C, JNEW CPropertyArrayProperty(
-               Name, Offset + JMEMBER_OFFSET(A, m_NumItems), 4, 0, Offset + JMEMBER_OFFSET(A, m_NumAllocatedSlots), 4,
-               0, Offset + JMEMBER_OFFSET(A, m_pData), sizeof(void*), 0, Offset, sizeof(A), 0, MemberName, 1,
-               JNEW CBrickChoiceProperty(ElementName, 0, 4, 0, GetPowerUpTypeArray(), EDIT_MODE_EDITABLE, nullptr,
-                                         nullptr, 0),
-               EDIT_MODE_EDITABLE, nullptr));
+    ADD_PROPERTY(C, JNEW CPropertyArrayProperty(Name, Offset + JMEMBER_OFFSET(A, m_NumItems), 4, 0,
+                                                Offset + JMEMBER_OFFSET(A, m_NumAllocatedSlots), 4, 0,
+                                                Offset + JMEMBER_OFFSET(A, m_pData), sizeof(void*), 0, Offset,
+                                                sizeof(A), 0, MemberName, 1,
+                                                JNEW CBrickChoiceProperty(ElementName, 0, 4, 0, GetPowerUpTypeArray(),
+                                                                          EDIT_MODE_EDITABLE, nullptr, nullptr, 0),
+                                                EDIT_MODE_EDITABLE, nullptr));
 }
 } // namespace
 
@@ -48,8 +48,8 @@ void CBrickPowerup::DeclareProperties()
 {
     using C = CBrickPowerup;
     AddTypeList("Forced Power-Ups", "Forced Power-Up", JMEMBER_OFFSET(C, m_PowerUpWhiteList), "m_PowerUpWhiteList");
-    ADD_PROPERTY(C, JNEW CBoolProperty("Power-Ups/Disallowed Level Breakers", JMEMBER_OFFSET(C, m_bDisallowLevelBreakers),
-                                       4, 0, EDIT_MODE_EDITABLE, 0));
+    ADD_PROPERTY(C, JNEW CBoolProperty("Power-Ups/Disallowed Level Breakers",
+                                       JMEMBER_OFFSET(C, m_bDisallowLevelBreakers), 4, 0, EDIT_MODE_EDITABLE, 0));
     AddTypeList("Power-Ups/Disallowed Power-Ups", "Power-Ups/Disallowed", JMEMBER_OFFSET(C, m_PowerUpBlackList),
                 "m_PowerUpBlackList");
 }

@@ -112,24 +112,32 @@ void CBrickRail::StartMoving(const CFPoint& h)
     CFPoint d(-1.0f, 0.0f);
     switch (Direction)
     {
-    case CBrickStyleSheetRail::MOVE_RIGHT: d = CFPoint(1.0f, 0.0f); break;
-    case CBrickStyleSheetRail::MOVE_UP: d = CFPoint(0.0f, -1.0f); break;
-    case CBrickStyleSheetRail::MOVE_DOWN: d = CFPoint(0.0f, 1.0f); break;
+    case CBrickStyleSheetRail::MOVE_RIGHT:
+        d = CFPoint(1.0f, 0.0f);
+        break;
+    case CBrickStyleSheetRail::MOVE_UP:
+        d = CFPoint(0.0f, -1.0f);
+        break;
+    case CBrickStyleSheetRail::MOVE_DOWN:
+        d = CFPoint(0.0f, 1.0f);
+        break;
     case CBrickStyleSheetRail::MOVE_BY_SIDE_HIT:
         if (std::fabs(h.x) > std::fabs(h.y))
             d = CFPoint(h.x > 0.0f ? -1.0f : 1.0f, 0.0f);
         else
             d = CFPoint(0.0f, h.y > 0.0f ? -1.0f : 1.0f);
         break;
-    case CBrickStyleSheetRail::MOVE_BY_COLLISION_NORMAL: d = CFPoint(-h.x, -h.y); break;
-    case CBrickStyleSheetRail::MOVE_FACING:
-    {
+    case CBrickStyleSheetRail::MOVE_BY_COLLISION_NORMAL:
+        d = CFPoint(-h.x, -h.y);
+        break;
+    case CBrickStyleSheetRail::MOVE_FACING: {
         const float f = pSprite && pSprite->GetNumLayers() > 0 ? pSprite->GetLayer(0)->m_Fraction : 0.0f;
         d = CFPoint(0.0f, -1.0f);
         d.Rotate(kTwoPi * (1.0f - f));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (pStyleSheet && pSprite && pSprite->GetNumLayers() > 0)
     {

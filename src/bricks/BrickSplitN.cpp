@@ -77,13 +77,13 @@ void CBrickStyleSheetSplitN::DeclareProperties()
     AddChoice("Primary Sequence", JMEMBER_OFFSET(C, m_PrimarySequence), &g_SequenceList, nullptr);
     AddChoice("Splitting Seq", JMEMBER_OFFSET(C, m_SplittingSequence), &g_SequenceList, nullptr);
     AddChoice("Split Sound", JMEMBER_OFFSET(C, m_SplitSound), &g_SoundList, "Pop Brick.wav");
-    AddChoice("Particles/Break Particle Gen", JMEMBER_OFFSET(C, m_BreakParticleGenerator),
-              &g_ParticleGeneratorInfoList, nullptr);
+    AddChoice("Particles/Break Particle Gen", JMEMBER_OFFSET(C, m_BreakParticleGenerator), &g_ParticleGeneratorInfoList,
+              nullptr);
     CPObjectProperty* pElement = JNEW CPObjectProperty("Child to Spawn", 0, sizeof(CObject*), 0,
                                                        CBrickSplitNChild::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr);
     ADD_PROPERTY(C, NewArrayPODProperty<CBrickSplitNChild*>("Children", JMEMBER_OFFSET(C, m_ChildSplitList),
-                                                             JMEMBER_SIZE(C, m_ChildSplitList), "m_ChildSplitList",
-                                                             pElement, EDIT_MODE_EDITABLE));
+                                                            JMEMBER_SIZE(C, m_ChildSplitList), "m_ChildSplitList",
+                                                            pElement, EDIT_MODE_EDITABLE));
 }
 
 CBrickStyleSheetSplitN::CBrickStyleSheetSplitN()

@@ -58,9 +58,11 @@ void CBrickStyleSheetTeleporter::DeclareProperties()
     using C = CBrickStyleSheetTeleporter;
     static const CPolygon2D s_Collision = MakeRectangle(-10.875f, -11.0f, 10.875f, 11.0f);
     static const CPolygon2D s_Grid = MakeRectangle(-11.0f, -20.0f, 11.0f, 20.0f);
-    if (auto* p = dynamic_cast<CPolygon2DProperty*>(SGetClassInfo()->FindPropertyByOffset(JMEMBER_OFFSET(C, m_CollisionPoly))))
+    if (auto* p = dynamic_cast<CPolygon2DProperty*>(
+            SGetClassInfo()->FindPropertyByOffset(JMEMBER_OFFSET(C, m_CollisionPoly))))
         p->m_pDefault = &s_Collision;
-    if (auto* p = dynamic_cast<CPolygon2DProperty*>(SGetClassInfo()->FindPropertyByOffset(JMEMBER_OFFSET(C, m_GridPolygon))))
+    if (auto* p =
+            dynamic_cast<CPolygon2DProperty*>(SGetClassInfo()->FindPropertyByOffset(JMEMBER_OFFSET(C, m_GridPolygon))))
         p->m_pDefault = &s_Grid;
     auto AddChoice = [](const char* Name, int Offset, CVirtualArray* pList) {
         ADD_PROPERTY(C, JNEW CBrickChoiceProperty(Name, Offset, 4, 0, pList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
@@ -200,7 +202,8 @@ int CBrickTeleporter::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&
     const CFPoint Target = pExit->m_Position + Offset;
     pHitterSprite->SetPosition(Target);
     if (CBallAI* pBall = CBallAI::GetBallAI(pHitterSprite)) pBall->OnBounce(true);
-    if (CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet()) PlayListedSound(pStyleSheet->m_TeleportSound);
+    if (CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet())
+        PlayListedSound(pStyleSheet->m_TeleportSound);
     if (CBrickTeleporter* pExitBrick = GetTeleporter(pExit)) pExitBrick->Activate();
     return 0;
 }

@@ -59,9 +59,12 @@ protected:
 
 TEST_F(MoreBrickContent, EveryNewKindHasAStyleSheetThatMakesABrickWithItsLook)
 {
-    const char* const Names[] = {"Detonator",     "Optional",           "Power-Up Brick",      "Rail",
-                                 "Shredder",      "Starfish Goal",      "Position Marker",     "Switch",
-                                 "Splitter",      "Teleporter Entrance", "Teleporter Exit",    "Trapped Ball",
+    const char* const Names[] = {"Detonator",        "Optional",
+                                 "Power-Up Brick",   "Rail",
+                                 "Shredder",         "Starfish Goal",
+                                 "Position Marker",  "Switch",
+                                 "Splitter",         "Teleporter Entrance",
+                                 "Teleporter Exit",  "Trapped Ball",
                                  "Ball Accelerator", "Ball Decelerator"};
     for (const char* Name : Names)
     {
