@@ -6,7 +6,11 @@
 #include "bricks/BrickStarfish.h"
 #include "bricks/BrickSwitch.h"
 #include "bricks/BrickTeleporter.h"
+#include "bricks/BrickTrappedBall.h"
 #include "frames/Frame.h"
+#include "game/Playfield.h"
+#include "rounds/BrickLayout.h"
+#include "sprites/SpriteList.h"
 #include "frames/Sequence.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"
@@ -116,4 +120,32 @@ TEST_F(MoreBrickContent, SpeedChangersSplitterAndStarfishPicturesAreFoundByName)
     CBallPlugInStarFish OnBall;
     OnBall.SetPropertiesToDefaults();
     EXPECT_TRUE(IsSequence(OnBall.m_Image) && IsSequence(OnBall.m_SmallImage));
+}
+
+TEST_F(MoreBrickContent, TheRoundOfNewKindsBuildsAndItsBricksRunAfterPlayStarts)
+{
+    std::unique_ptr<CObject> pObject(
+        CObject::CreateFromFile(CJString("Resources/Tavolin 04 Curious Bricks.Tavolin"), 0, false, nullptr, false));
+    CBrickLayout* pLayout = DynamicCast<CBrickLayout>(pObject.get());
+    ASSERT_NE(pLayout, nullptr);
+    CPlayfield Playfield;
+    SetPlayfield(&Playfield);
+    pLayout->BuildPlayfield(false);
+    int NumBricks = 0, NumTrapped = 0;
+    for (CSprite* pSprite = Playfield.m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    {
+        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
+        ASSERT_NE(pBrick, nullptr);
+        EXPECT_NE(pBrick->GetStyleSheet(), nullptr) << pBrick->GetBrickTypeName();
+        ++NumBricks;
+        NumTrapped += dynamic_cast<CBrickTrappedBall*>(pBrick) != nullptr;
+    }
+    EXPECT_EQ(NumBricks, 22);
+    EXPECT_EQ(NumTrapped, 1);
+    Playfield.StartBallInPlay();
+    EXPECT_EQ(Playfield.m_pBonusBalls->GetNumSprites(), 1);
+    for (int i = 0; i < 120; ++i)
+        Playfield.m_pBricks->Update();
+    EXPECT_NE(Playfield.FindRemainingBrick(), nullptr);
+    SetPlayfield(nullptr);
 }
