@@ -2,6 +2,7 @@
 #include "ActiveBrickFixture.h"
 #include "bricks/BrickStarfish.h"
 #include "game/BallAI.h"
+#include "game/PlayerAI.h"
 #include "shell/Message.h"
 
 namespace
@@ -94,4 +95,15 @@ TEST_F(StarfishTest, GoalIsCompletedOnlyByABallCarryingAStarfish)
     EXPECT_TRUE(pGoal->IsDestroyed());
     EXPECT_FALSE(Carries(pBall));
     EXPECT_EQ(m_pPlayfield->FindRemainingBrick(), nullptr);
+}
+
+TEST_F(StarfishTest, WithoutABallTheStarfishWaitsAtTheShip)
+{
+    CLayeredSprite* pShip = JNEW CLayeredSprite;
+    CPlayerAI* pPlayer = JNEW CPlayerAI;
+    pShip->AddAI(pPlayer);
+    m_pPlayfield->m_pShip->AddSprite(pShip);
+    StarfishBrick(200.0f, 300.0f)->Destroy(nullptr, 0);
+    StarfishBrick(300.0f, 300.0f)->Destroy(nullptr, 0);
+    EXPECT_EQ(pPlayer->GetPendingStarFish(), 2);
 }
