@@ -4,6 +4,8 @@
 #include "bricks/BrickSpeedChange.h"
 #include "bricks/BrickSwitch.h"
 #include "game/BallAI.h"
+#include "game/PowerUpBase.h"
+#include "sprites/SpriteList.h"
 #include "scripting/Action.h"
 #include "scripting/TriggerPlugIns.h"
 
@@ -108,4 +110,30 @@ TEST_F(BallChangeTest, PowerUpBrickReleasesOnceWhenAcidAndDestructionMeet)
     CBrickPowerup* pQuiet = Add<CBrickPowerup>("Power", 100.0f, 300.0f);
     pQuiet->Destroy(nullptr, 1);
     EXPECT_TRUE(pQuiet->m_PowerUpReleased) << "a quiet destruction releases too";
+}
+
+TEST_F(BallChangeTest, PowerUpBrickDropsOneOfItsForcedTypesAndSkipsTypesTheListLacks)
+{
+    WriteFile("Data/Resources/Power Ups/!None.PowerUp", "CPowerUpBase\r\n{\r\n}\r\n");
+    WriteFile("Data/Resources/Power Ups/Extra Ball.PowerUp", "CPowerUpExtraBall\r\n{\r\n}\r\n");
+    WriteFile("Data/Resources/Power Ups/Wide.PowerUp", "CPowerUpBase\r\n{\r\n}\r\n");
+    CPowerUpTypeArray* pTypes = CPowerUpTypeArray::Instance();
+    pTypes->RemoveAll();
+    pTypes->InitTypes("PowerUp", "Resources/Power Ups");
+    const int Wide = pTypes->Find("Wide", -1);
+    ASSERT_GT(Wide, 0);
+    // A round file names the type by "Forced Power-Up"; a name the list lacks reads as none and is skipped.
+    AddSheet("Power Forced", "CBrickStyleSheetPowerup\r\n{\r\n}\r\n");
+    CBrickPowerup* pBrick = Add<CBrickPowerup>("Power Forced", 300.0f, 200.0f);
+    pBrick->m_PowerUpWhiteList.Add(0);
+    pBrick->m_PowerUpWhiteList.Add(Wide);
+    for (int i = 0; i < 3; ++i)
+        pBrick->ReleasePowerUp();
+    pBrick->Destroy(nullptr, 0);
+    ASSERT_EQ(m_pPlayfield->m_pPowerUps->GetNumSprites(), 1);
+    CPowerUpBase* pDropped = CPowerUpBase::GetPowerUp(m_pPlayfield->m_pPowerUps->pHead);
+    ASSERT_NE(pDropped, nullptr);
+    EXPECT_EQ(pDropped->m_TypeIndex, Wide);
+    EXPECT_EQ(m_pPlayfield->m_pPowerUps->pHead->m_Position, CFPoint(300.0f, 200.0f));
+    pTypes->RemoveAll();
 }
