@@ -50,6 +50,7 @@ bool MakeSkin();
 bool MakeRoundContent(const std::string& TitleFace);
 bool MakeBricks();
 bool MakeActiveBricks();
+bool MakeMoreBricks();
 bool MakeBalls();
 bool MakeEffects();
 bool MakeScripted();

@@ -49,6 +49,7 @@ int main(int argc, char** argv)
     const bool bMade = CopyDefaultFace(argv[2]) && MakeMusic() && MakeJingles() && MakeSplash(argv[3]) &&
                        MakeBricks() &&
                        MakeActiveBricks() &&
+                       MakeMoreBricks() &&
                        MakeScripted() &&
                        MakeSpinner() && MakeCursors() && (LoadFontFaceList(), MakeFonts()) && MakeSkin() &&
                        MakeRoundContent(argv[3]) && MakeBalls() &&

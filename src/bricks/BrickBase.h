@@ -70,7 +70,8 @@ public:
     int GetStyleSheetIndex() const { return m_StyleSheetIndex; }
 
     // ---- The plug-in half (scripting) --------------------------------------------------------------------------
-    void SendMessage(CMessage* pMessage) { m_PlugIns.OnMessage(pMessage); }
+    // Kinds may consume a message before the plug-ins hear it.
+    virtual void SendMessage(CMessage* pMessage) { m_PlugIns.OnMessage(pMessage); }
     // The level editor's paste and removal: replaces every plug-in of the list.
     void AddPlugIn(CBrickPlugIn* pPlugIn) { m_PlugIns.SetPlugIns(pPlugIn); }
     void Draw(CSprite* pSprite, CFrameInterface* pDest) override;

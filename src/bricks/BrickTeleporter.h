@@ -1,19 +1,73 @@
-// CBrickTeleporter: the teleporter brick.
+// CBrickTeleporter: entrances that carry balls to a random exit of their group; and its style sheet.
 #pragma once
 
 #include "bricks/BrickBase.h"
+#include "bricks/BrickStyleSheet.h"
+#include "foundation/JString.h"
 
-// STAND-IN: the teleporter is Bricks 3's (its style sheet's "Type" and group, carrying balls from entry to exit, its
-// firing sequence). Until then a teleporter brick only tells whether it is an exit and counts its firings: what the
-// main menu's ball launch asks of it.
+class CBrickStyleSheetTeleporter : public CBrickStyleSheet
+{
+    DECLARE_CLASS_INFO(CBrickStyleSheetTeleporter)
+    static void DeclareProperties();
+
+public:
+    enum
+    {
+        TYPE_ENTRANCE = 0,
+        TYPE_EXIT = 1
+    };
+    CBrickStyleSheetTeleporter();
+    ~CBrickStyleSheetTeleporter() override;
+    CClassInfo* GetBrickClassInfo() override;
+    CSequence* GetPrimarySequence() override;
+
+    s32 m_Type = TYPE_ENTRANCE;
+    // Entrances lead to exits of the same group, letter case aside.
+    CJString m_GroupName;
+    // Indexes into the sequence, sound and particle-generator lists; 0 is none.
+    s32 m_PrimarySequence = 0;
+    s32 m_ActivatedSequence = 0;
+    s32 m_TeleportSound = 0;
+    s32 m_TeleportParticleGenerator = 0;
+};
+
+// Indestructible, lets everything through and never holds up the round's end. A ball touching an entrance keeps its
+// velocity and its offset from the entrance's centre, which becomes its offset from the chosen exit's; shots pass
+// without a hit and are never carried.
+// STAND-IN: acid balls come with Game 6 (issue 50): the teleporter refuses their dissolving once bricks answer acid.
 class CBrickTeleporter : public CBrickBase
 {
+    DECLARE_CLASS_INFO(CBrickTeleporter)
+    static void DeclareProperties() {}
+
 public:
-    // A random exit among the teleporters of the playfield's brick list (picked by the game's generator over the
-    // candidates in list order); null when there is none.
+    const char* GetBrickTypeName() override { return "Teleporter"; }
+    bool LetsBallPassThrough() override { return true; }
+    bool CountsForRoundCompletion() override { return false; }
+    bool IsSolid() override { return false; }
+    int OnDestroyed(CHitterOfBricks*, u32) override { return 2; }
+    CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetTeleporter::SGetClassInfo(); }
+    void OnAttachedToSprite() override;
+    void PreMotionUpdate() override;
+    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+
+    // An exit by its style sheet's "Type"; a teleporter placed without a style sheet (the main menu's backdrop) by
+    // m_bExit.
+    bool IsExit() const;
+    // A random exit of this brick's group (compared ignoring case), drawn from the game's generator over the
+    // candidates in list order; null when there is none.
+    CSprite* PickRandomExitInGroup() const;
+    // A random exit among the teleporters of the playfield's brick list, whatever its group; null when there is none.
     static CBrickTeleporter* PickRandomExit();
+    // Plays the exit's activated animation once from its start.
+    void Activate();
+    // The main menu's launch from an exit: the animation, counted.
     static void PlayFireAnimation(CBrickTeleporter* pBrick);
 
-    bool m_bExit = true;
+    int m_bExit = 1;
+    int m_bActivated = 0;
     int m_NumFirings = 0;
+
+private:
+    CBrickStyleSheetTeleporter* GetTeleporterStyleSheet() const;
 };

@@ -1,0 +1,42 @@
+// CBrickPositionMarker: an invisible point of a round that scripts refer to and plug-ins move; and its style sheet.
+#pragma once
+
+#include "bricks/BrickBase.h"
+#include "bricks/BrickStyleSheet.h"
+
+// Gives the marker its editor picture; its collision and grid polygons are empty.
+class CBrickStyleSheetPositionMarker : public CBrickStyleSheet
+{
+    DECLARE_CLASS_INFO(CBrickStyleSheetPositionMarker)
+    static void DeclareProperties();
+
+public:
+    CBrickStyleSheetPositionMarker();
+    ~CBrickStyleSheetPositionMarker() override;
+    CClassInfo* GetBrickClassInfo() override;
+    CSequence* GetPrimarySequence() override;
+
+    s32 m_PrimarySequence = 0;
+};
+
+// Draws nothing in play, collides with nothing, refuses every destruction and never holds up the round's end.
+// STAND-IN: acid balls come with Game 6 (issue 50), and the editor's labels with Level editor 1: the marker refuses
+// dissolving and answers the label "Marker" once the brick base declares those hooks.
+class CBrickPositionMarker : public CBrickBase
+{
+    DECLARE_CLASS_INFO(CBrickPositionMarker)
+    static void DeclareProperties() {}
+
+public:
+    const char* GetBrickTypeName() override { return "Position Marker"; }
+    CJString GetEditorLabel() const { return CJString("Marker"); }
+    bool SkipsBrickLayer() override { return true; }
+    bool IsSkippedByBrickLayer() override { return true; }
+    bool LetsBallPassThrough() override { return true; }
+    bool CountsForRoundCompletion() override { return false; }
+    bool IsSolid() override { return false; }
+    int OnDestroyed(CHitterOfBricks*, u32) override { return 2; }
+    CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetPositionMarker::SGetClassInfo(); }
+    // The picture only while the round is shown for editing.
+    void OnAttachedToSprite() override;
+};

@@ -1,0 +1,70 @@
+// CBrickRail: a brick that slides in a straight line once hit, smashing or shoving what is in its way; and its style
+// sheet.
+#pragma once
+
+#include "bricks/BrickBasicDestructible.h"
+#include "math/FPoint.h"
+
+class CBrickStyleSheetRail : public CBrickStyleSheetBasicDestructible
+{
+    DECLARE_CLASS_INFO(CBrickStyleSheetRail)
+    static void DeclareProperties();
+
+public:
+    enum
+    {
+        MOVE_LEFT = 0,
+        MOVE_RIGHT = 1,
+        MOVE_UP = 2,
+        MOVE_DOWN = 3,
+        MOVE_BY_SIDE_HIT = 4,
+        MOVE_BY_COLLISION_NORMAL = 5,
+        MOVE_FACING = 6
+    };
+    CBrickStyleSheetRail();
+    ~CBrickStyleSheetRail() override;
+    CClassInfo* GetBrickClassInfo() override;
+
+    s32 m_MovingParticleGenerator = 0;
+    s32 m_MovingSequence = 0;
+    s32 m_StartMoveSound = 0;
+    s32 m_MoveDirection = MOVE_LEFT;
+    int m_bShoveBricks = 0;
+};
+
+// Rests until hit, then moves "Move Speed" brick sizes (39.5 by 22 pixels) per update until destroyed, normally by
+// leaving the play area. A resting rail brick pushed by another starts moving and destroys the pusher.
+// STAND-IN: acid balls come with Game 6 (issue 50): their touch will call StartMoving((0, 1)), and the level editor's
+// direction arrows come with Level editor 1.
+class CBrickRail : public CBrickBasicDestructible
+{
+    DECLARE_CLASS_INFO(CBrickRail)
+    static void DeclareProperties();
+
+public:
+    CBrickRail();
+    ~CBrickRail() override;
+
+    CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetRail::SGetClassInfo(); }
+    const char* GetBrickTypeName() override { return "Rail Brick"; }
+    bool CanBeMovedByPlugIn() override { return m_bMoving == 0; }
+    bool CountsForRoundCompletion() override { return true; }
+    void OnAttachedToSprite() override;
+    void PreMotionUpdate() override;
+    // Starts (or turns) the motion; never a counted hit.
+    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;
+    void ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode) override;
+    // A countdown never removes a moving rail brick.
+    void DestroySelf() override;
+
+    // HitVector points from the brick towards the hitter.
+    void StartMoving(const CFPoint& HitVector);
+
+    float m_MoveSpeed = 0.35f;
+    int m_bMoving = 0;
+    CFPoint m_Velocity;
+
+private:
+    CBrickStyleSheetRail* GetRailStyleSheet() const;
+};

@@ -1,0 +1,63 @@
+// Split-N bricks placed by hand: where the children appear, and what a blast does to them.
+#include "ActiveBrickFixture.h"
+#include "bricks/BrickSplitN.h"
+
+namespace
+{
+const char* const kSplitter = "CBrickStyleSheetSplitN\r\n{\r\n"
+                              "Child to Spawn=CBrickSplitNChild\r\n{\r\nChild Brick=CBrickNormal\r\n{\r\n"
+                              "Brick Position=-30,5\r\nStyle Sheet=Normal\r\n}\r\nDrift Velocity=-2,0\r\n}\r\n"
+                              "Child to Spawn=CBrickSplitNChild\r\n{\r\n}\r\n"
+                              "Child to Spawn=CBrickSplitNChild\r\n{\r\nChild Brick=CBrickNormal\r\n{\r\n"
+                              "Brick Position=0,0\r\nStyle Sheet=Normal\r\n}\r\n}\r\n"
+                              "}\r\n";
+
+class SplitTest : public ActiveBrickTest
+{
+protected:
+    void SetUp() override
+    {
+        ActiveBrickTest::SetUp();
+        AddSheet("Splitter", kSplitter);
+    }
+    std::vector<CSprite*> NewSprites(CSprite* pAfter)
+    {
+        std::vector<CSprite*> Sprites;
+        for (CSprite* p = pAfter->pNext; p; p = p->pNext)
+            Sprites.push_back(p);
+        return Sprites;
+    }
+};
+} // namespace
+
+TEST_F(SplitTest, ChildrenAppearAtTheirOffsetsInTheDestroyingUpdateAndAnEmptyEntryIsSkipped)
+{
+    CBrickSplitN* pSplitter = Add<CBrickSplitN>("Splitter", 300.0f, 200.0f);
+    ASSERT_NE(pSplitter, nullptr);
+    EXPECT_EQ(pSplitter->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)), 2);
+    EXPECT_TRUE(pSplitter->IsDestroyed());
+    const std::vector<CSprite*> Children = NewSprites(pSplitter->GetSprite());
+    ASSERT_EQ(Children.size(), 2u);
+    EXPECT_EQ(Children[0]->m_Position, CFPoint(270.0f, 205.0f));
+    EXPECT_EQ(Children[1]->m_Position, CFPoint(300.0f, 200.0f));
+    CBrickBase* pFirst = CBrickBase::GetBrick(Children[0]);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->GetStyleSheetIndex(), SheetIndex("Normal"));
+    EXPECT_EQ(pFirst->GetNudgeVelocity(), CFPoint(-2.0f, 0.0f));
+    // The children drift apart and slow down.
+    Step();
+    EXPECT_LT(Children[0]->m_Position.x, 270.0f);
+    EXPECT_NE(m_pPlayfield->FindRemainingBrick(), nullptr);
+}
+
+TEST_F(SplitTest, ASplitterCaughtInABlastLeavesItsChildrenStanding)
+{
+    CBrickSplitN* pSplitter = Add<CBrickSplitN>("Splitter", 300.0f, 200.0f);
+    CBrickBase* pExploder = Add("Exploder", 330.0f, 200.0f);
+    CBrickBase::DestroyBricksInRadius(pExploder->GetSprite(), 100.0f, 100.0f, 0.0f);
+    EXPECT_TRUE(pSplitter->IsDestroyed());
+    const std::vector<CSprite*> Children = NewSprites(pExploder->GetSprite());
+    ASSERT_EQ(Children.size(), 2u);
+    for (CSprite* pChild : Children)
+        EXPECT_FALSE(CBrickBase::GetBrick(pChild)->IsDestroyed());
+}
