@@ -11,6 +11,7 @@ class CConfigControl;
 class CFrameInterface;
 class CLayeredSprite;
 class CNetworkMessageStream;
+class CPowerUpBombBall;
 class CShipAccessory;
 class CSound;
 class CSprite;
@@ -124,6 +125,8 @@ private:
     void SetPosition(float X);
     void OnFire();
     bool DetonateBombBalls();
+    // The charger's overlay on the ship and its bolts to the uncharged bomb balls near it.
+    void DrawBombCharger(CPowerUpBombBall* pCharger, CSprite* pShip, CFrameInterface* pDest);
     void UpdateAnimation();
     void UpdateShield();
     void StartThruster(int LayerIndex);

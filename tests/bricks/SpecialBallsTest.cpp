@@ -1,0 +1,162 @@
+// Fire, rail and acid balls against hand-placed bricks: what each contact destroys, scores, passes or dissolves.
+#include "ActiveBrickFixture.h"
+#include "BrickTestKinds.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
+#include "game/BallAI.h"
+#include "game/SpecialBalls.h"
+
+namespace
+{
+const CFPoint kUp(0.0f, -1.0f);
+
+class SpecialBallTest : public ActiveBrickTest
+{
+protected:
+    CBallAI* Ball(CBallPlugIn* pPlugIn, float x, float y)
+    {
+        CBallAI* pBall = m_pPlayfield->CreateBall();
+        pBall->GetSprite()->SetPosition(CFPoint(x, y));
+        if (pPlugIn) pBall->AddPlugIn(pPlugIn);
+        return pBall;
+    }
+    static void Hit(CBallAI* pBall, CBrickBase* pBrick, int Passed = 0)
+    {
+        pBall->OnHitBrick(pBall->GetSprite(), pBrick->GetSprite(), Passed, kUp);
+    }
+};
+} // namespace
+
+TEST_F(SpecialBallTest, FireBlastTakesTheNeighboursWithinItsEllipseButNotTheHitBricksScore)
+{
+    CBrickBase* pHit = Add("Normal", 300.0f, 300.0f);
+    // A normal ball's blast is 44 by 26.4 about the hit brick.
+    const struct
+    {
+        float dx, dy;
+        bool bReached;
+    } Cases[] = {
+        {44.0f, 0.0f, true}, {-44.0f, 0.0f, true}, {45.0f, 0.0f, false}, {0.0f, 26.0f, true}, {0.0f, -27.0f, false}};
+    std::vector<CBrickBase*> Around;
+    for (const auto& c : Cases)
+        Around.push_back(Add("Normal", 300.0f + c.dx, 300.0f + c.dy));
+    const s64 Before = m_pPlayfield->GetScore();
+    Hit(Ball(JNEW CBallPlugInFireBall, 300.0f, 320.0f), pHit);
+    EXPECT_TRUE(pHit->IsDestroyed());
+    int Reached = 0;
+    for (std::size_t i = 0; i < Around.size(); ++i)
+    {
+        EXPECT_EQ(Around[i]->IsDestroyed(), Cases[i].bReached) << Cases[i].dx << ", " << Cases[i].dy;
+        Reached += Cases[i].bReached;
+    }
+    // Only the neighbours score (5 each): the hit brick itself goes without its score.
+    EXPECT_EQ(m_pPlayfield->GetScore() - Before, 5 * Reached);
+}
+
+TEST_F(SpecialBallTest, SmallFireBallBlastsWithTheSmallerFactor)
+{
+    CBrickBase* pHit = Add("Normal", 300.0f, 300.0f);
+    CBrickBase* pIn = Add("Normal", 330.0f, 300.0f);  // inside 30
+    CBrickBase* pOut = Add("Normal", 331.0f, 300.0f); // outside 0.75 x 40
+    CBallAI* pBall = Ball(JNEW CBallPlugInFireBall, 300.0f, 320.0f);
+    pBall->MakeSmall();
+    Hit(pBall, pHit);
+    EXPECT_TRUE(pIn->IsDestroyed());
+    EXPECT_FALSE(pOut->IsDestroyed());
+}
+
+TEST_F(SpecialBallTest, RailBallPassesAndDestroysWhatCanBeDestroyedOnly)
+{
+    AddSheet("Indestructible", "CTestStyleSheet\r\n{\r\n}\r\n");
+    CBrickBase* pNormal = Add("Normal", 300.0f, 300.0f);
+    CBrickBase* pWall = Add("Indestructible", 200.0f, 300.0f);
+    CBallAI* pBall = Ball(JNEW CBallPlugInRailBall, 300.0f, 330.0f);
+    SBallPlugInPassContext Pass;
+    Pass.m_pOther = pNormal->GetSprite();
+    EXPECT_TRUE(pBall->GetPlugIn(0)->PassesThrough(&Pass));
+    Pass.m_pOther = pWall->GetSprite();
+    EXPECT_FALSE(pBall->GetPlugIn(0)->PassesThrough(&Pass));
+    Pass.m_pOther = pBall->GetSprite(); // not a brick
+    EXPECT_FALSE(pBall->GetPlugIn(0)->PassesThrough(&Pass));
+
+    const CFPoint Velocity = pBall->GetSprite()->m_Velocity;
+    const s64 Before = m_pPlayfield->GetScore();
+    Hit(pBall, pNormal, 1);
+    EXPECT_TRUE(pNormal->IsDestroyed());
+    EXPECT_EQ(m_pPlayfield->GetScore() - Before, 5);
+    EXPECT_EQ(pBall->GetSprite()->m_Velocity.x, Velocity.x);
+    EXPECT_EQ(pBall->GetSprite()->m_Velocity.y, Velocity.y);
+    Hit(pBall, pWall);
+    EXPECT_FALSE(pWall->IsDestroyed());
+}
+
+TEST_F(SpecialBallTest, AcidDissolvesFromTheContactUnlessTheKindRefuses)
+{
+    CBrickBase* pNormal = Add("Normal", 300.0f, 300.0f);
+    CBallPlugInAcidBall* pAcid = JNEW CBallPlugInAcidBall;
+    CBallAI* pBall = Ball(pAcid, 318.6f, 288.5f);
+    Hit(pBall, pNormal);
+    // Not hit: it dissolves, no longer solid, not recorded, without shadow.
+    EXPECT_FALSE(pNormal->IsDestroyed());
+    CSprite* pSprite = pNormal->GetSprite();
+    EXPECT_EQ(pSprite->m_Flags & SPRITE_FLAG_SOLID, 0u);
+    EXPECT_NE(pSprite->m_Flags & SPRITE_FLAG_NOT_RECORDED, 0u);
+    EXPECT_NE(pSprite->m_Flags & SPRITE_FLAG_NO_SHADOW, 0u);
+    ASSERT_EQ(pNormal->m_PlugIns.GetNumPlugIns(), 1u);
+    auto* pDissolve = static_cast<CBrickPlugAcid*>(pNormal->m_PlugIns.GetPlugIn(0));
+    ASSERT_TRUE(pDissolve->IsA(CBrickPlugAcid::SGetClassInfo()));
+    EXPECT_EQ(pSprite->m_pBlitType, &pDissolve->m_Dissolve);
+    EXPECT_EQ(pDissolve->m_Dissolve.m_OffsetX, 19);  // 18.6 rounds up
+    EXPECT_EQ(pDissolve->m_Dissolve.m_OffsetY, -12); // -11.5 rounds outward
+
+    // The floating-ball brick, the exploder, the deflector, the optional and the change area refuse acid.
+    for (const char* Sheet : {"Floating Ball", "Exploder", "Deflector", "Change Area"})
+    {
+        CBrickBase* pBrick = Add(Sheet, 100.0f, 100.0f);
+        Hit(pBall, pBrick);
+        EXPECT_EQ(pBrick->m_PlugIns.GetNumPlugIns(), 0u) << Sheet;
+        EXPECT_NE(pBrick->GetSprite()->m_Flags & SPRITE_FLAG_SOLID, 0u) << Sheet;
+    }
+    // A small acid ball still dissolves.
+    CBrickBase* pOther = Add("Normal", 400.0f, 300.0f);
+    CBallAI* pSmall = Ball(JNEW CBallPlugInAcidBall, 380.0f, 300.0f);
+    pSmall->MakeSmall();
+    Hit(pSmall, pOther);
+    EXPECT_EQ(pOther->m_PlugIns.GetNumPlugIns(), 1u);
+    EXPECT_EQ(pDissolve->m_Dissolve.m_OffsetX, 19);
+}
+
+TEST_F(SpecialBallTest, DissolvingEndsInAQuietDestructionWhenTheAnimationHasPlayed)
+{
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    CSequence* pSequence = JNEW CSequence;
+    for (int i = 0; i < 10; ++i)
+    {
+        CFrame* pFrame = JNEW CFrame;
+        pFrame->Create(8, 8, 16);
+        pSequence->AddFrame(pFrame, false, true);
+    }
+    pSequence->SetFramesPerSecond(20.0f);
+    g_SequenceList.AddItem(JNEW CSequence, "!None");
+    const int Mask = g_SequenceList.AddItem(pSequence, "Dissolve");
+    CBrickBase* pBrick = Add("Normal", 300.0f, 300.0f);
+    CBallPlugInAcidBall* pAcid = JNEW CBallPlugInAcidBall;
+    pAcid->m_DissolveEffectMask = pAcid->m_DissolveEffectOverlay = Mask;
+    Hit(Ball(pAcid, 300.0f, 320.0f), pBrick);
+    auto* pDissolve = static_cast<CBrickPlugAcid*>(pBrick->m_PlugIns.GetPlugIn(0));
+    ASSERT_NE(pDissolve, nullptr);
+    const s64 Before = m_pPlayfield->GetScore();
+    int Updates = 0;
+    while (!pBrick->IsDestroyed() && Updates < 100)
+    {
+        // What a drawing of the brick asks of its blit (the test bricks have no image to draw).
+        pDissolve->m_Dissolve.GetFrameIndex(0, pSequence);
+        Step();
+        ++Updates;
+    }
+    // Ten frames at 20 per second: the drawing after half a second finds the end, the next update destroys it.
+    EXPECT_EQ(Updates, 31);
+    EXPECT_TRUE(pBrick->IsDestroyed());
+    EXPECT_EQ(m_pPlayfield->GetScore() - Before, 5);
+    g_SequenceList.RemoveAll();
+}
