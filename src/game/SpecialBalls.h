@@ -47,6 +47,26 @@ public:
     s32 m_DissolveSound = 0;
 };
 
+// Every brick its ball destroys, or starts to dissolve, releases an inert small bonus ball that falls towards the
+// ship, which turns it into a live ball. Draws its overlay over the ball (a sequence index; 0 is none).
+class CBallConverterBall : public CBallPlugIn
+{
+    DECLARE_CLASS_INFO(CBallConverterBall)
+    static void DeclareProperties();
+
+public:
+    CBallConverterBall();
+    ~CBallConverterBall() override;
+
+    void Draw(SBallPlugInDrawContext* pContext) override;
+    void Start(SBallPlugInContext*) override {}
+    void OnBrickDestroyed(SBallPlugInBrickContext* pContext) override;
+
+    s32 m_OverlaySequence = 0;
+    float m_StartingAngle = 45.0f;
+    float m_StartingSpeed = 200.0f;
+};
+
 // The dissolving of a brick: the brick stops being solid, recorded or shadowed and draws through the dissolve blit
 // until its animations have played once; then it is destroyed quietly, without a hitter. Made only by the acid ball,
 // never by class name.

@@ -160,3 +160,33 @@ TEST_F(SpecialBallTest, DissolvingEndsInAQuietDestructionWhenTheAnimationHasPlay
     EXPECT_EQ(m_pPlayfield->GetScore() - Before, 5);
     g_SequenceList.RemoveAll();
 }
+
+TEST_F(SpecialBallTest, ConverterReleasesOneBonusBallPerBrickItsBallDestroysOrDissolves)
+{
+    AddSheet("Two Hits", "CBrickStyleSheetNHitSide\r\n{\r\nHit Image=One\r\nHit Image=Two\r\n}\r\n");
+    CBrickBase* pTough = Add("Two Hits", 200.0f, 200.0f);
+    CBrickBase* pHit = Add("Normal", 300.0f, 300.0f);
+    CBrickBase* pNeighbour = Add("Normal", 330.0f, 300.0f);
+    // A brick that survives the hit releases nothing.
+    Hit(Ball(JNEW CBallConverterBall, 200.0f, 220.0f), pTough);
+    EXPECT_FALSE(pTough->IsDestroyed());
+    EXPECT_EQ(m_pPlayfield->m_pBonusBalls->GetNumSprites(), 0);
+
+    CBallConverterBall* pConverter = JNEW CBallConverterBall;
+    pConverter->m_StartingAngle = 0.0f;
+    CBallAI* pBall = Ball(pConverter, 300.0f, 320.0f);
+    pBall->AddPlugIn(JNEW CBallPlugInFireBall);
+    ASSERT_EQ(pBall->GetNumPlugIns(), 2u);
+    // One blast takes two bricks; only the one the ball touched releases a ball.
+    Hit(pBall, pHit);
+    EXPECT_TRUE(pNeighbour->IsDestroyed());
+    ASSERT_EQ(m_pPlayfield->m_pBonusBalls->GetNumSprites(), 1);
+    CSprite* pBonus = m_pPlayfield->m_pBonusBalls->pHead;
+    CBallAI* pBonusBall = CBallAI::GetBallAI(pBonus);
+    ASSERT_NE(pBonusBall, nullptr);
+    EXPECT_TRUE(pBonusBall->IsInert());
+    EXPECT_TRUE(pBonusBall->IsSmall());
+    EXPECT_EQ(pBonus->m_Position.x, 300.0f);
+    EXPECT_FLOAT_EQ(pBonus->m_Velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(pBonus->m_Velocity.y, 200.0f / 60.0f);
+}
