@@ -4,7 +4,9 @@
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/BallLaser.h"
 #include "game/SpecialBalls.h"
+#include "math/Random.h"
 
 namespace
 {
@@ -189,4 +191,40 @@ TEST_F(SpecialBallTest, ConverterReleasesOneBonusBallPerBrickItsBallDestroysOrDi
     EXPECT_EQ(pBonus->m_Position.x, 300.0f);
     EXPECT_FLOAT_EQ(pBonus->m_Velocity.x, 0.0f);
     EXPECT_FLOAT_EQ(pBonus->m_Velocity.y, 200.0f / 60.0f);
+}
+
+TEST_F(SpecialBallTest, BallLaserFiresOneUpdateInSixtyTwiceAsOftenPerExtraCopyAndNeverAtRest)
+{
+    CBallAI* pBall = Ball(JNEW CBallPlugInBallLaser, 300.0f, 300.0f);
+    auto* pLaser = static_cast<CBallPlugInBallLaser*>(pBall->GetPlugIn(0));
+    EXPECT_FLOAT_EQ(pLaser->m_ShotChance, 1.0f / 60.0f);
+    auto Shots = [&](int Updates) {
+        const int Before = m_pPlayfield->m_pShots->GetNumSprites();
+        SBallPlugInContext Context;
+        for (int i = 0; i < Updates; ++i)
+            pLaser->Update(&Context);
+        return m_pPlayfield->m_pShots->GetNumSprites() - Before;
+    };
+    g_Random.Seed(1234);
+    pBall->GetSprite()->m_Velocity = CFPoint(3.0f, -4.0f);
+    const int Single = Shots(6000);
+    EXPECT_GT(Single, 70);
+    EXPECT_LT(Single, 130);
+    pBall->AddPlugIn(JNEW CBallPlugInBallLaser);
+    EXPECT_EQ(pBall->GetNumPlugIns(), 1u);
+    EXPECT_FLOAT_EQ(pLaser->m_ShotChance, 2.0f / 60.0f);
+    const int Double = Shots(6000);
+    EXPECT_GT(Double, 160);
+    EXPECT_LT(Double, 240);
+    // Every shot flies outside 45 degrees of the ball's heading (the default cone is 45 to 315 off it).
+    const CFPoint Heading(0.6f, -0.8f);
+    for (CSprite* pShot = m_pPlayfield->m_pShots->pHead; pShot; pShot = pShot->pNext)
+    {
+        CFPoint Dir = pShot->m_Velocity;
+        Dir.Normalize();
+        EXPECT_LT(Dir.x * Heading.x + Dir.y * Heading.y, 0.7072f);
+    }
+    // A ball at rest (or held) never fires.
+    pBall->GetSprite()->m_Velocity = CFPoint(0.01f, 0.0f);
+    EXPECT_EQ(Shots(6000), 0);
 }
