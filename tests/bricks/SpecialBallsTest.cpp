@@ -4,7 +4,9 @@
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "frames/FrameInterface.h"
 #include "game/BallLaser.h"
+#include "game/LaserSight.h"
 #include "game/SpecialBalls.h"
 #include "math/Random.h"
 
@@ -227,4 +229,68 @@ TEST_F(SpecialBallTest, BallLaserFiresOneUpdateInSixtyTwiceAsOftenPerExtraCopyAn
     // A ball at rest (or held) never fires.
     pBall->GetSprite()->m_Velocity = CFPoint(0.01f, 0.0f);
     EXPECT_EQ(Shots(6000), 0);
+}
+
+TEST(LineClipper, EndsOfAxisParallelLinesStopOnePixelShortOfTheRightAndBottomEdges)
+{
+    const float Clip[4] = {11.0f, 10.0f, 626.0f, 620.0f};
+    const struct
+    {
+        float x1, y1, x2, y2;
+        float ex1, ey1, ex2, ey2;
+    } Cases[] = {{300.0f, 100.0f, 300.0f, 700.0f, 300.0f, 100.0f, 300.0f, 619.0f},
+                 {100.0f, 300.0f, 700.0f, 300.0f, 100.0f, 300.0f, 625.0f, 300.0f},
+                 {300.0f, 100.0f, 300.0f, -50.0f, 300.0f, 100.0f, 300.0f, 10.0f},
+                 {100.0f, 300.0f, -50.0f, 300.0f, 100.0f, 300.0f, 11.0f, 300.0f}};
+    for (const auto& c : Cases)
+    {
+        float x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        ASSERT_TRUE(ClipLineF(Clip, &x1, &y1, &x2, &y2));
+        EXPECT_EQ(x1, c.ex1);
+        EXPECT_EQ(y1, c.ey1);
+        EXPECT_EQ(x2, c.ex2) << c.x2;
+        EXPECT_EQ(y2, c.ey2) << c.y2;
+    }
+}
+
+namespace
+{
+// Records where every segment of the line starts.
+class CRecordingSight : public CPowerUpLaserSight
+{
+public:
+    void TraceDown(SBallPlugInDrawContext* pContext, const CFPoint& Start, const CFPoint& Direction, int Depth) override
+    {
+        m_Starts.push_back(Start);
+        CPowerUpLaserSight::TraceDown(pContext, Start, Direction, Depth);
+    }
+    std::vector<CFPoint> m_Starts;
+};
+} // namespace
+
+TEST_F(SpecialBallTest, LaserSightDrawsOnlyForAFallingBallInRangeAndMirrorsAtTheWalls)
+{
+    CLayeredSprite* pShip = JNEW CLayeredSprite;
+    pShip->SetPosition(CFPoint(318.0f, 560.0f));
+    m_pPlayfield->m_pShip->AddSprite(pShip);
+    auto* pSight = JNEW CRecordingSight;
+    CBallAI* pBall = Ball(pSight, 300.0f, 61.0f);
+    SBallPlugInDrawContext Context;
+    pBall->GetSprite()->m_Velocity = CFPoint(0.0f, -5.0f);
+    pSight->Draw(&Context);
+    EXPECT_TRUE(pSight->m_Starts.empty()); // going up
+    pBall->GetSprite()->m_Velocity = CFPoint(0.0f, 5.0f);
+    pSight->Draw(&Context);
+    EXPECT_TRUE(pSight->m_Starts.empty()); // 499 + 1 pixels above the ship
+    pBall->GetSprite()->SetPosition(CFPoint(300.0f, 62.0f));
+    pSight->Draw(&Context);
+    ASSERT_EQ(pSight->m_Starts.size(), 1u); // straight down: one segment to the bottom
+    // At 45 degrees towards the right wall: the next segment starts on the wall, mirrored.
+    pSight->m_Starts.clear();
+    pBall->GetSprite()->SetPosition(CFPoint(500.0f, 300.0f));
+    pBall->GetSprite()->m_Velocity = CFPoint(4.0f, 4.0f);
+    pSight->Draw(&Context);
+    ASSERT_GE(pSight->m_Starts.size(), 2u);
+    EXPECT_NEAR(pSight->m_Starts[1].x, 626.0f - 11.0f - 1.0f, 1.0f);
+    EXPECT_NEAR(pSight->m_Starts[1].y, 300.0f + (pSight->m_Starts[1].x - 500.0f), 0.01f);
 }
