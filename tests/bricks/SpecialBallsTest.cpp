@@ -7,6 +7,7 @@
 #include "frames/FrameInterface.h"
 #include "game/BallLaser.h"
 #include "game/LaserSight.h"
+#include "game/Missiles.h"
 #include "game/SpecialBalls.h"
 #include "math/Random.h"
 
@@ -293,4 +294,25 @@ TEST_F(SpecialBallTest, LaserSightDrawsOnlyForAFallingBallInRangeAndMirrorsAtThe
     ASSERT_GE(pSight->m_Starts.size(), 2u);
     EXPECT_NEAR(pSight->m_Starts[1].x, 626.0f - 11.0f - 1.0f, 1.0f);
     EXPECT_NEAR(pSight->m_Starts[1].y, 300.0f + (pSight->m_Starts[1].x - 500.0f), 0.01f);
+}
+
+TEST_F(SpecialBallTest, BigGunMissileBlowsUpTheFirstBrickThatStopsItWithItsNeighboursAtOnce)
+{
+    CBrickBase* pTough = Add("N Hit", 300.0f, 300.0f);
+    CBrickBase* pNeighbour = Add("Normal", 340.0f, 300.0f);
+    CBrickBase* pFar = Add("Normal", 350.0f, 300.0f);
+    CShotBigGunMissile* pMissile = JNEW CShotBigGunMissile;
+    CLayeredSprite* pSprite = JNEW CLayeredSprite;
+    pSprite->SetPosition(CFPoint(300.0f, 320.0f));
+    pMissile->Launch(pSprite);
+    // Balls and coins do not stop it.
+    pMissile->OnHitBall(m_pPlayfield->CreateBall());
+    EXPECT_FALSE(pSprite->m_Flags & SPRITE_FLAG_DEAD);
+    pMissile->OnHitBrick(pTough);
+    EXPECT_TRUE(pTough->IsDestroyed());
+    EXPECT_TRUE(pSprite->m_Flags & SPRITE_FLAG_DEAD);
+    // The blast reaches the neighbour inside 44 pixels after its short delay, not the brick beyond.
+    Step();
+    EXPECT_TRUE(pNeighbour->IsDestroyed());
+    EXPECT_FALSE(pFar->IsDestroyed());
 }
