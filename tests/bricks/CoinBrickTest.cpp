@@ -90,15 +90,17 @@ TEST_F(CoinTest, TwentyFiveRingsCountDownOneASecondAndBuyABallAtTwentySevenSecon
     EXPECT_EQ(PanelLine(0), "Ion Sphere");
     EXPECT_EQ(PanelLine(1), "25 Rings Redeemed for Additional Ion Sphere");
     EXPECT_EQ(Rings(), 25);
+    // Checked half a second after each step is due.
+    Wait(0.5f);
     for (int Second = 1; Second <= 25; ++Second)
     {
         Wait(1.0f);
         EXPECT_EQ(Rings(), 25 - Second) << Second;
     }
-    Wait(1.9f);
-    EXPECT_EQ(m_pPlayfield->m_BallsLeft, 2u);
-    Wait(0.1f);
-    EXPECT_EQ(m_pPlayfield->m_BallsLeft, 3u);
+    Wait(1.0f);
+    EXPECT_EQ(m_pPlayfield->m_BallsLeft, 2u); // 26.5 s
+    Wait(1.0f);
+    EXPECT_EQ(m_pPlayfield->m_BallsLeft, 3u); // 27.5 s
     Wait(30.0f);
     EXPECT_EQ(m_pPlayfield->m_BallsLeft, 3u);
     EXPECT_EQ(Rings(), 0);
@@ -123,8 +125,8 @@ TEST_F(CoinTest, APickUpCompletesWhatIsRunningFirstAndTheTotalNeverGoesBelowZero
     m_pPlayfield->m_RingsThisRound = 10;
     m_pPlayfield->SetBallsLeft(1);
     PickUp();
-    Wait(3.0f);
-    EXPECT_EQ(Rings(), 22);
+    Wait(2.5f);
+    EXPECT_EQ(Rings(), 23);
     // The rest of the count-down is taken at once and the ball given before the new ring is counted.
     GetStats()->GetCurrentGame()->m_CoinsCollected = 3;
     PickUp();

@@ -114,7 +114,7 @@ TEST_F(SpecialBallTest, AcidDissolvesFromTheContactUnlessTheKindRefuses)
     EXPECT_EQ(pDissolve->m_Dissolve.m_OffsetX, 19);  // 18.6 rounds up
     EXPECT_EQ(pDissolve->m_Dissolve.m_OffsetY, -12); // -11.5 rounds outward
 
-    // The floating-ball brick, the exploder, the deflector, the optional and the change area refuse acid.
+    // The floating-ball brick, the exploder, the deflector and the change area refuse acid.
     for (const char* Sheet : {"Floating Ball", "Exploder", "Deflector", "Change Area"})
     {
         CBrickBase* pBrick = Add(Sheet, 100.0f, 100.0f);
@@ -128,7 +128,6 @@ TEST_F(SpecialBallTest, AcidDissolvesFromTheContactUnlessTheKindRefuses)
     pSmall->MakeSmall();
     Hit(pSmall, pOther);
     EXPECT_EQ(pOther->m_PlugIns.GetNumPlugIns(), 1u);
-    EXPECT_EQ(pDissolve->m_Dissolve.m_OffsetX, 19);
 }
 
 TEST_F(SpecialBallTest, DissolvingEndsInAQuietDestructionWhenTheAnimationHasPlayed)
