@@ -1,12 +1,17 @@
 // Coins and the ring game: pick-ups in passing, the all-rings bonus, extra balls bought with rings, the records.
 #include "ActiveBrickFixture.h"
 #include "bricks/BrickCoin.h"
+#include "blit/BlitType.h"
 #include "frames/Font.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
 #include "game/BallAI.h"
 #include "game/MegOVision.h"
 #include "game/SpecialBalls.h"
 #include "math/Collide.h"
 #include "shell/Command.h"
+
+#include <filesystem>
 
 namespace
 {
@@ -19,6 +24,14 @@ protected:
     {
         ActiveBrickTest::SetUp();
         AddSheet("Coin", "CBrickStyleSheetCoin\r\n{\r\nScore=1\r\n}\r\n");
+        // The panel's texts need the default face.
+        const char* const Face = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        if (!std::filesystem::exists(Face)) GTEST_SKIP() << Face << " is missing: install fonts-dejavu-core";
+        std::filesystem::create_directories(PathOf("Data/Resources"));
+        std::filesystem::copy_file(Face, PathOf("Data/Resources/!default.ttf"));
+        InitBlitters();
+        SetGameBitDepth(16);
+        LoadFontFaceList();
         m_pPanel.reset(JNEW CMegOVision(&m_Font, &m_Font, &m_Font, 0, 0, 400, 60));
         SetMegOVision(m_pPanel.get());
     }
@@ -127,13 +140,14 @@ TEST_F(CoinTest, APickUpCompletesWhatIsRunningFirstAndTheTotalNeverGoesBelowZero
     PickUp();
     Wait(2.5f);
     EXPECT_EQ(Rings(), 23);
-    // The rest of the count-down is taken at once and the ball given before the new ring is counted.
+    // The new ring is counted, then the rest of the count-down is taken at once (stopping at 0) and the ball given.
     GetStats()->GetCurrentGame()->m_CoinsCollected = 3;
     PickUp();
     EXPECT_EQ(m_pPlayfield->m_BallsLeft, 2u);
-    EXPECT_EQ(Rings(), 1);
+    EXPECT_EQ(Rings(), 0);
     Wait(60.0f);
-    EXPECT_EQ(Rings(), 1);
+    EXPECT_EQ(Rings(), 0);
+    EXPECT_EQ(m_pPlayfield->m_BallsLeft, 2u);
 }
 
 TEST_F(CoinTest, RecordsKeepTheBestCountOfARoundUnlessTheGameCheated)

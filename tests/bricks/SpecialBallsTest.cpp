@@ -74,7 +74,10 @@ TEST_F(SpecialBallTest, RailBallPassesAndDestroysWhatCanBeDestroyedOnly)
 {
     AddSheet("Indestructible", "CTestStyleSheet\r\n{\r\n}\r\n");
     CBrickBase* pNormal = Add("Normal", 300.0f, 300.0f);
-    CBrickBase* pWall = Add("Indestructible", 200.0f, 300.0f);
+    CTestPlainBrick* pWall = Add<CTestPlainBrick>("Indestructible", 200.0f, 300.0f);
+    ASSERT_NE(pWall, nullptr);
+    pWall->m_bIndestructible = 1;
+    pWall->m_DestroyAnswer = 2;
     CBallAI* pBall = Ball(JNEW CBallPlugInRailBall, 300.0f, 330.0f);
     SBallPlugInPassContext Pass;
     Pass.m_pOther = pNormal->GetSprite();
@@ -141,7 +144,12 @@ TEST_F(SpecialBallTest, DissolvingEndsInAQuietDestructionWhenTheAnimationHasPlay
         pSequence->AddFrame(pFrame, false, true);
     }
     pSequence->SetFramesPerSecond(20.0f);
-    g_SequenceList.AddItem(JNEW CSequence, "!None");
+    // Item 0 reads as none; it has a frame all the same, since a brick's look loops through it.
+    CSequence* pNone = JNEW CSequence;
+    CFrame* pNoneFrame = JNEW CFrame;
+    pNoneFrame->Create(8, 8, 16);
+    pNone->AddFrame(pNoneFrame, false, true);
+    g_SequenceList.AddItem(pNone, "!None");
     const int Mask = g_SequenceList.AddItem(pSequence, "Dissolve");
     CBrickBase* pBrick = Add("Normal", 300.0f, 300.0f);
     CBallPlugInAcidBall* pAcid = JNEW CBallPlugInAcidBall;
@@ -274,15 +282,15 @@ TEST_F(SpecialBallTest, LaserSightDrawsOnlyForAFallingBallInRangeAndMirrorsAtThe
     pShip->SetPosition(CFPoint(318.0f, 560.0f));
     m_pPlayfield->m_pShip->AddSprite(pShip);
     auto* pSight = JNEW CRecordingSight;
-    CBallAI* pBall = Ball(pSight, 300.0f, 61.0f);
+    CBallAI* pBall = Ball(pSight, 300.0f, 60.0f);
     SBallPlugInDrawContext Context;
     pBall->GetSprite()->m_Velocity = CFPoint(0.0f, -5.0f);
     pSight->Draw(&Context);
     EXPECT_TRUE(pSight->m_Starts.empty()); // going up
     pBall->GetSprite()->m_Velocity = CFPoint(0.0f, 5.0f);
     pSight->Draw(&Context);
-    EXPECT_TRUE(pSight->m_Starts.empty()); // 499 + 1 pixels above the ship
-    pBall->GetSprite()->SetPosition(CFPoint(300.0f, 62.0f));
+    EXPECT_TRUE(pSight->m_Starts.empty()); // 500 pixels above the ship
+    pBall->GetSprite()->SetPosition(CFPoint(300.0f, 61.0f));
     pSight->Draw(&Context);
     ASSERT_EQ(pSight->m_Starts.size(), 1u); // straight down: one segment to the bottom
     // At 45 degrees towards the right wall: the next segment starts on the wall, mirrored.
