@@ -114,6 +114,8 @@ TEST_F(Hazards, ACaughtBombHidesTheShipUntilTheNextServe)
 
 TEST_F(Hazards, TheBumperRisesToTheBottomCentreUnlessTheRoundIsComplete)
 {
+    WriteFile("Data/Resources/Brick Style Sheets/Bumper.BrickStyleSheet", "CBrickStyleSheetNormal\r\n{\r\n}\r\n");
+    CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
     CPowerUpSaftyBumper Bumper;
     ASSERT_GT(CBrickStyleSheetArray::Instance()->GetNumItems(), 0u);
     Bumper.m_BrickToSpawn = 0;
@@ -130,4 +132,5 @@ TEST_F(Hazards, TheBumperRisesToTheBottomCentreUnlessTheRoundIsComplete)
     ASSERT_NE(CBrickBase::GetBrick(pNew), nullptr);
     EXPECT_EQ(pNew->m_Position.x, 318.0f);
     EXPECT_EQ(pNew->m_Position.y, 595.0f);
+    CBrickStyleSheetArray::Instance()->RemoveAll();
 }
