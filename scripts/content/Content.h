@@ -58,3 +58,4 @@ bool MakePowerUps(const std::string& LetterFace);
 bool MakeShip();
 bool MakeRoundFiles();
 bool MakeFrontEnd();
+bool MakeSpecialBalls();

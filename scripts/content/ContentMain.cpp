@@ -57,7 +57,8 @@ int main(int argc, char** argv)
                        MakePowerUps(argv[3]) &&
                        MakeRoundFiles() &&
                        MakeEffects() &&
-                       MakeFrontEnd();
+                       MakeFrontEnd() &&
+                       MakeSpecialBalls();
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");

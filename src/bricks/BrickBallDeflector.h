@@ -23,13 +23,14 @@ public:
 
 // Stands from the start of the round (no layer lays it), never counts for completion and refuses every
 // destruction; a brick moved hard into it is destroyed.
-// STAND-IN: acid balls come with Game 6 (issue 50): the deflector refuses their dissolving once bricks answer acid.
 class CBrickBallDeflector : public CBrickBase
 {
     DECLARE_CLASS_INFO(CBrickBallDeflector)
     static void DeclareProperties() {}
 
 public:
+    // Acid does not dissolve it: the acid ball hits it like any ball.
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetBallDeflector::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Ball Deflector"; }
     bool IsIndestructible() override { return true; }

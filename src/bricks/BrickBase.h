@@ -5,6 +5,7 @@
 #include "scripting/BrickPlugInContainers.h"
 #include "sprites/SpriteAI.h"
 
+class CBallAI;
 class CBrickStyleSheet;
 class CPolygon2D;
 class CSprite;
@@ -26,6 +27,13 @@ public:
     static void Add(const CJString& Name, CBrickBase* pBrick);
     // The first entry whose name equals Name ignoring letter case; false when there is none.
     static bool Find(const CJString& Name, CBrickBase** ppBrick);
+};
+
+// An acid ball touches a brick: a kind that resists acid sets m_Refuse, and the ball hits it normally instead.
+struct SAcidBallHit
+{
+    CBallAI* m_pBall = nullptr;
+    u32 m_Refuse = 0;
 };
 
 // A brick of a round: the first behaviour of its sprite in the playfield's brick list. It keeps its style-sheet
@@ -126,6 +134,8 @@ public:
     virtual bool ShouldBeDestroyedIfHitByPlayerShip() { return false; }
     virtual bool IsMissileTarget(const CFPoint*) { return CountsForRoundCompletion(); }
     virtual bool IsSolid() { return true; }
+    // The base lets the acid dissolve the brick.
+    virtual void OnAcidBallHit(SAcidBallHit*) {}
     virtual int OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) { return 2; }
     // 0 go on, 1 go on without an explosion, 2 refuse.
     virtual int OnDestroyed(CHitterOfBricks*, u32) { return 0; }

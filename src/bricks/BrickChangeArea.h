@@ -26,14 +26,15 @@ public:
 // Until it goes it wears the look of the style sheet it changes to, with an overlay animation and idle particles.
 // Its destruction (always with its effects) schedules every destructible brick within the ellipse, from the centre
 // outwards, to become a brick of the target style sheet, or to be destroyed when there is no target.
-// STAND-IN: acid balls come with Game 6 (issue 50): the change area refuses their dissolving once bricks answer
-// acid; the target's grid polygon as the brick's own comes with the level editor's placement (Level editor 1).
+// STAND-IN: the target's grid polygon as the brick's own comes with the level editor's placement (Level editor 1).
 class CBrickChangeArea : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickChangeArea)
     static void DeclareProperties();
 
 public:
+    // Acid does not dissolve it: the acid ball hits it like any ball.
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     CBrickChangeArea();
     ~CBrickChangeArea() override;
 

@@ -28,13 +28,14 @@ void DrawAreaPreview(CBrickEditorDrawInfo* pInfo, float X, float Y, float Frames
 int PreviewFrames(float Seconds);
 
 // Exploders inside a blast explode in turn, one delay later, so rows of them burn down as a chain.
-// STAND-IN: acid balls come with Game 6 (issue 50): the exploder refuses their dissolving once bricks answer acid.
 class CBrickExploder : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickExploder)
     static void DeclareProperties() {}
 
 public:
+    // Acid does not dissolve it: the acid ball hits it like any ball.
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetExploder::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Exploder"; }
     bool CountsForRoundCompletion() override { return true; }

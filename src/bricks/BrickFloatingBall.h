@@ -14,13 +14,14 @@ public:
 
 // Any hit destroys it. A ball hit sends the released ball along the hit's reversed normal at the hitting ball's
 // base speed; every other destruction releases it straight up at a new ball's speed.
-// STAND-IN: acid balls come with Game 6 (issue 50): the brick refuses their dissolving once bricks answer acid.
 class CBrickFloatingBall : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickFloatingBall)
     static void DeclareProperties() {}
 
 public:
+    // Acid does not dissolve it: the acid ball hits it like any ball.
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetFloatingBall::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Floating Ball"; }
     bool CountsForRoundCompletion() override { return false; }

@@ -13,13 +13,14 @@ public:
 };
 
 // Breaks like a normal brick, but the round is complete without it: missiles ignore it and the ship passes it.
-// STAND-IN: acid balls are Game 6's (issue 50); the optional brick refuses their dissolving once bricks answer acid.
 class CBrickOptional : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickOptional)
     static void DeclareProperties() {}
 
 public:
+    // Acid does not dissolve it: the acid ball hits it like any ball.
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetOptional::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Optional"; }
     bool CountsForRoundCompletion() override { return false; }

@@ -7,6 +7,7 @@
 #include "game/GameClock.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
+#include "game/SpecialBalls.h"
 #include "math/Collide.h"
 #include "math/FastMath.h"
 #include "math/Polygon2D.h"
@@ -97,16 +98,6 @@ CPolygon2D* MakeRegularPolygon(int NumPoints, float Radius, float Step)
     return JNEW CPolygon2D(NumPoints, Points);
 }
 
-// STAND-IN: the fire, rail and acid plug-ins (and the bricks' acid answer) are Game 6's (issue 50); until they exist no ball
-// carries one, so every brick contact is an ordinary hit.
-const CClassInfo* GetFireBallClass()
-{
-    return nullptr;
-}
-const CClassInfo* GetRailBallClass()
-{
-    return nullptr;
-}
 } // namespace
 
 CBallAI::CBallAI() = default;
@@ -428,19 +419,36 @@ void CBallAI::OnHitBrick(CSprite*, CSprite* pBrickSprite, int PassedThrough, con
     if (!pBrick) return;
     bool bFire = false;
     bool bRail = false;
+    CBallPlugInAcidBall* pAcid = nullptr;
     for (u32 i = 0; i < m_PlugIns.GetNumItems(); ++i)
     {
-        bFire |= GetFireBallClass() && m_PlugIns[i]->IsA(GetFireBallClass());
-        bRail |= GetRailBallClass() && m_PlugIns[i]->IsA(GetRailBallClass());
+        CBallPlugIn* pPlugIn = m_PlugIns[i];
+        bFire |= pPlugIn->IsA(CBallPlugInFireBall::SGetClassInfo());
+        bRail |= pPlugIn->IsA(CBallPlugInRailBall::SGetClassInfo());
+        if (pPlugIn->IsA(CBallPlugInAcidBall::SGetClassInfo())) pAcid = static_cast<CBallPlugInAcidBall*>(pPlugIn);
     }
-    // STAND-IN: an acid plug-in (Game 6, issue 50) dissolves the brick here unless the brick refuses acid; that counts as
-    // handled and as the brick's end for the plug-ins below.
-    const bool bDissolving = false;
-    if (bRail) pBrick->Destroy(this, 0);
-    if (bFire)
-        pBrick->DestroyWithExplosion(m_bSmall ? 0.75f : 1.1f, 0.0f);
-    else
-        pBrick->HitByBallOrShot(this, Normal);
+    bool bHandled = false;
+    bool bDissolving = false;
+    if (pAcid)
+    {
+        SAcidBallHit Acid;
+        Acid.m_pBall = this;
+        pBrick->OnAcidBallHit(&Acid);
+        bHandled = pBrick->IsDestroyed();
+        if (!bHandled && Acid.m_Refuse == 0)
+        {
+            pAcid->StartDissolve(pBrick);
+            bHandled = bDissolving = true;
+        }
+    }
+    if (!bHandled)
+    {
+        if (bRail) pBrick->Destroy(this, 0);
+        if (bFire)
+            pBrick->DestroyWithExplosion(m_bSmall ? 0.75f : 1.1f, 0.0f);
+        else
+            pBrick->HitByBallOrShot(this, Normal);
+    }
     if (pBrick->IsDestroyed() || bDissolving)
     {
         SBallPlugInBrickContext Context;

@@ -9,6 +9,7 @@
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
 #include "game/PowerUpBase.h"
+#include "game/PowerUpBombBall.h"
 #include "game/ShipAccessory.h"
 #include "math/FastMath.h"
 #include "math/Random.h"
@@ -64,11 +65,18 @@ CJoystick* GetControlJoystick(CConfigControl*)
     return nullptr;
 }
 
-// STAND-IN: the bomb ball (its plug-in, its power-up's charger and its detonation) is Game 6's (issue 50); until
-// then no ball carries a bomb, so nothing is charged by the ship or detonated by the fire control.
-bool DetonateBombPlugIns(CSpriteList*)
+// Every bomb that is charged goes off; true when any did.
+bool DetonateBombPlugIns(CSpriteList* pBalls)
 {
-    return false;
+    bool bAny = false;
+    for (CSprite* pSprite = pBalls ? pBalls->pHead : nullptr; pSprite; pSprite = pSprite->pNext)
+    {
+        CBallAI* pBall = CBallAI::GetBallAI(pSprite);
+        if (!pBall || (pSprite->m_Flags & SPRITE_FLAG_DEAD)) continue;
+        if (auto* pBomb = static_cast<CBallPlugInBombBall*>(pBall->FindPlugIn(CBallPlugInBombBall::SGetClassInfo())))
+            bAny |= pBomb->Detonate();
+    }
+    return bAny;
 }
 
 void SetLayerVisible(CSpriteLayer* pLayer, bool bVisible)
@@ -317,6 +325,13 @@ void CPlayerAI::ReleaseBall(CSprite* pShip)
 bool CPlayerAI::TryCatchBall(CSprite* pShip, CSprite* pBall)
 {
     CBallAI* pBallAI = CBallAI::GetBallAI(pBall);
+    // The charger recharges a bomb it touches, caught or not; the index is checked against the list first.
+    if (pBallAI && m_BombCharger >= 0 && static_cast<u32>(m_BombCharger) < GetPowerUpTypeArray()->GetNumItems())
+    {
+        CPowerUpBase* pType = GetPowerUpTypeArray()->GetItem(m_BombCharger);
+        if (pType && pType->IsA(CPowerUpBombBall::SGetClassInfo()))
+            static_cast<CPowerUpBombBall*>(pType)->ChargeBall(pBallAI);
+    }
     const bool bFireDown = m_pControls && (m_pControls->m_State.IsSet(0) || m_pControls->m_Held.IsSet(0));
     if (!m_bCanCatch || m_pHeldBall || bFireDown || !pBallAI || !pBallAI->HasBounced() || pBallAI->IsInert())
         return false;

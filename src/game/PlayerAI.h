@@ -11,6 +11,7 @@ class CConfigControl;
 class CFrameInterface;
 class CLayeredSprite;
 class CNetworkMessageStream;
+class CPowerUpBombBall;
 class CShipAccessory;
 class CSound;
 class CSprite;
@@ -64,6 +65,8 @@ public:
     // A ball touches the ship: caught (true) in catch mode when no ball is held, the fire control is neither
     // pressed nor held and the ball has bounced since its launch and is not inert; false lets it bounce.
     bool TryCatchBall(CSprite* pShip, CSprite* pBall);
+    // Sets off every charged bomb of the live balls at once; true when any went off.
+    bool DetonateBombBalls();
     // The ship holds pBall on its shield: at (20, -23) from the shield's centre when serving, else where it is;
     // then moved up until it no longer touches the ship (at most the play area's height).
     void CatchBall(CSprite* pShip, CSprite* pBall, bool bServePosition);
@@ -123,7 +126,8 @@ private:
     void SetHeldBall(CSprite* pBall);
     void SetPosition(float X);
     void OnFire();
-    bool DetonateBombBalls();
+    // The charger's overlay on the ship and its bolts to the uncharged bomb balls near it.
+    void DrawBombCharger(CPowerUpBombBall* pCharger, CSprite* pShip, CFrameInterface* pDest);
     void UpdateAnimation();
     void UpdateShield();
     void StartThruster(int LayerIndex);

@@ -2,8 +2,12 @@
 #include "game/PlayerAI.h"
 
 #include "frames/Color.h"
+#include "frames/Frame.h"
 #include "frames/FrameInterface.h"
+#include "frames/Sequence.h"
+#include "game/BallAI.h"
 #include "game/Playfield.h"
+#include "game/PowerUpBombBall.h"
 #include "math/FastMath.h"
 #include "math/Random.h"
 #include "object/BlockReader.h"
@@ -36,6 +40,11 @@ void StartSound(CSound* pSound)
 void StopSound(CSound* pSound)
 {
     if (pSound && pSound->GetPlaying()) pSound->Stop();
+}
+
+int RoundHalfAway(float Value)
+{
+    return static_cast<int>(Value >= 0.0f ? Value + 0.5f : Value - 0.5f);
 }
 
 bool InRange(float Value, int Min, int Max)
@@ -83,12 +92,42 @@ void CPlayerAI::Draw(CSprite* pWhich, CFrameInterface* pDest)
         StopSound(m_pHoldSound);
     }
 
-    // STAND-IN: the bomb-ball charger (its overlay over the ship and its bolts to uncharged bomb balls) is drawn here
-    // once the bomb-ball power-up exists (Game 6, issue 50).
+    if (m_BombCharger >= 0 && static_cast<u32>(m_BombCharger) < GetPowerUpTypeArray()->GetNumItems())
+    {
+        CPowerUpBase* pType = GetPowerUpTypeArray()->GetItem(m_BombCharger);
+        if (pType && pType->IsA(CPowerUpBombBall::SGetClassInfo()))
+            DrawBombCharger(static_cast<CPowerUpBombBall*>(pType), pWhich, pDest);
+    }
 
     for (float Side = -1.0f; Side <= 1.0f; Side += 2.0f)
         DrawElectricity(pDest, CFPoint(Position.x + 12.0f * Side, Position.y - 10.0f),
                         CFPoint(Shield.x + Side * w, Shield.y - 16.0f), s_Colour, 1);
+}
+
+void CPlayerAI::DrawBombCharger(CPowerUpBombBall* pCharger, CSprite* pShip, CFrameInterface* pDest)
+{
+    const CSpriteLayer* pShield = m_pSprite && m_pSprite->GetNumLayers() > kLayerShield ? Layer(kLayerShield) : nullptr;
+    const CFPoint ShieldOffset = pShield ? pShield->m_FloatOffset : CFPoint();
+    const CFPoint P(pShip->m_Position.x + static_cast<float>(pCharger->m_ShipOverlayPosition.x) + ShieldOffset.x,
+                    pShip->m_Position.y + static_cast<float>(pCharger->m_ShipOverlayPosition.y) + ShieldOffset.y);
+    const s32 Overlay = pCharger->m_ChargerOverlayForShip;
+    if (Overlay > 0 && static_cast<u32>(Overlay) < g_SequenceList.GetNumItems())
+        if (CSequence* pSequence = g_SequenceList.GetItem(Overlay))
+            if (CFrame* pFrame = pSequence->GetFrameForTime())
+                pDest->BlitClipped(pFrame, RoundHalfAway(P.x), RoundHalfAway(P.y), pSequence->GetBlitType());
+    CPlayfield* pPlayfield = GetPlayfield();
+    if (!pPlayfield) return;
+    const float Length = pCharger->m_ChargingEffectLength;
+    const int Lines = static_cast<int>(pCharger->m_ChargingEffectLines > 64 ? 64 : pCharger->m_ChargingEffectLines);
+    for (CSprite* pBall = pPlayfield->m_pBalls->pHead; pBall; pBall = pBall->pNext)
+    {
+        CBallAI* pBallAI = CBallAI::GetBallAI(pBall);
+        auto* pBomb = pBallAI
+                          ? static_cast<CBallPlugInBombBall*>(pBallAI->FindPlugIn(CBallPlugInBombBall::SGetClassInfo()))
+                          : nullptr;
+        if (!pBomb || pBomb->m_bCharged || pBall->GetDistanceSquared(pShip) >= Length * Length) continue;
+        DrawElectricity(pDest, P, pBall->m_Position, pCharger->m_ChargingEffectColor, Lines);
+    }
 }
 
 void CPlayerAI::DrawElectricity(CFrameInterface* pFrame, const CFPoint& From, const CFPoint& To, const CColor& Colour,

@@ -3,6 +3,7 @@
 #include "game/Playfield.h"
 
 #include "bricks/BrickBase.h"
+#include "bricks/BrickCoin.h"
 #include "bricks/BrickOptional.h"
 #include "editors/SlideShow.h"
 #include "editors/TextSubstitutionList.h"
@@ -83,13 +84,6 @@ const CLocalizedString& GetDifficultyName(int Difficulty)
     default:
         return g_NormalText;
     }
-}
-
-// STAND-IN: the coin brick's ring game (a later Bricks issue) tells whether every ring of the set was found; until
-// then no game has, and the ring sentences of the end screen stay.
-bool HasCompletedRingGame()
-{
-    return false;
 }
 
 // The effect of the tally at a cashed-in sprite: "Small Gore", when the content has it.

@@ -6,6 +6,8 @@
 #include "foundation/JString.h"
 #include "foundation/Types.h"
 
+#include <vector>
+
 class CJWindow;
 
 // One game's record.
@@ -43,12 +45,29 @@ struct CPlayerStatsForRoundSet
     }
     bool IsRoundCompleted(int Round) const { return Round <= m_HighestRoundCompleted; }
     int GetTotalRingsFound() const { return m_TotalRingsFound; }
+    // The best ring count of a round; a round never played reads 0.
+    int GetMostRingsFound(int Round) const
+    {
+        return Round >= 0 && static_cast<std::size_t>(Round) < m_MostRingsFound.size()
+                   ? m_MostRingsFound[static_cast<std::size_t>(Round)]
+                   : 0;
+    }
+    void RecordRingsFound(int Round, int Rings)
+    {
+        if (Round < 0 || Round > 9999) return;
+        if (static_cast<std::size_t>(Round) >= m_MostRingsFound.size())
+            m_MostRingsFound.resize(static_cast<std::size_t>(Round) + 1, 0);
+        m_MostRingsFound[static_cast<std::size_t>(Round)] = Rings;
+    }
+    // Every round has five rings to find; the stored records rely on that number.
+    bool HasAllRingsInRound(int Round) const { return GetMostRingsFound(Round) >= 5; }
 
     CSuspendedGameStats* m_pSuspendedGame = nullptr;
     int m_HighestRoundCompleted = -1;
     int m_LastSelectedCheckPoint = 0;
     int m_ConsecutiveGameOversOnSameCheckPoint = 0;
     int m_TotalRingsFound = 0;
+    std::vector<int> m_MostRingsFound;
     s64 m_TotalScore = 0;
     int m_BricksDestroyed = 0;
     int m_BallsLost = 0;

@@ -3,6 +3,7 @@
 
 #include "foundation/ArrayPOD.h"
 #include "foundation/PooledClassBase.h"
+#include "math/FPoint.h"
 
 class CCommand : public CPooledClassBase
 {
@@ -49,6 +50,23 @@ private:
     T* m_pObject;
     ExecuteFunction m_pExecute;
     EnableFunction m_pEnable;
+};
+
+// Calls a member function of an object with a point stored at construction.
+template <class T> class CObjectCFPointFunctionCommand : public CCommand
+{
+public:
+    typedef void (T::*ExecuteFunction)(CFPoint);
+    CObjectCFPointFunctionCommand(T* pObject, ExecuteFunction pExecute, const CFPoint& Argument)
+        : m_pObject(pObject), m_pExecute(pExecute), m_Argument(Argument)
+    {
+    }
+    void Execute() override { (m_pObject->*m_pExecute)(m_Argument); }
+
+private:
+    T* m_pObject;
+    ExecuteFunction m_pExecute;
+    CFPoint m_Argument;
 };
 
 // Runs commands after a delay, a given number of times, driven by the game's update.

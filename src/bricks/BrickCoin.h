@@ -1,0 +1,79 @@
+// CBrickCoin and CBrickStyleSheetCoin: the ring a ball or shot picks up in passing, and the ring game it feeds.
+#pragma once
+
+#include "bricks/BrickBase.h"
+#include "bricks/BrickStyleSheet.h"
+#include "foundation/LocalizedText.h"
+
+// The ring game: rings per round with a bonus for all of them, extra balls bought with the ring total, the best
+// count of every round in the player's records. Sound, sequence and generator indexes; 0 is none.
+class CBrickStyleSheetCoin : public CBrickStyleSheet
+{
+    DECLARE_CLASS_INFO(CBrickStyleSheetCoin)
+    static void DeclareProperties();
+
+public:
+    CBrickStyleSheetCoin();
+    ~CBrickStyleSheetCoin() override;
+    CClassInfo* GetBrickClassInfo() override;
+    CSequence* GetPrimarySequence() override { return GetListedSequence(m_PrimarySequence); }
+
+    // The bookkeeping of one pick-up at Position; nothing is counted in non-scoring play.
+    void OnCoinCollected(CFPoint Position);
+    void CheckGotAllCoinsOnLevel(CFPoint Position);
+    void CheckExtraLife(CFPoint Position);
+    // The steps the deferred command queue runs later.
+    virtual void CountUpBonusRing(CFPoint Position);
+    void RedeemRing();
+    void AwardExtraBall();
+    void CheckRingGameCompleted();
+    void ShowRingGameWinScreen();
+
+    s32 m_PrimarySequence = 0;
+    s32 m_PickupSound = 0;
+    s32 m_PickupSeq = 0;
+    s32 m_PickupParticleGen = 0;
+    u32 m_CoinsPerLevel = 5;
+    u32 m_GotAllCoinsBonusCoins = 5;
+    float m_TimeBetweenBonusCoinCountUp = 1.0f;
+    s32 m_BonusCountUpSound = 0;
+    u32 m_GotAllCoinsBonusPoints = 5000;
+    CEnglishAndLocalizedString m_GotAllMessage1;
+    CEnglishAndLocalizedString m_GotAllMessage2;
+    s32 m_GotAllCoinsOnLevelSound = 0;
+    s32 m_GotAllCoinsOnLevelTutorial = 0;
+    u32 m_CoinsNeededForExtraLife = 25;
+    CEnglishAndLocalizedString m_ExtraLifeMessage1;
+    CEnglishAndLocalizedString m_ExtraLifeMessage2;
+    s32 m_ExtraLifeSound = 0;
+    s32 m_EarnedExtraLifeTutorial = 0;
+    float m_TimeBetweenRedeemCoinsCountDown = 1.0f;
+    s32 m_RedeemCoinsCountDownSound = 0;
+    s32 m_ReceivedExtraLifeSound = 0;
+};
+
+// Not solid and never needed for completion: balls and shots fly through and pick it up. Every destruction but the
+// pick-up is refused, so blasts, plug-ins and hard moves leave it in place.
+class CBrickCoin : public CBrickBase
+{
+    DECLARE_CLASS_INFO(CBrickCoin)
+    static void DeclareProperties() {}
+
+public:
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
+    const char* GetBrickTypeName() override { return "Coin"; }
+    bool LetsBallPassThrough() override { return true; }
+    bool CountsForRoundCompletion() override { return false; }
+    CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetCoin::SGetClassInfo(); }
+    void OnAttachedToSprite() override;
+    void PreMotionUpdate() override;
+    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    bool IsSolid() override { return false; }
+    int OnDestroyed(CHitterOfBricks*, u32) override { return m_Collected ? 0 : 2; }
+
+    u32 m_Collected = 0;
+};
+
+// Whether the current player's records hold every ring of every round of the current round set (an opening round
+// whose first note starts "No Rings" has none to find).
+bool HasCompletedRingGame();

@@ -1,0 +1,325 @@
+// Fire, rail and acid balls against hand-placed bricks: what each contact destroys, scores, passes or dissolves.
+#include "ActiveBrickFixture.h"
+#include "BrickTestKinds.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
+#include "game/BallAI.h"
+#include "frames/FrameInterface.h"
+#include "game/BallLaser.h"
+#include "game/LaserSight.h"
+#include "game/Missiles.h"
+#include "game/SpecialBalls.h"
+#include "math/Random.h"
+
+namespace
+{
+const CFPoint kUp(0.0f, -1.0f);
+
+class SpecialBallTest : public ActiveBrickTest
+{
+protected:
+    CBallAI* Ball(CBallPlugIn* pPlugIn, float x, float y)
+    {
+        CBallAI* pBall = m_pPlayfield->CreateBall();
+        pBall->GetSprite()->SetPosition(CFPoint(x, y));
+        if (pPlugIn) pBall->AddPlugIn(pPlugIn);
+        return pBall;
+    }
+    static void Hit(CBallAI* pBall, CBrickBase* pBrick, int Passed = 0)
+    {
+        pBall->OnHitBrick(pBall->GetSprite(), pBrick->GetSprite(), Passed, kUp);
+    }
+};
+} // namespace
+
+TEST_F(SpecialBallTest, FireBlastTakesTheNeighboursWithinItsEllipseButNotTheHitBricksScore)
+{
+    CBrickBase* pHit = Add("Normal", 300.0f, 300.0f);
+    // A normal ball's blast is 44 by 26.4 about the hit brick.
+    const struct
+    {
+        float dx, dy;
+        bool bReached;
+    } Cases[] = {
+        {44.0f, 0.0f, true}, {-44.0f, 0.0f, true}, {45.0f, 0.0f, false}, {0.0f, 26.0f, true}, {0.0f, -27.0f, false}};
+    std::vector<CBrickBase*> Around;
+    for (const auto& c : Cases)
+        Around.push_back(Add("Normal", 300.0f + c.dx, 300.0f + c.dy));
+    const s64 Before = m_pPlayfield->GetScore();
+    Hit(Ball(JNEW CBallPlugInFireBall, 300.0f, 320.0f), pHit);
+    EXPECT_TRUE(pHit->IsDestroyed());
+    int Reached = 0;
+    for (std::size_t i = 0; i < Around.size(); ++i)
+    {
+        EXPECT_EQ(Around[i]->IsDestroyed(), Cases[i].bReached) << Cases[i].dx << ", " << Cases[i].dy;
+        Reached += Cases[i].bReached;
+    }
+    // Only the neighbours score (5 each): the hit brick itself goes without its score.
+    EXPECT_EQ(m_pPlayfield->GetScore() - Before, 5 * Reached);
+}
+
+TEST_F(SpecialBallTest, SmallFireBallBlastsWithTheSmallerFactor)
+{
+    CBrickBase* pHit = Add("Normal", 300.0f, 300.0f);
+    CBrickBase* pIn = Add("Normal", 330.0f, 300.0f);  // inside 30
+    CBrickBase* pOut = Add("Normal", 331.0f, 300.0f); // outside 0.75 x 40
+    CBallAI* pBall = Ball(JNEW CBallPlugInFireBall, 300.0f, 320.0f);
+    pBall->MakeSmall();
+    Hit(pBall, pHit);
+    EXPECT_TRUE(pIn->IsDestroyed());
+    EXPECT_FALSE(pOut->IsDestroyed());
+}
+
+TEST_F(SpecialBallTest, RailBallPassesAndDestroysWhatCanBeDestroyedOnly)
+{
+    AddSheet("Indestructible", "CTestStyleSheet\r\n{\r\n}\r\n");
+    CBrickBase* pNormal = Add("Normal", 300.0f, 300.0f);
+    CTestPlainBrick* pWall = Add<CTestPlainBrick>("Indestructible", 200.0f, 300.0f);
+    ASSERT_NE(pWall, nullptr);
+    pWall->m_bIndestructible = 1;
+    pWall->m_DestroyAnswer = 2;
+    CBallAI* pBall = Ball(JNEW CBallPlugInRailBall, 300.0f, 330.0f);
+    SBallPlugInPassContext Pass;
+    Pass.m_pOther = pNormal->GetSprite();
+    EXPECT_TRUE(pBall->GetPlugIn(0)->PassesThrough(&Pass));
+    Pass.m_pOther = pWall->GetSprite();
+    EXPECT_FALSE(pBall->GetPlugIn(0)->PassesThrough(&Pass));
+    Pass.m_pOther = pBall->GetSprite(); // not a brick
+    EXPECT_FALSE(pBall->GetPlugIn(0)->PassesThrough(&Pass));
+
+    const CFPoint Velocity = pBall->GetSprite()->m_Velocity;
+    const s64 Before = m_pPlayfield->GetScore();
+    Hit(pBall, pNormal, 1);
+    EXPECT_TRUE(pNormal->IsDestroyed());
+    EXPECT_EQ(m_pPlayfield->GetScore() - Before, 5);
+    EXPECT_EQ(pBall->GetSprite()->m_Velocity.x, Velocity.x);
+    EXPECT_EQ(pBall->GetSprite()->m_Velocity.y, Velocity.y);
+    Hit(pBall, pWall);
+    EXPECT_FALSE(pWall->IsDestroyed());
+}
+
+TEST_F(SpecialBallTest, AcidDissolvesFromTheContactUnlessTheKindRefuses)
+{
+    CBrickBase* pNormal = Add("Normal", 300.0f, 300.0f);
+    CBallPlugInAcidBall* pAcid = JNEW CBallPlugInAcidBall;
+    CBallAI* pBall = Ball(pAcid, 318.6f, 288.5f);
+    Hit(pBall, pNormal);
+    // Not hit: it dissolves, no longer solid, not recorded, without shadow.
+    EXPECT_FALSE(pNormal->IsDestroyed());
+    CSprite* pSprite = pNormal->GetSprite();
+    EXPECT_EQ(pSprite->m_Flags & SPRITE_FLAG_SOLID, 0u);
+    EXPECT_NE(pSprite->m_Flags & SPRITE_FLAG_NOT_RECORDED, 0u);
+    EXPECT_NE(pSprite->m_Flags & SPRITE_FLAG_NO_SHADOW, 0u);
+    ASSERT_EQ(pNormal->m_PlugIns.GetNumPlugIns(), 1u);
+    auto* pDissolve = static_cast<CBrickPlugAcid*>(pNormal->m_PlugIns.GetPlugIn(0));
+    ASSERT_TRUE(pDissolve->IsA(CBrickPlugAcid::SGetClassInfo()));
+    EXPECT_EQ(pSprite->m_pBlitType, &pDissolve->m_Dissolve);
+    EXPECT_EQ(pDissolve->m_Dissolve.m_OffsetX, 19);  // 18.6 rounds up
+    EXPECT_EQ(pDissolve->m_Dissolve.m_OffsetY, -12); // -11.5 rounds outward
+
+    // The floating-ball brick, the exploder, the deflector and the change area refuse acid.
+    for (const char* Sheet : {"Floating Ball", "Exploder", "Deflector", "Change Area"})
+    {
+        CBrickBase* pBrick = Add(Sheet, 100.0f, 100.0f);
+        Hit(pBall, pBrick);
+        EXPECT_EQ(pBrick->m_PlugIns.GetNumPlugIns(), 0u) << Sheet;
+        EXPECT_NE(pBrick->GetSprite()->m_Flags & SPRITE_FLAG_SOLID, 0u) << Sheet;
+    }
+    // A small acid ball still dissolves.
+    CBrickBase* pOther = Add("Normal", 400.0f, 300.0f);
+    CBallAI* pSmall = Ball(JNEW CBallPlugInAcidBall, 380.0f, 300.0f);
+    pSmall->MakeSmall();
+    Hit(pSmall, pOther);
+    EXPECT_EQ(pOther->m_PlugIns.GetNumPlugIns(), 1u);
+}
+
+TEST_F(SpecialBallTest, DissolvingEndsInAQuietDestructionWhenTheAnimationHasPlayed)
+{
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    CSequence* pSequence = JNEW CSequence;
+    for (int i = 0; i < 10; ++i)
+    {
+        CFrame* pFrame = JNEW CFrame;
+        pFrame->Create(8, 8, 16);
+        pSequence->AddFrame(pFrame, false, true);
+    }
+    pSequence->SetFramesPerSecond(20.0f);
+    // Item 0 reads as none; it has a frame all the same, since a brick's look loops through it.
+    CSequence* pNone = JNEW CSequence;
+    CFrame* pNoneFrame = JNEW CFrame;
+    pNoneFrame->Create(8, 8, 16);
+    pNone->AddFrame(pNoneFrame, false, true);
+    g_SequenceList.AddItem(pNone, "!None");
+    const int Mask = g_SequenceList.AddItem(pSequence, "Dissolve");
+    CBrickBase* pBrick = Add("Normal", 300.0f, 300.0f);
+    CBallPlugInAcidBall* pAcid = JNEW CBallPlugInAcidBall;
+    pAcid->m_DissolveEffectMask = pAcid->m_DissolveEffectOverlay = Mask;
+    Hit(Ball(pAcid, 300.0f, 320.0f), pBrick);
+    auto* pDissolve = static_cast<CBrickPlugAcid*>(pBrick->m_PlugIns.GetPlugIn(0));
+    ASSERT_NE(pDissolve, nullptr);
+    const s64 Before = m_pPlayfield->GetScore();
+    int Updates = 0;
+    while (!pBrick->IsDestroyed() && Updates < 100)
+    {
+        // What a drawing of the brick asks of its blit (the test bricks have no image to draw).
+        pDissolve->m_Dissolve.GetFrameIndex(0, pSequence);
+        Step();
+        ++Updates;
+    }
+    // Ten frames at 20 per second: the drawing after half a second finds the end, the next update destroys it.
+    EXPECT_EQ(Updates, 31);
+    EXPECT_TRUE(pBrick->IsDestroyed());
+    EXPECT_EQ(m_pPlayfield->GetScore() - Before, 5);
+    g_SequenceList.RemoveAll();
+}
+
+TEST_F(SpecialBallTest, ConverterReleasesOneBonusBallPerBrickItsBallDestroysOrDissolves)
+{
+    AddSheet("Two Hits", "CBrickStyleSheetNHitSide\r\n{\r\nHit Image=One\r\nHit Image=Two\r\n}\r\n");
+    CBrickBase* pTough = Add("Two Hits", 200.0f, 200.0f);
+    CBrickBase* pHit = Add("Normal", 300.0f, 300.0f);
+    CBrickBase* pNeighbour = Add("Normal", 330.0f, 300.0f);
+    // A brick that survives the hit releases nothing.
+    Hit(Ball(JNEW CBallConverterBall, 200.0f, 220.0f), pTough);
+    EXPECT_FALSE(pTough->IsDestroyed());
+    EXPECT_EQ(m_pPlayfield->m_pBonusBalls->GetNumSprites(), 0);
+
+    CBallConverterBall* pConverter = JNEW CBallConverterBall;
+    pConverter->m_StartingAngle = 0.0f;
+    CBallAI* pBall = Ball(pConverter, 300.0f, 320.0f);
+    pBall->AddPlugIn(JNEW CBallPlugInFireBall);
+    ASSERT_EQ(pBall->GetNumPlugIns(), 2u);
+    // One blast takes two bricks; only the one the ball touched releases a ball.
+    Hit(pBall, pHit);
+    EXPECT_TRUE(pNeighbour->IsDestroyed());
+    ASSERT_EQ(m_pPlayfield->m_pBonusBalls->GetNumSprites(), 1);
+    CSprite* pBonus = m_pPlayfield->m_pBonusBalls->pHead;
+    CBallAI* pBonusBall = CBallAI::GetBallAI(pBonus);
+    ASSERT_NE(pBonusBall, nullptr);
+    EXPECT_TRUE(pBonusBall->IsInert());
+    EXPECT_TRUE(pBonusBall->IsSmall());
+    EXPECT_EQ(pBonus->m_Position.x, 300.0f);
+    EXPECT_FLOAT_EQ(pBonus->m_Velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(pBonus->m_Velocity.y, 200.0f / 60.0f);
+}
+
+TEST_F(SpecialBallTest, BallLaserFiresOneUpdateInSixtyTwiceAsOftenPerExtraCopyAndNeverAtRest)
+{
+    CBallAI* pBall = Ball(JNEW CBallPlugInBallLaser, 300.0f, 300.0f);
+    auto* pLaser = static_cast<CBallPlugInBallLaser*>(pBall->GetPlugIn(0));
+    EXPECT_FLOAT_EQ(pLaser->m_ShotChance, 1.0f / 60.0f);
+    auto Shots = [&](int Updates) {
+        const int Before = m_pPlayfield->m_pShots->GetNumSprites();
+        SBallPlugInContext Context;
+        for (int i = 0; i < Updates; ++i)
+            pLaser->Update(&Context);
+        return m_pPlayfield->m_pShots->GetNumSprites() - Before;
+    };
+    g_Random.Seed(1234);
+    pBall->GetSprite()->m_Velocity = CFPoint(3.0f, -4.0f);
+    const int Single = Shots(6000);
+    EXPECT_GT(Single, 70);
+    EXPECT_LT(Single, 130);
+    pBall->AddPlugIn(JNEW CBallPlugInBallLaser);
+    EXPECT_EQ(pBall->GetNumPlugIns(), 1u);
+    EXPECT_FLOAT_EQ(pLaser->m_ShotChance, 2.0f / 60.0f);
+    const int Double = Shots(6000);
+    EXPECT_GT(Double, 160);
+    EXPECT_LT(Double, 240);
+    // Every shot flies outside 45 degrees of the ball's heading (the default cone is 45 to 315 off it).
+    const CFPoint Heading(0.6f, -0.8f);
+    for (CSprite* pShot = m_pPlayfield->m_pShots->pHead; pShot; pShot = pShot->pNext)
+    {
+        CFPoint Dir = pShot->m_Velocity;
+        Dir.Normalize();
+        EXPECT_LT(Dir.x * Heading.x + Dir.y * Heading.y, 0.7072f);
+    }
+    // A ball at rest (or held) never fires.
+    pBall->GetSprite()->m_Velocity = CFPoint(0.01f, 0.0f);
+    EXPECT_EQ(Shots(6000), 0);
+}
+
+TEST(LineClipper, EndsOfAxisParallelLinesStopOnePixelShortOfTheRightAndBottomEdges)
+{
+    const float Clip[4] = {11.0f, 10.0f, 626.0f, 620.0f};
+    const struct
+    {
+        float x1, y1, x2, y2;
+        float ex1, ey1, ex2, ey2;
+    } Cases[] = {{300.0f, 100.0f, 300.0f, 700.0f, 300.0f, 100.0f, 300.0f, 619.0f},
+                 {100.0f, 300.0f, 700.0f, 300.0f, 100.0f, 300.0f, 625.0f, 300.0f},
+                 {300.0f, 100.0f, 300.0f, -50.0f, 300.0f, 100.0f, 300.0f, 10.0f},
+                 {100.0f, 300.0f, -50.0f, 300.0f, 100.0f, 300.0f, 11.0f, 300.0f}};
+    for (const auto& c : Cases)
+    {
+        float x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        ASSERT_TRUE(ClipLineF(Clip, &x1, &y1, &x2, &y2));
+        EXPECT_EQ(x1, c.ex1);
+        EXPECT_EQ(y1, c.ey1);
+        EXPECT_EQ(x2, c.ex2) << c.x2;
+        EXPECT_EQ(y2, c.ey2) << c.y2;
+    }
+}
+
+namespace
+{
+// Records where every segment of the line starts.
+class CRecordingSight : public CPowerUpLaserSight
+{
+public:
+    void TraceDown(SBallPlugInDrawContext* pContext, const CFPoint& Start, const CFPoint& Direction, int Depth) override
+    {
+        m_Starts.push_back(Start);
+        CPowerUpLaserSight::TraceDown(pContext, Start, Direction, Depth);
+    }
+    std::vector<CFPoint> m_Starts;
+};
+} // namespace
+
+TEST_F(SpecialBallTest, LaserSightDrawsOnlyForAFallingBallInRangeAndMirrorsAtTheWalls)
+{
+    CLayeredSprite* pShip = JNEW CLayeredSprite;
+    pShip->SetPosition(CFPoint(318.0f, 560.0f));
+    m_pPlayfield->m_pShip->AddSprite(pShip);
+    auto* pSight = JNEW CRecordingSight;
+    CBallAI* pBall = Ball(pSight, 300.0f, 60.0f);
+    SBallPlugInDrawContext Context;
+    pBall->GetSprite()->m_Velocity = CFPoint(0.0f, -5.0f);
+    pSight->Draw(&Context);
+    EXPECT_TRUE(pSight->m_Starts.empty()); // going up
+    pBall->GetSprite()->m_Velocity = CFPoint(0.0f, 5.0f);
+    pSight->Draw(&Context);
+    EXPECT_TRUE(pSight->m_Starts.empty()); // 500 pixels above the ship
+    pBall->GetSprite()->SetPosition(CFPoint(300.0f, 61.0f));
+    pSight->Draw(&Context);
+    ASSERT_EQ(pSight->m_Starts.size(), 1u); // straight down: one segment to the bottom
+    // At 45 degrees towards the right wall: the next segment starts on the wall, mirrored.
+    pSight->m_Starts.clear();
+    pBall->GetSprite()->SetPosition(CFPoint(500.0f, 300.0f));
+    pBall->GetSprite()->m_Velocity = CFPoint(4.0f, 4.0f);
+    pSight->Draw(&Context);
+    ASSERT_GE(pSight->m_Starts.size(), 2u);
+    EXPECT_NEAR(pSight->m_Starts[1].x, 626.0f - 11.0f - 1.0f, 1.0f);
+    EXPECT_NEAR(pSight->m_Starts[1].y, 300.0f + (pSight->m_Starts[1].x - 500.0f), 0.01f);
+}
+
+TEST_F(SpecialBallTest, BigGunMissileBlowsUpTheFirstBrickThatStopsItWithItsNeighboursAtOnce)
+{
+    CBrickBase* pTough = Add("N Hit", 300.0f, 300.0f);
+    CBrickBase* pNeighbour = Add("Normal", 340.0f, 300.0f);
+    CBrickBase* pFar = Add("Normal", 350.0f, 300.0f);
+    CShotBigGunMissile* pMissile = JNEW CShotBigGunMissile;
+    CLayeredSprite* pSprite = JNEW CLayeredSprite;
+    pSprite->SetPosition(CFPoint(300.0f, 320.0f));
+    pMissile->Launch(pSprite);
+    // Balls and coins do not stop it.
+    pMissile->OnHitBall(m_pPlayfield->CreateBall());
+    EXPECT_FALSE(pSprite->m_Flags & SPRITE_FLAG_DEAD);
+    pMissile->OnHitBrick(pTough);
+    EXPECT_TRUE(pTough->IsDestroyed());
+    EXPECT_TRUE(pSprite->m_Flags & SPRITE_FLAG_DEAD);
+    // The blast reaches the neighbour inside 44 pixels after its short delay, not the brick beyond.
+    Step();
+    EXPECT_TRUE(pNeighbour->IsDestroyed());
+    EXPECT_FALSE(pFar->IsDestroyed());
+}
