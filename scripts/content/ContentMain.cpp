@@ -57,6 +57,7 @@ int main(int argc, char** argv)
                        MakeRoundFiles() &&
                        MakeEffects();
                        MakeEffects() && MakeFrontEnd();
+    if (!MakeFrontEnd3()) return 1;
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");
