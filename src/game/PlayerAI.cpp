@@ -57,11 +57,10 @@ CSequence* FindShipSequence(const char* Name)
     return Index >= 0 ? g_SequenceList.GetItem(Index) : nullptr;
 }
 
-// STAND-IN: the control set's joystick comes with the control configuration (Front end 3); until then every ship
-// steers with the mouse.
-CJoystick* GetControlJoystick(CConfigControl*)
+// The joystick the player chose in the control configuration; none: the ship steers with the mouse.
+CJoystick* GetControlJoystick(CConfigControl* pControls)
 {
-    return nullptr;
+    return pControls ? pControls->GetJoystick() : nullptr;
 }
 
 // STAND-IN: the bomb ball (its plug-in, its power-up's charger and its detonation) is Game 6's (issue 50); until
