@@ -72,6 +72,8 @@ struct CConfigControlItem
     int ShadowingModifier = 0;
 };
 
+// STAND-IN: the control configuration dialog that drives CaptureBinding (from the options menu, and from F1 in play)
+// and the screen window's input suspension while it captures are a later Front end 3 issue.
 class CConfigControl
 {
 public:
