@@ -59,3 +59,4 @@ bool MakeShip();
 bool MakeRoundFiles();
 bool MakeFrontEnd();
 bool MakeSpecialBalls();
+bool MakeFrontEnd3();

@@ -58,7 +58,8 @@ int main(int argc, char** argv)
                        MakeRoundFiles() &&
                        MakeEffects() &&
                        MakeFrontEnd() &&
-                       MakeSpecialBalls();
+                       MakeSpecialBalls() &&
+                       MakeFrontEnd3();
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");

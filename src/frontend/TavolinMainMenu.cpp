@@ -72,7 +72,8 @@ void AddBelow(CJWindow* pMenu, CJButton* pButton, char Key)
     pButton->SetShortcutKey(Key);
 }
 
-// The high scores as text for the statistics window.
+} // namespace
+
 CJString FormatHighScores()
 {
     CJString Text;
@@ -88,7 +89,6 @@ CJString FormatHighScores()
     }
     return Text;
 }
-} // namespace
 
 CInvisableButton::CInvisableButton(CJWindow* pParent) : CJButton(pParent)
 {

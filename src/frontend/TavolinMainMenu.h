@@ -9,6 +9,9 @@
 
 class CMainMenuPowerupButton;
 
+// The high scores as text for the statistics window.
+CJString FormatHighScores();
+
 // A caption-less button that draws nothing and is not a tab stop; clicks work as on any button.
 class CInvisableButton : public CJButton
 {

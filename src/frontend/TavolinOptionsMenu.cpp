@@ -1,53 +1,109 @@
-// The stand-in options menu.
+// The options menu.
 #include "frontend/TavolinOptionsMenu.h"
 
 #include "editors/SoundOptions.h"
 #include "editors/VideoOptions.h"
+#include "files/HalFolders.h"
 #include "foundation/LocalizedText.h"
+#include "frontend/TavolinMainMenu.h"
+#include "game/Tavolin.h"
+#include "platform/HalSystem.h"
+#include "rounds/Stats.h"
+#include "shell/Command.h"
 #include "shell/windows/JButton.h"
+#include "shell/windows/JScreenWindow.h"
+
+#include <cstdio>
 
 namespace
 {
 const CLocalizedString s_TitleText("Options");
-const CLocalizedString s_SoundText("Sound Options");
-const CLocalizedString s_VideoText("Video Options");
+const CLocalizedString s_SoundText("Configure &Sound");
+const CLocalizedString s_VideoText("Configure &Video");
+const CLocalizedString s_UserManualText("&User Manual");
+const CLocalizedString s_HighScoresText("&High Scores");
+const CLocalizedString s_EditRoundText("Edit Round (&F6&)");
 const CLocalizedString s_DoneText("&Done");
+
+// Below the previous child, left-aligned; the first one at the top left of the client area.
+constexpr int kPlaceBelowPrevious = 8;
+constexpr int kPlaceTopLeft = 1;
+
+// Runs after the menu's click has returned and the menu has gone.
+class CEditRoundCommand : public CCommand
+{
+public:
+    void Execute() override
+    {
+        // STAND-IN: the level editor is Level editor 1's (CTavolin::SwitchToEditor on the current round); until
+        // then the current player's game starts, as from the main menu's editor button.
+        if (g_pGame) g_pGame->StartNewGame(GetStats()->m_LastSelectedDifficulty, 0);
+    }
+};
 } // namespace
+
+CJString GetUserManualPath()
+{
+    CJString Path;
+    if (!HalGetApplicationFolder(&Path)) return CJString();
+    Path.AppendPath("readme.htm");
+    return Path;
+}
 
 CTavolinOptionsMenu::CTavolinOptionsMenu(CJWindow* pParent) : CMenuWindow(pParent, s_TitleText.GetString())
 {
     m_pSound = JNEW CJButton(this, s_SoundText.GetString(), nullptr);
+    AddChild(m_pSound, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_pVideo = JNEW CJButton(this, s_VideoText.GetString(), nullptr);
+    AddChild(m_pVideo, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
+    m_pUserManual = JNEW CJButton(this, s_UserManualText.GetString(), nullptr);
+    AddChild(m_pUserManual, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
+    if (g_pGame && g_pGame->IsInMainMenu())
+    {
+        m_pHighScores = JNEW CJButton(this, s_HighScoresText.GetString(), nullptr);
+        AddChild(m_pHighScores, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
+    }
+    m_pEditRound = JNEW CJButton(this, s_EditRoundText.GetString(), nullptr);
+    AddChild(m_pEditRound, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
+    EqualizeWidths(m_pSound, m_pEditRound, 0);
     m_pDone = JNEW CJButton(this, s_DoneText.GetString(), nullptr);
-    AddChild(m_pSound, 1, nullptr, kDefault, kDefault, 0);
-    AddChild(m_pVideo, 8, nullptr, kDefault, kDefault, 0);
-    AddChild(m_pDone, 8, nullptr, kDefault, kDefault, 0);
-    EqualizeWidths(m_pSound, m_pDone, 0);
-    for (CJWindow* pButton :
-         {static_cast<CJWindow*>(m_pSound), static_cast<CJWindow*>(m_pVideo), static_cast<CJWindow*>(m_pDone)})
-        pButton->CenterHorizontally();
+    AddChild(m_pDone, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
+    m_pDone->CenterHorizontally();
     SetDefaultButton(m_pDone);
     SetCancelButton(m_pDone);
     AssignShortcutKeys();
+    ActivateChild(m_pDone);
 }
 
 void CTavolinOptionsMenu::OnChildNotify(CJWindow* pFrom, int Code)
 {
-    if (Code == 0 && pFrom == m_pSound)
+    if (Code != 0)
     {
+        CMenuWindow::OnChildNotify(pFrom, Code);
+        return;
+    }
+    if (pFrom == m_pSound)
         OpenSubMenu(JNEW CSoundOptions(this), true);
-        return;
-    }
-    if (Code == 0 && pFrom == m_pVideo)
-    {
+    else if (pFrom == m_pVideo)
         OpenSubMenu(JNEW CVideoOptions(this), true);
-        return;
-    }
-    if (Code == 0 && pFrom == m_pDone)
+    else if (pFrom == m_pUserManual)
     {
+        const CJString Path = GetUserManualPath();
+        if (Path.IsEmpty() || HalOpenDocument(Path.GetpChars()) != 0)
+            std::fprintf(stderr, "The user manual \"%s\" could not be opened.\n", Path.GetpChars());
+    }
+    else if (m_pHighScores && pFrom == m_pHighScores)
+        OpenStatsDisplayWindow(GetScreenWindow(), 1, 0, FormatHighScores());
+    else if (pFrom == m_pEditRound)
+    {
+        // Nothing of this menu is touched after the close is requested; the game acts from its queue.
+        ClearMenuHistory();
+        RequestClose();
+        if (g_pGame) g_pGame->PostCommand(JNEW CEditRoundCommand);
+    }
+    else if (pFrom == m_pDone)
         // Going: the menu it replaced comes back when it is destroyed, after this handler.
         RequestClose();
-        return;
-    }
-    CMenuWindow::OnChildNotify(pFrom, Code);
+    else
+        CMenuWindow::OnChildNotify(pFrom, Code);
 }

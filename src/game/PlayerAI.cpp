@@ -58,11 +58,10 @@ CSequence* FindShipSequence(const char* Name)
     return Index >= 0 ? g_SequenceList.GetItem(Index) : nullptr;
 }
 
-// STAND-IN: the control set's joystick comes with the control configuration (Front end 3); until then every ship
-// steers with the mouse.
-CJoystick* GetControlJoystick(CConfigControl*)
+// The joystick the player chose in the control configuration; none: the ship steers with the mouse.
+CJoystick* GetControlJoystick(CConfigControl* pControls)
 {
-    return nullptr;
+    return pControls ? pControls->GetJoystick() : nullptr;
 }
 
 // Every bomb that is charged goes off; true when any did.

@@ -411,7 +411,12 @@ void CTavolin::Update(float Dt)
     MouseState::Instance().AdvanceAnimation(Dt);
     const bool bWindowsOpen = AreWindowsOpen(0);
     for (CConfigControl* pControls : m_pControls)
-        if (pControls) pControls->Update(bWindowsOpen);
+        if (pControls)
+        {
+            // The mouse belongs to the windows while one is open, and nothing fires under them.
+            pControls->Update(0, bWindowsOpen);
+            if (bWindowsOpen) pControls->m_State.Clear();
+        }
     if (m_pScoreBoardAdvertisement) m_pScoreBoardAdvertisement->Update(Dt);
     GetOnScreenMessage()->Update(Dt);
     if (m_pMegOVision) m_pMegOVision->Update(Dt);

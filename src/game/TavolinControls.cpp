@@ -15,8 +15,9 @@ CLocalizedString g_GeneralText("General");
 CConfigControl* CreateTavolinControls(int PlayerSlot)
 {
     CConfigControl* pSet = JNEW CConfigControl(1, PlayerSlot, -1, 2);
-    pSet->RegisterControl(kControlShoot, g_ShootText.GetpChars(), g_GeneralText.GetpChars(), 1, 250, 0, 0);
-    pSet->RegisterControl(kControlTimeout, g_TimeoutText.GetpChars(), g_GeneralText.GetpChars(), 1, 250, 0, 0);
+    pSet->SetControl(kControlShoot, g_GeneralText.GetpChars(), g_ShootText.GetpChars(), CONTROL_ONE_SHOT, 250, 0, 0);
+    pSet->SetControl(kControlTimeout, g_GeneralText.GetpChars(), g_TimeoutText.GetpChars(), CONTROL_ONE_SHOT, 250, 0,
+                     0);
     switch (PlayerSlot)
     {
     case 0:
@@ -30,7 +31,7 @@ CConfigControl* CreateTavolinControls(int PlayerSlot)
         pSet->SetBinding(kControlShoot, 0x1D, 0, 1, 0); // left Control
         break;
     }
-    pSet->CompleteDefaultsAndLoad();
-    // STAND-IN: slot 0's set drives the menus once the window toolkit takes a menu control set (Front end 3).
+    pSet->StoreDefaults();
+    pSet->LoadBindings(nullptr);
     return pSet;
 }

@@ -159,6 +159,17 @@ SDLKey HalGetKeyOfScanCode(int ScanCode)
     return SDLK_UNKNOWN;
 }
 
+unsigned HalGetEngineKeyOfScanCode(int ScanCode)
+{
+    const SDLKey Key = HalGetKeyOfScanCode(ScanCode);
+    if (Key == SDLK_UNKNOWN) return 0;
+    for (const EngineKey& Row : kEngineKeys)
+        if (Row.Key == Key) return static_cast<unsigned>(Row.Code);
+    // The other keys produce their character, and on a US keyboard that is the platform key's own value.
+    if (Key == SDLK_TAB || Key == SDLK_ESCAPE || (Key >= 32 && Key < 127)) return static_cast<unsigned>(Key);
+    return 0;
+}
+
 const char* HalGetKeyName(int ScanCode)
 {
     for (const KeyNameRow& Row : kKeyNames)

@@ -12,6 +12,9 @@ int TranslateSDLKey(const SDL_KeyboardEvent& Event);
 const char* HalGetKeyName(int ScanCode);
 // The platform key at the place of a PC scan code (set 1, extended keys plus 256); SDLK_UNKNOWN for other codes.
 SDLKey HalGetKeyOfScanCode(int ScanCode);
+// The engine key code the key at a PC scan code produces without modifiers (a letter's small character); 0 when
+// it produces none (modifier and lock keys, keys outside the US layout).
+unsigned HalGetEngineKeyOfScanCode(int ScanCode);
 // The display name of an engine key code (the platform key that produces it); null when no key does.
 const char* HalGetEngineKeyName(unsigned Key);
 

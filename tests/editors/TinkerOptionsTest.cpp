@@ -3,6 +3,10 @@
 
 #include "platform/HalSettings.h"
 #include "support/TempDir.h"
+#include "shell/WindowTreeFixture.h"
+#include "shell/Command.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JCheckBox.h"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +64,55 @@ TEST_F(TinkerOptionsTest, OptionsKeepDeclarationOrderAndLeaveTheListWhenDestroye
         EXPECT_EQ(First.GetValue(), 1);
     }
     EXPECT_EQ(GetTinkerOptionList().GetNumItems(), Before);
+}
+
+namespace
+{
+class TinkerWindowTest : public WindowTree
+{
+};
+
+int g_ActionRuns = 0;
+class CCountingCommand : public CCommand
+{
+public:
+    void Execute() override { ++g_ActionRuns; }
+};
+} // namespace
+
+TEST_F(TinkerWindowTest, ControlsStackInListOrderAndTheirNotificationsReachTheirOption)
+{
+    CTinkerCheckBox Stored("Stored Box", "Tinker Stored Box", "Debug", 0);
+    CTinkerCheckBox Memory("Memory Box", nullptr, 0);
+    CCountingCommand Action;
+    CTinkerActionButton Button("Run", &Action);
+    CTinkerOptionList List;
+    AddTinkerOption(List, &Stored);
+    AddTinkerOption(List, &Memory);
+    AddTinkerOption(List, &Button);
+
+    CJWindow* pParent = new (__FILE__, __LINE__) CJWindow(m_pScreen);
+    m_pScreen->AddChild(pParent, 1, nullptr, 0, 0, 0);
+    CreateTinkerControls(List, pParent);
+    ASSERT_NE(Stored.GetCheckBox(), nullptr);
+    ASSERT_NE(Memory.GetCheckBox(), nullptr);
+    ASSERT_NE(Button.GetButton(), nullptr);
+    EXPECT_LT(Stored.GetCheckBox()->GetRect().top, Memory.GetCheckBox()->GetRect().top);
+    EXPECT_LT(Memory.GetCheckBox()->GetRect().top, Button.GetButton()->GetRect().top);
+
+    Stored.GetCheckBox()->SetState(1);
+    EXPECT_TRUE(DispatchTinkerNotify(List, Stored.GetCheckBox(), 0));
+    EXPECT_EQ(Stored.GetValue(), 1);
+    EXPECT_EQ(HalReadIniInt(GetOptionsFile().GetFile(), "Options", "Tinker Stored Box", 0), 1);
+
+    Memory.GetCheckBox()->SetState(1);
+    EXPECT_TRUE(DispatchTinkerNotify(List, Memory.GetCheckBox(), 0));
+    EXPECT_EQ(Memory.GetValue(), 1);
+
+    g_ActionRuns = 0;
+    EXPECT_TRUE(DispatchTinkerNotify(List, Button.GetButton(), 0));
+    EXPECT_EQ(g_ActionRuns, 1);
+    EXPECT_FALSE(DispatchTinkerNotify(List, pParent, 0)) << "no option made the parent";
+    EXPECT_FALSE(DispatchTinkerNotify(List, Stored.GetCheckBox(), 5));
+    pParent->Destroy();
 }

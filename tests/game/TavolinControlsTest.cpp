@@ -57,10 +57,10 @@ TEST(TavolinControls, EachSlotHasItsDefaultBindingsAndOnlySlotZeroATimeout)
         const auto& Timeout = pSet->GetBinding(kControlTimeout);
         EXPECT_EQ(Shoot.Key, Case.ShootKey) << "slot " << Case.Slot;
         EXPECT_EQ(Shoot.Joystick, Case.ShootJoystick) << "slot " << Case.Slot;
-        EXPECT_EQ(Shoot.MouseButton, Case.ShootMouse) << "slot " << Case.Slot;
+        EXPECT_EQ(Shoot.Mouse, Case.ShootMouse) << "slot " << Case.Slot;
         EXPECT_EQ(Timeout.Key, Case.TimeoutKey) << "slot " << Case.Slot;
         EXPECT_EQ(Timeout.Joystick, Case.TimeoutJoystick) << "slot " << Case.Slot;
-        EXPECT_EQ(Timeout.MouseButton, Case.TimeoutMouse) << "slot " << Case.Slot;
+        EXPECT_EQ(Timeout.Mouse, Case.TimeoutMouse) << "slot " << Case.Slot;
     }
 }
 
@@ -69,21 +69,21 @@ TEST(TavolinControls, BindingShootToEscapeTakesEscapeFromTimeout)
     std::unique_ptr<CConfigControl> pSet(CreateTavolinControls(0));
     pSet->SetBinding(kControlShoot, 0x01, 0, 1, 1);
     EXPECT_EQ(pSet->GetBinding(kControlTimeout).Key, 0);
-    EXPECT_EQ(pSet->GetBinding(kControlTimeout).MouseButton, 2);
+    EXPECT_EQ(pSet->GetBinding(kControlTimeout).Mouse, 2);
 }
 
 TEST_F(Controls, APressSetsTheStateBitOnceAndTheHeldBitWhileDown)
 {
     CConfigControl* pSet = m_pGame->GetControls(0);
     g_DownKey = 0x39;
-    pSet->Update(false);
+    pSet->Update(0, 0);
     EXPECT_TRUE(pSet->m_State.IsSet(kControlShoot));
     EXPECT_TRUE(pSet->m_Held.IsSet(kControlShoot));
-    pSet->Update(false);
+    pSet->Update(0, 0);
     EXPECT_FALSE(pSet->m_State.IsSet(kControlShoot));
     EXPECT_TRUE(pSet->m_Held.IsSet(kControlShoot));
     g_DownKey = 0;
-    pSet->Update(false);
+    pSet->Update(0, 0);
     EXPECT_FALSE(pSet->m_Held.IsSet(kControlShoot));
 }
 

@@ -1,0 +1,42 @@
+// Fuzz target: stored control bindings and the stored controller id. The first byte is the controller id (signed);
+// the rest, split at the first newline, gives the stored values of a two-control set's controls, which is then
+// loaded, updated, described and saved again.
+#include "FuzzSupport.h"
+
+#include "frontend/ConfigControl.h"
+#include "platform/HalSettings.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
+{
+    FuzzSetUp();
+    const SFuzzInput Input(pData, Size);
+    const std::string Rest(reinterpret_cast<const char*>(Input.pRest), Input.RestSize);
+    const size_t Split = Rest.find('\n');
+    // The store keeps text: a value ends at its first zero byte, as a stored file would be read.
+    const std::string First = Rest.substr(0, Split).c_str();
+    const std::string Second = Split == std::string::npos ? std::string() : Rest.substr(Split + 1).c_str();
+
+    COptionsFile& Options = GetOptionsFile();
+    Options.WriteInt("Controler ID Number", static_cast<int8_t>(Input.Selector));
+    const char kSection[] = "NO JOYSTICK Control Configuration";
+    HalWriteIniString(Options.GetFile(), kSection, "General Shoot", First.c_str());
+    HalWriteIniString(Options.GetFile(), kSection, "General Timeout", Second.c_str());
+
+    CConfigControl Set(1, 0, -1, 2);
+    Set.SetControl(0, "General", "Shoot", CONTROL_ONE_SHOT, 250, 0, 0);
+    Set.SetControl(1, "General", "Timeout", CONTROL_REPEAT, 250, 100, 0);
+    Set.SetBinding(0, 0x39, 0, 1, 1);
+    Set.SetBinding(1, 0x01, 0, 2, 2);
+    Set.StoreDefaults();
+    Set.LoadBindings(nullptr);
+    for (int i = 0; i < 3; ++i)
+        Set.Update(1, 0);
+    CJString Text;
+    for (int i = 0; i < 2; ++i)
+        Set.GetBindingText(i, Text);
+    Set.SaveBindings(nullptr);
+    Set.RestoreDefaults();
+    return 0;
+}

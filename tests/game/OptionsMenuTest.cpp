@@ -1,0 +1,75 @@
+// The options menu: its buttons from the main menu and from play, Escape as Done, and round editing leaving the
+// menus before the game acts.
+#include "frontend/TavolinOptionsMenu.h"
+
+#include "GameTestSupport.h"
+#include "frames/Frame.h"
+#include "frontend/MainMenuOptions.h"
+#include "frontend/TavolinMainMenu.h"
+#include "game/Tavolin.h"
+#include "object/ObjectArray.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JScreenWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class OptionsMenuTest : public GameObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        if (IsSkipped()) return;
+        m_Target.Create(800, 600, 16);
+        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+        pOptions->SetPropertiesToDefaults();
+        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+    }
+    CTavolinOptionsMenu* OpenFromMainMenu()
+    {
+        m_pGame->ActivateMainMenu();
+        if (!g_pMainMenu) return nullptr;
+        g_pMainMenu->GetOptionsButton()->Click();
+        return dynamic_cast<CTavolinOptionsMenu*>(m_pGame->GetScreenWindow()->GetFrontChild());
+    }
+    CFrame m_Target;
+};
+} // namespace
+
+TEST_F(OptionsMenuTest, HighScoresAreOfferedOnlyFromTheMainMenu)
+{
+    CTavolinOptionsMenu* pMenu = OpenFromMainMenu();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_NE(pMenu->GetHighScoresButton(), nullptr);
+    EXPECT_LT(pMenu->GetHighScoresButton()->GetRect().top, pMenu->GetEditRoundButton()->GetRect().top);
+    EXPECT_EQ(pMenu->GetSoundButton()->GetRect().Width(), pMenu->GetEditRoundButton()->GetRect().Width());
+
+    m_pGame->StartNewGame(1, 0);
+    ASSERT_FALSE(m_pGame->IsInMainMenu());
+    CTavolinOptionsMenu* pInPlay = JNEW CTavolinOptionsMenu(m_pGame->GetScreenWindow());
+    EXPECT_EQ(pInPlay->GetHighScoresButton(), nullptr);
+    pInPlay->Destroy();
+}
+
+TEST_F(OptionsMenuTest, EscapeActsAsDone)
+{
+    CTavolinOptionsMenu* pMenu = OpenFromMainMenu();
+    ASSERT_NE(pMenu, nullptr);
+    pMenu->OnKeyDown(27);
+    EXPECT_TRUE(pMenu->IsCloseRequested());
+}
+
+TEST_F(OptionsMenuTest, EditRoundClosesTheMenusAndTheGameActsFromItsQueue)
+{
+    CTavolinOptionsMenu* pMenu = OpenFromMainMenu();
+    ASSERT_NE(pMenu, nullptr);
+    pMenu->GetEditRoundButton()->Click();
+    EXPECT_TRUE(pMenu->IsCloseRequested());
+    EXPECT_FALSE(m_pGame->IsPlaying()) << "nothing happens inside the handler";
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_TRUE(m_pGame->IsPlaying());
+    EXPECT_EQ(g_pMainMenu, nullptr) << "the hidden main menu went with the history";
+}
