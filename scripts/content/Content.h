@@ -57,3 +57,4 @@ bool MakePowerUps(const std::string& LetterFace);
 bool MakeShip();
 bool MakeRoundFiles();
 bool MakeFrontEnd();
+bool MakeFrontEnd2();

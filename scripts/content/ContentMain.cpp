@@ -55,8 +55,8 @@ int main(int argc, char** argv)
                        MakeShip() &&
                        MakePowerUps(argv[3]) &&
                        MakeRoundFiles() &&
-                       MakeEffects();
-                       MakeEffects() && MakeFrontEnd();
+                       MakeEffects() && MakeFrontEnd() &&
+                       MakeFrontEnd2();
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");
