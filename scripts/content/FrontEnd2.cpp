@@ -1,9 +1,12 @@
-// The pieces around play: the message box font "Big White", the lit score-board font "Highlighted Numbers", the
+// The pieces around play: the start-up picture "CompanyLogo" with its overlay text (the product name and version),
+// the splash's overlay text, the message box font "Big White", the lit score-board font "Highlighted Numbers", the
 // score board's picture "Advertisement" (144 x 146) and the ring burst "Number Changed" played at a changed value.
 #include "Content.h"
 #include "ContentCanvas.h"
 
+#include "editors/VersionText.h"
 #include "frames/Font.h"
+#include "frames/FrameOverlayOptions.h"
 
 #include <cmath>
 #include <string>
@@ -63,11 +66,50 @@ bool MakeNumberChangedEffect()
     Options.FramesPerSecond = 20.f;
     return WriteSequence("Resources", "Number Changed", Pointers, Options);
 }
+// Options of one text overlay: Text at (x, y), Width wide, centred.
+bool WriteTextOverlay(const std::string& Path, const char* Text, int x, int y, unsigned Width)
+{
+    CFrameOverlayOptions Options;
+    Options.SetPropertiesToDefaults();
+    CFrameOverlayTextOverlay* pText = JNEW CFrameOverlayTextOverlay;
+    pText->SetPropertiesToDefaults();
+    pText->m_TextString = CEnglishAndLocalizedString(Text, Text);
+    pText->m_TextBoundsLeft = CPoint(x, y);
+    pText->m_TextBoundsWidth = Width;
+    pText->m_Justification = 1;
+    Options.m_ListOfOverlays.Add(pText);
+    return WriteObject(&Options, Path);
+}
+
+// A quiet emblem: a ring of light round a ball on deep blue, with room for the name and version below it.
+bool MakeCompanyLogo()
+{
+    constexpr int kWidth = 480, kHeight = 300;
+    CContentCanvas Picture(kWidth, kHeight);
+    Picture.Paint([](double x, double y) {
+        const double d = std::hypot(x - kWidth / 2.0, y - 110.0) / 260.0;
+        return Mix(Rgb(14, 40, 78), Rgb(2, 8, 20), static_cast<float>(d > 1.0 ? 1.0 : d));
+    });
+    agg::path_storage Outer = Circle(kWidth / 2.0, 110, 70);
+    Picture.Fill(Outer, Rgb(140, 210, 255, 200));
+    agg::path_storage Inner = Circle(kWidth / 2.0, 110, 62);
+    Picture.Fill(Inner, Rgb(8, 28, 58));
+    agg::path_storage Ball = Circle(kWidth / 2.0, 110, 24);
+    Picture.Fill(Ball, Rgb(235, 245, 255));
+    SFrameOptions Options;
+    Options.bRunLength = false;
+    Options.bCropColour0 = false;
+    if (!WriteFrame("Resources/CompanyLogo", Picture, Options)) return false;
+    const std::string Text = std::string(GetProductNameChars()) + "\nVersion %s[version]";
+    return WriteTextOverlay("Resources/CompanyLogo.FOO", Text.c_str(), 0, 210, kWidth);
+}
 } // namespace
 
 bool MakeFrontEnd2()
 {
-    return WriteFont("Big White", 18.f, Rgb(255, 255, 255)) &&
+    // The splash's words sit on its black foot, beside the spinner.
+    return MakeCompanyLogo() && WriteTextOverlay("Resources/Splash.FOO", "Loading the game...", 200, 560, 400) &&
+           WriteFont("Big White", 18.f, Rgb(255, 255, 255)) &&
            WriteFont("Highlighted Numbers", 13.f, Rgb(255, 224, 96)) && MakeAdvertisement() &&
            MakeNumberChangedEffect();
 }

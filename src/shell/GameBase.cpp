@@ -16,6 +16,8 @@
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "editors/SlideShow.h"
+#include "editors/TextSubstitutionList.h"
+#include "editors/VersionText.h"
 #include "frames/FrameOverlayOptions.h"
 #include "object/ClassInfoList.h"
 #include "platform/HalSettings.h"
@@ -205,8 +207,13 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     if (pSlideShow && Logo >= 0)
     {
         const int LogoOptions = g_FrameOverlayOptionsList.Find("CompanyLogo", -1);
+        CTextSubstitutionList Substitutions;
+        CJString Version;
+        GetVersionText(Version);
+        Substitutions.Add("%s[version]", Version);
         pSlideShow->ShowFrame(g_FrameList.GetItem(Logo),
-                              LogoOptions >= 0 ? g_FrameOverlayOptionsList.GetItem(LogoOptions) : nullptr, nullptr);
+                              LogoOptions >= 0 ? g_FrameOverlayOptionsList.GetItem(LogoOptions) : nullptr,
+                              &Substitutions);
     }
 
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice())
