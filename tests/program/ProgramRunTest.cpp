@@ -418,9 +418,15 @@ TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsItsFiveButtonsCentredOverTheBackd
     const std::string Failure = StartGameInX(&bSkip);
     if (bSkip) GTEST_SKIP() << Failure << "; the window is not checked";
     ASSERT_EQ(Failure, "");
-    WaitForScreen(ShowsMainMenu, 30000);
+    // The shot that showed the menu is the one checked: the round laid behind the menu moves on between two shots.
     SXwd Image;
-    const bool bShot = TakeScreenshot(&Image);
+    const bool bShot = WaitForScreen(
+        [&Image](const SXwd& Shot) {
+            if (!ShowsMainMenu(Shot)) return false;
+            Image = Shot;
+            return true;
+        },
+        30000);
     EXPECT_EQ(StopGame(), 0);
     ASSERT_TRUE(bShot);
     ASSERT_GE(Image.Width, 800u);
