@@ -90,7 +90,7 @@ class CFrameOverlayOptions : public CObject
 
 public:
     // More overlays than this in one options file are dropped.
-    static const u32 kMaxOverlays = 256;
+    static constexpr u32 kMaxOverlays = 256;
 
     CFrameOverlayOptions();
     ~CFrameOverlayOptions() override;

@@ -12,10 +12,10 @@ class CFrameInterface;
 class CScoreboardAdvertisement
 {
 public:
-    static const int kWidth = 144;
-    static const int kHeight = 146;
+    static constexpr int kWidth = 144;
+    static constexpr int kHeight = 146;
     // Numbered pictures read from the distribution's keys stop here.
-    static const int kMaxAdditional = 32;
+    static constexpr int kMaxAdditional = 32;
 
     // Loads the pictures of Folder; null: of the application folder.
     explicit CScoreboardAdvertisement(const char* Folder = nullptr);
