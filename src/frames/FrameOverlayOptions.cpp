@@ -62,8 +62,11 @@ void CFrameOverlayTextOverlay::DeclareProperties()
     ADD_PROPERTY(C, CJStringProperty::CreateLocalized("Text String", JMEMBER_OFFSET(C, m_TextString),
                                                       JMEMBER_SIZE(C, m_TextString), 0, EDIT_MODE_EDITABLE,
                                                       "* Some cool message to put in the slideshow!"));
-    ADD_PROPERTY(C, JNEW CListProperty("Text Font", JMEMBER_OFFSET(C, m_TextFont), 4, 0, &g_FontList,
-                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    // A font that is gone draws with the first one.
+    CListProperty* pFont = JNEW CListProperty("Text Font", JMEMBER_OFFSET(C, m_TextFont), 4, 0, &g_FontList,
+                                              EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+    pFont->SetUnknownGivesDefault(1);
+    ADD_PROPERTY(C, pFont);
     CPointProperty* pLeft = JNEW CPointProperty("Text Bounds Left", JMEMBER_OFFSET(C, m_TextBoundsLeft), sizeof(CPoint),
                                                 0, EDIT_MODE_EDITABLE, 0, 0);
     pLeft->SetAlternativeName("Text HotSpot Coordinates");
@@ -177,8 +180,11 @@ void CFrameOverlayJWindowOverlay::Draw(const CFrameOverlayDrawInfo& Info)
 void CFrameOverlayOptions::DeclareProperties()
 {
     using C = CFrameOverlayOptions;
-    ADD_PROPERTY(C, JNEW CListProperty("Text Font", JMEMBER_OFFSET(C, m_TextFont), 4, 0, &g_FontList,
-                                       EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
+    // A font that is gone draws with the first one.
+    CListProperty* pFont = JNEW CListProperty("Text Font", JMEMBER_OFFSET(C, m_TextFont), 4, 0, &g_FontList,
+                                              EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+    pFont->SetUnknownGivesDefault(1);
+    ADD_PROPERTY(C, pFont);
     CListProperty* pPreview = JNEW CListProperty("Frame To Preview On", JMEMBER_OFFSET(C, m_FrameToPreviewOn), 4, 0,
                                                  &g_FrameList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
     // A frame that is gone previews on the first one.
