@@ -6,6 +6,9 @@
 // both must grow linearly. Last, one busy game frame through the game's own drawing: the playfield with 100 bricks,
 // 5 balls leaving trails and 500 effect sprites, the score board's values, into the 16-bit back buffer with dirty
 // rectangles and presented; and the same frame while a demo is recorded, with the demo bytes written per frame.
+// Beside the game frame, the score board's moving parts: four flashing values and the picture panel in the middle of
+// its strip transition, drawn with the bytes they allocate counted (the target is none), next to one plain copy of
+// a 144 x 146 picture as the reference.
 #include "FontDataRoot.h"
 
 #include "blit/BlitNormal.h"
@@ -15,6 +18,8 @@
 #include "frames/Font.h"
 #include "frames/FontList.h"
 #include "frames/Sequence.h"
+#include "frontend/NumberFlash.h"
+#include "frontend/ScoreboardAdvertisement.h"
 #include "game/DemoRecorder.h"
 #include "game/EffectSprite.h"
 #include "game/Playfield.h"
@@ -538,4 +543,89 @@ BENCHMARK(BM_List_UpdateWithFivePercentDying)
 // Last, since the creatures it adds stay in the scene.
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+namespace
+{
+struct SScoreBoardParts
+{
+    SScoreBoardParts() : Panel("/nonexistent")
+    {
+        Frame.Create(kWidth, kHeight, 16);
+        Picture.Create(144, 146, 16);
+        Picture.Fill(CColor(40, 120, 200, 255));
+        Panel.AddPicture(&Picture);
+        Picture.Fill(CColor(200, 160, 40, 255));
+        Panel.AddPicture(&Picture);
+        Panel.NextPicture();
+        Panel.Update(0.7f);
+        Numbers.SetPointSize(13.0f);
+        Lit.SetPointSize(13.0f);
+        Lit.m_Color = CColor(255, 224, 96, 255);
+        for (int f = 0; f < 4; ++f)
+        {
+            CFrame* pRing = JNEW CFrame;
+            pRing->Create(32, 32, 16);
+            pRing->Fill(CColor(255, 236, 150, 255));
+            Effect.AddFrame(pRing, false, false);
+        }
+        Effect.SetFramesPerSecond(20.0f);
+        Style.pNumbersFont = &Numbers;
+        Style.pHighlightedFont = &Lit;
+        Style.pEffect = &Effect;
+        for (CNumberFlash& Flash : Flashes)
+            Flash.Start();
+        // Letters are made on first use, the lit font's when a value first lights: the measured draws find both
+        // made.
+        for (int i = 0; i < 200; ++i)
+            Draw();
+    }
+    void Draw()
+    {
+        static const CPoint Places[4] = {CPoint(780, 280), CPoint(780, 319), CPoint(780, 358), CPoint(680, 358)};
+        for (int i = 0; i < 4; ++i)
+        {
+            if (Flashes[i].m_FlashCount == -1) Flashes[i].Start();
+            DrawFlashingNumber(&Flashes[i], &Frame, &Places[i], Texts[i], Style);
+        }
+        Panel.Draw(&Frame);
+    }
+
+    SFontDataRoot Data{"scoreboard"};
+    CFrame Frame, Picture;
+    CScoreboardAdvertisement Panel;
+    CFont Numbers, Lit;
+    CSequence Effect;
+    SNumberFlashStyle Style;
+    CNumberFlash Flashes[4];
+    const CJString Texts[4] = {CJString("34"), CJString("3"), CJString("1,204"), CJString("2/5")};
+};
+
+void BM_ScoreBoardFlashesAndPanel(benchmark::State& State)
+{
+    SScoreBoardParts Parts;
+    const u64 Before = DebugGetMemoryCounters().Total;
+    u64 Draws = 0;
+    for (auto _ : State)
+    {
+        Parts.Draw();
+        ++Draws;
+    }
+    State.counters["BytesAllocatedPerDraw"] =
+        static_cast<double>(DebugGetMemoryCounters().Total - Before) / static_cast<double>(Draws ? Draws : 1);
+}
+
+void BM_Reference_PanelPictureBlit(benchmark::State& State)
+{
+    SFontDataRoot Data("panel-blit");
+    CFrame Frame, Picture;
+    Frame.Create(kWidth, kHeight, 16);
+    Picture.Create(144, 146, 16);
+    Picture.Fill(CColor(40, 120, 200, 255));
+    for (auto _ : State)
+        Frame.BlitClipped(&Picture, 649, 16, &GetBlitNormal());
+}
+} // namespace
+
+BENCHMARK(BM_ScoreBoardFlashesAndPanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reference_PanelPictureBlit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameRecordingDemo)->Unit(benchmark::kMicrosecond);

@@ -60,3 +60,4 @@ bool MakeRoundFiles();
 bool MakeFrontEnd();
 bool MakeSpecialBalls();
 bool MakeFrontEnd3();
+bool MakeFrontEnd2();

@@ -58,6 +58,7 @@ int main(int argc, char** argv)
                        MakeRoundFiles() &&
                        MakeEffects() &&
                        MakeFrontEnd() &&
+                       MakeFrontEnd2() &&
                        MakeSpecialBalls() &&
                        MakeFrontEnd3();
     if (!bMade)

@@ -1,31 +1,40 @@
-// The stand-in text substitutions.
+// Text substitutions: the list of placeholder pairs and applying them to a text.
 #include "editors/TextSubstitutionList.h"
 
 CTextSubstitutionList::~CTextSubstitutionList()
 {
-    for (u32 i = 0; i < m_Keys.GetNumItems(); ++i)
+    for (u32 i = 0; i < m_Placeholders.GetNumItems(); ++i)
     {
-        delete m_Keys[i];
-        delete m_Values[i];
+        delete m_Placeholders[i];
+        delete m_Replacements[i];
     }
 }
 
-void CTextSubstitutionList::Add(const char* Key, const CJString& Value)
+void CTextSubstitutionList::Add(const CJString& Placeholder, const CJString& Replacement)
 {
-    m_Keys.Add(JNEW CJString(Key));
-    m_Values.Add(JNEW CJString(Value));
+    m_Placeholders.Add(JNEW CJString(Placeholder));
+    m_Replacements.Add(JNEW CJString(Replacement));
 }
 
-void CTextSubstitutionList::Add(const char* Key, int Value)
+void CTextSubstitutionList::Add(const CJString& Placeholder, int Number)
 {
     CJString Text;
-    Text.Format("%d", Value);
-    Add(Key, Text);
+    Text.FormatThousands(Number);
+    Add(Placeholder, Text);
 }
 
-const CJString* CTextSubstitutionList::Find(const char* Key) const
+CJString CTextSubstitutionList::Substitute(const CJString& Text) const
 {
-    for (u32 i = 0; i < m_Keys.GetNumItems(); ++i)
-        if (m_Keys[i]->Compare(Key) == 0) return m_Values[i];
-    return nullptr;
+    CJString Result(Text);
+    for (u32 i = 0; i < m_Placeholders.GetNumItems(); ++i)
+        Result.ReplaceAll(*m_Placeholders[i], *m_Replacements[i]);
+    return Result;
+}
+
+CJString CTextSubstitutionList::SubstituteOne(const CJString& Text, const CJString& Placeholder,
+                                              const CJString& Replacement)
+{
+    CTextSubstitutionList List;
+    List.Add(Placeholder, Replacement);
+    return List.Substitute(Text);
 }

@@ -1,11 +1,9 @@
-// CTextSubstitutionList: key texts of a slide and what replaces them.
+// CTextSubstitutionList: placeholders in texts and what replaces them (results on end screens, overlay texts).
 #pragma once
 
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 
-// STAND-IN: Front end 2 builds the text substitutions (the slide show draws its overlay texts through them). This
-// one keeps the pairs in the order added; numbers are kept as their decimal text.
 class CTextSubstitutionList
 {
 public:
@@ -14,15 +12,23 @@ public:
     CTextSubstitutionList(const CTextSubstitutionList&) = delete;
     CTextSubstitutionList& operator=(const CTextSubstitutionList&) = delete;
 
-    void Add(const char* Key, const CJString& Value);
-    void Add(const char* Key, int Value);
-    u32 GetNumItems() const { return m_Keys.GetNumItems(); }
-    const CJString& GetKey(u32 Index) const { return *m_Keys[Index]; }
-    const CJString& GetValue(u32 Index) const { return *m_Values[Index]; }
-    // The value of the first pair with Key; null when there is none.
-    const CJString* Find(const char* Key) const;
+    void Add(const CJString& Placeholder, const CJString& Replacement);
+    // The number is written with thousands separators (1,234,567); pass text for plain digits.
+    void Add(const CJString& Placeholder, int Number);
+    void Add(const char* Placeholder, const CJString& Replacement) { Add(CJString(Placeholder), Replacement); }
+    void Add(const char* Placeholder, const char* Replacement) { Add(CJString(Placeholder), CJString(Replacement)); }
+    void Add(const char* Placeholder, int Number) { Add(CJString(Placeholder), Number); }
+
+    // Text with the pairs applied in the order added; each pair replaces every occurrence of its placeholder (case
+    // matters) and its inserted replacement is not searched again by the same pair, only by later ones.
+    CJString Substitute(const CJString& Text) const;
+    static CJString SubstituteOne(const CJString& Text, const CJString& Placeholder, const CJString& Replacement);
+
+    u32 GetNumItems() const { return m_Placeholders.GetNumItems(); }
+    const CJString& GetPlaceholder(u32 Index) const { return *m_Placeholders[Index]; }
+    const CJString& GetReplacement(u32 Index) const { return *m_Replacements[Index]; }
 
 private:
-    CArrayPOD<CJString*> m_Keys;
-    CArrayPOD<CJString*> m_Values;
+    CArrayPOD<CJString*> m_Placeholders;
+    CArrayPOD<CJString*> m_Replacements;
 };

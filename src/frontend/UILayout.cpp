@@ -10,13 +10,13 @@ void CUILayout::DeclareProperties()
 {
     using C = CUILayout;
     ADD_PROPERTY(
-        C, JNEW CIntProperty("Message Panel/X", JMEMBER_OFFSET(C, m_MessagePanelX), 4, 0, EDIT_MODE_EDITABLE, 640));
+        C, JNEW CIntProperty("Message Panel/X", JMEMBER_OFFSET(C, m_MessagePanelX), 4, 0, EDIT_MODE_EDITABLE, 648));
     ADD_PROPERTY(
-        C, JNEW CIntProperty("Message Panel/Y", JMEMBER_OFFSET(C, m_MessagePanelY), 4, 0, EDIT_MODE_EDITABLE, 380));
+        C, JNEW CIntProperty("Message Panel/Y", JMEMBER_OFFSET(C, m_MessagePanelY), 4, 0, EDIT_MODE_EDITABLE, 418));
     ADD_PROPERTY(C, JNEW CIntProperty("Message Panel/Width", JMEMBER_OFFSET(C, m_MessagePanelWidth), 4, 0,
-                                      EDIT_MODE_EDITABLE, 148));
+                                      EDIT_MODE_EDITABLE, 143));
     ADD_PROPERTY(C, JNEW CIntProperty("Message Panel/Height", JMEMBER_OFFSET(C, m_MessagePanelHeight), 4, 0,
-                                      EDIT_MODE_EDITABLE, 180));
+                                      EDIT_MODE_EDITABLE, 166));
 }
 
 CUILayout::CUILayout()
@@ -27,15 +27,4 @@ CUILayout::CUILayout()
 CUILayout::~CUILayout()
 {
     DestroyProperties();
-}
-
-COnScreenMessage* GetOnScreenMessage()
-{
-    static COnScreenMessage s_Message;
-    return &s_Message;
-}
-
-void CNumberFlash::Draw(CFrameInterface* pFrame, CFont* pFont, int X, int Y, const CJString& Value)
-{
-    if (pFont) pFont->DrawText(pFrame, X, Y, Value, 2);
 }

@@ -7,6 +7,7 @@
 #include "frames/Color.h"
 #include "frames/ProxyFrame.h"
 #include "frontend/ConfigControl.h"
+#include "frontend/OnScreenMessage.h"
 #include "frontend/UILayout.h"
 #include "game/BallAI.h"
 #include "game/GameClock.h"

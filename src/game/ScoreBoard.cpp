@@ -10,7 +10,10 @@
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/ProxyFrame.h"
+#include "frames/Sequence.h"
 #include "editors/VersionText.h"
+#include "frontend/NumberFlash.h"
+#include "frontend/ScoreboardAdvertisement.h"
 #include "frontend/UILayout.h"
 #include "game/GeneralObjects.h"
 #include "game/MegOVision.h"
@@ -63,17 +66,28 @@ CBlitType* FindBlitTypeByName(const char* Name)
     return Index >= 0 ? pList->GetValue(Index) : nullptr;
 }
 
-CNumberFlash g_CoinsFlash, g_BallsFlash, g_CoinsOnLevelFlash, g_SpeedFlash;
+SNumberFlashStyle GetFlashStyle(const CUILayout& Layout, CFont* pNumbers)
+{
+    SNumberFlashStyle Style;
+    Style.pNumbersFont = pNumbers;
+    CFont* pLit = FindFont(Layout.m_pHighlightedNumbersFont);
+    Style.pHighlightedFont = pLit ? pLit : pNumbers;
+    const int Effect = g_SequenceList.Find(Layout.m_pNumberChangedEffect, -1);
+    Style.pEffect = Effect >= 0 ? g_SequenceList.GetItem(Effect) : nullptr;
+    Style.EffectOffset = Layout.m_ChangedEffectOffset;
+    Style.FlashSeconds = Layout.m_NumbersFlashDuration;
+    return Style;
+}
 } // namespace
 
 void RestartSpeedHighlight()
 {
-    g_SpeedFlash.Trigger();
+    g_SpeedFlash.Start();
 }
 
 void RestartBallsLeftHighlight()
 {
-    g_BallsFlash.Trigger();
+    g_BallsFlash.Start();
 }
 
 void CTavolin::FormatRoundTime(CJString& Out, float Seconds)
@@ -169,17 +183,21 @@ void CTavolin::DrawScoreBoardNumbers(CFrameInterface* pFrame)
         FormatScore(Text, m_pPlayfield->GetScore());
         pNumbers->DrawText(pFrame, Layout.m_Score.X, Layout.m_Score.Y, Text, 2);
     }
+    const SNumberFlashStyle Style = GetFlashStyle(Layout, pNumbers);
+    const CPoint CoinsAt(Layout.m_Coins.X, Layout.m_Coins.Y), BallsAt(Layout.m_Balls.X, Layout.m_Balls.Y);
+    const CPoint CoinsOnLevelAt(Layout.m_CoinsOnLevel.X, Layout.m_CoinsOnLevel.Y);
+    const CPoint SpeedAt(Layout.m_Speed.X, Layout.m_Speed.Y);
     Text.FormatThousands(GetStats()->GetCurrentGame()->m_CoinsCollected);
-    g_CoinsFlash.Draw(pFrame, pNumbers, Layout.m_Coins.X, Layout.m_Coins.Y, Text);
+    DrawFlashingNumber(&g_CoinsFlash, pFrame, &CoinsAt, Text, Style);
     Text.Format("%u", m_pPlayfield->m_BallsLeft);
-    g_BallsFlash.Draw(pFrame, pNumbers, Layout.m_Balls.X, Layout.m_Balls.Y, Text);
+    DrawFlashingNumber(&g_BallsFlash, pFrame, &BallsAt, Text, Style);
     CJString Rings;
     Rings.FormatThousands(static_cast<int>(m_pPlayfield->m_RingsThisRound));
     Text = Layout.m_pCoinsOnLevelFormat;
     Text.ReplaceFirst("%d[PickedUpCount]", Rings, 0);
-    g_CoinsOnLevelFlash.Draw(pFrame, pNumbers, Layout.m_CoinsOnLevel.X, Layout.m_CoinsOnLevel.Y, Text);
+    DrawFlashingNumber(&g_CoinsOnLevelFlash, pFrame, &CoinsOnLevelAt, Text, Style);
     Text.Format("%d", static_cast<int>(m_pPlayfield->m_BallSpeed * 0.2450980544f));
-    g_SpeedFlash.Draw(pFrame, pNumbers, Layout.m_Speed.X, Layout.m_Speed.Y, Text);
+    DrawFlashingNumber(&g_SpeedFlash, pFrame, &SpeedAt, Text, Style);
     if (pNumbers)
     {
         FormatRoundTime(Text, m_pPlayfield->m_RoundTime);

@@ -28,6 +28,8 @@
 #include "frontend/ConfigControl.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/TavolinPauseMenu.h"
+#include "frontend/OnScreenMessage.h"
+#include "frontend/ScoreboardAdvertisement.h"
 #include "frontend/UILayout.h"
 #include "game/DemoRecorder.h"
 #include "game/GameClock.h"
@@ -280,7 +282,9 @@ void CTavolin::Init()
             CFrameFilter Convert;
             Convert.AddFilter(FILTER_CHANGE_BIT_DEPTH);
             Convert.Apply(pChannel, nullptr);
-            if (m_pSlideShow) m_pSlideShow->ShowFrame(pChannel, nullptr, nullptr);
+            // The slide owns the picture: it is drawn again while it fades out.
+            if (m_pSlideShow) m_pSlideShow->ShowSlide(JNEW CSlide(pChannel, true), nullptr, nullptr);
+            pChannel = nullptr;
         }
         delete pChannel;
     }
@@ -331,7 +335,7 @@ void CTavolin::Init()
     CFont* pSmallBlue = g_FontList.GetItemByName("Small Blue");
     CFont* pMegovision = g_FontList.GetItemByName("Megovision");
     CFont* pNumbers = g_FontList.GetItemByName("OCR Monospaced Numbers");
-    int PanelX = 640, PanelY = 380, PanelWidth = 148, PanelHeight = 180;
+    int PanelX = 648, PanelY = 418, PanelWidth = 143, PanelHeight = 166;
     if (CUILayout* pLayout = FindGeneralObjectAs<CUILayout>("UI Layout"))
     {
         PanelX = pLayout->m_MessagePanelX;
@@ -356,15 +360,16 @@ void CTavolin::Init()
         if (Folder.GetLen() > 1 && Folder.GetAt(Folder.GetLen() - 1) == '/') Folder.SetChar(Folder.GetLen() - 1, 0);
         RegistryWriteString("SOFTWARE\\Quorvane Entertainment\\Tavolin Umbervale", "InstallPath", Folder.GetpChars());
     }
-    m_pScoreBoardAdvertisement = JNEW CScoreBoardAdvertisement;
-    GetOnScreenMessage()->SetRect(m_pPlayfield->m_PlayArea);
+    m_pScoreBoardAdvertisement = JNEW CScoreboardAdvertisement;
+    GetOnScreenMessage()->SetArea(m_pPlayfield->m_PlayArea);
+    GetOnScreenMessage()->SetFont(g_FontList.GetItemByName("Big White"));
 
     CSkinTheme* pTheme = GetSkinThemeList()->GetItemByName("Tavolin");
     CJWindow::SetDefaultSkinTheme(pTheme);
     if (CScreenWindow* pScreen = GetScreenWindow()) pScreen->SetSkinTheme(pTheme);
     SetObjectReadHook(nullptr);
 
-    if (m_pSlideShow) m_pSlideShow->Finish();
+    if (m_pSlideShow) m_pSlideShow->EndSlide();
     if (m_pSlideShow == g_pSlideShow) g_pSlideShow = nullptr;
     delete m_pSlideShow;
     m_pSlideShow = nullptr;

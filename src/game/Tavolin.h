@@ -15,7 +15,7 @@ class CFrame;
 class CFrameInterface;
 class CMegOVision;
 class CPlayfield;
-class CScoreBoardAdvertisement;
+class CScoreboardAdvertisement;
 class CSlideShow;
 
 // Where and with which sequence the loading feedback turns while the program loads (the general object
@@ -149,7 +149,7 @@ private:
     int TakeNextMainMenuPattern();
     void ShuffleMainMenuPatterns();
 
-    CScoreBoardAdvertisement* m_pScoreBoardAdvertisement = nullptr;
+    CScoreboardAdvertisement* m_pScoreBoardAdvertisement = nullptr;
     CDirtyRectFrame* m_pDirtyRectFrame = nullptr;
     int m_BackgroundDetailLevel = 1;
     CFrame* m_pStaticLayer = nullptr;

@@ -15,6 +15,9 @@
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
+#include "editors/SlideShow.h"
+#include "editors/TextSubstitutionList.h"
+#include "editors/VersionText.h"
 #include "frames/FrameOverlayOptions.h"
 #include "object/ClassInfoList.h"
 #include "platform/HalSettings.h"
@@ -150,7 +153,6 @@ CGameBase::CGameBase(float MinStep, float FixedStep, float MaxCatchUp, CSlideSho
 
 void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const char** IntroMovies)
 {
-    (void)pSlideShow;
     m_bStartedUp = true;
     CClassInfoList::Instance()->Sort();
     SetFileOpenCallback(NoFileOpened);
@@ -199,9 +201,20 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     g_FontList.Init("Fonts", "Resources|Fonts", 0);
     g_FrameList.Init("Frames", "Resources", 0);
     g_FrameOverlayOptionsList.Init("Frame Overlay Options", "Resources", 0);
-    // STAND-IN: the slide show (the editors' and the game's) is not built; the "CompanyLogo" slide comes with it.
     // The shared tables do not depend on the game palette ("Palettes/GamePalette"), which the game sets itself.
     InitBlitters();
+    const int Logo = g_FrameList.Find("CompanyLogo", -1);
+    if (pSlideShow && Logo >= 0)
+    {
+        const int LogoOptions = g_FrameOverlayOptionsList.Find("CompanyLogo", -1);
+        CTextSubstitutionList Substitutions;
+        CJString Version;
+        GetVersionText(Version);
+        Substitutions.Add("%s[version]", Version);
+        pSlideShow->ShowFrame(g_FrameList.GetItem(Logo),
+                              LogoOptions >= 0 ? g_FrameOverlayOptionsList.GetItem(LogoOptions) : nullptr,
+                              &Substitutions);
+    }
 
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice())
         if (!pDevice->Init()) std::fprintf(stderr, "No sound device; the game is silent.\n");
