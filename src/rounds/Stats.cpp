@@ -453,7 +453,7 @@ bool LoadStats(CStats* pStats, const char* Path)
         bRead = pStats->LoadFromFile(Path, kStatsReadFlags);
         if (!bRead)
         {
-            // The damaged file is kept for inspection; play goes on with a fresh tree.
+            // The damaged file is kept aside in Backup/; play goes on with a fresh tree.
             HalBackupFile(Path);
             pStats->Reset();
             std::fprintf(stderr, "\"%s\" could not be read: it was moved to Backup/ and the statistics start afresh.\n",
