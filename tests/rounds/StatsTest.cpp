@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 class Stats : public DataRootTest
@@ -70,6 +72,9 @@ TEST_F(Stats, SavedRecordsReadBackEqualAlsoFromPlainText)
     AddGame(Saved, 1234, 2);
     pRecord->m_pSuspendedGame = JNEW CSuspendedGameStats;
     pRecord->m_pSuspendedGame->m_BallsLeft = 3;
+    ASSERT_TRUE(Saved.SaveStats());
+    // A read-only file is made writable and replaced.
+    ASSERT_EQ(chmod(PathOf("Stats.dat").c_str(), 0444), 0);
     Saved.GetCurrentGame()->m_StartTime = -5;
     ASSERT_TRUE(Saved.SaveStats());
     CStats Loaded;
