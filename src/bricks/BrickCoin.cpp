@@ -121,7 +121,7 @@ void CBrickStyleSheetCoin::OnCoinCollected(CFPoint Position)
     if (!pGame->m_bCheated)
     {
         CPlayerStatsForRoundSet* pRecords = GetStats()->GetCurrentRoundSetStats();
-        const int Rings = static_cast<int>(pPlayfield->m_RingsThisRound);
+        const u32 Rings = pPlayfield->m_RingsThisRound;
         if (Rings > pRecords->GetMostRingsFound(pPlayfield->m_RoundIndex))
         {
             pRecords->RecordRingsFound(pPlayfield->m_RoundIndex, Rings);

@@ -43,7 +43,7 @@ class CStartGameCommand : public CCommand
 public:
     void Execute() override
     {
-        if (g_pGame) g_pGame->StartNewGame(GetStats()->m_LastSelectedDifficulty, 0);
+        if (g_pGame) g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
     }
 };
 
@@ -77,11 +77,11 @@ void AddBelow(CJWindow* pMenu, CJButton* pButton, char Key)
 CJString FormatHighScores()
 {
     CJString Text;
-    const CArrayPOD<CHighScoreEntry>& Scores = GetStats()->GetHighScores();
+    const CArrayPOD<CGameStats*>& Scores = GetStats()->GetCurrentRoundSetStats()->m_AllGamesPlayed;
     for (u32 i = 0; i < Scores.GetNumItems() && i < 10; ++i)
     {
         CJString Score;
-        CTavolin::FormatScore(Score, Scores[i].m_Score);
+        CTavolin::FormatScore(Score, Scores[i]->m_PointsScored);
         CJString Line;
         Line.Format("%u. ", i + 1);
         Line += Score;

@@ -37,7 +37,7 @@ public:
     {
         // STAND-IN: the level editor is Level editor 1's (CTavolin::SwitchToEditor on the current round); until
         // then the current player's game starts, as from the main menu's editor button.
-        if (g_pGame) g_pGame->StartNewGame(GetStats()->m_LastSelectedDifficulty, 0);
+        if (g_pGame) g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
     }
 };
 } // namespace

@@ -163,7 +163,7 @@ void CPlayfield::StartNewGame(int RoundOrLayout, int Difficulty, bool bKeepStati
     if (!bKeepStatistics)
     {
         CStats* pStats = GetStats();
-        pStats->StartNewCurrentGame();
+        pStats->ResetCurrentGame();
         CGameStats* pGame = pStats->GetCurrentGame();
         pGame->m_PointsScored = 0;
         pGame->m_LevelOfDifficulty = Difficulty;
@@ -244,8 +244,8 @@ void CPlayfield::StartRound(int Index, bool bIsLayoutIndex)
 void CPlayfield::RecordRoundStart()
 {
     CStats* pStats = GetStats();
-    *pStats->GetRoundStartRecord() = *pStats->GetCurrentGame();
-    pStats->SetRoundStartBallsLeft(m_BallsLeft);
+    pStats->GetRoundStartGame()->CopyFrom(pStats->GetCurrentGame());
+    pStats->GetRoundStartGame()->m_BallsLeft = m_BallsLeft;
 }
 
 void CPlayfield::FormatRoundNumber(CJString& Out, int Index)
@@ -560,14 +560,14 @@ void CPlayfield::DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, 
 void CPlayfield::SuspendGame()
 {
     CStats* pStats = GetStats();
-    CGameStats* pRoundStart = pStats->GetRoundStartRecord();
+    CSuspendedGameStats* pRoundStart = pStats->GetRoundStartGame();
     pRoundStart->m_RoundReached = m_RoundIndex;
     pRoundStart->m_EndTime = GetCurrentFileTime();
     CPlayerStatsForRoundSet* pRecords = pStats->GetCurrentRoundSetStats();
     delete pRecords->m_pSuspendedGame;
     CSuspendedGameStats* pSuspended = JNEW CSuspendedGameStats;
-    static_cast<CGameStats&>(*pSuspended) = *pRoundStart;
-    const unsigned RecordBalls = pStats->GetRoundStartBallsLeft();
+    pSuspended->CopyFrom(pRoundStart);
+    const unsigned RecordBalls = pSuspended->m_BallsLeft;
     pSuspended->m_BallsLeft = RecordBalls < m_BallsLeft ? RecordBalls : m_BallsLeft;
     pRecords->m_pSuspendedGame = pSuspended;
     pStats->SaveStats();
@@ -583,15 +583,13 @@ void CPlayfield::ResumeSuspendedGame()
         std::fprintf(stderr, "There is no suspended game to resume.\n");
         return;
     }
-    *pStats->GetCurrentGame() = *pSuspended;
+    pStats->GetCurrentGame()->CopyFrom(pSuspended);
     // The record comes from a file: its round and difficulty index tables only once they are in range.
     const int NumRounds = static_cast<int>(GetNumRounds());
-    int Round = pSuspended->m_RoundReached;
+    int Round = static_cast<int>(pSuspended->m_RoundReached);
     if (Round >= NumRounds) Round = NumRounds - 1;
     if (Round < 0) Round = 0;
-    int Difficulty = pSuspended->m_LevelOfDifficulty;
-    if (Difficulty < 0) Difficulty = 0;
-    if (Difficulty > 3) Difficulty = 3;
+    int Difficulty = pSuspended->m_LevelOfDifficulty > 3 ? 3 : static_cast<int>(pSuspended->m_LevelOfDifficulty);
     pStats->GetCurrentGame()->m_LevelOfDifficulty = Difficulty;
     const unsigned BallsLeft = pSuspended->m_BallsLeft;
     StartNewGame(Round, Difficulty, true, false, 0, false);

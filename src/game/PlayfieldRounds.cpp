@@ -42,10 +42,6 @@ CLocalizedString g_CheatedResultsText(
     "Your score of %s does not qualify you for the high scores list because you cheated.");
 CLocalizedString g_RanksText("Your score of %s ranks number %d in the high scores list");
 CLocalizedString g_PersonalBestText(" and is your personal best");
-CLocalizedString g_EasyText("Easy");
-CLocalizedString g_NormalText("Normal");
-CLocalizedString g_HardText("Hard");
-CLocalizedString g_InsaneText("Insane");
 
 const int kRoundCompleteBonus = 1000;
 const int kNoShipBonus = 3000;
@@ -69,21 +65,6 @@ int ClampToInt(s64 Value)
     if (Value > INT_MAX) return INT_MAX;
     if (Value < INT_MIN) return INT_MIN;
     return static_cast<int>(Value);
-}
-
-const CLocalizedString& GetDifficultyName(int Difficulty)
-{
-    switch (Difficulty)
-    {
-    case 0:
-        return g_EasyText;
-    case 2:
-        return g_HardText;
-    case 3:
-        return g_InsaneText;
-    default:
-        return g_NormalText;
-    }
 }
 
 // The effect of the tally at a cashed-in sprite: "Small Gore", when the content has it.
@@ -152,18 +133,20 @@ void CPlayfield::RecordRoundCompleted()
 
 void CPlayfield::SuggestHarderSetting()
 {
-    const int Difficulty = GetStats()->m_LastSelectedDifficulty;
+    const u32 Difficulty = GetStats()->GetLastSelectedDifficulty();
     if (Difficulty != 0 && Difficulty != 1) return;
-    const int Rounds = m_RoundIndex - GetStats()->GetCurrentGame()->m_StartRound;
+    const int Rounds = m_RoundIndex - static_cast<int>(GetStats()->GetCurrentGame()->m_StartRound);
     if (Rounds > 30 || (Rounds > 21 && m_BallsLeft > 2)) ShowTutorialByName("Suggest Harder Setting", false);
 }
 
 void CPlayfield::SuggestEasierSetting()
 {
-    if (GetStats()->m_LastSelectedDifficulty == 0) return;
+    if (GetStats()->GetLastSelectedDifficulty() == 0) return;
     CPlayerStatsForRoundSet* pRecords = GetStats()->GetCurrentRoundSetStats();
-    const int CheckPoint = pRecords->m_LastSelectedCheckPoint;
-    if (m_RoundIndex / 10 != CheckPoint || pRecords->m_HighestRoundCompleted >= CheckPoint * 10 + 9) return;
+    const u32 CheckPoint = pRecords->m_LastSelectedCheckPoint;
+    if (m_RoundIndex < 0 || static_cast<u32>(m_RoundIndex) / 10 != CheckPoint ||
+        pRecords->IsRoundCompleted(CheckPoint * 10 + 9))
+        return;
     pRecords->m_ConsecutiveGameOversOnSameCheckPoint += 1;
     if (pRecords->m_ConsecutiveGameOversOnSameCheckPoint > 3) ShowTutorialByName("Suggest Easier Setting", false);
 }
@@ -271,17 +254,19 @@ void CPlayfield::AddEndScreenSubstitutions(CTextSubstitutionList& List)
     List.Add("%s[roundPack]", pSet->m_DisplayName);
     List.Add("%s[difficulty]", GetDifficultyName(pGame->m_LevelOfDifficulty).GetString());
     List.Add("%s[score]", ClampToInt(pGame->m_PointsScored));
-    List.Add("%s[playerName]", pStats->m_PlayerName);
+    List.Add("%s[playerName]", pStats->GetCurrentPlayerStats()->m_Name);
     List.Add("%s[Rings]", pRecords->GetTotalRingsFound());
     List.Add("%s[TotalRings]", pSet->GetRingTotal());
-    List.Add("%s[careerScore]", ClampToInt(pRecords->m_TotalScore + pGame->m_PointsScored));
-    List.Add("%s[bricksDestroyed]", pRecords->m_BricksDestroyed + pGame->m_BricksDestroyed);
-    List.Add("%s[ballsLost]", pRecords->m_BallsLost + pGame->m_BallsLost);
+    const CGameStats& Totals = pRecords->m_CareerTotals;
+    List.Add("%s[careerScore]", ClampToInt(static_cast<s64>(Totals.m_PointsScored) + pGame->m_PointsScored));
+    List.Add("%s[bricksDestroyed]", ClampToInt(static_cast<s64>(Totals.m_BricksDestroyed) + pGame->m_BricksDestroyed));
+    List.Add("%s[ballsLost]", ClampToInt(static_cast<s64>(Totals.m_BallsLost) + pGame->m_BallsLost));
     CJString Time;
-    Time.FormatTime(pRecords->m_LongestGame > pGame->m_TimePlayed ? pRecords->m_LongestGame : pGame->m_TimePlayed);
+    const float Longest = pRecords->m_CareerBest.m_TimePlayed;
+    Time.FormatTime(Longest > pGame->m_TimePlayed ? Longest : pGame->m_TimePlayed);
     List.Add("%s[longestGame]", Time);
-    List.Add("%s[totalGames]", pRecords->m_NumGames + 1);
-    Time.FormatTime(pRecords->m_TimePlayed + pGame->m_TimePlayed);
+    List.Add("%s[totalGames]", ClampToInt(static_cast<s64>(Totals.m_GamesFinished) + 1));
+    Time.FormatTime(Totals.m_TimePlayed + pGame->m_TimePlayed);
     List.Add("%s[totalTimePlayed]", Time);
     // A fixed date form: the platform's "%#x" does not exist here.
     char Date[201] = "";
@@ -350,12 +335,17 @@ void CPlayfield::ShowGameOverResults()
     CGameStats* pGame = pStats->GetCurrentGame();
     pGame->m_RoundReached = m_RoundIndex;
     pGame->m_EndTime = GetCurrentFileTime();
-    int RankAll = 0, RankOwn = 0;
-    pStats->RecordFinishedGame(*pGame, &RankAll, &RankOwn);
+    pStats->RecordFinishedGame();
+    // The game is in no list yet, and equal scores do not count against it.
+    const int RankAll =
+        1 + ClampToInt(pStats->CountGamesWithHigherScore(pGame->m_PointsScored, pGame->m_LevelOfDifficulty));
+    const int RankOwn = 1 + ClampToInt(pStats->GetCurrentRoundSetStats()->CountGamesWithHigherScore(
+                                pGame->m_PointsScored, pGame->m_LevelOfDifficulty));
     const bool bCheated = pGame->m_bCheated != 0;
     CJString Text;
     FormatResultsText(Text, pGame->m_PointsScored, bCheated, RankAll, RankOwn);
-    const bool bRanked = !bCheated && !(RankAll > 50 && RankOwn > 25);
+    const bool bRanked = !bCheated && (RankAll <= CStats::kOverallAdmission || RankOwn <= CStats::kPersonalAdmission);
+    if (bRanked) pStats->AddCurrentGameToHighScores();
     g_pGame->SetIdleState();
     OpenStatsDisplayWindow(g_pGame->GetScreenWindow(), GetDifficulty(), bRanked ? RankAll : 0, Text);
 }

@@ -48,7 +48,9 @@
 #include "properties/ChoiceProperty.h"
 #include "properties/PropertyTypes.h"
 #include "rounds/BrickLayout.h"
+#include "rounds/Stats.h"
 #include "shell/Command.h"
+#include "shell/EventPump.h"
 #include "shell/KeyboardState.h"
 #include "shell/Message.h"
 #include "shell/MouseState.h"
@@ -345,6 +347,10 @@ void CTavolin::Init()
     }
     m_pMegOVision = JNEW CMegOVision(pSmallBlue, pMegovision, pNumbers, PanelX, PanelY, PanelWidth, PanelHeight);
     SetMegOVision(m_pMegOVision);
+    // The statistics read ship and round-set names against the loaded lists, and the panel can say when the file
+    // had to be replaced. The quit path ends the process without exit handlers, so it saves them itself.
+    GetStats();
+    SetQuitHook(SaveStatsAtExit);
 
     CreateBackBuffer();
     // The windows' shared textures ("Window Texture", "Window Title Tile", "Inactive Window Title Tile") are frames of

@@ -274,7 +274,7 @@ bool CObject::SaveToFile(const char* Path, int Flags)
 {
     Flags |= GetSaveFlags();
     if (!(Flags & kSaveSkipWritableCheck) && !CanWriteFile(Path, Flags)) return false;
-    const int FileFlags = Flags;
+    const int FileFlags = Flags & ~kSaveDirect;
     if (Flags & kSaveDirect)
     {
         CObjectStream Stream;

@@ -35,7 +35,7 @@ public:
 enum
 {
     kSaveSkipWritableCheck = 0x100, // do not ask CanWriteFile first
-    kSaveDirect = 0x800,            // write straight into the file, without comparing
+    kSaveDirect = 0x10000,          // write straight into the file, without comparing (beyond every CFile flag)
 };
 
 class CObject : public CSubscriber

@@ -271,9 +271,10 @@ void CObject::WriteTagged(CObjectStream* pStream)
 
 bool CObject::SaveTaggedToFile(const char* Path, int Flags)
 {
-    if (!CanWriteFile(Path, Flags)) return false;
+    if (!CanWriteFile(Path, Flags & ~kSaveDirect)) return false;
     if (Flags & kSaveDirect)
     {
+        Flags &= ~kSaveDirect;
         CObjectStream Stream;
         if (!Stream.Open(Path, Flags | CFile::modeCreate | CFile::modeWrite, CReferencePatcher::kModeDrop))
             return false;

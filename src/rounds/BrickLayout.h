@@ -179,8 +179,10 @@ public:
 };
 CRoundList* GetRoundList();
 
-// STAND-IN: the round sets are Rounds 2's. This one plays the layouts the tests add to it (not owned) or, while it
-// holds none, the round list in name order without "Template" and the main menu's backdrop rounds.
+// STAND-IN: the round-set files (".TavolinUV", separate-files and user-made sets, the round-set list and
+// "Roundsets.dat" summaries) are still to come with issue 53's round-set half. This one plays the layouts the
+// tests add to it (not owned) or, while it holds none, the round list in name order without "Template" and the
+// main menu's backdrop rounds.
 class CRoundSet
 {
 public:

@@ -1,134 +1,218 @@
-// The player statistics the game keeps while it plays: the running game, its round-start record, the suspended
-// game of the round set; and the results window.
+// The player statistics: players, their progress and records per round set, totals, bests, the high-score lists,
+// the running game and its round-start copy, kept in "Stats.dat"; the results window.
 #pragma once
 
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
+#include "foundation/LocalizedText.h"
 #include "foundation/Types.h"
-
-#include <vector>
+#include "object/Object.h"
 
 class CJWindow;
 
-// One game's record.
-struct CGameStats
+// One game's record; also the record type of totals and bests.
+class CGameStats : public CObject
 {
-    s64 m_PointsScored = 0;
-    int m_CoinsCollected = 0;
-    int m_LevelOfDifficulty = 1;
-    int m_StartRound = 0;
-    int m_RoundReached = 0;
-    int m_BallsLost = 0;
-    int m_BricksDestroyed = 0;
+    DECLARE_CLASS_INFO(CGameStats)
+    static void DeclareProperties();
+
+public:
+    CGameStats();
+    ~CGameStats() override;
+
+    // Folds Game into a totals record: counters and seconds add, the highest round reached is kept, the start
+    // round and difficulty are 0, a cheat marks the record, one more game is finished.
+    void AccumulateTotals(const CGameStats& Game);
+    // Folds Game into a best-values record: each value keeps the greater, the start round is 0, a cheat marks the
+    // record, the finished games add; the times stay.
+    void AccumulateBest(const CGameStats& Game);
+
+    u32 m_StartRound = 0;
+    u32 m_RoundReached = 0;
+    u32 m_BricksDestroyed = 0;
+    u32 m_CoinsCollected = 0;
+    u32 m_BallsLost = 0;
+    u32 m_PointsScored = 0;
     float m_TimePlayed = 0.0f;
+    // File times (100-nanosecond units since 1601).
     s64 m_StartTime = 0;
     s64 m_EndTime = 0;
-    int m_bCheated = 0;
+    u32 m_LevelOfDifficulty = 0;
+    s32 m_bCheated = 0;
+    u32 m_GamesFinished = 0;
 };
 
-// A game left through the pause menu, with the balls it had.
-struct CSuspendedGameStats : CGameStats
+// A game put aside to be continued later, with the balls it had.
+class CSuspendedGameStats : public CGameStats
 {
-    unsigned m_BallsLeft = 0;
+    DECLARE_CLASS_INFO(CSuspendedGameStats)
+    static void DeclareProperties();
+
+public:
+    CSuspendedGameStats();
+    ~CSuspendedGameStats() override;
+
+    u32 m_BallsLeft = 0;
 };
 
-// STAND-IN: the records of a player in a round set are Rounds 2's (read from and saved to "Stats.dat"). This one
-// keeps in memory the suspended game, the highest round completed, the totals of the finished games, the check
-// point and its game-over count, and the rings found.
-struct CPlayerStatsForRoundSet
+// One player's progress and records in one round set.
+class CPlayerStatsForRoundSet : public CObject
 {
-    ~CPlayerStatsForRoundSet() { delete m_pSuspendedGame; }
-    // "Highest Round Completed" never goes down.
-    void SetRoundCompleted(int Round)
+    DECLARE_CLASS_INFO(CPlayerStatsForRoundSet)
+    static void DeclareProperties();
+
+public:
+    enum
+    {
+        kRingsPerRound = 5,
+        kCheckPointSize = 10,
+        kMaxRecordedRounds = 10000
+    };
+
+    CPlayerStatsForRoundSet();
+    ~CPlayerStatsForRoundSet() override;
+
+    // Another check point starts the game-over count again.
+    void SetLastSelectedCheckPoint(u32 CheckPoint);
+    // Round 0 counts as completed before it is played; "Highest Round Completed" never goes down.
+    bool IsRoundCompleted(u32 Round) const { return Round <= m_HighestRoundCompleted; }
+    void SetRoundCompleted(u32 Round)
     {
         if (Round > m_HighestRoundCompleted) m_HighestRoundCompleted = Round;
     }
-    bool IsRoundCompleted(int Round) const { return Round <= m_HighestRoundCompleted; }
-    int GetTotalRingsFound() const { return m_TotalRingsFound; }
-    // The best ring count of a round; a round never played reads 0.
-    int GetMostRingsFound(int Round) const
+    // Check point 0 is always open; check point k once round 10k - 1 counts as completed.
+    bool IsCheckPointOpen(u32 CheckPoint) const
     {
-        return Round >= 0 && static_cast<std::size_t>(Round) < m_MostRingsFound.size()
-                   ? m_MostRingsFound[static_cast<std::size_t>(Round)]
-                   : 0;
+        return CheckPoint == 0 || IsRoundCompleted(CheckPoint * kCheckPointSize - 1);
     }
-    void RecordRingsFound(int Round, int Rings)
-    {
-        if (Round < 0 || Round > 9999) return;
-        if (static_cast<std::size_t>(Round) >= m_MostRingsFound.size())
-            m_MostRingsFound.resize(static_cast<std::size_t>(Round) + 1, 0);
-        m_MostRingsFound[static_cast<std::size_t>(Round)] = Rings;
-    }
-    // Every round has five rings to find; the stored records rely on that number.
-    bool HasAllRingsInRound(int Round) const { return GetMostRingsFound(Round) >= 5; }
+    // Keeps the most rings found in one play of Round.
+    void RecordRingsFound(u32 Round, u32 Count);
+    u32 GetMostRingsFound(u32 Round) const;
+    // Every round counts at most five rings.
+    u32 GetTotalRingsFound() const;
+    bool HasAllRingsInRound(u32 Round) const { return GetMostRingsFound(Round) >= kRingsPerRound; }
+    // The stored games of Difficulty that scored strictly more than Score.
+    u32 CountGamesWithHigherScore(u32 Score, u32 Difficulty) const;
 
+    CJString m_RoundSetName;
+    u32 m_LastSelectedCheckPoint = 0;
+    u32 m_ConsecutiveGameOversOnSameCheckPoint = 0;
+    u32 m_LastSelectedStartingRound = 0;
     CSuspendedGameStats* m_pSuspendedGame = nullptr;
-    int m_HighestRoundCompleted = -1;
-    int m_LastSelectedCheckPoint = 0;
-    int m_ConsecutiveGameOversOnSameCheckPoint = 0;
-    int m_TotalRingsFound = 0;
-    std::vector<int> m_MostRingsFound;
-    s64 m_TotalScore = 0;
-    int m_BricksDestroyed = 0;
-    int m_BallsLost = 0;
-    float m_LongestGame = 0.0f;
-    int m_NumGames = 0;
-    float m_TimePlayed = 0.0f;
+    CGameStats m_CareerTotals;
+    CGameStats m_CareerBest;
+    // The round set's high-score list, in order of entry; never shortened.
+    CArrayPOD<CGameStats*> m_AllGamesPlayed;
+    u32 m_HighestRoundCompleted = 0;
+    CArrayPOD<u32> m_MostRingFoundPerRound;
 };
 
-// One finished game in the high-score lists.
-struct CHighScoreEntry
+// One player profile.
+class CPlayerStats : public CObject
 {
-    s64 m_Score = 0;
-    int m_Difficulty = 1;
-    bool m_bCurrentPlayer = true;
-};
+    DECLARE_CLASS_INFO(CPlayerStats)
+    static void DeclareProperties();
 
-// STAND-IN: the statistics object, "Stats.dat" and the player records are Rounds 2's. This one holds the running
-// game, the round-start record and the current round set's records in memory; saving only counts the saves.
-class CStats
-{
 public:
-    CGameStats* GetCurrentGame() { return &m_CurrentGame; }
-    // The running game restarts from a clean record.
-    void StartNewCurrentGame() { m_CurrentGame = CGameStats(); }
-    CGameStats* GetRoundStartRecord() { return &m_RoundStart; }
-    unsigned GetRoundStartBallsLeft() const { return m_RoundStartBallsLeft; }
-    void SetRoundStartBallsLeft(unsigned Count) { m_RoundStartBallsLeft = Count; }
-    CPlayerStatsForRoundSet* GetCurrentRoundSetStats() { return &m_RoundSetStats; }
-    // The ship the current player chose: the index of its sequence. Every player has the default ship until the
-    // player records exist.
-    int GetShipChoice() const;
-    // The current player's "Last Selected Difficulty" and name.
-    int m_LastSelectedDifficulty = 1;
-    CJString m_PlayerName;
-    // Adds a finished game to the totals of the round set's records and to the high-score lists, then saves. The
-    // ranks are 1 + the number of earlier games that scored more: among all games of the same difficulty
-    // (RankAll), and among the current player's games (RankOwn).
-    void RecordFinishedGame(const CGameStats& Game, int* pRankAll, int* pRankOwn);
-    // An earlier game in the lists (tests; the file holds them once Rounds 2 reads it).
-    void AddHighScoreEntry(s64 Score, int Difficulty, bool bCurrentPlayer);
-    const CArrayPOD<CHighScoreEntry>& GetHighScores() const { return m_HighScores; }
-    bool SaveStats()
+    CPlayerStats();
+    ~CPlayerStats() override;
+
+    // The record of the round set named Key (ignoring case), made when missing; null Key is the current player's
+    // selected set. Never null.
+    CPlayerStatsForRoundSet* GetStatsForRoundSet(const char* Key = nullptr);
+
+    CJString m_Name;
+    // The index of the ship's sequence in the sequence list.
+    s32 m_ShipArt = 0;
+    u32 m_LastSelectedDifficulty = 1;
+    CArrayPOD<CPlayerStatsForRoundSet*> m_RoundSets;
+    // STAND-IN: the selected round set is a choice of the round-set list once the round sets exist (Rounds 2's
+    // round-set half); until then it is kept by its file name, empty for the default set.
+    CJString m_SelectedRoundSet;
+    s32 m_bRoundSetSelected = 0;
+};
+
+// The root of the statistics tree and of "Stats.dat".
+class CStats : public CObject
+{
+    DECLARE_CLASS_INFO(CStats)
+    static void DeclareProperties();
+
+public:
+    enum
     {
-        ++m_NumSaves;
-        return true;
-    }
-    unsigned GetNumSaves() const { return m_NumSaves; }
-    // Back to an empty set of records (tests).
+        kOverallAdmission = 50,
+        kPersonalAdmission = 25
+    };
+
+    CStats();
+    ~CStats() override;
+
+    // ---- Players ------------------------------------------------------------------------------------------------
+    unsigned GetNumPlayers() const { return m_Players.GetNumItems(); }
+    CPlayerStats* GetPlayer(unsigned Index) const { return m_Players[Index]; }
+    CPlayerStats* GetCurrentPlayerStats() const { return m_Players[m_CurrentPlayer]; }
+    void SetCurrentPlayer(unsigned Index) { m_CurrentPlayer = Index; }
+    // Takes pPlayer; it goes before the last player (the first one made stays last) and becomes current.
+    void AddPlayer(CPlayerStats* pPlayer);
+    // The current player stays the same one; deleting it makes player 0 current.
+    void DeletePlayer(unsigned Index);
+    // One player, "Anonymous Guest", when there are none; "Current Player" within the list.
+    void EnsurePlayers();
+
+    // ---- Round sets ---------------------------------------------------------------------------------------------
+    // The key of the current player's selected set, choosing the default set when none was chosen.
+    CJString GetSelectedRoundSetName();
+    void SetSelectedRoundSetName(const CJString& Name);
+    CPlayerStatsForRoundSet* GetCurrentRoundSetStats();
+
+    // ---- The running game ---------------------------------------------------------------------------------------
+    CGameStats* GetCurrentGame() { return &m_CurrentGame; }
+    void ResetCurrentGame() { m_CurrentGame.SetPropertiesToDefaults(); }
+    // The copy taken at each round start; never saved.
+    CSuspendedGameStats* GetRoundStartGame() { return &m_RoundStartGame; }
+    // The current player's ship: the index of its sequence.
+    int GetShipChoice() const;
+    u32 GetLastSelectedDifficulty() const { return GetCurrentPlayerStats()->m_LastSelectedDifficulty; }
+
+    // ---- Finished games -----------------------------------------------------------------------------------------
+    // Marks the current game finished, folds it into the current record's and all players' totals and bests, and
+    // saves.
+    void RecordFinishedGame();
+    // A copy of the current game appended to the current record's high-score list.
+    CGameStats* AddCurrentGameToHighScores();
+    // Over every player's record of the current player's selected set.
+    u32 CountGamesWithHigherScore(u32 Score, u32 Difficulty);
+
+    // ---- The file -----------------------------------------------------------------------------------------------
+    // Writes the tree (compressed); a read-only file is made writable first. A failure is logged naming the file.
+    bool SaveStats(const char* Path = "Stats.dat");
+    // Back to a fresh tree of one guest, without touching the file (tests).
     void Reset();
 
-private:
+    CArrayPOD<CPlayerStats*> m_Players;
+    u32 m_CurrentPlayer = 0;
+    CGameStats m_AllPlayersTotals;
+    CGameStats m_AllPlayersBest;
     CGameStats m_CurrentGame;
-    CGameStats m_RoundStart;
-    unsigned m_RoundStartBallsLeft = 0;
-    CPlayerStatsForRoundSet m_RoundSetStats;
-    unsigned m_NumSaves = 0;
-    CArrayPOD<CHighScoreEntry> m_HighScores;
+    CSuspendedGameStats m_RoundStartGame;
 };
-CStats* GetStats();
 
-// The current file time (seconds since 1970).
+// The one statistics object: loaded from "Stats.dat" on first use.
+CStats* GetStats();
+// Reads Path into pStats. A file that does not read is moved to "Backup/" and the tree starts fresh (logged and
+// shown once); no file is a fresh tree. False when the file was there but could not be read.
+bool LoadStats(CStats* pStats, const char* Path = "Stats.dat");
+// Saves the statistics when the game quits.
+void SaveStatsAtExit();
+
+// The difficulty index of its localised name (exact); any other text is "Normal" (1).
+int DifficultyFromName(const char* Name);
+// 0 "Easy", 2 "Hard", 3 "Insane", any other value "Normal".
+const CLocalizedString& GetDifficultyName(int Difficulty);
+extern CLocalizedString g_AnonymousGuestText;
+
+// The current file time.
 s64 GetCurrentFileTime();
 
 // STAND-IN: the high-score window is Level editor 2's; this one is a message box of Text. Closing it posts the

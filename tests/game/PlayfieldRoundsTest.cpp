@@ -96,7 +96,7 @@ TEST_F(PlayfieldRounds, PointsFromAHundredAreShownTimesTheDisplayMultiplierWhile
 
 TEST_F(PlayfieldRounds, ACheatedGameLosesItsScoreNeverRecordsARoundAndGetsTheCheatText)
 {
-    CPlayfield* pPlayfield = Start();
+    CPlayfield* pPlayfield = Start(1);
     pPlayfield->AddScore(5000);
     pPlayfield->MarkCheated(true);
     EXPECT_EQ(pPlayfield->GetScore(), 0);
@@ -107,7 +107,7 @@ TEST_F(PlayfieldRounds, ACheatedGameLosesItsScoreNeverRecordsARoundAndGetsTheChe
     pPlayfield->Update(kStep);
     ASSERT_EQ(pPlayfield->m_bRoundComplete, 1);
     EXPECT_EQ(pPlayfield->m_bFirstCompletion, 0);
-    EXPECT_FALSE(GetStats()->GetCurrentRoundSetStats()->IsRoundCompleted(0));
+    EXPECT_FALSE(GetStats()->GetCurrentRoundSetStats()->IsRoundCompleted(1));
 
     CJString Text;
     CPlayfield::FormatResultsText(Text, pPlayfield->GetScore(), GetStats()->GetCurrentGame()->m_bCheated != 0, 1, 1);
@@ -117,13 +117,14 @@ TEST_F(PlayfieldRounds, ACheatedGameLosesItsScoreNeverRecordsARoundAndGetsTheChe
 
 TEST_F(PlayfieldRounds, AFairGameRecordsItsRoundOnlyTheFirstTime)
 {
-    CPlayfield* pPlayfield = Start();
+    // Round 0 counts as completed before it is played.
+    CPlayfield* pPlayfield = Start(1);
     ClearRound(pPlayfield);
     pPlayfield->Update(kStep);
     EXPECT_EQ(pPlayfield->m_bFirstCompletion, 1);
-    EXPECT_TRUE(GetStats()->GetCurrentRoundSetStats()->IsRoundCompleted(0));
+    EXPECT_TRUE(GetStats()->GetCurrentRoundSetStats()->IsRoundCompleted(1));
 
-    pPlayfield->StartRound(0, false);
+    pPlayfield->StartRound(1, false);
     pPlayfield->Update(kStep);
     ClearRound(pPlayfield);
     pPlayfield->Update(kStep);
@@ -238,34 +239,18 @@ TEST_F(PlayfieldRounds, TheResultsTextFollowsTheRanks)
     }
 }
 
-TEST_F(PlayfieldRounds, TheRanksCountEarlierBetterGamesOfTheDifficultyAndOfThePlayer)
-{
-    CStats* pStats = GetStats();
-    for (int i = 0; i < 50; ++i)
-        pStats->AddHighScoreEntry(20000 + i, 1, i < 24);
-    pStats->AddHighScoreEntry(90000, 2, true); // another difficulty: not in RankAll
-    pStats->AddHighScoreEntry(100, 1, true);   // lower: in neither
-    CGameStats Game;
-    Game.m_PointsScored = 12345;
-    Game.m_LevelOfDifficulty = 1;
-    int RankAll = 0, RankOwn = 0;
-    pStats->RecordFinishedGame(Game, &RankAll, &RankOwn);
-    EXPECT_EQ(RankAll, 51);
-    EXPECT_EQ(RankOwn, 26);
-    EXPECT_EQ(pStats->GetCurrentRoundSetStats()->m_NumGames, 1);
-}
-
 TEST_F(PlayfieldRounds, AGameOverWithoutPointsGoesToTheMainMenuAndOneWithPointsIsRecorded)
 {
     CPlayfield* pPlayfield = Start();
     pPlayfield->ShowGameOverResults();
     EXPECT_TRUE(m_pGame->IsInMainMenu());
-    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_NumGames, 0);
+    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_CareerTotals.m_GamesFinished, 0u);
 
     pPlayfield = Start();
     pPlayfield->AddScore(700);
     pPlayfield->ShowGameOverResults();
     EXPECT_TRUE(m_pGame->IsIdle());
-    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_NumGames, 1);
-    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_TotalScore, 700);
+    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_CareerTotals.m_GamesFinished, 1u);
+    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_CareerTotals.m_PointsScored, 700u);
+    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_AllGamesPlayed.GetNumItems(), 1u);
 }

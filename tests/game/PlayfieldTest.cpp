@@ -232,12 +232,12 @@ TEST_F(Playfield, AResumedGameFromADamagedRecordIsClampedToTheRoundSetAndTheDiff
     const struct
     {
         int Round, Difficulty, ExpectedRound, ExpectedDifficulty;
-    } kCases[] = {{99, 7, 2, 3}, {-5, -2, 0, 0}, {1, 2, 1, 2}};
+    } kCases[] = {{99, 7, 2, 3}, {-5, -2, 0, 3}, {1, 2, 1, 2}};
     for (const auto& Case : kCases)
     {
         CSuspendedGameStats* pSuspended = JNEW CSuspendedGameStats;
-        pSuspended->m_RoundReached = Case.Round;
-        pSuspended->m_LevelOfDifficulty = Case.Difficulty;
+        pSuspended->m_RoundReached = static_cast<u32>(Case.Round);
+        pSuspended->m_LevelOfDifficulty = static_cast<u32>(Case.Difficulty);
         pSuspended->m_BallsLeft = 1;
         GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame = pSuspended;
         m_pGame->ContinueSuspendedGame();

@@ -1,0 +1,220 @@
+// The statistics: loading and saving "Stats.dat", players, difficulties, progress records and high-score counts.
+#include "rounds/Stats.h"
+
+#include "files/File.h"
+
+#include "support/ShipTestContent.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+class Stats : public DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        AddShipTestContent();
+        GetStats()->Reset();
+    }
+    void TearDown() override
+    {
+        GetStats()->Reset();
+        RemoveShipTestContent();
+        DataRootTest::TearDown();
+    }
+    // The current game as finished with Score at Difficulty, admitted to the list.
+    static void AddGame(CStats& Stats, u32 Score, u32 Difficulty)
+    {
+        Stats.GetCurrentGame()->m_PointsScored = Score;
+        Stats.GetCurrentGame()->m_LevelOfDifficulty = Difficulty;
+        Stats.AddCurrentGameToHighScores();
+    }
+};
+} // namespace
+
+TEST_F(Stats, LoadingGivesAValidTree)
+{
+    {
+        CStats Fresh;
+        EXPECT_TRUE(LoadStats(&Fresh));
+        ASSERT_EQ(Fresh.GetNumPlayers(), 1u);
+        EXPECT_STREQ(Fresh.GetPlayer(0)->m_Name.GetpChars(), "Anonymous Guest");
+        EXPECT_EQ(Fresh.m_CurrentPlayer, 0u);
+        EXPECT_EQ(Fresh.GetPlayer(0)->m_LastSelectedDifficulty, 1u);
+    }
+    {
+        CStats Three;
+        Three.AddPlayer(JNEW CPlayerStats);
+        Three.AddPlayer(JNEW CPlayerStats);
+        Three.m_CurrentPlayer = 7;
+        Three.GetPlayer(0)->m_LastSelectedDifficulty = 9;
+        ASSERT_TRUE(Three.SaveStats());
+        CStats Loaded;
+        ASSERT_TRUE(LoadStats(&Loaded));
+        EXPECT_EQ(Loaded.GetNumPlayers(), 3u);
+        EXPECT_EQ(Loaded.m_CurrentPlayer, 2u);
+        EXPECT_EQ(Loaded.GetPlayer(0)->m_LastSelectedDifficulty, 1u);
+    }
+}
+
+TEST_F(Stats, SavedRecordsReadBackEqualAlsoFromPlainText)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->m_Name = "Reef";
+    CPlayerStatsForRoundSet* pRecord = Saved.GetCurrentRoundSetStats();
+    pRecord->SetRoundCompleted(12);
+    pRecord->RecordRingsFound(3, 4);
+    AddGame(Saved, 1234, 2);
+    pRecord->m_pSuspendedGame = JNEW CSuspendedGameStats;
+    pRecord->m_pSuspendedGame->m_BallsLeft = 3;
+    ASSERT_TRUE(Saved.SaveStats());
+    // A read-only file is made writable and replaced.
+    ASSERT_EQ(chmod(PathOf("Stats.dat").c_str(), 0444), 0);
+    Saved.GetCurrentGame()->m_StartTime = -5;
+    ASSERT_TRUE(Saved.SaveStats());
+    CStats Loaded;
+    ASSERT_TRUE(LoadStats(&Loaded));
+    EXPECT_TRUE(Loaded.IsEqual(&Saved));
+    EXPECT_EQ(Loaded.GetCurrentRoundSetStats()->m_AllGamesPlayed[0]->m_PointsScored, 1234u);
+
+    // The same tree written as plain text reads too.
+    ASSERT_TRUE(Saved.SaveToFile("Plain.dat", CFile::modeAbsolutePath));
+    ASSERT_EQ(ReadFile("Plain.dat").compare(0, 6, "CStats"), 0);
+    CStats Plain;
+    ASSERT_TRUE(LoadStats(&Plain, "Plain.dat"));
+    EXPECT_TRUE(Plain.IsEqual(&Saved));
+    EXPECT_STREQ(Plain.GetCurrentPlayerStats()->m_Name.GetpChars(), "Reef");
+}
+
+TEST_F(Stats, ADamagedFileIsBackedUpAndPlayStartsAfresh)
+{
+    const std::string Bytes("CStats\n{\n\tPlayers=2\n\t{\n\t\t{\n\x01\x02garbage");
+    WriteFile("Stats.dat", Bytes);
+    CStats Loaded;
+    EXPECT_FALSE(LoadStats(&Loaded));
+    ASSERT_EQ(Loaded.GetNumPlayers(), 1u);
+    EXPECT_STREQ(Loaded.GetPlayer(0)->m_Name.GetpChars(), "Anonymous Guest");
+    EXPECT_EQ(ReadFile("Backup/Stats.dat.BAK"), Bytes);
+}
+
+TEST_F(Stats, PlayersAreAddedBeforeTheGuestAndDeletingKeepsTheCurrentOne)
+{
+    CStats Tree;
+    CPlayerStats* pA = JNEW CPlayerStats;
+    pA->m_Name = "A";
+    CPlayerStats* pB = JNEW CPlayerStats;
+    pB->m_Name = "B";
+    Tree.AddPlayer(pA);
+    Tree.AddPlayer(pB);
+    ASSERT_EQ(Tree.GetNumPlayers(), 3u);
+    EXPECT_STREQ(Tree.GetPlayer(0)->m_Name.GetpChars(), "A");
+    EXPECT_STREQ(Tree.GetPlayer(1)->m_Name.GetpChars(), "B");
+    EXPECT_STREQ(Tree.GetPlayer(2)->m_Name.GetpChars(), "Anonymous Guest");
+    EXPECT_EQ(Tree.m_CurrentPlayer, 1u);
+    Tree.SetCurrentPlayer(2);
+    Tree.DeletePlayer(1);
+    EXPECT_EQ(Tree.m_CurrentPlayer, 1u);
+    Tree.DeletePlayer(1);
+    EXPECT_EQ(Tree.m_CurrentPlayer, 0u);
+}
+
+TEST_F(Stats, DifficultyNames)
+{
+    EXPECT_EQ(DifficultyFromName("Insane"), 3);
+    EXPECT_EQ(DifficultyFromName("Easy"), 0);
+    EXPECT_EQ(DifficultyFromName("insane"), 1);
+    EXPECT_EQ(DifficultyFromName(""), 1);
+    EXPECT_STREQ(GetDifficultyName(7).GetpChars(), "Normal");
+    EXPECT_STREQ(GetDifficultyName(2).GetpChars(), "Hard");
+}
+
+TEST_F(Stats, ProgressRecords)
+{
+    CPlayerStatsForRoundSet Record;
+    EXPECT_TRUE(Record.IsRoundCompleted(0));
+    EXPECT_FALSE(Record.IsRoundCompleted(1));
+    EXPECT_FALSE(Record.IsCheckPointOpen(1));
+    Record.SetRoundCompleted(8);
+    EXPECT_FALSE(Record.IsCheckPointOpen(1));
+    Record.SetRoundCompleted(5);
+    EXPECT_EQ(Record.m_HighestRoundCompleted, 8u);
+    Record.SetRoundCompleted(9);
+    EXPECT_TRUE(Record.IsCheckPointOpen(1));
+
+    Record.RecordRingsFound(3, 2);
+    ASSERT_EQ(Record.m_MostRingFoundPerRound.GetNumItems(), 4u);
+    const u32 Expected[4] = {0, 0, 0, 2};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(Record.m_MostRingFoundPerRound[i], Expected[i]);
+    EXPECT_EQ(Record.GetMostRingsFound(10), 0u);
+    Record.RecordRingsFound(3, 1);
+    EXPECT_EQ(Record.GetMostRingsFound(3), 2u);
+
+    CPlayerStatsForRoundSet Rings;
+    Rings.RecordRingsFound(0, 7);
+    Rings.RecordRingsFound(1, 3);
+    Rings.RecordRingsFound(2, 5);
+    Rings.RecordRingsFound(3, 4);
+    EXPECT_EQ(Rings.GetTotalRingsFound(), 5u + 3 + 5 + 4);
+    EXPECT_TRUE(Rings.HasAllRingsInRound(0));
+    EXPECT_TRUE(Rings.HasAllRingsInRound(2));
+    EXPECT_FALSE(Rings.HasAllRingsInRound(3));
+
+    Record.SetLastSelectedCheckPoint(0);
+    Record.m_ConsecutiveGameOversOnSameCheckPoint = 2;
+    Record.SetLastSelectedCheckPoint(0);
+    EXPECT_EQ(Record.m_ConsecutiveGameOversOnSameCheckPoint, 2u);
+    Record.SetLastSelectedCheckPoint(1);
+    EXPECT_EQ(Record.m_ConsecutiveGameOversOnSameCheckPoint, 0u);
+}
+
+TEST_F(Stats, HighScorePositionsCountStrictlyBetterGamesOfTheDifficulty)
+{
+    CStats& Tree = *GetStats();
+    AddGame(Tree, 1000, 1);
+    AddGame(Tree, 1000, 1);
+    AddGame(Tree, 900, 2);
+    EXPECT_EQ(1 + Tree.CountGamesWithHigherScore(1000, 1), 1u);
+    EXPECT_EQ(1 + Tree.CountGamesWithHigherScore(999, 1), 3u);
+
+    // Games of other players count towards the overall position only.
+    Tree.Reset();
+    CPlayerStats* pOther = JNEW CPlayerStats;
+    Tree.AddPlayer(pOther);
+    for (int i = 0; i < 60; ++i)
+        AddGame(Tree, 5000, 1);
+    Tree.SetCurrentPlayer(1);
+    for (int i = 0; i < 24; ++i)
+        AddGame(Tree, 5000, 1);
+    EXPECT_EQ(Tree.CountGamesWithHigherScore(100, 1), 84u);
+    EXPECT_EQ(Tree.GetCurrentRoundSetStats()->CountGamesWithHigherScore(100, 1), 24u);
+    AddGame(Tree, 5000, 1);
+    EXPECT_EQ(Tree.GetCurrentRoundSetStats()->CountGamesWithHigherScore(100, 1), 25u);
+}
+
+TEST_F(Stats, AFinishedGameReachesTotalsAndBests)
+{
+    CStats& Tree = *GetStats();
+    Tree.GetCurrentGame()->m_PointsScored = 5000;
+    Tree.GetCurrentGame()->m_bCheated = 1;
+    Tree.GetCurrentGame()->m_BricksDestroyed = 7;
+    Tree.RecordFinishedGame();
+    Tree.GetCurrentGame()->m_PointsScored = 3000;
+    Tree.GetCurrentGame()->m_bCheated = 0;
+    Tree.GetCurrentGame()->m_BricksDestroyed = 9;
+    Tree.RecordFinishedGame();
+    const CPlayerStatsForRoundSet* pRecord = Tree.GetCurrentRoundSetStats();
+    EXPECT_EQ(pRecord->m_CareerTotals.m_PointsScored, 8000u);
+    EXPECT_EQ(pRecord->m_CareerTotals.m_GamesFinished, 2u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_PointsScored, 5000u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_BricksDestroyed, 9u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_GamesFinished, 2u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_bCheated, 1);
+    EXPECT_EQ(Tree.m_AllPlayersTotals.m_BricksDestroyed, 16u);
+    EXPECT_EQ(pRecord->m_AllGamesPlayed.GetNumItems(), 0u);
+}
