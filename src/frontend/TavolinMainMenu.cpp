@@ -4,6 +4,7 @@
 #include "bricks/BrickTeleporter.h"
 #include "foundation/LocalizedText.h"
 #include "frontend/MainMenuOptions.h"
+#include "frontend/PlayMenus.h"
 #include "frontend/TavolinOptionsMenu.h"
 #include "game/BallAI.h"
 #include "game/Playfield.h"
@@ -293,9 +294,8 @@ void CTavolinMainMenu::OnChildNotify(CJWindow* pFrom, int Code)
     if (pFrom == m_pPlayGame)
     {
         // STAND-IN: Play Game opens the player selection window (CPlayerSelectWindow, Front end 4) as a sub-menu;
-        // until then the current player's game starts on the first round.
-        RequestClose();
-        if (pGame) pGame->PostCommand(JNEW CStartGameCommand);
+        // until then the current player goes on.
+        OpenPlayMenus(this);
     }
     else if (pFrom == m_pHighScores)
     {
