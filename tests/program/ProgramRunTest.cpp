@@ -491,11 +491,16 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnExitEndsTheProgram
     {
         std::printf("libX11 or libXfixes could not be loaded: the platform pointer is not checked\n");
     }
-    // Exit is the last button of the column.
-    SXwd Image;
-    ASSERT_TRUE(TakeScreenshot(&Image));
-    const std::vector<SButtonRow> Rows = FindButtonRows(Image);
-    ASSERT_EQ(Rows.size(), 5u);
+    // Exit is the last button of the column; the pattern bricks laid behind the menu may cross the column for a
+    // moment, so the rows are read from a frame that shows the five captions.
+    std::vector<SButtonRow> Rows;
+    ASSERT_TRUE(WaitForScreen(
+        [&Rows](const SXwd& Image)
+        {
+            Rows = FindButtonRows(Image);
+            return Rows.size() == 5u;
+        },
+        5000));
     const SButtonRow& Exit = Rows.back();
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string((Exit.Left + Exit.Right) / 2),
                             std::to_string((Exit.Top + Exit.Bottom) / 2), "click", "1"}),
