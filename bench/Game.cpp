@@ -67,7 +67,7 @@ struct SWorld
         std::filesystem::create_directories(Root / "Resources");
         SetDataRoot(Root.c_str());
         CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
-        GetCurrentRoundSet()->m_Rounds.Add(&Layout);
+        GetRoundSetOfLayouts()->m_Rounds.Add(&Layout);
         pPlayfield = JNEW CPlayfield;
         SetPlayfield(pPlayfield);
         pPlayfield->StartNewGame(0, 1, false, false, 0, false);
@@ -94,7 +94,7 @@ struct SWorld
     ~SWorld()
     {
         delete pPlayfield;
-        GetCurrentRoundSet()->m_Rounds.FreeAll();
+        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
         CGeneralObjectArray::Instance()->RemoveAll();
         SetDataRoot(".");
         std::filesystem::remove_all(Root);

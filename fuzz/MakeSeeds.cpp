@@ -29,6 +29,8 @@
 #include "properties/ObjectArrayProperty.h"
 #include "properties/TemplateValueProperty.h"
 #include "rounds/BrickLayout.h"
+#include "rounds/RoundSet.h"
+#include "rounds/Stats.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Background.h"
 #include "sprites/Sprite.h"
@@ -605,6 +607,64 @@ void RoundFileSeeds()
     }
 }
 
+// The Progress target: a selector byte, then "Stats.dat", "Roundsets.dat" or a set file as the game writes them.
+void ProgressSeeds()
+{
+    auto Text = [](CObject& Object) {
+        int Length = 0;
+        u8* pText = Object.WriteToTextBuffer(&Length);
+        std::string Out = Bytes(pText, Length);
+        delete[] pText;
+        return Out;
+    };
+    CStats Stats;
+    CPlayerStats* pPlayer = JNEW CPlayerStats;
+    pPlayer->m_Name = "Reef";
+    pPlayer->m_SelectedRoundSet = "./Rounds/F";
+    pPlayer->m_bRoundSetSelected = 1;
+    Stats.AddPlayer(pPlayer);
+    CPlayerStatsForRoundSet* pRecord = pPlayer->GetStatsForRoundSet("Fuzz");
+    pRecord->m_HighestRoundCompleted = 12;
+    pRecord->RecordRingsFound(3, 2);
+    pRecord->m_pSuspendedGame = JNEW CSuspendedGameStats;
+    pRecord->m_pSuspendedGame->m_BallsLeft = 2;
+    for (u32 Score : {900u, 1000u})
+    {
+        CGameStats* pGame = JNEW CGameStats;
+        pGame->m_PointsScored = Score;
+        pRecord->m_AllGamesPlayed.Add(pGame);
+    }
+    const std::string StatsText = Text(Stats);
+    Save("Progress", "stats", std::string(1, '\0') + StatsText);
+    Save("Progress", "stats-compressed", std::string(1, '\3') + Written([&](CFile& File) {
+                                             CZLibCompressor::CompressToFile(
+                                                 &File, StatsText.data(), static_cast<u32>(StatsText.size()), 6);
+                                         }));
+    CRoundSetInfoCache Cache;
+    for (const char* Name : {"Tavolin Umbervale Standard", "F"})
+    {
+        CRoundSetInfoCacheItem* pItem = JNEW CRoundSetInfoCacheItem;
+        pItem->m_FileName = Name;
+        pItem->m_DisplayName = Name;
+        pItem->m_TotalRoundsInSet = 30;
+        Cache.m_RoundSets.Add(pItem);
+    }
+    Save("Progress", "cache", std::string(1, '\1') + Text(Cache));
+    Save("Progress", "separate",
+         std::string(1, '\2') + "CRoundSetSeparateFiles\r\n{\r\nDisplay Name=Separate\r\nRounds/Round List=Array\r\n{\r\n"
+                                "Item Count=3\r\nRound=Tavolin 01 A\r\nRound=Template\r\nRound=Missing\r\n}\r\n}\r\n");
+    CRoundSetUserMade Made;
+    Made.m_DisplayName = "Lagoon";
+    for (int i = 0; i < 2; ++i)
+    {
+        CBrickLayout* pRound = JNEW CBrickLayout;
+        pRound->m_Author = "Reef";
+        pRound->m_Notes[0] = "No rings here";
+        Made.m_RoundArray.Add(pRound);
+    }
+    Save("Progress", "user-made", std::string(1, '\2') + Text(Made));
+}
+
 } // namespace
 
 // Unused here; the support code names it.
@@ -636,5 +696,6 @@ int main(int argc, char** argv)
     ScenerySeeds();
     BrickScriptSeeds();
     RoundFileSeeds();
+    ProgressSeeds();
     return 0;
 }

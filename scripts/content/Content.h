@@ -61,3 +61,5 @@ bool MakeFrontEnd();
 bool MakeSpecialBalls();
 bool MakeFrontEnd3();
 bool MakeFrontEnd2();
+// Runs last: the standard set lists every numbered round written before it.
+bool MakeRoundSets();

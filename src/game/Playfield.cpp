@@ -301,10 +301,9 @@ void CPlayfield::StartBallInPlay()
         pPanel->AddText(g_BeginText, 1);
     }
     CJString Shown;
-    CRoundSet* pSet = GetCurrentRoundSet();
-    if (!pSet->m_bStandard)
+    if (!IsStandardRoundSetSelected())
     {
-        Shown = pSet->m_DisplayName;
+        Shown = GetRoundSetDisplayName(GetCurrentRoundSet());
         Shown += "\n";
     }
     Shown += Name;

@@ -251,7 +251,7 @@ void CPlayfield::AddEndScreenSubstitutions(CTextSubstitutionList& List)
     const CGameStats* pGame = pStats->GetCurrentGame();
     const CPlayerStatsForRoundSet* pRecords = pStats->GetCurrentRoundSetStats();
     const CRoundSet* pSet = GetCurrentRoundSet();
-    List.Add("%s[roundPack]", pSet->m_DisplayName);
+    List.Add("%s[roundPack]", GetRoundSetDisplayName(pSet));
     List.Add("%s[difficulty]", GetDifficultyName(pGame->m_LevelOfDifficulty).GetString());
     List.Add("%s[score]", ClampToInt(pGame->m_PointsScored));
     List.Add("%s[playerName]", pStats->GetCurrentPlayerStats()->m_Name);

@@ -119,8 +119,14 @@ void CTavolin::SetRoundTicker()
     CJString Number;
     CPlayfield::FormatRoundNumber(Number, m_pPlayfield->m_RoundIndex);
     CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout();
-    // STAND-IN: with a round set other than the standard one its display name and a blank lead the text (Rounds 2).
-    CJString One(g_RoundText.GetString());
+    // Another set than the standard one names itself first.
+    CJString One;
+    if (!IsStandardRoundSetSelected())
+    {
+        One = GetRoundSetDisplayName(GetCurrentRoundSet());
+        One += " ";
+    }
+    One += g_RoundText.GetString();
     One += " ";
     One += Number;
     One += ": ";

@@ -312,7 +312,7 @@ void CTavolin::Init()
     GetSkinThemeList()->Init("Skin Themes", "Resources", 0);
     g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
     CBrickInfoList::Instance()->Init("Brick Info", "Resources", 0);
-    // STAND-IN: the round sets (Rounds 2) are not built yet.
+    GetRoundSetList()->Init("Round Sets", "Resources", 0);
 
     if (!IsDevelopmentInstall())
     {
@@ -350,7 +350,10 @@ void CTavolin::Init()
     // The statistics read ship and round-set names against the loaded lists, and the panel can say when the file
     // had to be replaced. The quit path ends the process without exit handlers, so it saves them itself.
     GetStats();
-    SetQuitHook(SaveStatsAtExit);
+    SetQuitHook([] {
+        SaveStatsAtExit();
+        SaveRoundSetInfoCacheAtExit();
+    });
 
     CreateBackBuffer();
     // The windows' shared textures ("Window Texture", "Window Title Tile", "Inactive Window Title Tile") are frames of

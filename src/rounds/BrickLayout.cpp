@@ -341,7 +341,7 @@ CFloatingBrick::~CFloatingBrick()
     DestroyProperties();
 }
 
-// ---- The round list and the round set -----------------------------------------------------------------------------
+// ---- The round list -----------------------------------------------------------------------------------------------
 
 CObject* CRoundList::CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot)
 {
@@ -363,44 +363,4 @@ CRoundList* GetRoundList()
 {
     static CRoundList s_List;
     return &s_List;
-}
-
-namespace
-{
-// The round list's items that the stand-in round set plays.
-bool IsPlayableRoundName(const char* Name)
-{
-    if (!Name) return false;
-    CJString Text(Name);
-    return Text.CompareNoCase("Template") != 0 && Text.CompareNoCaseN("Main Menu ", 10) != 0;
-}
-} // namespace
-
-unsigned CRoundSet::GetNumRounds() const
-{
-    if (m_Rounds.GetNumItems() > 0) return m_Rounds.GetNumItems();
-    CRoundList* pList = GetRoundList();
-    unsigned Count = 0;
-    for (unsigned i = 0; i < pList->GetNumItems(); ++i)
-        Count += IsPlayableRoundName(pList->GetItemName(static_cast<int>(i))) ? 1 : 0;
-    return Count;
-}
-
-CBrickLayout* CRoundSet::GetRound(int Index) const
-{
-    if (Index < 0) return nullptr;
-    if (m_Rounds.GetNumItems() > 0)
-        return static_cast<u32>(Index) < m_Rounds.GetNumItems() ? m_Rounds[static_cast<u32>(Index)] : nullptr;
-    CRoundList* pList = GetRoundList();
-    int Left = Index;
-    for (unsigned i = 0; i < pList->GetNumItems(); ++i)
-        if (IsPlayableRoundName(pList->GetItemName(static_cast<int>(i))) && Left-- == 0)
-            return pList->GetItem(static_cast<int>(i));
-    return nullptr;
-}
-
-CRoundSet* GetCurrentRoundSet()
-{
-    static CRoundSet s_Set;
-    return &s_Set;
 }

@@ -1,5 +1,4 @@
-// CBrickLayout: one round (its texts, background, power-up rules, bricks and thumbnail); the round list and the
-// current round set.
+// CBrickLayout: one round (its texts, background, power-up rules, bricks and thumbnail) and the round list.
 #pragma once
 
 #include "foundation/ArrayPOD.h"
@@ -8,6 +7,7 @@
 #include "foundation/Point.h"
 #include "foundation/Rect.h"
 #include "object/ObjectArray.h"
+#include "rounds/RoundSet.h"
 
 class CBrickBase;
 class CFrame;
@@ -178,27 +178,3 @@ public:
     CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
 };
 CRoundList* GetRoundList();
-
-// STAND-IN: the round-set files (".TavolinUV", separate-files and user-made sets, the round-set list and
-// "Roundsets.dat" summaries) are still to come with issue 53's round-set half. This one plays the layouts the
-// tests add to it (not owned) or, while it holds none, the round list in name order without "Template" and the
-// main menu's backdrop rounds.
-class CRoundSet
-{
-public:
-    virtual ~CRoundSet() = default;
-    virtual unsigned GetNumRounds() const;
-    // Null past the end.
-    virtual CBrickLayout* GetRound(int Index) const;
-    // The object whose file holds the round: every round of this set is a file of its own.
-    virtual CObject* GetSaveObjectForRound(int Index) const { return GetRound(Index); }
-    // Whether finishing the set wins a trophy; the rings its rounds hold.
-    virtual bool AwardsTrophy() const { return m_bAwardTrophy; }
-    virtual int GetRingTotal() const { return m_RingTotal; }
-    CJString m_DisplayName;
-    bool m_bStandard = true;
-    bool m_bAwardTrophy = false;
-    int m_RingTotal = 0;
-    CArrayPOD<CBrickLayout*> m_Rounds;
-};
-CRoundSet* GetCurrentRoundSet();

@@ -17,6 +17,7 @@
 #include "properties/PObjectProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
+#include "rounds/RoundSet.h"
 #include "shell/Command.h"
 #include "shell/GameBase.h"
 #include "shell/Message.h"
@@ -372,22 +373,40 @@ void CStats::DeletePlayer(unsigned Index)
     EnsurePlayers();
 }
 
-CJString CStats::GetSelectedRoundSetName()
+int CStats::GetSelectedRoundSetIndex()
 {
     CPlayerStats* pPlayer = GetCurrentPlayerStats();
-    if (!pPlayer->m_bRoundSetSelected || pPlayer->m_SelectedRoundSet.IsEmpty())
+    CRoundSetList* pList = GetRoundSetList();
+    if (pPlayer->m_bRoundSetSelected && pPlayer->m_SelectedRoundSet.IsNotEmpty())
     {
-        const CJString& Default = GetProductInfo()->m_DefaultLevelName;
-        pPlayer->m_SelectedRoundSet = Default.IsEmpty() ? CJString(kStandardRoundSet) : Default;
-        pPlayer->m_bRoundSetSelected = 1;
+        const int Index = pList->Find(pPlayer->m_SelectedRoundSet, -1);
+        if (Index >= 0 && !pList->HasFailed(Index)) return Index;
     }
-    return pPlayer->m_SelectedRoundSet;
+    ChooseDefaultRoundSet();
+    return pList->Find(pPlayer->m_SelectedRoundSet, -1);
 }
 
-void CStats::SetSelectedRoundSetName(const CJString& Name)
+void CStats::SetSelectedRoundSetIndex(int Index)
 {
-    GetCurrentPlayerStats()->m_SelectedRoundSet = Name;
+    const char* pName = GetRoundSetList()->GetItemName(Index);
+    if (!pName) return;
+    GetCurrentPlayerStats()->m_SelectedRoundSet = pName;
     GetCurrentPlayerStats()->m_bRoundSetSelected = 1;
+}
+
+void CStats::ChooseDefaultRoundSet()
+{
+    CPlayerStats* pPlayer = GetCurrentPlayerStats();
+    const CJString& Default = GetProductInfo()->m_DefaultLevelName;
+    pPlayer->m_SelectedRoundSet = Default.IsEmpty() ? CJString(kStandardRoundSet) : Default;
+    pPlayer->m_bRoundSetSelected = 1;
+}
+
+CJString CStats::GetSelectedRoundSetName()
+{
+    const int Index = GetSelectedRoundSetIndex();
+    if (Index >= 0) return GetRoundSetKey(Index);
+    return CJString(HalGetFileNameFromPath(GetCurrentPlayerStats()->m_SelectedRoundSet.GetpChars()));
 }
 
 CPlayerStatsForRoundSet* CStats::GetCurrentRoundSetStats()

@@ -126,8 +126,8 @@ public:
     s32 m_ShipArt = 0;
     u32 m_LastSelectedDifficulty = 1;
     CArrayPOD<CPlayerStatsForRoundSet*> m_RoundSets;
-    // STAND-IN: the selected round set is a choice of the round-set list once the round sets exist (Rounds 2's
-    // round-set half); until then it is kept by its file name, empty for the default set.
+    // The selected set's item name in the round-set list, resolved against the list at each use, so that a set the
+    // list no longer holds reads as unset and the default set is chosen again.
     CJString m_SelectedRoundSet;
     s32 m_bRoundSetSelected = 0;
 };
@@ -161,9 +161,14 @@ public:
     void EnsurePlayers();
 
     // ---- Round sets ---------------------------------------------------------------------------------------------
-    // The key of the current player's selected set, choosing the default set when none was chosen.
+    // The round-set list index of the current player's selected set, choosing the default set ("Default Level
+    // Name") when none was chosen or the chosen one is gone; -1 when the list holds neither.
+    int GetSelectedRoundSetIndex();
+    void SetSelectedRoundSetIndex(int Index);
+    // Selects the default set again.
+    void ChooseDefaultRoundSet();
+    // The key of the current player's selected set (its file name without folder and extension).
     CJString GetSelectedRoundSetName();
-    void SetSelectedRoundSetName(const CJString& Name);
     CPlayerStatsForRoundSet* GetCurrentRoundSetStats();
 
     // ---- The running game ---------------------------------------------------------------------------------------

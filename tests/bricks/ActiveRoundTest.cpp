@@ -101,7 +101,7 @@ protected:
         AddShipTestContent();
         CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
         CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
-        GetCurrentRoundSet()->m_Rounds.Add(&m_Layout);
+        GetRoundSetOfLayouts()->m_Rounds.Add(&m_Layout);
         GetStats()->Reset();
         m_pPlayfield.reset(JNEW CPlayfield);
         SetPlayfield(m_pPlayfield.get());
@@ -110,7 +110,7 @@ protected:
     {
         SetPlayfield(nullptr);
         m_pPlayfield.reset();
-        GetCurrentRoundSet()->m_Rounds.FreeAll();
+        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
         GetStats()->Reset();
         CGeneralObjectArray::Instance()->RemoveAll();
         CBrickStyleSheetArray::Instance()->RemoveAll();

@@ -56,7 +56,7 @@ protected:
         CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
         // No "Brick Layer" object: the round is laid at once and the ball served.
         CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
-        GetCurrentRoundSet()->m_Rounds.Add(&m_Layout);
+        GetRoundSetOfLayouts()->m_Rounds.Add(&m_Layout);
         GetStats()->Reset();
         AddShipTestContent();
         m_pPlayfield.reset(JNEW CPlayfield);
@@ -67,7 +67,7 @@ protected:
         SetPlayfield(nullptr);
         m_pPlayfield.reset();
         RemoveShipTestContent();
-        GetCurrentRoundSet()->m_Rounds.FreeAll();
+        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
         GetStats()->Reset();
         CGeneralObjectArray::Instance()->RemoveAll();
         CBrickStyleSheetArray::Instance()->RemoveAll();

@@ -93,7 +93,7 @@ void GameObjectTest::SetUp()
     CMegOVision* pPanel = JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180);
     SetMegOVision(pPanel);
     for (CTestLayout& Round : m_Rounds)
-        GetCurrentRoundSet()->m_Rounds.Add(&Round);
+        GetRoundSetOfLayouts()->m_Rounds.Add(&Round);
     AddShipTestContent();
 }
 
@@ -108,7 +108,7 @@ void GameObjectTest::TearDown()
     }
     m_pFont.reset();
     CCommandQueue::Instance().ExecuteAllNow();
-    GetCurrentRoundSet()->m_Rounds.FreeAll();
+    GetRoundSetOfLayouts()->m_Rounds.FreeAll();
     GetRoundList()->RemoveAll();
     GetPowerUpTypeArray()->RemoveAll();
     CGeneralObjectArray::Instance()->RemoveAll();

@@ -126,7 +126,7 @@ protected:
     }
     void TearDown() override
     {
-        GetCurrentRoundSet()->m_Rounds.FreeAll();
+        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
         SetPlayfield(nullptr);
         m_pPlayfield.reset();
         GetRoundList()->RemoveAll();
@@ -309,7 +309,7 @@ TEST_F(Rounds, ADamagedRoundIsReportedOnceAndStandsAsAnEmptyLayoutThatIsNeverSav
     EXPECT_EQ(Log.find("could not be read", Report + 60), std::string::npos) << "reported once: " << Log;
 
     // Played as the current round it still refuses to save over its file.
-    GetCurrentRoundSet()->m_Rounds.Add(pLoaded);
+    GetRoundSetOfLayouts()->m_Rounds.Add(pLoaded);
     m_pPlayfield->m_RoundIndex = 0;
     EXPECT_EQ(pLoaded->GetSaveOwner(), pLoaded);
     EXPECT_FALSE(pLoaded->CanSaveThroughOwner());
@@ -448,8 +448,8 @@ TEST_F(Rounds, AutomaticCapturesFollowLayoutChangesAndAManualCaptureStopsThemFor
 
     // Not the current round of the current set: nothing.
     CBrickLayout Other;
-    GetCurrentRoundSet()->m_Rounds.Add(&Other);
-    GetCurrentRoundSet()->m_Rounds.Add(pRound);
+    GetRoundSetOfLayouts()->m_Rounds.Add(&Other);
+    GetRoundSetOfLayouts()->m_Rounds.Add(pRound);
     EXPECT_FALSE(pRound->CaptureThumbnail(true, &Screen));
     EXPECT_EQ(pRound->m_bAutomaticThumbnail, 1);
     m_pPlayfield->m_RoundIndex = 1;

@@ -1,0 +1,197 @@
+// Round sets: the ordered rounds a game plays through (".TavolinUV" files of "Resources" and "./Rounds/"), the
+// round-set list, the current set, and the set summaries kept in "Roundsets.dat" for the menus.
+#pragma once
+
+#include "foundation/ArrayPOD.h"
+#include "foundation/JString.h"
+#include "foundation/LocalizedText.h"
+#include "object/ObjectArray.h"
+
+class CBrickLayout;
+
+// One set's rounds and what the menus show of it. Abstract: a set file holds one of the two kinds below. Rounds
+// are 0-based; every operation answers null or does nothing for an index past the end. Main thread only.
+class CRoundSet : public CObject
+{
+    DECLARE_CLASS_INFO(CRoundSet)
+    static void DeclareProperties();
+
+public:
+    CRoundSet();
+    ~CRoundSet() override;
+
+    static const char* GetFileExtension() { return "TavolinUV"; }
+    static const char* GetCacheExtension() { return ""; }
+
+    virtual unsigned GetNumRounds() const = 0;
+    // The round's layout, loaded when needed; null past the end.
+    virtual CBrickLayout* GetRound(int Index) const = 0;
+    // What must be saved when that round changes: the round's own file or the set holding it.
+    virtual CObject* GetSaveObjectForRound(int Index) const = 0;
+    virtual void SwapRounds(unsigned A, unsigned B) = 0;
+    // Index is lowered to the number of rounds when larger.
+    virtual void InsertRound(unsigned Index, CBrickLayout* pLayout) = 0;
+    virtual void RemoveRound(unsigned Index) = 0;
+
+    // A set shown under the standard set's name is the trophy set and sorts first.
+    void PostLoad(CGenericTypedCObjectPointer* pPointer) override;
+
+    bool AwardsTrophy() const { return m_bAwardTrophy != 0; }
+    int GetRingTotal() const;
+
+    CJString m_DisplayName;
+    CJString m_Author;
+    s32 m_SortRank = 100;
+    s32 m_bAwardTrophy = 0;
+    u32 m_RoundToGetImageFrom = 0;
+    // Set by the round-set menu when the player deletes the set; never saved.
+    bool m_bDeleted = false;
+};
+
+// A set whose entries choose rounds of the round list; each round is saved in its own round file.
+class CRoundSetSeparateFiles : public CRoundSet
+{
+    DECLARE_CLASS_INFO(CRoundSetSeparateFiles)
+    static void DeclareProperties();
+
+public:
+    CRoundSetSeparateFiles();
+    ~CRoundSetSeparateFiles() override;
+
+    unsigned GetNumRounds() const override { return m_RoundIndexArray.GetNumItems(); }
+    CBrickLayout* GetRound(int Index) const override;
+    CObject* GetSaveObjectForRound(int Index) const override;
+    void SwapRounds(unsigned A, unsigned B) override;
+    // The new entry chooses the round the first entry chose before the insertion ("Template" in an empty set).
+    void InsertRound(unsigned Index, CBrickLayout* pLayout) override;
+    void RemoveRound(unsigned Index) override;
+
+    // Round-list indexes.
+    CArrayPOD<u32> m_RoundIndexArray;
+};
+
+// A set that holds its own rounds inside its file; saving a round saves the set.
+class CRoundSetUserMade : public CRoundSet
+{
+    DECLARE_CLASS_INFO(CRoundSetUserMade)
+    static void DeclareProperties();
+
+public:
+    CRoundSetUserMade();
+    ~CRoundSetUserMade() override;
+
+    unsigned GetNumRounds() const override { return m_RoundArray.GetNumItems(); }
+    CBrickLayout* GetRound(int Index) const override;
+    CObject* GetSaveObjectForRound(int Index) const override;
+    void SwapRounds(unsigned A, unsigned B) override;
+    // A null layout is a copy of the round "Template"; the set owns what it is given.
+    void InsertRound(unsigned Index, CBrickLayout* pLayout) override;
+    void RemoveRound(unsigned Index) override;
+
+    // Compressed, unless "Plain Text Roundsets.txt" could be opened in the current folder the first time a run asked.
+    int GetSaveFlags() override;
+    // Rounds without a "Source" get "<first round's author>/<set name>/<position from 1>".
+    void PostLoad(CGenericTypedCObjectPointer* pPointer) override;
+    // Appends ten copies of the round "Template".
+    void AddTemplateRounds();
+    // Asks again for the plain-text marker at the next save (tests).
+    static void ForgetPlainTextDecision();
+
+    CArrayPOD<CBrickLayout*> m_RoundArray;
+};
+
+// A set over layouts owned elsewhere, never saved. While it holds rounds it is played in place of the selected set
+// (tests and benchmarks lay their own rounds this way).
+class CRoundSetOfLayouts : public CRoundSet
+{
+public:
+    unsigned GetNumRounds() const override { return m_Rounds.GetNumItems(); }
+    CBrickLayout* GetRound(int Index) const override;
+    CObject* GetSaveObjectForRound(int Index) const override;
+    void SwapRounds(unsigned, unsigned) override {}
+    void InsertRound(unsigned, CBrickLayout*) override {}
+    void RemoveRound(unsigned) override {}
+
+    CArrayPOD<CBrickLayout*> m_Rounds;
+};
+CRoundSetOfLayouts* GetRoundSetOfLayouts();
+
+// Every ".TavolinUV" file of "Resources", then of "./Rounds/" (relative to the current folder, the user data folder
+// while the game runs); items sorted by name ignoring case. A set file that does not read is never played: its slot
+// stays empty and the selection falls back to the default set.
+class CRoundSetList : public CObjectArrayTemplate<CRoundSet, CRoundSet>
+{
+public:
+    const char* GetExtraFolder() override { return "./Rounds/"; }
+    int GetOpenFlags() override;
+    CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
+    // A set whose file did not read is not read again (nor reported again) this run.
+    void LoadItemObject(int Index) override;
+    bool HasFailed(int Index);
+
+private:
+    CArrayPOD<CJString> m_Failed;
+};
+CRoundSetList* GetRoundSetList();
+
+// The set the current player selected (or the test set while it holds rounds); never null: with no set to play it is
+// an empty set.
+CRoundSet* GetCurrentRoundSet();
+bool GetCurrentRoundSetAwardTrophy();
+// Whether the selected set is "Tavolin Umbervale Standard" (looked up once per run).
+bool IsStandardRoundSetSelected();
+// The set's "Display Name", else its file name without folder and extension; the standard name is translated.
+CJString GetRoundSetDisplayName(const CRoundSet* pSet);
+// Five per round, five fewer when the first round's "Note 1" starts with "No Rings" (any case); 0 for no rounds.
+int GetRoundSetRingTotal(const CRoundSet* pSet);
+// The file-name part of the list's item name at Index: the key of a set in the statistics and the cache.
+CJString GetRoundSetKey(int Index);
+extern CLocalizedString g_StandardRoundSetName;
+
+// ---- The summary cache ("Roundsets.dat") ------------------------------------------------------------------------
+
+class CRoundSetInfoCacheItem : public CObject
+{
+    DECLARE_CLASS_INFO(CRoundSetInfoCacheItem)
+    static void DeclareProperties();
+
+public:
+    CRoundSetInfoCacheItem();
+    ~CRoundSetInfoCacheItem() override;
+
+    // Copies the summary of a loaded set.
+    void RefreshFrom(const CRoundSet* pSet);
+
+    CJString m_FileName;
+    CJString m_DisplayName;
+    s32 m_SortRank = 0;
+    u32 m_TotalRoundsInSet = 0;
+};
+
+// Entries in the order they were made; never dropped.
+class CRoundSetInfoCache : public CObject
+{
+    DECLARE_CLASS_INFO(CRoundSetInfoCache)
+    static void DeclareProperties();
+
+public:
+    CRoundSetInfoCache();
+    ~CRoundSetInfoCache() override;
+
+    // The entry of the list's set at Index, made (loading the set once) when missing and refreshed when the set is
+    // loaded anyway; null for an index the list does not hold.
+    CRoundSetInfoCacheItem* GetRoundSetInfo(int Index);
+    // The entry whose "File Name" is FileName (any case), or null.
+    CRoundSetInfoCacheItem* FindRoundSetInfo(const char* FileName) const;
+
+    CArrayPOD<CRoundSetInfoCacheItem*> m_RoundSets;
+};
+
+// The one cache, read from "Roundsets.dat" on first use.
+CRoundSetInfoCache* GetRoundSetInfoCache();
+// A file that is missing or does not read leaves the cache empty. False when it was there and did not read.
+bool LoadRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path = "Roundsets.dat");
+// A read-only file is made writable first; a failure is logged naming the file.
+bool SaveRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path = "Roundsets.dat");
+// Saves the cache when the game quits (if it was ever used).
+void SaveRoundSetInfoCacheAtExit();

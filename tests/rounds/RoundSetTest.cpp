@@ -1,0 +1,261 @@
+// Round sets: the round operations of both kinds, ring totals, names, the set list with its "./Rounds/" folder and
+// the fallback from sets that do not read, the plain-text marker, and the summary cache "Roundsets.dat".
+#include "rounds/RoundSet.h"
+
+#include "files/File.h"
+#include "rounds/BrickLayout.h"
+#include "rounds/Stats.h"
+
+#include "support/ShipTestContent.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+// The rounds "Template", "A", "B" and "C" in Resources; sets are written by each test.
+class RoundSets : public DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        AddShipTestContent();
+        for (const char* Name : {"Template", "A", "B", "C"})
+        {
+            CBrickLayout Round;
+            Round.m_Author = Name;
+            ASSERT_TRUE(
+                Round.SaveToFile((std::string("Resources/") + Name + ".Tavolin").c_str(), CFile::modeCreateFolders));
+        }
+        GetRoundList()->Init("Rounds", "Resources", 0);
+        ASSERT_EQ(GetRoundList()->GetNumItems(), 4u);
+        GetStats()->Reset();
+        CRoundSetUserMade::ForgetPlainTextDecision();
+    }
+    void TearDown() override
+    {
+        GetStats()->Reset();
+        GetRoundSetList()->RemoveAll();
+        GetRoundList()->RemoveAll();
+        RemoveShipTestContent();
+        DataRootTest::TearDown();
+    }
+    // A separate-files set over the rounds named, saved at Path (below the data root, or "./Rounds/...").
+    static void WriteSeparateSet(const char* Path, std::initializer_list<const char*> Rounds, const char* Display = "")
+    {
+        CRoundSetSeparateFiles Set;
+        Set.m_DisplayName = Display;
+        for (const char* Round : Rounds)
+            Set.m_RoundIndexArray.Add(static_cast<u32>(GetRoundList()->Find(Round, -1)));
+        ASSERT_TRUE(Set.SaveToFile(Path, CFile::modeCreateFolders | (Path[0] == '.' ? CFile::modeAbsolutePath : 0)));
+    }
+    static void InitSetList() { GetRoundSetList()->Init("Round Sets", "Resources", 0); }
+    static int IndexOf(const char* Name) { return GetRoundSetList()->Find(Name, -1); }
+};
+
+CBrickLayout* NewRound(const char* Note = "")
+{
+    CBrickLayout* pRound = JNEW CBrickLayout;
+    pRound->m_Notes[0] = Note;
+    return pRound;
+}
+} // namespace
+
+TEST(RoundSetRings, FivePerRoundLessFiveForARinglessFirstRound)
+{
+    struct SCase
+    {
+        unsigned Rounds;
+        const char* FirstNote;
+        int Expected;
+    };
+    const SCase kCases[] = {{30, "", 150},         {30, "NO RINGS in this tutorial round", 145},
+                            {30, "no rings", 145}, {30, "No Ring", 150},
+                            {1, "No Rings", 0},    {0, "", 0}};
+    for (const SCase& Case : kCases)
+    {
+        SCOPED_TRACE(Case.FirstNote);
+        CRoundSetUserMade Set;
+        for (unsigned i = 0; i < Case.Rounds; ++i)
+            Set.m_RoundArray.Add(NewRound(i == 0 ? Case.FirstNote : ""));
+        EXPECT_EQ(GetRoundSetRingTotal(&Set), Case.Expected);
+        EXPECT_EQ(Set.GetRound(static_cast<int>(Case.Rounds)), nullptr);
+    }
+}
+
+TEST_F(RoundSets, SeparateFilesInsertionCopiesTheFirstEntryAsItWas)
+{
+    const u32 A = GetRoundList()->Find("A", -1), B = GetRoundList()->Find("B", -1), C = GetRoundList()->Find("C", -1);
+    const u32 Template = GetRoundList()->Find("Template", -1);
+    CRoundSetSeparateFiles Set;
+    for (u32 Round : {B, A, C, A, A})
+        Set.m_RoundIndexArray.Add(Round);
+    Set.InsertRound(7, nullptr);
+    ASSERT_EQ(Set.GetNumRounds(), 6u);
+    EXPECT_EQ(Set.m_RoundIndexArray[5], B);
+    Set.InsertRound(0, nullptr);
+    EXPECT_EQ(Set.m_RoundIndexArray[0], B);
+    EXPECT_EQ(Set.m_RoundIndexArray[1], B);
+    EXPECT_EQ(Set.GetRound(2), GetRoundList()->GetItemByName("A"));
+    EXPECT_EQ(Set.GetSaveObjectForRound(2), Set.GetRound(2));
+    Set.RemoveRound(3);
+    Set.RemoveRound(99);
+    EXPECT_EQ(Set.GetNumRounds(), 6u);
+    EXPECT_EQ(Set.m_RoundIndexArray[3], A);
+
+    CRoundSetSeparateFiles Empty;
+    Empty.InsertRound(0, nullptr);
+    ASSERT_EQ(Empty.GetNumRounds(), 1u);
+    EXPECT_EQ(Empty.m_RoundIndexArray[0], Template);
+}
+
+TEST_F(RoundSets, UserMadeRoundsAreTheSetsOwn)
+{
+    CRoundSetUserMade Set;
+    Set.AddTemplateRounds();
+    ASSERT_EQ(Set.GetNumRounds(), 10u);
+    EXPECT_EQ(Set.GetRound(0)->m_Author, CJString("Template"));
+    EXPECT_NE(Set.GetRound(0), Set.GetRound(1));
+    EXPECT_NE(Set.GetRound(0), GetRoundList()->GetItemByName("Template"));
+    EXPECT_EQ(Set.GetSaveObjectForRound(4), &Set);
+    CBrickLayout* pOwn = NewRound("mine");
+    Set.InsertRound(50, pOwn);
+    EXPECT_EQ(Set.GetRound(10), pOwn);
+    Set.SwapRounds(0, 10);
+    EXPECT_EQ(Set.GetRound(0), pOwn);
+    Set.RemoveRound(0);
+    EXPECT_EQ(Set.GetNumRounds(), 10u);
+    EXPECT_EQ(Set.GetSaveObjectForRound(10), nullptr);
+}
+
+TEST_F(RoundSets, LoadingNamesRoundsAndMakesTheStandardSetTheTrophySet)
+{
+    CRoundSetUserMade Lagoon;
+    Lagoon.m_DisplayName = "Lagoon";
+    for (int i = 0; i < 3; ++i)
+        Lagoon.m_RoundArray.Add(NewRound());
+    Lagoon.m_RoundArray[0]->m_Author = "Reef";
+    Lagoon.m_RoundArray[1]->m_Source = "kept";
+    ASSERT_TRUE(Lagoon.SaveToFile("./Rounds/Lagoon.TavolinUV", CFile::modeCreateFolders | CFile::modeAbsolutePath));
+    CRoundSetUserMade Small;
+    Small.m_DisplayName = "tavolin umbervale standard";
+    ASSERT_TRUE(Small.SaveToFile("./Rounds/Small.TavolinUV", CFile::modeAbsolutePath));
+    WriteSeparateSet("Resources/Plain.TavolinUV", {"A"});
+    InitSetList();
+
+    CRoundSet* pLagoon = GetRoundSetList()->GetItem(IndexOf("./Rounds/Lagoon"));
+    ASSERT_NE(pLagoon, nullptr);
+    EXPECT_EQ(pLagoon->GetRound(0)->m_Source, CJString("Reef/Lagoon/1"));
+    EXPECT_EQ(pLagoon->GetRound(1)->m_Source, CJString("kept"));
+    EXPECT_EQ(pLagoon->GetRound(2)->m_Source, CJString("Reef/Lagoon/3"));
+    EXPECT_FALSE(pLagoon->AwardsTrophy());
+    EXPECT_EQ(pLagoon->m_SortRank, 100);
+
+    CRoundSet* pSmall = GetRoundSetList()->GetItem(IndexOf("./Rounds/Small"));
+    ASSERT_NE(pSmall, nullptr);
+    EXPECT_TRUE(pSmall->AwardsTrophy());
+    EXPECT_EQ(pSmall->m_SortRank, 1);
+    EXPECT_EQ(GetRoundSetRingTotal(pSmall), 0);
+
+    CRoundSet* pPlain = GetRoundSetList()->GetItem(IndexOf("Plain"));
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_EQ(GetRoundSetDisplayName(pPlain), CJString("Plain"));
+    EXPECT_EQ(GetRoundSetDisplayName(pLagoon), CJString("Lagoon"));
+}
+
+TEST_F(RoundSets, TheListFindsUserSetsInAnyCaseAndFallsBackFromBrokenOnes)
+{
+    WriteSeparateSet("Resources/Tavolin Umbervale Standard.TavolinUV", {"A", "B"});
+    WriteSeparateSet("./Rounds/Mine.tavolinuv", {"C"});
+    WriteFile("Rounds/Broken.TavolinUV", "CRoundSetSeparateFiles\r\n{\r\n  {\r\n");
+    InitSetList();
+    ASSERT_EQ(GetRoundSetList()->GetNumItems(), 3u);
+    const int Standard = IndexOf("Tavolin Umbervale Standard");
+    const int Mine = IndexOf("./Rounds/Mine");
+    const int Broken = IndexOf("./Rounds/Broken");
+    ASSERT_GE(Standard, 0);
+    ASSERT_GE(Mine, 0);
+    ASSERT_GE(Broken, 0);
+
+    CStats* pStats = GetStats();
+    EXPECT_EQ(pStats->GetSelectedRoundSetIndex(), Standard);
+    EXPECT_EQ(GetCurrentRoundSet()->GetNumRounds(), 2u);
+    EXPECT_TRUE(IsStandardRoundSetSelected());
+    EXPECT_TRUE(GetCurrentRoundSetAwardTrophy());
+
+    pStats->SetSelectedRoundSetIndex(Mine);
+    EXPECT_EQ(GetCurrentRoundSet()->GetRound(0), GetRoundList()->GetItemByName("C"));
+    EXPECT_EQ(pStats->GetSelectedRoundSetName(), CJString("Mine"));
+    EXPECT_FALSE(IsStandardRoundSetSelected());
+
+    // A set file that does not read is never played; the default set is chosen again.
+    pStats->SetSelectedRoundSetIndex(Broken);
+    EXPECT_EQ(GetCurrentRoundSet()->GetNumRounds(), 2u);
+    EXPECT_EQ(pStats->GetSelectedRoundSetIndex(), Standard);
+    // A name the list no longer holds reads as unset.
+    pStats->GetCurrentPlayerStats()->m_SelectedRoundSet = "./Rounds/Gone";
+    EXPECT_EQ(pStats->GetSelectedRoundSetIndex(), Standard);
+}
+
+TEST_F(RoundSets, ThePlainTextMarkerIsAskedOncePerRun)
+{
+    CRoundSetUserMade Set;
+    EXPECT_EQ(Set.GetSaveFlags(), CFile::modeCompressed);
+    WriteFile("Plain Text Roundsets.txt", "");
+    EXPECT_EQ(Set.GetSaveFlags(), CFile::modeCompressed);
+    CRoundSetUserMade::ForgetPlainTextDecision();
+    EXPECT_EQ(Set.GetSaveFlags(), 0);
+}
+
+TEST_F(RoundSets, TheCacheLoadsEachSetOnceThenNone)
+{
+    WriteSeparateSet("Resources/Tavolin Umbervale Standard.TavolinUV", {"A", "B", "C"});
+    WriteSeparateSet("Resources/Other.TavolinUV", {"A"}, "The Other");
+    InitSetList();
+    {
+        CRoundSetInfoCache Cache;
+        EXPECT_TRUE(LoadRoundSetInfoCache(&Cache));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(i));
+        for (int i = 0; i < 2; ++i)
+            ASSERT_NE(Cache.GetRoundSetInfo(i), nullptr);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(GetRoundSetList()->IsItemLoaded(i));
+        const CRoundSetInfoCacheItem* pOther = Cache.GetRoundSetInfo(IndexOf("Other"));
+        EXPECT_EQ(pOther->m_DisplayName, CJString("The Other"));
+        EXPECT_EQ(pOther->m_TotalRoundsInSet, 1u);
+        EXPECT_EQ(Cache.GetRoundSetInfo(IndexOf("Tavolin Umbervale Standard"))->m_SortRank, 1);
+        ASSERT_TRUE(SaveRoundSetInfoCache(&Cache));
+        ASSERT_EQ(chmod("Roundsets.dat", 0444), 0);
+    }
+    // The next run: the summaries come from the file, and a set added since gets its own without ending anything.
+    WriteSeparateSet("./Rounds/New.TavolinUV", {"B", "C"});
+    InitSetList();
+    CRoundSetInfoCache Cache;
+    ASSERT_TRUE(LoadRoundSetInfoCache(&Cache));
+    ASSERT_EQ(Cache.m_RoundSets.GetNumItems(), 2u);
+    EXPECT_EQ(Cache.GetRoundSetInfo(IndexOf("Other"))->m_DisplayName, CJString("The Other"));
+    EXPECT_EQ(Cache.GetRoundSetInfo(IndexOf("Tavolin Umbervale Standard"))->m_TotalRoundsInSet, 3u);
+    EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(IndexOf("Other")));
+    EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(IndexOf("Tavolin Umbervale Standard")));
+    const CRoundSetInfoCacheItem* pNew = Cache.GetRoundSetInfo(IndexOf("./Rounds/New"));
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(pNew->m_FileName, CJString("New"));
+    EXPECT_EQ(pNew->m_TotalRoundsInSet, 2u);
+    // The read-only file is made writable and replaced.
+    EXPECT_TRUE(SaveRoundSetInfoCache(&Cache));
+    CRoundSetInfoCache Again;
+    ASSERT_TRUE(LoadRoundSetInfoCache(&Again));
+    EXPECT_EQ(Again.m_RoundSets.GetNumItems(), 3u);
+}
+
+TEST_F(RoundSets, ADamagedCacheIsAnEmptyCache)
+{
+    WriteFile("Roundsets.dat", "CRoundSetInfoCache\r\n{\r\n  Round Sets=\r\n  {\r\n");
+    CRoundSetInfoCache Cache;
+    EXPECT_FALSE(LoadRoundSetInfoCache(&Cache));
+    EXPECT_EQ(Cache.m_RoundSets.GetNumItems(), 0u);
+}
