@@ -617,6 +617,8 @@ void ProgressSeeds()
         delete[] pText;
         return Out;
     };
+    if (g_SequenceList.Find("Default Player Ship", -1) < 0)
+        g_SequenceList.AddItem(JNEW CSequence, "Default Player Ship");
     CStats Stats;
     CPlayerStats* pPlayer = JNEW CPlayerStats;
     pPlayer->m_Name = "Reef";
@@ -651,7 +653,7 @@ void ProgressSeeds()
     }
     Save("Progress", "cache", std::string(1, '\1') + Text(Cache));
     Save("Progress", "separate",
-         std::string(1, '\2') + "CRoundSetSeparateFiles\r\n{\r\nDisplay Name=Separate\r\nRounds/Round List=Array\r\n{\r\n"
+         std::string(1, '\2') + "CRoundSetSeparateFiles\r\n{\r\nDisplay Name=Separate\r\nRound List=Array\r\n{\r\n"
                                 "Item Count=3\r\nRound=Tavolin 01 A\r\nRound=Template\r\nRound=Missing\r\n}\r\n}\r\n");
     CRoundSetUserMade Made;
     Made.m_DisplayName = "Lagoon";

@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "files/FileSystem.h"
+#include "frames/Sequence.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
@@ -21,6 +22,8 @@ void SetUpOnce()
     FuzzWriteFile("Data/Resources/Template.Tavolin", kRound, std::char_traits<char>::length(kRound));
     FuzzWriteFile("Data/Resources/Tavolin 01 A.Tavolin", kRound, std::char_traits<char>::length(kRound));
     GetRoundList()->Init("Rounds", "Resources", 0);
+    // The ship a player without one flies.
+    g_SequenceList.AddItem(JNEW CSequence, "Default Player Ship");
 }
 } // namespace
 

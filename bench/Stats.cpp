@@ -1,0 +1,130 @@
+// "Stats.dat" of 10 players with 100 and 1,000 stored games each in one round set: loading, saving, and the
+// game-over scan of every player's list; beside a copy of the file's bytes. Time per stored game (items) shows
+// whether the work grows linearly with the file.
+#include "files/FileSystem.h"
+#include "rounds/Stats.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+const int kPlayers = 10;
+
+// A working folder holding "Stats.dat" of kPlayers players with GamesEach stored games in the set "Bench".
+struct SStatsFile
+{
+    explicit SStatsFile(int GamesEach)
+    {
+        Root = std::filesystem::temp_directory_path() /
+               ("tavolin-bench-stats-" + std::to_string(getpid()) + "-" + std::to_string(GamesEach));
+        std::filesystem::create_directories(Root);
+        OldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(Root);
+        SetDataRoot(".");
+        CStats Stats;
+        for (int p = 0; p < kPlayers; ++p)
+        {
+            CPlayerStats* pPlayer = JNEW CPlayerStats;
+            pPlayer->m_Name.Format("Player %d", p);
+            Stats.AddPlayer(pPlayer);
+            CPlayerStatsForRoundSet* pRecord = pPlayer->GetStatsForRoundSet("Bench");
+            for (int g = 0; g < GamesEach; ++g)
+            {
+                CGameStats* pGame = JNEW CGameStats;
+                pGame->m_PointsScored = static_cast<u32>((g * 7919 + p * 104729) % 100000);
+                pGame->m_LevelOfDifficulty = static_cast<u32>(g % 4);
+                pGame->m_StartTime = 132000000000000000LL + g;
+                pRecord->m_AllGamesPlayed.Add(pGame);
+            }
+        }
+        Stats.SaveStats();
+        std::ifstream In("Stats.dat", std::ios::binary);
+        Bytes.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    ~SStatsFile()
+    {
+        std::filesystem::current_path(OldFolder);
+        std::filesystem::remove_all(Root);
+    }
+    std::filesystem::path Root;
+    std::filesystem::path OldFolder;
+    std::vector<char> Bytes;
+};
+
+void BM_LoadStats(benchmark::State& State)
+{
+    SStatsFile File(static_cast<int>(State.range(0)));
+    for (auto _ : State)
+    {
+        CStats Stats;
+        if (!LoadStats(&Stats) || Stats.GetNumPlayers() != kPlayers + 1u)
+        {
+            State.SkipWithError("the file did not read whole");
+            return;
+        }
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0) * kPlayers);
+    State.counters["bytes"] = static_cast<double>(File.Bytes.size());
+}
+BENCHMARK(BM_LoadStats)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStats(benchmark::State& State)
+{
+    SStatsFile File(static_cast<int>(State.range(0)));
+    CStats Stats;
+    LoadStats(&Stats);
+    for (auto _ : State)
+    {
+        // A changed game makes each save write the file rather than find it unchanged.
+        Stats.GetPlayer(0)->GetStatsForRoundSet("Bench")->m_AllGamesPlayed[0]->m_PointsScored += 1;
+        if (!Stats.SaveStats())
+        {
+            State.SkipWithError("the save failed");
+            return;
+        }
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0) * kPlayers);
+}
+BENCHMARK(BM_SaveStats)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The game-over question: how many stored games of every player scored more at this difficulty.
+void BM_HighScoreScan(benchmark::State& State)
+{
+    SStatsFile File(static_cast<int>(State.range(0)));
+    CStats Stats;
+    LoadStats(&Stats);
+    u32 Score = 0;
+    for (auto _ : State)
+    {
+        u32 Count = 0;
+        for (unsigned p = 0; p < Stats.GetNumPlayers(); ++p)
+            Count += Stats.GetPlayer(p)->GetStatsForRoundSet("Bench")->CountGamesWithHigherScore(Score, 1);
+        benchmark::DoNotOptimize(Count);
+        Score = (Score + 977) % 100000;
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0) * kPlayers);
+}
+BENCHMARK(BM_HighScoreScan)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The reference: copying the file's bytes.
+void BM_CopyStatsBytes(benchmark::State& State)
+{
+    SStatsFile File(static_cast<int>(State.range(0)));
+    std::vector<char> Copy(File.Bytes.size());
+    for (auto _ : State)
+    {
+        std::memcpy(Copy.data(), File.Bytes.data(), File.Bytes.size());
+        benchmark::ClobberMemory();
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0) * kPlayers);
+}
+BENCHMARK(BM_CopyStatsBytes)->Arg(100)->Arg(1000);
+} // namespace
