@@ -2,6 +2,7 @@
 // game-over scan of every player's list; beside a copy of the file's bytes. Time per stored game (items) shows
 // whether the work grows linearly with the file.
 #include "files/FileSystem.h"
+#include "frames/Sequence.h"
 #include "rounds/Stats.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +30,9 @@ struct SStatsFile
         OldFolder = std::filesystem::current_path();
         std::filesystem::current_path(Root);
         SetDataRoot(".");
+        // The ship a player without one flies.
+        if (g_SequenceList.Find("Default Player Ship", -1) < 0)
+            g_SequenceList.AddItem(JNEW CSequence, "Default Player Ship");
         CStats Stats;
         for (int p = 0; p < kPlayers; ++p)
         {
