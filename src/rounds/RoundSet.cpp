@@ -359,15 +359,17 @@ CRoundSet* GetCurrentRoundSet()
     if (Index >= 0)
     {
         if (CRoundSet* pSet = pList->GetItem(Index)) return pSet;
-        // A set that does not read is never played: the selection goes back to the default set, once.
-        CJString Path;
-        pList->GetItemFilePath(Index, &Path);
-        std::fprintf(stderr, "The round set \"%s\" could not be read: the default round set is selected.\n",
-                     Path.GetpChars());
+        // A set that does not read is never played: the selection goes back to the default set, said once.
         pStats->ChooseDefaultRoundSet();
         const int Default = pStats->GetSelectedRoundSetIndex();
-        if (Default >= 0 && Default != Index)
-            if (CRoundSet* pSet = pList->GetItem(Default)) return pSet;
+        if (Default != Index)
+        {
+            CJString Path;
+            pList->GetItemFilePath(Index, &Path);
+            std::fprintf(stderr, "The round set \"%s\" could not be read: the default round set is selected.\n",
+                         Path.GetpChars());
+            if (CRoundSet* pSet = Default >= 0 ? pList->GetItem(Default) : nullptr) return pSet;
+        }
     }
     static CRoundSetSeparateFiles s_Empty;
     return &s_Empty;
@@ -381,9 +383,15 @@ bool GetCurrentRoundSetAwardTrophy()
 bool IsStandardRoundSetSelected()
 {
     if (GetRoundSetOfLayouts()->GetNumRounds() > 0) return true;
-    static int s_StandardIndex = -2;
-    if (s_StandardIndex == -2) s_StandardIndex = GetRoundSetList()->Find(kStandardRoundSet, -1);
-    return s_StandardIndex >= 0 && GetStats()->GetSelectedRoundSetIndex() == s_StandardIndex;
+    // Remembered, and looked up again only when the list no longer holds the standard set there.
+    static int s_StandardIndex = -1;
+    CRoundSetList* pList = GetRoundSetList();
+    const char* pName = s_StandardIndex >= 0 ? pList->GetItemName(s_StandardIndex) : nullptr;
+    if (!pName || CJString(pName).CompareNoCase(kStandardRoundSet) != 0)
+        s_StandardIndex = pList->Find(kStandardRoundSet, -1);
+    // With no set to select at all, the game plays as the standard set: nothing names another.
+    const int Selected = GetStats()->GetSelectedRoundSetIndex();
+    return Selected < 0 || Selected == s_StandardIndex;
 }
 
 CJString GetRoundSetDisplayName(const CRoundSet* pSet)

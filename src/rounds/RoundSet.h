@@ -138,7 +138,8 @@ CRoundSetList* GetRoundSetList();
 // an empty set.
 CRoundSet* GetCurrentRoundSet();
 bool GetCurrentRoundSetAwardTrophy();
-// Whether the selected set is "Tavolin Umbervale Standard" (looked up once per run).
+// Whether the selected set is "Tavolin Umbervale Standard" (looked up once per run); also true while no set can be
+// selected at all.
 bool IsStandardRoundSetSelected();
 // The set's "Display Name", else its file name without folder and extension; the standard name is translated.
 CJString GetRoundSetDisplayName(const CRoundSet* pSet);
