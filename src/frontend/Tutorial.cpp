@@ -229,7 +229,9 @@ CTutorialHistory* GetTutorialHistory(CObject* pOwner)
 void ShowTutorial(int PageIndex, bool Force)
 {
     if (!IsPageIndex(PageIndex)) return;
-    CTutorialHistory* pHistory = GetTutorialHistory(GetStats()->GetCurrentPlayerStats());
+    CStats* pStats = GetStats();
+    pStats->EnsurePlayers();
+    CTutorialHistory* pHistory = GetTutorialHistory(pStats->GetCurrentPlayerStats());
     if (!Force && pHistory->HasBeenDisplayed(PageIndex)) return;
     pHistory->RecordDisplayed(PageIndex);
     CTutorial* pPage = GetTutorialArray()->GetItem(PageIndex);
@@ -242,7 +244,11 @@ void ShowTutorial(int PageIndex, bool Force)
 
 void ShowTutorialByName(const char* PageName, bool Force)
 {
-    ShowTutorial(GetTutorialArray()->FindNoFail(PageName, -1), Force);
+    CTutorialArray* pPages = GetTutorialArray();
+    // Without any page (a tool, or a test of another part of the game) there is nothing to show; with pages, a
+    // missing one is a fault of the game's own content and fatal.
+    if (pPages->GetNumItems() == 0) return;
+    ShowTutorial(pPages->FindNoFail(PageName, -1), Force);
 }
 
 // ---- The page window ----------------------------------------------------------------------------------------------
