@@ -4,6 +4,7 @@
 #include "frontend/TutorialAction.h"
 
 #include "GameTestSupport.h"
+#include "files/MemFileBuf.h"
 #include "frames/Frame.h"
 #include "game/Tavolin.h"
 #include "object/ClassInfoList.h"
@@ -132,24 +133,27 @@ TEST_F(TutorialTest, WindowWaitsThenFadesOutOnTheFirstKeyAndPutsThePointerBack)
     EXPECT_FLOAT_EQ(pWindow->GetOpacity(), 0.0f);
     EXPECT_TRUE(m_pGame->AreWindowsOpen(0)) << "play stands still while a page is open";
 
-    for (int i = 0; i < 5; ++i)
-        Step(0.1f); // 0.5 s
+    // Steps of 1/8 s add up exactly.
+    for (int i = 0; i < 4; ++i)
+        Step(0.125f); // 0.5 s
     EXPECT_FLOAT_EQ(pWindow->GetOpacity(), 1.0f) << "faded in after 0.3 s";
     EXPECT_EQ(pWindow->OnKeyDown(' '), 1) << "swallowed";
     EXPECT_FALSE(pWindow->m_IsClosing);
     EXPECT_FALSE(pWindow->m_pContinueLabel->IsShown());
     MouseState::Instance().SetPosition(700, 500); // the player moved meanwhile
-    for (int i = 0; i < 5; ++i)
-        Step(0.1f); // 1.0 s
-    EXPECT_TRUE(pWindow->m_pContinueLabel->IsShown());
+    for (int i = 0; i < 3; ++i)
+        Step(0.125f);
+    EXPECT_FALSE(pWindow->m_pContinueLabel->IsShown()) << "0.875 s";
+    Step(0.125f);
+    EXPECT_TRUE(pWindow->m_pContinueLabel->IsShown()) << "1.0 s";
     EXPECT_EQ(pWindow->OnMouseDown(0, CPoint(1, 1)), 1);
     EXPECT_TRUE(pWindow->m_IsClosing);
     EXPECT_EQ(pWindow->OnKeyDown(' '), 1) << "swallowed while closing";
-    Step(0.1f);
-    Step(0.1f);
+    Step(0.125f);
+    Step(0.125f);
     ASSERT_EQ(Windows().size(), 1u);
-    EXPECT_NEAR(pWindow->GetOpacity(), 1.0f / 3.0f, 1e-4f);
-    Step(0.1f + 1e-4f);
+    EXPECT_NEAR(pWindow->GetOpacity(), 1.0f - 0.25f / 0.3f, 1e-4f);
+    Step(0.125f);
     EXPECT_TRUE(Windows().empty()) << "gone after 0.3 s of fading";
     EXPECT_FALSE(m_pGame->AreWindowsOpen(0));
     EXPECT_EQ(MouseState::Instance().GetPosition().x, 123);
@@ -218,4 +222,41 @@ TEST_F(TutorialTest, ActionShowsItsPageOnceAndNeverReportsHandled)
     EXPECT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Handled, 0u);
     delete pObject;
+}
+
+TEST_F(TutorialTest, HistoryTravelsWithThePlayerByPageNameAndReadsBackClean)
+{
+    CPlayerStats Player;
+    Player.SetPropertiesToDefaults();
+    GetTutorialHistory(&Player)->RecordDisplayed(2);
+    GetTutorialHistory(&Player)->RecordDisplayed(1);
+    int Length = 0;
+    u8* pText = Player.WriteToTextBuffer(&Length);
+    ASSERT_NE(pText, nullptr);
+    const std::string Text(reinterpret_cast<char*>(pText), static_cast<size_t>(Length));
+    delete[] pText;
+    ASSERT_NE(Text.find("Second"), std::string::npos) << Text;
+
+    auto Read = [](std::string Source) {
+        CMemFileBuf* pBuffer =
+            JNEW CMemFileBuf(reinterpret_cast<u8*>(Source.data()), static_cast<u32>(Source.size()), 0);
+        CObject* pObject = CObject::CreateFromBuffer(pBuffer, 0, nullptr, false);
+        std::vector<int> Pages;
+        if (auto* pPlayer = DynamicCast<CPlayerStats>(pObject))
+        {
+            CTutorialHistory* pHistory = GetTutorialHistory(pPlayer);
+            for (u32 i = 0; i < pHistory->m_TutorialIndexesHaveBeenDisplayed.GetNumItems(); ++i)
+                Pages.push_back(pHistory->m_TutorialIndexesHaveBeenDisplayed[i]);
+        }
+        delete pObject;
+        return Pages;
+    };
+    auto Replaced = [&Text](const char* With) {
+        std::string Out = Text;
+        Out.replace(Out.find("Second"), 6, With);
+        return Out;
+    };
+    EXPECT_EQ(Read(Text), (std::vector<int>{2, 1}));
+    EXPECT_EQ(Read(Replaced("Gone")), (std::vector<int>{1})) << "a page the list no longer holds is dropped";
+    EXPECT_EQ(Read(Replaced("First")), (std::vector<int>{1})) << "a page recorded twice is kept once";
 }
