@@ -287,10 +287,12 @@ CTutorialWindow::~CTutorialWindow() = default;
 void CTutorialWindow::Update(float Seconds)
 {
     const CTutorialDisplayOptions* pOptions = GetTutorialDisplayOptions();
+    // A fade time that is not above 0 (or not a number) takes a single update; a negative one must not keep the
+    // window from ever closing.
     if (m_IsClosing)
     {
-        // A fade time of 0 divides to infinity: the fade ends in this update.
-        const float v = GetOpacity() - Seconds / pOptions->m_FadeOutTime;
+        const float Time = pOptions->m_FadeOutTime;
+        const float v = Time > 0.0f ? GetOpacity() - Seconds / Time : 0.0f;
         if (v > 0.0f)
             SetOpacity(std::clamp(v, 0.0f, 1.0f));
         else
@@ -301,8 +303,8 @@ void CTutorialWindow::Update(float Seconds)
     }
     else if (GetOpacity() < 1.0f)
     {
-        const float v = GetOpacity() + Seconds / pOptions->m_FadeInTime;
-        SetOpacity(v >= 1.0f || v != v ? 1.0f : std::clamp(v, 0.0f, 1.0f));
+        const float Time = pOptions->m_FadeInTime;
+        SetOpacity(Time > 0.0f ? std::clamp(GetOpacity() + Seconds / Time, 0.0f, 1.0f) : 1.0f);
     }
     MouseState::Instance().ShowCursor(0);
     if (m_ContinueDelayLeft > 0.0f)

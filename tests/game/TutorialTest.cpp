@@ -163,21 +163,22 @@ TEST_F(TutorialTest, WindowWaitsThenFadesOutOnTheFirstKeyAndPutsThePointerBack)
 TEST_F(TutorialTest, ZeroDelayTakesTheFirstKeyAndZeroFadesTakeOneUpdate)
 {
     m_pOptions->m_ContinueDelay = 0.0f;
-    m_pOptions->m_FadeInTime = 0.0f;
-    m_pOptions->m_FadeOutTime = 0.0f;
-    ShowTutorial(2, false);
-    ASSERT_EQ(Windows().size(), 1u);
-    CTutorialWindow* pWindow = Windows()[0];
-    pWindow->OnKeyDown(' ');
-    EXPECT_TRUE(pWindow->m_IsClosing);
-    EXPECT_FALSE(pWindow->m_pContinueLabel->IsShown()) << "no prompt without a delay";
-    Step(1.0f / 60.0f);
-    EXPECT_TRUE(Windows().empty());
-
-    ShowTutorial(3, false);
-    ASSERT_EQ(Windows().size(), 1u);
-    Step(1.0f / 60.0f);
-    EXPECT_FLOAT_EQ(Windows()[0]->GetOpacity(), 1.0f);
+    // A negative time from a damaged file must not keep the page open for ever either.
+    for (float Fade : {0.0f, -1.0f})
+    {
+        m_pOptions->m_FadeInTime = Fade;
+        m_pOptions->m_FadeOutTime = Fade;
+        ShowTutorial(2, true);
+        ASSERT_EQ(Windows().size(), 1u);
+        CTutorialWindow* pWindow = Windows()[0];
+        Step(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(pWindow->GetOpacity(), 1.0f) << Fade;
+        pWindow->OnKeyDown(' ');
+        EXPECT_TRUE(pWindow->m_IsClosing);
+        EXPECT_FALSE(pWindow->m_pContinueLabel->IsShown()) << "no prompt without a delay";
+        Step(1.0f / 60.0f);
+        EXPECT_TRUE(Windows().empty()) << Fade;
+    }
 }
 
 TEST_F(TutorialTest, TextOnlyPageSitsAtTheTopLeftAndTheWindowCentresOnTheOptions)
