@@ -5,8 +5,11 @@
 
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
+#include "frontend/MainMenuOptions.h"
+#include "frontend/TavolinMainMenu.h"
 #include "frontend/Tutorial.h"
 #include "game/Tavolin.h"
+#include "object/ObjectArray.h"
 #include "object/VirtualArray.h"
 #include "rounds/Stats.h"
 #include "shell/windows/JButton.h"
@@ -188,4 +191,23 @@ TEST_F(PlayerWindowsTest, ResetTutorialDisablesItselfAndCancelKeepsTheReset)
     EXPECT_EQ(Front<CPlayerEditWindow>(), nullptr);
     EXPECT_FALSE(GetTutorialHistory(pPlayer)->HasAnyBeenDisplayed());
     EXPECT_EQ(GetStats()->GetNumPlayers(), 1u) << "an existing player is never added again";
+}
+
+TEST_F(PlayerWindowsTest, PlayGameListsThePlayersAndAChoiceMovesOnFromTheList)
+{
+    CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+    pOptions->SetPropertiesToDefaults();
+    CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+    AddPlayers(1);
+    m_pGame->ActivateMainMenu();
+    ASSERT_NE(g_pMainMenu, nullptr);
+    g_pMainMenu->GetPlayGameButton()->Click();
+    auto* pSelect = Front<CPlayerSelectWindow>();
+    ASSERT_NE(pSelect, nullptr);
+    ASSERT_EQ(pSelect->m_PlayerButtons.GetNumItems(), 2u);
+    EXPECT_EQ(pSelect->GetDefaultButton(), pSelect->m_PlayerButtons[0]) << "the current player";
+    pSelect->m_PlayerButtons[1]->Click();
+    EXPECT_EQ(GetStats()->m_CurrentPlayer, 1u);
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(Front<CPlayerSelectWindow>(), nullptr);
 }
