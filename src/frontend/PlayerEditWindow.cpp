@@ -33,9 +33,6 @@ const CLocalizedString s_IncompleteText("You must enter a name for the new playe
 const CLocalizedString s_SaveFailedTitle("Player Not Saved");
 const CLocalizedString s_SaveFailedText("The player statistics could not be written to \"Stats.dat\".");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceRightCentred = 15;
-constexpr int kPlaceBelowCentred = 12;
 constexpr int kNameWidth = 200;
 constexpr int kMaxNameCharacters = 40;
 
@@ -109,20 +106,21 @@ CPlayerEditWindow::CPlayerEditWindow(CJWindow* pParent, const CJString& Title, C
     // A choice outside the list starts at the first selectable ship.
     if (m_ShipArt <= 0 || m_ShipArt >= Sequences) m_ShipArt = StepSelectableShip(&g_SequenceList, Sequences - 1, 1);
 
+    // Every child is placed by Layout once all exist.
     m_pNameLabel = JNEW CJStatic(this, s_NameText.GetString());
-    AddChild(m_pNameLabel, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pNameLabel, 0, nullptr, kDefault, kDefault, 0);
     m_pName = JNEW CJEdit(this, m_pPlayer->m_Name);
     m_pName->SetWidth(kNameWidth);
-    AddChild(m_pName, kPlaceRightCentred, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pName, 0, nullptr, kDefault, kDefault, 0);
     if (!m_bNewPlayer)
     {
         m_pResetTutorial = JNEW CJButton(this, s_ResetTutorialText.GetString(), nullptr);
         m_pResetTutorial->SetToolTip(s_ResetTutorialTip.GetpChars(), 0);
-        AddChild(m_pResetTutorial, kPlaceBelowCentred, nullptr, kDefault, kDefault, 0);
+        AddChild(m_pResetTutorial, 0, nullptr, kDefault, kDefault, 0);
         m_pResetTutorial->SetEnabled(GetTutorialHistory(m_pPlayer)->HasAnyBeenDisplayed());
     }
     m_pShipPreview = JNEW CSpriteWindow(this, MakeShipPreview(m_ShipArt));
-    AddChild(m_pShipPreview, kPlaceBelowCentred, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pShipPreview, 0, nullptr, kDefault, kDefault, 0);
     m_pNextShip = JNEW CJButton(this, ">", nullptr);
     m_pPreviousShip = JNEW CJButton(this, "<", nullptr);
     AddChild(m_pNextShip, 0, nullptr, kDefault, kDefault, 0);
@@ -131,7 +129,10 @@ CPlayerEditWindow::CPlayerEditWindow(CJWindow* pParent, const CJString& Title, C
     AddChild(m_pSave, 0, nullptr, kDefault, kDefault, 0);
     m_pCancel = JNEW CJButton(this, s_CancelText.GetString(), nullptr);
     AddChild(m_pCancel, 0, nullptr, kDefault, kDefault, 0);
-    RebuildPreview();
+    const int Width = std::max(m_pSave->GetWidth(), m_pCancel->GetWidth());
+    m_pSave->SetWidth(Width);
+    m_pCancel->SetWidth(Width);
+    Layout();
     SetDefaultButton(m_pSave);
     SetCancelButton(m_pCancel);
     ActivateChild(m_pName);
@@ -142,29 +143,51 @@ CPlayerEditWindow::~CPlayerEditWindow()
     if (m_bOwnsPlayer) delete m_pPlayer;
 }
 
+void CPlayerEditWindow::Layout()
+{
+    // The name row at the top left; below it, centred, the tutorial button, the preview between "<" and ">" (their
+    // bottoms level with its bottom), and Save and Cancel side by side.
+    const int Unit = std::max(1, GetSpacingUnit());
+    const int Gap = 2 * Unit;
+    const int Margin = std::max(static_cast<int>(GetBorderMargin()), Gap);
+    const int Left = GetClientLeft() + Margin;
+    const int RowHeight = std::max(m_pNameLabel->GetHeight(), m_pName->GetHeight());
+    const int RowWidth = m_pNameLabel->GetWidth() + Gap + m_pName->GetWidth();
+    const int ShipRowWidth =
+        m_pPreviousShip->GetWidth() + Gap + m_pShipPreview->GetWidth() + Gap + m_pNextShip->GetWidth();
+    const int ButtonsWidth = m_pSave->GetWidth() + Gap + m_pCancel->GetWidth();
+    int Content = std::max(RowWidth, std::max(ShipRowWidth, ButtonsWidth));
+    if (m_pResetTutorial) Content = std::max(Content, m_pResetTutorial->GetWidth());
+    const int Centre = Left + Content / 2;
+
+    int y = GetClientTop() + Margin;
+    m_pNameLabel->SetPosition(Left, y + (RowHeight - m_pNameLabel->GetHeight()) / 2);
+    m_pName->SetPosition(Left + m_pNameLabel->GetWidth() + Gap, y + (RowHeight - m_pName->GetHeight()) / 2);
+    y += RowHeight + Gap;
+    if (m_pResetTutorial)
+    {
+        m_pResetTutorial->SetPosition(Centre - m_pResetTutorial->GetWidth() / 2, y);
+        y += m_pResetTutorial->GetHeight() + Gap;
+    }
+    const int Tallest =
+        std::max(m_pShipPreview->GetHeight(), std::max(m_pNextShip->GetHeight(), m_pPreviousShip->GetHeight()));
+    const int Bottom = y + Tallest;
+    const int PreviewLeft = Centre - m_pShipPreview->GetWidth() / 2;
+    m_pShipPreview->SetPosition(PreviewLeft, Bottom - m_pShipPreview->GetHeight());
+    m_pPreviousShip->SetPosition(PreviewLeft - Gap - m_pPreviousShip->GetWidth(),
+                                 Bottom - m_pPreviousShip->GetHeight());
+    m_pNextShip->SetPosition(PreviewLeft + m_pShipPreview->GetWidth() + Gap, Bottom - m_pNextShip->GetHeight());
+    y = Bottom + 6 * Unit;
+    m_pSave->SetPosition(Centre - ButtonsWidth / 2, y);
+    m_pCancel->SetPosition(Centre - ButtonsWidth / 2 + m_pSave->GetWidth() + Gap, y);
+    y += std::max(m_pSave->GetHeight(), m_pCancel->GetHeight());
+    SetSize(Left + Content + Margin + GetClientLeft(), y + Margin + GetClientLeft());
+}
+
 void CPlayerEditWindow::RebuildPreview()
 {
     m_pShipPreview->SetSprite(MakeShipPreview(m_ShipArt));
-    // The preview centred below the fields, the arrows beside it level with its bottom, Save and Cancel below.
-    const CRect& Preview = m_pShipPreview->GetRect();
-    const int Gap = GetSpacingUnit();
-    m_pShipPreview->CenterHorizontally();
-    const int Bottom = Preview.bottom;
-    m_pNextShip->SetPosition(Preview.right + 2 * Gap, Bottom - m_pNextShip->GetHeight());
-    m_pPreviousShip->SetPosition(Preview.left - 2 * Gap - m_pPreviousShip->GetWidth(),
-                                 Bottom - m_pPreviousShip->GetHeight());
-    const int Width = std::max(m_pSave->GetWidth(), m_pCancel->GetWidth());
-    m_pSave->SetWidth(Width);
-    m_pCancel->SetWidth(Width);
-    const int Top = std::max(Bottom, std::max(m_pNextShip->GetRect().bottom, m_pPreviousShip->GetRect().bottom)) +
-                    6 * GetSpacingUnit();
-    const int Left = (GetClientWidth() - (2 * Width + 2 * Gap)) / 2;
-    m_pSave->SetPosition(Left, Top);
-    m_pCancel->SetPosition(Left + Width + 2 * Gap, Top);
-    GrowToFitChild(m_pPreviousShip, GetBorderMargin());
-    GrowToFitChild(m_pNextShip, GetBorderMargin());
-    GrowToFitChild(m_pSave, GetBorderMargin());
-    GrowToFitChild(m_pCancel, GetBorderMargin());
+    Layout();
 }
 
 void CPlayerEditWindow::StepShip(int Direction)

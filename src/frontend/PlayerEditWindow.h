@@ -40,6 +40,7 @@ public:
 
 private:
     void RebuildPreview();
+    void Layout();
     void Leave();
 };
 
