@@ -5,6 +5,7 @@
 
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
+#include "frames/Sequence.h"
 #include "frontend/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/Tutorial.h"
@@ -16,9 +17,12 @@
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/JScreenWindow.h"
+#include "sprites/LayeredSprite.h"
+#include "sprites/SpriteWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,4 +214,37 @@ TEST_F(PlayerWindowsTest, PlayGameListsThePlayersAndAChoiceMovesOnFromTheList)
     EXPECT_EQ(GetStats()->m_CurrentPlayer, 1u);
     m_pGame->Update(1.0f / 60.0f);
     EXPECT_EQ(Front<CPlayerSelectWindow>(), nullptr);
+}
+
+TEST_F(PlayerWindowsTest, PreviewFliesTheChosenShipAndTheArrowsStepThroughTheSelectableOnes)
+{
+    for (const char* Name : {"Player Ship/Selectable Player Ships/A", "Player Ship/Selectable Player Ships/B"})
+    {
+        CSequence* pSequence = JNEW CSequence;
+        CFrame* pFrame = JNEW CFrame;
+        pFrame->Create(4, 4, 16);
+        pSequence->AddFrame(pFrame, false, true);
+        g_SequenceList.AddItem(pSequence, Name);
+    }
+    const int A = g_SequenceList.Find("Player Ship/Selectable Player Ships/A", -1);
+    const int B = g_SequenceList.Find("Player Ship/Selectable Player Ships/B", -1);
+    ASSERT_GE(A, 0);
+    ASSERT_GE(B, 0);
+    auto* pEdit = JNEW CPlayerEditWindow(nullptr, CJString("New Player"), nullptr);
+    Screen()->AddChildInFront(pEdit, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    auto Body = [pEdit]() {
+        auto* pSprite = static_cast<CLayeredSprite*>(pEdit->m_pShipPreview->GetSprite());
+        return pSprite->GetLayer(0)->m_pSequence;
+    };
+    const int First = std::min(A, B), Second = std::max(A, B);
+    EXPECT_EQ(pEdit->m_ShipArt, First) << "a new player starts at the first selectable ship";
+    EXPECT_EQ(Body(), g_SequenceList.GetItem(First));
+    pEdit->m_pNextShip->Click();
+    EXPECT_EQ(pEdit->m_ShipArt, Second);
+    EXPECT_EQ(Body(), g_SequenceList.GetItem(Second));
+    pEdit->m_pNextShip->Click();
+    EXPECT_EQ(pEdit->m_ShipArt, First);
+    pEdit->m_pPreviousShip->Click();
+    EXPECT_EQ(pEdit->m_ShipArt, Second);
+    pEdit->Destroy();
 }
