@@ -203,3 +203,21 @@ TEST_F(PilotRounds, ThePilotClearsRoundsTwentyOneToThirty)
 {
     PlayGroup(21, 30);
 }
+
+TEST(CTestPilot, PredictsWhereABallCrossesTheShipsHeightAcrossWallBounces)
+{
+    const struct
+    {
+        float X, Y, Vx, Vy, Expected;
+    } Cases[] = {
+        {300, 100, 0, 5, 300},  // straight down
+        {300, 100, 2, 4, 500},  // 200 to the right, no wall on the way
+        {300, 100, 4, 4, 500},  // 400 to the right: 100 past the right wall at 600, so 100 back
+        {300, 100, -4, 4, 300}, // 400 to the left: off the left wall at 100 after 200, then 200 back
+        {300, 100, 10, 4, 300}, // 1000 to the right: off the right wall, across to the left one, 200 back
+        {300, 500, 3, 2, 300},  // at the height already
+    };
+    for (const auto& Case : Cases)
+        EXPECT_FLOAT_EQ(CTestPilot::PredictLandingX(Case.X, Case.Y, Case.Vx, Case.Vy, 500, 100, 600), Case.Expected)
+            << Case.X << "," << Case.Y << " moving " << Case.Vx << "," << Case.Vy;
+}
