@@ -473,14 +473,16 @@ const SRoundFile kRounds[] = {
     {"Tavolin 28 Power Plant", "Power Plant",
      [](CRound& R) {
          R.Grid(4, 13, [](int r, int c) { return Colour(r * 3 + c); });
-         const char* const Types[] = {"Extra Ball",    "Slow",          "Fast",         "Split Ball",
-                                      "Expand Paddle", "Shrink Paddle", "Ball Catcher", "Normal Ball",
-                                      "Small Ball",    "Normal Ship",   "Laser Gun",    "Spark Trail"};
+         // One power-up brick for every type the content holds, so that each is seen in play; the generators that
+         // add types run before this one.
+         CPowerUpTypeArray* pTypes = CPowerUpTypeArray::Instance();
          int i = 0;
-         for (const char* Type : Types)
+         for (int Type = 1; Type < static_cast<int>(pTypes->GetNumItems()); ++Type)
          {
+             const char* Name = pTypes->GetItemName(Type);
+             if (!Name || Name[0] == '!') continue;
              PowerUpBrick(R, R.X(1.0f + static_cast<float>(i % 6) * 2.0f), R.Y(5.0f + static_cast<float>(i / 6)),
-                          {Type});
+                          {Name});
              ++i;
          }
      }},
