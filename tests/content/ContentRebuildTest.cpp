@@ -47,9 +47,9 @@ TEST_F(ContentRebuild, MakingAndPackingTheContentAgainGivesTheSameArchive)
     const std::string Source = std::string(TAVOLIN_TEST_DATA) + "/../..";
     std::filesystem::create_directories(PathOf("content"));
     ASSERT_EQ(RunProgram({TAVOLIN_CONTENT_TOOL, PathOf("content"), TAVOLIN_DEFAULT_FACE, TAVOLIN_BOLD_FACE}), 0);
-    ASSERT_EQ(
-        RunProgram({"sh", Source + "/scripts/pack-data.sh", Source + "/data", PathOf("content"), PathOf("Data.ZIP")}),
-        0);
+    ASSERT_EQ(RunProgram({"sh", Source + "/scripts/pack-data.sh", Source + "/data", PathOf("content"),
+                          PathOf("Data.ZIP"), TAVOLIN_CONTENT_TOOL}),
+              0);
     const std::string Built = Bytes(TAVOLIN_DATA_ZIP);
     const std::string Again = Bytes(PathOf("Data.ZIP"));
     ASSERT_FALSE(Built.empty());
