@@ -1,15 +1,19 @@
 // The campaign's rounds "Tavolin 07 ..." to "Tavolin 30 ...": the first rounds each bring in one brick kind, the later
-// ones combine them with moving and scripted bricks and power-up bricks; and the ring ("Coin") the rounds scatter.
+// ones combine them with moving and scripted bricks and power-up bricks, each with its thumbnail; and the ring ("Coin")
+// the rounds scatter.
 #include "Content.h"
 #include "ContentAudio.h"
 #include "ContentCanvas.h"
 
+#include "blit/BlitFilterScale.h"
 #include "bricks/BrickBase.h"
 #include "bricks/BrickPowerup.h"
 #include "bricks/BrickStarfish.h"
 #include "bricks/BrickStyleSheet.h"
 #include "files/File.h"
+#include "frames/Frame.h"
 #include "frames/Sequence.h"
+#include "game/Playfield.h"
 #include "game/PowerUpBase.h"
 #include "rounds/BrickLayout.h"
 #include "scripting/Action.h"
@@ -154,13 +158,47 @@ public:
 
     bool Write(const char* File)
     {
-        if (m_bFailed) return false;
+        if (m_bFailed || !CaptureThumbnail()) return false;
         return WriteObject(&m_Layout, std::string("Resources/") + File + ".Tavolin");
     }
 
     CBrickLayout m_Layout;
 
 private:
+    // The thumbnail as the game captures it: the round built on a playfield of its own and drawn over the plain
+    // backdrop, the capture area scaled down. Stored as of the layout's checksum, so the game keeps it until the
+    // round changes.
+    bool CaptureThumbnail()
+    {
+        CPlayfield Playfield;
+        CPlayfield* pBefore = GetPlayfield();
+        SetPlayfield(&Playfield);
+        m_Layout.BuildPlayfield(false);
+        CFrame Screen;
+        bool bMade = Screen.Create(800, 600, GetGameBitDepth());
+        if (bMade)
+        {
+            Playfield.DrawStaticLayers(&Screen);
+            Playfield.Draw(&Screen);
+            CFrame Captured;
+            CRect Source;
+            m_Layout.GetCaptureRect(&Source);
+            CRect Dest(0, 0, CBrickLayout::kThumbnailWidth, CBrickLayout::kThumbnailHeight);
+            bMade = Captured.Create(CBrickLayout::kThumbnailWidth, CBrickLayout::kThumbnailHeight, GetGameBitDepth());
+            if (bMade) Captured.Blit(&Screen, &Source, &Dest, &GetBlitFilterScale());
+            bMade = bMade && m_Layout.EncodeThumbnail(&Captured);
+        }
+        Playfield.StopWorld();
+        SetPlayfield(pBefore);
+        if (!bMade)
+        {
+            std::fprintf(stderr, "The thumbnail of %s could not be made\n", m_Layout.GetDisplayName().GetpChars());
+            return false;
+        }
+        m_Layout.m_CRCAtLastCapture = m_Layout.ComputeLayoutCRC();
+        return true;
+    }
+
     bool m_bFailed = false;
 };
 

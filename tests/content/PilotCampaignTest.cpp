@@ -3,6 +3,7 @@
 #include "bricks/BrickBase.h"
 #include "bricks/BrickPowerup.h"
 #include "bricks/BrickStyleSheet.h"
+#include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/BallPlugIn.h"
@@ -161,4 +162,40 @@ TEST_F(PilotCampaign, EveryKindOfBrickScriptAndShippedPowerUpAppearsInSomeRound)
     for (const std::string& Name : Expected)
         if (!m_Seen.count(Name)) Missing += (Missing.empty() ? "" : ", ") + Name;
     EXPECT_TRUE(Missing.empty()) << "No shipped round shows: " << Missing;
+}
+
+// The campaign's rounds ship the picture the game would capture of them, stored as of their checksum so that the
+// game keeps it: the play area's backdrop with the bricks on it.
+TEST_F(PilotCampaign, TheCampaignRoundsCarryAThumbnailOfTheirBricks)
+{
+    CRoundList* pRounds = GetRoundList();
+    int NumChecked = 0;
+    for (unsigned i = 0; i < pRounds->GetNumItems(); ++i)
+    {
+        CJString Folder, File;
+        CJString(pRounds->GetItemName(static_cast<int>(i))).SplitPath(&Folder, &File);
+        int Number = 0;
+        if (std::sscanf(File.GetpChars(), "Tavolin %2d ", &Number) != 1 || Number < 7) continue;
+        SCOPED_TRACE(File.GetpChars());
+        CBrickLayout* pLayout = pRounds->GetItem(static_cast<int>(i));
+        ASSERT_NE(pLayout, nullptr);
+        ++NumChecked;
+        EXPECT_EQ(pLayout->m_CRCAtLastCapture, pLayout->ComputeLayoutCRC());
+        pLayout->DecodeThumbnail();
+        CFrame* pPicture = pLayout->GetThumbnailFrame();
+        ASSERT_NE(pPicture, nullptr);
+        ASSERT_EQ(pPicture->GetWidth(), static_cast<u32>(CBrickLayout::kThumbnailWidth));
+        ASSERT_EQ(pPicture->GetHeight(), static_cast<u32>(CBrickLayout::kThumbnailHeight));
+        // Bricks stand out from the blue backdrop: some pixels are far redder or greener than it ever is.
+        int Bright = 0;
+        for (int y = 0; y < CBrickLayout::kThumbnailHeight; ++y)
+            for (int x = 0; x < CBrickLayout::kThumbnailWidth; ++x)
+            {
+                CColor Colour;
+                if (pPicture->GetPixelColor(x, y, &Colour) && (Colour.GetRed() > 120 || Colour.GetGreen() > 170))
+                    ++Bright;
+            }
+        EXPECT_GT(Bright, 50);
+    }
+    EXPECT_GT(NumChecked, 0);
 }
