@@ -14,6 +14,7 @@
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
+#include "math/Random.h"
 #include "game/PowerUpBase.h"
 #include "rounds/BrickLayout.h"
 #include "scripting/Action.h"
@@ -173,6 +174,9 @@ private:
         CPlayfield Playfield;
         CPlayfield* pBefore = GetPlayfield();
         SetPlayfield(&Playfield);
+        // Bricks start their animations at random frames: the same seeds draw the same picture every time.
+        g_Random.Seed(1);
+        g_Random2.Seed(1);
         m_Layout.BuildPlayfield(false);
         CFrame Screen;
         bool bMade = Screen.Create(800, 600, GetGameBitDepth());
