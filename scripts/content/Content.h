@@ -64,3 +64,4 @@ bool MakeFrontEnd2();
 // Runs last: the standard set lists every numbered round written before it.
 bool MakeRoundSets();
 bool MakeTutorial();
+bool MakeCampaign();

@@ -62,6 +62,9 @@ int main(int argc, char** argv)
                        MakeSpecialBalls() &&
                        MakeFrontEnd3() &&
                        MakeTutorial() &&
+                       // The campaign gives a power-up brick to every power-up type made before it, and the standard
+                       // set lists every numbered round: these two stay last.
+                       MakeCampaign() &&
                        MakeRoundSets();
     if (!bMade)
     {

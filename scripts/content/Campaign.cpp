@@ -1,0 +1,589 @@
+// The campaign's rounds "Tavolin 07 ..." to "Tavolin 30 ...": the first rounds each bring in one brick kind, the later
+// ones combine them with moving and scripted bricks and power-up bricks, each with its thumbnail; and the ring ("Coin")
+// the rounds scatter.
+#include "Content.h"
+#include "ContentAudio.h"
+#include "ContentCanvas.h"
+
+#include "blit/BlitFilterScale.h"
+#include "bricks/BrickBase.h"
+#include "bricks/BrickPowerup.h"
+#include "bricks/BrickStarfish.h"
+#include "bricks/BrickStyleSheet.h"
+#include "files/File.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
+#include "game/Playfield.h"
+#include "math/Random.h"
+#include "game/PowerUpBase.h"
+#include "rounds/BrickLayout.h"
+#include "scripting/Action.h"
+#include "scripting/BlendPositionsPlugIn.h"
+#include "scripting/BrickPlugInContainers.h"
+#include "scripting/ChangeSelfPlugIn.h"
+#include "scripting/MoveAlongPathPlugIn.h"
+#include "scripting/MovePlugIns.h"
+#include "scripting/OrbitPlugIn.h"
+#include "scripting/ScriptPosition.h"
+#include "scripting/SelfDestructPlugIns.h"
+#include "scripting/TriggerPlugIns.h"
+#include "scripting/WaitPlugIns.h"
+#include "sound/SoundList.h"
+#include "sprites/Background.h"
+#include "sprites/ParticleGenerator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+// Bricks are 32 by 18; the rounds lay them on a grid of 40 by 24 from the play area's left.
+constexpr float kCellWidth = 40.0f, kCellHeight = 24.0f, kLeft = 78.0f;
+
+// ---- The ring -------------------------------------------------------------------------------------------------
+// A golden ring turning about its upright axis: an ellipse that narrows and widens again.
+bool MakeRing()
+{
+    const int Frames = 12, Size = 22;
+    std::vector<CContentCanvas> Pictures;
+    for (int f = 0; f < Frames; ++f)
+    {
+        CContentCanvas Picture(Size, Size);
+        const double Squeeze = std::fabs(std::cos(kPi * f / Frames));
+        const double rx = 2.0 + 8.0 * Squeeze, ry = 10.0;
+        auto Ellipse = [&](double ax, double ay, bool bReverse) {
+            agg::path_storage Path;
+            for (int i = 0; i <= 48; ++i)
+            {
+                const double a = 2.0 * kPi * (bReverse ? 48 - i : i) / 48.0;
+                const double x = Size / 2.0 + std::cos(a) * ax, y = Size / 2.0 + std::sin(a) * ay;
+                if (i == 0)
+                    Path.move_to(x, y);
+                else
+                    Path.line_to(x, y);
+            }
+            Path.close_polygon();
+            return Path;
+        };
+        agg::path_storage Ring = Ellipse(rx, ry, false);
+        agg::path_storage Hole = Ellipse(std::fmax(0.5, rx - 3.0), ry - 3.0, true);
+        Ring.concat_path(Hole);
+        Picture.Fill(Ring, [&](double x, double y) {
+            const float Light = static_cast<float>(std::fmin(1.0, std::fmax(0.0, 0.6 - (x + y - Size) / 24.0)));
+            return Mix(Rgb(176, 112, 20), Rgb(255, 240, 150), Light);
+        });
+        Pictures.push_back(std::move(Picture));
+    }
+    std::vector<const CContentCanvas*> Pointers;
+    for (const CContentCanvas& Picture : Pictures)
+        Pointers.push_back(&Picture);
+    SSequenceOptions Options;
+    Options.FramesPerSecond = 12.f;
+    if (!WriteSequence("Resources/Bricks", "Ring", Pointers, Options)) return false;
+
+    // Picked up: two quick high bells.
+    SStereo Pickup(22050, 0.45);
+    AddBell(Pickup, 0.0, 91, 0.45f, -0.2f, 0.12, 3.0, 1.0);
+    AddBell(Pickup, 0.07, 96, 0.45f, 0.2f, 0.25, 3.0, 1.0);
+    FadeOut(Pickup, 0.15);
+    Master(Pickup, 0.7f);
+    if (!WriteWave("Sounds/Ring.wav", Pickup, true)) return false;
+
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
+    const std::string Text =
+        "CBrickStyleSheetCoin\r\n{\r\nName=Ring\r\n"
+        "Description=Picked up by any ball or shot passing through; the round never waits for "
+        "it.\r\nEditor Button Sequence=Bricks/Ring\r\nScore=100\r\nPrimary Sequence=Bricks/Ring\r\n"
+        "Pickup Sound=Ring.wav\r\n}\r\n";
+    CFile File;
+    const int Length = static_cast<int>(Text.size());
+    if (!File.Open("Resources/Brick Style Sheets/Coin.BrickStyleSheet",
+                   CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
+        File.Write(Text.data(), Length) != Length || !File.Close())
+    {
+        std::fprintf(stderr, "Cannot write the ring's style sheet\n");
+        return false;
+    }
+    return true;
+}
+
+// ---- Building rounds ------------------------------------------------------------------------------------------
+class CRound
+{
+public:
+    explicit CRound(const char* DisplayName)
+    {
+        m_Layout.SetPropertiesToDefaults();
+        m_Layout.m_DisplayName.m_English = DisplayName;
+        m_Layout.m_Author = "Tavolin";
+        m_Layout.m_BackgroundType = CBackgroundDefinitionList::Instance()->Find("Backgrounds/Common/Common", -1);
+        if (m_Layout.m_BackgroundType < 0) m_Layout.m_BackgroundType = 0;
+    }
+
+    // A brick of the named style sheet centred at (x, y); null (reported, and the round fails) when there is none.
+    CBrickBase* Add(const char* Sheet, float x, float y)
+    {
+        CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+        const int Index = pSheets->Find(Sheet, -1);
+        if (Index <= 0)
+        {
+            std::fprintf(stderr, "The style sheet %s is missing\n", Sheet);
+            m_bFailed = true;
+            return nullptr;
+        }
+        CBrickBase* pBrick =
+            static_cast<CBrickBase*>(pSheets->GetItem(Index)->GetBrickClassInfo()->CreateObject(__FILE__, __LINE__));
+        pBrick->SetPropertiesToDefaults();
+        pBrick->m_Name = m_Layout.MakeUniqueBrickName(CJString());
+        pBrick->m_BrickPosition = CFPoint(x - 34.0f, y - 23.0f);
+        pBrick->m_StyleSheetIndex = Index;
+        m_Layout.m_InitialBrickLayout.Add(pBrick);
+        return pBrick;
+    }
+    // The cell at row r and column c of the grid (column 0 at the left, row 0 at the top).
+    CBrickBase* Cell(const char* Sheet, int r, int c) { return Add(Sheet, X(c), Y(r)); }
+    // Rows by columns of cells; Pick names each cell's style sheet, or null to leave it empty.
+    void Grid(int Rows, int Columns, const std::function<const char*(int r, int c)>& Pick)
+    {
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Columns; ++c)
+                if (const char* Sheet = Pick(r, c)) Cell(Sheet, r, c);
+    }
+    static float X(float Column) { return kLeft + kCellWidth * Column; }
+    static float Y(float Row) { return 70.0f + kCellHeight * Row; }
+
+    bool Write(const char* File)
+    {
+        if (m_bFailed || !CaptureThumbnail()) return false;
+        return WriteObject(&m_Layout, std::string("Resources/") + File + ".Tavolin");
+    }
+
+    CBrickLayout m_Layout;
+
+private:
+    // The thumbnail as the game captures it: the round built on a playfield of its own and drawn over the plain
+    // backdrop, the capture area scaled down. Stored as of the layout's checksum, so the game keeps it until the
+    // round changes.
+    bool CaptureThumbnail()
+    {
+        CPlayfield Playfield;
+        CPlayfield* pBefore = GetPlayfield();
+        SetPlayfield(&Playfield);
+        // Bricks start their animations at random frames: the same seeds draw the same picture every time.
+        g_Random.Seed(1);
+        g_Random2.Seed(1);
+        m_Layout.BuildPlayfield(false);
+        CFrame Screen;
+        bool bMade = Screen.Create(800, 600, GetGameBitDepth());
+        if (bMade)
+        {
+            Playfield.DrawStaticLayers(&Screen);
+            Playfield.Draw(&Screen);
+            CFrame Captured;
+            CRect Source;
+            m_Layout.GetCaptureRect(&Source);
+            CRect Dest(0, 0, CBrickLayout::kThumbnailWidth, CBrickLayout::kThumbnailHeight);
+            bMade = Captured.Create(CBrickLayout::kThumbnailWidth, CBrickLayout::kThumbnailHeight, GetGameBitDepth());
+            if (bMade) Captured.Blit(&Screen, &Source, &Dest, &GetBlitFilterScale());
+            bMade = bMade && m_Layout.EncodeThumbnail(&Captured);
+        }
+        Playfield.StopWorld();
+        SetPlayfield(pBefore);
+        if (!bMade)
+        {
+            std::fprintf(stderr, "The thumbnail of %s could not be made\n", m_Layout.GetDisplayName().GetpChars());
+            return false;
+        }
+        m_Layout.m_CRCAtLastCapture = m_Layout.ComputeLayoutCRC();
+        return true;
+    }
+
+    bool m_bFailed = false;
+};
+
+// Plug-ins, each with its defaults and then what the round sets.
+template <class T> T* Make()
+{
+    T* p = JNEW T;
+    p->SetPropertiesToDefaults();
+    return p;
+}
+
+CScriptPosition* Relative(float dx, float dy)
+{
+    auto* p = Make<CScriptPositionPointRelativeToBrickStartingPosition>();
+    p->m_Position = CFPoint(dx, dy);
+    return p;
+}
+
+CScriptPosition* Absolute(float x, float y)
+{
+    auto* p = Make<CScriptPositionAbsolutePoint>();
+    p->m_Position = CFPoint(x, y);
+    return p;
+}
+
+CScriptPosition* Named(const char* Name)
+{
+    auto* p = Make<CScriptPositionNamedObject>();
+    p->m_Reference.m_Name = Name;
+    return p;
+}
+
+void Attach(CBrickBase* pBrick, CBrickPlugIn* pPlugIn)
+{
+    if (pBrick)
+        pBrick->AddPlugIn(pPlugIn);
+    else
+        delete pPlugIn;
+}
+
+CBrickPlugIn* Orbit(float dx, float dy, float Seconds)
+{
+    auto* p = Make<CBrickPlugInOrbit>();
+    delete p->m_pCenter;
+    p->m_pCenter = Relative(dx, dy);
+    p->m_SecondsPerRotation = Seconds;
+    return p;
+}
+
+CBrickPlugIn* Shuttle(CScriptPosition* pFrom, CScriptPosition* pTo, float Seconds)
+{
+    auto* p = Make<CBrickPlugInMoveBetweenPoints>();
+    delete p->m_pPoint1;
+    delete p->m_pPoint2;
+    p->m_pPoint1 = pFrom;
+    p->m_pPoint2 = pTo;
+    p->m_TimeToCompleteOneLeg = Seconds;
+    return p;
+}
+
+CAction* Sound(const char* Name)
+{
+    auto* p = Make<CActionPlaySound>();
+    const int Index = g_SoundList.Find(Name, -1);
+    p->m_Sound = Index > 0 ? static_cast<u32>(Index) : 0u;
+    return p;
+}
+
+// The index of the power-up type Name; 0 (none) when the list lacks it.
+s32 PowerUp(const char* Name)
+{
+    const int Index = CPowerUpTypeArray::Instance()->Find(Name, -1);
+    if (Index <= 0) std::fprintf(stderr, "The power-up %s is missing\n", Name);
+    return Index > 0 ? Index : 0;
+}
+
+// A power-up brick that always lets one of Types fall.
+CBrickBase* PowerUpBrick(CRound& Round, float x, float y, std::initializer_list<const char*> Types)
+{
+    CBrickBase* pBrick = Round.Add("Power-Up Brick", x, y);
+    if (auto* pPowerUp = dynamic_cast<CBrickPowerup*>(pBrick))
+        for (const char* Type : Types)
+            if (const s32 Index = PowerUp(Type)) pPowerUp->m_PowerUpWhiteList.Add(Index);
+    return pBrick;
+}
+
+const char* const kColours[] = {"Normal", "Normal Red", "Normal Green", "Normal Gold"};
+const char* Colour(int i)
+{
+    return kColours[((i % 4) + 4) % 4];
+}
+
+// ---- The rounds -----------------------------------------------------------------------------------------------
+using MakeRound = std::function<void(CRound&)>;
+struct SRoundFile
+{
+    const char* File;
+    const char* DisplayName;
+    MakeRound Make;
+};
+
+const SRoundFile kRounds[] = {
+    // The first group: one new kind each.
+    {"Tavolin 07 Chain Reaction", "Chain Reaction",
+     [](CRound& R) { R.Grid(5, 13, [](int r, int c) { return (r == 2 && c % 4 == 2) ? "Exploder" : Colour(r); }); }},
+    {"Tavolin 08 Armour Plate", "Armour Plate",
+     [](CRound& R) {
+         R.Grid(5, 13, [](int r, int c) { return r == 4 ? (c % 2 ? "Three Hit" : nullptr) : Colour(c / 3); });
+     }},
+    {"Tavolin 09 Ball Works", "Ball Works",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return (r == 3 && (c == 3 || c == 9)) ? "Ball Factory" : Colour(r + 1); });
+     }},
+    {"Tavolin 10 Ring Road", "Ring Road",
+     [](CRound& R) {
+         R.Grid(6, 13, [](int r, int c) {
+             if (r == 5) return c % 3 == 1 ? "Coin" : static_cast<const char*>(nullptr);
+             return (r + c) % 2 ? Colour(r) : nullptr;
+         });
+     }},
+    // The second group: more kinds, two at a time.
+    {"Tavolin 11 Magnetism", "Magnetism",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return Colour(3 - r + c / 5); });
+         R.Cell("Magnet", 5, 1);
+         R.Cell("Magnet", 5, 11);
+         R.Cell("Magnet", 6, 4);
+         R.Cell("Magnet", 6, 8);
+     }},
+    {"Tavolin 12 Production Line", "Production Line",
+     [](CRound& R) {
+         R.Grid(3, 13, [](int r, int c) { return c % 6 == 0 ? nullptr : Colour(r); });
+         R.Cell("Factory", 0, 0);
+         R.Cell("Factory", 0, 12);
+         R.Cell("Factory Shutdown", 4, 6);
+     }},
+    {"Tavolin 13 Change Of Heart", "Change Of Heart",
+     [](CRound& R) {
+         R.Grid(6, 13, [](int r, int c) {
+             if (r == 2 && (c == 3 || c == 9)) return "Change Area";
+             return r < 2 || r > 3 || c % 2 ? Colour(c / 2) : static_cast<const char*>(nullptr);
+         });
+     }},
+    {"Tavolin 14 Floaters", "Floaters",
+     [](CRound& R) {
+         R.Grid(5, 13, [](int r, int c) {
+             if (r == 4 && c % 6 == 3) return "Floating Ball";
+             return (c + r) % 3 ? Colour(r + 2) : static_cast<const char*>(nullptr);
+         });
+     }},
+    {"Tavolin 15 Nudge And Bounce", "Nudge And Bounce",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return Colour(r + c); });
+         R.Cell("Nudge Right", 5, 2);
+         R.Cell("Nudge Right", 6, 7);
+         R.Cell("Deflector", 8, 0);
+         R.Cell("Deflector", 8, 12);
+     }},
+    {"Tavolin 16 Shock Wave", "Shock Wave",
+     [](CRound& R) {
+         R.Grid(6, 13, [](int r, int c) {
+             if (r == 5 && c % 4 == 0) return "Nearly Indestructible";
+             if (r == 2 && c % 5 == 2) return "Concussion";
+             return r < 5 ? Colour(r * 2 + c / 4) : static_cast<const char*>(nullptr);
+         });
+     }},
+    {"Tavolin 17 Switchboard", "Switchboard",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return c == 6 ? nullptr : Colour(r); });
+         R.Cell("Detonator", 5, 2);
+         R.Cell("Detonator", 5, 10);
+         R.Cell("Switch", 0, 6);
+     }},
+    {"Tavolin 18 Wormholes", "Wormholes",
+     [](CRound& R) {
+         R.Grid(4, 11, [](int r, int c) { return Colour(r + c / 3); });
+         R.Add("Teleporter Entrance", R.X(1), R.Y(7));
+         R.Add("Teleporter Exit", R.X(11), R.Y(5));
+     }},
+    {"Tavolin 19 Rail Yard", "Rail Yard",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int, int c) { return c > 1 && c < 11 ? Colour(c) : nullptr; });
+         R.Cell("Rail", 5, 3);
+         R.Cell("Rail", 5, 9);
+         R.Cell("Shredder", 1, 0);
+         R.Cell("Shredder", 1, 12);
+     }},
+    {"Tavolin 20 Fast Lane", "Fast Lane",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return c % 4 == 0 ? nullptr : Colour(r + 1); });
+         R.Add("Ball Accelerator", R.X(4), R.Y(6));
+         R.Add("Ball Decelerator", R.X(8), R.Y(6));
+         R.Cell("Splitter", 5, 6);
+         R.Cell("Optional", 0, 0);
+         R.Cell("Optional", 0, 12);
+     }},
+    // The third group: moving and scripted bricks, power-ups, everything together.
+    {"Tavolin 21 Orbiters", "Orbiters",
+     [](CRound& R) {
+         R.Grid(3, 13, [](int r, int c) { return Colour(r + c / 4); });
+         for (int i = 0; i < 4; ++i)
+             Attach(R.Cell(Colour(i), 6, 1 + 3 * i + (i > 1 ? 1 : 0)), Orbit(0.0f, -40.0f, 4.0f + i));
+     }},
+    {"Tavolin 22 Shuttles", "Shuttles",
+     [](CRound& R) {
+         R.Grid(3, 13, [](int r, int c) { return (c + r) % 2 ? Colour(c) : nullptr; });
+         for (int i = 0; i < 4; ++i)
+             Attach(R.Cell(Colour(i + 1), 5 + i % 2, i * 3), Shuttle(Relative(0, 0), Relative(120.0f, 0), 2.5f));
+         auto* pMove = Make<CBrickPlugInMoveToPoint>();
+         delete pMove->m_pEndPoint;
+         pMove->m_pEndPoint = Absolute(R.X(6), R.Y(4));
+         pMove->m_TimeToComplete = 3.0f;
+         Attach(R.Cell("Normal Gold", 8, 6), pMove);
+     }},
+    {"Tavolin 23 Pathfinder", "Pathfinder",
+     [](CRound& R) {
+         R.Grid(3, 13, [](int r, int c) { return Colour(2 * r + c / 6); });
+         CBrickBase* pPath = R.Add("Path", R.X(2), R.Y(6));
+         if (pPath) pPath->m_Name = "Loop";
+         for (int i = 0; i < 3; ++i)
+         {
+             auto* pMove = Make<CBrickPlugInMoveAlongPath>();
+             pMove->m_Path.m_Name = "Loop";
+             pMove->m_TimeToCompleteOneLoop = 6.0f;
+             pMove->m_LoopType = CBrickPlugInMoveAlongPath::kBackAndForth;
+             Attach(R.Cell(Colour(i), 5 + i, 3 + 3 * i), pMove);
+         }
+     }},
+    {"Tavolin 24 Shape Shifters", "Shape Shifters",
+     [](CRound& R) {
+         const int Gold = CBrickStyleSheetArray::Instance()->Find("Normal Gold", 0);
+         R.Grid(5, 13, [](int r, int c) { return r == 2 ? nullptr : Colour(r + c); });
+         for (int c = 1; c < 13; c += 3)
+         {
+             auto* pChange = Make<CBrickPlugInChangeSelfAfterDelay>();
+             pChange->m_UpdatesUntilChange = 240;
+             pChange->m_ChangeToBrickStyle = Gold;
+             Attach(R.Cell("Normal Green", 2, c), pChange);
+         }
+         auto* pBlend = Make<CBrickPlugInBlendPositions>();
+         Attach(R.Cell("Normal Red", 7, 6), pBlend);
+     }},
+    {"Tavolin 25 Clockwork", "Clockwork",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return c % 3 ? Colour(r) : nullptr; });
+         auto* pTick = Make<CBrickPlugInTriggerActionEveryXSeconds>();
+         auto* pSteps = Make<CActionSequence>();
+         pSteps->m_pActions.Add(Sound("Brick Turned On.wav"));
+         pSteps->m_pActions.Add(Sound("Brick Turned Off.wav"));
+         pTick->m_pAction = pSteps;
+         pTick->m_TimeToWait = 3.0f;
+         pTick->m_RepeatLimit = 0;
+         Attach(R.Cell("Normal Gold", 6, 6), pTick);
+         auto* pSequence = Make<CBrickPlugInSequence>();
+         auto* pWait = Make<CBrickPlugInWaitXSeconds>();
+         pWait->m_TimeToWait = 2.0f;
+         pSequence->m_PlugIns.Add(pWait);
+         pSequence->m_PlugIns.Add(Shuttle(Relative(0, 0), Relative(-80.0f, 0), 1.5f));
+         Attach(R.Cell("Normal", 5, 10), pSequence);
+         // A hit on the bell brick moves the stepper on to its next step: from waiting to sliding.
+         auto* pStepper = Make<CBrickPlugInSequence>();
+         auto* pHold = Make<CBrickPlugInWaitXSeconds>();
+         pHold->m_TimeToWait = 1000.0f;
+         pStepper->m_PlugIns.Add(pHold);
+         pStepper->m_PlugIns.Add(Shuttle(Relative(0, 0), Relative(80.0f, 0), 1.5f));
+         CBrickBase* pStepperBrick = R.Cell("Normal Red", 5, 2);
+         if (pStepperBrick) pStepperBrick->m_Name = "Stepper";
+         Attach(pStepperBrick, pStepper);
+         auto* pBell = Make<CBrickPlugInTriggerActionWhenHit>();
+         auto* pAdvance = Make<CAdvanceToNextItemInSequence>();
+         pAdvance->m_BrickWithSequence.m_Name = "Stepper";
+         pBell->m_pAction = pAdvance;
+         Attach(R.Cell("Normal Green", 7, 3), pBell);
+     }},
+    {"Tavolin 26 Booby Traps", "Booby Traps",
+     [](CRound& R) {
+         R.Grid(5, 13, [](int r, int c) { return (r * 13 + c) % 5 ? Colour(c / 3) : nullptr; });
+         auto* pHit = Make<CBrickPlugInTriggerActionWhenHit>();
+         auto* pAny = Make<CActionRandomAction>();
+         pAny->m_pActions.Add(Sound("Brick Turned On.wav"));
+         pAny->m_pActions.Add(Sound("Brick Turned Off.wav"));
+         pHit->m_pAction = pAny;
+         Attach(R.Cell("Normal Red", 7, 3), pHit);
+         auto* pGone = Make<CBrickPlugInTriggerActionWhenDestroyed>();
+         auto* pBoth = Make<CActionSimultaneousActions>();
+         pBoth->m_pActions.Add(Sound("Brick Turned On.wav"));
+         auto* pShuffled = Make<CActionShuffledSequence>();
+         pShuffled->m_pActions.Add(Sound("Brick Turned Off.wav"));
+         pBoth->m_pActions.Add(pShuffled);
+         pGone->m_pAction = pBoth;
+         Attach(R.Cell("Normal Green", 7, 9), pGone);
+         // A brick that waits for another to go, then breaks by itself.
+         CBrickBase* pKey = R.Cell("Normal Gold", 6, 6);
+         if (pKey) pKey->m_Name = "Key";
+         auto* pAfter = Make<CBrickPlugInSequence>();
+         auto* pWait = Make<CBrickPlugInWaitForBrickToBeDestroyed>();
+         pWait->m_TriggerBrick.m_Name = "Key";
+         pAfter->m_PlugIns.Add(pWait);
+         pAfter->m_PlugIns.Add(Make<CBrickPlugInDestroySelf>());
+         Attach(R.Cell("Normal", 0, 6), pAfter);
+     }},
+    {"Tavolin 27 Rescue", "Rescue",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return c == 6 ? nullptr : Colour(r + 2); });
+         R.Cell("Trapped Ball", 1, 6);
+         R.Cell("Starfish Goal", 0, 6);
+         CBrickBase* pCarrier = PowerUpBrick(R, R.X(6), R.Y(5), {"Extra Ball"});
+         if (pCarrier) pCarrier->AddPlugIn(Make<CBrickPlugInStarFish>());
+     }},
+    {"Tavolin 28 Power Plant", "Power Plant",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return Colour(r * 3 + c); });
+         // One power-up brick for every type the content holds, so that each is seen in play; the generators that
+         // add types run before this one.
+         CPowerUpTypeArray* pTypes = CPowerUpTypeArray::Instance();
+         int i = 0;
+         for (int Type = 1; Type < static_cast<int>(pTypes->GetNumItems()); ++Type)
+         {
+             const char* Name = pTypes->GetItemName(Type);
+             if (!Name || Name[0] == '!') continue;
+             PowerUpBrick(R, R.X(1.0f + static_cast<float>(i % 6) * 2.0f), R.Y(5.0f + static_cast<float>(i / 6)),
+                          {Name});
+             ++i;
+         }
+     }},
+    {"Tavolin 29 Markers", "Markers",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return (c / 2 + r) % 2 ? Colour(r) : nullptr; });
+         CBrickBase* pMarker = R.Add("Position Marker", R.X(6), R.Y(6));
+         if (pMarker) pMarker->m_Name = "Hub";
+         for (int i = 0; i < 3; ++i)
+         {
+             auto* pOrbit = Make<CBrickPlugInOrbit>();
+             delete pOrbit->m_pCenter;
+             pOrbit->m_pCenter = Named("Hub");
+             pOrbit->m_SecondsPerRotation = 6.0f;
+             Attach(R.Add(Colour(i), R.X(6.0f + 1.5f * static_cast<float>(i - 1)), R.Y(8)), pOrbit);
+         }
+         // Bricks that leave once they drift out of the field, and one that goes after a while.
+         auto* pDrift = Make<CBrickPlugInSimultaneous>();
+         pDrift->m_PlugIns.Add(Shuttle(Relative(0, 0), Relative(0, -200.0f), 6.0f));
+         pDrift->m_PlugIns.Add(Make<CBrickPlugInDestroySelfIfOffScreen>());
+         // The brick's own list takes a group's plug-ins apart: the group goes inside a sequence.
+         auto* pDriftSteps = Make<CBrickPlugInSequence>();
+         pDriftSteps->m_PlugIns.Add(pDrift);
+         Attach(R.Cell("Normal Gold", 0, 0), pDriftSteps);
+         auto* pLater = Make<CBrickPlugInSequence>();
+         auto* pWait = Make<CBrickPlugInWaitXSeconds>();
+         pWait->m_TimeToWait = 20.0f;
+         pLater->m_PlugIns.Add(pWait);
+         pLater->m_PlugIns.Add(Make<CBrickPlugInDeleteSelf>());
+         Attach(R.Cell("Normal Green", 0, 12), pLater);
+     }},
+    {"Tavolin 30 Grand Finale", "Grand Finale",
+     [](CRound& R) {
+         R.Grid(5, 13, [](int r, int c) {
+             if (r == 0) return c % 4 == 0 ? "Exploder" : "Normal Gold";
+             if (r == 2 && c % 6 == 3) return "Three Hit";
+             if (r == 4) return c % 3 == 0 ? "Coin" : static_cast<const char*>(nullptr);
+             return Colour(r + c);
+         });
+         PowerUpBrick(R, R.X(2), R.Y(6), {"Split Ball"});
+         PowerUpBrick(R, R.X(10), R.Y(6), {"Expand Paddle"});
+         Attach(R.Cell("Normal Red", 7, 6), Orbit(0.0f, -30.0f, 5.0f));
+     }},
+};
+} // namespace
+
+bool MakeCampaign()
+{
+    if (!MakeRing()) return false;
+    // The rounds name the style sheets, power-ups, sounds and backgrounds written before them.
+    CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
+    CPowerUpTypeArray::Instance()->InitTypes("PowerUp", "Resources/Power Ups");
+    CBackgroundDefinitionList::Instance()->Init("Background Definition", "Resources", 0);
+    for (const SRoundFile& Round : kRounds)
+    {
+        CRound Made(Round.DisplayName);
+        Round.Make(Made);
+        if (!Made.Write(Round.File)) return false;
+    }
+    return true;
+}
