@@ -39,6 +39,7 @@ public:
     CPolygon2D* GetCollisionPolygon(CSprite* pSprite) override;
     void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
     const char* GetBrickTypeName() override { return "Path Polygon"; }
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool LetsBallPassThrough() override { return true; }
