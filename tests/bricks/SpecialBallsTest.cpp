@@ -167,7 +167,8 @@ TEST_F(SpecialBallTest, EachKindDissolvesOrRefusesAcidAndThePowerUpAndRailBricks
         CBrickBase* pBrick = Add(c.Class, 300.0f, 300.0f);
         ASSERT_NE(pBrick, nullptr) << c.Class;
         Hit(pBall, pBrick);
-        EXPECT_FALSE(pBrick->IsDestroyed()) << c.Class;
+        // A kind that refuses is hit as by any ball (a lone detonator goes off at once).
+        if (c.bDissolves) EXPECT_FALSE(pBrick->IsDestroyed()) << c.Class;
         EXPECT_EQ(pBrick->m_PlugIns.GetNumPlugIns(), c.bDissolves ? 1u : 0u) << c.Class;
         if (auto* pPowerup = DynamicCast<CBrickPowerup>(pBrick))
         {

@@ -117,6 +117,7 @@ TEST_F(SplitterAndStingerTest, AMissileSkipsABrickHiddenBehindAnotherAndForgetsA
     // The far brick straight up the missile's path is hidden; the near one off to the side is not.
     CBrickBase* pNear = Add("Normal", 300.0f, 300.0f);
     CBrickBase* pHidden = Add("Normal", 300.0f, 100.0f);
+    Step(); // bricks in play have been updated once at least
     CShotStingerMissile* pMissile = Missile(300.0f, 500.0f);
     EXPECT_EQ(pMissile->FindTarget(), pNear->GetSprite());
     EXPECT_TRUE(CShotStingerMissile::IsPathBlocked(pMissile->GetSprite(), pHidden->GetSprite()));
