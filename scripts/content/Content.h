@@ -61,3 +61,5 @@ bool MakeFrontEnd();
 bool MakeSpecialBalls();
 bool MakeFrontEnd3();
 bool MakeFrontEnd2();
+// LetterFace: the face the capsules are lettered in.
+bool MakeGame6(const std::string& LetterFace);

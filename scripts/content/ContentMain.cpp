@@ -60,6 +60,7 @@ int main(int argc, char** argv)
                        MakeFrontEnd() &&
                        MakeFrontEnd2() &&
                        MakeSpecialBalls() &&
+                       MakeGame6(argv[3]) &&
                        MakeFrontEnd3();
     if (!bMade)
     {
