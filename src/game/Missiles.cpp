@@ -15,8 +15,10 @@
 #include "sprites/ParticleGenerator.h"
 #include "sprites/SpriteList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_CLASS_INFO(CShotBigGunMissile, CShotBasic, 0.0f)
 IMPLEMENT_CLASS_INFO(CShotStingerMissile, CShotBasic, 0.0f)
@@ -238,8 +240,16 @@ CSprite* CShotStingerMissile::FindTarget()
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield || !m_pSprite) return nullptr;
     const CFPoint P = m_pSprite->m_Position;
-    float Best = 10000000.0f;
-    CSprite* pResult = nullptr;
+    // The brick that needs the least turning among those nothing hides, the earlier of the list on a tie. The
+    // candidates are swept in order of their turn, so the search stops at the first clear one instead of sweeping
+    // every hidden brick of a full wall. The scratch list keeps its memory between searches.
+    struct SCandidate
+    {
+        float Turn;
+        CSprite* pSprite;
+    };
+    static std::vector<SCandidate> s_Candidates;
+    s_Candidates.clear();
     for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
     {
         if (!IsInPlayArea(pSprite)) continue;
@@ -247,11 +257,11 @@ CSprite* CShotStingerMissile::FindTarget()
         if (!pBrick || !pBrick->CountsForRoundCompletion() || !pBrick->IsMissileTarget(&P)) continue;
         if (pSprite != m_pTarget && GetTargetedByCount(pBrick) > 0) continue;
         const float Turn = std::fabs(WrapHalfTurn((pSprite->m_Position - P).GetAngle() - m_Heading));
-        if (Turn < Best && !IsPathBlocked(m_pSprite, pSprite))
-        {
-            Best = Turn;
-            pResult = pSprite;
-        }
+        if (Turn < 10000000.0f) s_Candidates.push_back(SCandidate{Turn, pSprite});
     }
-    return pResult;
+    std::stable_sort(s_Candidates.begin(), s_Candidates.end(),
+                     [](const SCandidate& a, const SCandidate& b) { return a.Turn < b.Turn; });
+    for (const SCandidate& Candidate : s_Candidates)
+        if (!IsPathBlocked(m_pSprite, Candidate.pSprite)) return Candidate.pSprite;
+    return nullptr;
 }
