@@ -675,6 +675,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t)
     return 0;
 }
 
+// The power-up types of the special balls and guns as their files hold them, with hostile numbers and empty or
+// unknown templates.
+void PowerUpSeeds()
+{
+    const char* const Seeds[][2] = {
+        {"powerup-splitter",
+         "CPowerUpGunBallSplitter\r\n{\r\nName=Splitter Gun\r\nBall Splitter "
+         "Gun=CAccessoryGunBallSplitter\r\n{\r\nShot Speed=1e30\r\nSplit Count for Large Balls=4294967295\r\nSpeed "
+         "Increase on Large Ball Split=-3\r\nParticles/Time For Ball Particle Gen=nan\r\nShot "
+         "Type=CShotStingerMissile\r\n{\r\nTurn Speed=inf\r\nAcceleration=-1e38\r\nFriction=nan\r\n}\r\n}\r\n}\r\n"},
+        {"powerup-splitter-empty", "CPowerUpGunBallSplitter\r\n{\r\nName=Splitter Gun\r\nBall Splitter Gun=\r\n}\r\n"},
+        {"powerup-stinger",
+         "CPowerUpAddAccessoryToShip\r\n{\r\nShip Accessory=CAccessoryStingerMissileGun\r\n{\r\nShot "
+         "Type=CShotStingerMissile\r\n{\r\nThrust Particles=Missing\r\nTurn Speed=3.14159\r\nShot "
+         "Speed=0\r\n}\r\n}\r\n}\r\n"},
+        {"powerup-bomb-ball", "CPowerUpBombBall\r\n{\r\nBall Plug-In=CBallPlugInBombBall\r\n{\r\nRadius Of Explosion "
+                              "X=-5\r\nExplosion Delay=1e9\r\n}\r\nCharging Effect Lines=4294967295\r\n}\r\n"},
+        {"powerup-bumper", "CPowerUpSaftyBumper\r\n{\r\nBrick to Spawn=Nowhere\r\n}\r\n"},
+    };
+    for (const auto& Seed : Seeds)
+        Save("ObjectText", Seed[0], Seed[1]);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -699,5 +722,6 @@ int main(int argc, char** argv)
     BrickScriptSeeds();
     RoundFileSeeds();
     ProgressSeeds();
+    PowerUpSeeds();
     return 0;
 }

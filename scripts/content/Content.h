@@ -65,3 +65,5 @@ bool MakeFrontEnd2();
 bool MakeRoundSets();
 bool MakeTutorial();
 bool MakeCampaign();
+// LetterFace: the face the capsules are lettered in.
+bool MakeGame6(const std::string& LetterFace);

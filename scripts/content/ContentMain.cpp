@@ -60,6 +60,7 @@ int main(int argc, char** argv)
                        MakeFrontEnd() &&
                        MakeFrontEnd2() &&
                        MakeSpecialBalls() &&
+                       MakeGame6(argv[3]) &&
                        MakeFrontEnd3() &&
                        MakeTutorial() &&
                        // The campaign gives a power-up brick to every power-up type made before it, and the standard

@@ -2,10 +2,16 @@
 #include "bricks/BrickCoin.h"
 
 #include "bricks/BrickChoiceProperty.h"
+#include "editors/SlideShow.h"
+#include "editors/TextSubstitutionList.h"
+#include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/FrameOverlayOptions.h"
 #include "frames/Sequence.h"
 #include "frontend/Tutorial.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
+#include "game/Tavolin.h"
 #include "game/PrintPowerUpTextAI.h"
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
@@ -13,6 +19,8 @@
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
 #include "shell/Command.h"
+#include "shell/ScreenFrame.h"
+#include "shell/windows/JScreenWindow.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/ParticleGenerator.h"
@@ -22,6 +30,8 @@ IMPLEMENT_CLASS_INFO(CBrickCoin, CBrickBase, 1.0f)
 
 namespace
 {
+const char* const kRingWinScreenPattern = "Tavolin Win Screen %02d.jpg";
+
 // Rings of a count-down that has been started and not yet run: they are still in the total, but already spent on
 // a ball, so the extra-ball test leaves them out (otherwise every bonus ring counted up during a count-down would
 // buy one more ball).
@@ -203,11 +213,34 @@ void CBrickStyleSheetCoin::CheckRingGameCompleted()
     if (HasCompletedRingGame()) ShowRingGameWinScreen();
 }
 
-// STAND-IN: the ring-game win screen (its slide over the paused game and the trophy screenshot) comes with the
-// front end's slide-show screens (Front end 3); until then the win plays its sound only.
+// Runs inside the pick-up: the game is left paused behind the slide, which stays until a key, a mouse button or
+// the quit request ends its wait.
 void CBrickStyleSheetCoin::ShowRingGameWinScreen()
 {
+    if (g_pGame)
+        if (CScreenWindow* pScreen = g_pGame->GetScreenWindow())
+            g_pGame->AddWindow(JNEW CTavolinPauseMenu(pScreen), false);
     CLayeredSprite::PlaySoundByName("Completed Ring Game.wav");
+    CSlideShow Show(3000.0f);
+    CTextSubstitutionList Substitutions;
+    if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->AddEndScreenSubstitutions(Substitutions);
+    CRoundSet* pSet = GetCurrentRoundSet();
+    const bool bTrophy = pSet && pSet->AwardsTrophy();
+    // The pictures are content: a missing one shows nothing rather than ending the program.
+    CFrame* pFrame = g_FrameList.GetItem(g_FrameList.Find(bTrophy ? "Completed Ring Game" : "Splash", -1));
+    CFrameOverlayOptions* pOptions = g_FrameOverlayOptionsList.GetItem(
+        g_FrameOverlayOptionsList.Find(bTrophy ? "Completed Ring Game" : "Completed Ring Generic", -1));
+    Show.ShowFrame(pFrame, pOptions, &Substitutions);
+    if (bTrophy && g_pGame && IsScreenFrameCreated())
+    {
+        // The screen as the player sees it, read while its pixels are the frame's buffer.
+        CScreenFrame* pScreen = GetScreenFrame();
+        pScreen->LockSurface();
+        g_pGame->SaveScreenshot(kRingWinScreenPattern, pScreen);
+        pScreen->UnlockSurface();
+    }
+    if (g_pGame) g_pGame->OnScreenModeChanged();
+    Show.WaitForNextSlide();
 }
 
 bool HasCompletedRingGame()

@@ -26,7 +26,7 @@ public:
 };
 
 // Never destroyed by a hit: each hit flips it. A destruction by other means counts as turning it on.
-// STAND-IN: acid balls come with Game 6 (issue 50): the detonator refuses their dissolving once bricks answer acid.
+// Acid balls do not dissolve it.
 class CBrickOnOff : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickOnOff)
@@ -38,6 +38,7 @@ public:
 
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetOnOff::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "On/Off Detonator"; }
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     bool CountsForRoundCompletion() override { return true; }
     // A round saved with every detonator on blows them up as play starts.
     void OnBallInPlay() override;

@@ -39,6 +39,7 @@ public:
     CPolygon2D* GetCollisionPolygon(CSprite* pSprite) override;
     void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
     const char* GetBrickTypeName() override { return "Path Polygon"; }
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool LetsBallPassThrough() override { return true; }
@@ -49,9 +50,8 @@ public:
     // The picture only while the round is shown for editing; never part of collisions.
     void OnAttachedToSprite() override;
 
-    // STAND-IN: the brick-polygon editor and the level editor's labels and grid come with Level editor 1, and the
-    // acid ball's hook (which this kind refuses) with Game 6 (issue 50); the editor will reach the path through these
-    // three once the brick base declares them.
+    // STAND-IN: the brick-polygon editor and the level editor's labels and grid come with Level editor 1; the editor
+    // will reach the path through these three once the brick base declares them.
     CJString GetEditorLabel() const { return CJString("Path"); }
     void SetCollisionPolygon(const CPolygon2D& Polygon) { m_Polygon.CopyFrom(Polygon); }
     CPolygon2D* GetGridPolygon() { return &m_Polygon; }

@@ -20,8 +20,9 @@ public:
 };
 
 // Draws nothing in play, collides with nothing, refuses every destruction and never holds up the round's end.
-// STAND-IN: acid balls come with Game 6 (issue 50), and the editor's labels with Level editor 1: the marker refuses
-// dissolving and answers the label "Marker" once the brick base declares those hooks.
+// Acid balls do not dissolve it.
+// STAND-IN: the editor's labels come with Level editor 1: the marker answers the label "Marker" once the brick base
+// declares that hook.
 class CBrickPositionMarker : public CBrickBase
 {
     DECLARE_CLASS_INFO(CBrickPositionMarker)
@@ -29,6 +30,7 @@ class CBrickPositionMarker : public CBrickBase
 
 public:
     const char* GetBrickTypeName() override { return "Position Marker"; }
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     CJString GetEditorLabel() const { return CJString("Marker"); }
     bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }

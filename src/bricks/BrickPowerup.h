@@ -18,8 +18,6 @@ public:
 // The power-up is one of the forced types when there are any, else the round's weighted pick without the disallowed
 // types (and level breakers when they are disallowed). Released once: by destruction, quiet or not, or 20 updates
 // after an acid ball touched the brick.
-// STAND-IN: acid balls come with Game 6 (issue 50); their touch will call StartAcidCountdown (leaving the brick to be
-// dissolved).
 class CBrickPowerup : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickPowerup)
@@ -37,6 +35,8 @@ public:
     const char* GetBrickTypeName() override { return "Power-Up"; }
     bool CountsForRoundCompletion() override { return true; }
     void PreMotionUpdate() override;
+    // An acid ball arms the release and still dissolves the brick.
+    void OnAcidBallHit(SAcidBallHit*) override { StartAcidCountdown(); }
     // The old "Which Power-up" key names one forced type; a name the list does not hold (or none) adds nothing.
     void ReadCustomProperties(const char* Name, const char* Value, CObjectStream* pStream) override;
     int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;

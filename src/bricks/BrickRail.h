@@ -34,8 +34,8 @@ public:
 
 // Rests until hit, then moves "Move Speed" brick sizes (39.5 by 22 pixels) per update until destroyed, normally by
 // leaving the play area. A resting rail brick pushed by another starts moving and destroys the pusher.
-// STAND-IN: acid balls come with Game 6 (issue 50): their touch will call StartMoving((0, 1)), and the level editor's
-// direction arrows come with Level editor 1.
+// An acid ball starts it as a hit from below would, and still dissolves it.
+// STAND-IN: the level editor's direction arrows come with Level editor 1.
 class CBrickRail : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickRail)
@@ -49,6 +49,7 @@ public:
     const char* GetBrickTypeName() override { return "Rail Brick"; }
     bool CanBeMovedByPlugIn() override { return m_bMoving == 0; }
     bool CountsForRoundCompletion() override { return true; }
+    void OnAcidBallHit(SAcidBallHit*) override { StartMoving(CFPoint(0.0f, 1.0f)); }
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
     // Starts (or turns) the motion; never a counted hit.

@@ -27,7 +27,7 @@ public:
 // A ball touching it runs at the style sheet's multiple of its base speed for "Speed Boost Time" (whole seconds, one
 // update at the least, a minute at the most), maybe trailing particles for half that; then the brick rests 21
 // updates. Shots pass without effect. Refuses every destruction and never holds up the round's end.
-// STAND-IN: acid balls come with Game 6 (issue 50): the brick refuses their dissolving once bricks answer acid.
+// Acid balls do not dissolve it.
 class CBrickSpeedChange : public CBrickBase
 {
     DECLARE_CLASS_INFO(CBrickSpeedChange)
@@ -42,6 +42,7 @@ public:
     ~CBrickSpeedChange() override;
 
     const char* GetBrickTypeName() override { return "Speed Changer"; }
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool LetsBallPassThrough() override { return true; }

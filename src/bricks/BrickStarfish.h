@@ -68,7 +68,7 @@ public:
 
 // Completed, and destroyed, only by a ball carrying a star fish; every other destruction is refused. Other hits
 // sound its indestructible sound; from the 25th on they ask for a destruction that is refused.
-// STAND-IN: acid balls come with Game 6 (issue 50): the goal refuses their dissolving once bricks answer acid.
+// Acid balls do not dissolve it.
 class CBrickStarfishGoal : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickStarfishGoal)
@@ -77,6 +77,7 @@ class CBrickStarfishGoal : public CBrickBasicDestructible
 public:
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetStarfishGoal::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Starfish Goal"; }
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool CountsForRoundCompletion() override { return true; }

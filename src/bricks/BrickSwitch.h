@@ -25,7 +25,7 @@ public:
 
 // What it switches is its plug-ins' business: a "Triggered" message from them, while idle, plays the switching sound
 // and animation and is not passed on. A hit that triggered nothing sounds the indestructible sound.
-// STAND-IN: acid balls come with Game 6 (issue 50): the switch refuses their dissolving once bricks answer acid.
+// Acid balls do not dissolve it.
 class CBrickSwitch : public CBrickBase
 {
     DECLARE_CLASS_INFO(CBrickSwitch)
@@ -34,6 +34,7 @@ class CBrickSwitch : public CBrickBase
 public:
     void SendMessage(CMessage* pMessage) override;
     const char* GetBrickTypeName() override { return "Switch"; }
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     bool IsIndestructible() override { return true; }
     bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }

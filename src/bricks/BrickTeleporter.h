@@ -34,7 +34,7 @@ public:
 // Indestructible, lets everything through and never holds up the round's end. A ball touching an entrance keeps its
 // velocity and its offset from the entrance's centre, which becomes its offset from the chosen exit's; shots pass
 // without a hit and are never carried.
-// STAND-IN: acid balls come with Game 6 (issue 50): the teleporter refuses their dissolving once bricks answer acid.
+// Acid balls do not dissolve it.
 class CBrickTeleporter : public CBrickBase
 {
     DECLARE_CLASS_INFO(CBrickTeleporter)
@@ -42,6 +42,7 @@ class CBrickTeleporter : public CBrickBase
 
 public:
     const char* GetBrickTypeName() override { return "Teleporter"; }
+    void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     bool LetsBallPassThrough() override { return true; }
     bool CountsForRoundCompletion() override { return false; }
     bool IsSolid() override { return false; }

@@ -17,6 +17,7 @@ public:
     CPowerUpAddAccessoryToShip();
     ~CPowerUpAddAccessoryToShip() override;
     void Activate(const CPowerUpActivateInfo& Info) override;
+    const char* GetMissingTemplate() const override { return m_pAccessory ? nullptr : "Ship Accessory"; }
 
     CShipAccessory* m_pAccessory = nullptr;
 };
@@ -32,6 +33,7 @@ public:
     CPowerUpAddPlugInToBall();
     ~CPowerUpAddPlugInToBall() override;
     void Activate(const CPowerUpActivateInfo& Info) override;
+    const char* GetMissingTemplate() const override { return m_pPlugIn ? nullptr : "Plug-In to add to balls"; }
 
     CBallPlugIn* m_pPlugIn = nullptr;
 };

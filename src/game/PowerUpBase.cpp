@@ -221,6 +221,9 @@ CObject* CPowerUpTypeArray::CreateObjectFromFile(const char* Folder, const char*
     CObject* pObject = CObjectArrayTemplate<CPowerUpBase, CPowerUpBase>::CreateObjectFromFile(Folder, Name, ppSlot);
     if (!pObject || !pObject->IsA(CPowerUpBase::SGetClassInfo())) return pObject;
     const CJString Problem = static_cast<CPowerUpBase*>(pObject)->GetLoadProblem();
+    if (const char* Missing = static_cast<CPowerUpBase*>(pObject)->GetMissingTemplate())
+        std::fprintf(stderr, "%s/%s.%s: \"%s\" is empty; collected as a plain power-up\n", Folder, Name,
+                     CPowerUpBase::GetFileExtension(), Missing);
     if (Problem.IsEmpty()) return pObject;
     std::fprintf(stderr, "%s/%s.%s: %s; the power-up type is not used\n", Folder, Name,
                  CPowerUpBase::GetFileExtension(), Problem.GetpChars());

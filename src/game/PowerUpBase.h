@@ -75,6 +75,9 @@ public:
     // Why a type read from a file cannot be used (a list index past its list, a negative tutorial page); empty
     // when it can.
     CJString GetLoadProblem() const;
+    // The template a kind carries in its file when it is empty (the kind then acts as a plain power-up); null when
+    // there is none to miss. Reported once when the type is read.
+    virtual const char* GetMissingTemplate() const { return nullptr; }
 
     CLayeredSprite* GetSprite() const { return m_pSprite; }
     static CPowerUpBase* GetPowerUp(CSprite* pSprite);

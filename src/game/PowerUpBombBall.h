@@ -44,6 +44,7 @@ public:
     CPowerUpBombBall();
     ~CPowerUpBombBall() override;
     void Activate(const CPowerUpActivateInfo& Info) override;
+    const char* GetMissingTemplate() const override { return m_pBallPlugIn ? nullptr : "Ball Plug-In"; }
     // Charges the ball's bomb, when it has one.
     void ChargeBall(CBallAI* pBall);
 

@@ -15,6 +15,7 @@ public:
     CPowerUpSaftyBumper();
     ~CPowerUpSaftyBumper() override;
     void Activate(const CPowerUpActivateInfo& Info) override;
+    const char* GetMissingTemplate() const override { return m_BrickToSpawn > 0 ? nullptr : "Brick to Spawn"; }
 
     s32 m_BrickToSpawn = 0;
 };

@@ -1,6 +1,8 @@
 // Fire, rail and acid balls against hand-placed bricks: what each contact destroys, scores, passes or dissolves.
 #include "ActiveBrickFixture.h"
 #include "BrickTestKinds.h"
+#include "bricks/BrickPowerup.h"
+#include "bricks/BrickRail.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
@@ -131,6 +133,59 @@ TEST_F(SpecialBallTest, AcidDissolvesFromTheContactUnlessTheKindRefuses)
     pSmall->MakeSmall();
     Hit(pSmall, pOther);
     EXPECT_EQ(pOther->m_PlugIns.GetNumPlugIns(), 1u);
+}
+
+TEST_F(SpecialBallTest, EachKindDissolvesOrRefusesAcidAndThePowerUpAndRailBricksAnswerFirst)
+{
+    const struct
+    {
+        const char* Class;
+        bool bDissolves;
+    } Cases[] = {
+        {"CBrickStyleSheetNormal", true},
+        {"CBrickStyleSheetPowerup", true},
+        {"CBrickStyleSheetRail", true},
+        {"CBrickStyleSheetOnOff", false},
+        {"CBrickStyleSheetPositionMarker", false},
+        {"CBrickStyleSheetSpeedChange", false},
+        {"CBrickStyleSheetSwitch", false},
+        {"CBrickStyleSheetTeleporter", false},
+        {"CBrickStyleSheetStarfishGoal", false},
+        {"CBrickStyleSheetPathPolygon", false},
+    };
+    for (const auto& c : Cases)
+    {
+        // The rail brick goes the way it is hit from, so the acid's push shows.
+        const bool bRail = std::string(c.Class) == "CBrickStyleSheetRail";
+        AddSheet(c.Class,
+                 (std::string(c.Class) + "\r\n{\r\n" + (bRail ? "Move Direction=Move By Side Hit\r\n" : "") + "}\r\n")
+                     .c_str());
+    }
+    CBallAI* pBall = Ball(JNEW CBallPlugInAcidBall, 300.0f, 320.0f);
+    for (const auto& c : Cases)
+    {
+        CBrickBase* pBrick = Add(c.Class, 300.0f, 300.0f);
+        ASSERT_NE(pBrick, nullptr) << c.Class;
+        Hit(pBall, pBrick);
+        // A kind that refuses is hit as by any ball (a lone detonator goes off at once).
+        if (c.bDissolves) EXPECT_FALSE(pBrick->IsDestroyed()) << c.Class;
+        EXPECT_EQ(pBrick->m_PlugIns.GetNumPlugIns(), c.bDissolves ? 1u : 0u) << c.Class;
+        if (auto* pPowerup = DynamicCast<CBrickPowerup>(pBrick))
+        {
+            // The release is armed for a third of a second later; a second touch does not restart it.
+            EXPECT_EQ(pPowerup->m_AcidCountdown, 20);
+            pPowerup->m_AcidCountdown = 7;
+            pBrick->OnAcidBallHit(nullptr);
+            EXPECT_EQ(pPowerup->m_AcidCountdown, 7);
+        }
+        if (auto* pRail = DynamicCast<CBrickRail>(pBrick))
+        {
+            // Started as if hit from below: it slides up.
+            EXPECT_TRUE(pRail->m_bMoving);
+            EXPECT_EQ(pRail->m_Velocity.x, 0.0f);
+            EXPECT_LT(pRail->m_Velocity.y, 0.0f);
+        }
+    }
 }
 
 TEST_F(SpecialBallTest, DissolvingEndsInAQuietDestructionWhenTheAnimationHasPlayed)

@@ -1,5 +1,6 @@
 // The power-up types as the build packed them: every type loads with its capsule and sound, the laser gun carries
 // its shot, and the drop's required types are there.
+#include "bricks/BrickStyleSheet.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/BallPlugIn.h"
@@ -27,11 +28,14 @@ protected:
         g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
         g_SequenceList.Init("Sequences", "Resources", 0);
         g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
+        // The safety bumper names the brick it puts down.
+        CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
         CPowerUpTypeArray::Instance()->InitTypes("PowerUp", "Resources/Power Ups");
     }
     void TearDown() override
     {
         CPowerUpTypeArray::Instance()->RemoveAll();
+        CBrickStyleSheetArray::Instance()->RemoveAll();
         g_ParticleGeneratorInfoList.RemoveAll();
         g_SequenceList.RemoveAll();
         MountedContent::TearDown();

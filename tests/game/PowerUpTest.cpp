@@ -7,6 +7,7 @@
 #include "game/BallAI.h"
 #include "game/BallPlugIn.h"
 #include "game/GameTestSupport.h"
+#include "game/GunBallSplitter.h"
 #include "game/GunBasicDual.h"
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"
@@ -610,4 +611,27 @@ TEST_F(PowerUps, TypeFilesWithoutExtraBallOrWithoutAnyTypeSkipTheDrop)
     pWorld->DropPowerUp(pWorld->m_pBricks->pHead, pTypes->Find("Slow", -1), false, nullptr);
     ASSERT_EQ(Count(pWorld->m_pPowerUps), 1);
     EXPECT_TRUE(CPowerUpBase::GetPowerUp(pWorld->m_pPowerUps->pHead)->IsA(CPowerUpSlow::SGetClassInfo()));
+}
+
+TEST_F(PowerUps, TheSplitterGunMountsItsOwnCopyThenFiresBothBarrelsAndWithoutATemplateOnlyScores)
+{
+    Start();
+    auto* pSplitter = AddType<CPowerUpGunBallSplitter>("Splitter");
+    pSplitter->m_pGun = JNEW CAccessoryGunBallSplitter;
+    pSplitter->Activate(Info(true));
+    auto* pMounted = dynamic_cast<CAccessoryGunBallSplitter*>(Player()->GetAccessory());
+    ASSERT_NE(pMounted, nullptr);
+    EXPECT_NE(pMounted, pSplitter->m_pGun);
+    EXPECT_EQ(pMounted->m_FireMode, CAccessoryGunBasicDual::FIRE_RIGHT);
+    pSplitter->Activate(Info(true));
+    EXPECT_EQ(Player()->GetAccessory(), pMounted);
+    EXPECT_EQ(pMounted->m_FireMode, CAccessoryGunBasicDual::FIRE_BOTH);
+
+    // A file without its gun: collected as a plain power-up, the mounted gun stays and the points count.
+    auto* pEmpty = AddType<CPowerUpGunBallSplitter>("Empty Splitter");
+    EXPECT_STREQ(pEmpty->GetMissingTemplate(), "Ball Splitter Gun");
+    const s64 Before = Score();
+    pEmpty->Activate(Info(false));
+    EXPECT_EQ(Player()->GetAccessory(), pMounted);
+    EXPECT_EQ(Score() - Before, pEmpty->m_CollectionScore);
 }
