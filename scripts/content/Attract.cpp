@@ -55,7 +55,7 @@ bool WriteCommercial(const char* Name, std::initializer_list<const char*> Clips,
     for (const SLine& Line : Lines)
     {
         CCommercialLine* pLine = JNEW CCommercialLine;
-        pLine->m_Text = Line.Text;
+        pLine->m_Text = CEnglishAndLocalizedString(CJString(Line.Text), CJString(Line.Text));
         pLine->m_Delay = Line.Delay;
         pLine->m_Duration = Line.Duration;
         Commercial.m_LineArray.Add(pLine);

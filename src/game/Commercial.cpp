@@ -127,7 +127,7 @@ void CCommercial::Update(float Dt)
         if (!pLine) continue;
         Start += pLine->m_Delay;
         if (Previous <= Start && Start < m_ElapsedTime)
-            GetOnScreenMessage()->Show(pLine->m_Text, pLine->m_Duration, static_cast<int>(pLine->m_Y));
+            GetOnScreenMessage()->Show(pLine->m_Text.GetLocalized(), pLine->m_Duration, static_cast<int>(pLine->m_Y));
     }
 }
 

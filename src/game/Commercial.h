@@ -4,6 +4,7 @@
 
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
+#include "foundation/LocalizedText.h"
 #include "object/FileList.h"
 #include "object/Object.h"
 #include "object/ObjectArray.h"
@@ -21,7 +22,8 @@ public:
     CCommercialLine();
     ~CCommercialLine() override;
 
-    CJString m_Text;
+    // The English text as saved, and its translation shown.
+    CEnglishAndLocalizedString m_Text;
     // After the previous line's start (the commercial's start for the first line).
     float m_Delay = 2.0f;
     // Passed to the on-screen message box; -1 centres the line.

@@ -2,6 +2,7 @@
 #include "game/Commercial.h"
 
 #include "GameTestSupport.h"
+#include "frames/Frame.h"
 #include "frontend/MainMenuOptions.h"
 #include "frontend/OnScreenMessage.h"
 #include "game/DemoRecorder.h"
@@ -19,7 +20,7 @@ namespace
 CCommercialLine* MakeLine(const char* Text, float Delay)
 {
     CCommercialLine* pLine = JNEW CCommercialLine;
-    pLine->m_Text = Text;
+    pLine->m_Text = CEnglishAndLocalizedString(CJString(Text), CJString(Text));
     pLine->m_Delay = Delay;
     return pLine;
 }
@@ -50,7 +51,9 @@ TEST(CommercialLines, ALineShowsInTheUpdateThatPassesItsStart)
         for (int u = 0; u < Case.Updates; ++u)
         {
             if (u == Case.Updates - 1)
+            {
                 EXPECT_STREQ(GetOnScreenMessage()->GetText().GetpChars(), Case.Before) << Case.Delays.size();
+            }
             Commercial.Update(Case.Dt);
         }
         EXPECT_STREQ(GetOnScreenMessage()->GetText().GetpChars(), Case.Shown) << Case.Delays.size();
@@ -142,7 +145,10 @@ TEST_F(Attract, ACommercialPlaysItsClipsAsOneDemoThenReturnsToTheMainMenu)
     for (; IsDemoPlayingBack() && Frames < 100; ++Frames)
     {
         m_pGame->Update(1.0f / 60.0f);
-        if (Frames == 0) EXPECT_STREQ(GetOnScreenMessage()->GetText().GetpChars(), "Watch this");
+        if (Frames == 0)
+        {
+            EXPECT_STREQ(GetOnScreenMessage()->GetText().GetpChars(), "Watch this");
+        }
         CDemoRecorder::Instance().BeginFrame(); // the draw's replay of one frame
     }
     EXPECT_EQ(Frames, 5);

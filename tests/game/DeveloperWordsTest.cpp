@@ -109,18 +109,20 @@ TEST_F(DeveloperWords, EndItSoonDropsAFreeBallBelowThePlayAreaButLeavesAHeldOne)
     ASSERT_NE(pBall, nullptr);
     CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI();
     ASSERT_NE(pPlayer, nullptr);
-    pPlayer->SetHeldBall(pBall);
+    CSprite* const pWasHeld = pPlayer->m_pHeldBall;
+    pPlayer->m_pHeldBall = pBall;
     const CFPoint Held = pBall->m_Position;
     Type("EndItSoon");
     EXPECT_EQ(pBall->m_Position.x, Held.x);
     EXPECT_EQ(pBall->m_Position.y, Held.y);
 
-    pPlayer->SetHeldBall(nullptr);
+    pPlayer->m_pHeldBall = nullptr;
     Type("EndItSoon");
     EXPECT_EQ(pBall->m_Position.x, 320.0f);
     EXPECT_EQ(pBall->m_Position.y, 600.0f);
     EXPECT_EQ(pBall->m_DrawX, 320);
     EXPECT_EQ(pBall->m_DrawY, 600);
+    pPlayer->m_pHeldBall = pWasHeld == pBall ? nullptr : pWasHeld;
 }
 
 TEST_F(DeveloperWords, TheCrazyPointsDisplayTogglesTheMultiplier)

@@ -33,7 +33,6 @@ const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 u32 GameObjectTest::s_Now = 0;
 
-
 void GameDataTest::SetUp()
 {
     DataRootTest::SetUp();
@@ -156,7 +155,8 @@ CCommercial* AddClipCommercial(const std::string& DataRoot, const char* Name, in
     GetDemoClipList().Refresh(Clips, CFileList::kOrderByName, nullptr, 0);
     CCommercial* pCommercial = JNEW CCommercial;
     for (unsigned i = 0; i < GetDemoClipList().GetNumItems(); ++i)
-        if (Clip == GetDemoClipList().GetFileName(static_cast<int>(i))) pCommercial->m_DemoClipArray.Add(static_cast<int>(i));
+        if (Clip == GetDemoClipList().GetFileName(static_cast<int>(i)))
+            pCommercial->m_DemoClipArray.Add(static_cast<int>(i));
     EXPECT_EQ(pCommercial->m_DemoClipArray.GetNumItems(), 1u);
     GetCommercialList().AddItem(pCommercial, Name);
     return pCommercial;

@@ -2,6 +2,7 @@
 #include "game/PowerUpWeightWindow.h"
 
 #include "GameTestSupport.h"
+#include "frames/Frame.h"
 #include "game/PowerUpBase.h"
 #include "game/Tavolin.h"
 #include "rounds/BrickLayout.h"
@@ -35,6 +36,16 @@ protected:
         }
     }
     static std::string Text(CJWindow* pWindow) { return pWindow->GetTextChars(); }
+    // The layout's weights become exactly Weights (a new layout holds weights of its own).
+    static void SetWeights(CBrickLayout& Layout, const std::vector<unsigned>& Weights)
+    {
+        while (Layout.m_PowerUpWeights.GetNumItems() < Weights.size())
+            Layout.m_PowerUpWeights.Add(0u);
+        while (Layout.m_PowerUpWeights.GetNumItems() > Weights.size())
+            Layout.m_PowerUpWeights.RemoveAt(Layout.m_PowerUpWeights.GetNumItems() - 1);
+        for (size_t i = 0; i < Weights.size(); ++i)
+            Layout.m_PowerUpWeights[static_cast<u32>(i)] = Weights[i];
+    }
 
     CFrame m_Target;
 };
@@ -56,8 +67,7 @@ TEST_F(WeightWindow, ShowsEachTypesShareAndTheKarmaSummary)
     for (const auto& Case : kCases)
     {
         CTestLayout Layout;
-        for (unsigned Weight : Case.Weights)
-            Layout.m_PowerUpWeights.Add(Weight);
+        SetWeights(Layout, Case.Weights);
         CPowerupWeightEditor* pWindow = JNEW CPowerupWeightEditor(m_pGame->GetScreenWindow(), &Layout);
         ASSERT_EQ(pWindow->GetNumRows(), 3u);
         for (unsigned i = 0; i < 3; ++i)
@@ -70,8 +80,7 @@ TEST_F(WeightWindow, ShowsEachTypesShareAndTheKarmaSummary)
 TEST_F(WeightWindow, EverySpinIsDisabledAndNothingIsWrittenBack)
 {
     CTestLayout Layout;
-    for (unsigned Weight : {5u, 30u, 10u})
-        Layout.m_PowerUpWeights.Add(Weight);
+    SetWeights(Layout, {5u, 30u, 10u});
     CPowerupWeightEditor* pWindow = JNEW CPowerupWeightEditor(m_pGame->GetScreenWindow(), &Layout);
     pWindow->Recalculate(true);
     for (unsigned i = 0; i < pWindow->GetNumRows(); ++i)
