@@ -397,8 +397,9 @@ bool CTavolin::HandleMessage(CMessage* pMessage)
     }
     if (pMessage->IsMessageType("Start Playing Commercial"))
     {
-        // Only the commercial code sends it, always as a CCommercialMessage.
-        PlayCommercial(static_cast<CCommercialMessage*>(pMessage)->m_pCommercial);
+        // A message of that name that carries no commercial has nothing to play.
+        if (CCommercialMessage* pPlay = dynamic_cast<CCommercialMessage*>(pMessage))
+            PlayCommercial(pPlay->m_pCommercial);
         return true;
     }
     if (pMessage->IsMessageType("Full Screen Window Open") || pMessage->IsMessageType("Full Screen Window Not Open"))
@@ -504,6 +505,7 @@ int CTavolin::Draw()
         pScreen->LockSurface();
         pScreen->Fill(CColor(0, 0, 255, 255));
         pScreen->UnlockSurface();
+        AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
     }
     // The cursor shows only over windows; the ship follows the mouse otherwise.
     if (m_bWithEngine)
