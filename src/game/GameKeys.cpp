@@ -75,7 +75,7 @@ int CTavolin::OnKey(int Key)
     GetPowerUpTypeArray()->OnKey(Key);
     if (m_pPlayfield && m_pPlayfield->OnKey(Key)) return 1;
     CDemoRecorder& Recorder = CDemoRecorder::Instance();
-    if (Recorder.GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK)
+    if (Recorder.GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK || m_bLeavingDemo)
     {
         // "Press any key to exit": whatever the key, it only ends the playback.
         StopDemoPlayback();

@@ -458,7 +458,9 @@ void CTavolin::Update(float Dt)
             KeyboardState::Instance().Reset(true);
             StopDemoPlayback();
         }
-        if (pPlayer && pPlayer->m_State.IsSet(1) && m_GameState != kGameStateMainMenu) OpenPauseMenu();
+        // The press that ended a playback opens no pause menu over the demo's last frame.
+        if (pPlayer && pPlayer->m_State.IsSet(1) && m_GameState != kGameStateMainMenu && !m_bLeavingDemo)
+            OpenPauseMenu();
     }
     else if (m_GameState == kGameStateMainMenu)
     {
@@ -648,6 +650,7 @@ void CTavolin::ContinueSuspendedGame()
 
 void CTavolin::ReturnToMainMenuFromDemo()
 {
+    m_bLeavingDemo = false;
     ActivateMainMenu();
     if (m_pMegOVision) m_pMegOVision->Clear();
 }
@@ -707,6 +710,7 @@ void CTavolin::PlayCommercial(CCommercial* pCommercial)
 
 void CTavolin::StopDemoPlayback()
 {
+    if (IsDemoPlayingBack()) m_bLeavingDemo = true;
     CDemoRecorder::Instance().StopPlayback();
 }
 

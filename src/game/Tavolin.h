@@ -131,6 +131,7 @@ public:
     // that only what is redrawn shows.
     void ShowDirtyRects() { m_bShowDirtyRects = true; }
     bool IsShowingDirtyRects() const { return m_bShowDirtyRects; }
+    bool IsLeavingDemo() const { return m_bLeavingDemo; }
 
     // The score board (ScoreBoard.cpp). The static layer is re-rendered only inside the invalid rectangle: the
     // background's images, the score board's picture and labels, the version line in the main menu.
@@ -177,6 +178,8 @@ private:
     int m_GameState = kGameStateIdle;
     CCommercial* m_pCurrentCommercial = nullptr;
     bool m_bShowDirtyRects = false;
+    // From the stop of a playback until its end command returns to the main menu: keys only end the demo.
+    bool m_bLeavingDemo = false;
     CJString m_TickerText;
     int m_TickerWidth = 0;
     int m_TickerScroll = 0;

@@ -1,5 +1,6 @@
 // The attract mode's content as the build packed it: the commercials, their clips, and the packaged install the
 // archive makes (no developer word acts).
+#include "frames/Frame.h"
 #include "game/Commercial.h"
 #include "game/DemoRecorder.h"
 #include "game/DeveloperWords.h"

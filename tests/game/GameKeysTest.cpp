@@ -139,8 +139,8 @@ TEST_F(GameKeys, AnyKeyDuringPlaybackOnlyEndsIt)
     {
         int Key;
         const char* Name;
-    } kKeys[] = {{25, "F10"},      {26, "F11"}, {64, "at sign"}, {35, "number sign"}, {33, "exclamation mark"},
-                 {'x', "a letter"}};
+    } kKeys[] = {{25, "F10"},    {26, "F11"},      {64, "at sign"}, {35, "number sign"}, {33, "exclamation mark"},
+                 {27, "Escape"}, {'x', "a letter"}};
     for (const auto& Case : kKeys)
     {
         SCOPED_TRACE(Case.Name);
@@ -150,10 +150,20 @@ TEST_F(GameKeys, AnyKeyDuringPlaybackOnlyEndsIt)
         EXPECT_EQ(m_pGame->GetCurrentCommercial(), nullptr);
         m_pGame->Update(1.0f / 60.0f); // the end command
         EXPECT_TRUE(m_pGame->IsInMainMenu());
+        EXPECT_EQ(CountPauseMenus(), 0);
         EXPECT_EQ(CDemoRecorder::Instance().GetState(), CSpriteDemoRecorder::STATE_IDLE);
     }
     EXPECT_FALSE(Exists("Tavolin Screen Shot 00.TGA"));
     EXPECT_FALSE(Exists("Tavolin Screen Shot 00.jpg"));
+}
+
+// The Escape that ends a playback is both the "Timeout" control and a typed key: neither opens a pause menu.
+TEST_F(GameKeys, EscapeEndingAPlaybackOpensNoPauseMenu)
+{
+    PlaySavedDemo(50);
+    PressEscape();
+    EXPECT_TRUE(m_pGame->IsInMainMenu());
+    EXPECT_EQ(CountPauseMenus(), 0);
 }
 
 TEST_F(GameKeys, TheExclamationMarkStartsARecordingAndASecondOneSavesItOverTheOldDemo)
