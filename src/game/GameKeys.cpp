@@ -101,7 +101,8 @@ int CTavolin::OnKey(int Key)
         g_SoundList.PlaySound("Score.wav");
         break;
     case kKeyTilde:
-        SetDisplayFPS(!GetDisplayFPS());
+        // The frame-rate line for this run only; the developer word "viewTPX" is the one that stores it.
+        m_DisplayFPS = !m_DisplayFPS;
         ResetFrameTimers();
         break;
     case kKeyEscape:

@@ -12,6 +12,8 @@
 #include "frontend/TavolinPauseMenu.h"
 #include "game/Commercial.h"
 #include "game/DemoRecorder.h"
+#include "rounds/Stats.h"
+#include "shell/windows/JMessageBox.h"
 #include "object/ObjectArray.h"
 #include "shell/KeyboardState.h"
 #include "shell/windows/JScreenWindow.h"
@@ -223,4 +225,37 @@ TEST_F(GameKeys, TheNumberSignPlaysTheLastCommercialAndNothingWithoutOne)
     m_pGame->Update(1.0f / 60.0f);
     EXPECT_TRUE(m_pGame->IsInMainMenu());
     EXPECT_EQ(m_pGame->GetCurrentCommercial(), nullptr);
+}
+
+TEST_F(GameKeys, TheEditorSwitchAsksOnlyWhenAScoredGameWouldEnd)
+{
+    auto CountBoxes = [this] {
+        int n = 0;
+        for (CJWindow* p = m_pGame->GetScreenWindow()->GetFrontChild(); p; p = p->GetNextSibling())
+            n += dynamic_cast<CJMessageBox*>(p) != nullptr;
+        return n;
+    };
+    UseTestBrickLayer();
+    const struct
+    {
+        int Key;
+        u32 Score;
+        int Boxes;
+    } kCases[] = {{28, 0, 0}, {21, 0, 0}, {28, 120, 1}, {21, 120, 1}};
+    for (const auto& Case : kCases)
+    {
+        SCOPED_TRACE(Case.Key);
+        m_pGame->StartNewGame(1, 0);
+        GetStats()->GetCurrentGame()->m_PointsScored = Case.Score;
+        EXPECT_EQ(m_pGame->OnKey(Case.Key), 1);
+        EXPECT_EQ(CountBoxes(), Case.Boxes);
+        EXPECT_TRUE(m_pGame->IsPlaying());
+        while (CJWindow* pFront = m_pGame->GetScreenWindow()->GetFrontChild())
+            pFront->Destroy();
+    }
+    // From the main menu a new game starts under the editor.
+    m_pGame->ActivateMainMenu();
+    EXPECT_EQ(m_pGame->OnKey(28), 0);
+    EXPECT_TRUE(m_pGame->IsPlaying());
+    EXPECT_EQ(CountBoxes(), 0);
 }
