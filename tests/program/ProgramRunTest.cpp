@@ -554,3 +554,14 @@ TEST_F(ProgramRun, InAnXDisplayF10KeepsAScreenshotAndACommercialPlaysFromTheMain
     EXPECT_TRUE(WaitForScreen(ShowsMainMenu, 60000)) << "the commercial did not return to the main menu";
     EXPECT_EQ(StopGame(), 0);
 }
+
+// The game opens "readme.htm" of its own folder: the build puts it beside the program.
+TEST(ProgramFolder, HoldsTheReadmeTheGameOpens)
+{
+    std::string Path(TAVOLIN_PROGRAM_PATH);
+    Path = Path.substr(0, Path.rfind('/') + 1) + "readme.htm";
+    std::ifstream File(Path);
+    ASSERT_TRUE(File.good()) << Path;
+    const std::string Text((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    EXPECT_NE(Text.find("<title>Tavolin</title>"), std::string::npos);
+}
