@@ -132,3 +132,15 @@ TEST_F(DeveloperWords, TheCrazyPointsDisplayTogglesTheMultiplier)
     Type("TrickOmbu");
     EXPECT_EQ(g_PointsDisplayMultiplier, 1);
 }
+
+TEST_F(DeveloperWords, OpeningTheFinaleOfAOneRoundSetLeavesTheRecordsAsTheyWere)
+{
+    Play(0);
+    CArrayPOD<CBrickLayout*>& Rounds = GetCurrentRoundSet()->m_Rounds;
+    while (Rounds.GetNumItems() > 1)
+        Rounds.RemoveAt(Rounds.GetNumItems() - 1);
+    Records()->m_HighestRoundCompleted = 4;
+    Type("ProbeOpenFinale");
+    EXPECT_EQ(Records()->m_HighestRoundCompleted, 4u);
+    EXPECT_TRUE(IsCheated());
+}
