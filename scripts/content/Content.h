@@ -67,3 +67,4 @@ bool MakeTutorial();
 bool MakeCampaign();
 // LetterFace: the face the capsules are lettered in.
 bool MakeGame6(const std::string& LetterFace);
+bool MakeAttract();

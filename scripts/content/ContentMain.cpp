@@ -63,6 +63,7 @@ int main(int argc, char** argv)
                        MakeGame6(argv[3]) &&
                        MakeFrontEnd3() &&
                        MakeTutorial() &&
+                       MakeAttract() &&
                        // The campaign gives a power-up brick to every power-up type made before it, and the standard
                        // set lists every numbered round: these two stay last.
                        MakeCampaign() &&

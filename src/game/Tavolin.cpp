@@ -31,6 +31,8 @@
 #include "frontend/OnScreenMessage.h"
 #include "frontend/ScoreboardAdvertisement.h"
 #include "frontend/UILayout.h"
+#include "game/Commercial.h"
+#include "game/DeveloperWords.h"
 #include "game/DemoRecorder.h"
 #include "game/GameClock.h"
 #include "game/GeneralObjects.h"
@@ -268,7 +270,7 @@ void CTavolin::Init()
     Chain.AddFilter(GetGameBitDepth() == 8 ? FILTER_CHANGE_BIT_DEPTH : FILTER_CHANGE_BIT_DEPTH_DITHER);
     g_UserInterfaceTextureList.SetFrameFilters(Chain);
     g_UserInterfaceTextureList.Init("User Interface Textures", "Interface/Textures", 0);
-    // STAND-IN: the commercials and the demo clips are a later game issue (attract mode).
+    LoadCommercials();
     g_SoundList.PreloadAll();
 
     // The distribution's picture first, when the application folder has one that reads.
@@ -332,7 +334,8 @@ void CTavolin::Init()
         g_SequenceList.FindNoFail(pName, -1);
     for (const char* pName : kPageCursorNames)
         g_SequenceList.FindNoFail(pName, -1);
-    // STAND-IN: the developer cheat words and their handlers come with the game keys (a later game issue).
+    // Only a development install hears the developer words: they change records and scores.
+    if (IsDevelopmentInstall()) RegisterDeveloperWords();
 
     CFont* pSmallBlue = g_FontList.GetItemByName("Small Blue");
     CFont* pMegovision = g_FontList.GetItemByName("Megovision");
@@ -397,7 +400,9 @@ bool CTavolin::HandleMessage(CMessage* pMessage)
     }
     if (pMessage->IsMessageType("Start Playing Commercial"))
     {
-        // STAND-IN: the commercials are a later game issue (attract mode); the message is taken and ignored.
+        // A message of that name that carries no commercial has nothing to play.
+        if (CCommercialMessage* pPlay = dynamic_cast<CCommercialMessage*>(pMessage))
+            PlayCommercial(pPlay->m_pCommercial);
         return true;
     }
     if (pMessage->IsMessageType("Full Screen Window Open") || pMessage->IsMessageType("Full Screen Window Not Open"))
@@ -423,6 +428,7 @@ void CTavolin::Update(float Dt)
     RestartUpdateTimers();
     CCommandQueue::Instance().Update(Dt);
     MouseState::Instance().AdvanceAnimation(Dt);
+    if (m_pCurrentCommercial) m_pCurrentCommercial->Update(Dt);
     const bool bWindowsOpen = AreWindowsOpen(0);
     for (CConfigControl* pControls : m_pControls)
         if (pControls)
@@ -455,11 +461,9 @@ void CTavolin::Update(float Dt)
             KeyboardState::Instance().Reset(true);
             StopDemoPlayback();
         }
-        if (pPlayer && pPlayer->m_State.IsSet(1) && m_GameState != kGameStateMainMenu)
-        {
-            g_SoundList.PlaySound("Timeout.wav");
-            if (CScreenWindow* pScreen = GetScreenWindow()) AddWindow(JNEW CTavolinPauseMenu(pScreen), false);
-        }
+        // The press that ended a playback opens no pause menu over the demo's last frame.
+        if (pPlayer && pPlayer->m_State.IsSet(1) && m_GameState != kGameStateMainMenu && !m_bLeavingDemo)
+            OpenPauseMenu();
     }
     else if (m_GameState == kGameStateMainMenu)
     {
@@ -501,6 +505,13 @@ int CTavolin::Draw()
     }
     RenderStaticLayer();
     m_pDirtyRectFrame->Clear();
+    if (m_bShowDirtyRects && KeyboardState::Instance().ConsumeKeyPress(61))
+    {
+        pScreen->LockSurface();
+        pScreen->Fill(CColor(0, 0, 255, 255));
+        pScreen->UnlockSurface();
+        AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
+    }
     // The cursor shows only over windows; the ship follows the mouse otherwise.
     if (m_bWithEngine)
     {
@@ -607,6 +618,8 @@ void CTavolin::ActivateMainMenu()
 {
     if (m_GameState == kGameStateMainMenu) return;
     m_GameState = kGameStateMainMenu;
+    // A commercial's late lines must not show over the menu.
+    m_pCurrentCommercial = nullptr;
     InvalidateAll();
     if (GetScreenWindow()) AddWindow(CreateMainMenu(), true);
     m_pPlayfield->SetBackground(FindDefaultBackground());
@@ -640,6 +653,7 @@ void CTavolin::ContinueSuspendedGame()
 
 void CTavolin::ReturnToMainMenuFromDemo()
 {
+    m_bLeavingDemo = false;
     ActivateMainMenu();
     if (m_pMegOVision) m_pMegOVision->Clear();
 }
@@ -679,8 +693,27 @@ void CTavolin::PlayDemoFile()
         ReturnToMainMenuFromDemo();
 }
 
+void CTavolin::PlayCommercial(CCommercial* pCommercial)
+{
+    if (m_GameState == kGameStateMainMenu) m_GameState = kGameStateIdle;
+    CloseMainMenu();
+    m_GameState = kGameStatePlaying;
+    m_pPlayfield->DeleteAllSprites();
+    m_pCurrentCommercial = pCommercial;
+    CDemoRecorder& Recorder = CDemoRecorder::Instance();
+    Recorder.SetEndCommand(JNEW CObjectFunctionCommand<CTavolin>(this, &CTavolin::ReturnToMainMenuFromDemo));
+    if (m_pMegOVision)
+    {
+        m_pMegOVision->SetMessage(g_DemoModeText, 1, 999.0f, true);
+        m_pMegOVision->AddText(g_PressAnyKeyText, 0);
+    }
+    // A commercial without a clip that plays would leave the demo mode with nothing to end it.
+    if (!pCommercial || !pCommercial->Start(m_pDirtyRectFrame)) ReturnToMainMenuFromDemo();
+}
+
 void CTavolin::StopDemoPlayback()
 {
+    if (IsDemoPlayingBack()) m_bLeavingDemo = true;
     CDemoRecorder::Instance().StopPlayback();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/GameBase.h"
 #include "sprites/SpriteHooks.h"
 
+class CCommercial;
 class CConfigControl;
 class CDirtyRectFrame;
 class CFrame;
@@ -71,6 +72,14 @@ public:
     void OnScreenModeChanged() override;
     bool SetInputActive(bool Active) override;
     bool IsDeveloperFeatureEnabled(const char*) override { return IsDevelopmentInstall(); }
+    // Keys the windows left over reach the game (GameKeys.cpp).
+    bool OnCharacterTyped(int Key) override { return OnKey(Key) != 0; }
+    // The game-wide keys: screenshots, the thumbnail, pause, controls, demos, the editor switch. 1 when consumed.
+    int OnKey(int Key);
+    // The level editor from play or from the menus: 1 when it asked or opened the editor during play, else 0.
+    int SwitchToEditor();
+    // One pause menu over play: none opens while one is open. True when it opened one.
+    bool OpenPauseMenu();
     // False for the tests' game object, which runs without sound and screen.
     bool HasEngine() const { return m_bWithEngine; }
 
@@ -89,6 +98,9 @@ public:
     void StopRecordingDemo();
     void PlayDemoFile();
     void StopDemoPlayback();
+    // Plays the commercial's clips with its lines over them until a key or the end returns to the main menu.
+    void PlayCommercial(CCommercial* pCommercial);
+    CCommercial* GetCurrentCommercial() const { return m_pCurrentCommercial; }
     void PlayNextMainMenuPattern(const char* Filter);
     void PlayMainMenuPattern(int RoundListIndex);
 
@@ -114,6 +126,12 @@ public:
     bool OpenReadme();
     CPlayfield* GetPlayfieldObject() { return m_pPlayfield; }
     CMegOVision* GetMegOVisionObject() { return m_pMegOVision; }
+    CScoreboardAdvertisement* GetScoreBoardAdvertisement() { return m_pScoreBoardAdvertisement; }
+    // A developer aid, on for the rest of the run once asked for: key 61 fills the screen blue before the copy, so
+    // that only what is redrawn shows.
+    void ShowDirtyRects() { m_bShowDirtyRects = true; }
+    bool IsShowingDirtyRects() const { return m_bShowDirtyRects; }
+    bool IsLeavingDemo() const { return m_bLeavingDemo; }
 
     // The score board (ScoreBoard.cpp). The static layer is re-rendered only inside the invalid rectangle: the
     // background's images, the score board's picture and labels, the version line in the main menu.
@@ -158,7 +176,10 @@ private:
     CMegOVision* m_pMegOVision = nullptr;
     CConfigControl* m_pControls[3] = {};
     int m_GameState = kGameStateIdle;
-    void* m_pCurrentCommercial = nullptr;
+    CCommercial* m_pCurrentCommercial = nullptr;
+    bool m_bShowDirtyRects = false;
+    // From the stop of a playback until its end command returns to the main menu: keys only end the demo.
+    bool m_bLeavingDemo = false;
     CJString m_TickerText;
     int m_TickerWidth = 0;
     int m_TickerScroll = 0;

@@ -13,7 +13,7 @@
 namespace
 {
 CLocalizedString g_ScreenshotSavedText("Screenshot saved");
-CLocalizedString g_ScreenshotFailedText("Screenshot not saved");
+CLocalizedString g_ScreenshotFailedText("Screenshot could not be saved");
 
 // The only names pictures are written under: each holds one "%02d" and no folder.
 const char* const kPatterns[] = {"Tavolin Screen Shot %02d.TGA", "Tavolin Screen Shot %02d.jpg",
@@ -77,7 +77,8 @@ bool CTavolin::SaveScreenshot(const char* Pattern, CFrameInterface* pFrame)
     if (CMegOVision* pPanel = GetMegOVision())
     {
         pPanel->SetMessage(bWritten ? g_ScreenshotSavedText : g_ScreenshotFailedText, 1, 4.0f, false);
-        if (bWritten) pPanel->AddText(Path, 0);
+        // The name tried, or the pattern when every number was taken.
+        pPanel->AddText(Path.IsNotEmpty() ? Path : CJString(Pattern), 0);
     }
     return bWritten;
 }

@@ -5,6 +5,10 @@
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
+#include "files/File.h"
+#include "files/FileEnum.h"
+#include "game/Commercial.h"
+#include "game/DemoRecorder.h"
 #include "game/GameClock.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
@@ -18,6 +22,9 @@
 #include "support/ShipTestContent.h"
 
 #include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -25,7 +32,6 @@ const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 } // namespace
 
 u32 GameObjectTest::s_Now = 0;
-
 
 void GameDataTest::SetUp()
 {
@@ -133,4 +139,25 @@ void GameObjectTest::UseTestBrickLayer()
 CPlayfield* GameObjectTest::GetWorld()
 {
     return m_pGame->GetPlayfieldObject();
+}
+
+CCommercial* AddClipCommercial(const std::string& DataRoot, const char* Name, int Frames)
+{
+    CDemoRecorder& Recorder = CDemoRecorder::Instance();
+    Recorder.StartRecording();
+    for (int i = 0; i < Frames; ++i)
+        Recorder.EndFrame();
+    Recorder.StopRecording();
+    const std::string Clip = std::string(Name) + ".Demo";
+    EXPECT_TRUE(Recorder.Save((DataRoot + "/Resources/" + Clip).c_str(), CFile::modeAbsolutePath));
+    CFileEnumInputs Clips;
+    Clips.SetFiles("Resources/", "Demo");
+    GetDemoClipList().Refresh(Clips, CFileList::kOrderByName, nullptr, 0);
+    CCommercial* pCommercial = JNEW CCommercial;
+    for (unsigned i = 0; i < GetDemoClipList().GetNumItems(); ++i)
+        if (Clip == GetDemoClipList().GetFileName(static_cast<int>(i)))
+            pCommercial->m_DemoClipArray.Add(static_cast<int>(i));
+    EXPECT_EQ(pCommercial->m_DemoClipArray.GetNumItems(), 1u);
+    GetCommercialList().AddItem(pCommercial, Name);
+    return pCommercial;
 }

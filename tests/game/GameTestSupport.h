@@ -10,7 +10,9 @@
 #include "support/TempDir.h"
 
 #include <memory>
+#include <string>
 
+class CCommercial;
 class CTavolin;
 class CPlayfield;
 class CMegOVision;
@@ -71,3 +73,7 @@ protected:
     CTestBrickLayer* m_pLayer = nullptr;
     CTestLayout m_Rounds[3];
 };
+
+// A demo of Frames empty frames saved as Resources/<Name>.Demo below DataRoot, the clip list refreshed, and a
+// commercial of that one clip added to the commercial list under Name.
+CCommercial* AddClipCommercial(const std::string& DataRoot, const char* Name, int Frames);

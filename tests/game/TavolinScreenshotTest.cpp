@@ -52,6 +52,16 @@ protected:
         return Index < GetMegOVision()->GetNumLines() ? GetMegOVision()->GetLine(Index).GetpChars() : "";
     }
 
+    // The panel's lines joined by blanks: the failure text wraps.
+    static std::string PanelText()
+    {
+        std::string Text;
+        for (u32 i = 0; i < GetMegOVision()->GetNumLines(); ++i)
+            Text += (i ? " " : "") + PanelLine(i);
+        return Text;
+    }
+    static bool ReportsFailure() { return PanelText().rfind("Screenshot could not be saved ", 0) == 0; }
+
     CFrame m_Picture;
     std::string m_Folder;
 };
@@ -91,7 +101,7 @@ TEST_F(TavolinScreenshot, NoFreeNumberAnotherPatternOrAnUnusableFolderAnswerFail
     }
     EXPECT_FALSE(m_pGame->SaveScreenshot("Tavolin Screen Shot %02d.jpg", &m_Picture));
     EXPECT_FALSE(Exists("Tavolin Screen Shot 100.jpg"));
-    EXPECT_EQ(PanelLine(0), "Screenshot not saved");
+    EXPECT_TRUE(ReportsFailure()) << PanelText();
 
     EXPECT_FALSE(m_pGame->SaveScreenshot("../Tavolin Win Screen %02d.jpg", &m_Picture));
     EXPECT_FALSE(m_pGame->SaveScreenshot("%s %02d.jpg", &m_Picture));
@@ -102,7 +112,7 @@ TEST_F(TavolinScreenshot, NoFreeNumberAnotherPatternOrAnUnusableFolderAnswerFail
     setenv("XDG_DATA_HOME", PathOf("NotAFolder").c_str(), 1);
     HalForgetUserDataFolder();
     EXPECT_FALSE(m_pGame->SaveScreenshot("Tavolin Win Screen %02d.jpg", &m_Picture));
-    EXPECT_EQ(PanelLine(0), "Screenshot not saved");
+    EXPECT_TRUE(ReportsFailure()) << PanelText();
 }
 
 TEST_F(TavolinScreenshot, AReadOnlyUserDataFolderAnswersFailure)
@@ -110,7 +120,7 @@ TEST_F(TavolinScreenshot, AReadOnlyUserDataFolderAnswersFailure)
     chmod(m_Folder.c_str(), 0500);
     if (access(m_Folder.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions are not enforced for this user (root)";
     EXPECT_FALSE(m_pGame->SaveScreenshot("Tavolin Win Screen %02d.jpg", &m_Picture));
-    EXPECT_EQ(PanelLine(0), "Screenshot not saved");
+    EXPECT_TRUE(ReportsFailure()) << PanelText();
 }
 
 // The screen of a completed round set waits for a key; only a set that awards a trophy keeps a picture of it.

@@ -533,3 +533,39 @@ TEST_F(ProgramRun, InAnXDisplayEscapeKeepsTheMainMenuAndEnterStartsAGame)
     EXPECT_EQ(ExitStatusWithin(500), -1) << "the program ended instead of starting a game";
     EXPECT_EQ(StopGame(), 0);
 }
+
+// F10 keeps a picture of the screen in the user data folder; the number sign plays the last commercial, which ends
+// back in the main menu.
+TEST_F(ProgramRun, InAnXDisplayF10KeepsAScreenshotAndACommercialPlaysFromTheMainMenu)
+{
+    if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
+        GTEST_SKIP() << "xdotool or xwd is missing (Debian packages xdotool and x11-apps); input is not checked";
+    bool bSkip = false;
+    const std::string Failure = StartGameInX(&bSkip);
+    if (bSkip) GTEST_SKIP() << Failure << "; input is not checked";
+    ASSERT_EQ(Failure, "");
+    ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 30000)) << "the main menu did not show";
+    ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "F10"}), 0);
+    const std::string Shot = PathOf("home/.local/share/Tavolin/Tavolin Screen Shot 00.TGA");
+    for (int i = 0; i < 100 && !std::ifstream(Shot).good(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(std::ifstream(Shot).good()) << "no screenshot at " << Shot;
+
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "numbersign"}), 0);
+    EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return FindButtonRows(Image).empty(); }, 10000))
+        << "the commercial did not start";
+    EXPECT_TRUE(WaitForScreen(ShowsMainMenu, 60000)) << "the commercial did not return to the main menu";
+    EXPECT_EQ(StopGame(), 0);
+}
+
+// The game opens "readme.htm" of its own folder: the build puts it beside the program.
+TEST(ProgramFolder, HoldsTheReadmeTheGameOpens)
+{
+    std::string Path(TAVOLIN_PROGRAM_PATH);
+    Path = Path.substr(0, Path.rfind('/') + 1) + "readme.htm";
+    std::ifstream File(Path);
+    ASSERT_TRUE(File.good()) << Path;
+    const std::string Text((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    EXPECT_NE(Text.find("<title>Tavolin</title>"), std::string::npos);
+}
