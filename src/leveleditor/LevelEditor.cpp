@@ -40,7 +40,7 @@ namespace
 // Our default is empty: "Editor Documentation" shows only where the distribution's key store names an address.
 const char* const kDefaultDocumentationAddress = "";
 
-CJWindow* GetRootWindow()
+CJWindow* GetGameRootWindow()
 {
     return CScreenWindow::Instance();
 }
@@ -129,7 +129,7 @@ void CEditorDeferredCommand::Execute()
 void OpenLevelEditor()
 {
     if (g_pBrickLayoutEditorWindow) return;
-    CJWindow* pRoot = GetRootWindow();
+    CJWindow* pRoot = GetGameRootWindow();
     if (!pRoot) return;
     CBrickLayoutEditorWindow* pEditor = JNEW CBrickLayoutEditorWindow;
     pRoot->AddChild(pEditor, 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
@@ -215,7 +215,7 @@ CBrickLayout* CBrickLayoutEditorWindow::GetRound()
     return pPlayfield ? pPlayfield->GetCurrentLayout() : nullptr;
 }
 
-CBrickLayoutEditorWindow::CBrickLayoutEditorWindow() : CJWindow(GetRootWindow(), "Editor")
+CBrickLayoutEditorWindow::CBrickLayoutEditorWindow() : CJWindow(GetGameRootWindow(), "Editor")
 {
     g_pBrickLayoutEditorWindow = this;
     // Words typed into the editor's fields must not trigger the game's cheat words.
@@ -223,7 +223,10 @@ CBrickLayoutEditorWindow::CBrickLayoutEditorWindow() : CJWindow(GetRootWindow(),
     // STAND-IN: the brick polygon editor (the tool behind "Ed.Poly") comes with Level editor 2; the editor has no
     // tool until then.
     SetSkinTheme(CJWindowClassicTheme::GetDefaultTheme());
-    if (CFont* pFont = g_FontList.GetItemByName("Med Gold")) SetFont(pFont);
+    // Without the font (content that lacks it) the window keeps the one it inherits.
+    const int FontIndex = g_FontList.Find("Med Gold", -1);
+    if (FontIndex >= 0)
+        if (CFont* pFont = g_FontList.GetItem(FontIndex)) SetFont(pFont);
     SetPositionAndSize(0, 0, 9999, 9999);
     m_SelectedBricks.RemoveAll();
 
