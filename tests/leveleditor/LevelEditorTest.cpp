@@ -20,6 +20,7 @@
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/BrickToolPalette.h"
 #include "object/ObjectArray.h"
+#include "platform/Clipboard.h"
 #include "platform/HalSettings.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
@@ -474,6 +475,62 @@ TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
         CJBrickToolPalette* pPalette = pEditor->GetPalette();
         EXPECT_STREQ(pPalette->m_pRingsText->GetTextChars(), Case.Rings);
         EXPECT_STREQ(pPalette->m_pErrorsText->GetTextChars(), Case.Errors);
+        CloseLevelEditor();
+        Round()->m_InitialBrickLayout.DeleteAll();
+    }
+}
+
+TEST_F(LevelEditorTest, CopiedBricksPasteWithTheFirstUnderThePointerAndKeepTheirOffsets)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pA = AddBrick("Red", 100, 100);
+    CBrickBase* pB = AddBrick("Blue", 180, 130);
+    pEditor->SelectBrick(pA, false);
+    pEditor->SelectBrick(pB, true);
+    EXPECT_EQ(pEditor->Copy(1), 1);
+    MouseState::Instance().SetPositionFromEvent(434, 323);
+    EXPECT_EQ(pEditor->Paste(1), 1);
+    ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 4u);
+    CBrickBase* pFirst = Round()->m_InitialBrickLayout[2];
+    CBrickBase* pSecond = Round()->m_InitialBrickLayout[3];
+    EXPECT_EQ(pFirst->m_BrickPosition.x, 400.0f);
+    EXPECT_EQ(pFirst->m_BrickPosition.y, 300.0f);
+    EXPECT_EQ(pSecond->m_BrickPosition.x, 480.0f);
+    EXPECT_EQ(pSecond->m_BrickPosition.y, 330.0f);
+    EXPECT_EQ(pSecond->GetStyleSheetIndex(), Sheet("Blue"));
+    ASSERT_EQ(pEditor->GetSelection().GetNumBricks(), 2u);
+    EXPECT_EQ(pEditor->GetSelection().GetBrick(0), pFirst);
+}
+
+// Clipboard text is outside input: a group that holds anything but bricks, or too many, is refused whole.
+TEST_F(LevelEditorTest, PasteRefusesGroupsOfOtherClassesOrTooManyBricks)
+{
+    auto Group = [](const std::string& Items, int Count) {
+        return "CSelectedBricks\r\n{\r\nBricks=Array\r\n{\r\nItem Count=" + std::to_string(Count) + "\r\n" + Items +
+               "}\r\n}\r\n";
+    };
+    std::string Many;
+    for (int i = 0; i < 2001; ++i)
+        Many += "Brick=CBrickNormal\r\n{\r\n}\r\n";
+    struct SCase
+    {
+        const char* Name;
+        std::string Text;
+        u32 Expected;
+    };
+    const SCase Cases[] = {
+        {"one brick", Group("Brick=CBrickNormal\r\n{\r\n}\r\n", 1), 1},
+        {"a style sheet in the group", Group("Brick=CBrickStyleSheetNormal\r\n{\r\n}\r\n", 1), 0},
+        {"too many bricks", Group(Many, 2001), 0},
+    };
+    for (const SCase& Case : Cases)
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        CClipboard::Instance()->SetData("CObject", Case.Text.c_str(), static_cast<int>(Case.Text.size()));
+        MouseState::Instance().SetPositionFromEvent(300, 300);
+        pEditor->PasteBricks();
+        EXPECT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), Case.Expected) << Case.Name;
+        pEditor->SelectBrick(nullptr, false);
         CloseLevelEditor();
         Round()->m_InitialBrickLayout.DeleteAll();
     }
