@@ -278,6 +278,12 @@ void CBrickBase::Draw(CSprite* pSprite, CFrameInterface* pDest)
     CSpriteAI::Draw(pSprite, pDest);
 }
 
+const CPolygon2D* CBrickBase::GetGridPolygon() const
+{
+    const CBrickStyleSheet* pSheet = GetStyleSheet();
+    return pSheet && pSheet->m_GridPolygon.GetNumPoints() > 0 ? &pSheet->m_GridPolygon : nullptr;
+}
+
 void CBrickBase::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
 {
     m_PlugIns.SetBrick(this);

@@ -62,11 +62,6 @@ bool IsKeepScriptPositionsHeld()
     return (SDL_GetModState() & (KMOD_META | KMOD_ALT)) != 0;
 }
 
-const CPolygon2D* GetGridPolygon(const CBrickBase* pBrick)
-{
-    const CBrickStyleSheet* pSheet = pBrick->GetStyleSheet();
-    return pSheet && pSheet->m_GridPolygon.GetNumPoints() > 0 ? &pSheet->m_GridPolygon : nullptr;
-}
 
 // Offsets every script position inside the searched tree.
 class COffsetScriptPositions : public CPropertyTreeSearchCallBack
@@ -484,14 +479,14 @@ void CBrickLayoutEditorWindow::MoveSelectionWithSnap(int dx, int dy, int SnapDis
     for (u32 i = 0; pList && i < m_SelectedBricks.GetNumBricks(); ++i)
     {
         CBrickBase* pA = m_SelectedBricks.GetBrick(i);
-        const CPolygon2D* pGridA = GetGridPolygon(pA);
+        const CPolygon2D* pGridA = pA->GetGridPolygon();
         CSprite* pSpriteA = pA->GetSprite();
         if (!pGridA || !pSpriteA) continue;
         for (CSprite* pSpriteB = pList->pHead; pSpriteB; pSpriteB = pSpriteB->pNext)
         {
             const CBrickBase* pB = static_cast<CBrickBase*>(pSpriteB->FindAI(CBrickBase::SGetClassInfo()));
             if (!pB || IsSelected(pB)) continue;
-            const CPolygon2D* pGridB = GetGridPolygon(pB);
+            const CPolygon2D* pGridB = pB->GetGridPolygon();
             if (!pGridB) continue;
             for (u32 p = 0; p < pGridA->GetNumPoints(); ++p)
             {

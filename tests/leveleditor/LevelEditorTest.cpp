@@ -536,6 +536,32 @@ TEST_F(LevelEditorTest, PasteRefusesGroupsOfOtherClassesOrTooManyBricks)
     }
 }
 
+TEST_F(LevelEditorTest, TestPlayStartsACheatedGameThatHandsBackToTheEditorWhenItEnds)
+{
+    struct SCase
+    {
+        int Key;
+        bool bMarkers;
+    };
+    for (const SCase& Case : {SCase{28, false}, SCase{21, true}})
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        EXPECT_EQ(pEditor->OnKeyDown(Case.Key), 1);
+        EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+        RunPosted();
+        EXPECT_FALSE(IsLevelEditorOpen());
+        CPlayfield* pPlayfield = GetPlayfield();
+        EXPECT_EQ(pPlayfield->m_bStartedFromEditor, 1);
+        EXPECT_EQ(pPlayfield->IsShowingEditorBricks(), Case.bMarkers);
+        EXPECT_NE(GetStats()->GetCurrentGame()->m_bCheated, 0u);
+        pPlayfield->EndGame(0);
+        RunPosted();
+        EXPECT_TRUE(IsLevelEditorOpen());
+        EXPECT_EQ(pPlayfield->m_bStartedFromEditor, 0);
+        CloseLevelEditor();
+    }
+}
+
 TEST_F(LevelEditorTest, EscapeClosesAfterTheKeyAndTheRoundFileHoldsThePaintedBrick)
 {
     CBrickLayoutEditorWindow* pEditor = Open();
