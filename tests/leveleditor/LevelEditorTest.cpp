@@ -562,6 +562,36 @@ TEST_F(LevelEditorTest, TestPlayStartsACheatedGameThatHandsBackToTheEditorWhenIt
     }
 }
 
+// The grid outline shows bright green on a selected brick and dark green otherwise; the collision outline (19.75 by
+// 11 around the centre) shows red only on a selected brick.
+TEST_F(LevelEditorTest, SpriteOverlayOutlinesTheGridAndTheSelectedBricksCollision)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Red", 200, 200);
+    CSprite* pSprite = pBrick->GetSprite();
+    ASSERT_NE(pSprite, nullptr);
+    // 5-6-5 pixels: the grid's green and the collision outline's red, each of the line's drawn intensity.
+    auto Green = [](u32 Pixel) { return (Pixel >> 5) & 63; };
+    auto Red = [](u32 Pixel) { return Pixel >> 11; };
+    u32 Grid[2] = {}, Collision[2] = {};
+    for (int Selected = 0; Selected < 2; ++Selected)
+    {
+        pEditor->SelectBrick(Selected ? pBrick : nullptr, false);
+        CFrame Frame;
+        Frame.Create(800, 600, 16);
+        Frame.FillWithByte(0);
+        DrawSpriteEditorOverlayForGame(&Frame, pSprite);
+        Grid[Selected] = Frame.GetPixel(234, 211);
+        Collision[Selected] = Frame.GetPixel(234, 212);
+    }
+    EXPECT_EQ(Red(Grid[0]) + Red(Grid[1]), 0u);
+    EXPECT_GT(Green(Grid[0]), 20u);
+    EXPECT_GT(Green(Grid[1]), Green(Grid[0]) + 20);
+    EXPECT_EQ(Collision[0], 0u);
+    EXPECT_GT(Red(Collision[1]), 10u);
+    EXPECT_EQ(Green(Collision[1]), 0u);
+}
+
 TEST_F(LevelEditorTest, EscapeClosesAfterTheKeyAndTheRoundFileHoldsThePaintedBrick)
 {
     CBrickLayoutEditorWindow* pEditor = Open();
