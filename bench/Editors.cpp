@@ -64,7 +64,8 @@ struct SEditorScene
     {
         Root = std::filesystem::temp_directory_path() / ("tavolin-bench-editors-" + std::to_string(getpid()));
         std::filesystem::create_directories(Root / "Resources" / "Brick Style Sheets");
-        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", Root / "Resources" / "!default.ttf",
+        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   Root / "Resources" / "!default.ttf",
                                    std::filesystem::copy_options::overwrite_existing);
         std::ofstream(Root / "Resources" / "Brick Style Sheets" / "Normal.BrickStyleSheet")
             << "CBrickStyleSheetNormal\r\n{\r\nPrimary Sequence=Block\r\n}\r\n";
@@ -102,8 +103,8 @@ struct SEditorScene
         for (int i = 0; i < kNumBricks; ++i)
         {
             CBrickBase* pBrick = JNEW CBrickNormal;
-            pBrick->m_BrickPosition = CFPoint(20.0f + 42.0f * static_cast<float>(i % 14),
-                                              20.0f + 26.0f * static_cast<float>((i / 14) % 22));
+            pBrick->m_BrickPosition =
+                CFPoint(20.0f + 42.0f * static_cast<float>(i % 14), 20.0f + 26.0f * static_cast<float>((i / 14) % 22));
             pBrick->m_StyleSheetIndex = Normal;
             Layout.m_InitialBrickLayout.Add(pBrick);
         }

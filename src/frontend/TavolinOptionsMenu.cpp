@@ -38,8 +38,7 @@ public:
     {
         // During play the editor opens on the round being played; elsewhere on the set's first round.
         if (!g_pGame) return;
-        if (!g_pGame->IsPlaying())
-            g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
+        if (!g_pGame->IsPlaying()) g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
         OpenLevelEditor();
     }
 };

@@ -62,7 +62,6 @@ bool IsKeepScriptPositionsHeld()
     return (SDL_GetModState() & (KMOD_META | KMOD_ALT)) != 0;
 }
 
-
 // Offsets every script position inside the searched tree.
 class COffsetScriptPositions : public CPropertyTreeSearchCallBack
 {
@@ -530,7 +529,8 @@ CBrickBase* CBrickLayoutEditorWindow::CreateBrickAtMouse()
     pBrick->SetPropertiesToDefaults();
     pBrick->SetStyleSheet(Kind);
     const CPoint Mouse = MouseState::Instance().GetPosition();
-    pBrick->m_BrickPosition = CFPoint(static_cast<float>(Mouse.x - kBrickOffsetX), static_cast<float>(Mouse.y - kBrickOffsetY));
+    pBrick->m_BrickPosition =
+        CFPoint(static_cast<float>(Mouse.x - kBrickOffsetX), static_cast<float>(Mouse.y - kBrickOffsetY));
     if (CBrickChangeArea* pArea = DynamicCast<CBrickChangeArea>(pBrick))
         if (pArea->m_ChangeToStyleSheetIndex == 0)
         {

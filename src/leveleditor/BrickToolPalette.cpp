@@ -302,8 +302,7 @@ void CJBrickToolPalette::BuildKindButtons()
             delete pObject;
         }
         const CJString Caption = pSheets->GetItemNameString(Index);
-        CJRadioButton* pButton =
-            JNEW CJRadioButton(this, Caption, k > 0 ? m_KindButtons[k - 1] : nullptr);
+        CJRadioButton* pButton = JNEW CJRadioButton(this, Caption, k > 0 ? m_KindButtons[k - 1] : nullptr);
         pButton->SetDoubleClickCommand(JNEW CFunctionLParamCommand<unsigned>(OpenStyleSheetEditor, Index));
         CFrame* pPicture = pSheet->GetEditorButtonFrame();
         if (!pPicture)
@@ -367,7 +366,8 @@ void CJBrickToolPalette::OnChildNotify(CJWindow* pFrom, int Code)
         CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound();
         if (!pRound || Selection < 0 || static_cast<unsigned>(Selection) >= pList->GetNumItems()) return;
         pRound->m_BackgroundType = static_cast<s32>(Selection);
-        if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->SetBackground(pList->GetItem(pRound->m_BackgroundType));
+        if (CPlayfield* pPlayfield = GetPlayfield())
+            pPlayfield->SetBackground(pList->GetItem(pRound->m_BackgroundType));
         BuildKindList();
         BuildKindButtons();
         return;
@@ -427,11 +427,13 @@ void CJBrickToolPalette::UpdateRoundStatus()
     m_pErrorsText->SetWidth(Width);
 }
 
-// ---- Menu commands ----------------------------------------------------------------------------------------------------
+// ---- Menu commands
+// ----------------------------------------------------------------------------------------------------
 
 void CJBrickToolPalette::EditLevelProperties()
 {
-    if (CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound()) OpenObjectEditorWindow(pRound, pRound->GetSaveOwner());
+    if (CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound())
+        OpenObjectEditorWindow(pRound, pRound->GetSaveOwner());
 }
 
 void CJBrickToolPalette::ShowPowerUpWeights()

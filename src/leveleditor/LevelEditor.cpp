@@ -104,8 +104,7 @@ void CEditorDeferredCommand::Execute()
     case kOpenAtRound:
         OpenLevelEditorAtRound(m_Value);
         break;
-    case kTestPlay:
-    {
+    case kTestPlay: {
         CloseObjectEditorWindow();
         CloseEditorWindow();
         CPlayfield* pPlayfield = GetPlayfield();
@@ -192,7 +191,8 @@ void DrawEditorBackgroundLayers(CFrameInterface* pDest, int Group)
 
 // ---- The tool base --------------------------------------------------------------------------------------------------
 
-CEditorTool::CEditorTool() : CJWindow(g_pBrickLayoutEditorWindow, "A Level Editor Tool"), m_pEditorWindow(g_pBrickLayoutEditorWindow)
+CEditorTool::CEditorTool()
+    : CJWindow(g_pBrickLayoutEditorWindow, "A Level Editor Tool"), m_pEditorWindow(g_pBrickLayoutEditorWindow)
 {
     SetPosition(0, 0);
 }

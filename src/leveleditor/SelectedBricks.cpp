@@ -15,8 +15,7 @@ void CSelectedBricks::DeclareProperties()
     ADD_PROPERTY(C, JNEW CPropertyArrayProperty(
                         "Bricks", Bricks + JMEMBER_OFFSET(B, m_NumItems), 4, 0,
                         Bricks + JMEMBER_OFFSET(B, m_NumAllocatedSlots), 4, 0, Bricks + JMEMBER_OFFSET(B, m_pData),
-                        sizeof(void*), 0, Bricks, JMEMBER_SIZE(C, m_pSelectedBrickArray), 0, "m_pSelectedBrickArray",
-                        1,
+                        sizeof(void*), 0, Bricks, JMEMBER_SIZE(C, m_pSelectedBrickArray), 0, "m_pSelectedBrickArray", 1,
                         JNEW CPObjectProperty("Brick", 0, sizeof(void*), 0, CBrickBase::SGetClassInfo(),
                                               EDIT_MODE_EDITABLE, nullptr),
                         EDIT_MODE_EDITABLE, nullptr));
