@@ -68,3 +68,4 @@ bool MakeCampaign();
 // LetterFace: the face the capsules are lettered in.
 bool MakeGame6(const std::string& LetterFace);
 bool MakeAttract();
+bool MakeLevelEditor();

@@ -64,6 +64,7 @@ int main(int argc, char** argv)
                        MakeFrontEnd3() &&
                        MakeTutorial() &&
                        MakeAttract() &&
+                       MakeLevelEditor() &&
                        // The campaign gives a power-up brick to every power-up type made before it, and the standard
                        // set lists every numbered round: these two stay last.
                        MakeCampaign() &&

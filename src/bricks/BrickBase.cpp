@@ -4,6 +4,8 @@
 #include "bricks/BrickChoiceProperty.h"
 #include "bricks/BrickStyleSheet.h"
 #include "foundation/CRC32.h"
+#include "frames/Color.h"
+#include "frames/FrameInterface.h"
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
 #include "math/Polygon2D.h"
@@ -279,13 +281,27 @@ void CBrickBase::Draw(CSprite* pSprite, CFrameInterface* pDest)
     CSpriteAI::Draw(pSprite, pDest);
 }
 
+const CPolygon2D* CBrickBase::GetGridPolygon() const
+{
+    const CBrickStyleSheet* pSheet = GetStyleSheet();
+    return pSheet && pSheet->m_GridPolygon.GetNumPoints() > 0 ? &pSheet->m_GridPolygon : nullptr;
+}
+
 void CBrickBase::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
 {
     m_PlugIns.SetBrick(this);
     CBrickPlugInEditorDrawContext Context;
     Context.m_pEditorDrawInfo = pInfo;
     m_PlugIns.DrawEditorInfo(&Context);
-    // STAND-IN: the grid and collision outlines and the arrows come with the level editor (Level editor 1).
+    CSprite* pSprite = pInfo ? pInfo->m_pSprite : nullptr;
+    if (!pSprite || !pInfo->m_pDest) return;
+    static const CColor s_SelectedGrid(0, 255, 0, 255), s_Grid(0, 128, 0, 255), s_Collision(155, 0, 0, 255);
+    const float x = pSprite->m_Position.x, y = pSprite->m_Position.y;
+    if (const CPolygon2D* pGrid = GetGridPolygon())
+        pGrid->Draw(pInfo->m_pDest, x, y, pInfo->m_bSelected ? s_SelectedGrid : s_Grid, false, 0);
+    if (pInfo->m_bSelected)
+        if (const CPolygon2D* pCollision = GetCollisionPolygon(pSprite))
+            pCollision->Draw(pInfo->m_pDest, x, y, s_Collision, false, 0);
 }
 
 // ---- Hits and destruction ---------------------------------------------------------------------------------------

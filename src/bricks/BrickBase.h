@@ -75,6 +75,8 @@ public:
     bool SetStyleSheet(int Index);
     // The style sheet at the stored index; null when there is none.
     CBrickStyleSheet* GetStyleSheet() const;
+    // The points the level editor snaps to, relative to the sprite: the style sheet's; null without one or points.
+    virtual const CPolygon2D* GetGridPolygon() const;
     int GetStyleSheetIndex() const { return m_StyleSheetIndex; }
 
     // ---- The plug-in half (scripting) --------------------------------------------------------------------------

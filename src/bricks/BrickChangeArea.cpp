@@ -206,3 +206,10 @@ void CBrickChangeArea::ScheduleChange(CBrickBase* pBrick, float Seconds)
     else
         pBrick->DestroyAfterDelay(Seconds);
 }
+
+const CPolygon2D* CBrickChangeArea::GetGridPolygon() const
+{
+    const CBrickStyleSheet* pTarget = GetTarget();
+    if (pTarget && pTarget->m_GridPolygon.GetNumPoints() > 0) return &pTarget->m_GridPolygon;
+    return CBrickBasicDestructible::GetGridPolygon();
+}

@@ -26,7 +26,6 @@ public:
 // Until it goes it wears the look of the style sheet it changes to, with an overlay animation and idle particles.
 // Its destruction (always with its effects) schedules every destructible brick within the ellipse, from the centre
 // outwards, to become a brick of the target style sheet, or to be destroyed when there is no target.
-// STAND-IN: the target's grid polygon as the brick's own comes with the level editor's placement (Level editor 1).
 class CBrickChangeArea : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickChangeArea)
@@ -56,6 +55,8 @@ public:
     void ScheduleChange(CBrickBase* pBrick, float Seconds);
     // The style sheet to change to; null without one.
     CBrickStyleSheet* GetTarget() const;
+    // It snaps as the brick it turns into: the target's grid, else its own.
+    const CPolygon2D* GetGridPolygon() const override;
 
     s32 m_ChangeToStyleSheetIndex = 0;
 

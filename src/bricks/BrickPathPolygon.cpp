@@ -5,6 +5,7 @@
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
+#include "game/Playfield.h"
 #include "math/FastMath.h"
 #include "properties/Polygon2DProperty.h"
 #include "properties/PropertyTypes.h"
@@ -25,11 +26,11 @@ const CPolygon2D& EmptyPolygon()
     return s_Empty;
 }
 
-// STAND-IN: the playfield's show-editor-bricks flag comes with the level editor's test play (Level editor 1); until
-// then the path shows its picture only while the editor builds a round for editing.
+// The path shows its picture while the editor lays a round out and during a test play with markers.
 bool ShowsEditorBricks()
 {
-    return g_bShowingLayoutInEditor;
+    const CPlayfield* pPlayfield = GetPlayfield();
+    return g_bShowingLayoutInEditor || (pPlayfield && pPlayfield->IsShowingEditorBricks());
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
+#include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "properties/Polygon2DProperty.h"
 #include "sprites/LayeredSprite.h"
@@ -56,11 +57,12 @@ CSequence* CBrickStyleSheetPositionMarker::GetPrimarySequence()
 
 void CBrickPositionMarker::OnAttachedToSprite()
 {
-    // STAND-IN: the playfield's show-editor-bricks flag comes with the level editor's test play (Level editor 1);
-    // until then the marker shows its picture only while the editor builds a round for editing.
+    // The marker shows its picture while the editor lays a round out and during a test play with markers.
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
     CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!g_bShowingLayoutInEditor || !pSprite || !pStyleSheet) return;
+    const CPlayfield* pPlayfield = GetPlayfield();
+    const bool bShow = g_bShowingLayoutInEditor || (pPlayfield && pPlayfield->IsShowingEditorBricks());
+    if (!bShow || !pSprite || !pStyleSheet) return;
     if (CSequence* pSequence = pStyleSheet->GetPrimarySequence())
     {
         pSprite->AddLayer(pSequence);

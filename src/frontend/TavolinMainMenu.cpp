@@ -12,6 +12,7 @@
 #include "game/PowerUpBase.h"
 #include "game/ProductInfo.h"
 #include "game/Tavolin.h"
+#include "leveleditor/LevelEditor.h"
 #include "platform/HalRegistry.h"
 #include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
@@ -40,12 +41,15 @@ constexpr int kMaxBackdropBalls = 7;
 constexpr float kHoverDelay = 0.1f;
 
 // Runs after the menu's click has returned.
-class CStartGameCommand : public CCommand
+// The editor opens over a game started on the set's first round for the current player.
+class CStartEditorCommand : public CCommand
 {
 public:
     void Execute() override
     {
-        if (g_pGame) g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
+        if (!g_pGame) return;
+        g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
+        OpenLevelEditor();
     }
 };
 
@@ -305,12 +309,9 @@ void CTavolinMainMenu::OnChildNotify(CJWindow* pFrom, int Code)
         HalOpenDocument(m_OtherGamesAddress.GetpChars());
     else if (pFrom == m_pLevelEditor)
     {
-        // STAND-IN: the level editor is Level editor 1's: once it exists CTavolin::SwitchToEditor runs from the
-        // queue and opens it on a game started for the current player. Until then the game starts on the first
-        // round.
         ClearMenuHistory();
         RequestClose();
-        if (pGame) pGame->PostCommand(JNEW CStartGameCommand);
+        if (pGame) pGame->PostCommand(JNEW CStartEditorCommand);
     }
     else if (pFrom == m_pOptions)
         OpenSubMenu(JNEW CTavolinOptionsMenu(this), true);

@@ -7,6 +7,7 @@
 #include "foundation/LocalizedText.h"
 #include "frontend/TavolinMainMenu.h"
 #include "game/Tavolin.h"
+#include "leveleditor/LevelEditor.h"
 #include "platform/HalSystem.h"
 #include "rounds/Stats.h"
 #include "shell/Command.h"
@@ -35,9 +36,10 @@ class CEditRoundCommand : public CCommand
 public:
     void Execute() override
     {
-        // STAND-IN: the level editor is Level editor 1's (CTavolin::SwitchToEditor on the current round); until
-        // then the current player's game starts, as from the main menu's editor button.
-        if (g_pGame) g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
+        // During play the editor opens on the round being played; elsewhere on the set's first round.
+        if (!g_pGame) return;
+        if (!g_pGame->IsPlaying()) g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
+        OpenLevelEditor();
     }
 };
 } // namespace

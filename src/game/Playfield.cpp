@@ -16,6 +16,7 @@
 #include "game/PlayerAI.h"
 #include "game/PowerUpBase.h"
 #include "game/Tavolin.h"
+#include "leveleditor/LevelEditor.h"
 #include "math/Random.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
@@ -366,7 +367,7 @@ void CPlayfield::EndGame(int Reason)
 {
     m_bGameOver = 1;
     m_GameOverDelay = Reason == 1 ? 2.0f : 0.0f;
-    // STAND-IN: a game started by the level editor's test play hands back to the editor (Level editor 1).
+    if (m_bStartedFromEditor) PostOpenLevelEditor();
 }
 
 void CPlayfield::SetBallsLeft(unsigned Count)
@@ -436,7 +437,7 @@ void CPlayfield::Update(float Seconds)
             SuggestHarderSetting();
             m_bRoundComplete = 1;
             m_RoundCompleteCountdown = kRoundCompleteUpdates;
-            // STAND-IN: a round started by the level editor's test play hands back to the editor (Level editor 1).
+            if (m_bStartedFromEditor) PostOpenLevelEditor();
         }
     }
     if (IsBrickLayerActive())

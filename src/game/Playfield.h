@@ -72,6 +72,8 @@ public:
     unsigned GetNumRounds() const;
     static void FormatRoundNumber(CJString& Out, int Index);
     bool IsNonScoringPlay() const;
+    // A test play with markers from the level editor: kinds invisible in play show their editor picture.
+    bool IsShowingEditorBricks() const { return m_bStartedFromEditor && m_EditorTestOption != 0; }
     bool IsBrickLayerActive() const;
     CSprite* FindRemainingBrick() const;
     // A falling power-up at Source's place: of Type, or (Type 0) drawn by the layout's weights, at most 20 draws.

@@ -13,6 +13,7 @@
 #include "frames/FrameList.h"
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
 #include "frontend/MainMenuOptions.h"
 #include "game/BallCountDownDisplayOptions.h"
 #include "game/DemoRecorder.h"
@@ -355,7 +356,9 @@ void CPlayfield::Draw(CFrameInterface* pFrame)
     CClippedProxyFrame Clipped(pFrame);
     AdjustClippingRect(&Clipped, true);
     DrawSpriteList(m_pBackgroundSprites, &Clipped);
-    // STAND-IN: the level editor's underlay, grid, overlay, custom and selection passes (Level editor 1).
+    // While the level editor is open the background's creature layers show where they would be: the back group
+    // under the mid layer, the front group over the sprites.
+    if (g_pBrickLayoutEditorWindow) DrawEditorBackgroundLayers(&Clipped, 1);
     DrawMidLayer(&Clipped);
     if (m_pBackground && m_pBackground->m_DrawShadows && DetailLevel() == 2)
     {
@@ -366,6 +369,7 @@ void CPlayfield::Draw(CFrameInterface* pFrame)
                                   m_pBonusBalls,    m_pPowerUps, m_pShots,  m_pForegroundSprites};
     for (CSpriteList* pList : Lists)
         DrawSpriteList(pList, &Clipped);
+    if (g_pBrickLayoutEditorWindow) DrawEditorBackgroundLayers(&Clipped, 0);
     CBlitType* pNormal = FindBlitTypeByName("Normal");
     // The foreground lies over the sprites: while it is part of the static layer only the cells that changed below
     // it are repainted; without the score board it is drawn whole.

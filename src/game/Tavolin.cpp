@@ -5,6 +5,7 @@
 #include "blit/BlitType.h"
 #include "bricks/BrickInfo.h"
 #include "bricks/BrickStyleSheet.h"
+#include "editors/ObjectEditor.h"
 #include "editors/SlideShow.h"
 #include "editors/SoundOptions.h"
 #include "editors/VersionText.h"
@@ -41,6 +42,7 @@
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
 #include "game/TavolinControls.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
 #include "math/Random.h"
 #include "object/ObjectArray.h"
 #include "platform/HalRegistry.h"
@@ -216,6 +218,7 @@ void CTavolin::Construct()
 CTavolin::~CTavolin()
 {
     // The process ends without this in the program; tests end their game objects.
+    CloseLevelEditor();
     SetObjectReadHook(nullptr);
     for (CConfigControl*& pControls : m_pControls)
     {
@@ -363,7 +366,8 @@ void CTavolin::Init()
     // the interface textures.
     CJWindow::SetWindowTextureSource(nullptr, &g_UserInterfaceTextureList);
     InitWindows(m_pDirtyRectFrame, pNumbers, pSmallBlue);
-    // STAND-IN: the level editor's settings file is named with the level editor (Level editor 1).
+    // Window placements (the level editor's palette among them) live in the editor's settings file.
+    CJWindow::SetWindowSettingsFile(g_EditorIniName);
     CreateControls();
 
     CJString Folder;
@@ -583,7 +587,7 @@ void CTavolin::AddInvalidRect(const CRect& Rect)
 void CTavolin::RedrawEverything()
 {
     InvalidateAll();
-    // STAND-IN: the level editor window redraws itself too once it exists (Level editor 1).
+    if (g_pBrickLayoutEditorWindow && m_pDirtyRectFrame) m_pDirtyRectFrame->MarkAllDirty();
 }
 
 CConfigControl* CTavolin::GetControls(int PlayerSlot)
@@ -839,6 +843,7 @@ void SetupGame(bool (*pProgramVideoSettings)())
     SetGameBaseHooks(Hooks);
     SetBackgroundBrickFinderHook(FindBackgroundBrick);
     SetSpriteDemoRecorder(&CDemoRecorder::Instance());
+    InstallLevelEditorHooks();
     CFontBitmap::SGetClassInfo();
     g_pSlideShow = JNEW CSlideShow(3.0f);
     CTavolin* pGame = JNEW CTavolin(g_pSlideShow);

@@ -5,3 +5,5 @@
 void OpenLevelEditor();
 // Opens the level editor on round Round of the current set; a round outside the set does nothing.
 void OpenLevelEditorAtRound(int Round);
+// OpenLevelEditor from the game's queue: a test play that ends hands back to the editor.
+void PostOpenLevelEditor();

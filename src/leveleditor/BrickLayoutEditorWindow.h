@@ -1,0 +1,209 @@
+// CBrickLayoutEditorWindow: the level editor over the playfield (the round's own bricks, their selection and
+// editing, menus and keys, test play and saving on close); its commands and the engine's drawing hooks.
+#pragma once
+
+#include "foundation/ArrayPOD.h"
+#include "foundation/Point.h"
+#include "leveleditor/SelectedBricks.h"
+#include "shell/Command.h"
+#include "shell/windows/JWindow.h"
+
+class CBrickBase;
+class CBrickLayout;
+class CEditorTool;
+class CJBrickToolPalette;
+class CSprite;
+
+// A member function taking one value, with the value stored in the command and an optional enable test.
+template <class T, class Value> class CObjectFunctionLParamCommand : public CCommand
+{
+public:
+    typedef void (T::*ExecuteFunction)(Value);
+    typedef bool (T::*EnableFunction)();
+    CObjectFunctionLParamCommand(T* pObject, ExecuteFunction pExecute, Value Argument, EnableFunction pEnable = nullptr)
+        : m_pObject(pObject), m_pExecute(pExecute), m_Argument(Argument), m_pEnable(pEnable)
+    {
+    }
+    void Execute() override { (m_pObject->*m_pExecute)(m_Argument); }
+    bool IsEnabled() override { return m_pEnable ? (m_pObject->*m_pEnable)() : true; }
+    bool HasEnableTest() override { return m_pEnable != nullptr; }
+
+private:
+    T* m_pObject;
+    ExecuteFunction m_pExecute;
+    Value m_Argument;
+    EnableFunction m_pEnable;
+};
+
+// A plain function taking one value stored in the command.
+template <class Value> class CFunctionLParamCommand : public CCommand
+{
+public:
+    typedef void (*ExecuteFunction)(Value);
+    CFunctionLParamCommand(ExecuteFunction pExecute, Value Argument) : m_pExecute(pExecute), m_Argument(Argument) {}
+    void Execute() override { m_pExecute(m_Argument); }
+
+private:
+    ExecuteFunction m_pExecute;
+    Value m_Argument;
+};
+
+// The one level editor. It never owns bricks: the round does, and the playfield's brick sprites carry them while the
+// editor is open. Every way of closing it empties the selection first. Main thread only.
+class CBrickLayoutEditorWindow : public CJWindow
+{
+public:
+    // Brick positions are the top-left of the cell; the sprite (and the visible centre) lies this much further.
+    static constexpr int kBrickOffsetX = 34;
+    static constexpr int kBrickOffsetY = 23;
+    static constexpr int kDragThresholdSquared = 25;
+    static constexpr int kPlacedSnapDistance = 20;
+    static constexpr float kMinPlacedDistance = 5.0f;
+
+    CBrickLayoutEditorWindow();
+    ~CBrickLayoutEditorWindow() override;
+
+    void Update(float Seconds) override;
+    void Draw(CFrameInterface* pFrame) override;
+    int OnMouseDoubleClick(int Button, const CPoint& Point, int* pPassOn) override;
+    int OnMouseDown(int Button, const CPoint& Point) override;
+    int OnMouseUp(int Button, const CPoint& Point) override;
+    int OnMouseMove(const CPoint& Point, CPoint* pDelta, CSequence** ppCursor) override;
+    int OnMouseDrag(const CPoint& Point, CPoint* pDelta, u32 Buttons, CSequence** ppCursor) override;
+    void OnMouseDragEnd(const CPoint& Point) override;
+    void OnCaptureLost(u32) override {}
+    int OnMouseWheel(int Delta, const CPoint& Point) override;
+    int OnKeyDown(int Key) override;
+    void OnChildNotify(CJWindow*, int) override {}
+    int Cut(int Act) override;
+    int Copy(int Act) override;
+    int Paste(int Act) override;
+    int Clear(int Act) override;
+    CSequence* GetCursor(const CPoint& Point) override;
+    int ShowToolTip(const CPoint& Point) override;
+
+    // ---- Selection ----------------------------------------------------------------------------------------------
+    void SelectBrick(CBrickBase* pBrick, bool bAdd);
+    void DeselectBrick(CBrickBase* pBrick);
+    void SetSelection(const CArrayPOD<CBrickBase*>& Bricks);
+    bool IsSelected(const CBrickBase* pBrick) const { return m_SelectedBricks.Contains(pBrick); }
+    CBrickBase* GetFirstSelectedBrick() const;
+    CBrickBase* GetSingleSelectedBrick() const;
+    void OnSelectionChanged();
+    // Re-lays the round's own bricks on the playfield; empties the selection unless bKeepSelection.
+    void RebuildBricks(bool bKeepSelection);
+    const CSelectedBricks& GetSelection() const { return m_SelectedBricks; }
+    CBrickBase* GetPrimaryBrick() const { return m_pPrimaryBrick; }
+
+    // ---- Hit tests ----------------------------------------------------------------------------------------------
+    CBrickBase* FindBrickAt(const CPoint& Point) const;
+    float GetDistanceToNearestBrick(const CBrickBase* pBrick) const;
+
+    // ---- Editing ------------------------------------------------------------------------------------------------
+    void MoveSelection(int dx, int dy);
+    // Negative SnapDistance: the palette's.
+    void MoveSelectionWithSnap(int dx, int dy, int SnapDistance);
+    CBrickBase* CreateBrickAtMouse();
+    void DeleteSelectedBricks();
+    void DeleteSelection();
+    void PasteBricks();
+    void AlignLeft();
+    void AlignRight();
+    void AlignCenterHorizontally();
+    void AlignTop();
+    void AlignBottom();
+    void AlignCenterVertically();
+    void SpaceEvenly();
+    void BringForward();
+    void BringToFront();
+    void SendToBack();
+    void SendBackward();
+    void SelectAllWithSameName();
+    void SelectAllWithSameBrickStyle();
+    void SelectAllWithSameBrickType();
+    void SelectAllWithSamePlugIns();
+    void SelectAllWithReferencesToThis();
+    void AutoselectStarfishType();
+    void SetStarfishTypeFromImage(const CObject* pObject);
+    void PasteReplacementPlugIn();
+    void RemoveAllPlugIns();
+    void SetSpawnedByBrickLayer(bool bFlag);
+    // Step +1 or -1; the brick's own index when nothing else fits.
+    int GetNextStyleSheet(const CBrickBase* pBrick, int Step) const;
+    bool AreSelectedBricksSameClass() const;
+    bool IsSnapActive() const;
+    int GetSnapDistance() const;
+    void NameBrickUniquely(CBrickBase* pBrick);
+
+    // ---- Enable tests -------------------------------------------------------------------------------------------
+    bool HasSelection() { return m_SelectedBricks.GetNumBricks() > 0; }
+    bool HasEditableSelection() { return m_bRoundEditable && HasSelection(); }
+    bool CanAlign() { return m_bRoundEditable && m_SelectedBricks.GetNumBricks() >= 2; }
+    bool CanPasteReplacementPlugIn();
+
+    // ---- Commands -----------------------------------------------------------------------------------------------
+    void SelectRoundSet();
+    void EditRoundSet();
+    void TestPlayRound(bool bWithMarkers);
+    void Exit();
+    void EditBrickProperties();
+    void RefreshObjectEditor();
+    void ShowQuickStart();
+    void OpenEditorDocumentation();
+    void SetActiveTool(CEditorTool* pTool);
+    void ClearActiveTool() { SetActiveTool(nullptr); }
+    CEditorTool* GetActiveTool() const { return m_pActiveTool; }
+
+    // ---- Pick mode (the script-target pickers) ------------------------------------------------------------------
+    void BeginPickMode(CJWindow* pPickWindow);
+    void EndPickMode();
+
+    CJBrickToolPalette* GetPalette() const { return m_pPalette; }
+    bool IsRoundEditable() const { return m_bRoundEditable; }
+    bool IsShowCannotModifyPending() const { return m_bShowCannotModify; }
+    const CPoint& GetSnapRemainder() const { return m_SnapRemainder; }
+    void SetSnapRemainder(const CPoint& Remainder) { m_SnapRemainder = Remainder; }
+    // The round shown: the playfield's current layout.
+    static CBrickLayout* GetRound();
+    // Empties the selection without telling anyone: what every close does first.
+    void EmptySelectionForClose() { m_SelectedBricks.RemoveAll(); }
+
+private:
+    bool IsControlHeld() const;
+    void PaintAt(const CPoint& Point);
+    void ReplaceBrick(CBrickBase* pOld);
+    // Removes the brick from the round's list and answers its old index; -1 when it is not there.
+    int TakeOutOfRound(CBrickBase* pBrick);
+    void DestroyRemovedBricks();
+
+    CJBrickToolPalette* m_pPalette = nullptr;
+    CBrickBase* m_pPrimaryBrick = nullptr;
+    CSelectedBricks m_SelectedBricks;
+    CPoint m_RubberBandStart{-1, -1};
+    CPoint m_RubberBandEnd{-1, -1};
+    CPoint m_SnapRemainder;
+    CJWindow* m_pPickWindow = nullptr;
+    CEditorTool* m_pActiveTool = nullptr;
+    bool m_bRoundEditable = false;
+    bool m_bShowCannotModify = false;
+    // Bricks taken out of the round, destroyed once the next rebuild has detached them from their sprites.
+    CArrayPOD<CBrickBase*> m_RemovedBricks;
+};
+
+// The one editor window while it exists; set by its constructor, cleared by its destructor.
+extern CBrickLayoutEditorWindow* g_pBrickLayoutEditorWindow;
+// The editor's tick counter, shared by all editor drawing.
+extern u32 g_EditorTickCounter;
+
+// Empties the selection and closes the editor (which saves the round); nothing without an editor.
+void CloseLevelEditor();
+// Hooks installed at start-up: the engine's "is the editor open", the sprite overlay and the object editors' parent.
+void InstallLevelEditorHooks();
+// The sprite drawing's hook: the brick's editor overlay, or a plain sprite's collision outline.
+void DrawSpriteEditorOverlayForGame(CFrameInterface* pDest, CSprite* pSprite);
+// The playfield's hook: the layers of the current round's background whose group equals Group.
+void DrawEditorBackgroundLayers(CFrameInterface* pDest, int Group);
+// "Level Editor Documentation URL" of the distribution's key store; empty by default.
+CJString GetEditorDocumentationAddress();
+// OpenLevelEditorAtRound from the game's queue, after the handler asking for it has returned.
+void PostOpenLevelEditorAtRound(int Round);

@@ -1,0 +1,78 @@
+// CJBrickToolPalette: the level editor's floating palette: menu bar, round navigation, round name, background,
+// selection count, tool and snap switches, the round check's two lines and one button per brick kind.
+#pragma once
+
+#include "foundation/ArrayPOD.h"
+#include "shell/windows/JToolPalette.h"
+
+class CJButton;
+class CJCheckBox;
+class CJMenuBar;
+class CJPopUpMenu;
+class CJRadioButton;
+class CJStatic;
+
+// The round button, the navigation buttons and the round name are worked out once: each round gets its own editor.
+class CJBrickToolPalette : public CJToolPalette
+{
+public:
+    static constexpr int kSnapDistance = 6;
+
+    explicit CJBrickToolPalette(CJWindow* pEditorWindow);
+    ~CJBrickToolPalette() override;
+
+    void Update(float Seconds) override;
+    // Takes no key, so keys go on to the editor and the shortcut keys.
+    int OnKeyDown(int) override { return 0; }
+    void OnChildNotify(CJWindow* pFrom, int Code) override;
+
+    void BuildMenus();
+    void BuildKindList();
+    void BuildKindButtons();
+    // Runs the round check and refreshes the two status lines.
+    void UpdateRoundStatus();
+
+    // Menu commands.
+    void EditLevelProperties();
+    void ShowPowerUpWeights();
+    void OpenAssetDependencyBrowser();
+    void OpenListBrowser();
+    void OpenImageBrowser();
+    void SendCut();
+    void SendCopy();
+    void SendPaste();
+    void SendClear();
+
+    // The current brick kind (a style-sheet index); -1 when no kind is offered.
+    int GetCurrentStyleSheet() const;
+    // Presses the kind button of StyleSheet; false when it is not offered.
+    bool SelectKind(int StyleSheet);
+    bool IsSnapOn() const { return m_bSnap != 0; }
+    void SetSelectedCount(unsigned Count);
+    bool CanGoToNextRound() const;
+
+    CJMenuBar* m_pMenuBar = nullptr;
+    CJButton* m_pPreviousRoundButton = nullptr;
+    CJButton* m_pRoundButton = nullptr;
+    CJButton* m_pNextRoundButton = nullptr;
+    CJStatic* m_pRoundNameText = nullptr;
+    CJStatic* m_pSelectedCountCaption = nullptr;
+    CJStatic* m_pSelectedCountText = nullptr;
+    CJStatic* m_pRingsText = nullptr;
+    CJStatic* m_pErrorsText = nullptr;
+    CJCheckBox* m_pPolygonCheckBox = nullptr;
+    CJStatic* m_pBackgroundCaption = nullptr;
+    CJPopUpMenu* m_pBackgroundMenu = nullptr;
+    CJCheckBox* m_pSnapCheckBox = nullptr;
+    int m_bSnap = 1;
+    int m_SnapDistance = kSnapDistance;
+    CArrayPOD<int> m_OfferedStyleSheets;
+    CArrayPOD<CJRadioButton*> m_KindButtons;
+    int m_SelectedKind = 0;
+    float m_RoundStatusCountdown = 0.0f;
+};
+
+// The order of the offered kinds: "Common" first, then by brick class name, then by index.
+int CompareOfferedStyleSheets(int a, int b);
+// Opens the style sheet at Index in the object editor as its own root, so edits are saved.
+void OpenStyleSheetEditor(unsigned Index);

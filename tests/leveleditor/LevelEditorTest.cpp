@@ -1,0 +1,611 @@
+// The level editor over a game without the engine: its life, the mouse on bricks (press, drag, snap, paint), the
+// arrangement operations, the menus, the round check lines and saving on close.
+#include "leveleditor/LevelEditor.h"
+
+#include "blit/BlitType.h"
+#include "bricks/BrickBase.h"
+#include "bricks/BrickStyleSheet.h"
+#include "editors/LevelEditorState.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
+#include "frames/Sequence.h"
+#include "frontend/MainMenuOptions.h"
+#include "game/GameClock.h"
+#include "game/MegOVision.h"
+#include "game/Playfield.h"
+#include "game/PowerUpBase.h"
+#include "game/ProductInfo.h"
+#include "game/Tavolin.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/BrickToolPalette.h"
+#include "object/ObjectArray.h"
+#include "platform/Clipboard.h"
+#include "platform/HalSettings.h"
+#include "rounds/BrickLayout.h"
+#include "rounds/Stats.h"
+#include "shell/Command.h"
+#include "shell/MouseState.h"
+#include "shell/windows/JMenu.h"
+#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/JStatic.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteList.h"
+#include "support/ShipTestContent.h"
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A game without the engine, with a screen window, three round files in the current set and three brick kinds
+// whose 68 x 46 picture is solid all over, so that a brick is hit anywhere in its cell.
+class LevelEditorTest : public DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing";
+        std::filesystem::create_directories(PathOf("Data/Resources"));
+        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
+        InitBlitters();
+        SetGameBitDepth(16);
+        LoadFontFaceList();
+        GetStats()->Reset();
+        m_pGame.reset(JNEW CTavolin(CTavolin::SWithoutEngine()));
+        m_pGame->CreateControls();
+        GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
+        m_pFont.reset(JNEW CFont);
+        SetMegOVision(JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180));
+        AddShipTestContent();
+        m_Target.Create(800, 600, 16);
+        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+        pOptions->SetPropertiesToDefaults();
+        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+
+        CSequence* pBlock = JNEW CSequence;
+        CFrame* pFrame = JNEW CFrame;
+        pFrame->Create(68, 46, 16);
+        pFrame->Fill(CColor(255, 255, 255, 255));
+        pFrame->SetOffset(-34, -23);
+        pBlock->AddFrame(pFrame, false, false);
+        g_SequenceList.AddItem(pBlock, "Block");
+        for (const char* Name : {"Blue", "Coin", "Red"})
+            WriteFile(std::string("Data/Resources/Brick Style Sheets/") + Name + ".BrickStyleSheet",
+                      std::string("CBrickStyleSheetNormal\r\n{\r\nName=") + Name +
+                          "\r\nPrimary Sequence=Block\r\n}\r\n");
+        CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+        for (const char* Name : {"R1", "R2", "R3"})
+            WriteFile(std::string("Data/Resources/Rounds/") + Name + ".Tavolin", "CBrickLayout\r\n{\r\n}\r\n");
+        GetRoundList()->Init("Rounds", "Resources", 0);
+        for (const char* Name : {"R1", "R2", "R3"})
+            GetCurrentRoundSet()->m_Rounds.Add(GetRoundList()->GetItemByName(Name));
+        InstallLevelEditorHooks();
+        MouseState::Instance().m_Buttons = 0;
+        SDL_SetModState(KMOD_NONE);
+        HalWriteIniInt(GetOptionsFile().GetFile(), "Editor", "Snap", 0);
+    }
+    void TearDown() override
+    {
+        if (m_pGame)
+        {
+            CloseLevelEditor();
+            CMegOVision* pPanel = GetMegOVision();
+            SetMegOVision(nullptr);
+            delete pPanel;
+            m_pGame.reset();
+        }
+        SDL_SetModState(KMOD_NONE);
+        MouseState::Instance().m_Buttons = 0;
+        SetLevelEditorOpenHook(nullptr);
+        CCommandQueue::Instance().ExecuteAllNow();
+        GetCurrentRoundSet()->m_Rounds.FreeAll();
+        GetRoundList()->RemoveAll();
+        CBrickStyleSheetArray::Instance()->RemoveAll();
+        g_SequenceList.RemoveAll();
+        GetPowerUpTypeArray()->RemoveAll();
+        CGeneralObjectArray::Instance()->RemoveAll();
+        GetStats()->Reset();
+        RemoveShipTestContent();
+        m_pFont.reset();
+        DataRootTest::TearDown();
+    }
+
+    CBrickLayoutEditorWindow* Open()
+    {
+        OpenLevelEditor();
+        return g_pBrickLayoutEditorWindow;
+    }
+    // The commands posted to the game run, as at the start of the next update.
+    void RunPosted() { m_pGame->CGameBase::Update(1.0f / 60.0f); }
+    static int Sheet(const char* Name) { return CBrickStyleSheetArray::Instance()->Find(Name, -1); }
+    static CBrickLayout* Round() { return CBrickLayoutEditorWindow::GetRound(); }
+    // A brick of the kind whose cell's top-left is (x, y), laid out at once.
+    CBrickBase* AddBrick(const char* Kind, float x, float y)
+    {
+        CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+        EXPECT_TRUE(pEditor->GetPalette()->SelectKind(Sheet(Kind)));
+        MouseState::Instance().SetPositionFromEvent(static_cast<int>(x) + 34, static_cast<int>(y) + 23);
+        CBrickBase* pBrick = pEditor->CreateBrickAtMouse();
+        EXPECT_NE(pBrick, nullptr);
+        return pBrick;
+    }
+    CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
+    void Press(int Button, int x, int y)
+    {
+        MouseState::Instance().SetPositionFromEvent(x, y);
+        MouseState::Instance().m_Buttons |= 1u << Button;
+        Screen()->OnMouseDown(Button, CPoint(x, y));
+    }
+    void MoveTo(int x, int y)
+    {
+        CPoint Delta(x - MouseState::Instance().GetPosition().x, y - MouseState::Instance().GetPosition().y);
+        MouseState::Instance().SetPositionFromEvent(x, y);
+        CSequence* pCursor = nullptr;
+        Screen()->OnMouseMove(CPoint(x, y), &Delta, &pCursor);
+    }
+    void Release(int Button)
+    {
+        MouseState::Instance().m_Buttons &= ~(1u << Button);
+        Screen()->OnMouseUp(Button, MouseState::Instance().GetPosition());
+    }
+    static std::vector<float> Xs(const CBrickLayout* pRound)
+    {
+        std::vector<float> Values;
+        for (u32 i = 0; i < pRound->m_InitialBrickLayout.GetNumItems(); ++i)
+            Values.push_back(pRound->m_InitialBrickLayout[i]->m_BrickPosition.x);
+        return Values;
+    }
+    static CJTextMenuItem* FindMenu(CJBrickToolPalette* pPalette, const char* Caption)
+    {
+        for (CJWindow* p = pPalette->m_pMenuBar->GetBackChild(); p; p = p->GetPrevSibling())
+            if (p->GetText().Compare(Caption) == 0) return static_cast<CJTextMenuItem*>(p);
+        return nullptr;
+    }
+    // Every entry of a pull-down from top to bottom as caption and key, separators as "-".
+    static std::vector<std::pair<std::string, int>> Entries(CJBrickToolPalette* pPalette, const char* Menu)
+    {
+        std::vector<std::pair<std::string, int>> Result;
+        CJTextMenuItem* pOpener = FindMenu(pPalette, Menu);
+        if (!pOpener || !pOpener->GetSubMenu()) return Result;
+        for (CJWindow* p = pOpener->GetSubMenu()->GetFrontChild(); p; p = p->GetNextSibling())
+        {
+            CJMenuItem* pItem = static_cast<CJMenuItem*>(p);
+            if (pItem->IsSeparator())
+                Result.emplace_back("-", 0);
+            else
+                Result.emplace_back(pItem->GetTextChars(), pItem->GetShortcutKey());
+        }
+        return Result;
+    }
+
+    std::unique_ptr<CTavolin> m_pGame;
+    std::unique_ptr<CFont> m_pFont;
+    CFrame m_Target;
+};
+
+TEST_F(LevelEditorTest, OpensOnceAndChangesRoundOnlyInsideTheSet)
+{
+    EXPECT_FALSE(IsLevelEditorOpen());
+    CBrickLayoutEditorWindow* pFirst = Open();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_TRUE(IsLevelEditorOpen());
+    OpenLevelEditor();
+    EXPECT_EQ(g_pBrickLayoutEditorWindow, pFirst);
+    int NumEditors = 0;
+    for (CJWindow* p = Screen()->GetFrontChild(); p; p = p->GetNextSibling())
+        NumEditors += p->GetText().Compare("Editor") == 0;
+    EXPECT_EQ(NumEditors, 1);
+
+    OpenLevelEditorAtRound(3);
+    EXPECT_EQ(g_pBrickLayoutEditorWindow, pFirst);
+    EXPECT_EQ(GetPlayfield()->m_RoundIndex, 0);
+    OpenLevelEditorAtRound(2);
+    ASSERT_NE(g_pBrickLayoutEditorWindow, nullptr);
+    EXPECT_EQ(GetPlayfield()->m_RoundIndex, 2);
+    EXPECT_EQ(Round(), GetCurrentRoundSet()->GetRound(2));
+    CloseLevelEditor();
+    EXPECT_FALSE(IsLevelEditorOpen());
+}
+
+TEST_F(LevelEditorTest, ArrowsMoveTheSelectionOrGoOnToTheShortcutKeys)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Red", 100, 100);
+    EXPECT_EQ(pEditor->OnKeyDown(11), 0);
+    pEditor->SelectBrick(pBrick, false);
+    EXPECT_EQ(pEditor->OnKeyDown(11), 1);
+    EXPECT_EQ(pEditor->OnKeyDown(10), 1);
+    EXPECT_EQ(pBrick->m_BrickPosition.x, 99.0f);
+    EXPECT_EQ(pBrick->m_BrickPosition.y, 101.0f);
+    EXPECT_EQ(pBrick->GetSprite()->m_Position.x, 99.0f + 34.0f);
+}
+
+TEST_F(LevelEditorTest, PressOnASelectedBrickDragsTheGroupOnceFivePixelsAway)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pA = AddBrick("Red", 100, 100);
+    CBrickBase* pB = AddBrick("Red", 300, 100);
+    CBrickBase* pC = AddBrick("Red", 100, 300);
+    pEditor->SelectBrick(pA, false);
+    pEditor->SelectBrick(pB, true);
+    Press(0, 134, 123);
+    EXPECT_EQ(pEditor->GetSelection().GetNumBricks(), 2u);
+    MoveTo(138, 123);
+    EXPECT_EQ(pA->m_BrickPosition.x, 100.0f);
+    MoveTo(139, 123);
+    EXPECT_EQ(pA->m_BrickPosition.x, 105.0f);
+    EXPECT_EQ(pB->m_BrickPosition.x, 305.0f);
+    EXPECT_EQ(pC->m_BrickPosition.x, 100.0f);
+    MoveTo(141, 124);
+    EXPECT_EQ(pA->m_BrickPosition.x, 107.0f);
+    EXPECT_EQ(pA->m_BrickPosition.y, 101.0f);
+    Release(0);
+
+    // A press on a brick that is not selected selects it alone.
+    Press(0, 134, 323);
+    Release(0);
+    ASSERT_EQ(pEditor->GetSelection().GetNumBricks(), 1u);
+    EXPECT_EQ(pEditor->GetFirstSelectedBrick(), pC);
+}
+
+// The grid corners lie 20 and 12 from the centre: the right edge of A at 100 is x 154, the left edge of B at 150 is
+// x 164. Each step is a drag of one more pixel to the right; the expected x of A follows each.
+TEST_F(LevelEditorTest, SnappingHoldsGridPointsTogetherUntilTheMotionCarriesThemApart)
+{
+    HalWriteIniInt(GetOptionsFile().GetFile(), "Editor", "Snap", 1);
+    struct SCase
+    {
+        bool bShift;
+        std::vector<float> Expected;
+    };
+    const SCase Cases[] = {
+        // 5 free; then stuck at 110 (edges together) while the pending motion stays within 6; then all at once.
+        {false, {105, 110, 110, 110, 110, 110, 110, 110, 110, 110, 110, 110, 110, 118}},
+        {true, {105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118}},
+    };
+    for (const SCase& Case : Cases)
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        ASSERT_TRUE(pEditor->GetPalette()->IsSnapOn());
+        CBrickBase* pA = AddBrick("Red", 100, 100);
+        AddBrick("Blue", 150, 100);
+        SDL_SetModState(Case.bShift ? KMOD_LSHIFT : KMOD_NONE);
+        Press(0, 134, 123);
+        std::vector<float> Seen;
+        int x = 134;
+        for (std::size_t i = 0; i < Case.Expected.size(); ++i)
+        {
+            x += i == 0 ? 5 : 1;
+            MoveTo(x, 123);
+            Seen.push_back(pA->m_BrickPosition.x);
+        }
+        Release(0);
+        EXPECT_EQ(Seen, Case.Expected) << (Case.bShift ? "with Shift" : "without Shift");
+        SDL_SetModState(KMOD_NONE);
+        pEditor->SelectBrick(nullptr, false);
+        CloseLevelEditor();
+        Round()->m_InitialBrickLayout.DeleteAll();
+    }
+}
+
+TEST_F(LevelEditorTest, PaintingPlacesOneBrickPerSpotAndReplacesOtherKindsInPlace)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    ASSERT_TRUE(pEditor->IsRoundEditable());
+    pEditor->GetPalette()->SelectKind(Sheet("Red"));
+    for (int i = 0; i < 2; ++i)
+    {
+        Press(1, 200, 200);
+        Release(1);
+    }
+    ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 1u);
+    CBrickBase* pOld = Round()->m_InitialBrickLayout[0];
+    EXPECT_EQ(pOld->m_BrickPosition.x, 166.0f);
+    pOld->m_Name = "Keeper";
+
+    pEditor->GetPalette()->SelectKind(Sheet("Blue"));
+    Press(1, 210, 205);
+    Release(1);
+    ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 1u);
+    CBrickBase* pNew = Round()->m_InitialBrickLayout[0];
+    EXPECT_NE(pNew, pOld);
+    EXPECT_EQ(pNew->GetStyleSheetIndex(), Sheet("Blue"));
+    EXPECT_EQ(pNew->m_Name.Compare("Keeper"), 0);
+    EXPECT_EQ(pNew->m_BrickPosition.x, 166.0f);
+    EXPECT_EQ(pNew->m_BrickPosition.y, 177.0f);
+    EXPECT_EQ(pEditor->GetFirstSelectedBrick(), pNew);
+}
+
+TEST_F(LevelEditorTest, ReadOnlyRoundShowsTheExplanationOnceTheButtonsAreUp)
+{
+    GetCurrentRoundSet()->GetRound(0)->m_bReadFailed = true;
+    CBrickLayoutEditorWindow* pEditor = Open();
+    ASSERT_FALSE(pEditor->IsRoundEditable());
+    Press(1, 200, 200);
+    EXPECT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 0u);
+    pEditor->Update(1.0f / 60.0f);
+    EXPECT_TRUE(pEditor->IsShowCannotModifyPending());
+    Release(1);
+    pEditor->Update(1.0f / 60.0f);
+    EXPECT_FALSE(pEditor->IsShowCannotModifyPending());
+}
+
+TEST_F(LevelEditorTest, AlignmentAndSpacingTable)
+{
+    struct SCase
+    {
+        const char* Name;
+        void (CBrickLayoutEditorWindow::*pOperation)();
+        std::vector<CFPoint> Before;
+        std::vector<CFPoint> After;
+    };
+    using W = CBrickLayoutEditorWindow;
+    const SCase Cases[] = {
+        {"Align Center", &W::AlignCenterHorizontally, {{10, 100}, {15, 200}}, {{13, 100}, {13, 200}}},
+        {"Align Center vertically", &W::AlignCenterVertically, {{100, 10}, {200, 15}}, {{100, 13}, {200, 13}}},
+        {"Align Left", &W::AlignLeft, {{30, 100}, {15, 200}}, {{15, 100}, {15, 200}}},
+        {"Align Bottom", &W::AlignBottom, {{100, 30}, {200, 45}}, {{100, 45}, {200, 45}}},
+        // Bottom-left to top-right: spread along that diagonal, in the order of x.
+        {"Space Evenly", &W::SpaceEvenly, {{300, 100}, {100, 250}, {150, 120}}, {{300, 100}, {100, 250}, {200, 175}}},
+    };
+    for (const SCase& Case : Cases)
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        std::vector<CBrickBase*> Bricks;
+        for (const CFPoint& At : Case.Before)
+            Bricks.push_back(AddBrick("Red", At.x, At.y));
+        for (CBrickBase* pBrick : Bricks)
+            pEditor->SelectBrick(pBrick, true);
+        (pEditor->*Case.pOperation)();
+        for (std::size_t i = 0; i < Bricks.size(); ++i)
+        {
+            EXPECT_EQ(Bricks[i]->m_BrickPosition.x, Case.After[i].x) << Case.Name << " brick " << i;
+            EXPECT_EQ(Bricks[i]->m_BrickPosition.y, Case.After[i].y) << Case.Name << " brick " << i;
+        }
+        EXPECT_EQ(pEditor->GetSelection().GetNumBricks(), Bricks.size()) << Case.Name;
+        pEditor->SelectBrick(nullptr, false);
+        CloseLevelEditor();
+        Round()->m_InitialBrickLayout.DeleteAll();
+    }
+}
+
+TEST_F(LevelEditorTest, DrawingOrderMovesPastSelectedNeighbours)
+{
+    struct SCase
+    {
+        const char* Name;
+        void (CBrickLayoutEditorWindow::*pOperation)();
+        std::vector<int> Selected;
+        std::vector<float> Order; // the x of each brick of the round afterwards; brick i stands at x 100 i
+    };
+    using W = CBrickLayoutEditorWindow;
+    const SCase Cases[] = {
+        {"Bring Forward", &W::BringForward, {1, 2}, {0, 300, 200, 100, 400}},
+        {"Bring Forward at the end", &W::BringForward, {3}, {0, 100, 200, 400, 300}},
+        {"Send Backward", &W::SendBackward, {3, 2}, {0, 300, 200, 100, 400}},
+        {"Bring To Front", &W::BringToFront, {0}, {100, 200, 300, 400, 0}},
+        {"Send To Back", &W::SendToBack, {4}, {400, 0, 100, 200, 300}},
+    };
+    for (const SCase& Case : Cases)
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        std::vector<CBrickBase*> Bricks;
+        for (int i = 0; i < 5; ++i)
+            Bricks.push_back(AddBrick("Red", 100.0f * static_cast<float>(i), 100));
+        for (int Index : Case.Selected)
+            pEditor->SelectBrick(Bricks[static_cast<std::size_t>(Index)], true);
+        (pEditor->*Case.pOperation)();
+        std::vector<float> Order;
+        for (float x : Xs(Round()))
+            Order.push_back(x);
+        EXPECT_EQ(Order, Case.Order) << Case.Name;
+        // The playfield's sprites follow the round's order.
+        CSprite* pSprite = GetPlayfield()->m_pBricks->pHead;
+        ASSERT_NE(pSprite, nullptr);
+        EXPECT_EQ(CBrickBase::GetBrick(pSprite), Round()->m_InitialBrickLayout[0]) << Case.Name;
+        pEditor->SelectBrick(nullptr, false);
+        CloseLevelEditor();
+        Round()->m_InitialBrickLayout.DeleteAll();
+    }
+}
+
+TEST_F(LevelEditorTest, MenusCarryTheirCaptionsKeysAndOptionalEntries)
+{
+    struct SCase
+    {
+        int Developer;
+        const char* DocumentationAddress;
+        bool bBrowsers;
+        bool bDocumentation;
+    };
+    const SCase Cases[] = {{1, "", true, false}, {0, "https://example.org/editor", false, true}};
+    for (const SCase& Case : Cases)
+    {
+        CTavolin::ForceDevelopmentInstall(Case.Developer);
+        GetChannelOptions().WriteString("Level Editor Documentation URL", Case.DocumentationAddress);
+        CJBrickToolPalette* pPalette = Open()->GetPalette();
+        const auto Align = Entries(pPalette, "Align");
+        ASSERT_GE(Align.size(), 7u);
+        EXPECT_EQ(Align[2], std::make_pair(std::string("Align Center"), 0));
+        EXPECT_EQ(Align[6].first.rfind("Align Center", 0), 0u);
+        EXPECT_EQ(Align[6].second, '5');
+        const auto Edit = Entries(pPalette, "Edit");
+        bool bPasteReplacement = false, bBrowsers = false;
+        for (const auto& Entry : Edit)
+        {
+            bPasteReplacement |= Entry.first.rfind("Paste Replacement Plug-In ", 0) == 0 && Entry.second == '+';
+            bBrowsers |= Entry.first == "List Browser";
+        }
+        EXPECT_TRUE(bPasteReplacement);
+        EXPECT_EQ(bBrowsers, Case.bBrowsers);
+        bool bDocumentation = false;
+        for (const auto& Entry : Entries(pPalette, "Help"))
+            bDocumentation |= Entry.first == "Editor Documentation";
+        EXPECT_EQ(bDocumentation, Case.bDocumentation);
+        CloseLevelEditor();
+    }
+    CTavolin::ForceDevelopmentInstall(-1);
+}
+
+TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
+{
+    struct SCase
+    {
+        int Coins;
+        const char* Rings;
+        const char* Errors;
+    };
+    const SCase Cases[] = {{5, "Rings:5", "Errors:none"}, {4, "Rings:4", "Errors:missing rings"}};
+    for (const SCase& Case : Cases)
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        for (int i = 0; i < Case.Coins; ++i)
+            AddBrick("Coin", 80.0f * static_cast<float>(i), 100);
+        CJBrickToolPalette* pPalette = pEditor->GetPalette();
+        EXPECT_STREQ(pPalette->m_pRingsText->GetTextChars(), Case.Rings);
+        EXPECT_STREQ(pPalette->m_pErrorsText->GetTextChars(), Case.Errors);
+        CloseLevelEditor();
+        Round()->m_InitialBrickLayout.DeleteAll();
+    }
+}
+
+TEST_F(LevelEditorTest, CopiedBricksPasteWithTheFirstUnderThePointerAndKeepTheirOffsets)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pA = AddBrick("Red", 100, 100);
+    CBrickBase* pB = AddBrick("Blue", 180, 130);
+    pEditor->SelectBrick(pA, false);
+    pEditor->SelectBrick(pB, true);
+    EXPECT_EQ(pEditor->Copy(1), 1);
+    MouseState::Instance().SetPositionFromEvent(434, 323);
+    EXPECT_EQ(pEditor->Paste(1), 1);
+    ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 4u);
+    CBrickBase* pFirst = Round()->m_InitialBrickLayout[2];
+    CBrickBase* pSecond = Round()->m_InitialBrickLayout[3];
+    EXPECT_EQ(pFirst->m_BrickPosition.x, 400.0f);
+    EXPECT_EQ(pFirst->m_BrickPosition.y, 300.0f);
+    EXPECT_EQ(pSecond->m_BrickPosition.x, 480.0f);
+    EXPECT_EQ(pSecond->m_BrickPosition.y, 330.0f);
+    EXPECT_EQ(pSecond->GetStyleSheetIndex(), Sheet("Blue"));
+    ASSERT_EQ(pEditor->GetSelection().GetNumBricks(), 2u);
+    EXPECT_EQ(pEditor->GetSelection().GetBrick(0), pFirst);
+}
+
+// Clipboard text is outside input: a group that holds anything but bricks, or too many, is refused whole.
+TEST_F(LevelEditorTest, PasteRefusesGroupsOfOtherClassesOrTooManyBricks)
+{
+    auto Group = [](const std::string& Items, int Count) {
+        return "CSelectedBricks\r\n{\r\nBricks=Array\r\n{\r\nItem Count=" + std::to_string(Count) + "\r\n" + Items +
+               "}\r\n}\r\n";
+    };
+    std::string Many;
+    for (int i = 0; i < 2001; ++i)
+        Many += "Brick=CBrickNormal\r\n{\r\n}\r\n";
+    struct SCase
+    {
+        const char* Name;
+        std::string Text;
+        u32 Expected;
+    };
+    const SCase Cases[] = {
+        {"one brick", Group("Brick=CBrickNormal\r\n{\r\n}\r\n", 1), 1},
+        {"a style sheet in the group", Group("Brick=CBrickStyleSheetNormal\r\n{\r\n}\r\n", 1), 0},
+        {"too many bricks", Group(Many, 2001), 0},
+    };
+    for (const SCase& Case : Cases)
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        CClipboard::Instance()->SetData("CObject", Case.Text.c_str(), static_cast<int>(Case.Text.size()));
+        MouseState::Instance().SetPositionFromEvent(300, 300);
+        pEditor->PasteBricks();
+        EXPECT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), Case.Expected) << Case.Name;
+        pEditor->SelectBrick(nullptr, false);
+        CloseLevelEditor();
+        Round()->m_InitialBrickLayout.DeleteAll();
+    }
+}
+
+TEST_F(LevelEditorTest, TestPlayStartsACheatedGameThatHandsBackToTheEditorWhenItEnds)
+{
+    struct SCase
+    {
+        int Key;
+        bool bMarkers;
+    };
+    for (const SCase& Case : {SCase{28, false}, SCase{21, true}})
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        EXPECT_EQ(pEditor->OnKeyDown(Case.Key), 1);
+        EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+        RunPosted();
+        EXPECT_FALSE(IsLevelEditorOpen());
+        CPlayfield* pPlayfield = GetPlayfield();
+        EXPECT_EQ(pPlayfield->m_bStartedFromEditor, 1);
+        EXPECT_EQ(pPlayfield->IsShowingEditorBricks(), Case.bMarkers);
+        EXPECT_NE(GetStats()->GetCurrentGame()->m_bCheated, 0u);
+        pPlayfield->EndGame(0);
+        RunPosted();
+        EXPECT_TRUE(IsLevelEditorOpen());
+        EXPECT_EQ(pPlayfield->m_bStartedFromEditor, 0);
+        CloseLevelEditor();
+    }
+}
+
+// The grid outline shows bright green on a selected brick and dark green otherwise; the collision outline (19.75 by
+// 11 around the centre) shows red only on a selected brick.
+TEST_F(LevelEditorTest, SpriteOverlayOutlinesTheGridAndTheSelectedBricksCollision)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Red", 200, 200);
+    CSprite* pSprite = pBrick->GetSprite();
+    ASSERT_NE(pSprite, nullptr);
+    // 5-6-5 pixels: the grid's green and the collision outline's red, each of the line's drawn intensity.
+    auto Green = [](u32 Pixel) { return (Pixel >> 5) & 63; };
+    auto Red = [](u32 Pixel) { return Pixel >> 11; };
+    u32 Grid[2] = {}, Collision[2] = {};
+    for (int Selected = 0; Selected < 2; ++Selected)
+    {
+        pEditor->SelectBrick(Selected ? pBrick : nullptr, false);
+        CFrame Frame;
+        Frame.Create(800, 600, 16);
+        Frame.FillWithByte(0);
+        DrawSpriteEditorOverlayForGame(&Frame, pSprite);
+        Grid[Selected] = Frame.GetPixel(234, 211);
+        Collision[Selected] = Frame.GetPixel(234, 212);
+    }
+    EXPECT_EQ(Red(Grid[0]) + Red(Grid[1]), 0u);
+    EXPECT_GT(Green(Grid[0]), 20u);
+    EXPECT_GT(Green(Grid[1]), Green(Grid[0]) + 20);
+    EXPECT_EQ(Collision[0], 0u);
+    EXPECT_GT(Red(Collision[1]), 10u);
+    EXPECT_EQ(Green(Collision[1]), 0u);
+}
+
+TEST_F(LevelEditorTest, EscapeClosesAfterTheKeyAndTheRoundFileHoldsThePaintedBrick)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    pEditor->GetPalette()->SelectKind(Sheet("Blue"));
+    Press(1, 300, 250);
+    Release(1);
+    ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 1u);
+    Screen()->OnKeyDown(27);
+    // Never destroyed inside its own key handler.
+    EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+    RunPosted();
+    EXPECT_FALSE(IsLevelEditorOpen());
+    const std::string Saved = ReadFile("Data/Resources/Rounds/R1.Tavolin");
+    EXPECT_NE(Saved.find("CBrickNormal"), std::string::npos) << Saved;
+    EXPECT_NE(Saved.find("266"), std::string::npos) << Saved;
+}
+} // namespace
