@@ -9,6 +9,7 @@
 #include "editors/ImageBrowserItem.h"
 #include "editors/ListBrowser.h"
 #include "editors/NewFileOptions.h"
+#include "editors/SkinThemeBrowserItem.h"
 #include "files/DirectoryTree.h"
 #include "foundation/HalClock.h"
 #include "frames/FrameBrowserItem.h"
@@ -404,4 +405,33 @@ TEST_F(ImageBrowserTest, TheListBrowserKeepsItsChosenListAndAFailedNewSelectsNot
     auto* pStale = JNEW CListBrowserWindow(m_pScreen);
     EXPECT_EQ(pStale->GetChosenList(), GetFileListList()->GetList(0));
     delete pStale;
+}
+
+TEST_F(ImageBrowserTest, TheThemeItemRebuildsItsSampleEveryQuarterSecondAndKeepsAFiftyPixelRim)
+{
+    CSkinThemeBrowserItem Item(nullptr, 9999); // outside the list: the default theme
+    ASSERT_NE(Item.m_pSample, nullptr);
+    CRect Rect;
+    Item.GetRect(&Rect);
+    EXPECT_EQ(Rect.left, -50);
+    EXPECT_EQ(Rect.top, -50);
+    EXPECT_EQ(Rect.Width(), Item.m_pSample->GetWidth() + 100);
+    EXPECT_EQ(Rect.Height(), Item.m_pSample->GetHeight() + 100);
+    EXPECT_EQ(Item.OnClick(0, CPoint(0, 0)), 0);
+
+    const struct
+    {
+        float Step;
+        int BuildsAfterEach[3];
+    } Cases[] = {{0.1f, {1, 1, 2}}, {0.25f, {2, 3, 4}}};
+    for (const auto& Case : Cases)
+    {
+        Item.BuildSample();
+        const int Start = Item.m_NumBuilds;
+        for (int i = 0; i < 3; ++i)
+        {
+            Item.Update(Case.Step);
+            EXPECT_EQ(Item.m_NumBuilds - Start + 1, Case.BuildsAfterEach[i]) << Case.Step << " update " << i;
+        }
+    }
 }
