@@ -40,8 +40,8 @@ void CSkinThemeBrowserItem::BuildSample()
         m_pSample->AddChild(pButton, 1, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
         m_pSample->AddChild(JNEW CJCheckBox(m_pSample, "Check Box", nullptr), 14, nullptr, CJWindow::kDefault,
                             CJWindow::kDefault, 0);
-        m_pSample->AddChild(JNEW CJStatic(m_pSample, "Static Text"), 7, pButton, CJWindow::kDefault,
-                            CJWindow::kDefault, 0);
+        m_pSample->AddChild(JNEW CJStatic(m_pSample, "Static Text"), 7, pButton, CJWindow::kDefault, CJWindow::kDefault,
+                            0);
         m_pSample->AddChild(JNEW CJEdit(m_pSample, CJString("Text Edit")), 14, nullptr, CJWindow::kDefault,
                             CJWindow::kDefault, 0);
     }
