@@ -61,3 +61,4 @@ bool MakeFrontEnd();
 bool MakeSpecialBalls();
 bool MakeFrontEnd3();
 bool MakeFrontEnd2();
+bool MakeEditors2();

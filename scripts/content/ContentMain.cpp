@@ -60,7 +60,8 @@ int main(int argc, char** argv)
                        MakeFrontEnd() &&
                        MakeFrontEnd2() &&
                        MakeSpecialBalls() &&
-                       MakeFrontEnd3();
+                       MakeFrontEnd3() &&
+                       MakeEditors2();
     if (!bMade)
     {
         std::fprintf(stderr, "The content could not be made.\n");
