@@ -10,8 +10,7 @@ CSequenceWindow::CSequenceWindow(CJWindow* pParent, CSequence* pSequence, const 
     SetSequence(pSequence);
 }
 
-CSequenceWindow::CSequenceWindow(CJWindow* pParent, const char* SequenceName, CSequenceList* pList)
-    : CJWindow(pParent)
+CSequenceWindow::CSequenceWindow(CJWindow* pParent, const char* SequenceName, CSequenceList* pList) : CJWindow(pParent)
 {
     if (SequenceName)
     {
