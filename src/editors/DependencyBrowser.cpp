@@ -97,6 +97,8 @@ void CAssetDependencyFinder::Search(CVirtualArray* pTargetList, int TargetIndex)
 void CAssetDependencyFinder::FoundListItem(int Index, const CProperty* pProperty, const CObject* pObject)
 {
     if (Index != m_TargetIndex || !m_pSearchedList) return;
+    // An index outside its list (a damaged or stale file) refers to nothing.
+    if (Index < 0 || static_cast<unsigned>(Index) >= m_pTargetList->GetNumItems()) return;
     auto* pListProperty = dynamic_cast<const CListPropertyABC*>(pProperty);
     if (!pListProperty || pListProperty->GetList(pObject) != m_pTargetList) return;
     AddRow(m_pSearchedList, m_SearchedIndex, pProperty);
@@ -223,8 +225,12 @@ void CAssetDependencyBrowserWindow::EditSelected()
 
 void CAssetDependencyBrowserWindow::SelectAsset(int ListIndex, int ItemIndex)
 {
-    m_pListChooser->SetSelection(ListIndex, 0);
-    m_pAssetList->SetSelection(ItemIndex, 0);
+    // As a user's choices would, but run here once whether or not either selection changed.
+    m_pListChooser->SetSelection(ListIndex, 1);
+    HalWriteIniString(g_EditorIniName, kTitle, "Selected List", m_pListChooser->GetSelectedText().GetpChars());
+    ShowChosenList();
+    m_pAssetList->SetSelection(ItemIndex, 1);
+    OnAssetChanged();
 }
 
 void CAssetDependencyBrowserWindow::SelectAsset(CVirtualArray* pList, int ItemIndex)

@@ -502,7 +502,7 @@ void CImageBrowserFrameWindow::SetTree(CDirectoryTree* pTree, ImageBrowserItemFa
     delete pOld;
     m_pGrid->Clear();
     m_pGrid->SetList(pTree ? pTree->GetVirtualArray() : nullptr);
-    if (m_pPrunedTree) m_pFolderList->SetSelection(m_pPrunedTree->GetRoot(), 0);
+    if (m_pPrunedTree) m_pFolderList->SetSelection(m_pPrunedTree->GetRoot(), 1);
     FillGrid();
 }
 
@@ -580,9 +580,10 @@ void CImageBrowserFrameWindow::ActivateSelection()
         FillGrid();
         return;
     }
-    if (m_pOnOK)
+    if (m_pOnOK || m_pOKButton)
     {
-        m_pOnOK->Execute();
+        // A picker whose caller has gone (its command was dropped) only closes.
+        if (m_pOnOK) m_pOnOK->Execute();
         RequestClose();
         return;
     }

@@ -392,7 +392,7 @@ TEST_F(ImageBrowserTest, TheListBrowserKeepsItsChosenListAndAFailedNewSelectsNot
 
     pBrowser->GetItemList()->SetSelection(1, 1);
     pBrowser->OnNewCreated();
-    EXPECT_EQ(pBrowser->GetItemList()->GetSelectedItem(), -1) << "-1 is a failure, never an index";
+    EXPECT_EQ(pBrowser->GetItemList()->GetSelectedItem(), 1) << "-1 is a failure, never an index to select";
     EXPECT_NE(m_pScreen->FindChild(CJString("Error")), nullptr);
     pBrowser->RequestClose();
     Step();
