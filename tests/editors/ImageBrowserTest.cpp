@@ -37,7 +37,7 @@ namespace
 std::string Tga(int Width, int Height)
 {
     std::string Bytes = Tga32Header(Width, Height);
-    Bytes.append(static_cast<size_t>(Width * Height), '\0');
+    Bytes.append(static_cast<size_t>(Width * Height * 4), '\0');
     for (size_t i = 18; i < Bytes.size(); i += 4)
         Bytes.replace(i, 4, std::string{'\x40', '\x50', '\x60', '\xff'});
     return Bytes;
@@ -263,7 +263,9 @@ TEST_F(ImageBrowserTest, TheNextLoadWaitsTwiceTheLastLoadAtMostTenSecondsAndASel
         s_Tick = Case.LoadTook;
         pGrid->LoadCell(Cell++);
         s_Tick = 0;
-        EXPECT_EQ(pGrid->GetNextLoadTime(), FakeClock() + Case.Wait) << Case.LoadTook;
+        // The clock was read when the load started and when it ended.
+        const u32 Ended = s_Now - Case.LoadTook;
+        EXPECT_EQ(pGrid->GetNextLoadTime(), Ended + Case.Wait) << Case.LoadTook;
     }
     // With background loads off, selecting a placeholder still loads it.
     pBrowser->GetAutoLoadBox()->SetState(0);
