@@ -69,3 +69,4 @@ bool MakeCampaign();
 bool MakeGame6(const std::string& LetterFace);
 bool MakeAttract();
 bool MakeLevelEditor();
+bool MakeEditors2();

@@ -65,6 +65,7 @@ int main(int argc, char** argv)
                        MakeTutorial() &&
                        MakeAttract() &&
                        MakeLevelEditor() &&
+                       MakeEditors2() &&
                        // The campaign gives a power-up brick to every power-up type made before it, and the standard
                        // set lists every numbered round: these two stay last.
                        MakeCampaign() &&

@@ -64,8 +64,8 @@ public:
     // A new sprite carrying a new brick of the style sheet at Index; the caller adds it to a list and owns it.
     // Null when the index names no style sheet or its brick class makes no brick.
     CLayeredSprite* CreateBrick(int Index);
-    // STAND-IN: the image browser's live brick items (CBrickStyleSheetBrowserItem and CreateBrowserItem) come with
-    // the image browser of Editors 2; the list offers no browser item maker yet.
+    // The image browser shows a style sheet as a live brick (CBrickStyleSheetBrowserItem).
+    FileListFunction GetListFunction() override;
 };
 
 // Items of the global lists that a style sheet or a brick names by index. Index 0 is none, and an index the list

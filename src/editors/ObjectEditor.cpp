@@ -3,6 +3,7 @@
 #include "editors/ObjectEditor.h"
 
 #include "editors/ColorPicker.h"
+#include "editors/DependencyBrowser.h"
 #include "editors/PropertyPane.h"
 #include "foundation/Debug.h"
 #include "foundation/HalPath.h"
@@ -575,7 +576,13 @@ bool CObjectEditor::CanBrowseAssetDependencies()
 
 void CObjectEditor::BrowseAssetDependencies()
 {
-    // STAND-IN: the dependency browser window comes with Editors 2; the menu item finds the asset and does nothing.
+    if (m_bObjectGone) return;
+    int ListIndex = -1, ItemIndex = -1;
+    if (!GetFileListList()->FindObject(m_pObject, &ListIndex, &ItemIndex)) return;
+    CJWindow* pParent = GetParent() ? GetParent() : this;
+    auto* pBrowser = JNEW CAssetDependencyBrowserWindow(pParent);
+    pParent->AddChildInFront(pBrowser, 0, nullptr, kDefault, kDefault, 0);
+    pBrowser->SelectAsset(ListIndex, ItemIndex);
 }
 
 void CObjectEditor::InsertDynamicProperty(int Index)

@@ -2,9 +2,11 @@
 #include "editors/PreviewEditors.h"
 
 #include "editors/PropertyPane.h"
+#include "editors/WindowedBrowsableImage.h"
 #include "foundation/Rect.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "frames/FrameBrowserItem.h"
 #include "shell/windows/JPictureWindow.h"
 #include "shell/windows/JStatic.h"
 
@@ -68,9 +70,8 @@ void CFontEditor::CreateControls(CPropertyPane* pPage, CJWindow* pLastLabel, COb
 void CFrameEditor::CreateControls(CPropertyPane* pPage, CJWindow* pLastLabel, CObject*, CObject*)
 {
     CJStatic* pLabel = AddPreviewLabel(pPage, pLastLabel);
-    // STAND-IN: Editors 2 shows the frame in a scrollable browsable image (with its browser item); until then a
-    // plain picture window shows it.
-    m_pPreview = JNEW CJPictureWindow(pPage, m_pFrame, 0, 0);
+    m_pPreview = JNEW CWindowedBrowsableImage(pPage);
+    m_pPreview->SetImage(JNEW CFrameBrowserItem(m_pFrame));
     pPage->AddChild(m_pPreview, 13, pLabel, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 

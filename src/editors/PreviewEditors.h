@@ -7,6 +7,7 @@
 class CFont;
 class CFrame;
 class CJPictureWindow;
+class CWindowedBrowsableImage;
 
 // Codes 0 to 255, sixteen to a row, each cell showing the edited font's letter above the page font's.
 class CFontEditor : public CCustomEditor
@@ -31,7 +32,7 @@ public:
     int OnCommand(CJWindow*, int) override { return 0; }
 
     CFrame* m_pFrame;
-    CJPictureWindow* m_pPreview = nullptr;
+    CWindowedBrowsableImage* m_pPreview = nullptr;
 };
 
 // The "Preview:" label of both panels, below the page's last name label and as wide (top left without one).

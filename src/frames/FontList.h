@@ -13,12 +13,13 @@ public:
 };
 
 // A file may hold a CFont or any class derived from it (CFontBitmap).
-// STAND-IN: the image browser's item for fonts (the letter 'A' of the font) comes with the editors' browser.
+// The image browser shows a font as its letter 'A' (CFontBrowserItem).
 class CFontList : public CObjectArrayTemplate<CFont, CFontFileExtension>
 {
 public:
     // The face list is filled first, so that the fonts read find the faces they name.
     CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
+    FileListFunction GetListFunction() override;
 };
 
 // Built on first use; the application base calls Init("Fonts", "Resources|Fonts", 0) after LoadFontFaceList.

@@ -27,8 +27,8 @@ public:
 
     // Builds the frame of Folder/Name through a copy of the list's chain.
     CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
-    // STAND-IN: the image browser's frame items (CFrameBrowserItem and its factory) come with the editors; the list
-    // offers no browser item maker yet.
+    // The image browser shows the frames through CFrameBrowserItem.
+    FileListFunction GetListFunction() override;
 
     CFrameFilter m_Filters;
     CClassInfo* m_pFrameClass;

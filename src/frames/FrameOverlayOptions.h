@@ -81,8 +81,6 @@ public:
     CEnglishAndLocalizedString m_Title;
 };
 
-// STAND-IN: the options' image-browser item (CFrameOverlayBrowserItem, the preview rebuilt three times a second)
-// needs the browser's item base (Editors 2).
 class CFrameOverlayOptions : public CObject
 {
     DECLARE_CLASS_INFO(CFrameOverlayOptions)
@@ -117,6 +115,8 @@ public:
     CFrameOverlayOptions* GetItem(int Index);
     // The generic reading (objects of other classes are refused), then overlays beyond kMaxOverlays are dropped.
     CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
+    // The image browser shows options as their preview picture (CFrameOverlayBrowserItem).
+    FileListFunction GetListFunction() override;
 };
 
 // Initialised by the application base as "Frame Overlay Options" over "Resources", right after the frame list.

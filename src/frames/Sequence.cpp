@@ -3,6 +3,7 @@
 #include "frames/Sequence.h"
 
 #include "blit/BlitType.h"
+#include "editors/SequenceEditor.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/HalClock.h"
@@ -333,8 +334,7 @@ u32 CSequence::GetMemoryUsage() const
 void CSequence::AddCustomEditors(CObjectEditor* pEditor)
 {
     CObject::AddCustomEditors(pEditor);
-    // STAND-IN: the sequence editor panel (preview, play, pause, step, markers) and the "File", "Save As AVI" menu
-    // come with the object editor.
+    AddSequenceEditors(pEditor, this);
 }
 
 void CSequence::AddFrame(CFrame* pFrame, bool bCropColor0, bool bCenterHotSpot)

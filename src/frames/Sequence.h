@@ -214,7 +214,7 @@ CSequenceOfCoordinates* GetSequenceOfCoordinates(CSequence* pSequence);
 // The "Sequence of Coordinates" dynamic property of sequences.
 CProperty* GetSequenceOfCoordinatesProperty();
 
-// STAND-IN: the sequence window and the sequence editor with its "Save As AVI" menu come with Editors 2.
+// The sequence window is CSequenceWindow (frames/SequenceWindow.h); the sheet's editor is CSequenceEditor.
 class CSequenceList : public CObjectArrayTemplate<CSequence, CSequence>
 {
 public:

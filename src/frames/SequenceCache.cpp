@@ -19,6 +19,7 @@
 #include "object/VirtualArray.h"
 #include "platform/SystemInfo.h"
 #include "shell/EventPump.h"
+#include "shell/windows/JScreenWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -634,21 +635,13 @@ void CSequence::ExportAsAVI()
         Path.MakePath(ImageFolder.GetpChars(), Number.GetpChars());
         WriteBMP(Image, Path.GetpChars());
     }
-    CJString Application;
-    HalGetApplicationFolder(&Application);
-    const int FramesPerSecond = std::max(1, static_cast<int>(GetFramesPerSecond()));
-    CJString Text;
-    Text.Format("\"%s/BMP2AVI.exe\" -f %d -o \"../-%s\"\ndel /Q \"../-%s\"\n", Application.GetpChars(), FramesPerSecond,
-                Name.GetpChars(), Name.GetpChars());
-    CJString BatchFile;
-    BatchFile.MakePath(ImageFolder.GetpChars(), "MakeAVI.bat");
-    CFile File;
-    if (File.Open(BatchFile.GetpChars(), CFile::modeCreateFolders | CFile::modeWrite | CFile::modeCreate))
-    {
-        File.Write(Text.GetpChars(), Text.GetLen());
-        File.Close();
-    }
-    // The command file is for a developer to run; programs are never started from here.
+    // No converter is run and no command file is written: the numbered images are the export, and the box names
+    // their folder.
+    CJString Message;
+    Message.Format("The frames of \"%s\" were written as numbered images to the folder \"%s\" of the user data "
+                   "folder.",
+                   Name.GetpChars(), ImageFolder.GetpChars());
+    if (CScreenWindow* pScreen = CScreenWindow::Instance()) pScreen->ShowMessageBox(CJString("Save As AVI"), Message);
 }
 
 void CSequenceList::SetSequenceFilters(const CFrameFilter& Chain)

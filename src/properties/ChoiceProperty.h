@@ -26,7 +26,7 @@ private:
 };
 
 // The member is a 32-bit index into the list; -1 stands for no item (a binary name the list no longer holds).
-// STAND-IN: the list editor is missing (it comes with the object editor).
+// Its editor (CListPropertyEditor) is a choice with Edit, the list's item action, New and Browse.
 class CListPropertyABC : public CProperty
 {
 public:
@@ -71,6 +71,7 @@ public:
     void ReadFromNetworkStream(CObject* pObject, CNetworkMessageStream* pStream) override;
     void PreloadReferencedItems(const CObject* pObject) override;
     void SearchPropertyTree(const CObject* pObject, CPropertyTreeSearchCallBack* pCallBack) override;
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
 
     const char* m_DefaultName;
     s32 m_ComboOption;

@@ -2,9 +2,11 @@
 #include "EditorTestClasses.h"
 
 #include "editors/PreviewEditors.h"
+#include "editors/WindowedBrowsableImage.h"
 #include "files/File.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "frames/FrameBrowserItem.h"
 #include "object/Translator.h"
 #include "properties/PropertyTypes.h"
 #include "properties/StockPropertyEditors.h"
@@ -56,12 +58,12 @@ protected:
         Text << In.rdbuf();
         return Text.str();
     }
-    template <class T> CJPictureWindow* Preview()
+    template <class T> T* Preview()
     {
         for (u32 i = 0; i < g_pOpenObjectEditor->GetNumPages(); ++i)
             for (CJWindow* p = g_pOpenObjectEditor->GetPageRecord(i)->m_pPage->GetFrontChild(); p;
                  p = p->GetNextSibling())
-                if (auto* pPicture = dynamic_cast<CJPictureWindow*>(p)) return pPicture;
+                if (auto* pPicture = dynamic_cast<T*>(p)) return pPicture;
         return nullptr;
     }
 };
@@ -80,7 +82,7 @@ TEST_F(SavedSheets, AFontSheetShowsItsChartAndAChangeRewritesItsFile)
     OpenObjectEditorWindow(&Font, nullptr);
     ASSERT_NE(g_pOpenObjectEditor, nullptr);
     EXPECT_STREQ(g_pOpenObjectEditor->GetTextChars(), "Test.Font : CFont");
-    CJPictureWindow* pChart = Preview<CFontEditor>();
+    CJPictureWindow* pChart = Preview<CJPictureWindow>();
     ASSERT_NE(pChart, nullptr);
     ASSERT_NE(pChart->GetPicture(), nullptr);
     // Sixteen rows of the two point sizes.
@@ -102,9 +104,11 @@ TEST_F(SavedSheets, AFrameSheetShowsTheFrameAndAnObjectSavesIntoItsFile)
     CFrame Frame;
     Frame.Create(8, 4, 16);
     OpenObjectEditorWindow(&Frame, nullptr);
-    CJPictureWindow* pPreview = Preview<CFrameEditor>();
+    auto* pPreview = Preview<CWindowedBrowsableImage>();
     ASSERT_NE(pPreview, nullptr);
-    EXPECT_EQ(pPreview->GetPicture(), &Frame);
+    auto* pItem = dynamic_cast<CFrameBrowserItem*>(pPreview->GetImage());
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->m_pFrame, &Frame);
     EXPECT_STREQ(pPreview->GetParent()->GetTextChars(), "General");
     CloseObjectEditorWindow();
 

@@ -403,7 +403,7 @@ TEST_F(Sequences, ASettingChangedOutsideLoadingSavesAndRebuilds)
     EXPECT_EQ(Widths(pWalk), std::vector<int>({4, 6}));
 }
 
-TEST_F(Sequences, AVIExportWritesImagesOfTheCommonSizeAndTheCommandFile)
+TEST_F(Sequences, AVIExportWritesImagesOfTheCommonSizeAndNoCommandFile)
 {
     WriteImages("Sprites/-Ball", {{4, 2}, {6, 2}, {2, 2}});
     CSequenceList List;
@@ -418,7 +418,5 @@ TEST_F(Sequences, AVIExportWritesImagesOfTheCommonSizeAndTheCommandFile)
         ASSERT_EQ(Image.size(), 54u + 2 * 20u) << Name; // 6 x 2 at 24 bits, rows padded to 20 bytes
         EXPECT_EQ(Image.substr(0, 2), "BM");
     }
-    const std::string Batch = ReadFile(Folder + "MakeAVI.bat");
-    EXPECT_NE(Batch.find("/BMP2AVI.exe\" -f 15 -o \"../-Ball\"\n"), std::string::npos) << Batch;
-    EXPECT_NE(Batch.find("\ndel /Q \"../-Ball\"\n"), std::string::npos) << Batch;
+    EXPECT_FALSE(std::filesystem::exists(PathOf(Folder + "MakeAVI.bat"))) << "nothing to run is written";
 }

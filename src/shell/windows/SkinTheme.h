@@ -88,9 +88,11 @@ public:
 };
 
 // Every theme object file of the "JWindowSkin" asset folder. The game calls Init("Skin Themes", "Resources", 0).
-// STAND-IN: the image browser's skin-theme item comes with the editors' browser.
+// The image browser shows a theme as a live sample (CSkinThemeBrowserItem).
 class CSkinThemeList : public CObjectArrayTemplate<CSkinTheme, CSkinThemeFileExtension>
 {
+public:
+    FileListFunction GetListFunction() override;
 };
 
 CSkinThemeList* GetSkinThemeList();
