@@ -13,6 +13,7 @@
 #include "game/Tavolin.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/LevelEditor.h"
+#include "rounds/RoundSet.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
 #include "sound/SoundList.h"
@@ -108,7 +109,7 @@ struct SEditorScene
             pBrick->m_StyleSheetIndex = Normal;
             Layout.m_InitialBrickLayout.Add(pBrick);
         }
-        GetCurrentRoundSet()->m_Rounds.Add(&Layout);
+        GetRoundSetOfLayouts()->m_Rounds.Add(&Layout);
         InstallLevelEditorHooks();
         OpenLevelEditor();
         pEditor = g_pBrickLayoutEditorWindow;
@@ -123,7 +124,7 @@ struct SEditorScene
         delete pPanel;
         delete pGame;
         delete pFont;
-        GetCurrentRoundSet()->m_Rounds.FreeAll();
+        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
         CBrickStyleSheetArray::Instance()->RemoveAll();
         g_SequenceList.RemoveAll();
         g_ParticleGeneratorInfoList.RemoveAll();

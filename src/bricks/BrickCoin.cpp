@@ -8,6 +8,7 @@
 #include "frames/FrameList.h"
 #include "frames/FrameOverlayOptions.h"
 #include "frames/Sequence.h"
+#include "frontend/TavolinPauseMenu.h"
 #include "frontend/Tutorial.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"

@@ -168,7 +168,10 @@ TEST_F(SpecialBallTest, EachKindDissolvesOrRefusesAcidAndThePowerUpAndRailBricks
         ASSERT_NE(pBrick, nullptr) << c.Class;
         Hit(pBall, pBrick);
         // A kind that refuses is hit as by any ball (a lone detonator goes off at once).
-        if (c.bDissolves) EXPECT_FALSE(pBrick->IsDestroyed()) << c.Class;
+        if (c.bDissolves)
+        {
+            EXPECT_FALSE(pBrick->IsDestroyed()) << c.Class;
+        }
         EXPECT_EQ(pBrick->m_PlugIns.GetNumPlugIns(), c.bDissolves ? 1u : 0u) << c.Class;
         if (auto* pPowerup = DynamicCast<CBrickPowerup>(pBrick))
         {

@@ -5,6 +5,7 @@
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
+#include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
 #include "shell/Cheat.h"
 #include "sprites/Sprite.h"
@@ -136,7 +137,7 @@ TEST_F(DeveloperWords, TheCrazyPointsDisplayTogglesTheMultiplier)
 TEST_F(DeveloperWords, OpeningTheFinaleOfAOneRoundSetLeavesTheRecordsAsTheyWere)
 {
     Play(0);
-    CArrayPOD<CBrickLayout*>& Rounds = GetCurrentRoundSet()->m_Rounds;
+    CArrayPOD<CBrickLayout*>& Rounds = GetRoundSetOfLayouts()->m_Rounds;
     while (Rounds.GetNumItems() > 1)
         Rounds.RemoveAt(Rounds.GetNumItems() - 1);
     Records()->m_HighestRoundCompleted = 4;

@@ -22,6 +22,7 @@
 #include "object/ObjectArray.h"
 #include "platform/Clipboard.h"
 #include "platform/HalSettings.h"
+#include "rounds/RoundSet.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
 #include "shell/Command.h"
@@ -89,7 +90,7 @@ protected:
             WriteFile(std::string("Data/Resources/Rounds/") + Name + ".Tavolin", "CBrickLayout\r\n{\r\n}\r\n");
         GetRoundList()->Init("Rounds", "Resources", 0);
         for (const char* Name : {"R1", "R2", "R3"})
-            GetCurrentRoundSet()->m_Rounds.Add(GetRoundList()->GetItemByName(Name));
+            GetRoundSetOfLayouts()->m_Rounds.Add(GetRoundList()->GetItemByName(Name));
         InstallLevelEditorHooks();
         MouseState::Instance().m_Buttons = 0;
         SDL_SetModState(KMOD_NONE);
@@ -109,7 +110,7 @@ protected:
         MouseState::Instance().m_Buttons = 0;
         SetLevelEditorOpenHook(nullptr);
         CCommandQueue::Instance().ExecuteAllNow();
-        GetCurrentRoundSet()->m_Rounds.FreeAll();
+        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
         GetRoundList()->RemoveAll();
         CBrickStyleSheetArray::Instance()->RemoveAll();
         g_SequenceList.RemoveAll();
