@@ -3,6 +3,7 @@
 
 #include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
+#include "frontend/NumberFlash.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
@@ -118,6 +119,8 @@ void CBrickStyleSheetCoin::OnCoinCollected(CFPoint Position)
     CGameStats* pGame = GetStats()->GetCurrentGame();
     ++pGame->m_CoinsCollected;
     ++pPlayfield->m_RingsThisRound;
+    g_CoinsFlash.Start();
+    g_CoinsOnLevelFlash.Start();
     if (!pGame->m_bCheated)
     {
         CPlayerStatsForRoundSet* pRecords = GetStats()->GetCurrentRoundSetStats();
@@ -156,6 +159,7 @@ void CBrickStyleSheetCoin::CheckGotAllCoinsOnLevel(CFPoint Position)
 void CBrickStyleSheetCoin::CountUpBonusRing(CFPoint Position)
 {
     ++GetStats()->GetCurrentGame()->m_CoinsCollected;
+    g_CoinsFlash.Start();
     CLayeredSprite::PlaySound(m_BonusCountUpSound);
     CheckExtraLife(Position);
 }
@@ -187,6 +191,7 @@ void CBrickStyleSheetCoin::RedeemRing()
     CGameStats* pGame = GetStats()->GetCurrentGame();
     if (pGame->m_CoinsCollected <= 0) return;
     --pGame->m_CoinsCollected;
+    g_CoinsFlash.Start();
     CLayeredSprite::PlaySound(m_RedeemCoinsCountDownSound);
 }
 
