@@ -11,6 +11,7 @@
 #include "shell/GameBase.h"
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JFrameWindow.h"
+#include "shell/windows/JListBox.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JStatic.h"
 #include "shell/windows/JTabControl.h"
@@ -220,6 +221,9 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
     AddChild(pControllerLabel, kPlaceBelowLeftAligned, pAbove, kDefault, kDefault, 0);
     BuildControllerChoices();
     m_pControllerMenu = JNEW CJPopUpMenu(this, m_pControllerNames, 16, nullptr);
+    // "Mouse" first, then the joysticks by number.
+    m_pControllerMenu->GetList()->m_Sorted = 0;
+    m_pControllerMenu->Rebuild();
     AddChild(m_pControllerMenu, kPlaceRightOf, pControllerLabel, kDefault, kDefault, 0);
     const int Reach = m_pTabs->GetRect().right - m_pControllerMenu->GetRect().left;
     if (Reach > 0) m_pControllerMenu->SetWidth(Reach);

@@ -7,6 +7,7 @@
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"
+#include "shell/windows/JListBox.h"
 #include "shell/windows/JStatic.h"
 
 namespace
@@ -41,7 +42,10 @@ CVideoOptionsTavolin::CVideoOptionsTavolin(CJWindow* pParent) : CVideoOptions(pP
     m_pBackgroundLabel = JNEW CJStatic(pPage, s_BackgroundText.GetString());
     m_pBackgroundLabel->SetJustification(2);
     pPage->AddChild(m_pBackgroundLabel, kPlaceBelowRightAligned, nullptr, kDefault, kDefault, 0);
-    m_pBackgroundChoice = JNEW CJPopUpMenu(pPage, &List, 20, nullptr);
+    m_pBackgroundChoice = JNEW CJPopUpMenu(pPage, &List, 64, nullptr);
+    // The entries in their own order, which is the order of the levels.
+    m_pBackgroundChoice->GetList()->m_Sorted = 0;
+    m_pBackgroundChoice->Rebuild();
     const int Level = g_pGame ? g_pGame->GetBackgroundDetailLevel() : 1;
     m_pBackgroundChoice->SetSelection(Level >= 0 && Level < 3 ? Level : 1, 1);
     pPage->AddChild(m_pBackgroundChoice, kPlaceRightTopAligned, m_pBackgroundLabel, kDefault, kDefault, 0);
