@@ -1,6 +1,8 @@
-// Content of the settings screens: the error buzz a refused control binding plays.
+// Content of the settings screens: the error buzz a refused control binding plays, and the picture at the head of
+// the credits roll ("Credits Logo").
 #include "Content.h"
 #include "ContentAudio.h"
+#include "ContentCanvas.h"
 
 #include <cmath>
 
@@ -27,9 +29,27 @@ bool MakeErrorBuzz()
     }
     return WriteWave("Sounds/Player Error.wav", Buzz, true);
 }
+// Three interlocking rings over a dark well, as wide as a heading line.
+bool MakeCreditsLogo()
+{
+    CContentCanvas Picture(180, 64);
+    Picture.Paint([](double, double) { return Rgb(0, 0, 0, 0); });
+    agg::path_storage Well = RoundedRectangle(2, 2, 178, 62, 10);
+    Picture.Fill(Well, Rgb(8, 24, 48, 220));
+    Picture.Stroke(Well, 1.5, Rgb(80, 120, 170));
+    const double Centres[3] = {62, 90, 118};
+    const SColour Colours[3] = {Rgb(120, 196, 255), Rgb(255, 214, 110), Rgb(150, 230, 170)};
+    for (int i = 0; i < 3; ++i)
+    {
+        agg::path_storage Ring = Circle(Centres[i], 32, 20);
+        Picture.Stroke(Ring, 4.0, Colours[i]);
+    }
+    SFrameOptions Options;
+    return WriteFrame("Resources/Credits Logo", Picture, Options);
+}
 } // namespace
 
 bool MakeFrontEnd3()
 {
-    return MakeErrorBuzz();
+    return MakeErrorBuzz() && MakeCreditsLogo();
 }

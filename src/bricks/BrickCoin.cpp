@@ -8,6 +8,7 @@
 #include "frames/FrameList.h"
 #include "frames/FrameOverlayOptions.h"
 #include "frames/Sequence.h"
+#include "frontend/NumberFlash.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "frontend/Tutorial.h"
 #include "game/MegOVision.h"
@@ -131,6 +132,8 @@ void CBrickStyleSheetCoin::OnCoinCollected(CFPoint Position)
     CGameStats* pGame = GetStats()->GetCurrentGame();
     ++pGame->m_CoinsCollected;
     ++pPlayfield->m_RingsThisRound;
+    g_CoinsFlash.Start();
+    g_CoinsOnLevelFlash.Start();
     if (!pGame->m_bCheated)
     {
         CPlayerStatsForRoundSet* pRecords = GetStats()->GetCurrentRoundSetStats();
@@ -169,6 +172,7 @@ void CBrickStyleSheetCoin::CheckGotAllCoinsOnLevel(CFPoint Position)
 void CBrickStyleSheetCoin::CountUpBonusRing(CFPoint Position)
 {
     ++GetStats()->GetCurrentGame()->m_CoinsCollected;
+    g_CoinsFlash.Start();
     CLayeredSprite::PlaySound(m_BonusCountUpSound);
     CheckExtraLife(Position);
 }
@@ -200,6 +204,7 @@ void CBrickStyleSheetCoin::RedeemRing()
     CGameStats* pGame = GetStats()->GetCurrentGame();
     if (pGame->m_CoinsCollected <= 0) return;
     --pGame->m_CoinsCollected;
+    g_CoinsFlash.Start();
     CLayeredSprite::PlaySound(m_RedeemCoinsCountDownSound);
 }
 

@@ -1,6 +1,7 @@
 // One player's control set: sampling, timing, exclusions, capture, names and stored bindings.
 #include "frontend/ConfigControl.h"
 
+#include "files/File.h"
 #include "foundation/Debug.h"
 #include "foundation/HalClock.h"
 #include "foundation/LocalizedText.h"
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -113,6 +115,54 @@ void CControlBitSet::Assign(const CControlBitSet& Other)
         if (Word != m_Words[i]) m_Changed = 1;
         m_Words[i] = Word;
     }
+}
+
+namespace
+{
+bool ReadWord(CFile* pFile, u32* pWord)
+{
+    u8 Bytes[4];
+    if (pFile->Read(Bytes, 4) != 4) return false;
+    *pWord = static_cast<u32>(Bytes[0]) << 24 | static_cast<u32>(Bytes[1]) << 16 | static_cast<u32>(Bytes[2]) << 8 |
+             Bytes[3];
+    return true;
+}
+} // namespace
+
+void CControlBitSet::Write(CFile* pFile) const
+{
+    *pFile << static_cast<u32>(m_Words.GetNumItems());
+    for (u32 i = 0; i < m_Words.GetNumItems(); ++i)
+        *pFile << m_Words[i];
+}
+
+bool CControlBitSet::Read(CFile* pFile)
+{
+    u32 Count = 0;
+    bool bComplete = ReadWord(pFile, &Count);
+    u32 Stored = 0;
+    // A count from the file only bounds the loop; every word must be present in it.
+    for (u32 i = 0; bComplete && i < Count; ++i)
+    {
+        u32 Word = 0;
+        if (!ReadWord(pFile, &Word))
+        {
+            bComplete = false;
+            break;
+        }
+        if (i < m_Words.GetNumItems())
+        {
+            if (m_Words[i] != Word) m_Changed = 1;
+            m_Words[i] = Word;
+            Stored = i + 1;
+        }
+    }
+    for (u32 i = Stored; i < m_Words.GetNumItems(); ++i)
+    {
+        if (m_Words[i]) m_Changed = 1;
+        m_Words[i] = 0;
+    }
+    return bComplete;
 }
 
 bool CControlBitSet::Intersects(const CControlBitSet& Other) const
@@ -643,6 +693,26 @@ void CConfigControl::ForgetCapture()
 {
     m_bCapturing = false;
     m_CaptureModifierSeen = 0;
+}
+
+void CConfigControl::WriteState(CFile* pFile) const
+{
+    m_State.Write(pFile);
+    *pFile << m_WorkingX << m_WorkingY;
+}
+
+bool CConfigControl::ReadState(CFile* pFile)
+{
+    if (!m_State.Read(pFile)) return false;
+    u32 X = 0, Y = 0;
+    if (!ReadWord(pFile, &X) || !ReadWord(pFile, &Y)) return false;
+    float fx, fy;
+    std::memcpy(&fx, &X, 4);
+    std::memcpy(&fy, &Y, 4);
+    if (!std::isfinite(fx) || !std::isfinite(fy)) return false;
+    m_WorkingX = fx;
+    m_WorkingY = fy;
+    return true;
 }
 
 bool CConfigControl::CaptureBinding(int Index, int* pCancelled)

@@ -6,6 +6,7 @@
 #include "foundation/JString.h"
 #include "foundation/Types.h"
 
+class CFile;
 class CJoystick;
 
 // One bit per control.
@@ -24,6 +25,11 @@ public:
     void ClearAll() { Clear(); }
     void Assign(const CControlBitSet& Other);
     bool Intersects(const CControlBitSet& Other) const;
+    // The word count, then each word (32 bits each).
+    void Write(CFile* pFile) const;
+    // Keeps the words that fit and clears the rest of its own; false (the words not read cleared) when the file
+    // ends early.
+    bool Read(CFile* pFile);
 
     // Set whenever an operation changes a word; nothing here clears it.
     int m_Changed = 0;
@@ -72,8 +78,6 @@ struct CConfigControlItem
     int ShadowingModifier = 0;
 };
 
-// STAND-IN: the control configuration dialog that drives CaptureBinding (from the options menu, and from F1 in play)
-// and the screen window's input suspension while it captures are a later Front end 3 issue.
 class CConfigControl
 {
 public:
@@ -119,6 +123,10 @@ public:
     static bool ParseBinding(const char* Text, CControlBinding* pOut);
 
     void Update(int ReadAnalog, int IgnoreMouse);
+    // The fired set, then the working analog x and y. ReadState leaves the analog position as it was when the file
+    // ends early or holds a value that is not finite.
+    void WriteState(CFile* pFile) const;
+    bool ReadState(CFile* pFile);
     // True when the capture has ended; *pCancelled is set when Escape restored the old binding.
     bool CaptureBinding(int Index, int* pCancelled);
     bool IsCapturing() const { return m_bCapturing; }

@@ -2,10 +2,12 @@
 #include "frontend/TavolinOptionsMenu.h"
 
 #include "editors/SoundOptions.h"
-#include "editors/VideoOptions.h"
 #include "files/HalFolders.h"
 #include "foundation/LocalizedText.h"
+#include "frontend/ConfigControlWindow.h"
+#include "frontend/Credits.h"
 #include "frontend/TavolinMainMenu.h"
+#include "frontend/VideoOptionsTavolin.h"
 #include "game/Tavolin.h"
 #include "leveleditor/LevelEditor.h"
 #include "platform/HalSystem.h"
@@ -21,9 +23,11 @@ namespace
 const CLocalizedString s_TitleText("Options");
 const CLocalizedString s_SoundText("Configure &Sound");
 const CLocalizedString s_VideoText("Configure &Video");
+const CLocalizedString s_ControlsText("Configure &Controls");
 const CLocalizedString s_UserManualText("&User Manual");
 const CLocalizedString s_HighScoresText("&High Scores");
 const CLocalizedString s_EditRoundText("Edit Round (&F6&)");
+const CLocalizedString s_CreditsText("C&redits");
 const CLocalizedString s_DoneText("&Done");
 
 // Below the previous child, left-aligned; the first one at the top left of the client area.
@@ -58,6 +62,8 @@ CTavolinOptionsMenu::CTavolinOptionsMenu(CJWindow* pParent) : CMenuWindow(pParen
     AddChild(m_pSound, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_pVideo = JNEW CJButton(this, s_VideoText.GetString(), nullptr);
     AddChild(m_pVideo, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
+    m_pControls = JNEW CJButton(this, s_ControlsText.GetString(), nullptr);
+    AddChild(m_pControls, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_pUserManual = JNEW CJButton(this, s_UserManualText.GetString(), nullptr);
     AddChild(m_pUserManual, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
     if (g_pGame && g_pGame->IsInMainMenu())
@@ -67,7 +73,9 @@ CTavolinOptionsMenu::CTavolinOptionsMenu(CJWindow* pParent) : CMenuWindow(pParen
     }
     m_pEditRound = JNEW CJButton(this, s_EditRoundText.GetString(), nullptr);
     AddChild(m_pEditRound, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
-    EqualizeWidths(m_pSound, m_pEditRound, 0);
+    m_pCredits = JNEW CJButton(this, s_CreditsText.GetString(), nullptr);
+    AddChild(m_pCredits, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
+    EqualizeWidths(m_pSound, m_pCredits, 0);
     m_pDone = JNEW CJButton(this, s_DoneText.GetString(), nullptr);
     AddChild(m_pDone, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_pDone->CenterHorizontally();
@@ -87,7 +95,11 @@ void CTavolinOptionsMenu::OnChildNotify(CJWindow* pFrom, int Code)
     if (pFrom == m_pSound)
         OpenSubMenu(JNEW CSoundOptions(this), true);
     else if (pFrom == m_pVideo)
-        OpenSubMenu(JNEW CVideoOptions(this), true);
+        OpenSubMenu(JNEW CVideoOptionsTavolin(this), true);
+    else if (pFrom == m_pControls)
+        OpenConfigControlWindow(this);
+    else if (pFrom == m_pCredits)
+        OpenSubMenu(JNEW CCreditsWindow(this, "Credits.txt"), true);
     else if (pFrom == m_pUserManual)
     {
         const CJString Path = GetUserManualPath();

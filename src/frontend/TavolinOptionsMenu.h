@@ -5,9 +5,7 @@
 
 class CJButton;
 
-// STAND-IN: the control configuration dialog, the game's own video dialog and the credits window are a later Front
-// end 3 issue: until then "Configure &Video" opens the engine's video dialog, and the controls and credits buttons
-// are not shown.
+// Each dialog opens as a centred sub-menu in the menu's place; the menu comes back when it closes.
 class CTavolinOptionsMenu : public CMenuWindow
 {
 public:
@@ -16,6 +14,8 @@ public:
 
     CJButton* GetSoundButton() const { return m_pSound; }
     CJButton* GetVideoButton() const { return m_pVideo; }
+    CJButton* GetControlsButton() const { return m_pControls; }
+    CJButton* GetCreditsButton() const { return m_pCredits; }
     CJButton* GetUserManualButton() const { return m_pUserManual; }
     CJButton* GetHighScoresButton() const { return m_pHighScores; }
     CJButton* GetEditRoundButton() const { return m_pEditRound; }
@@ -24,9 +24,11 @@ public:
 private:
     CJButton* m_pSound = nullptr;
     CJButton* m_pVideo = nullptr;
+    CJButton* m_pControls = nullptr;
     CJButton* m_pUserManual = nullptr;
-    CJButton* m_pHighScores = nullptr; // only from the main menu
     CJButton* m_pEditRound = nullptr;
+    CJButton* m_pHighScores = nullptr; // only from the main menu
+    CJButton* m_pCredits = nullptr;
     CJButton* m_pDone = nullptr;
 };
 

@@ -1,15 +1,70 @@
-// CUILayout: where the game's user interface puts its panels (the general object "UI Layout").
+// CUILayout: where the game's user interface puts its panels (the general object "UI Layout"), with its three owned
+// sub-layouts: the score board, the score board's picture panel and the in-game message panel.
 #pragma once
 
-#include "foundation/JString.h"
+#include "foundation/LocalizedText.h"
 #include "foundation/Point.h"
-#include "foundation/Rect.h"
 #include "object/Object.h"
 
-// STAND-IN: the layout's three owned sub-layouts (score board, picture panel, message panel) with their editable
-// properties, localised labels and fonts and effect chosen by list index are a follow-up of Front end 2. Until then
-// this holds the message panel's rectangle and the score board's places, label texts, font names, flash settings
-// and the picture panel's place at fixed values beside the play area.
+// The score board's labels, values, round-name box, fonts (indexes into the font list) and changed-value effect
+// (an index into the sequence list). Points are in screen pixels; label and value points are right ends.
+class CScoreBoardLayout : public CObject
+{
+    DECLARE_CLASS_INFO(CScoreBoardLayout)
+    static void DeclareProperties();
+
+public:
+    CScoreBoardLayout();
+    ~CScoreBoardLayout() override;
+
+    CEnglishAndLocalizedString m_TimeLabel;
+    CPoint m_TimeLabelPosition, m_TimePosition;
+    CEnglishAndLocalizedString m_ScoreLabel;
+    CPoint m_ScoreLabelPosition, m_ScorePosition;
+    CEnglishAndLocalizedString m_BallsLabel;
+    CPoint m_BallsLabelPosition, m_BallsPosition;
+    CEnglishAndLocalizedString m_SpeedLabel;
+    CPoint m_SpeedLabelPosition, m_SpeedPosition;
+    CEnglishAndLocalizedString m_CoinsLabel;
+    CPoint m_CoinsLabelPosition, m_CoinsPosition;
+    CEnglishAndLocalizedString m_CoinsOnLevelLabel;
+    CPoint m_CoinsOnLevelLabelPosition;
+    // "%d[PickedUpCount]" stands for the rings of the round.
+    CEnglishAndLocalizedString m_CoinsOnLevelFormat;
+    CPoint m_CoinsOnLevelPosition;
+    CPoint m_RoundNamePrintPosition, m_RoundNameBoxPosition, m_RoundNameBoxSize;
+    s32 m_LabelFont = 0, m_NumbersFont = 0, m_HighlightedNumbersFont = 0, m_LevelNameFont = 0;
+    float m_NumbersFlashDuration = 2.5f;
+    CPoint m_ChangedEffectOffset;
+    s32 m_NumberChangedEffect = 0;
+};
+
+// The top left of the score board's picture panel; the size is kept for editing only (the panel is 144 x 146).
+class CScoreBoardAdvertisementLayout : public CObject
+{
+    DECLARE_CLASS_INFO(CScoreBoardAdvertisementLayout)
+    static void DeclareProperties();
+
+public:
+    CScoreBoardAdvertisementLayout();
+    ~CScoreBoardAdvertisementLayout() override;
+
+    CPoint m_Position, m_Size;
+};
+
+// The top left and size of the in-game message panel.
+class CMegOVisionLayout : public CObject
+{
+    DECLARE_CLASS_INFO(CMegOVisionLayout)
+    static void DeclareProperties();
+
+public:
+    CMegOVisionLayout();
+    ~CMegOVisionLayout() override;
+
+    CPoint m_Position, m_Size;
+};
+
 class CUILayout : public CObject
 {
     DECLARE_CLASS_INFO(CUILayout)
@@ -19,34 +74,15 @@ public:
     CUILayout();
     ~CUILayout() override;
 
-    int m_MessagePanelX = 0;
-    int m_MessagePanelY = 0;
-    int m_MessagePanelWidth = 0;
-    int m_MessagePanelHeight = 0;
-
-    // One label and its value: the label right-aligned at (LabelX, LabelY), the value right-aligned at (X, Y).
-    struct SEntry
-    {
-        const char* pLabel;
-        int LabelX, LabelY, X, Y;
-    };
-    SEntry m_Time = {"Time", 780, 191, 780, 201};
-    SEntry m_Score = {"Score", 780, 230, 780, 240};
-    SEntry m_Speed = {"Speed", 780, 270, 780, 280};
-    SEntry m_Balls = {"Ion Spheres", 780, 309, 780, 319};
-    SEntry m_Coins = {"Rings", 780, 348, 780, 358};
-    SEntry m_CoinsOnLevel = {"", 680, 348, 680, 358};
-    const char* m_pCoinsOnLevelFormat = "%d[PickedUpCount]/5";
-    // The top left of the score board's picture panel.
-    CPoint m_AdvertisementPosition = CPoint(649, 16);
-    CPoint m_RoundNamePrintPosition = CPoint(664, 380);
-    CRect m_RoundNameBox = CRect(661, 360, 780, 420);
-    const char* m_pLabelFont = "Small Blue";
-    const char* m_pNumbersFont = "OCR Monospaced Numbers";
-    const char* m_pLevelNameFont = "Megovision";
-    // How a changed value flashes: the lit font, the effect sequence at the value plus the offset, for how long.
-    const char* m_pHighlightedNumbersFont = "Highlighted Numbers";
-    const char* m_pNumberChangedEffect = "Number Changed";
-    CPoint m_ChangedEffectOffset = CPoint(-15, 8);
-    float m_NumbersFlashDuration = 2.5f;
+    // Owned; a file without one gets a new one with its defaults.
+    CScoreBoardLayout* m_pScoreBoardLayout = nullptr;
+    CScoreBoardAdvertisementLayout* m_pAdvertisementLayout = nullptr;
+    CMegOVisionLayout* m_pMegOVisionLayout = nullptr;
 };
+
+// The general object "UI Layout". One of another class is a fatal content error naming it; a program without one
+// (the tests that run without the packed content) uses a layout with every default.
+CUILayout* GetUILayout();
+CScoreBoardLayout* GetScoreBoardLayout();
+CScoreBoardAdvertisementLayout* GetAdvertisementLayout();
+CMegOVisionLayout* GetMegOVisionLayout();

@@ -27,14 +27,9 @@
 
 namespace
 {
-// The layout of "UI Layout", or the built-in one when the data has none.
-const CUILayout& GetLayout()
+CFont* FontAt(s32 Index)
 {
-    if (CUILayout* pLayout =
-            static_cast<CUILayout*>(FindOptionalGeneralObject("UI Layout", CUILayout::SGetClassInfo())))
-        return *pLayout;
-    static CUILayout* s_pDefault = JNEW CUILayout;
-    return *s_pDefault;
+    return Index >= 0 && static_cast<u32>(Index) < g_FontList.GetNumItems() ? g_FontList.GetItem(Index) : nullptr;
 }
 
 CFont* FindFont(const char* Name)
@@ -66,14 +61,16 @@ CBlitType* FindBlitTypeByName(const char* Name)
     return Index >= 0 ? pList->GetValue(Index) : nullptr;
 }
 
-SNumberFlashStyle GetFlashStyle(const CUILayout& Layout, CFont* pNumbers)
+SNumberFlashStyle GetFlashStyle(const CScoreBoardLayout& Layout, CFont* pNumbers)
 {
     SNumberFlashStyle Style;
     Style.pNumbersFont = pNumbers;
-    CFont* pLit = FindFont(Layout.m_pHighlightedNumbersFont);
+    CFont* pLit = FontAt(Layout.m_HighlightedNumbersFont);
     Style.pHighlightedFont = pLit ? pLit : pNumbers;
-    const int Effect = g_SequenceList.Find(Layout.m_pNumberChangedEffect, -1);
-    Style.pEffect = Effect >= 0 ? g_SequenceList.GetItem(Effect) : nullptr;
+    const s32 Effect = Layout.m_NumberChangedEffect;
+    Style.pEffect = Effect >= 0 && static_cast<u32>(Effect) < g_SequenceList.GetNumItems()
+                        ? g_SequenceList.GetItem(Effect)
+                        : nullptr;
     Style.EffectOffset = Layout.m_ChangedEffectOffset;
     Style.FlashSeconds = Layout.m_NumbersFlashDuration;
     return Style;
@@ -133,7 +130,7 @@ void CTavolin::SetRoundTicker()
     One +=
         pLayout && pLayout->GetDisplayName().IsNotEmpty() ? pLayout->GetDisplayName() : CJString("Round with no name");
     One += " - ";
-    CFont* pFont = FindFont(GetLayout().m_pLevelNameFont);
+    CFont* pFont = FontAt(GetScoreBoardLayout()->m_LevelNameFont);
     m_TickerWidth = pFont ? pFont->GetTextWidth(One) : 0;
     m_TickerScroll = -99;
     m_TickerText = One;
@@ -146,13 +143,22 @@ void CTavolin::DrawScoreBoardArtwork(CFrameInterface* pFrame)
     const int BoardIndex = g_FrameList.Find("Score Board Frame", -1);
     if (CFrame* pBoard = BoardIndex >= 0 ? g_FrameList.GetItem(BoardIndex) : nullptr)
         pFrame->BlitClipped(pBoard, 0, 0, FindBlitTypeByName("Transparent Mask"));
-    const CUILayout& Layout = GetLayout();
-    CFont* pFont = FindFont(Layout.m_pLabelFont);
+    const CScoreBoardLayout& Layout = *GetScoreBoardLayout();
+    CFont* pFont = FontAt(Layout.m_LabelFont);
     if (!pFont) return;
-    const CUILayout::SEntry* const Labels[] = {&Layout.m_Time,  &Layout.m_Score, &Layout.m_Speed,
-                                               &Layout.m_Balls, &Layout.m_Coins, &Layout.m_CoinsOnLevel};
-    for (const CUILayout::SEntry* pEntry : Labels)
-        pFont->DrawText(pFrame, pEntry->LabelX, pEntry->LabelY, pEntry->pLabel, 2);
+    const struct
+    {
+        const CEnglishAndLocalizedString* pText;
+        const CPoint* pAt;
+    } Labels[] = {{&Layout.m_TimeLabel, &Layout.m_TimeLabelPosition},
+                  {&Layout.m_ScoreLabel, &Layout.m_ScoreLabelPosition},
+                  {&Layout.m_SpeedLabel, &Layout.m_SpeedLabelPosition},
+                  {&Layout.m_BallsLabel, &Layout.m_BallsLabelPosition},
+                  {&Layout.m_CoinsLabel, &Layout.m_CoinsLabelPosition},
+                  {&Layout.m_CoinsOnLevelLabel, &Layout.m_CoinsOnLevelLabelPosition}};
+    for (const auto& Label : Labels)
+        if (Label.pText->GetLocalized().IsNotEmpty())
+            pFont->DrawText(pFrame, Label.pAt->x, Label.pAt->y, Label.pText->GetLocalized(), 2);
 }
 
 void CTavolin::RenderStaticLayer()
@@ -173,41 +179,40 @@ void CTavolin::RenderStaticLayer()
 
 void CTavolin::DrawScoreBoardNumbers(CFrameInterface* pFrame)
 {
-    const CUILayout& Layout = GetLayout();
-    if (CFont* pTickerFont = FindFont(Layout.m_pLevelNameFont))
+    const CScoreBoardLayout& Layout = *GetScoreBoardLayout();
+    if (CFont* pTickerFont = FontAt(Layout.m_LevelNameFont))
     {
         CClippedProxyFrame Box(pFrame);
-        CRect BoxRect = Layout.m_RoundNameBox;
+        CRect BoxRect(Layout.m_RoundNameBoxPosition.x, Layout.m_RoundNameBoxPosition.y,
+                      Layout.m_RoundNameBoxPosition.x + Layout.m_RoundNameBoxSize.x,
+                      Layout.m_RoundNameBoxPosition.y + Layout.m_RoundNameBoxSize.y);
         Box.SetClippingRect(&BoxRect);
         pTickerFont->DrawText(&Box, Layout.m_RoundNamePrintPosition.x - m_TickerScroll,
                               Layout.m_RoundNamePrintPosition.y, m_TickerText, 0);
     }
-    CFont* pNumbers = FindFont(Layout.m_pNumbersFont);
+    CFont* pNumbers = FontAt(Layout.m_NumbersFont);
     CJString Text;
     if (pNumbers)
     {
         FormatScore(Text, m_pPlayfield->GetScore());
-        pNumbers->DrawText(pFrame, Layout.m_Score.X, Layout.m_Score.Y, Text, 2);
+        pNumbers->DrawText(pFrame, Layout.m_ScorePosition.x, Layout.m_ScorePosition.y, Text, 2);
     }
     const SNumberFlashStyle Style = GetFlashStyle(Layout, pNumbers);
-    const CPoint CoinsAt(Layout.m_Coins.X, Layout.m_Coins.Y), BallsAt(Layout.m_Balls.X, Layout.m_Balls.Y);
-    const CPoint CoinsOnLevelAt(Layout.m_CoinsOnLevel.X, Layout.m_CoinsOnLevel.Y);
-    const CPoint SpeedAt(Layout.m_Speed.X, Layout.m_Speed.Y);
     Text.FormatThousands(GetStats()->GetCurrentGame()->m_CoinsCollected);
-    DrawFlashingNumber(&g_CoinsFlash, pFrame, &CoinsAt, Text, Style);
+    DrawFlashingNumber(&g_CoinsFlash, pFrame, &Layout.m_CoinsPosition, Text, Style);
     Text.Format("%u", m_pPlayfield->m_BallsLeft);
-    DrawFlashingNumber(&g_BallsFlash, pFrame, &BallsAt, Text, Style);
+    DrawFlashingNumber(&g_BallsFlash, pFrame, &Layout.m_BallsPosition, Text, Style);
     CJString Rings;
     Rings.FormatThousands(static_cast<int>(m_pPlayfield->m_RingsThisRound));
-    Text = Layout.m_pCoinsOnLevelFormat;
+    Text = Layout.m_CoinsOnLevelFormat.GetLocalized();
     Text.ReplaceFirst("%d[PickedUpCount]", Rings, 0);
-    DrawFlashingNumber(&g_CoinsOnLevelFlash, pFrame, &CoinsOnLevelAt, Text, Style);
+    DrawFlashingNumber(&g_CoinsOnLevelFlash, pFrame, &Layout.m_CoinsOnLevelPosition, Text, Style);
     Text.Format("%d", static_cast<int>(m_pPlayfield->m_BallSpeed * 0.2450980544f));
-    DrawFlashingNumber(&g_SpeedFlash, pFrame, &SpeedAt, Text, Style);
+    DrawFlashingNumber(&g_SpeedFlash, pFrame, &Layout.m_SpeedPosition, Text, Style);
     if (pNumbers)
     {
         FormatRoundTime(Text, m_pPlayfield->m_RoundTime);
-        pNumbers->DrawText(pFrame, Layout.m_Time.X, Layout.m_Time.Y, Text, 2);
+        pNumbers->DrawText(pFrame, Layout.m_TimePosition.x, Layout.m_TimePosition.y, Text, 2);
     }
     if (m_pMegOVision) m_pMegOVision->Draw(pFrame);
 }

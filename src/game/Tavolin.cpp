@@ -343,15 +343,9 @@ void CTavolin::Init()
     CFont* pSmallBlue = g_FontList.GetItemByName("Small Blue");
     CFont* pMegovision = g_FontList.GetItemByName("Megovision");
     CFont* pNumbers = g_FontList.GetItemByName("OCR Monospaced Numbers");
-    int PanelX = 648, PanelY = 418, PanelWidth = 143, PanelHeight = 166;
-    if (CUILayout* pLayout = FindGeneralObjectAs<CUILayout>("UI Layout"))
-    {
-        PanelX = pLayout->m_MessagePanelX;
-        PanelY = pLayout->m_MessagePanelY;
-        PanelWidth = pLayout->m_MessagePanelWidth;
-        PanelHeight = pLayout->m_MessagePanelHeight;
-    }
-    m_pMegOVision = JNEW CMegOVision(pSmallBlue, pMegovision, pNumbers, PanelX, PanelY, PanelWidth, PanelHeight);
+    const CMegOVisionLayout* pPanel = GetMegOVisionLayout();
+    m_pMegOVision = JNEW CMegOVision(pSmallBlue, pMegovision, pNumbers, pPanel->m_Position.x, pPanel->m_Position.y,
+                                     pPanel->m_Size.x, pPanel->m_Size.y);
     SetMegOVision(m_pMegOVision);
     // The statistics read ship and round-set names against the loaded lists, and the panel can say when the file
     // had to be replaced. The quit path ends the process without exit handlers, so it saves them itself.
@@ -377,6 +371,7 @@ void CTavolin::Init()
         RegistryWriteString("SOFTWARE\\Quorvane Entertainment\\Tavolin Umbervale", "InstallPath", Folder.GetpChars());
     }
     m_pScoreBoardAdvertisement = JNEW CScoreboardAdvertisement;
+    m_pScoreBoardAdvertisement->SetPosition(GetAdvertisementLayout()->m_Position);
     GetOnScreenMessage()->SetArea(m_pPlayfield->m_PlayArea);
     GetOnScreenMessage()->SetFont(g_FontList.GetItemByName("Big White"));
 

@@ -5,6 +5,7 @@
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
+#include "frontend/NumberFlash.h"
 #include "game/BallAI.h"
 #include "game/MegOVision.h"
 #include "game/SpecialBalls.h"
@@ -201,4 +202,29 @@ TEST_F(CoinTest, BallsShotsAndAcidPickCoinsUpWhileBlastsLeaveThemInPlace)
     EXPECT_FALSE(pStays->IsDestroyed());
     EXPECT_FALSE(pStays->CountsForRoundCompletion());
     EXPECT_EQ(Rings(), 2);
+}
+
+// The score board's rings total flashes at every change of the count (a pick-up, a bonus ring counted up, a ring
+// redeemed); the rings of the round only at a pick-up.
+TEST_F(CoinTest, EveryChangeOfTheRingCountStartsItsFlash)
+{
+    auto Idle = [] { g_CoinsFlash = g_CoinsOnLevelFlash = CNumberFlash(); };
+    auto Started = [](const CNumberFlash& Flash) { return Flash.m_FlashCount == 0; };
+    Idle();
+    PickUp(5);
+    EXPECT_TRUE(Started(g_CoinsFlash));
+    EXPECT_TRUE(Started(g_CoinsOnLevelFlash));
+    Idle();
+    Wait(1.5f); // the first bonus ring
+    ASSERT_EQ(Rings(), 6);
+    EXPECT_TRUE(Started(g_CoinsFlash));
+    EXPECT_FALSE(Started(g_CoinsOnLevelFlash));
+    Wait(10.0f);
+    GetStats()->GetCurrentGame()->m_CoinsCollected = 24;
+    PickUp(); // 25 rings buy a ball, counted down one a second
+    Idle();
+    Wait(1.5f);
+    ASSERT_EQ(Rings(), 24);
+    EXPECT_TRUE(Started(g_CoinsFlash));
+    EXPECT_FALSE(Started(g_CoinsOnLevelFlash));
 }

@@ -8,11 +8,15 @@
 #include "frames/FrameList.h"
 #include "frames/FrameOverlayOptions.h"
 #include "frames/Sequence.h"
+#include "frontend/UILayout.h"
+#include "object/ObjectArray.h"
 #include "MountedContent.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -82,4 +86,90 @@ TEST_F(FrontEnd2Content, ScoreBoardPiecesAreThere)
     EXPECT_GE(pEffect->GetTotalFrames(), 3u);
     for (const char* Font : {"Big White", "Highlighted Numbers"})
         EXPECT_GE(g_FontList.Find(Font, -1), 0) << Font;
+}
+
+namespace
+{
+struct SBoardItem
+{
+    std::string Name;
+    CRect Rect;
+};
+
+// The rectangle of Text drawn right-aligned at At in Font.
+CRect RightAlignedText(CFont* pFont, const CPoint& At, const char* Text)
+{
+    return CRect(At.x - pFont->GetTextWidth(Text), At.y, At.x, At.y + pFont->GetHeight());
+}
+
+CRect Box(const CPoint& At, const CPoint& Size)
+{
+    return CRect(At.x, At.y, At.x + Size.x, At.y + Size.y);
+}
+} // namespace
+
+// Every label, the widest value each field shows, the picture panel, the round ticker and the message panel keep
+// apart from each other and stay on the board right of the play area.
+TEST_F(FrontEnd2Content, ScoreBoardLayoutKeepsEveryItemApartOnTheBoard)
+{
+    CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
+    const CScoreBoardLayout* pBoard = GetScoreBoardLayout();
+    ASSERT_NE(pBoard, nullptr);
+    auto FontAt = [](s32 Index) { return g_FontList.GetItem(Index); };
+    EXPECT_STREQ(g_FontList.GetItemName(pBoard->m_LabelFont),
+                 g_FontList.GetItemName(g_FontList.Find("Small Blue", -1)));
+    EXPECT_STREQ(g_FontList.GetItemName(pBoard->m_HighlightedNumbersFont),
+                 g_FontList.GetItemName(g_FontList.Find("Highlighted Numbers", -1)));
+    EXPECT_STREQ(g_SequenceList.GetItemName(pBoard->m_NumberChangedEffect),
+                 g_SequenceList.GetItemName(g_SequenceList.Find("Number Changed", -1)));
+    CFont* pLabels = FontAt(pBoard->m_LabelFont);
+    CFont* pNumbers = FontAt(pBoard->m_NumbersFont);
+    CFont* pTicker = FontAt(pBoard->m_LevelNameFont);
+    ASSERT_TRUE(pLabels && pNumbers && pTicker);
+
+    std::vector<SBoardItem> Items;
+    const struct
+    {
+        const char* Name;
+        const CEnglishAndLocalizedString& Label;
+        const CPoint &LabelAt, &ValueAt;
+        const char* Widest;
+    } Fields[] = {
+        {"time", pBoard->m_TimeLabel, pBoard->m_TimeLabelPosition, pBoard->m_TimePosition, "59:59:99"},
+        {"score", pBoard->m_ScoreLabel, pBoard->m_ScoreLabelPosition, pBoard->m_ScorePosition, "99,999,999"},
+        {"speed", pBoard->m_SpeedLabel, pBoard->m_SpeedLabelPosition, pBoard->m_SpeedPosition, "999"},
+        {"balls", pBoard->m_BallsLabel, pBoard->m_BallsLabelPosition, pBoard->m_BallsPosition, "99"},
+        {"rings", pBoard->m_CoinsLabel, pBoard->m_CoinsLabelPosition, pBoard->m_CoinsPosition, "9,999"},
+        {"round rings", pBoard->m_CoinsOnLevelLabel, pBoard->m_CoinsOnLevelLabelPosition,
+         pBoard->m_CoinsOnLevelPosition, "5/5"},
+    };
+    for (const auto& Field : Fields)
+    {
+        if (Field.Label.GetLocalized().IsNotEmpty())
+            Items.push_back({std::string(Field.Name) + " label",
+                             RightAlignedText(pLabels, Field.LabelAt, Field.Label.GetLocalized().GetpChars())});
+        Items.push_back({std::string(Field.Name) + " value", RightAlignedText(pNumbers, Field.ValueAt, Field.Widest)});
+    }
+    const CRect TickerBox = Box(pBoard->m_RoundNameBoxPosition, pBoard->m_RoundNameBoxSize);
+    Items.push_back({"round ticker", TickerBox});
+    Items.push_back({"picture panel", Box(GetAdvertisementLayout()->m_Position, CPoint(144, 146))});
+    Items.push_back({"message panel", Box(GetMegOVisionLayout()->m_Position, GetMegOVisionLayout()->m_Size)});
+
+    // The ticker's line lies inside its clip box.
+    EXPECT_GE(pBoard->m_RoundNamePrintPosition.y, TickerBox.top);
+    EXPECT_LE(pBoard->m_RoundNamePrintPosition.y + pTicker->GetHeight(), TickerBox.bottom);
+    const CRect Board(626, 0, 800, 600);
+    for (std::size_t i = 0; i < Items.size(); ++i)
+    {
+        const CRect& A = Items[i].Rect;
+        EXPECT_TRUE(A.left >= Board.left && A.top >= Board.top && A.right <= Board.right && A.bottom <= Board.bottom)
+            << Items[i].Name << " (" << A.left << "," << A.top << ")-(" << A.right << "," << A.bottom << ")";
+        for (std::size_t j = i + 1; j < Items.size(); ++j)
+        {
+            const CRect& B = Items[j].Rect;
+            const bool bApart = A.right <= B.left || B.right <= A.left || A.bottom <= B.top || B.bottom <= A.top;
+            EXPECT_TRUE(bApart) << Items[i].Name << " overlaps " << Items[j].Name;
+        }
+    }
+    CGeneralObjectArray::Instance()->RemoveAll();
 }

@@ -1,11 +1,18 @@
 // Tests of overlay options read from their files: overlays of other classes are dropped, and a file cannot hold
-// more than the cap.
+// more than the cap; a window overlay's window stays within its picture.
 #include "frames/FrameOverlayOptions.h"
 
+#include "blit/BlitType.h"
+#include "frames/Color.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
+#include "shell/windows/JWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -62,3 +69,57 @@ TEST_F(FrameOverlayOptionsFiles, AtMostTheCapOfOverlaysIsKept)
     EXPECT_EQ(pOptions->m_ListOfOverlays.GetNumItems(), CFrameOverlayOptions::kMaxOverlays);
 }
 } // namespace
+
+namespace
+{
+int CountLitPixels(CFrame& Picture, const CRect& Inside, bool bInside)
+{
+    int Lit = 0;
+    for (int y = 0; y < static_cast<int>(Picture.GetHeight()); ++y)
+        for (int x = 0; x < static_cast<int>(Picture.GetWidth()); ++x)
+        {
+            const bool bIn = x >= Inside.left && x < Inside.right && y >= Inside.top && y < Inside.bottom;
+            if (bIn == bInside && Picture.GetPixel(x, y) != 0) ++Lit;
+        }
+    return Lit;
+}
+} // namespace
+
+// A window overlay draws a frame window at its place and size; a size beyond the picture is cut to the picture.
+TEST_F(FrameOverlayOptionsFiles, AWindowOverlayDrawsItsWindowWithinThePicture)
+{
+    const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(kFace)) GTEST_SKIP() << kFace << " is missing";
+    std::filesystem::create_directories(PathOf("Data/Resources"));
+    std::filesystem::copy_file(kFace, PathOf("Data/Resources/!default.ttf"));
+    InitBlitters();
+    SetGameBitDepth(16);
+    LoadFontFaceList();
+    CFont Font;
+    Font.SetPointSize(12.0f);
+    CJWindow::SetDefaultFont(&Font);
+    CFrame Picture;
+    Picture.Create(160, 120, 16);
+    CFrameOverlayJWindowOverlay Window;
+    Window.SetPropertiesToDefaults();
+    CFrameOverlayDrawInfo Info;
+    Info.m_pFrame = &Picture;
+    const struct
+    {
+        CPoint Position, Size;
+        CRect Covered;
+    } kCases[] = {
+        {CPoint(10, 20), CPoint(60, 50), CRect(10, 20, 70, 70)},
+        {CPoint(0, 0), CPoint(100000, 100000), CRect(0, 0, 160, 120)},
+    };
+    for (const auto& Case : kCases)
+    {
+        Picture.FillRect(CRect(0, 0, 160, 120), CColor(0, 0, 0, 255));
+        Window.m_Position = Case.Position;
+        Window.m_Size = Case.Size;
+        Window.Draw(Info);
+        EXPECT_GT(CountLitPixels(Picture, Case.Covered, true), 0) << Case.Size.x;
+        EXPECT_EQ(CountLitPixels(Picture, Case.Covered, false), 0) << Case.Size.x;
+    }
+    CJWindow::SetDefaultFont(nullptr);
+}

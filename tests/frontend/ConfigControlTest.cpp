@@ -1,6 +1,8 @@
 // Control sets: fired and held bits under a driven clock, chords and modifiers, capture, stored bindings, analog.
 #include "frontend/ConfigControl.h"
 
+#include "files/File.h"
+#include "files/MemFileBuf.h"
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
@@ -392,4 +394,34 @@ TEST_F(ControlSet, BindingTextNamesEachPart)
     Second.SetBinding(0, 0, 0, 0, 1);
     Second.GetBindingText(0, Text);
     EXPECT_STREQ(Text.GetpChars(), "") << "only the first player uses the mouse";
+}
+
+TEST_F(ControlSet, TheStateStreamCarriesTheFiredBitsAndRefusesAShortFile)
+{
+    auto pSet = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+    pSet->m_State.SetBit(1, true);
+    CFile Stream;
+    Stream.Attach(JNEW CMemFileBuf, CFile::modeRead | CFile::modeWrite);
+    pSet->WriteState(&Stream);
+    const int Length = Stream.GetPos();
+    ASSERT_EQ(Length, 4 + 4 + 4 + 4) << "a count, one word of bits for two controls, x and y";
+
+    auto pAgain = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+    pAgain->m_State.SetBit(0, true);
+    ASSERT_TRUE(Stream.Seek(0));
+    EXPECT_TRUE(pAgain->ReadState(&Stream));
+    EXPECT_FALSE(pAgain->m_State.IsSet(0));
+    EXPECT_TRUE(pAgain->m_State.IsSet(1));
+
+    // A count beyond what the file holds: the words read stay, the rest is cleared and the read fails.
+    CFile Short;
+    Short.Attach(JNEW CMemFileBuf, CFile::modeRead | CFile::modeWrite);
+    Short << 0x7fffffffu << 1u;
+    ASSERT_TRUE(Short.Seek(0));
+    CControlBitSet Bits;
+    Bits.Init(64);
+    Bits.SetBit(40, true);
+    EXPECT_FALSE(Bits.Read(&Short));
+    EXPECT_TRUE(Bits.IsSet(0));
+    EXPECT_FALSE(Bits.IsSet(40));
 }

@@ -4,11 +4,18 @@
 
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
+#include "frontend/ConfigControlWindow.h"
+#include "frontend/Credits.h"
 #include "frontend/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
+#include "frontend/VideoOptionsTavolin.h"
 #include "game/Tavolin.h"
 #include "object/ObjectArray.h"
+#include "object/VirtualArray.h"
+#include "shell/ScreenFrame.h"
 #include "shell/windows/JButton.h"
+#include "shell/windows/JCheckBox.h"
+#include "shell/windows/JComboBox.h"
 #include "shell/windows/JScreenWindow.h"
 
 #include <gtest/gtest.h>
@@ -72,4 +79,45 @@ TEST_F(OptionsMenuTest, EditRoundClosesTheMenusAndTheGameActsFromItsQueue)
     m_pGame->Update(1.0f / 60.0f);
     EXPECT_TRUE(m_pGame->IsPlaying());
     EXPECT_EQ(g_pMainMenu, nullptr) << "the hidden main menu went with the history";
+}
+
+TEST_F(OptionsMenuTest, ControlsAndCreditsOpenInTheMenusPlace)
+{
+    CTavolinOptionsMenu* pMenu = OpenFromMainMenu();
+    ASSERT_NE(pMenu, nullptr);
+    pMenu->GetControlsButton()->Click();
+    auto* pControls = dynamic_cast<CConfigControlWindow*>(m_pGame->GetScreenWindow()->GetFrontChild());
+    ASSERT_NE(pControls, nullptr);
+    EXPECT_EQ(pControls->GetControls(), m_pGame->GetControls(0));
+    EXPECT_FALSE(pMenu->IsVisible()) << "hidden until the dialog goes";
+    pControls->GetOkButton()->Click();
+    m_pGame->Update(1.0f / 60.0f);
+    ASSERT_EQ(m_pGame->GetScreenWindow()->GetFrontChild(), pMenu);
+    pMenu->GetCreditsButton()->Click();
+    auto* pCredits = dynamic_cast<CCreditsWindow*>(m_pGame->GetScreenWindow()->GetFrontChild());
+    ASSERT_NE(pCredits, nullptr);
+    pCredits->OnKeyDown(27);
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(m_pGame->GetScreenWindow()->GetFrontChild(), pMenu);
+}
+
+TEST_F(OptionsMenuTest, TheVideoDialogSetsTheBackgroundDetailAndFillsItsListOnce)
+{
+    CTavolinOptionsMenu* pMenu = OpenFromMainMenu();
+    ASSERT_NE(pMenu, nullptr);
+    pMenu->GetVideoButton()->Click();
+    auto* pVideo = dynamic_cast<CVideoOptionsTavolin*>(m_pGame->GetScreenWindow()->GetFrontChild());
+    ASSERT_NE(pVideo, nullptr);
+    EXPECT_EQ(pVideo->GetBackgroundChoice()->GetSelectedItem(), m_pGame->GetBackgroundDetailLevel());
+    for (int Level : {0, 2, 1})
+    {
+        pVideo->GetBackgroundChoice()->SetSelection(Level, 0);
+        EXPECT_EQ(m_pGame->GetBackgroundDetailLevel(), Level);
+    }
+    // The box follows the screen, whatever the click asked for.
+    pVideo->GetFullScreenBox()->Click();
+    EXPECT_EQ(pVideo->GetFullScreenBox()->GetState() != 0, GetScreenFrame() && GetScreenFrame()->IsFullScreen());
+    CVideoOptionsTavolin* pSecond = JNEW CVideoOptionsTavolin(m_pGame->GetScreenWindow());
+    EXPECT_EQ(CVideoOptionsTavolin::GetBackgroundList().GetNumItems(), 3u);
+    pSecond->Destroy();
 }

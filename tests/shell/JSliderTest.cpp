@@ -197,3 +197,31 @@ TEST_F(Values, At8BitsTheGrooveIsRemappedDarkerAndLighter)
     EXPECT_EQ(Frame.GetPixel(x, Mid), 70u);
     EXPECT_EQ(Frame.GetPixel(x, Mid + 1), 172u);
 }
+
+namespace
+{
+// A slider over a window texture of one colour.
+class CTexturedSlider : public CJSlider
+{
+public:
+    explicit CTexturedSlider(CFrame* pTexture) : CJSlider(nullptr, 10, 0), m_pTexture(pTexture) {}
+    CFrame* GetWindowTexture() override { return m_pTexture; }
+    CFrame* m_pTexture;
+};
+} // namespace
+
+TEST_F(Values, TheThumbIsCopiedFromTheWindowTexture)
+{
+    if (!UseFont(16.0f)) GTEST_SKIP() << "no DejaVu Sans";
+    CFrame Texture;
+    Texture.Create(64, 64, 16);
+    Texture.FillRect(CRect(0, 0, 64, 64), CColor(0, 255, 0, 255));
+    CTexturedSlider Slider(&Texture);
+    Slider.SetSize(120, Slider.GetHeight());
+    CFrame Frame;
+    Frame.Create(Slider.GetWidth(), Slider.GetHeight(), 16);
+    Frame.FillRect(CRect(0, 0, Slider.GetWidth(), Slider.GetHeight()), CColor(0, 0, 0, 255));
+    Slider.Draw(&Frame);
+    // The thumb sits at the left end; its middle shows the texture.
+    EXPECT_EQ(static_cast<u16>(Frame.GetPixel(6, Slider.GetHeight() / 2)), 0x07E0);
+}

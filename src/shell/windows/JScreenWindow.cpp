@@ -79,6 +79,18 @@ void CScreenWindow::EnableInput()
     KeyboardState::Instance().ClearTypedQueue(false);
 }
 
+void CScreenWindow::ResumeWindowInput()
+{
+    if (!m_InputSuspended) return;
+    m_InputSuspended = 0;
+    KeyboardState& Keyboard = KeyboardState::Instance();
+    Keyboard.ClearPressedFlags(false);
+    Keyboard.ClearTypedQueue(true);
+    MouseState::Instance().TakePressedButtons();
+    MouseState::Instance().TakeWheelSteps();
+    s_PreviousButtons = MouseState::Instance().GetButtons();
+}
+
 void CScreenWindow::DisableInput()
 {
     if (!m_InputEnabled) return;
@@ -127,6 +139,11 @@ void CScreenWindow::Update(float Seconds)
 {
     const u32 Now = HalGetMilliseconds();
     if (!m_InputEnabled) return;
+    if (m_InputSuspended)
+    {
+        CJWindow::Update(Seconds);
+        return;
+    }
     ProcessMouseMove();
     MouseState& Mouse = MouseState::Instance();
     const CPoint P = Mouse.GetPosition();

@@ -30,6 +30,11 @@ public:
     void EnableInput();
     void DisableInput();
     bool IsInputEnabled() const { return m_InputEnabled != 0; }
+    // While suspended no key, click or wheel step reaches a window (a control capture reads them itself); the
+    // windows still update. Resuming drops the keys and clicks of the suspension.
+    void SuspendWindowInput() { m_InputSuspended = 1; }
+    void ResumeWindowInput();
+    bool IsWindowInputSuspended() const { return m_InputSuspended != 0; }
     // For the record of the button last pressed or released. 0 means the key-repeat delay or interval.
     void StartMouseRepeat(CJWindow* pWindow, int DelayMs, int IntervalMs);
     int IsMouseRepeating();
@@ -80,6 +85,7 @@ private:
     COffsetClippedProxyFrame* m_pDrawingFrame = nullptr;
     CFrameInterface* m_pCoveredFrame = nullptr;
     int m_InputEnabled = 1;
+    int m_InputSuspended = 0;
     int m_PreviousCursorVisible = 0;
     CFont* m_pTipFont = nullptr;
     CColor m_TipBackgroundColor;

@@ -3,7 +3,9 @@
 #include "shell/windows/JSlider.h"
 
 #include "blit/BlitBlackBias.h"
+#include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
+#include "blit/BlitType.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
@@ -190,7 +192,7 @@ void CJSlider::Draw(CFrameInterface* pFrame)
     if (!m_Transparent && pTexture)
     {
         CRect Source(0, 0, Thumb.Width(), Thumb.Height());
-        pFrame->Blit(pTexture, &Source, &Thumb, nullptr);
+        pFrame->Blit(pTexture, &Source, &Thumb, &GetBlitNormal());
     }
     DrawBevel(m_pFont, pFrame, &Thumb, 1, 15, 1);
     if (bFaded)

@@ -1,0 +1,80 @@
+// The game's video options dialog.
+#include "frontend/VideoOptionsTavolin.h"
+
+#include "foundation/LocalizedText.h"
+#include "game/Tavolin.h"
+#include "object/VirtualArray.h"
+#include "shell/ScreenFrame.h"
+#include "shell/windows/JCheckBox.h"
+#include "shell/windows/JComboBox.h"
+#include "shell/windows/JListBox.h"
+#include "shell/windows/JStatic.h"
+
+namespace
+{
+const CLocalizedString s_BackgroundText("Background:");
+const CLocalizedString s_FullScreenText(" Full Screen");
+const CLocalizedString s_NoBackgroundText("No Background Image");
+const CLocalizedString s_StillBackgroundText("Still Background Image");
+const CLocalizedString s_AnimatedBackgroundText("Animated Background");
+
+constexpr int kPlaceBelowRightAligned = 10;
+constexpr int kPlaceRightTopAligned = 13;
+constexpr int kPlaceBelowLeftAligned = 7;
+} // namespace
+
+CDynamicList& CVideoOptionsTavolin::GetBackgroundList()
+{
+    static CDynamicList s_List;
+    return s_List;
+}
+
+CVideoOptionsTavolin::CVideoOptionsTavolin(CJWindow* pParent) : CVideoOptions(pParent)
+{
+    CDynamicList& List = GetBackgroundList();
+    if (List.GetNumItems() == 0)
+    {
+        List.Add(s_NoBackgroundText.GetString(), 0);
+        List.Add(s_StillBackgroundText.GetString(), 1);
+        List.Add(s_AnimatedBackgroundText.GetString(), 2);
+    }
+    CJWindow* pPage = GetGeneralPage();
+    m_pBackgroundLabel = JNEW CJStatic(pPage, s_BackgroundText.GetString());
+    m_pBackgroundLabel->SetJustification(2);
+    pPage->AddChild(m_pBackgroundLabel, kPlaceBelowRightAligned, nullptr, kDefault, kDefault, 0);
+    m_pBackgroundChoice = JNEW CJPopUpMenu(pPage, &List, 64, nullptr);
+    // The entries in their own order, which is the order of the levels.
+    m_pBackgroundChoice->GetList()->m_Sorted = 0;
+    m_pBackgroundChoice->Rebuild();
+    const int Level = g_pGame ? g_pGame->GetBackgroundDetailLevel() : 1;
+    m_pBackgroundChoice->SetSelection(Level >= 0 && Level < 3 ? Level : 1, 1);
+    pPage->AddChild(m_pBackgroundChoice, kPlaceRightTopAligned, m_pBackgroundLabel, kDefault, kDefault, 0);
+    m_pFullScreen = JNEW CJCheckBox(pPage, s_FullScreenText.GetString(), nullptr);
+    m_pFullScreen->SetState(GetScreenFrame() && GetScreenFrame()->IsFullScreen() ? 1 : 0);
+    pPage->AddChild(m_pFullScreen, kPlaceBelowLeftAligned, m_pBackgroundChoice, kDefault, kDefault, 0);
+    PlaceDoneButton();
+    AssignShortcutKeys();
+}
+
+CVideoOptionsTavolin::~CVideoOptionsTavolin() = default;
+
+void CVideoOptionsTavolin::OnChildNotify(CJWindow* pFrom, int Code)
+{
+    if (pFrom == m_pBackgroundChoice && Code == 1)
+    {
+        const intptr_t Picked = m_pBackgroundChoice->GetSelectedItem();
+        if (g_pGame && Picked >= 0 && Picked < 3) g_pGame->SetBackgroundDetailLevel(static_cast<int>(Picked));
+    }
+    else if (pFrom == m_pFullScreen && Code == 0)
+    {
+        if (m_pFullScreen->GetState())
+            SetFullScreenMode();
+        else
+            SetWindowedMode();
+        // A refused mode leaves the box showing the screen as it is.
+        CScreenFrame* pScreen = GetScreenFrame();
+        m_pFullScreen->SetState(pScreen && pScreen->IsFullScreen() ? 1 : 0);
+        if (g_pGame) g_pGame->OnScreenModeChanged();
+    }
+    CVideoOptions::OnChildNotify(pFrom, Code);
+}

@@ -1,0 +1,177 @@
+// The control configuration dialog over a two-control set: OK without changes, capture through the dialog with the
+// windows' input held back, CANCEL's question, Delete with capture off, and the controller list.
+#include "frontend/ConfigControlWindow.h"
+
+#include "frontend/ConfigControl.h"
+#include "object/VirtualArray.h"
+#include "platform/HalSettings.h"
+#include "shell/KeyboardState.h"
+#include "shell/WindowTreeFixture.h"
+#include "shell/windows/JStatic.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int kSpace = 0x39;
+constexpr int kA = 0x1E;
+
+class ConfigControlDialog : public WindowTree
+{
+protected:
+    void SetUp() override
+    {
+        WindowTree::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!UseFont(12.0f)) GTEST_SKIP() << "the dialog's layout needs the default face";
+        KeyboardState::Instance().Reset(true);
+        // Room for the whole dialog, so its buttons are drawn (a capture runs from the button's drawing).
+        m_Frame.Create(800, 600, 16);
+        m_pScreen->SetFrame(&m_Frame);
+        m_pSet = std::make_unique<CConfigControl>(1, 0, -1, 2);
+        m_pSet->SetControl(0, "General", "Shoot", CONTROL_ONE_SHOT, 0, 0, 0);
+        m_pSet->SetControl(1, "General", "Timeout", CONTROL_ONE_SHOT, 0, 0, 0);
+        m_pSet->SetBinding(0, kSpace, 0, 0, 0);
+    }
+    void TearDown() override
+    {
+        KeyboardState::Instance().Reset(true);
+        WindowTree::TearDown();
+    }
+    CConfigControlWindow* Open(int CaptureAllowed)
+    {
+        auto* pDialog = JNEW CConfigControlWindow(nullptr, m_pSet.get(), CaptureAllowed);
+        m_pScreen->AddChild(pDialog, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        return pDialog;
+    }
+    bool IsOpen(CJWindow* pWindow)
+    {
+        for (CJWindow* p = m_pScreen->GetFrontChild(); p; p = p->GetNextSibling())
+            if (p == pWindow) return true;
+        return false;
+    }
+    CConfirmCancelWindow* Question() { return dynamic_cast<CConfirmCancelWindow*>(m_pScreen->GetFrontChild()); }
+    std::string Stored(const char* Name)
+    {
+        char Value[64] = "";
+        HalReadIniString(GetOptionsFile().GetFile(), "NO JOYSTICK Control Configuration", Name, Value, sizeof(Value));
+        return Value;
+    }
+    // A click on the button, and the first drawing that starts the capture.
+    void StartCapture(CConfigControlButton* pButton)
+    {
+        pButton->Click();
+        m_pScreen->Draw(&m_Frame);
+    }
+    // Presses and releases the key, drawing the screen after each so the capture sees it.
+    void Tap(unsigned Key)
+    {
+        KeyboardState::Instance().OnKeyDown(Key);
+        Step();
+        m_pScreen->Draw(&m_Frame);
+        KeyboardState::Instance().OnKeyUp(Key);
+        Step();
+        m_pScreen->Draw(&m_Frame);
+    }
+
+    std::unique_ptr<CConfigControl> m_pSet;
+};
+} // namespace
+
+TEST_F(ConfigControlDialog, OkWithoutAChangeWritesNothing)
+{
+    CConfigControlWindow* pDialog = Open(1);
+    ASSERT_EQ(pDialog->GetNumButtons(), 2u);
+    EXPECT_STREQ(pDialog->GetButton(0)->GetText().GetpChars(), m_pSet->GetDisplayName(0).GetpChars());
+    pDialog->GetOkButton()->Click();
+    Step();
+    EXPECT_FALSE(IsOpen(pDialog));
+    EXPECT_EQ(Stored("General Shoot"), "");
+}
+
+TEST_F(ConfigControlDialog, ACaptureHoldsInputBackAndOkStoresIt)
+{
+    CConfigControlWindow* pDialog = Open(1);
+    CConfigControlButton* pShoot = pDialog->GetButton(0);
+    StartCapture(pShoot);
+    EXPECT_TRUE(pShoot->IsCapturing());
+    EXPECT_TRUE(m_pScreen->IsWindowInputSuspended());
+    Tap('a');
+    EXPECT_FALSE(pShoot->IsCapturing());
+    EXPECT_FALSE(m_pScreen->IsWindowInputSuspended());
+    EXPECT_EQ(m_pSet->GetBinding(0).Key, kA);
+    CJString Text;
+    m_pSet->GetBindingText(0, Text);
+    EXPECT_STREQ(pShoot->GetLabel()->GetText().GetpChars(), Text.GetpChars());
+    EXPECT_TRUE(IsOpen(pDialog)) << "the key reached only the capture";
+    pDialog->GetOkButton()->Click();
+    Step();
+    EXPECT_FALSE(IsOpen(pDialog));
+    EXPECT_EQ(Stored("General Shoot"), "30,0,0,0");
+}
+
+TEST_F(ConfigControlDialog, EscapeEndsACaptureWithoutAChangeAndKeepsTheDialog)
+{
+    CConfigControlWindow* pDialog = Open(1);
+    StartCapture(pDialog->GetButton(0));
+    Tap(27);
+    Step();
+    EXPECT_TRUE(IsOpen(pDialog));
+    EXPECT_EQ(m_pSet->GetBinding(0).Key, kSpace);
+    EXPECT_FALSE(m_pSet->HasUnsavedChanges());
+}
+
+TEST_F(ConfigControlDialog, CancelAfterAChangeAsksFirst)
+{
+    CConfigControlWindow* pDialog = Open(1);
+    StartCapture(pDialog->GetButton(0));
+    Tap('a');
+    // " No " keeps the dialog with the new binding.
+    pDialog->GetCancelButtonWindow()->Click();
+    Step();
+    ASSERT_NE(Question(), nullptr);
+    ASSERT_TRUE(IsOpen(pDialog));
+    Question()->GetNoButton()->Click();
+    Step();
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_TRUE(IsOpen(pDialog));
+    EXPECT_EQ(m_pSet->GetBinding(0).Key, kA);
+    // " Yes " restores the bindings of the moment the dialog opened and closes it.
+    pDialog->GetCancelButtonWindow()->Click();
+    Step();
+    ASSERT_NE(Question(), nullptr);
+    Question()->GetYesButton()->Click();
+    Step();
+    Step();
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_FALSE(IsOpen(pDialog));
+    EXPECT_EQ(m_pSet->GetBinding(0).Key, kSpace);
+    EXPECT_EQ(Stored("General Shoot"), "");
+}
+
+TEST_F(ConfigControlDialog, WithCaptureOffAClickDoesNothingButDeleteClears)
+{
+    CConfigControlWindow* pDialog = Open(0);
+    CConfigControlButton* pShoot = pDialog->GetButton(0);
+    pShoot->Click();
+    EXPECT_FALSE(pShoot->IsCapturing());
+    EXPECT_FALSE(m_pScreen->IsWindowInputSuspended());
+    EXPECT_EQ(pShoot->OnKeyDown(17), 1);
+    EXPECT_TRUE(m_pSet->GetBinding(0).IsEmpty());
+    EXPECT_STREQ(pShoot->GetLabel()->GetText().GetpChars(), "");
+}
+
+TEST_F(ConfigControlDialog, ResetRestoresTheDefaultsAndTheControllerListStartsWithTheMouse)
+{
+    m_pSet->StoreDefaults();
+    m_pSet->SetBinding(0, kA, 0, 0, 0);
+    CConfigControlWindow* pDialog = Open(1);
+    pDialog->GetResetButton()->Click();
+    EXPECT_EQ(m_pSet->GetBinding(0).Key, kSpace);
+    EXPECT_TRUE(m_pSet->HasUnsavedChanges());
+    ASSERT_GE(pDialog->GetControllerNames()->GetNumItems(), 1u);
+    EXPECT_STREQ(pDialog->GetControllerNames()->GetItemName(0), "Mouse");
+}
