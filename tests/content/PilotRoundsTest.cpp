@@ -3,6 +3,7 @@
 #include "bricks/BrickBase.h"
 #include "bricks/BrickInfo.h"
 #include "bricks/BrickStyleSheet.h"
+#include "editors/SlideShow.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FontList.h"
@@ -45,6 +46,12 @@ namespace
 const float kStep = 1.0f / 60.0f;
 const int kMaxUpdates = 10 * 60 * 60;
 
+u32 SlideClock()
+{
+    static u32 s_SlideNow = 0;
+    return s_SlideNow += 0x10000000u;
+}
+
 class PilotRounds : public MountedContent
 {
 protected:
@@ -56,6 +63,8 @@ protected:
         CSoundDevice::GetHardwareDevice()->Init();
         s_Now = 1000;
         SetGameClock(TestClock);
+        // The end screens (a set cleared, every ring found) wait for a key; here each wait ends at its first look.
+        CSlideShow::SetClock(SlideClock);
         // The lists the game's start-up loads for play.
         LoadFontFaceList();
         g_FontList.Init("Fonts", "Resources|Fonts", 0);
@@ -78,6 +87,7 @@ protected:
     }
     void TearDown() override
     {
+        CSlideShow::SetClock(nullptr);
         if (m_pGame)
         {
             CMegOVision* pPanel = GetMegOVision();
