@@ -63,3 +63,4 @@ bool MakeFrontEnd3();
 bool MakeFrontEnd2();
 // Runs last: the standard set lists every numbered round written before it.
 bool MakeRoundSets();
+bool MakeTutorial();

@@ -61,6 +61,7 @@ int main(int argc, char** argv)
                        MakeFrontEnd2() &&
                        MakeSpecialBalls() &&
                        MakeFrontEnd3() &&
+                       MakeTutorial() &&
                        MakeRoundSets();
     if (!bMade)
     {

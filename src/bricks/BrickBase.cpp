@@ -8,6 +8,7 @@
 #include "game/PointerToBeNulled.h"
 #include "math/Polygon2D.h"
 #include "object/VirtualArray.h"
+#include "frontend/Tutorial.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/ObjectProperty.h"
@@ -294,7 +295,8 @@ int CBrickBase::HitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVect
     CBrickHitByBallOrShotMessage Hit(pHitter);
     SendMessage(&Hit);
     const int Result = OnHitByBallOrShot(pHitter, HitVector);
-    // STAND-IN: the "Hit Tutorial" page is shown once the tutorials exist (the tutorials' issue).
+    if (IsScoringPlay())
+        if (const CBrickStyleSheet* pStyleSheet = GetStyleSheet()) ShowTutorial(pStyleSheet->m_HitTutorial, false);
     if (Result == 2) Destroy(pHitter, 0);
     return Result;
 }
@@ -311,7 +313,7 @@ int CBrickBase::Destroy(CHitterOfBricks* pDestroyer, u32 Flags)
         const CBrickStyleSheet* pStyleSheet = GetStyleSheet();
         if (pStyleSheet && pStyleSheet->m_Score > 0) GetPlayfield()->AddScore(static_cast<unsigned>(pStyleSheet->m_Score));
         ++GetStats()->GetCurrentGame()->m_BricksDestroyed;
-        // STAND-IN: the "Destroyed Tutorial" page is shown once the tutorials exist (the tutorials' issue).
+        if (pStyleSheet) ShowTutorial(pStyleSheet->m_DestroyedTutorial, false);
     }
     m_pSprite->m_Flags |= SPRITE_FLAG_DEAD;
     return 1;

@@ -3,7 +3,7 @@
 
 #include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
-#include "frontend/TavolinPauseMenu.h"
+#include "frontend/Tutorial.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "game/PrintPowerUpTextAI.h"
@@ -66,9 +66,11 @@ void CBrickStyleSheetCoin::DeclareProperties()
     auto Text = [](const char* Name, int Offset, const char* Default) {
         ADD_PROPERTY(C, CJStringProperty::CreateLocalized(Name, Offset, 0, 0, EDIT_MODE_EDITABLE, Default));
     };
-    // STAND-IN: the two tutorial choices are plain page numbers until the tutorial list exists (the tutorials' issue).
     auto Tutorial = [](const char* Name, int Offset) {
-        ADD_PROPERTY(C, JNEW CIntProperty(Name, Offset, 4, 0, EDIT_MODE_EDITABLE, 0));
+        CListProperty* pPage =
+            JNEW CListProperty(Name, Offset, 4, 0, GetTutorialArray(), EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+        pPage->SetUnknownGivesDefault(1);
+        ADD_PROPERTY(C, pPage);
     };
     Choice("Primary Sequence", JMEMBER_OFFSET(C, m_PrimarySequence), &g_SequenceList);
     Choice("Pickup Sound", JMEMBER_OFFSET(C, m_PickupSound), &g_SoundList);

@@ -5,6 +5,7 @@
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
+#include "frontend/Tutorial.h"
 #include "game/BallAI.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
@@ -122,7 +123,8 @@ void CBrickPlugInStarFish::OnMessage(CMessage* pMessage)
     if (m_bDone || !pMessage || pMessage->GetType() != GetBrickDestroyedMessageType()) return;
     m_bDone = 1;
     if (m_Type != TYPE_ACTUAL_STARFISH) return;
-    // STAND-IN: the "Starfish" tutorial page is shown here once the tutorials exist (the tutorials' issue).
+    const CPlayfield* pPlayfield = GetPlayfield();
+    if (pPlayfield && !pPlayfield->IsNonScoringPlay()) ShowTutorialByName("Starfish", false);
     CSprite* pSprite = m_pBrick ? m_pBrick->GetSprite() : nullptr;
     if (pSprite) PassOnStarfish(pSprite->m_Position);
 }

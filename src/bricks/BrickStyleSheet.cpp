@@ -5,6 +5,7 @@
 #include "bricks/BrickInfo.h"
 #include "frames/Sequence.h"
 #include "object/ClassInfo.h"
+#include "frontend/Tutorial.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/ObjectArrayProperty.h"
@@ -41,9 +42,14 @@ void CBrickStyleSheet::DeclareProperties()
                                        &g_SequenceList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     ADD_PROPERTY(C, JNEW CIntProperty("Score", "Points", JMEMBER_OFFSET(C, m_Score), 4, 0, EDIT_MODE_EDITABLE, 1,
                                       nullptr, 0, 0));
-    ADD_PROPERTY(C, JNEW CIntProperty("Hit Tutorial", JMEMBER_OFFSET(C, m_HitTutorial), 4, 0, EDIT_MODE_EDITABLE, 0));
-    ADD_PROPERTY(C, JNEW CIntProperty("Destroyed Tutorial", JMEMBER_OFFSET(C, m_DestroyedTutorial), 4, 0,
-                                      EDIT_MODE_EDITABLE, 0));
+    for (auto [Name, Offset] : {std::pair{"Hit Tutorial", JMEMBER_OFFSET(C, m_HitTutorial)},
+                                std::pair{"Destroyed Tutorial", JMEMBER_OFFSET(C, m_DestroyedTutorial)}})
+    {
+        CListProperty* pPage =
+            JNEW CListProperty(Name, Offset, 4, 0, GetTutorialArray(), EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+        pPage->SetUnknownGivesDefault(1);
+        ADD_PROPERTY(C, pPage);
+    }
     using L = CParticleTypesList;
     const int List = JMEMBER_OFFSET(C, m_BreakParticleTypes);
     ADD_PROPERTY(C, JNEW CObjectArrayProperty("Particles/Break Particle Types", List + JMEMBER_OFFSET(L, m_NumItems), 4,

@@ -47,8 +47,7 @@ public:
     CPolygon2D m_CollisionPoly;
     CPolygon2D m_GridPolygon;
     s32 m_Score = 1;
-    // STAND-IN: the two tutorials are indexes into the tutorial list, which comes with the tutorials' issue (the
-    // pause menu's); until then they are plain numbers, 0 meaning none.
+    // Pages of the tutorial list, 0 meaning none.
     s32 m_HitTutorial = 0;
     s32 m_DestroyedTutorial = 0;
     CParticleTypesList m_BreakParticleTypes;

@@ -214,9 +214,7 @@ CSequenceOfCoordinates* GetSequenceOfCoordinates(CSequence* pSequence);
 // The "Sequence of Coordinates" dynamic property of sequences.
 CProperty* GetSequenceOfCoordinatesProperty();
 
-// STAND-IN: the sequence browser item (the animated preview with hot-spot and coordinate markers), the sequence
-// window and the sequence editor with its "Save As AVI" menu come with the window toolkit and the editors; the list
-// offers no browser item maker yet.
+// STAND-IN: the sequence window and the sequence editor with its "Save As AVI" menu come with Editors 2.
 class CSequenceList : public CObjectArrayTemplate<CSequence, CSequence>
 {
 public:
@@ -230,6 +228,8 @@ public:
 
     // Reads Folder/-Name/Properties.txt (a new sequence when it yields none), then loads or builds the frames.
     CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
+    // Makes CSequenceBrowserItem for an entry (see frames/SequenceBrowserItem.h).
+    FileListFunction GetListFunction() override;
 
     CFrameFilter m_Filters;
     u32 m_FiltersSet = 0;

@@ -23,6 +23,7 @@ void OpenPlayMenus(CBlankMenuWindow* pFrom)
 {
     // STAND-IN: the round-set, resume and new-game menus are Rounds 3's (issue 60); until then the current player's
     // game starts on the first round.
+    pFrom->ClearMenuHistory(); // the menus it came from (the main menu) go with it
     pFrom->RequestClose();
     if (g_pGame) g_pGame->PostCommand(JNEW CStartGameCommand);
 }

@@ -5,6 +5,7 @@
 #include "foundation/LocalizedText.h"
 #include "frontend/MainMenuOptions.h"
 #include "frontend/PlayMenus.h"
+#include "frontend/PlayerSelectWindow.h"
 #include "frontend/TavolinOptionsMenu.h"
 #include "game/BallAI.h"
 #include "game/Playfield.h"
@@ -293,9 +294,7 @@ void CTavolinMainMenu::OnChildNotify(CJWindow* pFrom, int Code)
     CGameBase* pGame = GetCurrentGame();
     if (pFrom == m_pPlayGame)
     {
-        // STAND-IN: Play Game opens the player selection window (CPlayerSelectWindow, Front end 4) as a sub-menu;
-        // until then the current player goes on.
-        OpenPlayMenus(this);
+        OpenSubMenu(JNEW CPlayerSelectWindow(nullptr), true);
     }
     else if (pFrom == m_pHighScores)
     {

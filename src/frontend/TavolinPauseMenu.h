@@ -1,17 +1,40 @@
 // CTavolinPauseMenu: the window the game opens over play when the player calls a timeout.
 #pragma once
 
-#include "shell/windows/JFrameWindow.h"
+#include "frontend/Tutorial.h"
+#include "shell/windows/MenuWindow.h"
 
-// STAND-IN: Front end 4 builds the pause menu (options, controls, help). Until then: Continue closes it, Quit Game
-// suspends the game and returns to the main menu.
-class CTavolinPauseMenu : public CJFrameWindow
+class CJButton;
+
+// "Pause": options, high scores, restart the round, abort or suspend the game, continue. While it is open the
+// message panel shows "Timeout" (and the player's best ring count for the round when there is one). The actions
+// only ask the menu to close and post the game's part to the game's command queue, since they run from a button of
+// the menu or of one of its confirmation boxes.
+class CTavolinPauseMenu : public CMenuWindow
 {
 public:
     explicit CTavolinPauseMenu(CJWindow* pParent);
+    // Empties the message panel.
+    ~CTavolinPauseMenu() override;
+
+    void OnChildNotify(CJWindow* pFrom, int Code) override;
+
+    virtual void SuspendAndReturnToMenu();
+    void EndGame();
+    void RestartRound();
+
+    CJButton* m_pOptions = nullptr;
+    CJButton* m_pHighScores = nullptr;
+    CJButton* m_pRestartRound = nullptr; // null once the game is over
+    CJButton* m_pAbortGame = nullptr;
+    CJButton* m_pSuspendGame = nullptr; // null once the game is over
+    CJButton* m_pContinue = nullptr;
+
+private:
+    // A modal confirmation in front of the menu: "Keep &Playing" only closes it; the other button runs Action.
+    void Confirm(const CJString& Title, const CJString& Text, const CJString& ActionLabel,
+                 void (CTavolinPauseMenu::*Action)());
 };
 
-// STAND-IN: the tutorial pages are Front end 4's; showing one does nothing yet.
-inline void ShowTutorial(int, bool) {}
-// The page of that name in the tutorial list (each page is shown once).
-inline void ShowTutorialByName(const char*, bool) {}
+// Whether the game in progress has scored points (aborting or restarting it then asks first).
+bool HasGameScoredPoints();

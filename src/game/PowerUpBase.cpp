@@ -4,7 +4,7 @@
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
-#include "frontend/TavolinPauseMenu.h"
+#include "frontend/Tutorial.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "game/PrintPowerUpTextAI.h"
@@ -87,9 +87,10 @@ void CPowerUpBase::DeclareProperties()
                                        EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     ADD_PROPERTY(C, JNEW CBoolProperty("Call a Power-up in HUD", JMEMBER_OFFSET(C, m_bCallAPowerUpInHUD), 4, 0,
                                        EDIT_MODE_EDITABLE, 1));
-    // STAND-IN: "Tutorial" becomes a choice from the tutorial page list with the tutorial pages (Front end 4); until
-    // then it holds the page's index.
-    ADD_PROPERTY(C, JNEW CIntProperty("Tutorial", JMEMBER_OFFSET(C, m_Tutorial), 4, 0, EDIT_MODE_EDITABLE, 0));
+    CListProperty* pTutorial = JNEW CListProperty("Tutorial", JMEMBER_OFFSET(C, m_Tutorial), 4, 0, GetTutorialArray(),
+                                                  EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+    pTutorial->SetUnknownGivesDefault(1);
+    ADD_PROPERTY(C, pTutorial);
     ADD_PROPERTY(C, JNEW CListProperty("Karma Type", JMEMBER_OFFSET(C, m_KarmaType), 4, 0, GetKarmaTypeList(),
                                        EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     ADD_PROPERTY(

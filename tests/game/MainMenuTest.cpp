@@ -8,6 +8,7 @@
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frontend/MainMenuOptions.h"
+#include "frontend/PlayerSelectWindow.h"
 #include "game/BallAI.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
@@ -278,12 +279,16 @@ TEST_F(MainMenuTest, PowerUpHotSpotsApplyTheirTypeToTheShipAndIgnoreIndexesOutsi
     EXPECT_EQ(pType->m_Quiet[0], 0); // the hot spot's power-up shows its name and sounds like a caught one
 }
 
+// Enter presses Play Game, which lists the players; Enter there chooses the focused one.
 TEST_F(MainMenuTest, EnterStartsAGameAfterTheMenuHasClosed)
 {
     CTavolinMainMenu* pMenu = OpenMenu();
     ASSERT_NE(pMenu, nullptr);
     pMenu->OnKeyDown(13);
-    EXPECT_TRUE(pMenu->IsCloseRequested());
+    auto* pPlayers = dynamic_cast<CPlayerSelectWindow*>(m_pGame->GetScreenWindow()->GetFrontChild());
+    ASSERT_NE(pPlayers, nullptr);
+    pPlayers->OnKeyDown(13);
+    EXPECT_TRUE(pPlayers->IsCloseRequested());
     EXPECT_TRUE(m_pGame->IsInMainMenu());
     m_pGame->Update(1.0f / 60.0f);
     EXPECT_TRUE(m_pGame->IsPlaying());

@@ -460,7 +460,8 @@ TEST_F(PowerUps, TypeFilesAreSortedRemappedAndRefusedWhenTheyNameItemsPastAListO
          "CPowerUpAddAccessoryToShip\r\n{\r\nShip Accessory=CAccessoryGunLaser\r\n{\r\n"
          "Shot Type=CShotBasic\r\n{\r\n}\r\n}\r\n}\r\n",
          false},
-        {"Bad Page", "CPowerUpBase\r\n{\r\nTutorial=-3\r\n}\r\n", false},
+        // A page the tutorial list does not hold reads as none; the type still loads.
+        {"Bad Page", "CPowerUpBase\r\n{\r\nTutorial=No Such Page\r\n}\r\n", true},
     };
     for (const auto& Case : kCases)
         WriteFile(Folder + Case.Name + ".PowerUp", Case.Text);
@@ -477,6 +478,7 @@ TEST_F(PowerUps, TypeFilesAreSortedRemappedAndRefusedWhenTheyNameItemsPastAListO
         ASSERT_GE(Index, 0) << Case.Name;
         EXPECT_EQ(pTypes->GetItem(Index) != nullptr, Case.bLoads) << Case.Name;
     }
+    EXPECT_EQ(pTypes->GetItem(pTypes->Find("Bad Page", -1))->m_Tutorial, 0);
     auto* pLaser = static_cast<CPowerUpAddAccessoryToShip*>(pTypes->GetItem(pTypes->Find("Laser", -1)));
     auto* pGun = dynamic_cast<CAccessoryGunLaser*>(pLaser->m_pAccessory);
     ASSERT_NE(pGun, nullptr);

@@ -5,9 +5,11 @@
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
 #include "frontend/ConfigControl.h"
+#include "frontend/MainMenuOptions.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
+#include "object/ObjectArray.h"
 #include "shell/windows/JScreenWindow.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,9 @@ TEST_F(Controls, TimeoutInPlayOpensThePauseMenuAndThePlayfieldStandsStill)
     Target.Create(800, 600, 16);
     m_pGame->InitWindows(&Target, m_pFont.get(), nullptr);
     UseTestBrickLayer();
+    CMainMenuOptions* pOptions = JNEW CMainMenuOptions; // the pause menu's High Scores caption
+    pOptions->SetPropertiesToDefaults();
+    CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
     m_pGame->StartNewGame(1, 0);
     m_pGame->Update(1.0f / 60.0f); // laid
     m_pGame->Update(1.0f / 60.0f); // in play

@@ -508,7 +508,8 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnExitEndsTheProgram
     EXPECT_EQ(ExitStatusWithin(3000), 0) << "the click on Exit was lost";
 }
 
-// The main menu has no cancel button: Escape leaves it up. Enter presses Play Game: the menu goes and a game starts.
+// The main menu has no cancel button: Escape leaves it up. Enter presses Play Game, which lists the players; Enter
+// again chooses the focused player: the menus go and a game starts.
 TEST_F(ProgramRun, InAnXDisplayEscapeKeepsTheMainMenuAndEnterStartsAGame)
 {
     if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
@@ -523,6 +524,9 @@ TEST_F(ProgramRun, InAnXDisplayEscapeKeepsTheMainMenuAndEnterStartsAGame)
     ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
     ASSERT_EQ(ExitStatusWithin(800), -1) << "Escape quit from the main menu";
     ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 2000)) << "Escape closed the main menu";
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Return"}), 0);
+    ASSERT_TRUE(WaitForScreen([](const SXwd& Image) { return !ShowsMainMenu(Image); }, 10000))
+        << "Play Game did not open the player list";
     ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Return"}), 0);
     EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return FindButtonRows(Image).empty(); }, 10000))
         << "the main menu is still open";

@@ -1,0 +1,345 @@
+// The tutorial: pages, display options, the per-player history, ShowTutorial and the page window.
+#include "frontend/Tutorial.h"
+
+#include "editors/WindowedBrowsableImage.h"
+#include "foundation/Debug.h"
+#include "foundation/HalClock.h"
+#include "frames/Sequence.h"
+#include "properties/ArrayProperty.h"
+#include "properties/ChoiceProperty.h"
+#include "properties/JStringProperty.h"
+#include "properties/PObjectProperty.h"
+#include "properties/PropertyTypes.h"
+#include "properties/TemplateValueProperty.h"
+#include "rounds/Stats.h"
+#include "shell/GameBase.h"
+#include "shell/KeyboardState.h"
+#include "shell/MouseState.h"
+#include "shell/windows/JStatic.h"
+#include "shell/windows/JWindowAnimator.h"
+#include "shell/windows/SkinTheme.h"
+#include "sound/SoundList.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+IMPLEMENT_CLASS_INFO(CTutorial, CObject, 1.0f)
+IMPLEMENT_CLASS_INFO(CTutorialDisplayOptions, CObject, 0.0f)
+IMPLEMENT_CLASS_INFO(CTutorialHistory, CObject, 0.0f)
+
+// ---- Pages --------------------------------------------------------------------------------------------------------
+
+void CTutorial::DeclareProperties()
+{
+    using C = CTutorial;
+    CListProperty* pArt = JNEW CListProperty("Art", JMEMBER_OFFSET(C, m_Art), 4, 0, &g_SequenceList, EDIT_MODE_EDITABLE,
+                                             nullptr, nullptr, 0);
+    pArt->SetUnknownGivesDefault(1);
+    ADD_PROPERTY(C, pArt);
+    ADD_PROPERTY(C, CJStringProperty::CreateLocalized("Text", JMEMBER_OFFSET(C, m_Text), JMEMBER_SIZE(C, m_Text), 0,
+                                                      EDIT_MODE_EDITABLE, ""));
+}
+
+CTutorial::CTutorial()
+{
+    InitializeProperties();
+}
+
+CTutorial::~CTutorial()
+{
+    DestroyProperties();
+}
+
+CTutorialArray::CTutorialArray()
+{
+    Register("Tutorial", "Resources");
+    Init(nullptr, "Resources", 0);
+}
+
+CTutorialArray* GetTutorialArray()
+{
+    static CTutorialArray s_Array;
+    return &s_Array;
+}
+
+// ---- Display options ----------------------------------------------------------------------------------------------
+
+void CTutorialDisplayOptions::DeclareProperties()
+{
+    using C = CTutorialDisplayOptions;
+    auto Choice = [](const char* Name, int Offset, CVirtualArray* pList) {
+        CListProperty* p = JNEW CListProperty(Name, Offset, 4, 0, pList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+        p->SetUnknownGivesDefault(1);
+        ADD_PROPERTY(C, p);
+    };
+    auto Seconds = [](const char* Name, const char* Units, int Offset, float Default) {
+        ADD_PROPERTY(
+            C, JNEW CFloatProperty(Name, Units, Offset, 4, 0, EDIT_MODE_EDITABLE, Default, nullptr, 0.0f, 0.0f, 0.0f));
+    };
+    auto Pixels = [](const char* Name, int Offset, unsigned Default) {
+        ADD_PROPERTY(C, JNEW CUintProperty(Name, Offset, 4, 0, EDIT_MODE_EDITABLE, Default));
+    };
+    Choice("JWindow Skin Theme", JMEMBER_OFFSET(C, m_SkinTheme), GetSkinThemeList());
+    ADD_PROPERTY(C, CJStringProperty::CreateLocalized("Continue Text", JMEMBER_OFFSET(C, m_ContinueText),
+                                                      JMEMBER_SIZE(C, m_ContinueText), 0, EDIT_MODE_EDITABLE,
+                                                      "Click mouse or press any key to continue"));
+    Seconds("Continue Delay", nullptr, JMEMBER_OFFSET(C, m_ContinueDelay), 1.0f);
+    Pixels("Maximum Text Width", JMEMBER_OFFSET(C, m_MaximumTextWidth), 500);
+    Pixels("Horizontal Center Position", JMEMBER_OFFSET(C, m_HorizontalCenter), 300);
+    Pixels("Vertical Center Position", JMEMBER_OFFSET(C, m_VerticalCenter), 300);
+    Seconds("Fade In Time", "Seconds", JMEMBER_OFFSET(C, m_FadeInTime), 0.3f);
+    Choice("Open Sound", JMEMBER_OFFSET(C, m_OpenSound), &g_SoundList);
+    Seconds("Fade Out Time", "Seconds", JMEMBER_OFFSET(C, m_FadeOutTime), 0.3f);
+    Choice("Close Sound", JMEMBER_OFFSET(C, m_CloseSound), &g_SoundList);
+}
+
+CTutorialDisplayOptions::CTutorialDisplayOptions()
+{
+    InitializeProperties();
+}
+
+CTutorialDisplayOptions::~CTutorialDisplayOptions()
+{
+    DestroyProperties();
+}
+
+CTutorialDisplayOptions* GetTutorialDisplayOptions()
+{
+    static const char kName[] = "Tutorial Display Options";
+    static int s_Index = -1;
+    CGeneralObjectArray* pList = CGeneralObjectArray::Instance();
+    if (s_Index < 0 || static_cast<unsigned>(s_Index) >= pList->GetNumItems() ||
+        CJString(pList->GetItemName(s_Index)).CompareNoCase(kName) != 0)
+        s_Index = pList->FindNoFail(kName, -1);
+    CObject* pObject = pList->GetItem(s_Index);
+    if (!pObject || !pObject->IsA(CTutorialDisplayOptions::SGetClassInfo()))
+    {
+        HalShowSystemMessage("Missing Data", "The general object \"Tutorial Display Options\" is not a "
+                                             "CTutorialDisplayOptions: tutorial pages cannot be shown.");
+        std::exit(-1);
+    }
+    return static_cast<CTutorialDisplayOptions*>(pObject);
+}
+
+// ---- History ------------------------------------------------------------------------------------------------------
+
+namespace
+{
+CPObjectProperty* g_pHistoryProperty = nullptr;
+
+void RegisterHistoryProperty(void*)
+{
+    g_pHistoryProperty = JNEW CPObjectProperty("Tutorial History", 0, sizeof(CObject*), 0,
+                                               CTutorialHistory::SGetClassInfo(), EDIT_MODE_EDITABLE, nullptr);
+    g_pHistoryProperty->AddAsDynamicPropertyOf(CObject::SGetClassInfo(), 0);
+}
+const int s_RegisterHistory = (CallStaticFunction(nullptr, RegisterHistoryProperty), 0);
+
+bool IsShiftHeld()
+{
+    return KeyboardState::IsModifierDown(KeyboardState::kModifierLeftShift) ||
+           KeyboardState::IsModifierDown(KeyboardState::kModifierRightShift);
+}
+
+bool IsPageIndex(int PageIndex)
+{
+    return PageIndex > 0 && static_cast<unsigned>(PageIndex) < GetTutorialArray()->GetNumItems();
+}
+} // namespace
+
+void CTutorialHistory::DeclareProperties()
+{
+    using C = CTutorialHistory;
+    CListProperty* pElement =
+        JNEW CListProperty("Has Been Displayed", 0, 4, 0, GetTutorialArray(), EDIT_MODE_EDITABLE, nullptr, nullptr, 0);
+    // A page the list no longer holds reads as none and is dropped after loading.
+    pElement->SetUnknownGivesDefault(1);
+    ADD_PROPERTY(C,
+                 NewArrayPODProperty<s32>("Have Been Displayed", JMEMBER_OFFSET(C, m_TutorialIndexesHaveBeenDisplayed),
+                                          JMEMBER_SIZE(C, m_TutorialIndexesHaveBeenDisplayed),
+                                          "m_TutorialIndexesHaveBeenDisplayed", pElement, EDIT_MODE_EDITABLE));
+}
+
+CTutorialHistory::CTutorialHistory()
+{
+    InitializeProperties();
+}
+
+CTutorialHistory::~CTutorialHistory()
+{
+    DestroyProperties();
+}
+
+bool CTutorialHistory::HasBeenDisplayed(int PageIndex) const
+{
+    if (IsShiftHeld()) return false;
+    for (u32 i = 0; i < m_TutorialIndexesHaveBeenDisplayed.GetNumItems(); ++i)
+        if (m_TutorialIndexesHaveBeenDisplayed[i] == PageIndex) return true;
+    return false;
+}
+
+void CTutorialHistory::RecordDisplayed(int PageIndex)
+{
+    for (u32 i = 0; i < m_TutorialIndexesHaveBeenDisplayed.GetNumItems(); ++i)
+        if (m_TutorialIndexesHaveBeenDisplayed[i] == PageIndex) return;
+    m_TutorialIndexesHaveBeenDisplayed.Add(PageIndex);
+}
+
+void CTutorialHistory::Reset()
+{
+    m_TutorialIndexesHaveBeenDisplayed.FreeAll();
+}
+
+void CTutorialHistory::PostLoad(CGenericTypedCObjectPointer* pSlot)
+{
+    RemoveUnknownAndDuplicatePages();
+    CObject::PostLoad(pSlot);
+}
+
+void CTutorialHistory::RemoveUnknownAndDuplicatePages()
+{
+    // At most one entry per page of the list survives, so the count is bounded by the list.
+    CArrayPOD<s32>& Pages = m_TutorialIndexesHaveBeenDisplayed;
+    u32 Kept = 0;
+    for (u32 i = 0; i < Pages.GetNumItems(); ++i)
+    {
+        const s32 Page = Pages[i];
+        if (!IsPageIndex(Page)) continue;
+        bool bSeen = false;
+        for (u32 k = 0; k < Kept && !bSeen; ++k)
+            bSeen = Pages[k] == Page;
+        if (!bSeen) Pages[Kept++] = Page;
+    }
+    while (Pages.GetNumItems() > Kept)
+        Pages.RemoveAt(Pages.GetNumItems() - 1);
+}
+
+CTutorialHistory* GetTutorialHistory(CObject* pOwner)
+{
+    if (CObject* pHeld = g_pHistoryProperty->GetDynamicObject(pOwner))
+        if (pHeld->IsA(CTutorialHistory::SGetClassInfo())) return static_cast<CTutorialHistory*>(pHeld);
+    CTutorialHistory* pHistory = JNEW CTutorialHistory;
+    pHistory->SetPropertiesToDefaults();
+    g_pHistoryProperty->SetDynamicObject(pOwner, pHistory);
+    return pHistory;
+}
+
+// ---- Showing a page -----------------------------------------------------------------------------------------------
+
+void ShowTutorial(int PageIndex, bool Force)
+{
+    if (!IsPageIndex(PageIndex)) return;
+    CStats* pStats = GetStats();
+    pStats->EnsurePlayers();
+    CTutorialHistory* pHistory = GetTutorialHistory(pStats->GetCurrentPlayerStats());
+    if (!Force && pHistory->HasBeenDisplayed(PageIndex)) return;
+    pHistory->RecordDisplayed(PageIndex);
+    CTutorial* pPage = GetTutorialArray()->GetItem(PageIndex);
+    CGameBase* pGame = GetCurrentGame();
+    if (!pPage || !pGame) return;
+    // The window takes the theme of its parent at construction; the carrier goes once the window is handed on.
+    CThemeSpecifier Theme(GetTutorialDisplayOptions()->m_SkinTheme);
+    pGame->AddWindow(JNEW CTutorialWindow(&Theme, pPage), false);
+}
+
+void ShowTutorialByName(const char* PageName, bool Force)
+{
+    CTutorialArray* pPages = GetTutorialArray();
+    // Without any page (a tool, or a test of another part of the game) there is nothing to show; with pages, a
+    // missing one is a fault of the game's own content and fatal.
+    if (pPages->GetNumItems() == 0) return;
+    ShowTutorial(pPages->FindNoFail(PageName, -1), Force);
+}
+
+// ---- The page window ----------------------------------------------------------------------------------------------
+
+CTutorialWindow::CTutorialWindow(CJWindow* pParent, CTutorial* pPage) : CJFrameWindow(pParent)
+{
+    SetModal(true);
+    const CTutorialDisplayOptions* pOptions = GetTutorialDisplayOptions();
+    g_SoundList.PlaySound(pOptions->m_OpenSound);
+    SetOpacity(0.0f);
+    m_IsClosing = 0;
+    MouseState::Instance().GetPosition(m_SavedMouseX, m_SavedMouseY);
+    m_ContinueDelayLeft = pOptions->m_ContinueDelay;
+
+    const int Art = pPage ? pPage->m_Art : 0;
+    if (Art > 0 && static_cast<unsigned>(Art) < g_SequenceList.GetNumItems())
+    {
+        m_pArtWindow = JNEW CWindowedBrowsableImage(this, &g_SequenceList, Art);
+        AddChild(m_pArtWindow, 1, nullptr, kDefault, kDefault, 0);
+    }
+    m_pTextLabel = JNEW CJStatic(this, "x");
+    m_pTextLabel->SetWordWrap(static_cast<int>(std::min<u32>(pOptions->m_MaximumTextWidth, 4096)), -1);
+    m_pTextLabel->SetText(pPage ? pPage->m_Text.GetLocalized() : CJString());
+    AddChild(m_pTextLabel, m_pArtWindow ? 8 : 1, nullptr, 10, kDefault, 0);
+    m_pContinueLabel = JNEW CJStatic(this, pOptions->m_ContinueText.GetLocalized());
+    m_pContinueLabel->Show(false, 0);
+    AddChild(m_pContinueLabel, 12, nullptr, 10, kDefault, 0);
+    if (m_pArtWindow) m_pArtWindow->SetX((GetWidth() - m_pArtWindow->GetWidth()) / 2);
+    const int x = static_cast<int>(std::min<u32>(pOptions->m_HorizontalCenter, 100000)) - GetWidth() / 2;
+    const int y = static_cast<int>(std::min<u32>(pOptions->m_VerticalCenter, 100000)) - GetHeight() / 2;
+    SetPosition(x, y);
+}
+
+CTutorialWindow::~CTutorialWindow() = default;
+
+void CTutorialWindow::Update(float Seconds)
+{
+    const CTutorialDisplayOptions* pOptions = GetTutorialDisplayOptions();
+    // A fade time that is not above 0 (or not a number) takes a single update; a negative one must not keep the
+    // window from ever closing.
+    if (m_IsClosing)
+    {
+        const float Time = pOptions->m_FadeOutTime;
+        const float v = Time > 0.0f ? GetOpacity() - Seconds / Time : 0.0f;
+        if (v > 0.0f)
+            SetOpacity(std::clamp(v, 0.0f, 1.0f));
+        else
+        {
+            MouseState::Instance().SetPosition(m_SavedMouseX, m_SavedMouseY);
+            RequestClose();
+        }
+    }
+    else if (GetOpacity() < 1.0f)
+    {
+        const float Time = pOptions->m_FadeInTime;
+        SetOpacity(Time > 0.0f ? std::clamp(GetOpacity() + Seconds / Time, 0.0f, 1.0f) : 1.0f);
+    }
+    MouseState::Instance().ShowCursor(0);
+    if (m_ContinueDelayLeft > 0.0f)
+    {
+        m_ContinueDelayLeft -= Seconds;
+        if (m_ContinueDelayLeft <= 0.0f)
+        {
+            m_ContinueDelayLeft = 0.0f;
+            m_pContinueLabel->Show(true, 0);
+        }
+    }
+    CJFrameWindow::Update(Seconds);
+}
+
+void CTutorialWindow::Draw(CFrameInterface* pFrame)
+{
+    CJFrameWindow::Draw(pFrame);
+    MouseState::Instance().ShowCursor(0);
+}
+
+void CTutorialWindow::Dismiss()
+{
+    if (m_ContinueDelayLeft > 0.0f || m_IsClosing) return;
+    g_SoundList.PlaySound(GetTutorialDisplayOptions()->m_CloseSound);
+    m_IsClosing = 1;
+}
+
+int CTutorialWindow::OnMouseDown(int, const CPoint&)
+{
+    Dismiss();
+    return 1;
+}
+
+int CTutorialWindow::OnKeyDown(int)
+{
+    Dismiss();
+    return 1;
+}

@@ -1,0 +1,149 @@
+// The pause menu: its buttons during and after a game, when aborting or restarting asks first, the message panel's
+// lines, and the game acting only after the menu's handlers have returned.
+#include "frontend/TavolinPauseMenu.h"
+
+#include "GameTestSupport.h"
+#include "frames/Frame.h"
+#include "frontend/MainMenuOptions.h"
+#include "game/MegOVision.h"
+#include "game/Playfield.h"
+#include "game/Tavolin.h"
+#include "object/ObjectArray.h"
+#include "rounds/Stats.h"
+#include "shell/Command.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JMessageBox.h"
+#include "shell/windows/JScreenWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class PauseMenuTest : public GameObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        if (IsSkipped()) return;
+        m_Target.Create(800, 600, 16);
+        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+        pOptions->SetPropertiesToDefaults();
+        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        m_pGame->StartNewGame(1, 0);
+    }
+    CTavolinPauseMenu* Open()
+    {
+        auto* pMenu = JNEW CTavolinPauseMenu(m_pGame->GetScreenWindow());
+        m_pGame->AddWindow(pMenu, false);
+        return pMenu;
+    }
+    CJMessageBox* FrontBox() { return dynamic_cast<CJMessageBox*>(m_pGame->GetScreenWindow()->GetFrontChild()); }
+    CFrame m_Target;
+};
+} // namespace
+
+TEST_F(PauseMenuTest, AfterGameOverOnlyOptionsHighScoresAbortAndContinue)
+{
+    for (bool bOver : {false, true})
+    {
+        GetPlayfield()->m_bGameOver = bOver;
+        CTavolinPauseMenu* pMenu = Open();
+        EXPECT_EQ(pMenu->m_pRestartRound == nullptr, bOver);
+        EXPECT_EQ(pMenu->m_pSuspendGame == nullptr, bOver);
+        EXPECT_EQ(pMenu->GetDefaultButton(), pMenu->m_pContinue);
+        EXPECT_EQ(pMenu->GetCancelButton(), pMenu->m_pContinue);
+        EXPECT_EQ(pMenu->m_pOptions->GetWidth(), pMenu->m_pAbortGame->GetWidth());
+        const CRect& Menu = pMenu->GetRect();
+        EXPECT_EQ(Menu.left, (800 - Menu.Width()) / 2);
+        EXPECT_EQ(Menu.top, (600 - Menu.Height()) / 2);
+        pMenu->Destroy();
+    }
+}
+
+TEST_F(PauseMenuTest, AbortAndRestartActAtOnceWithoutPointsAndAskAfterwards)
+{
+    struct Case
+    {
+        const char* What;
+        bool bRestart;
+        u32 Points;
+        bool bOver;
+        bool bAsks;
+    };
+    const Case Cases[] = {
+        {"abort, no points", false, 0, false, false},      {"abort, points", false, 10, false, true},
+        {"abort after game over", false, 10, true, false}, {"restart, no points", true, 0, false, false},
+        {"restart, points", true, 10, false, true},
+    };
+    for (const Case& c : Cases)
+    {
+        GetPlayfield()->m_bGameOver = c.bOver;
+        GetStats()->GetCurrentGame()->m_PointsScored = c.Points;
+        CTavolinPauseMenu* pMenu = Open();
+        (c.bRestart ? pMenu->m_pRestartRound : pMenu->m_pAbortGame)->Click();
+        CJMessageBox* pBox = FrontBox();
+        EXPECT_EQ(pBox != nullptr, c.bAsks) << c.What;
+        EXPECT_EQ(pMenu->IsCloseRequested(), !c.bAsks) << c.What;
+        if (pBox)
+        {
+            // "Keep Playing" leaves the menu open.
+            pBox->GetDefaultButton()->Click();
+            m_pGame->GetScreenWindow()->Update(0.0f);
+            EXPECT_EQ(FrontBox(), nullptr);
+            EXPECT_FALSE(pMenu->IsCloseRequested()) << c.What;
+        }
+        pMenu->Destroy();
+        CCommandQueue::Instance().ExecuteAllNow();
+        m_pGame->StartNewGame(1, 0);
+    }
+}
+
+TEST_F(PauseMenuTest, EndGameRunsFromTheQueueAfterTheMenuAsked)
+{
+    GetStats()->GetCurrentGame()->m_PointsScored = 0;
+    CTavolinPauseMenu* pMenu = Open();
+    pMenu->m_pAbortGame->Click();
+    EXPECT_TRUE(pMenu->IsCloseRequested());
+    EXPECT_FALSE(GetPlayfield()->m_bGameOver) << "nothing of the game happens inside the click";
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(dynamic_cast<CTavolinPauseMenu*>(m_pGame->GetScreenWindow()->GetFrontChild()), nullptr);
+}
+
+TEST_F(PauseMenuTest, PanelShowsTimeoutAndTheBestRingsOnlyForACompletedRoundWithRings)
+{
+    struct Case
+    {
+        u32 Highest, Rings;
+        bool bRingLine;
+    };
+    const Case Cases[] = {{0, 0, false}, {0, 3, true}, {5, 0, false}};
+    for (const Case& c : Cases)
+    {
+        GetPlayfield()->m_RoundIndex = 0;
+        CPlayerStatsForRoundSet* pRecord = GetStats()->GetCurrentRoundSetStats();
+        pRecord->m_HighestRoundCompleted = c.Highest;
+        pRecord->m_MostRingFoundPerRound.FreeAll();
+        if (c.Rings) pRecord->RecordRingsFound(0, c.Rings);
+        CTavolinPauseMenu* pMenu = Open();
+        CMegOVision* pPanel = GetMegOVision();
+        ASSERT_GE(pPanel->GetNumLines(), 1u);
+        EXPECT_STREQ(pPanel->GetLine(0).GetpChars(), "Timeout");
+        EXPECT_TRUE(pPanel->IsBlinking());
+        if (c.bRingLine)
+        {
+            ASSERT_GE(pPanel->GetNumLines(), 6u) << "four blank lines between";
+            std::string All;
+            for (u32 i = 5; i < pPanel->GetNumLines(); ++i)
+                All += std::string(pPanel->GetLine(i).GetpChars()) + " ";
+            EXPECT_NE(All.find("is " + std::to_string(c.Rings) + " rings."), std::string::npos) << All;
+        }
+        else
+            EXPECT_EQ(pPanel->GetNumLines(), 1u);
+        pMenu->Destroy();
+        EXPECT_EQ(pPanel->GetNumLines(), 0u) << "the menu empties the panel when it goes";
+    }
+}
