@@ -61,6 +61,7 @@ bool MakeFrontEnd();
 bool MakeSpecialBalls();
 bool MakeFrontEnd3();
 bool MakeFrontEnd2();
+bool MakeRoundMenus();
 // Runs last: the standard set lists every numbered round written before it.
 bool MakeRoundSets();
 bool MakeTutorial();

@@ -62,6 +62,7 @@ int main(int argc, char** argv)
                        MakeSpecialBalls() &&
                        MakeFrontEnd3() &&
                        MakeTutorial() &&
+                       MakeRoundMenus() &&
                        MakeRoundSets();
     if (!bMade)
     {
