@@ -10,6 +10,7 @@
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
 #include "shell/Command.h"
+#include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JStatic.h"
 
 namespace
@@ -78,12 +79,15 @@ CSelectRoundInGroupMenu::CSelectRoundInGroupMenu(CJWindow* pParent, unsigned Fir
     m_pToolTipLine->SetWordWrap(pBox->GetWidth(), -1);
     AddChild(m_pToolTipLine, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_pToolTipLine->ClearText();
-    // STAND-IN: the screen window's tool-tip display (tips shown in this line instead of pop-ups while the menu
-    // exists, restored by the destructor) is still to come with issue 60.
+    // Tips show in this line instead of pop-ups while the menu exists.
+    if (CScreenWindow* pScreen = CScreenWindow::Instance()) pScreen->SetToolTipDisplay(m_pToolTipLine);
     SetCancelButton(GetCloseButton());
 }
 
-CSelectRoundInGroupMenu::~CSelectRoundInGroupMenu() = default;
+CSelectRoundInGroupMenu::~CSelectRoundInGroupMenu()
+{
+    if (CScreenWindow* pScreen = CScreenWindow::Instance()) pScreen->SetToolTipDisplay(nullptr);
+}
 
 void CSelectRoundInGroupMenu::StartFromRound(unsigned Round)
 {

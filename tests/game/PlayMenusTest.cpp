@@ -16,6 +16,7 @@
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/JScreenWindow.h"
+#include "shell/windows/JStatic.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,11 @@ TEST_F(PlayMenusTest, AFinishedGroupOffersEachOfItsRounds)
     pChoice = Front<CSelectRoundInGroupMenu>();
     ASSERT_NE(pChoice, nullptr);
     ASSERT_EQ(pChoice->m_RoundButtons.GetNumItems(), 10u);
+    Screen()->ShowToolTip(1, pChoice->m_RoundButtons[0], "tip", -1, -1);
+    EXPECT_STREQ(pChoice->m_pToolTipLine->GetTextChars(), "tip") << "tips show in the menu's own line";
     pChoice->m_RoundButtons[4]->Click();
+    Screen()->ShowToolTip(1, Screen(), "after", -1, -1);
+    EXPECT_STREQ(Screen()->GetToolTipText().GetpChars(), "after") << "pop-ups again once the menu is gone";
     EXPECT_EQ(s_Starts, (std::vector<SStart>{{2, 14}}));
     EXPECT_EQ(Record()->m_LastSelectedStartingRound, 14u);
     EXPECT_EQ(Screen()->GetFrontChild(), nullptr);
