@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace
@@ -40,12 +41,16 @@ protected:
         GetStats()->Reset();
         CRoundSetUserMade::ForgetPlainTextDecision();
         s_NumDone = 0;
+        m_pFont.reset(JNEW CFont);
+        CJWindow::SetDefaultFont(m_pFont.get());
         m_pRoot = JNEW CJWindow(nullptr, "Root");
         m_pRoot->SetSize(800, 600);
     }
     void TearDown() override
     {
         delete m_pRoot;
+        CJWindow::SetDefaultFont(nullptr);
+        m_pFont.reset();
         GetStats()->Reset();
         GetRoundSetList()->RemoveAll();
         GetRoundList()->RemoveAll();
@@ -80,6 +85,7 @@ protected:
         return Count;
     }
     CJWindow* m_pRoot = nullptr;
+    std::unique_ptr<CFont> m_pFont;
 };
 } // namespace
 
