@@ -1,5 +1,5 @@
 // The campaign's rounds "Tavolin 07 ..." to "Tavolin 30 ...": the first rounds each bring in one brick kind, the later
-// ones combine them with moving and scripted bricks and power-up bricks, each with its thumbnail; and the ring ("Coin")
+// ones combine them with moving and scripted bricks and power-up bricks, each with its thumbnail; and the rings
 // the rounds scatter.
 #include "Content.h"
 #include "ContentAudio.h"
@@ -43,74 +43,6 @@ namespace
 constexpr double kPi = 3.14159265358979323846;
 // Bricks are 32 by 18; the rounds lay them on a grid of 40 by 24 from the play area's left.
 constexpr float kCellWidth = 40.0f, kCellHeight = 24.0f, kLeft = 78.0f;
-
-// ---- The ring -------------------------------------------------------------------------------------------------
-// A golden ring turning about its upright axis: an ellipse that narrows and widens again.
-bool MakeRing()
-{
-    const int Frames = 12, Size = 22;
-    std::vector<CContentCanvas> Pictures;
-    for (int f = 0; f < Frames; ++f)
-    {
-        CContentCanvas Picture(Size, Size);
-        const double Squeeze = std::fabs(std::cos(kPi * f / Frames));
-        const double rx = 2.0 + 8.0 * Squeeze, ry = 10.0;
-        auto Ellipse = [&](double ax, double ay, bool bReverse) {
-            agg::path_storage Path;
-            for (int i = 0; i <= 48; ++i)
-            {
-                const double a = 2.0 * kPi * (bReverse ? 48 - i : i) / 48.0;
-                const double x = Size / 2.0 + std::cos(a) * ax, y = Size / 2.0 + std::sin(a) * ay;
-                if (i == 0)
-                    Path.move_to(x, y);
-                else
-                    Path.line_to(x, y);
-            }
-            Path.close_polygon();
-            return Path;
-        };
-        agg::path_storage Ring = Ellipse(rx, ry, false);
-        agg::path_storage Hole = Ellipse(std::fmax(0.5, rx - 3.0), ry - 3.0, true);
-        Ring.concat_path(Hole);
-        Picture.Fill(Ring, [&](double x, double y) {
-            const float Light = static_cast<float>(std::fmin(1.0, std::fmax(0.0, 0.6 - (x + y - Size) / 24.0)));
-            return Mix(Rgb(176, 112, 20), Rgb(255, 240, 150), Light);
-        });
-        Pictures.push_back(std::move(Picture));
-    }
-    std::vector<const CContentCanvas*> Pointers;
-    for (const CContentCanvas& Picture : Pictures)
-        Pointers.push_back(&Picture);
-    SSequenceOptions Options;
-    Options.FramesPerSecond = 12.f;
-    if (!WriteSequence("Resources/Bricks", "Ring", Pointers, Options)) return false;
-
-    // Picked up: two quick high bells.
-    SStereo Pickup(22050, 0.45);
-    AddBell(Pickup, 0.0, 91, 0.45f, -0.2f, 0.12, 3.0, 1.0);
-    AddBell(Pickup, 0.07, 96, 0.45f, 0.2f, 0.25, 3.0, 1.0);
-    FadeOut(Pickup, 0.15);
-    Master(Pickup, 0.7f);
-    if (!WriteWave("Sounds/Ring.wav", Pickup, true)) return false;
-
-    g_SequenceList.Init("Sequences", "Resources", 0);
-    g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
-    const std::string Text =
-        "CBrickStyleSheetCoin\r\n{\r\nName=Ring\r\n"
-        "Description=Picked up by any ball or shot passing through; the round never waits for "
-        "it.\r\nEditor Button Sequence=Bricks/Ring\r\nScore=100\r\nPrimary Sequence=Bricks/Ring\r\n"
-        "Pickup Sound=Ring.wav\r\n}\r\n";
-    CFile File;
-    const int Length = static_cast<int>(Text.size());
-    if (!File.Open("Resources/Brick Style Sheets/Coin.BrickStyleSheet",
-                   CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
-        File.Write(Text.data(), Length) != Length || !File.Close())
-    {
-        std::fprintf(stderr, "Cannot write the ring's style sheet\n");
-        return false;
-    }
-    return true;
-}
 
 // ---- Building rounds ------------------------------------------------------------------------------------------
 class CRound
@@ -573,7 +505,6 @@ const SRoundFile kRounds[] = {
 
 bool MakeCampaign()
 {
-    if (!MakeRing()) return false;
     // The rounds name the style sheets, power-ups, sounds and backgrounds written before them.
     CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
     g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);

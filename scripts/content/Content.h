@@ -70,3 +70,7 @@ bool MakeGame6(const std::string& LetterFace);
 bool MakeAttract();
 bool MakeLevelEditor();
 bool MakeEditors2();
+bool MakeRoundMenus();
+// Runs last: the standard set lists every numbered round written before it.
+bool MakeRoundSets();
+bool MakeTutorial();

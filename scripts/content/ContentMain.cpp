@@ -66,6 +66,7 @@ int main(int argc, char** argv)
                        MakeAttract() &&
                        MakeLevelEditor() &&
                        MakeEditors2() &&
+                       MakeRoundMenus() &&
                        // The campaign gives a power-up brick to every power-up type made before it, and the standard
                        // set lists every numbered round: these two stay last.
                        MakeCampaign() &&

@@ -24,6 +24,7 @@ public:
     void SetImage(CImageBrowserItemBridge* pItem);
     CImageBrowserItemBridge* GetImage() const { return m_pItem; }
     void SetToolTip(const CJString& Text, int Placement);
+    const CJString& GetToolTipText() const { return m_ToolTipText; }
     void SetBackground(const CColor& Colour) { m_BackgroundColor = Colour; }
 
     void Draw(CFrameInterface* pFrame) override;

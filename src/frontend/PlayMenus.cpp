@@ -1,29 +1,49 @@
-// The menus between choosing a player and playing.
+// The menus between choosing a player and playing: which one opens first, and how they start play.
 #include "frontend/PlayMenus.h"
 
 #include "foundation/Debug.h"
+#include "frontend/NewGameMenu.h"
+#include "frontend/ResumeMenu.h"
 #include "game/Tavolin.h"
+#include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
 #include "shell/windows/MenuWindow.h"
 
 namespace
 {
-class CStartGameCommand : public CCommand
-{
-public:
-    void Execute() override
-    {
-        if (g_pGame) g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
-    }
-};
+const SPlayStarter* s_pStarter = nullptr;
 } // namespace
+
+void SetPlayStarter(const SPlayStarter* pStarter)
+{
+    s_pStarter = pStarter;
+}
+
+void StartPlay(int Difficulty, int FirstRound)
+{
+    if (s_pStarter)
+        s_pStarter->pStart(Difficulty, FirstRound);
+    else if (g_pGame)
+        g_pGame->StartNewGame(Difficulty, FirstRound);
+}
+
+void ResumePlay()
+{
+    if (s_pStarter)
+        s_pStarter->pResume();
+    else if (g_pGame)
+        g_pGame->ContinueSuspendedGame();
+}
 
 void OpenPlayMenus(CBlankMenuWindow* pFrom)
 {
-    // STAND-IN: the round-set, resume and new-game menus are Rounds 3's (issue 60); until then the current player's
-    // game starts on the first round.
     pFrom->ClearMenuHistory(); // the menus it came from (the main menu) go with it
-    pFrom->RequestClose();
-    if (g_pGame) g_pGame->PostCommand(JNEW CStartGameCommand);
+    // STAND-IN: with several round sets the round-set menu opens here (issue 60, still to come); until it exists the
+    // current set's resume or new-game menu opens, as with one set.
+    CMenuWindow* pMenu = nullptr;
+    if (GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame)
+        pMenu = JNEW CResumeGameMenu(nullptr, false);
+    else
+        pMenu = JNEW CNewGameMenu(nullptr);
+    pFrom->OpenSubMenu(pMenu, true);
 }

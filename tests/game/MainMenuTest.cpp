@@ -8,6 +8,7 @@
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frontend/MainMenuOptions.h"
+#include "frontend/NewGameMenu.h"
 #include "frontend/PlayerSelectWindow.h"
 #include "game/BallAI.h"
 #include "game/Playfield.h"
@@ -287,13 +288,20 @@ TEST_F(MainMenuTest, EnterStartsAGameAfterTheMenuHasClosed)
     pMenu->OnKeyDown(13);
     auto* pPlayers = dynamic_cast<CPlayerSelectWindow*>(m_pGame->GetScreenWindow()->GetFrontChild());
     ASSERT_NE(pPlayers, nullptr);
+    // The picture of a round without a thumbnail, for the new-game menu the choice opens.
+    CFrame* pFolder = JNEW CFrame;
+    pFolder->Create(8, 8, 16);
+    g_FrameList.AddItem(pFolder, "Large Folder");
     pPlayers->OnKeyDown(13);
-    EXPECT_TRUE(pPlayers->IsCloseRequested());
+    auto* pNewGame = dynamic_cast<CNewGameMenu*>(m_pGame->GetScreenWindow()->GetFrontChild());
+    ASSERT_NE(pNewGame, nullptr);
     EXPECT_TRUE(m_pGame->IsInMainMenu());
+    pNewGame->OnKeyDown(13);
     m_pGame->Update(1.0f / 60.0f);
     EXPECT_TRUE(m_pGame->IsPlaying());
     EXPECT_EQ(g_pMainMenu, nullptr);
     EXPECT_EQ(GetWorld()->m_RoundIndex, 0);
+    g_FrameList.RemoveAll();
 }
 
 TEST_F(MainMenuTest, AThemeIndexOutsideTheListBuildsUnderTheDefaultTheme)

@@ -1,10 +1,12 @@
 // The player select and edit windows: the player column and "New Player", names as stored, the ship step, the
 // tutorial reset, and saving a new player into "Stats.dat".
+#include "frontend/NewGameMenu.h"
 #include "frontend/PlayerEditWindow.h"
 #include "frontend/PlayerSelectWindow.h"
 
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
+#include "frames/FrameList.h"
 #include "frames/Sequence.h"
 #include "frontend/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
@@ -210,10 +212,18 @@ TEST_F(PlayerWindowsTest, PlayGameListsThePlayersAndAChoiceMovesOnFromTheList)
     ASSERT_NE(pSelect, nullptr);
     ASSERT_EQ(pSelect->m_PlayerButtons.GetNumItems(), 2u);
     EXPECT_EQ(pSelect->GetDefaultButton(), pSelect->m_PlayerButtons[0]) << "the current player";
+    // The picture of a round without a thumbnail, for the new-game menu the choice opens.
+    CFrame* pFolder = JNEW CFrame;
+    pFolder->Create(8, 8, 16);
+    g_FrameList.AddItem(pFolder, "Large Folder");
     pSelect->m_PlayerButtons[1]->Click();
     EXPECT_EQ(GetStats()->m_CurrentPlayer, 1u);
     m_pGame->Update(1.0f / 60.0f);
+    EXPECT_NE(Front<CNewGameMenu>(), nullptr);
     EXPECT_EQ(Front<CPlayerSelectWindow>(), nullptr);
+    Front<CNewGameMenu>()->Close();
+    EXPECT_EQ(Front<CPlayerSelectWindow>(), pSelect) << "the menu goes back to the player choice";
+    g_FrameList.RemoveAll();
 }
 
 TEST_F(PlayerWindowsTest, PreviewFliesTheChosenShipAndTheArrowsStepThroughTheSelectableOnes)

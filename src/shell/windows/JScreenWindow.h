@@ -60,6 +60,8 @@ public:
     bool GetToolTipRect(CRect* pOut) const;
     // Tips go into pWindow's text instead of floating: every tip with TakesEveryTip 1, else only non-floating ones.
     void SetStatusTextWindow(CJWindow* pWindow, int TakesEveryTip);
+    // Every tip goes into pWindow's text instead of a pop-up; null brings the pop-ups back.
+    void SetToolTipDisplay(CJWindow* pWindow) { SetStatusTextWindow(pWindow, 1); }
     void ProcessMouseMove();
     void RefreshCursor();
     // Called by every window's destructor: a destroyed window is never called or written again.

@@ -1,0 +1,155 @@
+// The new-round-set dialog: the name field, its checks, and creating the set.
+#include "frontend/NewRoundSetDialog.h"
+
+#include "files/FileSystem.h"
+#include "foundation/Debug.h"
+#include "foundation/LocalizedText.h"
+#include "object/Translator.h"
+#include "rounds/RoundSet.h"
+#include "rounds/Stats.h"
+#include "shell/Command.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JEdit.h"
+#include "shell/windows/JStatic.h"
+
+#include <cstring>
+
+namespace
+{
+const CLocalizedString s_TitleText("New Round Set");
+const CLocalizedString s_ErrorTitle("Error");
+const CLocalizedString s_ExistsText("Can not create file.  File with same name already exists.");
+const CLocalizedString s_EmptyText("You must specify a file name.");
+const CLocalizedString s_UnusableText("That name cannot be used for a file.");
+const CLocalizedString s_NotSavedText("The round set could not be saved.");
+
+constexpr int kPlaceTopLeft = 1;
+constexpr int kPlaceBelowReference = 7;
+constexpr int kPlaceRightOfPrevious = 14;
+constexpr int kMaxNameBytes = 100;
+const char* const kRefusedCharacters = "/\\:;*?\"<>|";
+} // namespace
+
+bool IsUsableRoundSetName(const CJString& Name)
+{
+    const char* Text = Name.GetpChars();
+    const size_t Length = strlen(Text);
+    if (Length > kMaxNameBytes || Text[0] == '.') return false;
+    for (size_t i = 0; i < Length; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(Text[i]);
+        if (c < 0x20 || c == 0x7F || strchr(kRefusedCharacters, c)) return false;
+    }
+    return true;
+}
+
+CNewRoundSetDialog::CNewRoundSetDialog(CJWindow* pParent, CCommand* pDone)
+    : CJFrameWindow(pParent, s_TitleText.GetString()), m_pDoneCommand(pDone)
+{
+    AddCloseButton();
+    m_pNameLabel = JNEW CJStatic(this, "Name:");
+    AddChild(m_pNameLabel, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
+    m_pNameEdit = JNEW CJEdit(this, CJString("123456789012345678901234567890"));
+    AddChild(m_pNameEdit, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
+    m_pNameEdit->ClearText();
+    // STAND-IN: the edit field cannot yet refuse characters as they are typed (issue 60); OnSave refuses names
+    // holding them, however they were typed or pasted.
+    m_pSaveButton = JNEW CJButton(this, "Save", nullptr);
+    AddChild(m_pSaveButton, kPlaceBelowReference, m_pNameEdit, kDefault, kDefault, 0);
+    m_pCancelButton = JNEW CJButton(this, "Cancel", nullptr);
+    AddChild(m_pCancelButton, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
+    LayOutRow(m_pSaveButton, m_pCancelButton, 0, true, true, GetGap());
+    ActivateChild(m_pNameEdit);
+}
+
+CNewRoundSetDialog::~CNewRoundSetDialog()
+{
+    delete m_pDoneCommand;
+}
+
+void CNewRoundSetDialog::OnChildNotify(CJWindow* pFrom, int Code)
+{
+    if (Code == 0 && pFrom && pFrom == m_pCancelButton)
+    {
+        Close();
+        return;
+    }
+    if (Code == 0 && pFrom && pFrom == m_pSaveButton)
+    {
+        OnSave();
+        return;
+    }
+    CJFrameWindow::OnChildNotify(pFrom, Code);
+}
+
+int CNewRoundSetDialog::OnKeyDown(int Key)
+{
+    if (CJFrameWindow::OnKeyDown(Key)) return 1;
+    if (Key == 13)
+    {
+        OnSave();
+        return 1;
+    }
+    if (Key == 27)
+    {
+        Close();
+        return 1;
+    }
+    return 0;
+}
+
+bool CNewRoundSetDialog::OnSave()
+{
+    CJString Name(m_pNameEdit->GetText());
+    Name.TrimLeft();
+    Name.TrimRight();
+    // Nothing that could lead outside "./Rounds/" or fail as a file name is ever written.
+    if (!Name.IsEmpty() && !IsUsableRoundSetName(Name))
+    {
+        ShowMessageBox(this, s_ErrorTitle.GetString(), s_UnusableText.GetString(), 1);
+        return false;
+    }
+    CJString Path;
+    Path.MakePath("./Rounds", Name.GetpChars(), ".TavolinUV");
+    CreateFolder("./Rounds", CFile::modeAbsolutePath);
+    if (CanOpenFile(Path.GetpChars(), CFile::modeAbsolutePath))
+    {
+        ShowMessageBox(this, s_ErrorTitle.GetString(), s_ExistsText.GetString(), 1);
+        return false;
+    }
+    if (Name.IsEmpty())
+    {
+        ShowMessageBox(this, s_ErrorTitle.GetString(), s_EmptyText.GetString(), 1);
+        return false;
+    }
+    if (!CreateRoundSet(Path)) return false;
+    CCommand* pDone = m_pDoneCommand;
+    m_pDoneCommand = nullptr;
+    Close();
+    if (pDone)
+    {
+        pDone->Execute();
+        delete pDone;
+    }
+    return true;
+}
+
+bool CNewRoundSetDialog::CreateRoundSet(const CJString& Path)
+{
+    CRoundSetUserMade* pSet = JNEW CRoundSetUserMade;
+    pSet->SetPropertiesToDefaults();
+    pSet->AddTemplateRounds();
+    CJString ListName(Path);
+    ListName.RemoveSuffixNoCase(".TavolinUV");
+    const int Index = GetRoundSetList()->AddItem(pSet, ListName.GetpChars());
+    if (!SaveObject(pSet))
+    {
+        // Listed no more for the rest of the run, and nothing counts as completed.
+        pSet->m_bDeleted = true;
+        ShowMessageBox(this, s_ErrorTitle.GetString(), s_NotSavedText.GetString(), 1);
+        return false;
+    }
+    GetStats()->GetCurrentPlayerStats()->GetStatsForRoundSet(GetRoundSetKey(Index).GetpChars())->SetRoundCompleted(999);
+    GetStats()->SaveStats();
+    return true;
+}

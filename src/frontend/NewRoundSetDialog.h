@@ -1,0 +1,37 @@
+// CNewRoundSetDialog: asks for the name of a new user-made round set and creates it in "./Rounds/": ten copies of
+// the round "Template", all counting as completed for their creator.
+#pragma once
+
+#include "shell/windows/JFrameWindow.h"
+
+class CCommand;
+class CJButton;
+class CJEdit;
+class CJStatic;
+
+// False for a name that must not become a file name in "./Rounds/": a refused character (/ \ : ; * ? " < > |), a
+// control character, a leading ".", or more than 100 bytes. The empty name is the caller's to refuse.
+bool IsUsableRoundSetName(const CJString& Name);
+
+class CNewRoundSetDialog : public CJFrameWindow
+{
+public:
+    // Done runs after a set was created; the dialog owns it.
+    CNewRoundSetDialog(CJWindow* pParent, CCommand* pDone);
+    ~CNewRoundSetDialog() override;
+
+    void OnChildNotify(CJWindow* pFrom, int Code) override;
+    // Return saves, Escape closes.
+    int OnKeyDown(int Key) override;
+    // Checks the typed name and creates the set; an unusable, existing or empty name gets an "Error" box.
+    virtual bool OnSave();
+    // The set at Path is listed, saved and marked completed; when it cannot be saved it leaves the list again and an
+    // "Error" box says so.
+    virtual bool CreateRoundSet(const CJString& Path);
+
+    CJStatic* m_pNameLabel = nullptr;
+    CJEdit* m_pNameEdit = nullptr;
+    CJButton* m_pSaveButton = nullptr;
+    CJButton* m_pCancelButton = nullptr;
+    CCommand* m_pDoneCommand = nullptr;
+};
