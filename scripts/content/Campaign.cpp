@@ -1,6 +1,5 @@
 // The campaign's rounds "Tavolin 07 ..." to "Tavolin 30 ...": the first rounds each bring in one brick kind, the later
-// ones combine them with moving and scripted bricks and power-up bricks, each with its thumbnail; and the rings
-// the rounds scatter.
+// ones combine them with moving and scripted bricks and power-up bricks, each with its thumbnail.
 #include "Content.h"
 #include "ContentAudio.h"
 #include "ContentCanvas.h"
