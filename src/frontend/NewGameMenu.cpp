@@ -160,7 +160,6 @@ CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTi
 
     m_pDifficultyLabel = JNEW CJStatic(this, s_DifficultyText.GetString());
     AddChild(m_pDifficultyLabel, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
-    m_pDifficultyLabel->SetY(0);
     m_pEasyButton = JNEW CJRadioButton(this, s_EasyText.GetString(), nullptr);
     m_pNormalButton = JNEW CJRadioButton(this, s_NormalText.GetString(), m_pEasyButton);
     m_pHardButton = JNEW CJRadioButton(this, s_HardText.GetString(), m_pNormalButton);
@@ -169,6 +168,8 @@ CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTi
     const u32 Difficulty = GetStats()->GetLastSelectedDifficulty();
     for (u32 i = 0; i < 4; ++i)
     {
+        // Each as wide as its caption, so the four do not overlap.
+        Radios[i]->AutoSize();
         AddChild(Radios[i], kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
         if (i == Difficulty) Radios[i]->SetState(1);
     }
