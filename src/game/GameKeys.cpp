@@ -67,6 +67,8 @@ bool CTavolin::OpenPauseMenu()
     if (!pScreen || IsPauseMenuOpen(pScreen)) return false;
     g_SoundList.PlaySound("Timeout.wav");
     AddWindow(JNEW CTavolinPauseMenu(pScreen), false);
+    // The press that opened the menu may still wait as a typed Escape, which the menu would take as "Continue".
+    KeyboardState::Instance().ClearTypedQueue(true);
     return true;
 }
 

@@ -133,6 +133,20 @@ TEST_F(GameKeys, EscapeOpensOnePauseMenuOverPlayAndNoneInTheMainMenu)
     EXPECT_EQ(CountPauseMenus(), 1);
 }
 
+// In play the "Timeout" control can open the menu before the typed Escape of the same press is handed to the
+// windows: that Escape must not reach the new menu and close it at once.
+TEST_F(GameKeys, TheEscapeThatOpensThePauseMenuDoesNotAlsoCloseIt)
+{
+    UseTestBrickLayer();
+    m_pGame->StartNewGame(1, 0);
+    m_pGame->Update(1.0f / 60.0f);
+    KeyboardState::Instance().OnCharacterTyped(27);
+    ASSERT_TRUE(m_pGame->OpenPauseMenu());
+    m_pGame->Update(1.0f / 60.0f);
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(CountPauseMenus(), 1);
+}
+
 TEST_F(GameKeys, AnyKeyDuringPlaybackOnlyEndsIt)
 {
     GetCommercialList().AddItem(JNEW CCommercial, "Spot");

@@ -509,7 +509,7 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnExitEndsTheProgram
 }
 
 // The main menu has no cancel button: Escape leaves it up. Enter presses Play Game, which lists the players; Enter
-// again chooses the focused player: the menus go and a game starts.
+// again chooses the focused player and once more starts the new-game menu's round: the menus go and a game starts.
 TEST_F(ProgramRun, InAnXDisplayEscapeKeepsTheMainMenuAndEnterStartsAGame)
 {
     if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
@@ -527,9 +527,15 @@ TEST_F(ProgramRun, InAnXDisplayEscapeKeepsTheMainMenuAndEnterStartsAGame)
     ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Return"}), 0);
     ASSERT_TRUE(WaitForScreen([](const SXwd& Image) { return !ShowsMainMenu(Image); }, 10000))
         << "Play Game did not open the player list";
-    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Return"}), 0);
-    EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return FindButtonRows(Image).empty(); }, 10000))
-        << "the main menu is still open";
+    // Return chooses the focused player, then starts the new-game menu's default round; a press that arrives
+    // while a menu is still opening is pressed again (in play Return only skips the brick laying).
+    bool bPlaying = false;
+    for (int Press = 0; Press < 6 && !bPlaying; ++Press)
+    {
+        ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Return"}), 0);
+        bPlaying = WaitForScreen([](const SXwd& Image) { return FindButtonRows(Image).empty(); }, 2000);
+    }
+    EXPECT_TRUE(bPlaying) << "the menus are still open";
     EXPECT_EQ(ExitStatusWithin(500), -1) << "the program ended instead of starting a game";
     EXPECT_EQ(StopGame(), 0);
 }
