@@ -111,7 +111,8 @@ int CTavolin::OnKey(int Key)
         if (m_GameState != kGameStateMainMenu) OpenPauseMenu();
         break;
     case kKeyF1:
-        if (CScreenWindow* pScreen = GetScreenWindow()) OpenConfigControlWindow(pScreen);
+        // In play the dialog stands on its own over the screen and captures keys; only a menu makes it a sub-menu.
+        OpenConfigControlWindow(nullptr);
         break;
     case kKeyExclamation:
         if (Recorder.GetState() == CSpriteDemoRecorder::STATE_RECORDING)

@@ -9,6 +9,7 @@
 #include "frames/JPEGFileIO.h"
 #include "frontend/ConfigControl.h"
 #include "frontend/MainMenuOptions.h"
+#include "frontend/ConfigControlWindow.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "game/Commercial.h"
 #include "game/DemoRecorder.h"
@@ -145,6 +146,20 @@ TEST_F(GameKeys, TheEscapeThatOpensThePauseMenuDoesNotAlsoCloseIt)
     m_pGame->Update(1.0f / 60.0f);
     m_pGame->Update(1.0f / 60.0f);
     EXPECT_EQ(CountPauseMenus(), 1);
+}
+
+// F1 in play opens the control dialog over the screen, ready to capture.
+TEST_F(GameKeys, F1InPlayOpensTheControlDialog)
+{
+    UseTestBrickLayer();
+    m_pGame->StartNewGame(1, 0);
+    m_pGame->Update(1.0f / 60.0f);
+    m_pGame->OnKey(19);
+    m_pGame->Update(1.0f / 60.0f);
+    int Dialogs = 0;
+    for (CJWindow* p = m_pGame->GetScreenWindow()->GetFrontChild(); p; p = p->GetNextSibling())
+        Dialogs += dynamic_cast<CConfigControlWindow*>(p) != nullptr && !p->IsCloseRequested();
+    EXPECT_EQ(Dialogs, 1);
 }
 
 TEST_F(GameKeys, AnyKeyDuringPlaybackOnlyEndsIt)
