@@ -169,9 +169,11 @@ protected:
         std::sort(Result.begin(), Result.end());
         return Result;
     }
+    // Replaces the field's text key by key, as the designer would.
     static void Type(CJEdit* pEdit, const char* Text)
     {
-        pEdit->SetText(CJString(""));
+        pEdit->SetText(CJString("x"));
+        pEdit->OnKeyDown(8);
         pEdit->TypeText(CJString(Text));
     }
     static CJPickLayerPartWindow* FindPicker()
@@ -330,9 +332,18 @@ TEST_F(ScriptTargetEditorTest, PickerClosesWithoutStoringWhenTheObjectEditorClos
         {
             CloseObjectEditorWindow();
         }
-        // The field it held is gone: confirming now must store nothing anywhere.
-        EXPECT_EQ(pPicker->OnKeyDown(13), 1) << bRebuild;
-        pPicker->OnChildNotify(g_pBrickLayoutEditorWindow, 0);
+        // The field it held is gone: a picker still waiting for its close must store nothing anywhere when
+        // confirmed. (The rebuild's update may already have closed it.)
+        if (CJPickLayerPartWindow* pStill = FindPicker())
+        {
+            EXPECT_TRUE(pStill->IsCloseRequested()) << bRebuild;
+            EXPECT_EQ(pStill->OnKeyDown(13), 1) << bRebuild;
+            pStill->OnChildNotify(g_pBrickLayoutEditorWindow, 0);
+        }
+        else
+        {
+            EXPECT_TRUE(bRebuild);
+        }
         EXPECT_STREQ(m_Reference.m_Name.GetpChars(), "dOOr") << bRebuild;
         EXPECT_TRUE(g_pBrickLayoutEditorWindow->GetPalette()->IsShown()) << bRebuild;
         Step();
