@@ -36,7 +36,8 @@ public:
     CObject* Translate(CObject* pSource) override
     {
         CObject* pResult = To::SGetClassInfo()->CreateObject(__FILE__, __LINE__);
-        if (!pResult) return nullptr;
+        // Nothing made: the source stays as it was rather than being lost.
+        if (!pResult) return pSource;
         pResult->SetPropertiesToDefaults();
         if (pSource)
         {
