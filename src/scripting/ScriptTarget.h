@@ -25,13 +25,12 @@ public:
     CJString m_Name;
 };
 
-// A brick name; its value behaves as a plain text property.
-// STAND-IN: the target-name editor and its layer-part picker come with Level editor 2; until then the property adds
-// no editor of its own.
+// A brick name; its value behaves as a plain text property. Its editor (scripting/ScriptTargetEditor.h) adds
+// "Pick" and the count of the bricks bearing the name.
 class CScriptTargetProperty : public CJStringProperty
 {
 public:
     using CJStringProperty::CJStringProperty;
     CProperty* Clone() const override { return JNEW CScriptTargetProperty(*this); }
-    void CreateEditor(CObjectEditor*, CObject*, CProperty*, const char*) override {}
+    void CreateEditor(CObjectEditor* pEditor, CObject* pObject, CProperty* pOwnerProperty, const char* Label) override;
 };
