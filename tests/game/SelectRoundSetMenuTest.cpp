@@ -4,6 +4,7 @@
 
 #include "GameTestSupport.h"
 #include "files/File.h"
+#include "files/HalFolders.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/Sequence.h"
@@ -385,6 +386,7 @@ TEST_F(SelectRoundSetMenuTest, WithSeveralSetsChoosingAPlayerOpensTheMenu)
 
 TEST_F(SelectRoundSetMenuTest, NewListsTheCreatedSetAndKeepsTheSelection)
 {
+    InitSetList();
     GetStats()->SetSelectedRoundSetIndex(IndexOf("./Rounds/Zeta"));
     CSelectRoundSetMenu* pMenu = Open(true);
     ASSERT_NE(pMenu->m_pNewButton, nullptr);
@@ -458,8 +460,10 @@ TEST_F(SelectRoundSetMenuTest, TheNameFieldRefusesCharactersAsTheyAreTypedAndPas
         pDialog->OnKeyDown(static_cast<unsigned char>(c));
     EXPECT_EQ(std::string(pDialog->m_pNameEdit->GetTextChars()), "abcdefghijk");
 
-    pDialog->m_pNameEdit->SetText(CJString("My Set"));
+    pDialog->m_pNameEdit->SetText(CJString(""));
     SDL_SetModState(KMOD_LCTRL);
+    EXPECT_EQ(pDialog->OnKeyDown('x'), 1) << "handled even with nothing to cut";
+    pDialog->m_pNameEdit->SetText(CJString("My Set"));
     pDialog->OnKeyDown('a');
     EXPECT_EQ(pDialog->OnKeyDown('X'), 1);
     EXPECT_EQ(std::string(pDialog->m_pNameEdit->GetTextChars()), "");
