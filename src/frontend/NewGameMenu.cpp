@@ -10,6 +10,7 @@
 #include "frames/SequenceBrowserItem.h"
 #include "frontend/PlayMenus.h"
 #include "frontend/RoundChoiceMenu.h"
+#include "frontend/SelectRoundSetMenu.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
 #include "rounds/BrickLayout.h"
@@ -251,8 +252,10 @@ void CNewGameMenu::OnChildNotify(CJWindow* pFrom, int Code)
     if (Code == 2) SetY(kMenuTop);
     if (Code == 0 && pFrom && pFrom == m_pChangeButton)
     {
-        if (GetRoundSetList()->GetNumItems() > 1) Close();
-        // STAND-IN: the round-set menu opens here as a sub-menu (issue 60, still to come).
+        if (GetRoundSetList()->GetNumItems() > 1)
+            Close();
+        else
+            OpenSubMenu(JNEW CSelectRoundSetMenu(nullptr, false), true);
         return;
     }
     for (unsigned k = 0; Code == 0 && pFrom && k < m_CheckPointButtons.GetNumItems(); ++k)

@@ -8,6 +8,7 @@
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
 #include "shell/Command.h"
+#include "shell/KeyboardState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JStatic.h"
@@ -52,8 +53,8 @@ CNewRoundSetDialog::CNewRoundSetDialog(CJWindow* pParent, CCommand* pDone)
     m_pNameEdit = JNEW CJEdit(this, CJString("123456789012345678901234567890"));
     AddChild(m_pNameEdit, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     m_pNameEdit->ClearText();
-    // STAND-IN: the edit field cannot yet refuse characters as they are typed (issue 60); OnSave refuses names
-    // holding them, however they were typed or pasted.
+    // Refused as they are typed; OnSave checks the whole name again, however it came into the field.
+    m_pNameEdit->SetExcludedCharacters(kRefusedCharacters);
     m_pSaveButton = JNEW CJButton(this, "Save", nullptr);
     AddChild(m_pSaveButton, kPlaceBelowReference, m_pNameEdit, kDefault, kDefault, 0);
     m_pCancelButton = JNEW CJButton(this, "Cancel", nullptr);
@@ -84,6 +85,28 @@ void CNewRoundSetDialog::OnChildNotify(CJWindow* pFrom, int Code)
 
 int CNewRoundSetDialog::OnKeyDown(int Key)
 {
+    // The command key (Ctrl as well) with X, C or V cuts, copies or pastes in the focused field.
+    if (KeyboardState::IsModifierDown(KeyboardState::kModifierLeftCommand) ||
+        KeyboardState::IsModifierDown(KeyboardState::kModifierRightCommand))
+    {
+        switch (Key)
+        {
+        case 'X':
+        case 'x':
+            Cut(1);
+            return 1;
+        case 'C':
+        case 'c':
+            Copy(1);
+            return 1;
+        case 'V':
+        case 'v':
+            Paste(1);
+            return 1;
+        default:
+            break;
+        }
+    }
     if (CJFrameWindow::OnKeyDown(Key)) return 1;
     if (Key == 13)
     {

@@ -21,7 +21,7 @@ public:
     ~CNewRoundSetDialog() override;
 
     void OnChildNotify(CJWindow* pFrom, int Code) override;
-    // Return saves, Escape closes.
+    // The command key (or Ctrl) with X, C, V cuts, copies, pastes; Return saves, Escape closes.
     int OnKeyDown(int Key) override;
     // Checks the typed name and creates the set; an unusable, existing or empty name gets an "Error" box.
     virtual bool OnSave();

@@ -4,6 +4,7 @@
 #include "foundation/Debug.h"
 #include "frontend/NewGameMenu.h"
 #include "frontend/ResumeMenu.h"
+#include "frontend/SelectRoundSetMenu.h"
 #include "game/Tavolin.h"
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
@@ -38,10 +39,10 @@ void ResumePlay()
 void OpenPlayMenus(CBlankMenuWindow* pFrom)
 {
     pFrom->ClearMenuHistory(); // the menus it came from (the main menu) go with it
-    // STAND-IN: with several round sets the round-set menu opens here (issue 60, still to come); until it exists the
-    // current set's resume or new-game menu opens, as with one set.
     CMenuWindow* pMenu = nullptr;
-    if (GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame)
+    if (GetRoundSetList()->GetNumItems() > 1)
+        pMenu = JNEW CSelectRoundSetMenu(nullptr, false);
+    else if (GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame)
         pMenu = JNEW CResumeGameMenu(nullptr, false);
     else
         pMenu = JNEW CNewGameMenu(nullptr);

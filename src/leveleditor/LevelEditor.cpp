@@ -9,6 +9,7 @@
 #include "frames/Color.h"
 #include "frames/FontList.h"
 #include "frames/FrameInterface.h"
+#include "frontend/SelectRoundSetMenu.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "game/Playfield.h"
 #include "game/ProductInfo.h"
@@ -446,8 +447,15 @@ void CBrickLayoutEditorWindow::EndPickMode()
 void CBrickLayoutEditorWindow::SelectRoundSet()
 {
     if (CBrickLayout* pRound = GetRound()) pRound->SaveThroughOwner();
-    // STAND-IN: the round-set selection (CSelectRoundSetMenu, whose choice posts OpenLevelEditorAtRound(0)) comes
-    // with the round sets of Rounds 3; the command saves the round and does nothing more until then.
+    // The chosen set opens at its first round once the menu's handler has returned.
+    class COpenChosenSetCommand : public CCommand
+    {
+    public:
+        void Execute() override { PostOpenLevelEditorAtRound(0); }
+    };
+    auto* pMenu = JNEW CSelectRoundSetMenu(GetParent(), true);
+    pMenu->SetSelectCommand(JNEW COpenChosenSetCommand);
+    AddModalSiblingInFront(pMenu, 6);
 }
 
 void CBrickLayoutEditorWindow::EditRoundSet()

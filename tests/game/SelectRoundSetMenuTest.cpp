@@ -1,0 +1,481 @@
+// The round-set menu: its rows and their order, the "Completed" column, choosing, creating and deleting sets, the
+// download button; and the new-round-set dialog's typing rules.
+#include "frontend/SelectRoundSetMenu.h"
+
+#include "GameTestSupport.h"
+#include "files/File.h"
+#include "files/HalFolders.h"
+#include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/Sequence.h"
+#include "frontend/NewGameMenu.h"
+#include "frontend/NewRoundSetDialog.h"
+#include "frontend/PlayMenus.h"
+#include "frontend/ResumeMenu.h"
+#include "game/ProductInfo.h"
+#include "game/Tavolin.h"
+#include "platform/Clipboard.h"
+#include "platform/HalSettings.h"
+#include "platform/HalSystem.h"
+#include "rounds/RoundSet.h"
+#include "rounds/Stats.h"
+#include "shell/Command.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JEdit.h"
+#include "shell/windows/JHeader.h"
+#include "shell/windows/JListBox.h"
+#include "shell/windows/JMessageBox.h"
+#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/JStatic.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> s_Spawned;
+int RecordSpawn(const char*, char* const* Argv)
+{
+    for (char* const* p = Argv; *p; ++p)
+        s_Spawned.push_back(*p);
+    return 4242;
+}
+int s_NumStarts = 0;
+void RecordStart(int, int)
+{
+    ++s_NumStarts;
+}
+void RecordResume()
+{
+    ++s_NumStarts;
+}
+const SPlayStarter kRecorder = {RecordStart, RecordResume};
+int s_NumChosen = 0;
+class CCountChosen : public CCommand
+{
+public:
+    void Execute() override { ++s_NumChosen; }
+};
+
+// Three sets: the standard set (rank 1, three rounds) in Resources, and "./Rounds/alpha" (2 rounds) and
+// "./Rounds/Zeta" (25 rounds), both rank 0. List indexes follow the names: alpha 0, Zeta 1, standard 2.
+class SelectRoundSetMenuTest : public GameObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        if (IsSkipped()) return;
+        m_Target.Create(800, 600, 16);
+        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+        for (const char* Name : {"Locked Checkpoint", "Coin"})
+        {
+            CSequence* pSequence = JNEW CSequence;
+            CFrame* pFrame = JNEW CFrame;
+            pFrame->Create(4, 4, 16);
+            pFrame->FillWithByte(0);
+            pSequence->AddFrame(pFrame, false, true);
+            g_SequenceList.AddItem(pSequence, Name);
+        }
+        CFrame* pFolder = JNEW CFrame;
+        pFolder->Create(8, 8, 16);
+        g_FrameList.AddItem(pFolder, "Large Folder");
+        CBrickLayout Template;
+        ASSERT_TRUE(Template.SaveToFile("Resources/Template.Tavolin", CFile::modeCreateFolders));
+        GetRoundList()->Init("Rounds", "Resources", 0);
+        CRoundSetUserMade::ForgetPlainTextDecision();
+        ForgetSummaries();
+        SetPlayStarter(&kRecorder);
+        HalSetSpawnFunction(RecordSpawn);
+        s_Spawned.clear();
+        s_NumStarts = 0;
+        s_NumChosen = 0;
+        WriteSet("Resources/Tavolin Umbervale Standard.TavolinUV", 3, 100);
+        WriteSet("./Rounds/alpha.TavolinUV", 2, 0);
+        WriteSet("./Rounds/Zeta.TavolinUV", 25, 0);
+    }
+    void TearDown() override
+    {
+        HalSetSpawnFunction(nullptr);
+        SetPlayStarter(nullptr);
+        std::filesystem::remove_all(std::string(HalGetUserDataFolder().GetpChars()) + "/INI/Data2.dat");
+        std::filesystem::remove_all(std::string(HalGetUserDataFolder().GetpChars()) + "/Registry");
+        GameObjectTest::TearDown();
+        GetRoundSetList()->RemoveAll();
+        ForgetSummaries();
+    }
+    // The summaries of another test's sets of the same names must not stand in for these.
+    static void ForgetSummaries()
+    {
+        CRoundSetInfoCache* pCache = GetRoundSetInfoCache();
+        pCache->m_RoundSets.DeleteAll();
+        pCache->m_RoundSets.FreeAll();
+    }
+    static void WriteSet(const char* Path, unsigned Rounds, int Rank)
+    {
+        CRoundSetSeparateFiles Set;
+        Set.m_SortRank = Rank;
+        for (unsigned i = 0; i < Rounds; ++i)
+            Set.m_RoundIndexArray.Add(0);
+        ASSERT_TRUE(Set.SaveToFile(Path, CFile::modeCreateFolders | (Path[0] == '.' ? CFile::modeAbsolutePath : 0)));
+    }
+    static int IndexOf(const char* Name) { return GetRoundSetList()->Find(Name, -1); }
+    static void InitSetList() { GetRoundSetList()->Init("Round Sets", "Resources", 0); }
+
+    CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
+    template <class T> T* Front() { return dynamic_cast<T*>(Screen()->GetFrontChild()); }
+    // A menu standing where the player select window would, with pMenu opened from it.
+    CSelectRoundSetMenu* Open(bool AllowNew = false)
+    {
+        InitSetList();
+        m_pFrom = JNEW CMenuWindow(nullptr, "From");
+        Screen()->AddChildInFront(m_pFrom, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        auto* pMenu = JNEW CSelectRoundSetMenu(nullptr, AllowNew);
+        m_pFrom->OpenSubMenu(pMenu, true);
+        return pMenu;
+    }
+    static std::string Field(const std::string& Row, int Column)
+    {
+        size_t Start = 0;
+        for (int c = 0; c < Column; ++c)
+            Start = Row.find('\t', Start) + 1;
+        return Row.substr(Start, Row.find('\t', Start) - Start);
+    }
+    // Each shown row's column, in display order.
+    static std::vector<std::string> Column(CSelectRoundSetMenu* pMenu, int Column)
+    {
+        std::vector<std::string> Out;
+        for (unsigned r = 0; r < pMenu->m_pList->GetNumRows(); ++r)
+            Out.push_back(Field(pMenu->m_Rows.GetItemName(static_cast<int>(pMenu->m_pList->GetRowNode(r))), Column));
+        return Out;
+    }
+    static std::vector<std::string> Names(CSelectRoundSetMenu* pMenu) { return Column(pMenu, 0); }
+    static std::string SelectedName(CSelectRoundSetMenu* pMenu)
+    {
+        const intptr_t Node = pMenu->m_pList->GetSelectedItem();
+        return Node < 0 ? std::string() : Field(pMenu->m_Rows.GetItemName(static_cast<int>(Node)), 0);
+    }
+    // A click on the column's title, as the pointer gives it.
+    static void ClickColumn(CSelectRoundSetMenu* pMenu, int Column)
+    {
+        CJHeader* pHeader = pMenu->m_pHeader;
+        const CJHeaderColumn* pColumn = pHeader->GetColumn(Column);
+        const CPoint Point(pHeader->GetAbsoluteRect().left + pColumn->X + pColumn->Width / 2,
+                           pHeader->GetAbsoluteRect().top + pHeader->GetHeight() / 2);
+        CPoint Delta(0, 0);
+        pHeader->OnMouseDrag(Point, &Delta, 1, nullptr);
+        pHeader->OnMouseUp(0, Point);
+    }
+    // The front message box's title and text ("" when none).
+    std::pair<std::string, std::string> FrontBox()
+    {
+        for (CJWindow* p = Screen()->GetFrontChild(); p; p = p->GetNextSibling())
+            if (auto* pBox = dynamic_cast<CJMessageBox*>(p))
+            {
+                if (pBox->IsCloseRequested()) continue;
+                std::string Text;
+                for (CJWindow* c = pBox->GetFrontChild(); c; c = c->GetNextSibling())
+                    if (dynamic_cast<CJStatic*>(c)) Text = c->GetTextChars();
+                return {pBox->GetTextChars(), Text};
+            }
+        return {};
+    }
+    static CJButton* ButtonOf(CJWindow* pWindow, const char* Caption)
+    {
+        for (CJWindow* c = pWindow->GetFrontChild(); c; c = c->GetNextSibling())
+            if (auto* pButton = dynamic_cast<CJButton*>(c); pButton && std::string(c->GetTextChars()) == Caption)
+                return pButton;
+        return nullptr;
+    }
+    void CloseBoxes()
+    {
+        for (CJWindow* p = Screen()->GetFrontChild(); p;)
+        {
+            CJWindow* pNext = p->GetNextSibling();
+            if (dynamic_cast<CJMessageBox*>(p)) p->Close();
+            p = pNext;
+        }
+    }
+    // Deletes the selected set through the menu and its confirmation box.
+    void ConfirmDeletion(CSelectRoundSetMenu* pMenu)
+    {
+        pMenu->OnDelete();
+        auto* pBox = Front<CJMessageBox>();
+        ASSERT_NE(pBox, nullptr);
+        EXPECT_EQ(std::string(pBox->GetTextChars()), "Delete Confirmation");
+        EXPECT_EQ(std::string(pBox->GetDefaultButton()->GetTextChars()), "Cancel") << "Return keeps the set";
+        CJButton* pDelete = ButtonOf(pBox, "Delete");
+        ASSERT_NE(pDelete, nullptr);
+        pDelete->Activate();
+        EXPECT_TRUE(pBox->IsCloseRequested());
+    }
+
+    CFrame m_Target;
+    CMenuWindow* m_pFrom = nullptr;
+};
+} // namespace
+
+TEST_F(SelectRoundSetMenuTest, RanksComeFirstWhateverTheColumnAndDirection)
+{
+    CSelectRoundSetMenu* pMenu = Open();
+    const std::string Standard = "Tavolin Umbervale Standard";
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"alpha", "Zeta", Standard}));
+    ClickColumn(pMenu, 0);
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"Zeta", "alpha", Standard})) << "Name reversed";
+    ClickColumn(pMenu, 1);
+    EXPECT_EQ(Column(pMenu, 1), (std::vector<std::string>{"25", "2", "3"})) << "Rounds, largest first";
+    ClickColumn(pMenu, 1);
+    EXPECT_EQ(Column(pMenu, 1), (std::vector<std::string>{"2", "25", "3"})) << "Rounds, smallest first";
+    EXPECT_FALSE(pMenu->m_pNewButton) << "the game's menus cannot create sets";
+    EXPECT_EQ(SelectedName(pMenu), Standard) << "the player's set, chosen by default";
+}
+
+TEST_F(SelectRoundSetMenuTest, CompletedIsTheNextRoundWithinTheSet)
+{
+    struct SCase
+    {
+        unsigned Highest, Rounds, Shown;
+    };
+    const SCase Cases[] = {{0, 25, 1}, {12, 25, 13}, {30, 25, 25}, {0xFFFFFFFFu, 25, 25}, {0, 0, 0}, {5, 0, 0}};
+    for (const SCase& Case : Cases)
+        EXPECT_EQ(GetCompletedCount(Case.Highest, Case.Rounds), Case.Shown) << Case.Highest << " of " << Case.Rounds;
+
+    WriteSet("./Rounds/Empty.TavolinUV", 0, 0);
+    InitSetList();
+    GetStats()->GetCurrentPlayerStats()->GetStatsForRoundSet("Zeta")->SetRoundCompleted(30);
+    CSelectRoundSetMenu* pMenu = Open();
+    const std::vector<std::string> Names = Column(pMenu, 0), Completed = Column(pMenu, 2);
+    ASSERT_EQ(Names.size(), 4u);
+    for (size_t i = 0; i < Names.size(); ++i)
+    {
+        const char* Expected = Names[i] == "Zeta" ? "25" : Names[i] == "Empty" ? "0" : "1";
+        EXPECT_EQ(Completed[i], Expected) << Names[i];
+    }
+}
+
+TEST_F(SelectRoundSetMenuTest, DeletingKeepsRowsTiedToTheirSets)
+{
+    // beta sits between alpha and Zeta in the list, so the rows after it no longer stand at their sets' indexes.
+    WriteSet("./Rounds/beta.TavolinUV", 2, 0);
+    InitSetList();
+    GetStats()->SetSelectedRoundSetIndex(IndexOf("./Rounds/beta"));
+    CSelectRoundSetMenu* pMenu = Open();
+    EXPECT_EQ(SelectedName(pMenu), "beta");
+    ConfirmDeletion(pMenu);
+    EXPECT_FALSE(std::filesystem::exists("Rounds/beta.TavolinUV"));
+    EXPECT_TRUE(std::filesystem::exists("Rounds/alpha.TavolinUV"));
+    const std::string Standard = "Tavolin Umbervale Standard";
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"alpha", "Zeta", Standard}));
+    EXPECT_EQ(GetStats()->GetSelectedRoundSetIndex(), IndexOf(Standard.c_str()))
+        << "the player's deleted set gives way to the standard set";
+    EXPECT_EQ(SelectedName(pMenu), Standard);
+    ClickColumn(pMenu, 0);
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"Zeta", "alpha", Standard}))
+        << "ranks are those of the rows' own sets, not of the sets at the rows' positions";
+
+    // A menu opened after the deletion starts on the player's set, not on the row at its list index.
+    GetStats()->SetSelectedRoundSetIndex(IndexOf("./Rounds/Zeta"));
+    auto* pAgain = JNEW CSelectRoundSetMenu(nullptr, false);
+    Screen()->AddChildInFront(pAgain, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    EXPECT_EQ(SelectedName(pAgain), "Zeta");
+    EXPECT_EQ(Names(pAgain).size(), 3u) << "the deleted set stays out for the rest of the run";
+}
+
+TEST_F(SelectRoundSetMenuTest, OnlyTheUsersOwnSetsCanBeDeleted)
+{
+    struct SCase
+    {
+        const char* ListName;
+        const char* Path;
+        bool bDeletable;
+    };
+    const SCase Cases[] = {
+        {"./Rounds/Mine", "./Rounds/Mine.TavolinUV", true},
+        {"Tavolin Umbervale Standard", "Resources/Tavolin Umbervale Standard.TavolinUV", false},
+        {"./Resources/Other", "./Resources/Other.TavolinUV", false},
+        {"./Rounds/x", "./Rounds/../../x.TavolinUV", false},
+        {"./Rounds/x", "./Rounds/sub/x.TavolinUV", false},
+        {"./Rounds/x", "/etc/x.TavolinUV", false},
+        {"./Rounds/x", "./Rounds/", false},
+    };
+    for (const SCase& Case : Cases)
+        EXPECT_EQ(IsDeletableRoundSet(Case.ListName, Case.Path), Case.bDeletable) << Case.Path;
+
+    CSelectRoundSetMenu* pMenu = Open();
+    pMenu->m_pList->SetSelection(pMenu->m_Rows.FindValue(static_cast<unsigned>(IndexOf("Tavolin Umbervale Standard"))),
+                                 1);
+    pMenu->OnDelete();
+    EXPECT_EQ(FrontBox(), std::make_pair(std::string("Delete"),
+                                         std::string("The Tavolin Umbervale Standard level set cannot be deleted.")));
+    CloseBoxes();
+    pMenu->DeleteSelectedRoundSet();
+    EXPECT_EQ(Names(pMenu).size(), 3u) << "refused even when asked directly";
+
+    // A file that will not go: the set stays listed and a box says so.
+    pMenu->m_pList->SetSelection(pMenu->m_Rows.FindValue(static_cast<unsigned>(IndexOf("./Rounds/Zeta"))), 1);
+    GetRoundSetList()->GetItem(IndexOf("./Rounds/Zeta"));
+    std::filesystem::remove("Rounds/Zeta.TavolinUV");
+    std::filesystem::create_directories("Rounds/Zeta.TavolinUV/inside");
+    ConfirmDeletion(pMenu);
+    EXPECT_EQ(FrontBox(),
+              std::make_pair(std::string("Delete"), std::string("The Zeta round set could not be deleted.")));
+    EXPECT_EQ(Names(pMenu).size(), 3u);
+    EXPECT_FALSE(GetRoundSetList()->GetItem(IndexOf("./Rounds/Zeta"))->m_bDeleted);
+}
+
+TEST_F(SelectRoundSetMenuTest, ChoosingASetOpensItsMenuOrRunsTheCommand)
+{
+    CSelectRoundSetMenu* pMenu = Open();
+    pMenu->m_pList->SetSelection(pMenu->m_Rows.FindValue(static_cast<unsigned>(IndexOf("./Rounds/Zeta"))), 1);
+    pMenu->OnKeyDown(13);
+    EXPECT_EQ(GetStats()->GetSelectedRoundSetIndex(), IndexOf("./Rounds/Zeta"));
+    ASSERT_NE(Front<CNewGameMenu>(), nullptr) << "several sets: the new-game menu of the chosen one";
+    Front<CNewGameMenu>()->Close();
+    EXPECT_EQ(Front<CSelectRoundSetMenu>(), pMenu) << "and back";
+
+    GetStats()->GetCurrentPlayerStats()->GetStatsForRoundSet("alpha")->m_pSuspendedGame = JNEW CSuspendedGameStats;
+    pMenu->m_pList->SetSelection(pMenu->m_Rows.FindValue(static_cast<unsigned>(IndexOf("./Rounds/alpha"))), 1);
+    pMenu->OnSelect();
+    ASSERT_NE(Front<CResumeGameMenu>(), nullptr) << "a suspended game is offered first";
+    Front<CResumeGameMenu>()->Close();
+
+    pMenu->SetSelectCommand(JNEW CCountChosen);
+    pMenu->SetSelectCommand(JNEW CCountChosen);
+    pMenu->OnSelect();
+    EXPECT_EQ(s_NumChosen, 1);
+    EXPECT_TRUE(pMenu->IsCloseRequested());
+    EXPECT_EQ(Front<CSelectRoundSetMenu>(), pMenu) << "no menu of the game opens";
+    EXPECT_EQ(s_NumStarts, 0);
+}
+
+TEST_F(SelectRoundSetMenuTest, WithSeveralSetsChoosingAPlayerOpensTheMenu)
+{
+    InitSetList();
+    for (bool bSeveral : {true, false})
+    {
+        if (!bSeveral)
+        {
+            std::filesystem::remove_all("Rounds");
+            InitSetList();
+        }
+        auto* pFrom = JNEW CBlankMenuWindow(nullptr);
+        Screen()->AddChildInFront(pFrom, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        OpenPlayMenus(pFrom);
+        EXPECT_EQ(Front<CSelectRoundSetMenu>() != nullptr, bSeveral);
+        EXPECT_EQ(Front<CNewGameMenu>() != nullptr, !bSeveral);
+        if (!bSeveral)
+        {
+            // With one set the new-game menu offers "Change", which opens the round-set menu.
+            CNewGameMenu* pNewGame = Front<CNewGameMenu>();
+            ASSERT_NE(pNewGame->m_pChangeButton, nullptr);
+            pNewGame->OnChildNotify(pNewGame->m_pChangeButton, 0);
+            CSelectRoundSetMenu* pMenu = Front<CSelectRoundSetMenu>();
+            ASSERT_NE(pMenu, nullptr);
+            pMenu->OnSelect();
+            Screen()->Update(0.0f);
+            EXPECT_EQ(Front<CNewGameMenu>(), pNewGame) << "the one set chosen again: back to its new-game menu";
+        }
+        Screen()->GetFrontChild()->Close();
+    }
+}
+
+TEST_F(SelectRoundSetMenuTest, NewListsTheCreatedSetAndKeepsTheSelection)
+{
+    InitSetList();
+    GetStats()->SetSelectedRoundSetIndex(IndexOf("./Rounds/Zeta"));
+    CSelectRoundSetMenu* pMenu = Open(true);
+    ASSERT_NE(pMenu->m_pNewButton, nullptr);
+    EXPECT_EQ(pMenu->m_pNewButton->GetToolTipText(), CJString("Create your own set of rounds"));
+    pMenu->OnNew();
+    auto* pDialog = Front<CNewRoundSetDialog>();
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_TRUE(pDialog->IsModal());
+    pDialog->m_pNameEdit->SetText(CJString("Mine"));
+    EXPECT_TRUE(pDialog->OnSave());
+    const std::vector<std::string> Names = Column(pMenu, 0);
+    const auto Mine = std::find(Names.begin(), Names.end(), "Mine");
+    ASSERT_NE(Mine, Names.end());
+    const size_t Row = static_cast<size_t>(Mine - Names.begin());
+    EXPECT_EQ(Column(pMenu, 1)[Row], "10");
+    EXPECT_EQ(Column(pMenu, 2)[Row], "10");
+    EXPECT_EQ(SelectedName(pMenu), "Zeta");
+}
+
+TEST_F(SelectRoundSetMenuTest, DownloadOpensOnlyAWebAddress)
+{
+    struct SCase
+    {
+        const char* Caption;
+        const char* Address; // null: no key
+        const char* Opened;  // null: a box instead
+    };
+    const SCase Cases[] = {
+        {nullptr, nullptr, g_DefaultDownloadAddress},
+        {"More Rounds", "https://example.org/more", "https://example.org/more"},
+        {"More Rounds", "", nullptr},
+        {"More Rounds", "/etc/passwd", nullptr},
+        {"More Rounds", "file:///etc/passwd", nullptr},
+    };
+    InitSetList();
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Address ? Case.Address : "(none)");
+        if (Case.Caption)
+        {
+            GetChannelOptions().WriteString("Additional Levels Button Name", Case.Caption);
+            GetChannelOptions().WriteString("Additional Levels Button Tool Tip", "Get more");
+        }
+        if (Case.Address) GetChannelOptions().WriteString("Additional Levels URL", Case.Address);
+        s_Spawned.clear();
+        CSelectRoundSetMenu* pMenu = Open();
+        EXPECT_EQ(std::string(pMenu->m_pDownloadButton->GetTextChars()), Case.Caption ? Case.Caption : "Download");
+        EXPECT_EQ(pMenu->m_pDownloadButton->GetToolTipText().IsEmpty(), Case.Opened == nullptr);
+        pMenu->m_pDownloadButton->Activate();
+        if (Case.Opened)
+        {
+            EXPECT_EQ(s_Spawned, (std::vector<std::string>{"xdg-open", Case.Opened}));
+            EXPECT_EQ(FrontBox().first, "");
+        }
+        else
+        {
+            EXPECT_TRUE(s_Spawned.empty());
+            EXPECT_EQ(FrontBox(), std::make_pair(std::string("More Rounds"), std::string("Get more")));
+        }
+        CloseBoxes();
+        Screen()->GetFrontChild()->Close();
+        m_pFrom->Close();
+    }
+}
+
+TEST_F(SelectRoundSetMenuTest, TheNameFieldRefusesCharactersAsTheyAreTypedAndPasted)
+{
+    auto* pDialog = JNEW CNewRoundSetDialog(nullptr, nullptr);
+    Screen()->AddChildInFront(pDialog, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    for (char c : std::string("a:b/c\\d;e*f?g\"h<i>j|k"))
+        pDialog->OnKeyDown(static_cast<unsigned char>(c));
+    EXPECT_EQ(std::string(pDialog->m_pNameEdit->GetTextChars()), "abcdefghijk");
+
+    pDialog->m_pNameEdit->SetText(CJString(""));
+    SDL_SetModState(KMOD_LCTRL);
+    EXPECT_EQ(pDialog->OnKeyDown('x'), 1) << "handled even with nothing to cut";
+    pDialog->m_pNameEdit->SetText(CJString("My Set"));
+    pDialog->OnKeyDown('a');
+    EXPECT_EQ(pDialog->OnKeyDown('X'), 1);
+    EXPECT_EQ(std::string(pDialog->m_pNameEdit->GetTextChars()), "");
+    EXPECT_EQ(pDialog->OnKeyDown('v'), 1);
+    EXPECT_EQ(pDialog->OnKeyDown('V'), 1);
+    EXPECT_EQ(std::string(pDialog->m_pNameEdit->GetTextChars()), "My SetMy Set");
+    pDialog->OnKeyDown('a');
+    EXPECT_EQ(pDialog->OnKeyDown('c'), 1);
+    CClipboard::Instance()->SetText(CJString("x:y"));
+    EXPECT_EQ(pDialog->OnKeyDown('v'), 1);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(std::string(pDialog->m_pNameEdit->GetTextChars()), "xy") << "a pasted refused character is dropped";
+    EXPECT_EQ(pDialog->OnKeyDown(27), 1);
+    EXPECT_EQ(Front<CNewRoundSetDialog>(), nullptr);
+}
