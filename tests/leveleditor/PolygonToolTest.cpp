@@ -30,6 +30,7 @@
 #include "shell/Command.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JCheckBox.h"
+#include "shell/windows/JMenu.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sprites/Sprite.h"
 #include "support/ShipTestContent.h"
@@ -41,6 +42,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -302,5 +304,38 @@ TEST_F(PolygonToolTest, WhileTheToolIsOnTheClipboardCommandsEditPointsNotBricks)
     CBrickStyleSheetArray::Instance()->RemoveAll();
     CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
     EXPECT_EQ(Sheet("Blue")->m_CollisionPoly.GetNumPoints(), 4u);
+}
+TEST_F(PolygonToolTest, RightClickOpensThePointMenuWhoseEntriesActOnThePolygon)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
+    pEditor->SelectBrick(pBrick, false);
+    ASSERT_TRUE(PressEdPoly(true));
+    DrawTriangle(pBrick);
+    Click(1, pBrick, 0, 60);
+    CJWindow* pRoot = pEditor->GetRootWindow();
+    CJPullDownMenu* pMenu = dynamic_cast<CJPullDownMenu*>(pRoot->GetFrontChild());
+    ASSERT_NE(pMenu, nullptr);
+    std::vector<std::string> Captions;
+    CJMenuItem* pFlip = nullptr;
+    for (CJWindow* p = pMenu->GetFrontChild(); p; p = p->GetNextSibling())
+    {
+        CJMenuItem* pItem = static_cast<CJMenuItem*>(p);
+        std::string Caption = pItem->IsSeparator() ? "-" : pItem->GetTextChars();
+        std::erase(Caption, '&');
+        if (Caption == "Flip Horizontally") pFlip = pItem;
+        Captions.push_back(Caption);
+    }
+    const std::vector<std::string> Expected = {
+        "Select All Points", "Select Next Point  Tab", "-",          "Flip Order/Normal",
+        "Flip Horizontally", "Flip Vertically",        "-",          "Rotate 1/6th Turn",
+        "Rotate 1/8th Turn", "Rotate 1/12th Turn",     "Smart Align"};
+    EXPECT_EQ(Captions, Expected);
+    ASSERT_TRUE(pFlip && pFlip->GetCommand());
+    // The triangle spans x -20 to 20: flipped about x 0, its first point goes to (20, -10).
+    pFlip->GetCommand()->Execute();
+    EXPECT_EQ(PolygonOf(pBrick)->GetPoint(0), CFPoint(20, -10));
+    pMenu->Close();
+    pEditor->SelectBrick(nullptr, false);
 }
 } // namespace
