@@ -2,6 +2,8 @@
 // 300-point limit, dropping a point on another, smart align, and copy and paste of points with refused pastes.
 #include "leveleditor/PolygonEditor.h"
 
+#include "blit/BlitType.h"
+#include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "object/ObjectClipboard.h"
 #include "platform/Clipboard.h"
@@ -407,5 +409,26 @@ TEST_F(PolygonEditorTest, PasteRefusesOtherClassesAndMoreThanThreeHundredPoints)
     m_pEditor->SelectNextPoint();
     EXPECT_EQ(m_pEditor->Paste(1), 1);
     ExpectPoint(Lent(), 1, 20, 0, "unchanged");
+}
+TEST_F(PolygonEditorTest, DrawsPointsAsDotsAndSelectedPointsAsSquaresAtTheirScreenPlace)
+{
+    InitBlitters();
+    LendSquare();
+    m_pEditor->SelectNextPoint();
+    CFrame Frame;
+    Frame.Create(200, 120, 16);
+    Frame.FillWithByte(0);
+    m_pEditor->Draw(&Frame);
+    // Polygon (0, 0) is screen (100, 50). Point 0: a 2 x 2 dot; point 1 (selected): the outline from (118, 48) to
+    // (124, 54).
+    const u32 White = Frame.GetPixel(100, 50);
+    EXPECT_NE(White, 0u);
+    EXPECT_EQ(Frame.GetPixel(101, 51), White);
+    EXPECT_EQ(Frame.GetPixel(102, 50), 0u);
+    EXPECT_EQ(Frame.GetPixel(99, 50), 0u);
+    EXPECT_EQ(Frame.GetPixel(118, 48), White);
+    EXPECT_EQ(Frame.GetPixel(118, 52), White);
+    EXPECT_EQ(Frame.GetPixel(121, 50), 0u) << "the square is an outline";
+    EXPECT_EQ(Frame.GetPixel(120, 70), White) << "point 2 is a dot";
 }
 } // namespace

@@ -19,6 +19,7 @@
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/BrickToolPalette.h"
 #include "leveleditor/LevelEditor.h"
+#include "leveleditor/SelectedBricks.h"
 #include "object/ObjectArray.h"
 #include "object/ObjectClipboard.h"
 #include "object/Translator.h"
@@ -336,6 +337,27 @@ TEST_F(PolygonToolTest, RightClickOpensThePointMenuWhoseEntriesActOnThePolygon)
     pFlip->GetCommand()->Execute();
     EXPECT_EQ(PolygonOf(pBrick)->GetPoint(0), CFPoint(20, -10));
     pMenu->Close();
+    pEditor->SelectBrick(nullptr, false);
+}
+// A tool in its base form: it hears selection changes, and the clipboard commands still reach the bricks.
+class CCountingTool : public CEditorTool
+{
+public:
+    void OnSelectionChanged() override { ++m_NumChanges; }
+    int m_NumChanges = 0;
+};
+
+TEST_F(PolygonToolTest, ABaseToolHearsSelectionChangesAndLeavesTheClipboardToTheBricks)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
+    std::unique_ptr<CCountingTool> pTool(JNEW CCountingTool);
+    pEditor->SetActiveTool(pTool.get());
+    pEditor->SelectBrick(pBrick, false);
+    EXPECT_EQ(pTool->m_NumChanges, 1);
+    EXPECT_EQ(pEditor->Copy(1), 1);
+    EXPECT_EQ(CObjectClipboard::Instance()->GetClipboardClass(), CSelectedBricks::SGetClassInfo());
+    pEditor->ClearActiveTool();
     pEditor->SelectBrick(nullptr, false);
 }
 } // namespace
