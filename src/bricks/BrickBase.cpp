@@ -201,6 +201,15 @@ CPolygon2D* CBrickBase::GetCollisionPolygon(CSprite* pSprite)
     return CSpriteAI::GetCollisionPolygon(pSprite);
 }
 
+void CBrickBase::SetCollisionPolygon(const CPolygon2D& Polygon)
+{
+    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+    if (!pStyleSheet) return;
+    pStyleSheet->m_CollisionPoly.CopyFrom(Polygon);
+    pStyleSheet->m_GridPolygon.CopyFrom(Polygon);
+    pStyleSheet->m_GridPolygon.Grow(0.5f);
+}
+
 u32 CBrickBase::AddToChecksum(u32 Crc) const
 {
     Crc = AddBigEndian(Crc, FloatBits(m_BrickPosition.x));

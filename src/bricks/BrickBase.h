@@ -54,6 +54,9 @@ public:
     void SyncCheck() override { SyncCheckNext(); }
     // The style sheet's "Collision Poly"; the next behaviour's answer without a style sheet.
     CPolygon2D* GetCollisionPolygon(CSprite* pSprite) override;
+    // The editors' change of the collision polygon: into the style sheet (so every brick of the kind changes), its
+    // grid polygon grown from it by half a unit; nothing without a style sheet.
+    virtual void SetCollisionPolygon(const CPolygon2D& Polygon);
 
     // STAND-IN: the kinds' traits table answers through these until every kind exists (the active kinds are here;
     // Bricks 3 and 4 bring the rest); a brick of the base counts for round completion by its flag, which the tests

@@ -50,10 +50,11 @@ public:
     // The picture only while the round is shown for editing; never part of collisions.
     void OnAttachedToSprite() override;
 
-    // STAND-IN: the brick-polygon editor and the level editor's labels and grid come with Level editor 1; the editor
-    // will reach the path through these three once the brick base declares them.
+    // The polygon editor's change stays with this brick (saved with the round).
+    void SetCollisionPolygon(const CPolygon2D& Polygon) override { m_Polygon.CopyFrom(Polygon); }
+    // STAND-IN: the level editor's labels and grid come with Level editor 1; the editor will reach the path through
+    // these two once the brick base declares them.
     CJString GetEditorLabel() const { return CJString("Path"); }
-    void SetCollisionPolygon(const CPolygon2D& Polygon) { m_Polygon.CopyFrom(Polygon); }
     CPolygon2D* GetGridPolygon() { return &m_Polygon; }
 
     // The playfield point at Fraction (0 to 1) of the path's length. Open leaves the last edge out of the length

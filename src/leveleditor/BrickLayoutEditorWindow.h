@@ -9,6 +9,7 @@
 #include "shell/windows/JWindow.h"
 
 class CBrickBase;
+class CBrickPolygonEditor;
 class CBrickLayout;
 class CEditorTool;
 class CJBrickToolPalette;
@@ -153,6 +154,8 @@ public:
     void SetActiveTool(CEditorTool* pTool);
     void ClearActiveTool() { SetActiveTool(nullptr); }
     CEditorTool* GetActiveTool() const { return m_pActiveTool; }
+    // The brick polygon tool, owned by the window.
+    CBrickPolygonEditor* GetPolygonEditor() const { return m_pPolygonEditor; }
 
     // ---- Pick mode (the script-target pickers) ------------------------------------------------------------------
     void BeginPickMode(CJWindow* pPickWindow);
@@ -184,6 +187,7 @@ private:
     CPoint m_SnapRemainder;
     CJWindow* m_pPickWindow = nullptr;
     CEditorTool* m_pActiveTool = nullptr;
+    CBrickPolygonEditor* m_pPolygonEditor = nullptr;
     bool m_bRoundEditable = false;
     bool m_bShowCannotModify = false;
     // Bricks taken out of the round, destroyed once the next rebuild has detached them from their sprites.

@@ -10,6 +10,7 @@
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/BrickPolygonEditor.h"
 #include "leveleditor/EditorTool.h"
 #include "object/ClassInfo.h"
 #include "platform/HalSettings.h"
@@ -121,7 +122,7 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
     m_pPolygonCheckBox = JNEW CJCheckBox(this, "Ed.Poly", nullptr);
     AddChild(m_pPolygonCheckBox, kPlaceBelowReference, m_pSelectedCountCaption, kDefault, kDefault, 0);
     m_pPolygonCheckBox->SetShortcutKey('P');
-    // STAND-IN: the brick polygon tool comes with Level editor 2; until then "Ed.Poly" stays disabled.
+    // Enabled by the polygon tool's own test on every update.
     m_pPolygonCheckBox->SetEnabled(false);
 
     m_bSnap = HalReadIniInt(GetOptionsFile().GetFile(), "Editor", "Snap", 1) != 0 ? 1 : 0;
@@ -377,7 +378,8 @@ void CJBrickToolPalette::OnChildNotify(CJWindow* pFrom, int Code)
         HalWriteIniInt(GetOptionsFile().GetFile(), "Editor", "Snap", m_bSnap);
     else if (pFrom == m_pPolygonCheckBox)
     {
-        if (pEditor && m_pPolygonCheckBox->GetState() == 0) pEditor->ClearActiveTool();
+        if (pEditor)
+            pEditor->SetActiveTool(m_pPolygonCheckBox->GetState() != 0 ? pEditor->GetPolygonEditor() : nullptr);
     }
     else if (pFrom == m_pPreviousRoundButton)
     {
@@ -398,7 +400,17 @@ void CJBrickToolPalette::Update(float Seconds)
 {
     CJWindow::Update(Seconds);
     CBrickLayoutEditorWindow* pEditor = Editor();
-    if (pEditor && !pEditor->GetActiveTool() && m_pPolygonCheckBox->GetState() != 0) m_pPolygonCheckBox->SetState(0);
+    if (pEditor)
+    {
+        CEditorTool* pPolygonTool = pEditor->GetPolygonEditor();
+        if (pPolygonTool)
+        {
+            pPolygonTool->UpdateCommandState();
+            m_pPolygonCheckBox->SetEnabled(pPolygonTool->IsEnabled());
+        }
+        if (pEditor->GetActiveTool() != pPolygonTool && m_pPolygonCheckBox->GetState() != 0)
+            m_pPolygonCheckBox->SetState(0);
+    }
     m_RoundStatusCountdown -= Seconds;
     if (m_RoundStatusCountdown < 0.0f) UpdateRoundStatus();
 }

@@ -15,6 +15,7 @@
 #include "game/ProductInfo.h"
 #include "game/Tavolin.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/BrickPolygonEditor.h"
 #include "leveleditor/BrickToolPalette.h"
 #include "leveleditor/EditorTool.h"
 #include "math/Polygon2D.h"
@@ -221,8 +222,8 @@ CBrickLayoutEditorWindow::CBrickLayoutEditorWindow() : CJWindow(GetGameRootWindo
     g_pBrickLayoutEditorWindow = this;
     // Words typed into the editor's fields must not trigger the game's cheat words.
     CheatList::Instance()->Disable();
-    // STAND-IN: the brick polygon editor (the tool behind "Ed.Poly") comes with Level editor 2; the editor has no
-    // tool until then.
+    // The tool is built with this window as its parent, so the global must be set first.
+    m_pPolygonEditor = JNEW CBrickPolygonEditor;
     SetSkinTheme(CJWindowClassicTheme::GetDefaultTheme());
     // Without the font (content that lacks it) the window keeps the one it inherits.
     const int FontIndex = g_FontList.Find("Med Gold", -1);
@@ -253,6 +254,8 @@ CBrickLayoutEditorWindow::~CBrickLayoutEditorWindow()
 {
     CheatList::Instance()->Enable();
     SetActiveTool(nullptr);
+    delete m_pPolygonEditor;
+    m_pPolygonEditor = nullptr;
     CPlayfield* pPlayfield = GetPlayfield();
     if (pPlayfield && pPlayfield->m_RoundIndex >= 0 &&
         static_cast<unsigned>(pPlayfield->m_RoundIndex) < pPlayfield->GetNumRounds())

@@ -1,0 +1,363 @@
+// The brick polygon tool inside the level editor: "Ed.Poly" switching it, bricks of one kind sharing the edited
+// polygon, a path polygon keeping its own, the style sheet saved when the tool goes off, and the clipboard commands.
+#include "leveleditor/BrickPolygonEditor.h"
+
+#include "blit/BlitType.h"
+#include "bricks/BrickBase.h"
+#include "bricks/BrickPathPolygon.h"
+#include "bricks/BrickStyleSheet.h"
+#include "editors/LevelEditorState.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
+#include "frames/Sequence.h"
+#include "frontend/MainMenuOptions.h"
+#include "game/MegOVision.h"
+#include "game/Playfield.h"
+#include "game/PowerUpBase.h"
+#include "game/Tavolin.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/BrickToolPalette.h"
+#include "leveleditor/LevelEditor.h"
+#include "leveleditor/SelectedBricks.h"
+#include "object/ObjectArray.h"
+#include "object/ObjectClipboard.h"
+#include "object/Translator.h"
+#include "platform/Clipboard.h"
+#include "platform/HalSettings.h"
+#include "rounds/BrickLayout.h"
+#include "rounds/RoundSet.h"
+#include "rounds/Stats.h"
+#include "shell/Command.h"
+#include "shell/MouseState.h"
+#include "shell/windows/JCheckBox.h"
+#include "shell/windows/JMenu.h"
+#include "shell/windows/JScreenWindow.h"
+#include "sprites/Sprite.h"
+#include "support/ShipTestContent.h"
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The style sheet a test forbids saving, answered by a can-save hook.
+const CObject* g_pUnsaveable = nullptr;
+
+bool RefuseUnsaveable(CObject const* pObject, bool& bResult)
+{
+    if (!g_pUnsaveable || pObject != g_pUnsaveable) return false;
+    bResult = false;
+    return true;
+}
+
+// A game without the engine, a round file in the current set, two kinds of plain bricks and a path-polygon kind,
+// each style sheet in its own file.
+class PolygonToolTest : public DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing";
+        std::filesystem::create_directories(PathOf("Data/Resources"));
+        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
+        InitBlitters();
+        SetGameBitDepth(16);
+        LoadFontFaceList();
+        GetStats()->Reset();
+        m_pGame.reset(JNEW CTavolin(CTavolin::SWithoutEngine()));
+        m_pGame->CreateControls();
+        GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
+        m_pFont.reset(JNEW CFont);
+        SetMegOVision(JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180));
+        AddShipTestContent();
+        m_Target.Create(800, 600, 16);
+        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+        pOptions->SetPropertiesToDefaults();
+        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+
+        CSequence* pBlock = JNEW CSequence;
+        CFrame* pFrame = JNEW CFrame;
+        pFrame->Create(68, 46, 16);
+        pFrame->Fill(CColor(255, 255, 255, 255));
+        pFrame->SetOffset(-34, -23);
+        pBlock->AddFrame(pFrame, false, false);
+        g_SequenceList.AddItem(pBlock, "Block");
+        for (const char* Name : {"Add Point", "New Polygon", "Delete"})
+            g_SequenceList.AddItem(JNEW CSequence, Name);
+        for (const char* Name : {"Blue", "Red"})
+            WriteFile(SheetFile(Name), std::string("CBrickStyleSheetNormal\r\n{\r\nName=") + Name +
+                                           "\r\nPrimary Sequence=Block\r\n}\r\n");
+        WriteFile(SheetFile("Path"),
+                  "CBrickStyleSheetPathPolygon\r\n{\r\nName=Path\r\nPrimary Sequence=Block\r\n}\r\n");
+        CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+        WriteFile("Data/Resources/Rounds/R1.Tavolin", "CBrickLayout\r\n{\r\n}\r\n");
+        GetRoundList()->Init("Rounds", "Resources", 0);
+        GetRoundSetOfLayouts()->m_Rounds.Add(GetRoundList()->GetItemByName("R1"));
+        InstallLevelEditorHooks();
+        AddCanSaveHook(RefuseUnsaveable);
+        MouseState::Instance().m_Buttons = 0;
+        SDL_SetModState(KMOD_NONE);
+        HalWriteIniInt(GetOptionsFile().GetFile(), "Editor", "Snap", 0);
+    }
+    void TearDown() override
+    {
+        if (m_pGame)
+        {
+            CloseLevelEditor();
+            CMegOVision* pPanel = GetMegOVision();
+            SetMegOVision(nullptr);
+            delete pPanel;
+            m_pGame.reset();
+        }
+        CList<ObjectSaveHook>& Hooks = GetCanSaveHooks();
+        const int Hook = Hooks.Find(RefuseUnsaveable);
+        if (Hook >= 0) Hooks.RemoveAt(static_cast<u32>(Hook));
+        g_pUnsaveable = nullptr;
+        SDL_SetModState(KMOD_NONE);
+        MouseState::Instance().m_Buttons = 0;
+        SetLevelEditorOpenHook(nullptr);
+        CCommandQueue::Instance().ExecuteAllNow();
+        CClipboard::Instance()->SetData("Nothing", "", 0);
+        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
+        GetRoundList()->RemoveAll();
+        CBrickStyleSheetArray::Instance()->RemoveAll();
+        g_SequenceList.RemoveAll();
+        GetPowerUpTypeArray()->RemoveAll();
+        CGeneralObjectArray::Instance()->RemoveAll();
+        GetStats()->Reset();
+        RemoveShipTestContent();
+        m_pFont.reset();
+        CJWindow::SetDefaultFont(nullptr);
+        DataRootTest::TearDown();
+    }
+
+    static std::string SheetFile(const char* Name)
+    {
+        return std::string("Data/Resources/Brick Style Sheets/") + Name + ".BrickStyleSheet";
+    }
+    static CBrickStyleSheet* Sheet(const char* Name)
+    {
+        CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+        return pSheets->GetItem(pSheets->Find(Name, -1));
+    }
+    CBrickLayoutEditorWindow* Open()
+    {
+        OpenLevelEditor();
+        return g_pBrickLayoutEditorWindow;
+    }
+    CJBrickToolPalette* Palette() { return g_pBrickLayoutEditorWindow->GetPalette(); }
+    // A brick of the kind whose cell's top-left is (x, y), laid out at once.
+    CBrickBase* AddBrick(const char* Kind, float x, float y)
+    {
+        CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+        EXPECT_TRUE(Palette()->SelectKind(CBrickStyleSheetArray::Instance()->Find(Kind, -1)));
+        MouseState::Instance().SetPositionFromEvent(static_cast<int>(x) + 34, static_cast<int>(y) + 23);
+        CBrickBase* pBrick = pEditor->CreateBrickAtMouse();
+        EXPECT_NE(pBrick, nullptr);
+        return pBrick;
+    }
+    CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
+    // A click at the offset from the brick's centre, through the screen.
+    void Click(int Button, const CBrickBase* pBrick, int dx, int dy)
+    {
+        const CFPoint Centre = pBrick->GetSprite()->m_Position;
+        const int x = static_cast<int>(Centre.x) + dx, y = static_cast<int>(Centre.y) + dy;
+        MouseState::Instance().SetPositionFromEvent(x, y);
+        MouseState::Instance().m_Buttons |= 1u << Button;
+        Screen()->OnMouseDown(Button, CPoint(x, y));
+        MouseState::Instance().m_Buttons &= ~(1u << Button);
+        Screen()->OnMouseUp(Button, CPoint(x, y));
+    }
+    // "Ed.Poly" pressed on (or off) after the palette's update has set whether it may be.
+    bool PressEdPoly(bool bOn)
+    {
+        Palette()->Update(0.0f);
+        CJCheckBox* pBox = Palette()->m_pPolygonCheckBox;
+        if (!pBox->IsEnabled()) return false;
+        pBox->SetState(bOn ? 1 : 0);
+        Palette()->OnChildNotify(pBox, 0);
+        return true;
+    }
+    // A triangle drawn around the brick, after Delete has cleared the old polygon: three clicks and a right click.
+    void DrawTriangle(const CBrickBase* pBrick)
+    {
+        EXPECT_EQ(g_pBrickLayoutEditorWindow->OnKeyDown(17), 1);
+        EXPECT_EQ(PolygonOf(const_cast<CBrickBase*>(pBrick))->GetNumPoints(), 0u);
+        Click(0, pBrick, -20, -10);
+        Click(0, pBrick, 20, -10);
+        Click(0, pBrick, 0, 15);
+        Click(1, pBrick, 0, 40);
+    }
+    static const CPolygon2D* PolygonOf(CBrickBase* pBrick) { return pBrick->GetCollisionPolygon(pBrick->GetSprite()); }
+
+    std::unique_ptr<CTavolin> m_pGame;
+    std::unique_ptr<CFont> m_pFont;
+    CFrame m_Target;
+};
+
+TEST_F(PolygonToolTest, BricksOfOneKindShareTheEditedPolygonAndAnotherBrickSwitchesTheToolOffAndSaves)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    CBrickBase* pFirst = AddBrick("Blue", 300, 300);
+    CBrickBase* pSecond = AddBrick("Blue", 500, 300);
+    CBrickBase* pRed = AddBrick("Red", 300, 450);
+    const std::string FileBefore = ReadFile(SheetFile("Blue"));
+    const u32 RedPoints = PolygonOf(pRed)->GetNumPoints();
+
+    pEditor->SelectBrick(pFirst, false);
+    ASSERT_TRUE(PressEdPoly(true));
+    ASSERT_EQ(pEditor->GetActiveTool(), pEditor->GetPolygonEditor());
+    DrawTriangle(pFirst);
+    // Points relative to the brick's centre, closed, and the same polygon on every brick of the kind.
+    const CPolygon2D* pShared = PolygonOf(pSecond);
+    ASSERT_EQ(pShared->GetNumPoints(), 4u);
+    EXPECT_EQ(pShared->GetPoint(0), CFPoint(-20, -10));
+    EXPECT_EQ(pShared->GetPoint(2), CFPoint(0, 15));
+    EXPECT_TRUE(pShared->IsClosed());
+    EXPECT_GT(Sheet("Blue")->m_GridPolygon.GetNumPoints(), 0u);
+    EXPECT_EQ(PolygonOf(pRed)->GetNumPoints(), RedPoints);
+    // Nothing is written while the tool is on.
+    EXPECT_EQ(ReadFile(SheetFile("Blue")), FileBefore);
+
+    pEditor->SelectBrick(pRed, false);
+    EXPECT_EQ(pEditor->GetActiveTool(), nullptr);
+    Palette()->Update(0.0f);
+    EXPECT_EQ(Palette()->m_pPolygonCheckBox->GetState(), 0);
+    // The style sheet's file now carries the polygon: read back, it has the same points.
+    EXPECT_NE(ReadFile(SheetFile("Blue")), FileBefore);
+    CBrickStyleSheetArray::Instance()->RemoveAll();
+    CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    const CPolygon2D& Reread = Sheet("Blue")->m_CollisionPoly;
+    ASSERT_EQ(Reread.GetNumPoints(), 4u);
+    EXPECT_EQ(Reread.GetPoint(1), CFPoint(20, -10));
+    pEditor->SelectBrick(nullptr, false);
+}
+
+TEST_F(PolygonToolTest, APathPolygonBrickChangesOnlyItself)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pFirst = AddBrick("Path", 300, 300);
+    CBrickBase* pSecond = AddBrick("Path", 500, 300);
+    ASSERT_TRUE(pFirst && pFirst->IsA(CBrickPathPolygon::SGetClassInfo()));
+    const std::string FileBefore = ReadFile(SheetFile("Path"));
+    // Even with its style sheet unsaveable the path's own polygon can be edited.
+    g_pUnsaveable = Sheet("Path");
+    pEditor->SelectBrick(pFirst, false);
+    ASSERT_TRUE(PressEdPoly(true));
+    DrawTriangle(pFirst);
+    EXPECT_EQ(PolygonOf(pFirst)->GetNumPoints(), 4u);
+    EXPECT_EQ(PolygonOf(pSecond)->GetNumPoints(), 0u);
+    EXPECT_EQ(Sheet("Path")->m_CollisionPoly.GetNumPoints(), 0u);
+    EXPECT_TRUE(PressEdPoly(false));
+    EXPECT_EQ(pEditor->GetActiveTool(), nullptr);
+    EXPECT_EQ(ReadFile(SheetFile("Path")), FileBefore);
+    pEditor->SelectBrick(nullptr, false);
+}
+
+TEST_F(PolygonToolTest, EdPolyIsDisabledForTwoBricksOrAKindThatCannotBeSaved)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pFirst = AddBrick("Blue", 300, 300);
+    CBrickBase* pSecond = AddBrick("Red", 500, 300);
+    EXPECT_FALSE(PressEdPoly(true)) << "nothing selected";
+    pEditor->SelectBrick(pFirst, false);
+    pEditor->SelectBrick(pSecond, true);
+    EXPECT_FALSE(PressEdPoly(true)) << "two bricks selected";
+    pEditor->SelectBrick(pSecond, false);
+    EXPECT_TRUE(PressEdPoly(true)) << "one brick of a saveable kind";
+    EXPECT_TRUE(PressEdPoly(false));
+    g_pUnsaveable = Sheet("Red");
+    EXPECT_FALSE(PressEdPoly(true)) << "one brick of a kind that cannot be saved";
+    EXPECT_EQ(pEditor->GetActiveTool(), nullptr);
+    pEditor->SelectBrick(nullptr, false);
+}
+
+TEST_F(PolygonToolTest, WhileTheToolIsOnTheClipboardCommandsEditPointsNotBricks)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
+    pEditor->SelectBrick(pBrick, false);
+    ASSERT_TRUE(PressEdPoly(true));
+    DrawTriangle(pBrick);
+    EXPECT_EQ(pEditor->Copy(1), 1);
+    EXPECT_EQ(CObjectClipboard::Instance()->GetClipboardClass(), CPolygonPoints::SGetClassInfo());
+    // Clear empties the polygon and keeps the brick.
+    EXPECT_EQ(pEditor->Clear(1), 1);
+    EXPECT_EQ(PolygonOf(pBrick)->GetNumPoints(), 0u);
+    EXPECT_EQ(CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.GetNumItems(), 1u);
+    EXPECT_EQ(pEditor->Paste(1), 1);
+    EXPECT_EQ(PolygonOf(pBrick)->GetNumPoints(), 4u);
+    // The editor closes with the tool still on: it goes off (and saves) first.
+    CloseLevelEditor();
+    EXPECT_EQ(g_pBrickLayoutEditorWindow, nullptr);
+    CBrickStyleSheetArray::Instance()->RemoveAll();
+    CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    EXPECT_EQ(Sheet("Blue")->m_CollisionPoly.GetNumPoints(), 4u);
+}
+TEST_F(PolygonToolTest, RightClickOpensThePointMenuWhoseEntriesActOnThePolygon)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
+    pEditor->SelectBrick(pBrick, false);
+    ASSERT_TRUE(PressEdPoly(true));
+    DrawTriangle(pBrick);
+    Click(1, pBrick, 0, 60);
+    CJWindow* pRoot = pEditor->GetRootWindow();
+    CJPullDownMenu* pMenu = dynamic_cast<CJPullDownMenu*>(pRoot->GetFrontChild());
+    ASSERT_NE(pMenu, nullptr);
+    std::vector<std::string> Captions;
+    CJMenuItem* pFlip = nullptr;
+    for (CJWindow* p = pMenu->GetFrontChild(); p; p = p->GetNextSibling())
+    {
+        CJMenuItem* pItem = static_cast<CJMenuItem*>(p);
+        std::string Caption = pItem->IsSeparator() ? "-" : pItem->GetTextChars();
+        std::erase(Caption, '&');
+        if (Caption == "Flip Horizontally") pFlip = pItem;
+        Captions.push_back(Caption);
+    }
+    const std::vector<std::string> Expected = {
+        "Select All Points", "Select Next Point  Tab", "-",          "Flip Order/Normal",
+        "Flip Horizontally", "Flip Vertically",        "-",          "Rotate 1/6th Turn",
+        "Rotate 1/8th Turn", "Rotate 1/12th Turn",     "Smart Align"};
+    EXPECT_EQ(Captions, Expected);
+    ASSERT_TRUE(pFlip && pFlip->GetCommand());
+    // The triangle spans x -20 to 20: flipped about x 0, its first point goes to (20, -10).
+    pFlip->GetCommand()->Execute();
+    EXPECT_EQ(PolygonOf(pBrick)->GetPoint(0), CFPoint(20, -10));
+    pMenu->Close();
+    pEditor->SelectBrick(nullptr, false);
+}
+// A tool in its base form: it hears selection changes, and the clipboard commands still reach the bricks.
+class CCountingTool : public CEditorTool
+{
+public:
+    void OnSelectionChanged() override { ++m_NumChanges; }
+    int m_NumChanges = 0;
+};
+
+TEST_F(PolygonToolTest, ABaseToolHearsSelectionChangesAndLeavesTheClipboardToTheBricks)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
+    std::unique_ptr<CCountingTool> pTool(JNEW CCountingTool);
+    pEditor->SetActiveTool(pTool.get());
+    pEditor->SelectBrick(pBrick, false);
+    EXPECT_EQ(pTool->m_NumChanges, 1);
+    EXPECT_EQ(pEditor->Copy(1), 1);
+    EXPECT_EQ(CObjectClipboard::Instance()->GetClipboardClass(), CSelectedBricks::SGetClassInfo());
+    pEditor->ClearActiveTool();
+    pEditor->SelectBrick(nullptr, false);
+}
+} // namespace
