@@ -8,8 +8,6 @@
 
 namespace
 {
-const char kWhiteSpace[] = "\t \r\n";
-
 // Folds the ASCII capitals only. The byte is taken as unsigned, as every other comparison of the engine takes it:
 // bytes from 0x80 up fold to themselves and order after the ASCII range, and the terminator orders before every
 // character, so a folder's names follow the folder itself in a sorted list.
@@ -31,7 +29,9 @@ inline u32 HexDigitValue(char Char)
 
 bool IsWhiteSpaceChar(char Char)
 {
-    return std::strchr(kWhiteSpace, Char) != nullptr;
+    // Tab, space, CR, LF and the terminator, compared directly: the object text reader asks this of every
+    // indentation character of every line.
+    return Char == '\t' || Char == ' ' || Char == '\r' || Char == '\n' || Char == '\0';
 }
 
 bool IsAllWhiteSpace(const char* Text)

@@ -302,8 +302,8 @@ void CTavolinMainMenu::OnChildNotify(CJWindow* pFrom, int Code)
     }
     else if (pFrom == m_pHighScores)
     {
-        // The statistics window (a stand-in of its own until the real one) opens in front; the menu stays.
-        OpenStatsDisplayWindow(GetScreenWindow(), 1, 0, FormatHighScores());
+        // The statistics window opens in front on its players page; the menu stays.
+        OpenStatsDisplayWindow(GetScreenWindow(), -1, nullptr, nullptr);
     }
     else if (pFrom == m_pOtherGames)
         HalOpenDocument(m_OtherGamesAddress.GetpChars());

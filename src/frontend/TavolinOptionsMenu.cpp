@@ -107,7 +107,7 @@ void CTavolinOptionsMenu::OnChildNotify(CJWindow* pFrom, int Code)
             std::fprintf(stderr, "The user manual \"%s\" could not be opened.\n", Path.GetpChars());
     }
     else if (m_pHighScores && pFrom == m_pHighScores)
-        OpenStatsDisplayWindow(GetScreenWindow(), 1, 0, FormatHighScores());
+        OpenStatsDisplayWindow(GetScreenWindow(), -1, nullptr, nullptr);
     else if (pFrom == m_pEditRound)
     {
         // Nothing of this menu is touched after the close is requested; the game acts from its queue.

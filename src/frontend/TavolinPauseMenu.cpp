@@ -188,9 +188,8 @@ void CTavolinPauseMenu::OnChildNotify(CJWindow* pFrom, int Code)
     if (pFrom == m_pOptions)
         OpenSubMenu(JNEW CTavolinOptionsMenu(GetParent()), true);
     else if (pFrom == m_pHighScores)
-        // STAND-IN: the statistics window is Level editor 2's (CStatsDisplayWindow on its first page, as a
-        // sub-menu of this one); until then the high scores open in front as a box.
-        OpenStatsDisplayWindow(GetScreenWindow(), -1, 0, FormatHighScores());
+        // The statistics window opens in front on its players page, modal; the pause menu stays behind it.
+        OpenStatsDisplayWindow(GetScreenWindow(), -1, nullptr, nullptr);
     else if (pFrom == m_pAbortGame)
     {
         if (!HasGameScoredPoints() || bGameOver)

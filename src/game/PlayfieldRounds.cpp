@@ -345,7 +345,7 @@ void CPlayfield::ShowGameOverResults()
     CJString Text;
     FormatResultsText(Text, pGame->m_PointsScored, bCheated, RankAll, RankOwn);
     const bool bRanked = !bCheated && (RankAll <= CStats::kOverallAdmission || RankOwn <= CStats::kPersonalAdmission);
-    if (bRanked) pStats->AddCurrentGameToHighScores();
+    CGameStats* pAdmitted = bRanked ? pStats->AddCurrentGameToHighScores() : nullptr;
     g_pGame->SetIdleState();
-    OpenStatsDisplayWindow(g_pGame->GetScreenWindow(), GetDifficulty(), bRanked ? RankAll : 0, Text);
+    OpenStatsDisplayWindow(g_pGame->GetScreenWindow(), GetDifficulty(), pAdmitted, &Text);
 }

@@ -298,8 +298,9 @@ bool CObject::SaveToFile(const char* Path, int Flags)
     }
     CFile File;
     if (!File.Open(Path, FileFlags | CFile::modeCreate | CFile::modeWrite)) return false;
-    Memory.Seek(0);
-    if (!CopyFileContents(&Memory, &File, nullptr)) return false;
+    // One write: the destination (a compressed file's memory buffer) grows once, to the exact size.
+    const int Length = static_cast<int>(pMemory->GetLengthU32());
+    if (File.Write(pMemory->GetData(), Length) != Length) return false;
     return File.Close();
 }
 

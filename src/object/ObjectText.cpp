@@ -25,11 +25,35 @@ CPerformanceMonitor& ReadAsciiMonitor()
     return s_Monitor;
 }
 
+inline bool IsBlankChar(char Char)
+{
+    return Char == '\t' || Char == ' ' || Char == '\r' || Char == '\n';
+}
+
 // The next line holding more than white space, with its leading white space skipped; null at the end of input.
+// Every line of a file passes here, most of them indented by tabs: plain single-byte lines are scanned in place.
 const char* ReadNonBlank(CObjectStream* pStream, CJString& Line)
 {
-    if (!pStream->ReadNonBlankLine(Line)) return nullptr;
-    return SkipWhiteSpace(Line.GetpChars());
+    while (pStream->ReadLine(Line))
+    {
+        if (Line.IsUnicode())
+        {
+            bool bBlank = true;
+            for (int i = 0; bBlank && i < Line.GetLen(); ++i)
+            {
+                const int Char = Line.GetAt(i);
+                bBlank = Char < 0x80 && IsBlankChar(static_cast<char>(Char));
+            }
+            if (bBlank) continue;
+            return SkipWhiteSpace(Line.GetpChars());
+        }
+        const char* pText = Line.GetpChars();
+        const char* const pEnd = pText + Line.GetLen();
+        while (pText < pEnd && IsBlankChar(*pText))
+            ++pText;
+        if (pText < pEnd) return pText;
+    }
+    return nullptr;
 }
 
 // Skips the value of a line nobody claims: a nested object (a class-name line and a brace block) or a brace block

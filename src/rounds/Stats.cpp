@@ -1,5 +1,5 @@
 // The statistics tree: its properties (the keys of "Stats.dat"), loading and saving, players, records, totals,
-// bests and the high-score counts; the stand-in results window.
+// bests and the high-score counts.
 #include "rounds/Stats.h"
 
 #include "files/File.h"
@@ -8,6 +8,7 @@
 #include "foundation/HalPath.h"
 #include "frames/Sequence.h"
 #include "game/MegOVision.h"
+#include "game/Playfield.h"
 #include "game/ProductInfo.h"
 #include "object/ClassInfo.h"
 #include "properties/ArrayProperty.h"
@@ -18,10 +19,6 @@
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 #include "rounds/RoundSet.h"
-#include "shell/Command.h"
-#include "shell/GameBase.h"
-#include "shell/Message.h"
-#include "shell/windows/JMessageBox.h"
 
 #include <cstdio>
 #include <cstring>
@@ -78,28 +75,6 @@ template <class T> void DeleteAll(CArrayPOD<T*>& Array)
         delete Array[i];
     Array.FreeAll();
 }
-
-// Posted after the box closed, so the game reacts outside the window's own handler.
-class CPostStatsWindowClosing : public CCommand
-{
-public:
-    void Execute() override
-    {
-        CGameBase* pGame = GetCurrentGame();
-        if (!pGame) return;
-        CMessage Message("Stats Window Closing");
-        pGame->HandleMessage(&Message);
-    }
-};
-
-class CStatsWindowClosed : public CCommand
-{
-public:
-    void Execute() override
-    {
-        if (CGameBase* pGame = GetCurrentGame()) pGame->PostCommand(JNEW CPostStatsWindowClosing);
-    }
-};
 
 // A read-only file at Path is made writable again, so that the save can replace it.
 void MakeWritable(const char* Path)
@@ -170,6 +145,20 @@ void CGameStats::AccumulateBest(const CGameStats& Game)
     if (Game.m_TimePlayed > m_TimePlayed) m_TimePlayed = Game.m_TimePlayed;
     m_bCheated = (m_bCheated || Game.m_bCheated) ? 1 : 0;
     m_GamesFinished += Game.m_GamesFinished;
+}
+
+CJString CGameStats::GetStartingRoundText() const
+{
+    CJString Text;
+    CPlayfield::FormatRoundNumber(Text, static_cast<int>(m_StartRound));
+    return Text;
+}
+
+CJString CGameStats::GetEndingRoundText() const
+{
+    CJString Text;
+    CPlayfield::FormatRoundNumber(Text, static_cast<int>(m_RoundReached));
+    return Text;
 }
 
 IMPLEMENT_CLASS_INFO(CSuspendedGameStats, CGameStats, 1.0f)
@@ -530,12 +519,4 @@ const CLocalizedString& GetDifficultyName(int Difficulty)
 s64 GetCurrentFileTime()
 {
     return static_cast<s64>(HalGetCurrentFileTime());
-}
-
-CJWindow* OpenStatsDisplayWindow(CJWindow* pScreen, int, int, const CJString& Text)
-{
-    if (!pScreen) return nullptr;
-    CJMessageBox* pBox =
-        JNEW CJMessageBox(pScreen, CJString("Results"), Text, pScreen, "OK", JNEW CStatsWindowClosed, true);
-    return pBox;
 }

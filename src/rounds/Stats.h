@@ -1,5 +1,5 @@
 // The player statistics: players, their progress and records per round set, totals, bests, the high-score lists,
-// the running game and its round-start copy, kept in "Stats.dat"; the results window.
+// the running game and its round-start copy, kept in "Stats.dat"; the opener of the statistics window.
 #pragma once
 
 #include "foundation/ArrayPOD.h"
@@ -26,6 +26,9 @@ public:
     // Folds Game into a best-values record: each value keeps the greater, the start round is 0, a cheat marks the
     // record, the finished games add; the times stay.
     void AccumulateBest(const CGameStats& Game);
+    // "Starting Round Number" and "Ending Round Number" as shown: 1-based.
+    CJString GetStartingRoundText() const;
+    CJString GetEndingRoundText() const;
 
     u32 m_StartRound = 0;
     u32 m_RoundReached = 0;
@@ -220,6 +223,8 @@ extern CLocalizedString g_AnonymousGuestText;
 // The current file time.
 s64 GetCurrentFileTime();
 
-// STAND-IN: the high-score window is Level editor 2's; this one is a message box of Text. Closing it posts the
-// message "Stats Window Closing" to the game.
-CJWindow* OpenStatsDisplayWindow(CJWindow* pScreen, int Difficulty, int NewEntry, const CJString& Text);
+// Opens the statistics window (src/frontend/StatsDisplayWindow.h) in front of pParent, modal: Difficulty -1 on the
+// players page, 0-3 on that difficulty's high scores with pGameToSelect selected and pMessage under the list (either
+// may be null). Closing it posts the message "Stats Window Closing" to the game.
+CJWindow* OpenStatsDisplayWindow(CJWindow* pParent, int Difficulty, CGameStats* pGameToSelect,
+                                 const CJString* pMessage);

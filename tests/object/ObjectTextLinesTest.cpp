@@ -1,0 +1,57 @@
+// Reading the object text form laid out in different ways: indentation by tabs or spaces, blank lines holding only
+// white space, bare line feeds, and an unclaimed nested block that is passed over.
+#include "files/MemFileBuf.h"
+#include "object/Object.h"
+#include "object/ObjectStream.h"
+
+#include "ObjectTestClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+TEST(ObjectTextLines, LayoutOfLinesDoesNotChangeWhatIsRead)
+{
+    const char* const Texts[] = {
+        "CTestDerived\r\n{\r\n\tSpeed=3\r\n\tName=Ann\r\n\tExtra=4\r\n}\r\n",
+        "CTestDerived\n{\n    Speed=3\n \t \n\n\t\t  Name=Ann\n\r\n   \t\nExtra=4\n\t}\n",
+        "  \t\r\n\tCTestDerived\r\n\t{\r\n\t\tSpeed=3\r\n\t\tUnknown Block=\r\n\t\t\tCTestOther\r\n\t\t\t{\r\n"
+        "\t\t\t\tSpeed=9\r\n \t\r\n\t\t\t}\r\n\t\tName=Ann\r\n\t\tExtra=4\r\n\t}\r\n",
+    };
+    for (const char* Text : Texts)
+    {
+        std::string Bytes(Text);
+        CDataReadScope Scope("layout");
+        std::unique_ptr<CObject> pObject(CObject::CreateFromBuffer(
+            JNEW CMemFileBuf(Bytes.data(), static_cast<u32>(Bytes.size()), 0), 0, nullptr, false));
+        auto* pDerived = dynamic_cast<CTestDerived*>(pObject.get());
+        ASSERT_NE(pDerived, nullptr) << Text;
+        EXPECT_EQ(pDerived->m_Speed, 3) << Text;
+        EXPECT_STREQ(pDerived->m_Name.GetpChars(), "Ann") << Text;
+        EXPECT_EQ(pDerived->m_Extra, 4) << Text;
+    }
+}
+
+TEST(ObjectTextLines, WrittenTextReadsBackEqual)
+{
+    CTestDerived Original;
+    Original.SetPropertiesToDefaults();
+    Original.m_Speed = -12;
+    Original.m_Name = CJString("  two  words ");
+    Original.m_Extra = 40000;
+    CObjectStream Stream;
+    Stream.Attach(JNEW CMemFileBuf, CFile::modeCreate | CFile::modeWrite, CReferencePatcher::kModeDrop);
+    Original.WriteAscii(&Stream, true);
+    std::string Bytes(static_cast<size_t>(Stream.GetLength()), '\0');
+    Stream.Seek(0);
+    Stream.Read(Bytes.data(), static_cast<int>(Bytes.size()));
+    CDataReadScope Scope("written");
+    std::unique_ptr<CObject> pObject(CObject::CreateFromBuffer(
+        JNEW CMemFileBuf(Bytes.data(), static_cast<u32>(Bytes.size()), 0), 0, nullptr, false));
+    auto* pRead = dynamic_cast<CTestDerived*>(pObject.get());
+    ASSERT_NE(pRead, nullptr) << Bytes;
+    EXPECT_EQ(pRead->m_Speed, -12);
+    EXPECT_STREQ(pRead->m_Name.GetpChars(), "  two  words ");
+    EXPECT_EQ(pRead->m_Extra, 40000);
+}
