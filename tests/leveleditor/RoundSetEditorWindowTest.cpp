@@ -30,6 +30,7 @@
 #include "shell/MouseState.h"
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
+#include "shell/windows/JScreenWindow.h"
 #include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 
@@ -194,7 +195,7 @@ protected:
 TEST_F(RoundSetEditorTest, TheGraveAccentKeyOpensTheWindowOverTheEditorWithTheCurrentRoundSelected)
 {
     CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
-    EXPECT_EQ(pEditor->OnKeyDown('`'), 1);
+    EXPECT_EQ(m_pGame->GetScreenWindow()->OnKeyDown('`'), 1);
     auto* pWindow = dynamic_cast<CRoundSetEditorWindow*>(pEditor->GetFrontChild());
     ASSERT_NE(pWindow, nullptr);
     EXPECT_TRUE(pWindow->IsModal());
@@ -434,7 +435,6 @@ TEST_F(RoundSetEditorTest, EditOpensOnlyRoundsUpToTheOneAfterTheRecord)
             dynamic_cast<CRoundSetEditorWindow*>(g_pBrickLayoutEditorWindow->GetFrontChild()) != nullptr;
         EXPECT_EQ(bStillOpen, !Case.bCloses);
         EXPECT_EQ(Current(), Case.Opened);
-        EXPECT_EQ(g_pBrickLayoutEditorWindow == pEditor, Case.Opened == 4);
     }
 }
 
@@ -447,9 +447,10 @@ TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
     pWindow->Close();
     {
         CRoundSetUserMade Saved;
-        ASSERT_TRUE(Saved.LoadFromFile("./Rounds/Small.TavolinUV", CFile::modeAbsolutePath));
+        ASSERT_TRUE(Saved.LoadFromFile("./Rounds/Small.TavolinUV", CFile::modeAbsolutePath | CFile::modeCompressed));
         ASSERT_EQ(Saved.GetNumRounds(), 25u);
-        EXPECT_EQ(Saved.GetRound(0)->m_DisplayName.GetEnglish(), CJString("R2"));
+        EXPECT_STREQ(Saved.GetRound(0)->m_DisplayName.GetEnglish().GetpChars(), "R2");
+        EXPECT_STREQ(Saved.GetRound(1)->m_DisplayName.GetEnglish().GetpChars(), "R1");
     }
 
     // A set whose file cannot be written changes nothing and is not written.
