@@ -43,8 +43,8 @@ constexpr int kPlaceBelowPrevious = 8;
 constexpr int kPlaceRightOfReference = 13;
 constexpr int kListWidth = 500;
 constexpr int kListHeight = 360;
-constexpr const char* kUpArrow = "\xE2\x96\xB2";   // U+25B2
-constexpr const char* kDownArrow = "\xE2\x96\xBC"; // U+25BC
+constexpr unsigned kUpArrow = 0x25B2;   // a black up-pointing triangle
+constexpr unsigned kDownArrow = 0x25BC; // a black down-pointing triangle
 
 CPlayfield* Playfield()
 {
@@ -62,10 +62,10 @@ void SetCurrentRoundIndex(int Index)
     if (CPlayfield* pPlayfield = Playfield()) pPlayfield->m_RoundIndex = Index;
 }
 
-CJString ArrowCaption(const CJString& Text, const char* Placeholder, const char* Arrow)
+CJString ArrowCaption(const CJString& Text, const char* Placeholder, unsigned Arrow)
 {
     CJString Caption(Text);
-    Caption.ReplaceAll(Placeholder, CJString(Arrow));
+    Caption.ReplaceAll(Placeholder, CJString(static_cast<int>(Arrow), 1));
     return Caption;
 }
 

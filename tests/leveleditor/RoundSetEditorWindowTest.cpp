@@ -28,6 +28,7 @@
 #include "rounds/Stats.h"
 #include "shell/Command.h"
 #include "shell/MouseState.h"
+#include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
 #include "shell/windows/JScreenWindow.h"
@@ -469,5 +470,33 @@ TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
     EXPECT_EQ(Set()->GetNumRounds(), 25u);
     pWindow->Close();
     EXPECT_EQ(ReadFile("Rounds/Small.TavolinUV"), Before);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RoundSetEditorTest, ClicksReachTheRowsAndTheCloseButton)
+{
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    CJWindow* pScreen = m_pGame->GetScreenWindow();
+    auto Click = [&](const CRect& Box) {
+        const CPoint Centre((Box.left + Box.right) / 2, (Box.top + Box.bottom) / 2);
+        MouseState::Instance().SetPositionFromEvent(Centre.x, Centre.y);
+        pScreen->OnMouseDown(0, Centre);
+        pScreen->OnMouseUp(0, Centre);
+    };
+    CJListBox* pList = pWindow->GetList();
+    CRect Row = pList->GetAbsoluteRect();
+    CPoint RowTwo;
+    pList->GetRowPosition(2, &RowTwo);
+    Row.top += RowTwo.y + 2;
+    Row.bottom = Row.top + 2;
+    Row.right = Row.left + 100;
+    Click(Row);
+    EXPECT_EQ(pList->GetSelection(), 2);
+    Click(pWindow->GetCloseButton()->GetAbsoluteRect());
+    RunPosted();
+    EXPECT_EQ(g_pBrickLayoutEditorWindow->GetFrontChild() == pWindow, false);
 }
 } // namespace
