@@ -115,8 +115,6 @@ CRoundSetEditorWindow::CRoundSetEditorWindow(CJWindow* pParent) : CJFrameWindow(
 
     m_pList = JNEW CJListBox(this, &m_Rows, nullptr, 30, 0);
     m_pList->SetHeader(m_pHeader);
-    // The rows always stand in round order: a click on a column title sorts nothing.
-    m_pHeader->SetClickCommand(nullptr);
     FillList();
     m_pList->SetSize(kListWidth, kListHeight);
     AddChild(m_pList, kPlaceBelowReference, m_pHeader, 0, 1, 0);
@@ -198,6 +196,7 @@ void CRoundSetEditorWindow::FillList()
         }
         m_Rows.Add(Row, i);
     }
+    // The rows always stand in round order, whatever column title is clicked.
     m_pList->m_Sorted = 0;
     m_pList->SetVirtualArray(&m_Rows, nullptr);
 }
