@@ -23,12 +23,13 @@ namespace
 // Bricks lower than this (a larger y) are in the ship's way.
 constexpr float kNearBottomY = 485.0f;
 
-// The style sheet "Coin": a required item, so a list without it ends the program. The last answer is the hint of the
-// next look-up, which then costs one comparison; a list filled again elsewhere is still searched correctly.
+// The style sheet "Coin", or -1: a check that finds no rings to count reports too few rather than ending the
+// program under the editor. The last answer is the hint of the next look-up, which then costs one comparison; a
+// list filled again elsewhere is still searched correctly.
 int CoinStyleSheetIndex()
 {
     static int s_CoinIndex = -1;
-    s_CoinIndex = CBrickStyleSheetArray::Instance()->FindNoFail("Coin", s_CoinIndex);
+    s_CoinIndex = CBrickStyleSheetArray::Instance()->Find("Coin", s_CoinIndex);
     return s_CoinIndex;
 }
 
@@ -60,12 +61,12 @@ void CRingCounter::DoTest()
         {
             CBrickBase* pBrick = m_pLayout->m_InitialBrickLayout[i];
             if (!pBrick) continue;
-            if (pBrick->GetStyleSheetIndex() == Coin) ++m_NumPlaced;
+            if (Coin >= 0 && pBrick->GetStyleSheetIndex() == Coin) ++m_NumPlaced;
             if (auto* pFactory = dynamic_cast<CBrickFactory*>(pBrick))
-                if (pFactory->m_GenerateBrickStyleIndex == Coin)
+                if (Coin >= 0 && pFactory->m_GenerateBrickStyleIndex == Coin)
                     m_NumGenerated += static_cast<int>(std::min<u32>(pFactory->m_NumBricksToGenerate, 1000000u));
             if (auto* pChanger = dynamic_cast<CBrickChangeArea*>(pBrick))
-                if (pChanger->m_ChangeToStyleSheetIndex == Coin) ++m_NumChangers;
+                if (Coin >= 0 && pChanger->m_ChangeToStyleSheetIndex == Coin) ++m_NumChangers;
         }
     m_Passed = (m_NumPlaced + m_NumGenerated >= 5 || m_NumChangers != 0) ? 1 : 0;
     m_Message.AppendInt(m_NumPlaced + m_NumGenerated, 0, 0);
