@@ -3,6 +3,7 @@
 // 2 ms.
 #include "blit/BlitType.h"
 #include "bricks/BrickBasicDestructible.h"
+#include "bricks/BrickStarfish.h"
 #include "files/FileSystem.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
@@ -14,8 +15,13 @@
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/LevelEditor.h"
 #include "rounds/RoundSet.h"
+#include "rounds/RoundValidation.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
+#include "scripting/BlendPositionsPlugIn.h"
+#include "scripting/BrickPlugInContainers.h"
+#include "scripting/ChangeSelfPlugIn.h"
+#include "scripting/MoveAlongPathPlugIn.h"
 #include "sound/SoundList.h"
 #include "sprites/ParticleGenerator.h"
 
@@ -69,6 +75,9 @@ struct SEditorScene
                                    Root / "Resources" / "!default.ttf",
                                    std::filesystem::copy_options::overwrite_existing);
         std::ofstream(Root / "Resources" / "Brick Style Sheets" / "Normal.BrickStyleSheet")
+            << "CBrickStyleSheetNormal\r\n{\r\nPrimary Sequence=Block\r\n}\r\n";
+        // The rings the palette's round check counts.
+        std::ofstream(Root / "Resources" / "Brick Style Sheets" / "Coin.BrickStyleSheet")
             << "CBrickStyleSheetNormal\r\n{\r\nPrimary Sequence=Block\r\n}\r\n";
         SetDataRoot(Root.c_str());
         InitBlitters();
@@ -165,4 +174,82 @@ void BM_PlayfieldUpdateReference(benchmark::State& State)
     State.SetItemsProcessed(State.iterations());
 }
 BENCHMARK(BM_PlayfieldUpdateReference)->Unit(benchmark::kMicrosecond);
+// Both round checks on a round of kNumBricks bricks that carry plug-ins (every brick a sequence holding a
+// change-self and a blend between two named bricks, every tenth a path to travel, every twentieth a star fish), as
+// the round-set editor runs them once per round and the palette about once a second: under 1 ms per round. The
+// reference copies the same round.
+struct SRoundCheckScene
+{
+    SRoundCheckScene()
+    {
+        Root = std::filesystem::temp_directory_path() / ("tavolin-bench-checks-" + std::to_string(getpid()));
+        std::filesystem::create_directories(Root / "Resources" / "Brick Style Sheets");
+        for (const char* Name : {"!None", "Coin", "Normal"})
+            std::ofstream(Root / "Resources" / "Brick Style Sheets" / (std::string(Name) + ".BrickStyleSheet"))
+                << "CBrickStyleSheetNormal\r\n{\r\n}\r\n";
+        SetDataRoot(Root.c_str());
+        CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+        const int Coin = CBrickStyleSheetArray::Instance()->Find("Coin", -1);
+        const int Normal = CBrickStyleSheetArray::Instance()->Find("Normal", -1);
+        for (int i = 0; i < kNumBricks; ++i)
+        {
+            CBrickBase* pBrick = JNEW CBrickNormal;
+            pBrick->m_BrickPosition =
+                CFPoint(20.0f + 42.0f * static_cast<float>(i % 14), 20.0f + 26.0f * static_cast<float>((i / 14) % 22));
+            pBrick->m_StyleSheetIndex = i % 60 == 0 ? Coin : Normal;
+            pBrick->m_Name = ("Brick#" + std::to_string(i)).c_str();
+            auto* pSequence = JNEW CBrickPlugInSequence;
+            pSequence->m_PlugIns.Add(CBrickPlugInChangeSelfAfterDelay::Create(1.0f, Normal));
+            auto* pBlend = JNEW CBrickPlugInBlendPositions;
+            pSequence->m_PlugIns.Add(pBlend);
+            pBrick->m_PlugIns.AddPlugIn(pSequence);
+            if (i % 10 == 0)
+            {
+                auto* pMove = JNEW CBrickPlugInMoveAlongPath;
+                pMove->m_Path.m_Name = "Brick#299";
+                pBrick->m_PlugIns.AddPlugIn(pMove);
+            }
+            if (i % 20 == 0) pBrick->m_PlugIns.AddPlugIn(JNEW CBrickPlugInStarFish);
+            Layout.m_InitialBrickLayout.Add(pBrick);
+        }
+    }
+    ~SRoundCheckScene()
+    {
+        Layout.m_InitialBrickLayout.DeleteAll();
+        CBrickStyleSheetArray::Instance()->RemoveAll();
+        SetDataRoot(".");
+        std::filesystem::remove_all(Root);
+    }
+    std::filesystem::path Root;
+    CBrickLayout Layout;
+};
+
+void BM_RoundChecks(benchmark::State& State)
+{
+    SRoundCheckScene Scene;
+    for (auto _ : State)
+    {
+        CRingCounter Rings;
+        Rings.Test(&Scene.Layout);
+        CBadBricksCounter BadBricks;
+        BadBricks.Test(&Scene.Layout);
+        benchmark::DoNotOptimize(Rings.m_Passed + BadBricks.m_Passed);
+    }
+    State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_RoundChecks)->Unit(benchmark::kMicrosecond);
+
+// The reference: a copy of the same round.
+void BM_RoundCopyReference(benchmark::State& State)
+{
+    SRoundCheckScene Scene;
+    for (auto _ : State)
+    {
+        CObject* pCopy = Scene.Layout.Clone(__FILE__, __LINE__);
+        benchmark::DoNotOptimize(pCopy);
+        delete pCopy;
+    }
+    State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_RoundCopyReference)->Unit(benchmark::kMicrosecond);
 } // namespace

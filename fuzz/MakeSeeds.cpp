@@ -8,6 +8,7 @@
 #include "files/MemFileBuf.h"
 #include "files/ZLibCompressor.h"
 #include "blit/BlitType.h"
+#include "bricks/BrickBasicDestructible.h"
 #include "foundation/LocalizedText.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
@@ -187,6 +188,24 @@ void TextSeeds()
     const void* pData = CClipboard::Instance()->GetData("CObject", &Size);
     if (pData) Save("ObjectClipboard", "copied-part", std::string(1, '\3') + Bytes(pData, Size));
     Save("ObjectClipboard", "plain-text", std::string(1, '\4') + "just some text");
+    // A round and a round set as the round-set editor's Copy and Copy All put them there.
+    CBrickLayout Round;
+    Round.m_DisplayName = CEnglishAndLocalizedString(CJString("Copied Round"), CJString("Copied Round"));
+    CBrickBase* pBrick = JNEW CBrickNormal;
+    pBrick->m_BrickPosition = CFPoint(100.0f, 120.0f);
+    pBrick->m_Name = "Brick#101";
+    Round.m_InitialBrickLayout.Add(pBrick);
+    CRoundSetUserMade RoundSet;
+    RoundSet.m_DisplayName = "Copied Set";
+    for (int i = 0; i < 2; ++i)
+        RoundSet.m_RoundArray.Add(static_cast<CBrickLayout*>(Round.Clone(__FILE__, __LINE__)));
+    const std::pair<CObject*, const char*> Copies[] = {{&Round, "copied-round"}, {&RoundSet, "copied-round-set"}};
+    for (const auto& [pObject, Name] : Copies)
+    {
+        CObjectClipboard::Instance()->Copy(pObject);
+        pData = CClipboard::Instance()->GetData("CObject", &Size);
+        if (pData) Save("ObjectClipboard", Name, std::string(1, '\1') + Bytes(pData, Size));
+    }
 }
 
 void BinarySeeds()

@@ -426,13 +426,13 @@ void CJBrickToolPalette::UpdateRoundStatus()
     CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound();
     const int Width = GetWidth() - 2 * GetBorderMargin();
     CRingCounter Rings;
-    Rings.Run(pRound);
-    m_pRingsText->SetText(CJString("Rings:") + Rings.m_Text);
+    Rings.Test(pRound);
+    m_pRingsText->SetText(CJString("Rings:") + Rings.m_Message);
     m_pRingsText->SetWidth(Width);
     CBadBricksCounter BadBricks;
-    BadBricks.Run(pRound);
-    CJString Problems = BadBricks.m_Text;
-    if (!Rings.m_bResult) AppendProblem(Problems, "missing rings");
+    BadBricks.Test(pRound);
+    CJString Problems = BadBricks.m_Message;
+    if (!Rings.m_Passed) AppendProblem(Problems, "missing rings");
     if (static_cast<unsigned>(GetRoundIndex()) + 1 == GetNumRounds() && Rings.HasExtraRings())
         AppendProblem(Problems, "Last round has extra rings");
     m_pErrorsText->SetText(CJString("Errors:") + (Problems.IsEmpty() ? CJString("none") : Problems));

@@ -18,6 +18,7 @@
 #include "leveleditor/BrickPolygonEditor.h"
 #include "leveleditor/BrickToolPalette.h"
 #include "leveleditor/EditorTool.h"
+#include "leveleditor/RoundSetEditorWindow.h"
 #include "math/Polygon2D.h"
 #include "object/ObjectClipboard.h"
 #include "platform/HalSettings.h"
@@ -464,8 +465,9 @@ void CBrickLayoutEditorWindow::SelectRoundSet()
 void CBrickLayoutEditorWindow::EditRoundSet()
 {
     if (CBrickLayout* pRound = GetRound()) pRound->SaveThroughOwner();
-    // STAND-IN: the round-set editor (CRoundSetEditorWindow) comes with Level editor 2; Edit Round Set saves the
-    // round and does nothing more until then.
+    CRoundSetEditorWindow* pWindow = JNEW CRoundSetEditorWindow(this);
+    pWindow->SetModal(true);
+    AddChildInFront(pWindow, 6, nullptr, kDefault, kDefault, 0);
 }
 
 void CBrickLayoutEditorWindow::TestPlayRound(bool bWithMarkers)

@@ -132,6 +132,8 @@ bool ApplyDefaultVideoSettings()
 
 CGameBase::CGameBase() : m_MinStep(1.0f / 60.0f), m_FixedStep(1.0f / 60.0f), m_MaxCatchUp(1.0f / 12.0f)
 {
+    // A game made after another one went (tests make many) is running, not shutting down: windows save again.
+    g_ApplicationShuttingDown = false;
     m_pIdlePlugIn = JNEW CGamePlugInObjectFunction<CGameBase>(this, &CGameBase::OnDoIdleProcessing,
                                                               static_cast<s32>(CDoIdleProcessingMessage::s_Type));
     m_pCharacterPlugIn = JNEW CGamePlugInObjectFunction<CGameBase>(this, &CGameBase::OnCharacterTypedMessage,

@@ -464,13 +464,18 @@ TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
     struct SCase
     {
         int Coins;
+        bool bThumbnail;
         const char* Rings;
         const char* Errors;
     };
-    const SCase Cases[] = {{5, "Rings:5", "Errors:none"}, {4, "Rings:4", "Errors:missing rings"}};
+    const SCase Cases[] = {{5, true, "Rings:5", "Errors:none"},
+                           {4, false, "Rings:4", "Errors:Thumbnail image missing, missing rings"}};
     for (const SCase& Case : Cases)
     {
         CBrickLayoutEditorWindow* pEditor = Open();
+        delete[] Round()->m_pCompressedThumbnail;
+        Round()->m_pCompressedThumbnail = Case.bThumbnail ? JNEW u8[4]{1, 2, 3, 4} : nullptr;
+        Round()->m_CompressedThumbnailSize = Case.bThumbnail ? 4 : 0;
         for (int i = 0; i < Case.Coins; ++i)
             AddBrick("Coin", 80.0f * static_cast<float>(i), 100);
         CJBrickToolPalette* pPalette = pEditor->GetPalette();

@@ -1,0 +1,345 @@
+// The round-set editor window: the list of the current set's rounds and the commands that rearrange them.
+#include "leveleditor/RoundSetEditorWindow.h"
+
+#include "foundation/HalPath.h"
+#include "foundation/LocalizedText.h"
+#include "game/Playfield.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
+#include "object/ObjectClipboard.h"
+#include "object/Translator.h"
+#include "rounds/BrickLayout.h"
+#include "rounds/RoundSet.h"
+#include "rounds/RoundValidation.h"
+#include "rounds/Stats.h"
+#include "shell/Command.h"
+#include "shell/GameBase.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JHeader.h"
+#include "shell/windows/JListBox.h"
+#include "sprites/Background.h"
+
+#include <algorithm>
+
+namespace
+{
+const CLocalizedString s_EditText("Edit");
+const CLocalizedString s_CopyText("Copy");
+const CLocalizedString s_CopyAllText("Copy All");
+const CLocalizedString s_PasteText("Paste");
+const CLocalizedString s_CheckPointText("CP", "Check Point");
+const CLocalizedString s_NumberText("#", "Number sign used for level number or round number");
+const CLocalizedString s_NameText("Name");
+const CLocalizedString s_EnvironmentText("Environment");
+const CLocalizedString s_TitleText("Rounds");
+const CLocalizedString s_ErrorsText("Errors");
+const CLocalizedString s_MoveUpText("%s[UpArrow] Move Up %s[UpArrow]");
+const CLocalizedString s_MoveDownText("%s[DownArrow] Move Down %s[DownArrow]");
+const CLocalizedString s_InsertText("Insert");
+const CLocalizedString s_DeleteText("Delete");
+
+constexpr int kPlaceTopLeft = 1;
+constexpr int kPlaceBelowReference = 7;
+constexpr int kPlaceBelowPrevious = 8;
+constexpr int kPlaceRightOfReference = 13;
+constexpr int kListWidth = 500;
+constexpr int kListHeight = 360;
+constexpr unsigned kUpArrow = 0x25B2;   // a black up-pointing triangle
+constexpr unsigned kDownArrow = 0x25BC; // a black down-pointing triangle
+
+CPlayfield* Playfield()
+{
+    return GetPlayfield();
+}
+
+int CurrentRoundIndex()
+{
+    CPlayfield* pPlayfield = Playfield();
+    return pPlayfield ? pPlayfield->m_RoundIndex : -1;
+}
+
+void SetCurrentRoundIndex(int Index)
+{
+    if (CPlayfield* pPlayfield = Playfield()) pPlayfield->m_RoundIndex = Index;
+}
+
+CJString ArrowCaption(const CJString& Text, const char* Placeholder, unsigned Arrow)
+{
+    CJString Caption(Text);
+    Caption.ReplaceAll(Placeholder, CJString(static_cast<int>(Arrow), 1));
+    return Caption;
+}
+
+void PlayErrorSound()
+{
+    PlayInterfaceSound("Player Error.wav");
+}
+
+// The background's item name without its folder.
+CJString EnvironmentName(const CBrickLayout* pLayout)
+{
+    if (!pLayout) return CJString();
+    const char* pName = CBackgroundDefinitionList::Instance()->GetItemName(pLayout->m_BackgroundType);
+    return CJString(pName ? HalGetFileNameFromPath(pName) : "");
+}
+} // namespace
+
+CJString GetRoundErrorsText(CBrickLayout* pLayout, bool bLastRound)
+{
+    CJString Errors;
+    CRingCounter Rings;
+    Rings.Test(pLayout);
+    if (!Rings.m_Passed) Errors.AppendWithSeparator(", ", "missing rings");
+    if (bLastRound && Rings.HasExtraRings()) Errors.AppendWithSeparator(", ", "Last round has extra rings");
+    CBadBricksCounter BadBricks;
+    BadBricks.Test(pLayout);
+    if (BadBricks.m_Message.IsNotEmpty()) Errors.AppendWithSeparator(CJString(", "), BadBricks.m_Message);
+    if (Errors.IsEmpty()) Errors = "none";
+    return Errors;
+}
+
+CRoundSetEditorWindow::CRoundSetEditorWindow(CJWindow* pParent) : CJFrameWindow(pParent, s_TitleText.GetString())
+{
+    m_bShowErrors = true;
+    AddCloseButton();
+    m_bCanSave = CanSaveObject(GetCurrentRoundSet());
+
+    CFont* pFont = GetFont();
+    m_pHeader = JNEW CJHeader(this);
+    m_pHeader->AddColumn(s_NumberText.GetString(), 30, pFont, 2, 0, 0);
+    m_pHeader->AddColumn(s_CheckPointText.GetString(), 20, pFont, 0, 1, 0);
+    m_pHeader->AddColumn(s_NameText.GetString(), 225, pFont, 0, 1, 0);
+    m_pHeader->AddColumn(s_EnvironmentText.GetString(), 75, pFont, 0, 1, 0);
+    if (m_bShowErrors) m_pHeader->AddColumn(s_ErrorsText.GetString(), 125, pFont, 0, 1, 0);
+    m_pHeader->SetWidth(kListWidth);
+    AddChild(m_pHeader, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
+
+    m_pList = JNEW CJListBox(this, &m_Rows, nullptr, 30, 0);
+    m_pList->SetHeader(m_pHeader);
+    FillList();
+    m_pList->SetSize(kListWidth, kListHeight);
+    AddChild(m_pList, kPlaceBelowReference, m_pHeader, 0, 1, 0);
+    SelectRow(CurrentRoundIndex());
+
+    struct SButton
+    {
+        CJButton** ppButton;
+        CJString Caption;
+        void (CRoundSetEditorWindow::*pCommand)();
+    };
+    const SButton Buttons[] = {
+        {&m_pEditButton, s_EditText.GetString(), &CRoundSetEditorWindow::EditSelectedRound},
+        {&m_pMoveUpButton, ArrowCaption(s_MoveUpText, "%s[UpArrow]", kUpArrow), &CRoundSetEditorWindow::MoveUp},
+        {&m_pMoveDownButton, ArrowCaption(s_MoveDownText, "%s[DownArrow]", kDownArrow),
+         &CRoundSetEditorWindow::MoveDown},
+        {&m_pInsertButton, s_InsertText.GetString(), &CRoundSetEditorWindow::InsertRound},
+        {&m_pDeleteButton, s_DeleteText.GetString(), &CRoundSetEditorWindow::DeleteRound},
+        {&m_pCopyButton, s_CopyText.GetString(), &CRoundSetEditorWindow::CopyRound},
+        {&m_pCopyAllButton, s_CopyAllText.GetString(), &CRoundSetEditorWindow::CopyAllRounds},
+        {&m_pPasteButton, s_PasteText.GetString(), &CRoundSetEditorWindow::PasteRounds},
+    };
+    // The buttons share the width of the widest, set before they are placed so that the window grows to fit them.
+    int Widest = 0;
+    for (const SButton& Button : Buttons)
+    {
+        CJButton* pButton = JNEW CJButton(this, Button.Caption, nullptr);
+        pButton->SetJustification(0);
+        pButton->SetCommand(JNEW CObjectFunctionCommand<CRoundSetEditorWindow>(this, Button.pCommand));
+        Widest = std::max(Widest, pButton->GetWidth());
+        *Button.ppButton = pButton;
+    }
+    for (const SButton& Button : Buttons)
+    {
+        CJButton* pButton = *Button.ppButton;
+        pButton->SetWidth(Widest);
+        if (pButton == m_pEditButton)
+            AddChild(pButton, kPlaceRightOfReference, m_pList, kDefault, kDefault, 0);
+        else
+            AddChild(pButton, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
+    }
+}
+
+CRoundSetEditorWindow::~CRoundSetEditorWindow()
+{
+    // The rows go with this window.
+    m_pList->SetVirtualArray(nullptr, nullptr);
+    if (m_bCanSave && !IsApplicationShuttingDown()) SaveObject(GetCurrentRoundSet());
+}
+
+void CRoundSetEditorWindow::OnChildNotify(CJWindow* pFrom, int Code)
+{
+    if (Code == 0 && pFrom && pFrom == m_pList)
+    {
+        EditSelectedRound();
+        return;
+    }
+    CJFrameWindow::OnChildNotify(pFrom, Code);
+}
+
+void CRoundSetEditorWindow::FillList()
+{
+    m_Rows.RemoveAll();
+    CRoundSet* pSet = GetCurrentRoundSet();
+    const unsigned Count = pSet->GetNumRounds();
+    for (unsigned i = 0; i < Count; ++i)
+    {
+        CBrickLayout* pLayout = pSet->GetRound(static_cast<int>(i));
+        CJString Row;
+        Row.AppendInt(static_cast<int>(i) + 1, 0, 0);
+        Row += (i % 10 == 0) ? "\t*\t" : "\t\t";
+        if (pLayout) Row += pLayout->m_DisplayName.GetLocalized();
+        Row += "\t";
+        Row += EnvironmentName(pLayout);
+        if (m_bShowErrors)
+        {
+            Row += "\t";
+            Row += GetRoundErrorsText(pLayout, i + 1 == Count);
+        }
+        m_Rows.Add(Row, i);
+    }
+    // The rows always stand in round order, whatever column title is clicked.
+    m_pList->m_Sorted = 0;
+    m_pList->SetVirtualArray(&m_Rows, nullptr);
+}
+
+int CRoundSetEditorWindow::GetSelectedRow() const
+{
+    const int Row = m_pList->GetSelection();
+    return (Row >= 0 && static_cast<unsigned>(Row) < m_pList->GetNumRows()) ? Row : -1;
+}
+
+void CRoundSetEditorWindow::SelectRow(int Row)
+{
+    if (Row >= 0 && static_cast<unsigned>(Row) < m_pList->GetNumRows()) m_pList->SelectRow(Row, 1);
+}
+
+void CRoundSetEditorWindow::ShiftCurrentRoundAfter(int Position, int Count)
+{
+    // The round the level editor works on moves down when rounds go in at or before its place, so the editor keeps
+    // working on the same round.
+    const int Current = CurrentRoundIndex();
+    if (Current >= 0 && Current >= Position) SetCurrentRoundIndex(Current + Count);
+}
+
+void CRoundSetEditorWindow::SwapRounds(unsigned A, unsigned B)
+{
+    GetCurrentRoundSet()->SwapRounds(A, B);
+    const int Current = CurrentRoundIndex();
+    if (Current == static_cast<int>(A))
+        SetCurrentRoundIndex(static_cast<int>(B));
+    else if (Current == static_cast<int>(B))
+        SetCurrentRoundIndex(static_cast<int>(A));
+    FillList();
+}
+
+void CRoundSetEditorWindow::MoveUp()
+{
+    const int Row = GetSelectedRow();
+    if (!m_bCanSave || Row <= 0) return;
+    SwapRounds(static_cast<unsigned>(Row), static_cast<unsigned>(Row - 1));
+    SelectRow(Row - 1);
+}
+
+void CRoundSetEditorWindow::MoveDown()
+{
+    const int Row = GetSelectedRow();
+    if (!m_bCanSave || Row < 0 || static_cast<unsigned>(Row) + 1 >= m_pList->GetNumRows()) return;
+    SwapRounds(static_cast<unsigned>(Row), static_cast<unsigned>(Row + 1));
+    SelectRow(Row + 1);
+}
+
+void CRoundSetEditorWindow::InsertRound()
+{
+    if (!m_bCanSave) return;
+    const int Selected = GetSelectedRow();
+    const int Position = Selected >= 0 ? Selected : static_cast<int>(m_pList->GetNumRows());
+    GetCurrentRoundSet()->InsertRound(static_cast<unsigned>(Position), nullptr);
+    ShiftCurrentRoundAfter(Position, 1);
+    FillList();
+}
+
+void CRoundSetEditorWindow::DeleteRound()
+{
+    const int Row = GetSelectedRow();
+    if (!m_bCanSave || Row < 0 || m_pList->GetNumRows() <= 1) return;
+    const int Current = CurrentRoundIndex();
+    if (Row == Current) return;
+    GetCurrentRoundSet()->RemoveRound(static_cast<unsigned>(Row));
+    if (Current > Row) SetCurrentRoundIndex(Current - 1);
+    FillList();
+}
+
+void CRoundSetEditorWindow::EditSelectedRound()
+{
+    const int Row = GetSelectedRow();
+    if (Row < 0) return;
+    CPlayerStatsForRoundSet* pRecord = GetStats()->GetCurrentRoundSetStats();
+    if (!pRecord || static_cast<u32>(Row) > pRecord->m_HighestRoundCompleted + 1) return;
+    // The window goes at the next update; the level editor, its parent, reopens from the game's queue after that.
+    RequestClose();
+    if (Row != CurrentRoundIndex()) PostOpenLevelEditorAtRound(Row);
+}
+
+void CRoundSetEditorWindow::CopyRound()
+{
+    const int Row = GetSelectedRow();
+    CRoundSet* pSet = GetCurrentRoundSet();
+    if (Row < 0 || static_cast<unsigned>(Row) >= pSet->GetNumRounds()) return;
+    if (CBrickLayout* pLayout = pSet->GetRound(Row)) CObjectClipboard::Instance()->Copy(pLayout);
+}
+
+void CRoundSetEditorWindow::CopyAllRounds()
+{
+    CObjectClipboard::Instance()->Copy(GetCurrentRoundSet());
+}
+
+void CRoundSetEditorWindow::PasteRounds()
+{
+    if (!m_bCanSave) return;
+    CRoundSet* pSet = GetCurrentRoundSet();
+    const int Selected = GetSelectedRow();
+    const int Position = Selected >= 0 ? Selected : static_cast<int>(pSet->GetNumRounds());
+    int Count = 0;
+    // Only a set that keeps its rounds in its own file can take rounds that are no round file; a set of round files
+    // would drop them.
+    const bool bHoldsOwnRounds = DynamicCast<CRoundSetUserMade>(pSet) != nullptr;
+    CObjectClipboard* pClipboard = CObjectClipboard::Instance();
+    const CClassInfo* pClass = pClipboard->GetClipboardClass();
+    if (bHoldsOwnRounds && pClass && pClass->IsDerivedFrom(CBrickLayout::SGetClassInfo()))
+    {
+        CObject* pPasted = pClipboard->Paste(false, CBrickLayout::SGetClassInfo());
+        if (auto* pLayout = DynamicCast<CBrickLayout>(pPasted))
+        {
+            pSet->InsertRound(static_cast<unsigned>(Position), pLayout);
+            Count = 1;
+        }
+        else
+            delete pPasted;
+    }
+    else if (bHoldsOwnRounds && pClass && pClass->IsDerivedFrom(CRoundSet::SGetClassInfo()))
+    {
+        CObject* pPasted = pClipboard->Paste(false, CRoundSet::SGetClassInfo());
+        auto* pPastedSet = DynamicCast<CRoundSet>(pPasted);
+        if (pPastedSet && pPastedSet->GetNumRounds() <= kMaxPastedRounds)
+            for (unsigned k = 0; k < pPastedSet->GetNumRounds(); ++k)
+            {
+                CBrickLayout* pRound = pPastedSet->GetRound(static_cast<int>(k));
+                CObject* pCopy = pRound ? pRound->Clone(__FILE__, __LINE__) : nullptr;
+                auto* pLayout = DynamicCast<CBrickLayout>(pCopy);
+                if (!pLayout)
+                {
+                    delete pCopy;
+                    continue;
+                }
+                pSet->InsertRound(static_cast<unsigned>(Position + Count), pLayout);
+                ++Count;
+            }
+        delete pPasted;
+    }
+    if (Count == 0)
+    {
+        PlayErrorSound();
+        return;
+    }
+    ShiftCurrentRoundAfter(Position, Count);
+    FillList();
+}

@@ -1,0 +1,72 @@
+// CRoundSetEditorWindow: the level editor's list of the current round set's rounds with their problems, where rounds
+// are reordered, inserted, deleted, copied and pasted, and opened in the level editor.
+#pragma once
+
+#include "object/VirtualArray.h"
+#include "shell/windows/JFrameWindow.h"
+
+class CBrickLayout;
+class CJButton;
+class CJHeader;
+class CJListBox;
+
+// Pasted round sets larger than this are refused.
+constexpr unsigned kMaxPastedRounds = 1000;
+
+// The problems of a round as the round list shows them: "missing rings", "Last round has extra rings" for the last
+// round of a set, then the bad-bricks text, joined with ", "; "none" when there is nothing.
+CJString GetRoundErrorsText(CBrickLayout* pLayout, bool bLastRound);
+
+// Works on the current round set at once and keeps the playfield's round index on the round the level editor works
+// on. Every command that changes the set does nothing when the set's file could not be written when the window
+// opened; the set is saved when the window goes (unless the program is shutting down). Main thread only.
+class CRoundSetEditorWindow : public CJFrameWindow
+{
+public:
+    explicit CRoundSetEditorWindow(CJWindow* pParent);
+    ~CRoundSetEditorWindow() override;
+
+    // Activating a row edits its round.
+    void OnChildNotify(CJWindow* pFrom, int Code) override;
+    // Closes the window and has the level editor open the selected round, when the player has reached it.
+    virtual void EditSelectedRound();
+
+    void MoveUp();
+    void MoveDown();
+    void InsertRound();
+    void DeleteRound();
+    void CopyRound();
+    void CopyAllRounds();
+    // A round or a whole set from the clipboard, inserted at the selected row (the end without one). Anything else,
+    // or a set of more than kMaxPastedRounds rounds, is refused with the error sound.
+    void PasteRounds();
+    void FillList();
+
+    CJListBox* GetList() const { return m_pList; }
+    CJHeader* GetHeader() const { return m_pHeader; }
+    bool CanSave() const { return m_bCanSave; }
+
+    // One row per round ("#\tCP\tName\tEnvironment\tErrors"), the round's index as its value.
+    CDynamicList m_Rows;
+
+private:
+    void SwapRounds(unsigned A, unsigned B);
+    // The selected row, or -1.
+    int GetSelectedRow() const;
+    void SelectRow(int Row);
+    // Shifts the playfield's round index by Count when it lies after Position.
+    static void ShiftCurrentRoundAfter(int Position, int Count);
+
+    CJHeader* m_pHeader = nullptr;
+    CJListBox* m_pList = nullptr;
+    CJButton* m_pMoveUpButton = nullptr;
+    CJButton* m_pMoveDownButton = nullptr;
+    CJButton* m_pInsertButton = nullptr;
+    CJButton* m_pDeleteButton = nullptr;
+    CJButton* m_pEditButton = nullptr;
+    CJButton* m_pCopyButton = nullptr;
+    CJButton* m_pCopyAllButton = nullptr;
+    CJButton* m_pPasteButton = nullptr;
+    bool m_bCanSave = false;
+    bool m_bShowErrors = true;
+};

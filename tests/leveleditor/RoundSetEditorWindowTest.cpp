@@ -1,0 +1,502 @@
+// The round-set editor window over the level editor: its rows and errors, moving, inserting, deleting, copying and
+// pasting rounds with the editor's round kept, the refused pastes, Edit and saving on close.
+#include "leveleditor/RoundSetEditorWindow.h"
+
+#include "blit/BlitType.h"
+#include "bricks/BrickBasicDestructible.h"
+#include "bricks/BrickStyleSheet.h"
+#include "editors/LevelEditorState.h"
+#include "files/File.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
+#include "frames/Sequence.h"
+#include "frontend/MainMenuOptions.h"
+#include "game/MegOVision.h"
+#include "game/Playfield.h"
+#include "game/PowerUpBase.h"
+#include "game/Tavolin.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/LevelEditor.h"
+#include "object/ObjectArray.h"
+#include "object/ObjectClipboard.h"
+#include "object/Translator.h"
+#include "platform/Clipboard.h"
+#include "platform/HalSettings.h"
+#include "rounds/BrickLayout.h"
+#include "rounds/RoundSet.h"
+#include "rounds/Stats.h"
+#include "shell/Command.h"
+#include "shell/MouseState.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JHeader.h"
+#include "shell/windows/JListBox.h"
+#include "shell/windows/JScreenWindow.h"
+#include "support/ShipTestContent.h"
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The object whose file the tests treat as unwritable (the tests run as any user, root included).
+const CObject* s_pUnwritable = nullptr;
+bool UnwritableHook(CObject const* pObject, bool& bResult)
+{
+    if (!pObject || pObject != s_pUnwritable) return false;
+    bResult = false;
+    return true;
+}
+
+// A game without the engine with its windows; style sheets "Blue", "Coin" and "Red"; the round file "Template";
+// the user-made set "./Rounds/Small" of 25 rounds "R1" to "R25", each with five rings and a thumbnail, selected as
+// the current set, and the level editor open on round index 4.
+class RoundSetEditorTest : public DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing";
+        std::filesystem::create_directories(PathOf("Data/Resources"));
+        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
+        InitBlitters();
+        SetGameBitDepth(16);
+        LoadFontFaceList();
+        GetStats()->Reset();
+        m_pGame.reset(JNEW CTavolin(CTavolin::SWithoutEngine()));
+        m_pGame->CreateControls();
+        GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
+        m_pFont.reset(JNEW CFont);
+        SetMegOVision(JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180));
+        AddShipTestContent();
+        m_Target.Create(800, 600, 16);
+        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+        pOptions->SetPropertiesToDefaults();
+        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        for (const char* Name : {"Blue", "Coin", "Red"})
+            WriteFile(std::string("Data/Resources/Brick Style Sheets/") + Name + ".BrickStyleSheet",
+                      std::string("CBrickStyleSheetNormal\r\n{\r\nName=") + Name + "\r\n}\r\n");
+        CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+        for (const char* Name : {"Template", "A", "B", "C"})
+        {
+            CBrickLayout Round;
+            Round.m_Author = Name;
+            ASSERT_TRUE(Round.SaveToFile((std::string("Resources/Rounds/") + Name + ".Tavolin").c_str(),
+                                         CFile::modeCreateFolders));
+        }
+        GetRoundList()->Init("Rounds", "Resources", 0);
+        CRoundSetUserMade::ForgetPlainTextDecision();
+
+        CRoundSetUserMade Set;
+        for (int i = 0; i < 25; ++i)
+            Set.m_RoundArray.Add(NewRound(i, 5));
+        ASSERT_TRUE(Set.SaveToFile("./Rounds/Small.TavolinUV", CFile::modeCreateFolders | CFile::modeAbsolutePath));
+        SelectSet("./Rounds/Small");
+        InstallLevelEditorHooks();
+        static const bool s_bHookAdded = (AddCanSaveHook(UnwritableHook), true);
+        (void)s_bHookAdded;
+        s_pUnwritable = nullptr;
+        MouseState::Instance().m_Buttons = 0;
+        SDL_SetModState(KMOD_NONE);
+        OpenAt(4);
+    }
+    void TearDown() override
+    {
+        if (m_pGame)
+        {
+            CloseLevelEditor();
+            CMegOVision* pPanel = GetMegOVision();
+            SetMegOVision(nullptr);
+            delete pPanel;
+            m_pGame.reset();
+        }
+        SetLevelEditorOpenHook(nullptr);
+        s_pUnwritable = nullptr;
+        CCommandQueue::Instance().ExecuteAllNow();
+        CClipboard::Instance()->SetData("Nothing", "", 0);
+        GetRoundSetList()->RemoveAll();
+        GetRoundList()->RemoveAll();
+        CBrickStyleSheetArray::Instance()->RemoveAll();
+        g_SequenceList.RemoveAll();
+        GetPowerUpTypeArray()->RemoveAll();
+        CGeneralObjectArray::Instance()->RemoveAll();
+        GetStats()->Reset();
+        RemoveShipTestContent();
+        m_pFont.reset();
+        DataRootTest::TearDown();
+    }
+
+    // Round "R<i+1>" with Coins rings and a thumbnail.
+    static CBrickLayout* NewRound(int i, int Coins, bool bThumbnail = true)
+    {
+        auto* pRound = JNEW CBrickLayout;
+        const CJString Name(("R" + std::to_string(i + 1)).c_str());
+        pRound->m_DisplayName = CEnglishAndLocalizedString(Name, Name);
+        const int Coin = CBrickStyleSheetArray::Instance()->Find("Coin", -1);
+        for (int c = 0; c < Coins; ++c)
+        {
+            CBrickBase* pBrick = JNEW CBrickNormal;
+            pBrick->m_BrickPosition = CFPoint(60.0f + 50.0f * static_cast<float>(c), 100.0f);
+            pBrick->m_StyleSheetIndex = Coin;
+            pRound->m_InitialBrickLayout.Add(pBrick);
+        }
+        if (bThumbnail)
+        {
+            pRound->m_pCompressedThumbnail = JNEW u8[4]{1, 2, 3, 4};
+            pRound->m_CompressedThumbnailSize = 4;
+        }
+        return pRound;
+    }
+    static void SelectSet(const char* Name)
+    {
+        GetRoundSetList()->Init("Round Sets", "Resources", 0);
+        const int Index = GetRoundSetList()->Find(Name, -1);
+        ASSERT_GE(Index, 0);
+        GetStats()->SetSelectedRoundSetIndex(Index);
+    }
+    static void OpenAt(int Round)
+    {
+        CloseLevelEditor();
+        GetPlayfield()->m_RoundIndex = Round;
+        GetPlayfield()->m_LayoutIndex = -1;
+        OpenLevelEditor();
+        ASSERT_NE(g_pBrickLayoutEditorWindow, nullptr);
+    }
+    // The window as the level editor's Edit Round Set opens it.
+    static CRoundSetEditorWindow* OpenWindow()
+    {
+        g_pBrickLayoutEditorWindow->EditRoundSet();
+        return dynamic_cast<CRoundSetEditorWindow*>(g_pBrickLayoutEditorWindow->GetFrontChild());
+    }
+    static CRoundSet* Set() { return GetCurrentRoundSet(); }
+    static int Current() { return GetPlayfield()->m_RoundIndex; }
+    static std::string Row(CRoundSetEditorWindow* pWindow, int i)
+    {
+        return pWindow->GetList()->GetRowText(i).GetpChars();
+    }
+    static std::string NameAt(int i) { return Set()->GetRound(i)->m_DisplayName.GetEnglish().GetpChars(); }
+    static void Select(CRoundSetEditorWindow* pWindow, int Row) { pWindow->GetList()->SelectRow(Row, 1); }
+    void RunPosted() { m_pGame->CGameBase::Update(1.0f / 60.0f); }
+
+    std::unique_ptr<CTavolin> m_pGame;
+    std::unique_ptr<CFont> m_pFont;
+    CFrame m_Target;
+};
+
+TEST_F(RoundSetEditorTest, TheGraveAccentKeyOpensTheWindowOverTheEditorWithTheCurrentRoundSelected)
+{
+    CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+    EXPECT_EQ(m_pGame->GetScreenWindow()->OnKeyDown('`'), 1);
+    auto* pWindow = dynamic_cast<CRoundSetEditorWindow*>(pEditor->GetFrontChild());
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_TRUE(pWindow->IsModal());
+    EXPECT_TRUE(pWindow->CanSave());
+    EXPECT_EQ(pWindow->GetList()->GetSelection(), 4);
+    EXPECT_EQ(pWindow->GetText(), CJString("Rounds"));
+}
+
+TEST_F(RoundSetEditorTest, RowsNumberTheRoundsMarkCheckPointsAndListTheirErrors)
+{
+    auto* pSet = static_cast<CRoundSetUserMade*>(Set());
+    auto Replace = [&](int i, CBrickLayout* pRound) {
+        delete pSet->m_RoundArray[static_cast<u32>(i)];
+        pSet->m_RoundArray[static_cast<u32>(i)] = pRound;
+    };
+    Replace(1, NewRound(1, 4));
+    Replace(2, NewRound(2, 4, false));
+    Replace(3, NewRound(3, 6));
+    Replace(24, NewRound(24, 6));
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_EQ(pWindow->GetList()->GetNumRows(), 25u);
+    EXPECT_EQ(Row(pWindow, 0), "1\t*\tR1\t\tnone");
+    EXPECT_EQ(Row(pWindow, 1), "2\t\tR2\t\tmissing rings");
+    EXPECT_EQ(Row(pWindow, 2), "3\t\tR3\t\tmissing rings, Thumbnail image missing");
+    EXPECT_EQ(Row(pWindow, 3), "4\t\tR4\t\tnone");
+    EXPECT_EQ(Row(pWindow, 10), "11\t*\tR11\t\tnone");
+    EXPECT_EQ(Row(pWindow, 20), "21\t*\tR21\t\tnone");
+    EXPECT_EQ(Row(pWindow, 21), "22\t\tR22\t\tnone");
+    EXPECT_EQ(Row(pWindow, 24), "25\t\tR25\t\tLast round has extra rings");
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(pWindow->m_Rows.GetValue(i), static_cast<unsigned>(i));
+
+    // A click on a column title leaves the rows in round order.
+    CJHeader* pHeader = pWindow->GetHeader();
+    const CRect Box = pHeader->GetAbsoluteRect();
+    const CPoint Name(Box.left + 100, Box.top + 2);
+    CPoint Delta(0, 0);
+    for (int Click = 0; Click < 2; ++Click)
+    {
+        pHeader->OnMouseDrag(Name, &Delta, 1, nullptr);
+        pHeader->OnMouseUp(0, Name);
+        EXPECT_EQ(Row(pWindow, 0), "1\t*\tR1\t\tnone");
+        EXPECT_EQ(Row(pWindow, 24), "25\t\tR25\t\tLast round has extra rings");
+    }
+}
+
+TEST_F(RoundSetEditorTest, MovingRoundsKeepsTheEditorsRound)
+{
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    CBrickLayout* pEdited = Set()->GetRound(4);
+    Select(pWindow, 4);
+    pWindow->MoveUp();
+    EXPECT_EQ(Current(), 3);
+    EXPECT_EQ(Set()->GetRound(3), pEdited);
+    EXPECT_EQ(pWindow->GetList()->GetSelection(), 3);
+    EXPECT_EQ(NameAt(4), "R4");
+    // Moving the round above the edited one down also moves the edited one up.
+    Select(pWindow, 2);
+    pWindow->MoveDown();
+    EXPECT_EQ(Current(), 2);
+    EXPECT_EQ(Set()->GetRound(2), pEdited);
+    EXPECT_EQ(pWindow->GetList()->GetSelection(), 3);
+    // The first row cannot go up, nor the last down.
+    Select(pWindow, 0);
+    pWindow->MoveUp();
+    Select(pWindow, 24);
+    pWindow->MoveDown();
+    EXPECT_EQ(NameAt(0), "R1");
+    EXPECT_EQ(NameAt(24), "R25");
+    EXPECT_EQ(Row(pWindow, 2), "3\t\tR5\t\tnone");
+}
+
+TEST_F(RoundSetEditorTest, InsertAndDeleteKeepTheEditorsRoundAndRefuseItsDeletion)
+{
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    CBrickLayout* pEdited = Set()->GetRound(4);
+    Select(pWindow, 2);
+    pWindow->InsertRound();
+    EXPECT_EQ(Set()->GetNumRounds(), 26u);
+    EXPECT_EQ(Current(), 5);
+    EXPECT_EQ(Set()->GetRound(5), pEdited);
+    // At the edited round's own row the new round goes before it.
+    Select(pWindow, 5);
+    pWindow->InsertRound();
+    EXPECT_EQ(Current(), 6);
+    EXPECT_EQ(Set()->GetRound(6), pEdited);
+    // Without a selection the new round goes to the end.
+    pWindow->GetList()->SelectRow(-1, 1);
+    pWindow->InsertRound();
+    ASSERT_EQ(Set()->GetNumRounds(), 28u);
+    EXPECT_EQ(NameAt(26), "R25");
+    EXPECT_EQ(Row(pWindow, 27).substr(0, 4), "28\t\t");
+
+    // The edited round is not deleted; a round before it is, and the editor keeps its round.
+    Select(pWindow, 6);
+    pWindow->DeleteRound();
+    EXPECT_EQ(Set()->GetNumRounds(), 28u);
+    Select(pWindow, 0);
+    pWindow->DeleteRound();
+    EXPECT_EQ(Set()->GetNumRounds(), 27u);
+    EXPECT_EQ(Current(), 5);
+    EXPECT_EQ(Set()->GetRound(5), pEdited);
+    EXPECT_EQ(NameAt(0), "R2");
+}
+
+TEST_F(RoundSetEditorTest, TheLastRoundIsNeverDeleted)
+{
+    auto* pSet = static_cast<CRoundSetUserMade*>(Set());
+    while (pSet->GetNumRounds() > 1)
+        pSet->RemoveRound(pSet->GetNumRounds() - 1);
+    OpenAt(0);
+    // The editor works on no round of the set: only the count refuses.
+    GetPlayfield()->m_RoundIndex = -1;
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    Select(pWindow, 0);
+    pWindow->DeleteRound();
+    EXPECT_EQ(Set()->GetNumRounds(), 1u);
+}
+
+TEST_F(RoundSetEditorTest, InsertingAtTheTopOfASetOfRoundFilesCopiesTheFirstEntry)
+{
+    CRoundSetSeparateFiles Files;
+    for (const char* Name : {"B", "A", "C"})
+        Files.m_RoundIndexArray.Add(static_cast<u32>(GetRoundList()->Find(Name, -1)));
+    ASSERT_TRUE(Files.SaveToFile("./Rounds/Files.TavolinUV", CFile::modeAbsolutePath));
+    SelectSet("./Rounds/Files");
+    OpenAt(1);
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    Select(pWindow, 0);
+    pWindow->InsertRound();
+    ASSERT_EQ(Set()->GetNumRounds(), 4u);
+    EXPECT_EQ(Set()->GetRound(0), GetRoundList()->GetItemByName("B"));
+    EXPECT_EQ(Set()->GetRound(1), GetRoundList()->GetItemByName("B"));
+    EXPECT_EQ(Current(), 2);
+    EXPECT_EQ(Set()->GetRound(2), GetRoundList()->GetItemByName("A"));
+    // Rounds that are no round file are refused by a set of round files.
+    Select(pWindow, 0);
+    pWindow->CopyRound();
+    pWindow->PasteRounds();
+    EXPECT_EQ(Set()->GetNumRounds(), 4u);
+}
+
+TEST_F(RoundSetEditorTest, PastedRoundsAndSetsGoInAtTheSelectedRow)
+{
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    Select(pWindow, 0);
+    pWindow->CopyRound();
+    Select(pWindow, 2);
+    pWindow->PasteRounds();
+    ASSERT_EQ(Set()->GetNumRounds(), 26u);
+    EXPECT_EQ(NameAt(2), "R1");
+    EXPECT_NE(Set()->GetRound(2), Set()->GetRound(0));
+    EXPECT_EQ(Set()->GetRound(2)->m_InitialBrickLayout.GetNumItems(), 5u);
+    EXPECT_EQ(Current(), 5);
+
+    // A set of ten rounds pasted at row 2 pushes the edited round (index 5) to 15.
+    CRoundSetUserMade Ten;
+    for (int i = 0; i < 10; ++i)
+        Ten.m_RoundArray.Add(NewRound(100 + i, 5));
+    CObjectClipboard::Instance()->Copy(&Ten);
+    CBrickLayout* pEdited = Set()->GetRound(5);
+    Select(pWindow, 2);
+    pWindow->PasteRounds();
+    ASSERT_EQ(Set()->GetNumRounds(), 36u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(NameAt(2 + i), "R" + std::to_string(101 + i));
+    EXPECT_EQ(NameAt(12), "R1");
+    EXPECT_EQ(Current(), 15);
+    EXPECT_EQ(Set()->GetRound(15), pEdited);
+    EXPECT_EQ(pWindow->GetList()->GetNumRows(), 36u);
+
+    // Copy All, then Paste with no row selected: the set follows itself.
+    pWindow->CopyAllRounds();
+    pWindow->GetList()->SelectRow(-1, 1);
+    pWindow->PasteRounds();
+    ASSERT_EQ(Set()->GetNumRounds(), 72u);
+    EXPECT_EQ(NameAt(36), "R1");
+    EXPECT_EQ(Current(), 15);
+}
+
+TEST_F(RoundSetEditorTest, PasteRefusesWhatIsNoRoundNorASmallEnoughSet)
+{
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    Select(pWindow, 1);
+    CStringWrappedInAnObject Text;
+    Text.m_String = "just text";
+    CMainMenuOptions Options;
+    CRoundSetUserMade Empty;
+    CRoundSetUserMade Huge;
+    for (unsigned i = 0; i <= kMaxPastedRounds; ++i)
+        Huge.m_RoundArray.Add(JNEW CBrickLayout);
+    for (CObject* pObject : std::vector<CObject*>{&Text, &Options, &Empty, &Huge})
+    {
+        CObjectClipboard::Instance()->Copy(pObject);
+        pWindow->PasteRounds();
+        EXPECT_EQ(Set()->GetNumRounds(), 25u) << pObject->GetClassInfo()->GetName();
+    }
+    // Damaged object text of a round class builds nothing.
+    const std::string Damaged = "CBrickLayout\r\n{\r\n\tBricks=\r\n\t{\r\n";
+    CClipboard::Instance()->SetData("CObject", Damaged.c_str(), static_cast<int>(Damaged.size()));
+    pWindow->PasteRounds();
+    EXPECT_EQ(Set()->GetNumRounds(), 25u);
+    EXPECT_EQ(Current(), 4);
+}
+
+TEST_F(RoundSetEditorTest, EditOpensOnlyRoundsUpToTheOneAfterTheRecord)
+{
+    GetStats()->GetCurrentRoundSetStats()->m_HighestRoundCompleted = 10;
+    struct SCase
+    {
+        int Row;
+        bool bCloses;
+        int Opened; // the editor's round afterwards
+    };
+    for (const SCase& Case : {SCase{12, false, 4}, SCase{11, true, 11}, SCase{4, true, 4}})
+    {
+        SCOPED_TRACE(Case.Row);
+        OpenAt(4);
+        CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+        CRoundSetEditorWindow* pWindow = OpenWindow();
+        ASSERT_NE(pWindow, nullptr);
+        Select(pWindow, Case.Row);
+        // Activating a row is Edit.
+        pWindow->OnChildNotify(pWindow->GetList(), 0);
+        // Nothing goes inside the handler.
+        EXPECT_EQ(pEditor->GetFrontChild(), pWindow);
+        RunPosted();
+        ASSERT_NE(g_pBrickLayoutEditorWindow, nullptr);
+        const bool bStillOpen =
+            dynamic_cast<CRoundSetEditorWindow*>(g_pBrickLayoutEditorWindow->GetFrontChild()) != nullptr;
+        EXPECT_EQ(bStillOpen, !Case.bCloses);
+        EXPECT_EQ(Current(), Case.Opened);
+    }
+}
+
+TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
+{
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    Select(pWindow, 0);
+    pWindow->MoveDown();
+    pWindow->Close();
+    {
+        CRoundSetUserMade Saved;
+        ASSERT_TRUE(Saved.LoadFromFile("./Rounds/Small.TavolinUV", CFile::modeAbsolutePath | CFile::modeCompressed));
+        ASSERT_EQ(Saved.GetNumRounds(), 25u);
+        EXPECT_STREQ(Saved.GetRound(0)->m_DisplayName.GetEnglish().GetpChars(), "R2");
+        EXPECT_STREQ(Saved.GetRound(1)->m_DisplayName.GetEnglish().GetpChars(), "R1");
+    }
+
+    // A set whose file cannot be written changes nothing and is not written.
+    s_pUnwritable = Set();
+    const std::string Before = ReadFile("Rounds/Small.TavolinUV");
+    pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_FALSE(pWindow->CanSave());
+    Select(pWindow, 0);
+    pWindow->MoveDown();
+    pWindow->InsertRound();
+    pWindow->DeleteRound();
+    pWindow->CopyRound();
+    pWindow->PasteRounds();
+    EXPECT_EQ(NameAt(0), "R2");
+    EXPECT_EQ(Set()->GetNumRounds(), 25u);
+    pWindow->Close();
+    EXPECT_EQ(ReadFile("Rounds/Small.TavolinUV"), Before);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RoundSetEditorTest, ClicksReachTheRowsAndTheCloseButton)
+{
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    CJWindow* pScreen = m_pGame->GetScreenWindow();
+    auto Click = [&](const CRect& Box) {
+        const CPoint Centre((Box.left + Box.right) / 2, (Box.top + Box.bottom) / 2);
+        MouseState::Instance().SetPositionFromEvent(Centre.x, Centre.y);
+        pScreen->OnMouseDown(0, Centre);
+        pScreen->OnMouseUp(0, Centre);
+    };
+    CJListBox* pList = pWindow->GetList();
+    CRect Row = pList->GetAbsoluteRect();
+    CPoint RowTwo;
+    pList->GetRowPosition(2, &RowTwo);
+    Row.top += RowTwo.y + 2;
+    Row.bottom = Row.top + 2;
+    Row.right = Row.left + 100;
+    Click(Row);
+    EXPECT_EQ(pList->GetSelection(), 2);
+    Click(pWindow->GetCloseButton()->GetAbsoluteRect());
+    RunPosted();
+    EXPECT_EQ(g_pBrickLayoutEditorWindow->GetFrontChild() == pWindow, false);
+}
+} // namespace
