@@ -71,6 +71,7 @@ bool MakeAttract();
 bool MakeLevelEditor();
 bool MakeEditors2();
 bool MakeRoundMenus();
+bool MakeEditorButtons();
 // Runs last: the standard set lists every numbered round written before it.
 bool MakeRoundSets();
 bool MakeTutorial();

@@ -5,7 +5,10 @@
 #include "blit/BlitType.h"
 #include "bricks/BrickBase.h"
 #include "bricks/BrickStyleSheet.h"
+#include "editors/DependencyBrowser.h"
+#include "editors/ImageBrowser.h"
 #include "editors/LevelEditorState.h"
+#include "editors/ListBrowser.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
@@ -14,6 +17,7 @@
 #include "game/GameClock.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
+#include "game/PowerUpWeightWindow.h"
 #include "game/PowerUpBase.h"
 #include "game/ProductInfo.h"
 #include "game/Tavolin.h"
@@ -27,6 +31,8 @@
 #include "rounds/Stats.h"
 #include "shell/Command.h"
 #include "shell/MouseState.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JStatic.h"
@@ -457,6 +463,77 @@ TEST_F(LevelEditorTest, MenusCarryTheirCaptionsKeysAndOptionalEntries)
         CloseLevelEditor();
     }
     CTavolin::ForceDevelopmentInstall(-1);
+}
+
+// Every window under pWindow (itself included) that is a T.
+template <class T> int CountWindows(CJWindow* pWindow)
+{
+    int Count = dynamic_cast<T*>(pWindow) != nullptr;
+    for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling()) Count += CountWindows<T>(p);
+    return Count;
+}
+
+TEST_F(LevelEditorTest, EditMenuEntriesOpenTheirWindows)
+{
+    CTavolin::ForceDevelopmentInstall(1);
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CJBrickToolPalette* pPalette = pEditor->GetPalette();
+    CJTextMenuItem* pEdit = FindMenu(pPalette, "Edit");
+    ASSERT_TRUE(pEdit && pEdit->GetSubMenu());
+    auto Choose = [&](const char* Caption) {
+        for (CJWindow* p = pEdit->GetSubMenu()->GetFrontChild(); p; p = p->GetNextSibling())
+        {
+            CJMenuItem* pItem = static_cast<CJMenuItem*>(p);
+            if (!pItem->IsSeparator() && std::string(pItem->GetTextChars()) == Caption && pItem->GetCommand())
+                return pItem->GetCommand()->Execute(), true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(Choose("Display Power-Up Weight"));
+    EXPECT_EQ(CountWindows<CPowerupWeightEditor>(Screen()), 1);
+    EXPECT_EQ(CountWindows<CPowerupWeightEditor>(pEditor), 1); // in front of the palette, inside the editor
+    ASSERT_TRUE(Choose("Asset Dependency Browser"));
+    EXPECT_EQ(CountWindows<CAssetDependencyBrowserWindow>(pEditor), 1);
+    ASSERT_TRUE(Choose("List Browser"));
+    EXPECT_EQ(CountWindows<CListBrowserWindow>(pEditor), 1);
+    ASSERT_TRUE(Choose("Image Browser"));
+    ASSERT_EQ(CountWindows<CImageBrowserFrameWindow>(pEditor), 1);
+    CImageBrowserFrameWindow* pBrowser = nullptr;
+    for (CJWindow* p = pEditor->GetFrontChild(); p && !pBrowser; p = p->GetNextSibling())
+        pBrowser = dynamic_cast<CImageBrowserFrameWindow*>(p);
+    ASSERT_NE(pBrowser, nullptr);
+    EXPECT_EQ(pBrowser->GetText().Compare("Image Browser"), 0);
+    EXPECT_EQ(pBrowser->GetGrid()->m_pList, static_cast<CVirtualArray*>(&g_SequenceList));
+    CloseLevelEditor();
+    EXPECT_EQ(CountWindows<CImageBrowserFrameWindow>(Screen()), 0);
+    CTavolin::ForceDevelopmentInstall(-1);
+}
+
+TEST_F(LevelEditorTest, KindButtonsShowTheEditorButtonPictureElseTheName)
+{
+    // Every kind of the fixture has a primary sequence; only "Blue" names an editor button picture.
+    const int Block = g_SequenceList.Find("Block", -1);
+    ASSERT_GT(Block, 0);
+    CBrickStyleSheetArray::Instance()->GetItem(Sheet("Blue"))->m_EditorButtonSequence = Block;
+    CJBrickToolPalette* pPalette = Open()->GetPalette();
+    int NumChecked = 0;
+    for (u32 k = 0; k < pPalette->m_OfferedStyleSheets.GetNumItems(); ++k)
+    {
+        const int Index = pPalette->m_OfferedStyleSheets[k];
+        CJRadioButton* pButton = pPalette->m_KindButtons[k];
+        if (Index == Sheet("Blue"))
+        {
+            EXPECT_EQ(pButton->GetNormalImage(), g_SequenceList.GetItem(Block)->GetFrame(0));
+            ++NumChecked;
+        }
+        else if (Index == Sheet("Red"))
+        {
+            EXPECT_EQ(pButton->GetNormalImage(), nullptr);
+            EXPECT_EQ(pButton->GetText().Compare("Red"), 0);
+            ++NumChecked;
+        }
+    }
+    EXPECT_EQ(NumChecked, 2);
 }
 
 TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
