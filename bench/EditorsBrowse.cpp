@@ -108,7 +108,7 @@ void GridFillAndLayOutFrames(benchmark::State& State)
     const int Items = static_cast<int>(State.range(0));
     InitBlitters();
     SetGameBitDepth(16);
-    auto pFrames = std::make_unique<CFrameList>();
+    std::unique_ptr<CFrameList> pFrames(JNEW CFrameList);
     for (int i = 0; i < Items; ++i)
     {
         CFrame* pFrame = JNEW CFrame;
@@ -134,11 +134,11 @@ void GridFillAndLayOutFrames(benchmark::State& State)
 void BackwardDependencySearch(benchmark::State& State)
 {
     const size_t Items = static_cast<size_t>(State.range(0));
-    auto pTargets = std::make_unique<CBenchAssetList>("Bench Targets", 10);
+    std::unique_ptr<CBenchAssetList> pTargets(JNEW CBenchAssetList("Bench Targets", 10));
     s_pTargets = pTargets.get();
     for (size_t i = 0; i < 10; ++i)
         pTargets->m_Objects[i] = JNEW CBenchSmallAsset;
-    auto pAssets = std::make_unique<CBenchAssetList>("Bench Assets", Items);
+    std::unique_ptr<CBenchAssetList> pAssets(JNEW CBenchAssetList("Bench Assets", Items));
     for (size_t i = 0; i < Items; ++i)
     {
         auto* pAsset = JNEW CBenchSmallAsset;

@@ -87,7 +87,7 @@ TEST_F(RailTest, ShovingRailMovesBricksAlongAndCountdownsSpareAMovingRail)
 namespace
 {
 // Whether (x, y) of the frame is the editor's arrow blue.
-bool IsBlue(const CFrame& Frame, int x, int y)
+bool IsBlue(CFrame& Frame, int x, int y)
 {
     CColor c;
     return Frame.GetPixelColor(x, y, &c) && c.GetRed() == 0 && c.GetGreen() == 0 && c.GetBlue() == 255;

@@ -534,7 +534,7 @@ TEST_F(ImageBrowserTest, LoadNowAndAutoLoadStandInTheTitleBarLeftOfTheTransparen
     MakeFrames({{"Blue", 20}});
     CImageBrowserFrameWindow* pBrowser = OpenBrowser(s_pFrames);
     ASSERT_NE(pBrowser->GetTransparencyButton(), nullptr);
-    const CRect Toggle = reinterpret_cast<CJWindow*>(pBrowser->GetTransparencyButton())->GetRect();
+    const CRect Toggle = static_cast<CJWindow*>(pBrowser->GetTransparencyButton())->GetRect();
     const CRect LoadNow = pBrowser->GetLoadNowButton()->GetRect();
     const CRect AutoLoad = pBrowser->GetAutoLoadBox()->GetRect();
     const int Gap = pBrowser->GetGap();

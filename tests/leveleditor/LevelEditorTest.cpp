@@ -7,6 +7,9 @@
 #include "bricks/BrickStyleSheet.h"
 #include "editors/DependencyBrowser.h"
 #include "editors/ImageBrowser.h"
+#include "editors/ImageBrowserItem.h"
+#include "files/DirectoryTree.h"
+#include "frames/Color.h"
 #include "editors/LevelEditorState.h"
 #include "editors/ListBrowser.h"
 #include "frames/Font.h"
@@ -534,6 +537,39 @@ TEST_F(LevelEditorTest, KindButtonsShowTheEditorButtonPictureElseTheName)
         }
     }
     EXPECT_EQ(NumChecked, 2);
+}
+
+TEST_F(LevelEditorTest, StyleSheetBrowserItemDrawsTheKindsBrickAroundItsPointAndNothingOutsideTheList)
+{
+    CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+    ASSERT_NE(pSheets->GetListFunction(), nullptr);
+    CDirectoryTree* pTree = pSheets->GetDirectoryTree();
+    for (const int Index : {Sheet("Blue"), static_cast<int>(pSheets->GetNumItems()) + 3})
+    {
+        auto* pItem = static_cast<CImageBrowserItemBridge*>(pSheets->GetListFunction()(pTree, Index));
+        ASSERT_NE(pItem, nullptr);
+        CRect Rect(1, 1, 1, 1);
+        pItem->GetRect(&Rect);
+        CFrame Target;
+        Target.Create(100, 100, 16);
+        pItem->Draw(&Target, CPoint(50, 40));
+        CColor Inside, Outside;
+        ASSERT_TRUE(Target.GetPixelColor(20, 20, &Inside) && Target.GetPixelColor(90, 90, &Outside));
+        if (Index == Sheet("Blue"))
+        {
+            // The block is 68 x 46 around its hot spot.
+            EXPECT_EQ(Rect.Width(), 68);
+            EXPECT_EQ(Rect.Height(), 46);
+            EXPECT_GT(Inside.GetRed(), 200);
+        }
+        else
+        {
+            EXPECT_EQ(Rect.Width(), 0);
+            EXPECT_EQ(Inside.GetRed(), 0);
+        }
+        EXPECT_EQ(Outside.GetRed(), 0);
+        delete pItem;
+    }
 }
 
 TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
