@@ -4,6 +4,7 @@
 
 #include "blit/BlitType.h"
 #include "bricks/BrickBase.h"
+#include "bricks/BrickPositionMarker.h"
 #include "bricks/BrickStyleSheet.h"
 #include "editors/DependencyBrowser.h"
 #include "editors/ImageBrowser.h"
@@ -570,6 +571,17 @@ TEST_F(LevelEditorTest, StyleSheetBrowserItemDrawsTheKindsBrickAroundItsPointAnd
         EXPECT_EQ(Outside.GetRed(), 0);
         delete pItem;
     }
+}
+
+TEST_F(LevelEditorTest, NewBricksAreNamedAfterTheirKindsEditorLabel)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickPositionMarker Marker;
+    pEditor->NameBrickUniquely(&Marker);
+    EXPECT_EQ(std::string(Marker.m_Name.GetpChars()).rfind("Marker#", 0), 0u) << Marker.m_Name.GetpChars();
+    CBrickBase* pBrick = AddBrick("Red", 100, 100);
+    pEditor->NameBrickUniquely(pBrick);
+    EXPECT_EQ(std::string(pBrick->m_Name.GetpChars()).rfind("Brick#", 0), 0u) << pBrick->m_Name.GetpChars();
 }
 
 TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
