@@ -86,11 +86,11 @@ TEST_F(RailTest, ShovingRailMovesBricksAlongAndCountdownsSpareAMovingRail)
 
 namespace
 {
-// Whether (x, y) of the frame is the editor's arrow blue.
+// Whether (x, y) of the black frame shows the editor's arrow blue (lines are smoothed: at least a quarter of it).
 bool IsBlue(CFrame& Frame, int x, int y)
 {
     CColor c;
-    return Frame.GetPixelColor(x, y, &c) && c.GetRed() == 0 && c.GetGreen() == 0 && c.GetBlue() == 255;
+    return Frame.GetPixelColor(x, y, &c) && c.GetRed() < 16 && c.GetGreen() < 16 && c.GetBlue() >= 64;
 }
 } // namespace
 

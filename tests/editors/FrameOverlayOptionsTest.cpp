@@ -138,7 +138,7 @@ protected:
         FrameOverlayOptionsFiles::SetUp();
         InitBlitters();
         SetGameBitDepth(16);
-        for (const auto& [Name, Width, Height] : {std::tuple<const char*, int, int>{"Other", 10, 10}, {"Good", 30, 20}})
+        for (const auto& [Name, Width, Height] : {std::tuple<const char*, int, int>{"First", 5, 5}, {"Other", 10, 10}, {"Good", 30, 20}})
         {
             CFrame* pFrame = JNEW CFrame;
             pFrame->Create(Width, Height, 16);
@@ -174,7 +174,9 @@ TEST_F(FrameOverlayItem, PreviewsOnTheFrameOfItsNameOrTheChosenOneAndRebuildsEve
         Item.Update(0.2f);
         EXPECT_EQ(Item.m_NumBuilds, 2);
     }
+    // Index 0 means no choice: the frame is then found by name.
     pOptions->m_FrameToPreviewOn = g_FrameList.Find("Other", -1);
+    ASSERT_GT(pOptions->m_FrameToPreviewOn, 0);
     {
         CFrameOverlayBrowserItem Item(pTree, Node);
         EXPECT_EQ(Size(Item), std::make_pair(10, 10)) << "the chosen frame";
