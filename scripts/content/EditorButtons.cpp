@@ -1,5 +1,5 @@
-// The level editor's kind-button pictures: every brick style sheet written before this maker that names no
-// "Editor Button Sequence" gets its own "Primary Sequence" as that picture.
+// The level editor's kind-button pictures: every brick style sheet written before this maker that has no
+// "Editor Button Sequence" line gets its own "Primary Sequence" as that picture.
 #include "Content.h"
 
 #include "files/FileSystem.h"
@@ -12,9 +12,11 @@
 
 namespace
 {
-// The value of a "Name=value" line of the object's own block (depth 1), without the line end; empty when none.
-std::string FindTopLevelValue(const std::string& Text, const std::string& Name)
+// The value of a "Name=value" line of the object's own block (depth 1), without the line end; *pFound tells whether
+// the line exists (an explicit empty choice is a choice too).
+std::string FindTopLevelValue(const std::string& Text, const std::string& Name, bool* pFound = nullptr)
 {
+    if (pFound) *pFound = false;
     int Depth = 0;
     size_t Start = 0;
     while (Start < Text.size())
@@ -23,12 +25,16 @@ std::string FindTopLevelValue(const std::string& Text, const std::string& Name)
         if (End == std::string::npos) End = Text.size();
         std::string Line = Text.substr(Start, End - Start);
         if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        Line.erase(0, Line.find_first_not_of(" \t"));
         if (Line == "{")
             ++Depth;
         else if (Line == "}")
             --Depth;
         else if (Depth == 1 && Line.compare(0, Name.size() + 1, Name + "=") == 0)
+        {
+            if (pFound) *pFound = true;
             return Line.substr(Name.size() + 1);
+        }
         Start = End + 1;
     }
     return std::string();
@@ -42,12 +48,17 @@ bool AddButtonPicture(const std::filesystem::path& File)
         std::ifstream In(File, std::ios::binary);
         Text.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
-    if (!FindTopLevelValue(Text, "Editor Button Sequence").empty()) return true;
+    bool bHasButton = false;
+    FindTopLevelValue(Text, "Editor Button Sequence", &bHasButton);
+    if (bHasButton) return true;
     const std::string Picture = FindTopLevelValue(Text, "Primary Sequence");
     if (Picture.empty()) return true;
-    const size_t Brace = Text.find("{\r\n");
-    if (Brace == std::string::npos) return true;
-    Text.insert(Brace + 3, "Editor Button Sequence=" + Picture + "\r\n");
+    // After the object's opening brace, in the file's own line ends.
+    const size_t Brace = Text.find('{');
+    const size_t LineEnd = Brace == std::string::npos ? std::string::npos : Text.find('\n', Brace);
+    if (LineEnd == std::string::npos) return true;
+    const std::string Ending = LineEnd > 0 && Text[LineEnd - 1] == '\r' ? "\r\n" : "\n";
+    Text.insert(LineEnd + 1, "\tEditor Button Sequence=" + Picture + Ending);
     std::ofstream Out(File, std::ios::binary | std::ios::trunc);
     Out << Text;
     if (!Out.flush())
