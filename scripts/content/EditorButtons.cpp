@@ -76,7 +76,8 @@ bool MakeEditorButtons()
     std::error_code Error;
     if (!std::filesystem::is_directory(Folder, Error)) return true;
     for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder, Error))
-        if (Entry.is_regular_file() && Entry.path().extension() == ".BrickStyleSheet" && !AddButtonPicture(Entry.path()))
+        if (Entry.is_regular_file() && Entry.path().extension() == ".BrickStyleSheet" &&
+            !AddButtonPicture(Entry.path()))
             return false;
     return !Error;
 }

@@ -410,9 +410,9 @@ CJPullDownMenu* CImageBrowser::OpenContextMenu()
         pMenu->AddItem(pItem);
     }
     if (m_pNewFileOptions && pGame && pGame->IsDeveloperFeatureEnabled("Create New Asset"))
-        pMenu->AddItem(JNEW CJTextMenuItem(pMenu, (CJString("Create new ") + m_pNewFileOptions->TypeName).GetpChars(),
-                                           JNEW CObjectFunctionCommand<CImageBrowser>(this, &CImageBrowser::CreateNewAsset),
-                                           0));
+        pMenu->AddItem(
+            JNEW CJTextMenuItem(pMenu, (CJString("Create new ") + m_pNewFileOptions->TypeName).GetpChars(),
+                                JNEW CObjectFunctionCommand<CImageBrowser>(this, &CImageBrowser::CreateNewAsset), 0));
     pRoot->AddChildInFront(pMenu, 22, nullptr, kDefault, kDefault, 0);
     return pMenu;
 }
@@ -649,8 +649,7 @@ void CImageBrowserFrameWindow::Arrange()
     const int Gap = GetGap();
     const int Height = GetClientHeight() - 2 * Margin;
     const int Bottom = m_FirstTop + Height;
-    const int StatusSpace =
-        m_pStatusText ? std::max(m_pStatusText->GetHeight(), m_pOKButton->GetHeight()) + Gap : 0;
+    const int StatusSpace = m_pStatusText ? std::max(m_pStatusText->GetHeight(), m_pOKButton->GetHeight()) + Gap : 0;
     if (m_bPopupTree)
     {
         const int Row = m_pTreeToggle->GetHeight();

@@ -141,7 +141,8 @@ TEST_F(RailTest, SelectedRailShowsArrowsGrowingAtItsSpeedInItsDirections)
         Info.m_bSelected = c.bSelected;
         Info.m_Brightness = c.bSelected ? 255 : 0;
         pRail->DrawEditorOverlay(&Info);
-        for (const auto& p : c.Blue) EXPECT_TRUE(IsBlue(Frame, p.first, p.second)) << c.Sheet << " " << c.Counter;
+        for (const auto& p : c.Blue)
+            EXPECT_TRUE(IsBlue(Frame, p.first, p.second)) << c.Sheet << " " << c.Counter;
         for (const auto& p : c.NotBlue)
             EXPECT_FALSE(IsBlue(Frame, p.first, p.second)) << c.Sheet << " " << c.Counter << " " << c.Speed;
     }
@@ -167,7 +168,8 @@ TEST_F(RailTest, RailTurningByTheCounterPointsItsOneArrowByTwiceTheCounterOver12
     const int y = 240 + static_cast<int>(std::lround(2.0f * Sin * 22.0f));
     bool bNear = false;
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) bNear |= IsBlue(Frame, x + dx, y + dy);
+        for (int dx = -1; dx <= 1; ++dx)
+            bNear |= IsBlue(Frame, x + dx, y + dy);
     EXPECT_TRUE(bNear) << x << "," << y;
     EXPECT_FALSE(IsBlue(Frame, 320 - 60, 240));
 }

@@ -138,7 +138,8 @@ protected:
         FrameOverlayOptionsFiles::SetUp();
         InitBlitters();
         SetGameBitDepth(16);
-        for (const auto& [Name, Width, Height] : {std::tuple<const char*, int, int>{"First", 5, 5}, {"Other", 10, 10}, {"Good", 30, 20}})
+        for (const auto& [Name, Width, Height] :
+             {std::tuple<const char*, int, int>{"First", 5, 5}, {"Other", 10, 10}, {"Good", 30, 20}})
         {
             CFrame* pFrame = JNEW CFrame;
             pFrame->Create(Width, Height, 16);

@@ -585,8 +585,8 @@ TEST_F(ImageBrowserTest, RightClickSelectsTheCellAndItsMenuOpensItAsADoubleClick
     ASSERT_GE(Red, 0);
     const CRect Cell = pGrid->GetCell(static_cast<u32>(Red))->Rect;
     const CRect& Where = pGrid->GetAbsoluteRect();
-    pGrid->OnMouseDown(1, CPoint(Where.left + Cell.left + 5 - pGrid->GetScrollX(),
-                                 Where.top + Cell.top + 5 - pGrid->GetScrollY()));
+    pGrid->OnMouseDown(
+        1, CPoint(Where.left + Cell.left + 5 - pGrid->GetScrollX(), Where.top + Cell.top + 5 - pGrid->GetScrollY()));
     EXPECT_EQ(pGrid->GetSelection(), Red);
     CJPullDownMenu* pMenu = FrontMenu(m_pScreen);
     ASSERT_NE(pMenu, nullptr);

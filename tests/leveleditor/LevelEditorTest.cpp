@@ -473,7 +473,8 @@ TEST_F(LevelEditorTest, MenusCarryTheirCaptionsKeysAndOptionalEntries)
 template <class T> int CountWindows(CJWindow* pWindow)
 {
     int Count = dynamic_cast<T*>(pWindow) != nullptr;
-    for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling()) Count += CountWindows<T>(p);
+    for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling())
+        Count += CountWindows<T>(p);
     return Count;
 }
 
