@@ -659,3 +659,22 @@ TEST_F(ImageBrowserTest, TheFontItemOfANoneEntryDrawsNothingAndOthersShowTheirFo
         delete pItem;
     }
 }
+
+TEST_F(ImageBrowserTest, TheListChooserHeadsTheFolderColumnAndStaysLeftOfTheOneRowList)
+{
+    MakeFrames({{"Blue", 20}});
+    auto* pBrowser = JNEW CImageBrowserFrameWindow(m_pScreen, "Image Browser", true, nullptr, nullptr, s_pFrames);
+    m_pScreen->AddChildInFront(pBrowser, 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    CJPopUpMenu* pChooser = pBrowser->GetListChooser();
+    ASSERT_NE(pChooser, nullptr);
+    const CRect Chooser = pChooser->GetRect();
+    const CRect Folders = pBrowser->GetFolderList()->GetRect();
+    EXPECT_EQ(Chooser.left, Folders.left);
+    EXPECT_EQ(Chooser.Width(), pBrowser->GetSplitBar()->GetRect().left - Chooser.left);
+    EXPECT_EQ(Folders.top, Chooser.bottom + pBrowser->GetGap());
+    EXPECT_EQ(pBrowser->GetGrid()->GetRect().top, Chooser.top);
+    pBrowser->OnChildNotify(pBrowser->GetTreeToggle(), 0);
+    EXPECT_EQ(pBrowser->GetFolderList()->GetRect().left, pChooser->GetRect().right + pBrowser->GetGap());
+    EXPECT_EQ(pBrowser->GetFolderList()->GetRect().top, Chooser.top);
+    pBrowser->Close();
+}
