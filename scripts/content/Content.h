@@ -74,6 +74,7 @@ bool MakeLevelEditor();
 bool MakeEditors2();
 bool MakeRoundMenus();
 bool MakePolygonTool();
+bool MakeEditorButtons();
 // Runs last: the standard set lists every numbered round written before it.
 bool MakeRoundSets();
 bool MakeTutorial();

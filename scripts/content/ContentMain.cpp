@@ -68,6 +68,7 @@ int main(int argc, char** argv)
                        MakeEditors2() &&
                        MakeRoundMenus() &&
                        MakePolygonTool() &&
+                       MakeEditorButtons() &&
                        // The campaign gives a power-up brick to every power-up type made before it, and the standard
                        // set lists every numbered round: these two stay last.
                        MakeCampaign() &&

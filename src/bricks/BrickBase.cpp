@@ -313,6 +313,20 @@ void CBrickBase::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
             pCollision->Draw(pInfo->m_pDest, x, y, s_Collision, false, 0);
 }
 
+void CBrickBase::DrawArrow(CFrameInterface* pDest, const CFPoint& From, const CFPoint& Vector, const CColor& Colour)
+{
+    if (!pDest) return;
+    const CFPoint Tip(From.x + Vector.x, From.y + Vector.y);
+    pDest->DrawLine(From, Tip, Colour, 1.0f);
+    const float Angle = Vector.GetAngle();
+    for (const float Side : {5.0f, -5.0f})
+    {
+        CFPoint Stroke(-5.0f, Side);
+        Stroke.Rotate(Angle);
+        pDest->DrawLine(Tip, CFPoint(Tip.x + Stroke.x, Tip.y + Stroke.y), Colour, 1.0f);
+    }
+}
+
 // ---- Hits and destruction ---------------------------------------------------------------------------------------
 
 int CBrickBase::HitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)

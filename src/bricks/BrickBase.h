@@ -7,6 +7,8 @@
 
 class CBallAI;
 class CBrickStyleSheet;
+class CColor;
+class CFrameInterface;
 class CPolygon2D;
 class CSprite;
 
@@ -90,6 +92,8 @@ public:
     void Draw(CSprite* pSprite, CFrameInterface* pDest) override;
     // The plug-ins' editor information over the round.
     virtual void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo);
+    // An editor overlay arrow: a line from From along Vector with two 5-pixel head strokes at its tip.
+    static void DrawArrow(CFrameInterface* pDest, const CFPoint& From, const CFPoint& Vector, const CColor& Colour);
     // Records the sprite and gives the plug-ins their brick.
     void OnAttached(CSprite* pSprite) override;
 
@@ -156,6 +160,8 @@ public:
     virtual void ApplyNudgeVelocity(CFPoint* pVelocity);
     // The kind's display type name; the base has none.
     virtual const char* GetBrickTypeName() { return nullptr; }
+    // The level editor names new bricks after this label ("Brick" unless the kind has its own).
+    virtual CJString GetEditorLabel() const { return CJString("Brick"); }
 
     // The brick's share of the layout checksum: position and style-sheet index, big-endian.
     u32 AddToChecksum(u32 Crc) const;

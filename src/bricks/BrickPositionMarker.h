@@ -21,8 +21,6 @@ public:
 
 // Draws nothing in play, collides with nothing, refuses every destruction and never holds up the round's end.
 // Acid balls do not dissolve it.
-// STAND-IN: the editor's labels come with Level editor 1: the marker answers the label "Marker" once the brick base
-// declares that hook.
 class CBrickPositionMarker : public CBrickBase
 {
     DECLARE_CLASS_INFO(CBrickPositionMarker)
@@ -31,7 +29,7 @@ class CBrickPositionMarker : public CBrickBase
 public:
     const char* GetBrickTypeName() override { return "Position Marker"; }
     void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
-    CJString GetEditorLabel() const { return CJString("Marker"); }
+    CJString GetEditorLabel() const override { return CJString("Marker"); }
     bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool LetsBallPassThrough() override { return true; }

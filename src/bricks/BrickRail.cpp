@@ -2,15 +2,18 @@
 #include "bricks/BrickRail.h"
 
 #include "bricks/BrickChoiceProperty.h"
+#include "frames/Color.h"
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
 #include "object/VirtualArray.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 #include "sound/SoundList.h"
+#include "sprites/Sprite.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/ParticleGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetRail, CBrickStyleSheetBasicDestructible, 1.0f)
@@ -100,6 +103,37 @@ void CBrickRail::OnAttachedToSprite()
 {
     m_bMoving = 0;
     CBrickBasicDestructible::OnAttachedToSprite();
+}
+
+void CBrickRail::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
+{
+    CBrickBase::DrawEditorOverlay(pInfo);
+    if (!pInfo || !pInfo->m_pDest || !pInfo->m_pSprite || !pInfo->m_bSelected || !pInfo->m_Brightness) return;
+    const CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
+    if (!pStyleSheet || m_MoveSpeed == 0.0f || m_MoveSpeed != m_MoveSpeed) return;
+    // The arrows reach four bricks in the updates the brick needs to move that far, then restart every 120.
+    const float Steps = std::min(4.0f / std::fabs(m_MoveSpeed) + 1.0f, 1.0e6f);
+    const u32 n = static_cast<u32>(Steps);
+    const u32 t = pInfo->m_FrameCounter % 120u;
+    const float L = t < n ? static_cast<float>(t) * 4.0f / static_cast<float>(n) : 4.0f;
+    static const CColor s_Blue(0, 0, 255, 255);
+    const CFPoint From = pInfo->m_pSprite->m_Position;
+    const s32 Direction = pStyleSheet->m_MoveDirection;
+    auto Arrow = [&](float x, float y) { DrawArrow(pInfo->m_pDest, From, CFPoint(x, y), s_Blue); };
+    if (Direction == CBrickStyleSheetRail::MOVE_LEFT || Direction == CBrickStyleSheetRail::MOVE_BY_SIDE_HIT)
+        Arrow(-L * kBrickWidth, 0.0f);
+    if (Direction == CBrickStyleSheetRail::MOVE_RIGHT || Direction == CBrickStyleSheetRail::MOVE_BY_SIDE_HIT)
+        Arrow(L * kBrickWidth, 0.0f);
+    if (Direction == CBrickStyleSheetRail::MOVE_UP || Direction == CBrickStyleSheetRail::MOVE_BY_SIDE_HIT)
+        Arrow(0.0f, -L * kBrickHeight);
+    if (Direction == CBrickStyleSheetRail::MOVE_DOWN || Direction == CBrickStyleSheetRail::MOVE_BY_SIDE_HIT)
+        Arrow(0.0f, L * kBrickHeight);
+    if (Direction == CBrickStyleSheetRail::MOVE_BY_COLLISION_NORMAL || Direction == CBrickStyleSheetRail::MOVE_FACING)
+    {
+        CFPoint Turning(L, 0.0f);
+        Turning.Rotate(static_cast<float>(pInfo->m_FrameCounter) * 2.0f / 120.0f);
+        Arrow(Turning.x * kBrickWidth, Turning.y * kBrickHeight);
+    }
 }
 
 void CBrickRail::StartMoving(const CFPoint& h)

@@ -35,7 +35,7 @@ public:
 // Rests until hit, then moves "Move Speed" brick sizes (39.5 by 22 pixels) per update until destroyed, normally by
 // leaving the play area. A resting rail brick pushed by another starts moving and destroys the pusher.
 // An acid ball starts it as a hit from below would, and still dissolves it.
-// STAND-IN: the level editor's direction arrows come with Level editor 1.
+// Selected in the level editor, it shows its direction with blue arrows that grow at its speed to four bricks.
 class CBrickRail : public CBrickBasicDestructible
 {
     DECLARE_CLASS_INFO(CBrickRail)
@@ -52,6 +52,7 @@ public:
     void OnAcidBallHit(SAcidBallHit*) override { StartMoving(CFPoint(0.0f, 1.0f)); }
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
+    void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
     // Starts (or turns) the motion; never a counted hit.
     int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
     void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;

@@ -1,7 +1,8 @@
-// The image browser: the folders-only tree, the grid's cells, layout, drawing, lazy loading and keys, and the framed
-// window with its folder list and picker mode.
+// The image browser: the folders-only tree, the grid's cells, layout, drawing, lazy loading, keys and right-click
+// menu, the split bar, and the framed window with its folder list, arrangement and picker mode.
 #include "editors/ImageBrowser.h"
 
+#include "editors/DependencyBrowser.h"
 #include "editors/ImageBrowserItem.h"
 #include "editors/NewFileOptions.h"
 #include "editors/ObjectEditor.h"
@@ -14,11 +15,13 @@
 #include "object/FileListList.h"
 #include "platform/HalSettings.h"
 #include "shell/Command.h"
+#include "shell/GameBase.h"
 #include "shell/KeyboardState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JListBox.h"
+#include "shell/windows/JMenu.h"
 #include "shell/windows/JStatic.h"
 
 #include <algorithm>
@@ -36,8 +39,12 @@ enum
     kKeyLeft = 11,
     kKeyRight = 12,
     kKeyEnter = 13,
+    kKeyContextMenu = 18,
     kKeyEscape = 27,
 };
+
+constexpr int kDefaultSplitBarPos = 130;
+constexpr int kSplitBarMarginToEdge = 20;
 
 constexpr u32 kFirstLoadDelay = 1500;
 constexpr u32 kLongestLoadDelay = 10000;
@@ -381,7 +388,78 @@ int CImageBrowser::OnMouseDown(int Button, const CPoint& Point)
     }
     if (Button != 0 && Button != 1) return 0;
     Select(Hit);
+    if (Button == 1) OpenContextMenu();
     return 1;
+}
+
+CJPullDownMenu* CImageBrowser::OpenContextMenu()
+{
+    CJWindow* pRoot = GetRootWindow();
+    if (!pRoot) return nullptr;
+    CJPullDownMenu* pMenu = JNEW CJPullDownMenu(pRoot);
+    CJTextMenuItem* pOpen = JNEW CJTextMenuItem(pMenu, "Open", JNEW CParentNotifyCommand(GetParent(), this, 0), 0);
+    pOpen->SetEnabled(m_Selection != -1);
+    pMenu->AddItem(pOpen);
+    CGameBase* pGame = GetCurrentGame();
+    if (pGame && pGame->IsDeveloperFeatureEnabled("Brows Asset Dependencies"))
+    {
+        CJTextMenuItem* pItem = JNEW CJTextMenuItem(
+            pMenu, "Brows Asset Dependencies",
+            JNEW CObjectFunctionCommand<CImageBrowser>(this, &CImageBrowser::BrowseDependencies), 0);
+        pItem->SetEnabled(m_Selection != -1);
+        pMenu->AddItem(pItem);
+    }
+    if (m_pNewFileOptions && pGame && pGame->IsDeveloperFeatureEnabled("Create New Asset"))
+        pMenu->AddItem(
+            JNEW CJTextMenuItem(pMenu, (CJString("Create new ") + m_pNewFileOptions->TypeName).GetpChars(),
+                                JNEW CObjectFunctionCommand<CImageBrowser>(this, &CImageBrowser::CreateNewAsset), 0));
+    pRoot->AddChildInFront(pMenu, 22, nullptr, kDefault, kDefault, 0);
+    return pMenu;
+}
+
+void CImageBrowser::BrowseDependencies()
+{
+    const intptr_t Node = GetSelectedNode();
+    CJWindow* pFrame = GetParent();
+    if (Node == -1 || !m_pList || !pFrame) return;
+    int ListIndex = -1;
+    for (unsigned i = 0; i < GetFileListList()->GetNumItems(); ++i)
+        if (static_cast<CVirtualArray*>(GetFileListList()->GetList(static_cast<int>(i))) == m_pList)
+            ListIndex = static_cast<int>(i);
+    if (ListIndex < 0 || static_cast<uintptr_t>(Node) >= m_pList->GetNumItems()) return;
+    CJWindow* pParent = pFrame->GetParent() ? pFrame->GetParent() : pFrame;
+    auto* pBrowser = JNEW CAssetDependencyBrowserWindow(pParent);
+    pParent->AddChildInFront(pBrowser, 0, nullptr, kDefault, kDefault, 0);
+    pBrowser->SelectAsset(ListIndex, static_cast<int>(Node));
+}
+
+void CImageBrowser::CreateNewAsset()
+{
+    CJWindow* pRoot = GetRootWindow();
+    if (!m_pNewFileOptions || !pRoot) return;
+    m_pNewFileOptions->Location = m_CurrentPath;
+    m_pNewFileOptions->Title = CJString("Create new ") + m_pNewFileOptions->TypeName;
+    m_pNewFileOptions->SetCommand(JNEW CObjectFunctionCommand<CImageBrowser>(this, &CImageBrowser::OnNewAssetCreated));
+    CJWindow* pDialog = m_pNewFileOptions->CreateDialog(this);
+    if (!pDialog) return;
+    pRoot->AddChildInFront(pDialog, 6, nullptr, kDefault, kDefault, 0);
+    pDialog->SetModal(true);
+}
+
+void CImageBrowser::OnNewAssetCreated()
+{
+    if (!m_pList || !m_pNewFileOptions) return;
+    // The dialog may already have made the item (options that name their list); otherwise the list makes it now.
+    int Index = m_pNewFileOptions->NewItemIndex;
+    if (Index < 0 && !m_pNewFileOptions->pList) Index = m_pList->AddNewItemFromOptions(m_pNewFileOptions);
+    // -1 is a failure, never an index.
+    if (Index < 0 || static_cast<unsigned>(Index) >= m_pList->GetNumItems())
+    {
+        ShowMessageBox(CJString("Error"), CJString("The new item could not be created."));
+        return;
+    }
+    // Refreshing the tree replaces these options, whose command is running: the window does it at its next update.
+    if (auto* pFrame = dynamic_cast<CImageBrowserFrameWindow*>(GetParent())) pFrame->SelectNewNodeLater(Index);
 }
 
 int CImageBrowser::OnMouseDoubleClick(int Button, const CPoint&, int* pPassOn)
@@ -393,6 +471,11 @@ int CImageBrowser::OnMouseDoubleClick(int Button, const CPoint&, int* pPassOn)
 
 int CImageBrowser::OnKeyDown(int Key)
 {
+    if (Key == kKeyContextMenu)
+    {
+        OpenContextMenu();
+        return 1;
+    }
     const int N = static_cast<int>(m_Cells.GetNumItems());
     if (N == 0) return 0;
     switch (Key)
@@ -420,6 +503,53 @@ int CImageBrowser::OnKeyDown(int Key)
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// The split bar
+
+CSplitBarVertical::CSplitBarVertical(CJWindow* pParent) : CJWindow(pParent, "Split Bar")
+{
+    SetSize(8, 8);
+}
+
+void CSplitBarVertical::Draw(CFrameInterface* pFrame)
+{
+    const CRect Rect(0, 0, GetWidth(), GetHeight());
+    DrawBevel(GetFont(), pFrame, &Rect, 1, 15, 0);
+    CJWindow::Draw(pFrame);
+}
+
+int CSplitBarVertical::OnMouseDown(int Button, const CPoint& Point)
+{
+    if (Button == 0) return 1;
+    return CJWindow::OnMouseDown(Button, Point);
+}
+
+int CSplitBarVertical::OnMouseDrag(const CPoint& Point, CPoint* pDelta, u32 Buttons, CSequence** ppCursor)
+{
+    if (!(Buttons & 1u) || !pDelta) return CJWindow::OnMouseDrag(Point, pDelta, Buttons, ppCursor);
+    if (ppCursor) *ppCursor = GetCursorImage(8);
+    const int Before = GetRect().left;
+    MoveTo(Before + pDelta->x);
+    if (GetRect().left != Before) NotifyParent(1);
+    return 1;
+}
+
+CSequence* CSplitBarVertical::GetCursor(const CPoint&)
+{
+    return GetCursorImage(7);
+}
+
+void CSplitBarVertical::SetRange(int Smallest, int Largest)
+{
+    m_Smallest = Smallest;
+    m_Largest = std::max(Smallest, Largest);
+}
+
+void CSplitBarVertical::MoveTo(int Left)
+{
+    SetX(std::clamp(Left, m_Smallest, m_Largest));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // The framed window
 
 CImageBrowserFrameWindow::CImageBrowserFrameWindow(CJWindow* pParent, const CJString& Title, bool bWithChooser,
@@ -439,13 +569,21 @@ CImageBrowserFrameWindow::CImageBrowserFrameWindow(CJWindow* pParent, const CJSt
     m_pFolderList = JNEW CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 30, 0);
     m_pFolderList->SetSize(130, 300);
     AddChild(m_pFolderList, m_pChooser ? 8 : 1, m_pChooser, kDefault, kDefault, 0);
+    CJWindow* pFirst = m_pChooser ? static_cast<CJWindow*>(m_pChooser) : m_pFolderList;
+    m_FirstTop = pFirst->GetRect().top;
+    m_FirstLeft = pFirst->GetRect().left;
     m_pAutoLoadBox = JNEW CJCheckBox(this, "Auto Load", nullptr);
     AddChild(m_pAutoLoadBox, 14, nullptr, kDefault, kDefault, 0);
     m_pLoadNowButton = JNEW CJButton(this, "Load Now", nullptr);
     AddChild(m_pLoadNowButton, 14, nullptr, kDefault, kDefault, 0);
+    m_pSplitBar = JNEW CSplitBarVertical(this);
+    AddChild(m_pSplitBar, 13, pFirst, kDefault, kDefault, 0);
+    m_pTreeToggle = JNEW CJButton(this, "<", nullptr);
+    m_pTreeToggle->SetWidth(8);
+    AddChild(m_pTreeToggle, 13, m_pFolderList, kDefault, kDefault, 0);
     m_pGrid = JNEW CImageBrowser(this);
     m_pGrid->SetSize(420, 300);
-    AddChild(m_pGrid, 13, m_pFolderList, kDefault, kDefault, 0);
+    AddChild(m_pGrid, 14, nullptr, kDefault, kDefault, 0);
     m_pGrid->EnableScrollBars(true);
     m_pGrid->SetVirtualSize(m_pGrid->GetWidth(), 2001);
     if (OKCaption)
@@ -458,9 +596,15 @@ CImageBrowserFrameWindow::CImageBrowserFrameWindow(CJWindow* pParent, const CJSt
         AddChild(m_pOKButton, 14, nullptr, kDefault, kDefault, 0);
     }
     LoadSettings(Title.GetpChars(), 1);
+    m_pSplitBar->SetRange(kSplitBarMarginToEdge, GetWidth() - kSplitBarMarginToEdge);
+    m_pSplitBar->MoveTo(HalReadIniInt(g_EditorIniName, Title.GetpChars(), "Split Bar Pos", kDefaultSplitBarPos));
+    m_bPopupTree = HalReadIniInt(g_EditorIniName, Title.GetpChars(), "Popup Tree", 0) != 0;
+    if (m_bPopupTree) m_pTreeToggle->SetText(CJString(0x25BC, 1));
     const bool bAutoLoad = HalReadIniInt(g_EditorIniName, Title.GetpChars(), "Auto Load", 1) != 0;
     m_pAutoLoadBox->SetState(bAutoLoad ? 1 : 0);
     m_pGrid->SetAutoLoad(bAutoLoad);
+    m_bArranged = 1;
+    Arrange();
     CObjectFileArray* pList = pInitialList;
     if (!pList && GetFileListList()->GetNumItems() > 0) pList = GetFileListList()->GetList(0);
     if (pList)
@@ -490,6 +634,80 @@ void CloseImageBrowser(CImageBrowserFrameWindow* pBrowser)
     pBrowser->m_ppOwnerSlot = nullptr;
     pBrowser->DropCommand();
     pBrowser->RequestClose();
+}
+
+void CImageBrowserFrameWindow::SetRect(const CRect& Rect)
+{
+    CJFrameWindow::SetRect(Rect);
+    if (m_bArranged) Arrange();
+}
+
+void CImageBrowserFrameWindow::Arrange()
+{
+    if (!m_bArranged) return;
+    const int Margin = GetBorderMargin();
+    const int Gap = GetGap();
+    const int Height = GetClientHeight() - 2 * Margin;
+    const int Bottom = m_FirstTop + Height;
+    const int StatusSpace = m_pStatusText ? std::max(m_pStatusText->GetHeight(), m_pOKButton->GetHeight()) + Gap : 0;
+    if (m_bPopupTree)
+    {
+        const int Row = m_pTreeToggle->GetHeight();
+        const int Left = m_pChooser ? m_pChooser->GetRect().right + Gap : m_FirstLeft;
+        m_pFolderList->SetPositionAndSize(Left, m_FirstTop, m_pFolderList->GetWidth(), Row);
+        m_pTreeToggle->SetPositionAndSize(m_pFolderList->GetRect().right + Gap, m_FirstTop, Row, Row);
+        m_pSplitBar->Show(false, 0);
+        const int Top = m_pFolderList->GetRect().bottom + Gap;
+        m_pGrid->SetPositionAndSize(Margin, Top, GetWidth() - 2 * Margin, std::max(1, Bottom - Top - StatusSpace));
+    }
+    else
+    {
+        const int BarLeft = m_pSplitBar->GetRect().left;
+        const int Column = std::max(1, BarLeft - m_FirstLeft);
+        int Top = m_FirstTop;
+        if (m_pChooser)
+        {
+            m_pChooser->SetPosition(m_FirstLeft, m_FirstTop);
+            m_pChooser->SetWidth(Column);
+            Top = m_pChooser->GetRect().bottom + Gap;
+        }
+        m_pFolderList->SetPositionAndSize(m_FirstLeft, Top, Column, std::max(1, Bottom - Top));
+        const int BarWidth = m_pSplitBar->GetWidth();
+        m_pTreeToggle->SetPositionAndSize(BarLeft, m_FirstTop, BarWidth, m_pTreeToggle->GetHeight());
+        m_pSplitBar->Show(true, 0);
+        m_pSplitBar->SetPositionAndSize(BarLeft, m_pTreeToggle->GetRect().bottom, BarWidth,
+                                        std::max(1, Height - m_pTreeToggle->GetHeight()));
+        const int GridLeft = m_pSplitBar->GetRect().right;
+        m_pGrid->SetPositionAndSize(GridLeft, m_FirstTop, std::max(1, GetWidth() - Margin - GridLeft),
+                                    std::max(1, Height - StatusSpace));
+    }
+    m_pGrid->LayOut();
+    if (m_pStatusText)
+    {
+        const CRect& Grid = m_pGrid->GetRect();
+        m_pStatusText->SetPositionAndSize(Grid.left, Grid.bottom + Gap,
+                                          std::max(1, Grid.Width() - m_pOKButton->GetWidth() - Gap),
+                                          m_pStatusText->GetHeight());
+        m_pOKButton->SetPosition(m_pStatusText->GetRect().right + Gap, Grid.bottom + Gap);
+    }
+    m_pSplitBar->SetRange(kSplitBarMarginToEdge, GetWidth() - kSplitBarMarginToEdge);
+    // "Load Now" and "Auto Load" stand in the title bar, left of the transparency toggle.
+    if (CJWindow* pToggle = static_cast<CJWindow*>(GetTransparencyButton()))
+    {
+        const CRect& Place = pToggle->GetRect();
+        m_pLoadNowButton->SetPositionAndSize(Place.left - Gap - m_pLoadNowButton->GetWidth(), Place.top,
+                                             m_pLoadNowButton->GetWidth(), Place.Height());
+        m_pAutoLoadBox->SetPositionAndSize(m_pLoadNowButton->GetRect().left - Gap - m_pAutoLoadBox->GetWidth(),
+                                           Place.top, m_pAutoLoadBox->GetWidth(), Place.Height());
+    }
+}
+
+int CImageBrowserFrameWindow::OnMouseWheel(int Delta, const CPoint& Point)
+{
+    // Over the grid the wheel is left to the grid's scrolling.
+    const CRect& Grid = m_pGrid->GetAbsoluteRect();
+    if (Point.x >= Grid.left && Point.x < Grid.right && Point.y >= Grid.top && Point.y < Grid.bottom) return 0;
+    return CJFrameWindow::OnMouseWheel(Delta, Point);
 }
 
 void CImageBrowserFrameWindow::SetTree(CDirectoryTree* pTree, ImageBrowserItemFactory pFactory)
@@ -625,6 +843,20 @@ void CImageBrowserFrameWindow::OnChildNotify(CJWindow* pFrom, int Code)
         HalWriteIniInt(g_EditorIniName, GetText().GetpChars(), "Auto Load", bOn ? 1 : 0);
         return;
     }
+    if (Code == 1 && pFrom == m_pSplitBar)
+    {
+        HalWriteIniInt(g_EditorIniName, GetText().GetpChars(), "Split Bar Pos", m_pSplitBar->GetRect().left);
+        Arrange();
+        return;
+    }
+    if (Code == 0 && pFrom == m_pTreeToggle)
+    {
+        m_bPopupTree = !m_bPopupTree;
+        HalWriteIniInt(g_EditorIniName, GetText().GetpChars(), "Popup Tree", m_bPopupTree);
+        m_pTreeToggle->SetText(CJString(m_bPopupTree ? 0x25BC : 0x25C4, 1));
+        Arrange();
+        return;
+    }
     if (Code == 0 && pFrom == m_pLoadNowButton)
     {
         m_pGrid->LoadAll();
@@ -661,6 +893,12 @@ int CImageBrowserFrameWindow::OnKeyDown(int Key)
 
 void CImageBrowserFrameWindow::Update(float Seconds)
 {
+    if (m_PendingNewNode != -1)
+    {
+        const intptr_t Node = m_PendingNewNode;
+        m_PendingNewNode = -1;
+        RefreshAndSelectNode(Node);
+    }
     m_pLoadNowButton->SetEnabled(m_pGrid->HasPlaceholder());
     CJFrameWindow::Update(Seconds);
 }

@@ -7,6 +7,7 @@
 #include "foundation/Rect.h"
 #include "object/ObjectFileArray.h"
 #include "object/VirtualTree.h"
+#include "shell/Command.h"
 #include "shell/windows/JFrameWindow.h"
 
 class CCommand;
@@ -17,6 +18,7 @@ class CJButton;
 class CJCheckBox;
 class CJListBox;
 class CJPopUpMenu;
+class CJPullDownMenu;
 class CJStatic;
 class CNewFileOptions;
 class CVirtualArray;
@@ -94,6 +96,9 @@ public:
     void LoadAll();
     bool HasPlaceholder() const { return FindNextPlaceholder() != -1; }
     void SetAutoLoad(bool bOn);
+    // The right-click menu at the pointer: "Open", and by the game's answer "Brows Asset Dependencies" and
+    // "Create new <type>". Answers the menu, which lives in front of the root window until it closes.
+    CJPullDownMenu* OpenContextMenu();
 
     u32 GetNumCells() const { return m_Cells.GetNumItems(); }
     const CImageBrowserCell* GetCell(u32 Index) const { return m_Cells[Index]; }
@@ -106,6 +111,9 @@ public:
 
 private:
     CImageBrowserCell* MeasureCell(CImageBrowserItemBridge* pItem, intptr_t Node);
+    void BrowseDependencies();
+    void CreateNewAsset();
+    void OnNewAssetCreated();
     void EndRow(u32 First, u32 End, int RowHeight);
     CFont* GetLabelFont();
 
@@ -119,11 +127,50 @@ private:
     int m_Hover = -1;
 };
 
-// The framed window: folder list, grid, "Auto Load" and "Load Now"; in picker mode a status line and the OK
-// button, whose command (owned) runs on the chosen item before the window closes.
-// STAND-IN: the list chooser's arrangement, the split bar, the collapsible folder list ("Split Bar Pos", "Popup
-// Tree"), the title-bar places of "Auto Load" and "Load Now" and the grid's context menu are not built yet (issue
-// 63 continues them); the controls keep the places construction gave them.
+// The draggable divider between the folder list and the grid; sends code 1 when it moved.
+class CSplitBarVertical : public CJWindow
+{
+public:
+    explicit CSplitBarVertical(CJWindow* pParent);
+
+    void Draw(CFrameInterface* pFrame) override;
+    int OnMouseDown(int Button, const CPoint& Point) override;
+    int OnMouseDrag(const CPoint& Point, CPoint* pDelta, u32 Buttons, CSequence** ppCursor) override;
+    CSequence* GetCursor(const CPoint& Point) override;
+
+    // The smallest and the largest left edge.
+    void SetRange(int Smallest, int Largest);
+    // Moves the left edge to Left, held inside the range.
+    void MoveTo(int Left);
+
+    int m_Smallest = 0;
+    int m_Largest = 0;
+};
+
+// A menu command that reports Code from pSender to pWindow's OnChildNotify.
+class CParentNotifyCommand : public CCommand
+{
+public:
+    CParentNotifyCommand(CJWindow* pWindow, CJWindow* pSender, int Code)
+        : m_pWindow(pWindow), m_pSender(pSender), m_Code(Code)
+    {
+    }
+    void Execute() override
+    {
+        if (m_pWindow) m_pWindow->OnChildNotify(m_pSender, m_Code);
+    }
+
+private:
+    CJWindow* m_pWindow;
+    CJWindow* m_pSender;
+    int m_Code;
+};
+
+// The framed window: the list chooser and the folder list in a column left of the split bar (or, with "Popup Tree",
+// the folder list as one row above the grid), the grid, and "Auto Load" and "Load Now" in the title bar; in picker
+// mode a status line and the OK button, whose command (owned) runs on the chosen item before the window closes.
+// The split bar's place ("Split Bar Pos"), "Popup Tree" and "Auto Load" are kept in the editor settings under the
+// window's title.
 class CImageBrowserFrameWindow : public CJFrameWindow
 {
 public:
@@ -133,7 +180,9 @@ public:
 
     void OnChildNotify(CJWindow* pFrom, int Code) override;
     int OnKeyDown(int Key) override;
+    int OnMouseWheel(int Delta, const CPoint& Point) override;
     void Update(float Seconds) override;
+    void SetRect(const CRect& Rect) override;
 
     intptr_t GetSelectedNode() const { return m_pGrid->GetSelectedNode(); }
     // Opens the node's folder, then selects the node's cell.
@@ -144,6 +193,10 @@ public:
     void FillGrid();
     // Forgets the command (its owner is going away).
     void DropCommand();
+    // Places the controls for the folder column or the one-row folder list.
+    void Arrange();
+    // Selects Node at the next update, after the list has made it (the new-file dialog's command is still running).
+    void SelectNewNodeLater(intptr_t Node) { m_PendingNewNode = Node; }
 
     CImageBrowser* GetGrid() const { return m_pGrid; }
     CJListBox* GetFolderList() const { return m_pFolderList; }
@@ -151,6 +204,10 @@ public:
     CJStatic* GetStatusText() const { return m_pStatusText; }
     CJCheckBox* GetAutoLoadBox() const { return m_pAutoLoadBox; }
     CJButton* GetLoadNowButton() const { return m_pLoadNowButton; }
+    CJPopUpMenu* GetListChooser() const { return m_pChooser; }
+    CSplitBarVertical* GetSplitBar() const { return m_pSplitBar; }
+    CJButton* GetTreeToggle() const { return m_pTreeToggle; }
+    bool IsPopupTree() const { return m_bPopupTree != 0; }
 
     // Cleared when the window goes: whoever keeps a pointer to it hands its address here.
     CImageBrowserFrameWindow** m_ppOwnerSlot = nullptr;
@@ -169,6 +226,13 @@ private:
     CDirectoryTree* m_pTree = nullptr;
     ImageBrowserItemFactory m_pFactory = nullptr;
     CPrunedTree* m_pPrunedTree = nullptr;
+    CSplitBarVertical* m_pSplitBar = nullptr;
+    CJButton* m_pTreeToggle = nullptr;
+    int m_bArranged = 0;
+    int m_FirstTop = 0;
+    int m_FirstLeft = 0;
+    int m_bPopupTree = 0;
+    intptr_t m_PendingNewNode = -1;
 };
 
 // Drops the browser's command and asks it to close.

@@ -902,6 +902,5 @@ void CBrickLayoutEditorWindow::NameBrickUniquely(CBrickBase* pBrick)
 {
     CBrickLayout* pRound = GetRound();
     if (!pRound || !pBrick) return;
-    const char* Label = pBrick->GetBrickTypeName();
-    pBrick->m_Name = pRound->MakeUniqueBrickName(CJString(Label ? Label : ""));
+    pBrick->m_Name = pRound->MakeUniqueBrickName(pBrick->GetEditorLabel());
 }

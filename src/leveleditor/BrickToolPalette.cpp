@@ -4,10 +4,14 @@
 
 #include "bricks/BrickBase.h"
 #include "bricks/BrickStyleSheet.h"
+#include "editors/DependencyBrowser.h"
+#include "editors/ImageBrowser.h"
+#include "editors/ListBrowser.h"
 #include "editors/ObjectEditor.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
+#include "game/PowerUpWeightWindow.h"
 #include "game/Tavolin.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/BrickPolygonEditor.h"
@@ -305,10 +309,7 @@ void CJBrickToolPalette::BuildKindButtons()
         const CJString Caption = pSheets->GetItemNameString(Index);
         CJRadioButton* pButton = JNEW CJRadioButton(this, Caption, k > 0 ? m_KindButtons[k - 1] : nullptr);
         pButton->SetDoubleClickCommand(JNEW CFunctionLParamCommand<unsigned>(OpenStyleSheetEditor, Index));
-        CFrame* pPicture = pSheet->GetEditorButtonFrame();
-        if (!pPicture)
-            if (CSequence* pSequence = pSheet->GetPrimarySequence()) pPicture = pSequence->GetFrame(0);
-        if (pPicture)
+        if (CFrame* pPicture = pSheet->GetEditorButtonFrame())
             pButton->SetImage(pPicture, 0, 1);
         else
             pButton->SetText(Caption);
@@ -450,22 +451,29 @@ void CJBrickToolPalette::EditLevelProperties()
 
 void CJBrickToolPalette::ShowPowerUpWeights()
 {
-    // STAND-IN: the power-up weight window (CPowerupWeightEditor) is Game 7's; the entry does nothing until then.
+    CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound();
+    if (!pRound) return;
+    AddSiblingInFront(JNEW CPowerupWeightEditor(this, pRound), 6);
 }
 
+// The browsers are children of the editor window, so they close with it.
 void CJBrickToolPalette::OpenAssetDependencyBrowser()
 {
-    // STAND-IN: the asset dependency browser window comes with Editors 2.
+    if (CBrickLayoutEditorWindow* pEditor = Editor())
+        pEditor->AddChild(JNEW CAssetDependencyBrowserWindow(this), 0, nullptr, kDefault, kDefault, 0);
 }
 
 void CJBrickToolPalette::OpenListBrowser()
 {
-    // STAND-IN: the list browser window comes with Editors 2.
+    if (CBrickLayoutEditorWindow* pEditor = Editor())
+        pEditor->AddChild(JNEW CListBrowserWindow(this), 0, nullptr, kDefault, kDefault, 0);
 }
 
 void CJBrickToolPalette::OpenImageBrowser()
 {
-    // STAND-IN: the image browser window comes with Editors 2.
+    if (CBrickLayoutEditorWindow* pEditor = Editor())
+        pEditor->AddChild(JNEW CImageBrowserFrameWindow(this, "Image Browser", true, nullptr, nullptr, &g_SequenceList),
+                          0, nullptr, kDefault, kDefault, 0);
 }
 
 void CJBrickToolPalette::SendCut()

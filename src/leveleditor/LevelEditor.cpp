@@ -302,8 +302,7 @@ void CBrickLayoutEditorWindow::Draw(CFrameInterface* pFrame)
         const int Bottom = std::max(m_RubberBandStart.y, m_RubberBandEnd.y);
         if (Right > Left && Bottom > Top) pFrame->DrawRect(Left, Top, Right, Bottom, CColor(255, 255, 255, 255));
     }
-    // STAND-IN: the round's own editor drawing (the capture rectangle and its markers) comes with Level editor 2.
-    if (CBrickLayout* pRound = GetRound()) pRound->DrawCaptureRect(pFrame);
+    if (CBrickLayout* pRound = GetRound()) pRound->DrawEditorOverlay(pFrame);
 }
 
 // ---- Routing ------------------------------------------------------------------------------------------------------

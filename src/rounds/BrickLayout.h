@@ -98,6 +98,8 @@ public:
     // The screen area captured: the thumbnail's shape around the centre, moved onto (11, 10)-(626, 600).
     void GetCaptureRect(CRect* pRect) const;
     void DrawCaptureRect(CFrameInterface* pDest) const;
+    // What the level editor draws over the round besides its bricks: the capture rectangle when it is shown.
+    void DrawEditorOverlay(CFrameInterface* pDest) const;
     // Captures pScreen (null: the game's off-screen frame) into the thumbnail, saves the round and shows the
     // picture. Force (F9) captures whatever changed and turns automatic captures off for good; otherwise only an
     // automatic capture of a changed layout happens. True when a capture was stored.

@@ -98,6 +98,11 @@ void CBrickLayout::DrawCaptureRect(CFrameInterface* pDest) const
     pDest->DrawRect(Rect, CColor(100, 255, 100, 255));
 }
 
+void CBrickLayout::DrawEditorOverlay(CFrameInterface* pDest) const
+{
+    DrawCaptureRect(pDest);
+}
+
 void CBrickLayout::DeleteThumbnailFrame()
 {
     if (!m_pThumbnailFrame) return;

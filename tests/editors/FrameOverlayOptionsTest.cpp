@@ -1,11 +1,13 @@
 // Tests of overlay options read from their files: overlays of other classes are dropped, and a file cannot hold
-// more than the cap; a window overlay's window stays within its picture.
+// more than the cap; a window overlay's window stays within its picture; the browser item's preview.
 #include "frames/FrameOverlayOptions.h"
 
 #include "blit/BlitType.h"
 #include "frames/Color.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/FrameOverlayBrowserItem.h"
 #include "frames/FreeTypeFontFace.h"
 #include "shell/windows/JWindow.h"
 #include "support/TempDir.h"
@@ -14,6 +16,8 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace
 {
@@ -122,4 +126,63 @@ TEST_F(FrameOverlayOptionsFiles, AWindowOverlayDrawsItsWindowWithinThePicture)
         EXPECT_EQ(CountLitPixels(Picture, Case.Covered, false), 0) << Case.Size.x;
     }
     CJWindow::SetDefaultFont(nullptr);
+}
+
+namespace
+{
+class FrameOverlayItem : public FrameOverlayOptionsFiles
+{
+protected:
+    void SetUp() override
+    {
+        FrameOverlayOptionsFiles::SetUp();
+        InitBlitters();
+        SetGameBitDepth(16);
+        for (const auto& [Name, Width, Height] :
+             {std::tuple<const char*, int, int>{"First", 5, 5}, {"Other", 10, 10}, {"Good", 30, 20}})
+        {
+            CFrame* pFrame = JNEW CFrame;
+            pFrame->Create(Width, Height, 16);
+            g_FrameList.AddItem(pFrame, Name);
+        }
+    }
+    void TearDown() override
+    {
+        g_FrameList.RemoveAll();
+        FrameOverlayOptionsFiles::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(FrameOverlayItem, PreviewsOnTheFrameOfItsNameOrTheChosenOneAndRebuildsEveryThirdOfASecond)
+{
+    WriteFile("Data/Resources/Good.FOO", OptionsText("", 0));
+    CFrameOverlayOptions* pOptions = Read("Good");
+    ASSERT_NE(pOptions, nullptr);
+    CDirectoryTree* pTree = g_FrameOverlayOptionsList.GetDirectoryTree();
+    const int Node = g_FrameOverlayOptionsList.Find("Good", -1);
+    auto Size = [](CFrameOverlayBrowserItem& Item) {
+        CRect Rect;
+        Item.GetRect(&Rect);
+        return std::make_pair(Rect.Width(), Rect.Height());
+    };
+    {
+        CFrameOverlayBrowserItem Item(pTree, Node);
+        EXPECT_EQ(Size(Item), std::make_pair(30, 20)) << "the frame named as the options";
+        EXPECT_EQ(Item.m_NumBuilds, 1);
+        Item.Update(0.2f);
+        EXPECT_EQ(Item.m_NumBuilds, 1);
+        Item.Update(0.2f);
+        EXPECT_EQ(Item.m_NumBuilds, 2);
+    }
+    // Index 0 means no choice: the frame is then found by name.
+    pOptions->m_FrameToPreviewOn = g_FrameList.Find("Other", -1);
+    ASSERT_GT(pOptions->m_FrameToPreviewOn, 0);
+    {
+        CFrameOverlayBrowserItem Item(pTree, Node);
+        EXPECT_EQ(Size(Item), std::make_pair(10, 10)) << "the chosen frame";
+    }
+    // A node outside the list shows nothing.
+    CFrameOverlayBrowserItem Outside(pTree, Node + 5);
+    EXPECT_EQ(Size(Outside), std::make_pair(0, 0));
 }

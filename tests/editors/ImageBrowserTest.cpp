@@ -12,6 +12,10 @@
 #include "editors/SkinThemeBrowserItem.h"
 #include "files/DirectoryTree.h"
 #include "foundation/HalClock.h"
+#include "frames/Color.h"
+#include "frames/Font.h"
+#include "frames/FontList.h"
+#include "frames/Frame.h"
 #include "frames/FrameBrowserItem.h"
 #include "frames/FrameList.h"
 #include "frames/StandAloneFrame.h"
@@ -23,11 +27,13 @@
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JListBox.h"
+#include "shell/windows/JMenu.h"
 #include "shell/windows/JStatic.h"
 #include "support/TgaFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -436,4 +442,239 @@ TEST_F(ImageBrowserTest, TheThemeItemRebuildsItsSampleEveryQuarterSecondAndKeeps
             EXPECT_EQ(Item.m_NumBuilds - Start + 1, Case.BuildsAfterEach[i]) << Case.Step << " update " << i;
         }
     }
+}
+
+TEST_F(ImageBrowserTest, TheFolderColumnEndsAtTheSplitBarWhichIsDraggedWithinItsRangeAndRemembered)
+{
+    MakeFrames({{"Blue", 20}, {"Red", 40}});
+    CImageBrowserFrameWindow* pBrowser = OpenBrowser(s_pFrames);
+    CSplitBarVertical* pBar = pBrowser->GetSplitBar();
+    ASSERT_NE(pBar, nullptr);
+    CJListBox* pFolders = pBrowser->GetFolderList();
+    CImageBrowser* pGrid = pBrowser->GetGrid();
+    const int Margin = pBrowser->GetBorderMargin();
+    auto ExpectColumnAt = [&](int Left) {
+        EXPECT_EQ(pBar->GetRect().left, Left);
+        EXPECT_TRUE(pBar->IsShown());
+        EXPECT_EQ(pFolders->GetRect().right, Left);
+        EXPECT_EQ(pBrowser->GetTreeToggle()->GetRect().left, Left);
+        EXPECT_EQ(pBrowser->GetTreeToggle()->GetRect().bottom, pBar->GetRect().top);
+        EXPECT_EQ(pGrid->GetRect().left, pBar->GetRect().right);
+        EXPECT_EQ(pGrid->GetRect().right, pBrowser->GetWidth() - Margin);
+        EXPECT_EQ(pGrid->GetRect().top, pFolders->GetRect().top);
+    };
+    ExpectColumnAt(130);
+    CPoint Delta(50, 0);
+    EXPECT_EQ(pBar->OnMouseDrag(CPoint(0, 0), &Delta, 1, nullptr), 1);
+    ExpectColumnAt(180);
+    Delta = CPoint(5000, 0);
+    pBar->OnMouseDrag(CPoint(0, 0), &Delta, 1, nullptr);
+    ExpectColumnAt(pBrowser->GetWidth() - 20);
+    Delta = CPoint(-5000, 0);
+    pBar->OnMouseDrag(CPoint(0, 0), &Delta, 1, nullptr);
+    ExpectColumnAt(20);
+    Delta = CPoint(180, 0);
+    pBar->OnMouseDrag(CPoint(0, 0), &Delta, 1, nullptr);
+    EXPECT_EQ(HalReadIniInt(g_EditorIniName, "Image Browser", "Split Bar Pos", 0), 200);
+    pBrowser->Close();
+
+    pBrowser = OpenBrowser(s_pFrames);
+    pBar = pBrowser->GetSplitBar();
+    pFolders = pBrowser->GetFolderList();
+    pGrid = pBrowser->GetGrid();
+    ExpectColumnAt(200);
+    // A stored place outside the window is held inside the range.
+    pBrowser->Close();
+    HalWriteIniInt(g_EditorIniName, "Image Browser", "Split Bar Pos", -40);
+    pBrowser = OpenBrowser(s_pFrames);
+    EXPECT_EQ(pBrowser->GetSplitBar()->GetRect().left, 20);
+    pBrowser->Close();
+}
+
+TEST_F(ImageBrowserTest, TheTreeToggleFoldsTheFolderListIntoOneRowAboveTheFullWidthGrid)
+{
+    MakeFrames({{"Blue", 20}, {"Red", 40}});
+    CImageBrowserFrameWindow* pBrowser = OpenBrowser(s_pFrames);
+    EXPECT_FALSE(pBrowser->IsPopupTree());
+    pBrowser->OnChildNotify(pBrowser->GetTreeToggle(), 0);
+    auto ExpectOneRow = [](CImageBrowserFrameWindow* p) {
+        EXPECT_TRUE(p->IsPopupTree());
+        const CRect Folders = p->GetFolderList()->GetRect();
+        const CRect Toggle = p->GetTreeToggle()->GetRect();
+        EXPECT_EQ(Folders.Height(), Toggle.Height());
+        EXPECT_EQ(Toggle.Width(), Toggle.Height());
+        EXPECT_EQ(Toggle.left, Folders.right + p->GetGap());
+        EXPECT_EQ(Toggle.top, Folders.top);
+        EXPECT_FALSE(p->GetSplitBar()->IsShown());
+        EXPECT_EQ(p->GetGrid()->GetRect().left, p->GetBorderMargin());
+        EXPECT_EQ(p->GetGrid()->GetRect().Width(), p->GetWidth() - 2 * p->GetBorderMargin());
+        EXPECT_EQ(p->GetGrid()->GetRect().top, Folders.bottom + p->GetGap());
+    };
+    ExpectOneRow(pBrowser);
+    EXPECT_EQ(pBrowser->GetTreeToggle()->GetText().Compare(CJString(0x25BC, 1)), 0);
+    EXPECT_EQ(HalReadIniInt(g_EditorIniName, "Image Browser", "Popup Tree", 0), 1);
+    // Resizing keeps the arrangement.
+    pBrowser->SetRect(CRect(20, 20, 720, 520));
+    ExpectOneRow(pBrowser);
+    pBrowser->Close();
+
+    pBrowser = OpenBrowser(s_pFrames);
+    ExpectOneRow(pBrowser);
+    pBrowser->OnChildNotify(pBrowser->GetTreeToggle(), 0);
+    EXPECT_FALSE(pBrowser->IsPopupTree());
+    EXPECT_TRUE(pBrowser->GetSplitBar()->IsShown());
+    EXPECT_EQ(pBrowser->GetTreeToggle()->GetText().Compare(CJString(0x25C4, 1)), 0);
+    EXPECT_EQ(pBrowser->GetGrid()->GetRect().left, pBrowser->GetSplitBar()->GetRect().right);
+    EXPECT_EQ(HalReadIniInt(g_EditorIniName, "Image Browser", "Popup Tree", 1), 0);
+    pBrowser->Close();
+}
+
+TEST_F(ImageBrowserTest, LoadNowAndAutoLoadStandInTheTitleBarLeftOfTheTransparencyToggle)
+{
+    MakeFrames({{"Blue", 20}});
+    CImageBrowserFrameWindow* pBrowser = OpenBrowser(s_pFrames);
+    ASSERT_NE(pBrowser->GetTransparencyButton(), nullptr);
+    const CRect Toggle = static_cast<CJWindow*>(pBrowser->GetTransparencyButton())->GetRect();
+    const CRect LoadNow = pBrowser->GetLoadNowButton()->GetRect();
+    const CRect AutoLoad = pBrowser->GetAutoLoadBox()->GetRect();
+    const int Gap = pBrowser->GetGap();
+    EXPECT_EQ(LoadNow.right + Gap, Toggle.left);
+    EXPECT_EQ(AutoLoad.right + Gap, LoadNow.left);
+    for (const CRect& Rect : {LoadNow, AutoLoad})
+    {
+        EXPECT_EQ(Rect.top, Toggle.top);
+        EXPECT_EQ(Rect.Height(), Toggle.Height());
+    }
+    pBrowser->Close();
+}
+
+namespace
+{
+struct SPickCounter
+{
+    void Picked() { ++m_Count; }
+    int m_Count = 0;
+};
+
+// The menu in front of the screen, when it is one.
+CJPullDownMenu* FrontMenu(CJWindow* pScreen)
+{
+    return dynamic_cast<CJPullDownMenu*>(pScreen->GetFrontChild());
+}
+
+CJMenuItem* MenuEntry(CJPullDownMenu* pMenu, const char* Caption)
+{
+    for (CJWindow* p = pMenu ? pMenu->GetFrontChild() : nullptr; p; p = p->GetNextSibling())
+        if (auto* pItem = dynamic_cast<CJMenuItem*>(p))
+            if (!pItem->IsSeparator() && std::string(pItem->GetTextChars()) == Caption) return pItem;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(ImageBrowserTest, RightClickSelectsTheCellAndItsMenuOpensItAsADoubleClickWould)
+{
+    MakeFrames({{"Blue", 20}, {"Red", 40}});
+    SPickCounter Counter;
+    CImageBrowserFrameWindow* pBrowser =
+        OpenBrowser(s_pFrames, "Select", JNEW CObjectFunctionCommand<SPickCounter>(&Counter, &SPickCounter::Picked));
+    CImageBrowser* pGrid = pBrowser->GetGrid();
+    pGrid->LoadAll();
+    pGrid->LayOut();
+    Step();
+    const int Red = pGrid->FindCellOfNode(s_pFrames->Find("Red", -1));
+    ASSERT_GE(Red, 0);
+    const CRect Cell = pGrid->GetCell(static_cast<u32>(Red))->Rect;
+    const CRect& Where = pGrid->GetAbsoluteRect();
+    pGrid->OnMouseDown(
+        1, CPoint(Where.left + Cell.left + 5 - pGrid->GetScrollX(), Where.top + Cell.top + 5 - pGrid->GetScrollY()));
+    EXPECT_EQ(pGrid->GetSelection(), Red);
+    CJPullDownMenu* pMenu = FrontMenu(m_pScreen);
+    ASSERT_NE(pMenu, nullptr);
+    CJMenuItem* pOpen = MenuEntry(pMenu, "Open");
+    ASSERT_NE(pOpen, nullptr);
+    EXPECT_TRUE(pOpen->IsEnabled());
+    ASSERT_NE(pOpen->GetCommand(), nullptr);
+    pOpen->GetCommand()->Execute();
+    EXPECT_EQ(Counter.m_Count, 1);
+    pMenu->Close();
+    Step();
+}
+
+TEST_F(ImageBrowserTest, TheMenuKeyOpensTheMenuEvenOnAnEmptyGridWithOpenDisabled)
+{
+    CImageBrowserFrameWindow* pBrowser = OpenBrowser(nullptr);
+    pBrowser->SetTree(nullptr, nullptr);
+    CImageBrowser* pGrid = pBrowser->GetGrid();
+    ASSERT_EQ(pGrid->GetNumCells(), 0u);
+    EXPECT_EQ(pGrid->OnKeyDown(18), 1);
+    CJPullDownMenu* pMenu = FrontMenu(m_pScreen);
+    ASSERT_NE(pMenu, nullptr);
+    CJMenuItem* pOpen = MenuEntry(pMenu, "Open");
+    ASSERT_NE(pOpen, nullptr);
+    EXPECT_FALSE(pOpen->IsEnabled());
+    pMenu->Close();
+    pBrowser->Close();
+}
+
+TEST_F(ImageBrowserTest, TheFontItemOfANoneEntryDrawsNothingAndOthersShowTheirFont)
+{
+    WriteFile("Data/Resources/Fonts/!none.FONT.TXT", "CFont\r\n{\r\n\tPoint Size=20\r\n}\r\n");
+    WriteFile("Data/Resources/Fonts/Gold.FONT.TXT", "CFont\r\n{\r\n\tPoint Size=20\r\n}\r\n");
+    CFontList List;
+    List.Init("Test Fonts", "Resources|Fonts", 0);
+    ASSERT_EQ(List.GetNumItems(), 2u);
+    ASSERT_NE(strstr(List.GetItemName(0), "none"), nullptr);
+    CDirectoryTree* pTree = List.GetDirectoryTree();
+    for (int Node : {0, 1})
+    {
+        auto* pItem = static_cast<CFontBrowserItem*>(CreateFontBrowserItem(pTree, Node));
+        CRect Rect(7, 7, 7, 7);
+        pItem->GetRect(&Rect);
+        CFrame Target;
+        Target.Create(64, 64, 32);
+        pItem->Draw(&Target, CPoint(10, 40));
+        bool bDrawn = false;
+        for (int y = 0; y < 64 && !bDrawn; ++y)
+            for (int x = 0; x < 64 && !bDrawn; ++x)
+            {
+                CColor c;
+                bDrawn = Target.GetPixelColor(x, y, &c) && (c.GetRed() || c.GetGreen() || c.GetBlue());
+            }
+        if (Node == 0)
+        {
+            EXPECT_EQ(pItem->m_pFont, nullptr);
+            EXPECT_EQ(Rect.left, 7) << "left as it was";
+            EXPECT_EQ(Rect.right, 7);
+            EXPECT_FALSE(bDrawn);
+        }
+        else
+        {
+            EXPECT_EQ(pItem->m_pFont, List.GetItem(1));
+            if (m_bHasFont)
+            {
+                EXPECT_GT(Rect.right, Rect.left);
+                EXPECT_TRUE(bDrawn);
+            }
+        }
+        delete pItem;
+    }
+}
+
+TEST_F(ImageBrowserTest, TheListChooserHeadsTheFolderColumnAndStaysLeftOfTheOneRowList)
+{
+    MakeFrames({{"Blue", 20}});
+    auto* pBrowser = JNEW CImageBrowserFrameWindow(m_pScreen, "Image Browser", true, nullptr, nullptr, s_pFrames);
+    m_pScreen->AddChildInFront(pBrowser, 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    CJPopUpMenu* pChooser = pBrowser->GetListChooser();
+    ASSERT_NE(pChooser, nullptr);
+    const CRect Chooser = pChooser->GetRect();
+    const CRect Folders = pBrowser->GetFolderList()->GetRect();
+    EXPECT_EQ(Chooser.left, Folders.left);
+    EXPECT_EQ(Chooser.Width(), pBrowser->GetSplitBar()->GetRect().left - Chooser.left);
+    EXPECT_EQ(Folders.top, Chooser.bottom + pBrowser->GetGap());
+    EXPECT_EQ(pBrowser->GetGrid()->GetRect().top, Chooser.top);
+    pBrowser->OnChildNotify(pBrowser->GetTreeToggle(), 0);
+    EXPECT_EQ(pBrowser->GetFolderList()->GetRect().left, pChooser->GetRect().right + pBrowser->GetGap());
+    EXPECT_EQ(pBrowser->GetFolderList()->GetRect().top, Chooser.top);
+    pBrowser->Close();
 }

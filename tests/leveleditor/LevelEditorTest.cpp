@@ -4,8 +4,15 @@
 
 #include "blit/BlitType.h"
 #include "bricks/BrickBase.h"
+#include "bricks/BrickPositionMarker.h"
 #include "bricks/BrickStyleSheet.h"
+#include "editors/DependencyBrowser.h"
+#include "editors/ImageBrowser.h"
+#include "editors/ImageBrowserItem.h"
+#include "files/DirectoryTree.h"
+#include "frames/Color.h"
 #include "editors/LevelEditorState.h"
+#include "editors/ListBrowser.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
@@ -14,6 +21,7 @@
 #include "game/GameClock.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
+#include "game/PowerUpWeightWindow.h"
 #include "game/PowerUpBase.h"
 #include "game/ProductInfo.h"
 #include "game/Tavolin.h"
@@ -27,6 +35,8 @@
 #include "rounds/Stats.h"
 #include "shell/Command.h"
 #include "shell/MouseState.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JStatic.h"
@@ -457,6 +467,122 @@ TEST_F(LevelEditorTest, MenusCarryTheirCaptionsKeysAndOptionalEntries)
         CloseLevelEditor();
     }
     CTavolin::ForceDevelopmentInstall(-1);
+}
+
+// Every window under pWindow (itself included) that is a T.
+template <class T> int CountWindows(CJWindow* pWindow)
+{
+    int Count = dynamic_cast<T*>(pWindow) != nullptr;
+    for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling())
+        Count += CountWindows<T>(p);
+    return Count;
+}
+
+TEST_F(LevelEditorTest, EditMenuEntriesOpenTheirWindows)
+{
+    CTavolin::ForceDevelopmentInstall(1);
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CJBrickToolPalette* pPalette = pEditor->GetPalette();
+    CJTextMenuItem* pEdit = FindMenu(pPalette, "Edit");
+    ASSERT_TRUE(pEdit && pEdit->GetSubMenu());
+    auto Choose = [&](const char* Caption) {
+        for (CJWindow* p = pEdit->GetSubMenu()->GetFrontChild(); p; p = p->GetNextSibling())
+        {
+            CJMenuItem* pItem = static_cast<CJMenuItem*>(p);
+            if (!pItem->IsSeparator() && std::string(pItem->GetTextChars()) == Caption && pItem->GetCommand())
+                return pItem->GetCommand()->Execute(), true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(Choose("Display Power-Up Weight"));
+    EXPECT_EQ(CountWindows<CPowerupWeightEditor>(Screen()), 1);
+    EXPECT_EQ(CountWindows<CPowerupWeightEditor>(pEditor), 1); // in front of the palette, inside the editor
+    ASSERT_TRUE(Choose("Asset Dependency Browser"));
+    EXPECT_EQ(CountWindows<CAssetDependencyBrowserWindow>(pEditor), 1);
+    ASSERT_TRUE(Choose("List Browser"));
+    EXPECT_EQ(CountWindows<CListBrowserWindow>(pEditor), 1);
+    ASSERT_TRUE(Choose("Image Browser"));
+    ASSERT_EQ(CountWindows<CImageBrowserFrameWindow>(pEditor), 1);
+    CImageBrowserFrameWindow* pBrowser = nullptr;
+    for (CJWindow* p = pEditor->GetFrontChild(); p && !pBrowser; p = p->GetNextSibling())
+        pBrowser = dynamic_cast<CImageBrowserFrameWindow*>(p);
+    ASSERT_NE(pBrowser, nullptr);
+    EXPECT_EQ(pBrowser->GetText().Compare("Image Browser"), 0);
+    EXPECT_EQ(pBrowser->GetGrid()->m_pList, static_cast<CVirtualArray*>(&g_SequenceList));
+    CloseLevelEditor();
+    EXPECT_EQ(CountWindows<CImageBrowserFrameWindow>(Screen()), 0);
+    CTavolin::ForceDevelopmentInstall(-1);
+}
+
+TEST_F(LevelEditorTest, KindButtonsShowTheEditorButtonPictureElseTheName)
+{
+    // Every kind of the fixture has a primary sequence; only "Blue" names an editor button picture.
+    const int Block = g_SequenceList.Find("Block", -1);
+    ASSERT_GT(Block, 0);
+    CBrickStyleSheetArray::Instance()->GetItem(Sheet("Blue"))->m_EditorButtonSequence = Block;
+    CJBrickToolPalette* pPalette = Open()->GetPalette();
+    int NumChecked = 0;
+    for (u32 k = 0; k < pPalette->m_OfferedStyleSheets.GetNumItems(); ++k)
+    {
+        const int Index = pPalette->m_OfferedStyleSheets[k];
+        CJRadioButton* pButton = pPalette->m_KindButtons[k];
+        if (Index == Sheet("Blue"))
+        {
+            EXPECT_EQ(pButton->GetNormalImage(), g_SequenceList.GetItem(Block)->GetFrame(0));
+            ++NumChecked;
+        }
+        else if (Index == Sheet("Red"))
+        {
+            EXPECT_EQ(pButton->GetNormalImage(), nullptr);
+            EXPECT_EQ(pButton->GetText().Compare("Red"), 0);
+            ++NumChecked;
+        }
+    }
+    EXPECT_EQ(NumChecked, 2);
+}
+
+TEST_F(LevelEditorTest, StyleSheetBrowserItemDrawsTheKindsBrickAroundItsPointAndNothingOutsideTheList)
+{
+    CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+    ASSERT_NE(pSheets->GetListFunction(), nullptr);
+    CDirectoryTree* pTree = pSheets->GetDirectoryTree();
+    for (const int Index : {Sheet("Blue"), static_cast<int>(pSheets->GetNumItems()) + 3})
+    {
+        auto* pItem = static_cast<CImageBrowserItemBridge*>(pSheets->GetListFunction()(pTree, Index));
+        ASSERT_NE(pItem, nullptr);
+        CRect Rect(1, 1, 1, 1);
+        pItem->GetRect(&Rect);
+        CFrame Target;
+        Target.Create(100, 100, 16);
+        pItem->Draw(&Target, CPoint(50, 40));
+        CColor Inside, Outside;
+        ASSERT_TRUE(Target.GetPixelColor(20, 20, &Inside) && Target.GetPixelColor(90, 90, &Outside));
+        if (Index == Sheet("Blue"))
+        {
+            // The block is 68 x 46 around its hot spot.
+            EXPECT_EQ(Rect.Width(), 68);
+            EXPECT_EQ(Rect.Height(), 46);
+            EXPECT_GT(Inside.GetRed(), 200);
+        }
+        else
+        {
+            EXPECT_EQ(Rect.Width(), 0);
+            EXPECT_EQ(Inside.GetRed(), 0);
+        }
+        EXPECT_EQ(Outside.GetRed(), 0);
+        delete pItem;
+    }
+}
+
+TEST_F(LevelEditorTest, NewBricksAreNamedAfterTheirKindsEditorLabel)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickPositionMarker Marker;
+    pEditor->NameBrickUniquely(&Marker);
+    EXPECT_EQ(std::string(Marker.m_Name.GetpChars()).rfind("Marker#", 0), 0u) << Marker.m_Name.GetpChars();
+    CBrickBase* pBrick = AddBrick("Red", 100, 100);
+    pEditor->NameBrickUniquely(pBrick);
+    EXPECT_EQ(std::string(pBrick->m_Name.GetpChars()).rfind("Brick#", 0), 0u) << pBrick->m_Name.GetpChars();
 }
 
 TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
