@@ -67,6 +67,7 @@ int main(int argc, char** argv)
                        MakeLevelEditor() &&
                        MakeEditors2() &&
                        MakeRoundMenus() &&
+                       MakeFirstRounds() &&
                        // The campaign gives a power-up brick to every power-up type made before it, and the standard
                        // set lists every numbered round: these two stay last.
                        MakeCampaign() &&
