@@ -4,8 +4,6 @@
 // start-up and main-loop turns as the shipped program, with the pilot at the controls), so the shipped program holds
 // no test code. The parent waits for the lines the game prints as it passes each point, stops it with SIGTERM and
 // reads "Stats.dat".
-#include "game/Playfield.h"
-#include "game/Tavolin.h"
 #include "blit/BlitType.h"
 #include "files/FileSystem.h"
 #include "frames/Frame.h"
@@ -17,6 +15,8 @@
 #include "frontend/TavolinPauseMenu.h"
 #include "frontend/Tutorial.h"
 #include "game/GameClock.h"
+#include "game/Playfield.h"
+#include "game/Tavolin.h"
 #include "program/GameMain.h"
 #include "rounds/Stats.h"
 #include "shell/GameBase.h"
@@ -147,8 +147,10 @@ private:
     {
         switch (m_Step)
         {
-        case 0: return ClickWhenShown(g_pGame && g_pGame->IsInMainMenu() ? FindButton("Play Game") : nullptr);
-        case 1: return ClickWhenShown(FindShown<CPlayerSelectWindow>() ? FindButton("New Player") : nullptr);
+        case 0:
+            return ClickWhenShown(g_pGame && g_pGame->IsInMainMenu() ? FindButton("Play Game") : nullptr);
+        case 1:
+            return ClickWhenShown(FindShown<CPlayerSelectWindow>() ? FindButton("New Player") : nullptr);
         case 2:
             if (!HasSettled(FindButton("Save"))) return false;
             // Whatever the name field holds goes first.
@@ -156,32 +158,35 @@ private:
             for (const char c : std::string("Test"))
                 m_Typed.push_back(c);
             return true;
-        case 3: return TypeNext();
-        case 4: return ClickWhenShown(FindButton("Save"));
+        case 3:
+            return TypeNext();
+        case 4:
+            return ClickWhenShown(FindButton("Save"));
         // Saved, the new player is listed with the others.
-        case 5: return ClickWhenShown(FindShown<CPlayerSelectWindow>() ? FindButton("Test") : nullptr);
-        case 6:
-        {
+        case 5:
+            return ClickWhenShown(FindShown<CPlayerSelectWindow>() ? FindButton("Test") : nullptr);
+        case 6: {
             CNewGameMenu* pMenu = FindShown<CNewGameMenu>();
             return ClickWhenShown(pMenu ? pMenu->m_pEasyButton : nullptr);
         }
-        case 7:
-        {
+        case 7: {
             CNewGameMenu* pMenu = FindShown<CNewGameMenu>();
             if (!pMenu || !pMenu->m_pEasyButton->GetState() || pMenu->m_CheckPointButtons.GetNumItems() == 0)
                 return false;
             return ClickWhenShown(pMenu->m_CheckPointButtons[0]);
         }
-        case 8: return Report(IsPlayingRound(0), "round 1 laid");
-        case 9: return Pilot() && Report(GetPlayfield()->m_bRoundComplete != 0, "round 1 cleared");
-        case 10: return Pilot() && Report(IsPlayingRound(1), "round 2 started");
+        case 8:
+            return Report(IsPlayingRound(0), "round 1 laid");
+        case 9:
+            return Pilot() && Report(GetPlayfield()->m_bRoundComplete != 0, "round 1 cleared");
+        case 10:
+            return Pilot() && Report(IsPlayingRound(1), "round 2 started");
         case 11:
             StopPiloting();
             PushKey(SDLK_ESCAPE, 27, true);
             m_KeyUp = SDLK_ESCAPE;
             return true;
-        case 12:
-        {
+        case 12: {
             CTavolinPauseMenu* pMenu = FindShown<CTavolinPauseMenu>();
             if (!pMenu && m_Turn - m_StepTurn > 120)
             {
@@ -193,8 +198,7 @@ private:
             if (!pMenu || !ClickWhenShown(pMenu->m_pSuspendGame)) return false;
             return Report(true, "paused");
         }
-        case 13:
-        {
+        case 13: {
             // The confirmation offers the same caption in front of the menu.
             CTavolinPauseMenu* pMenu = FindShown<CTavolinPauseMenu>();
             return ClickWhenShown(pMenu ? FindButton("Suspend Game", pMenu->m_pSuspendGame) : nullptr);
@@ -202,7 +206,8 @@ private:
         case 14:
             return Report(g_pGame->IsInMainMenu() && GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame,
                           "suspended");
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -211,11 +216,16 @@ private:
     {
         switch (m_Step)
         {
-        case 0: return ClickWhenShown(g_pGame && g_pGame->IsInMainMenu() ? FindButton("Play Game") : nullptr);
-        case 1: return ClickWhenShown(FindShown<CPlayerSelectWindow>() ? FindButton("Test") : nullptr);
-        case 2: return ClickWhenShown(FindShown<CResumeGameMenu>() ? FindButton("Resume Play") : nullptr);
-        case 3: return Report(IsPlayingRound(1), "resumed round 2");
-        default: return false;
+        case 0:
+            return ClickWhenShown(g_pGame && g_pGame->IsInMainMenu() ? FindButton("Play Game") : nullptr);
+        case 1:
+            return ClickWhenShown(FindShown<CPlayerSelectWindow>() ? FindButton("Test") : nullptr);
+        case 2:
+            return ClickWhenShown(FindShown<CResumeGameMenu>() ? FindButton("Resume Play") : nullptr);
+        case 3:
+            return Report(IsPlayingRound(1), "resumed round 2");
+        default:
+            return false;
         }
     }
 
