@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -428,10 +429,11 @@ void BM_WholeSetByThePilot(benchmark::State& State)
     }
     u64 Updates = 0;
     int Cleared = 0;
-    double Seconds = 0.0;
+    double Seconds = 0.0, CpuSeconds = 0.0;
     for (auto _ : State)
     {
         const auto Start = std::chrono::steady_clock::now();
+        const std::clock_t CpuStart = std::clock();
         for (const int Index : pContent->Rounds)
         {
             CPlayfield* pPlayfield = pContent->Start(Index);
@@ -446,9 +448,12 @@ void BM_WholeSetByThePilot(benchmark::State& State)
             pPlayfield->StopWorld();
         }
         Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        CpuSeconds += static_cast<double>(std::clock() - CpuStart) / CLOCKS_PER_SEC;
     }
     const double Minutes = static_cast<double>(Updates) / 60.0 / 60.0;
     State.counters["sim_min_per_s"] = benchmark::Counter(Seconds > 0.0 ? Minutes / Seconds : 0.0);
+    // The same per second of the process's processor time, which a loaded machine stretches less.
+    State.counters["sim_min_per_cpu_s"] = benchmark::Counter(CpuSeconds > 0.0 ? Minutes / CpuSeconds : 0.0);
     State.counters["sim_min"] = benchmark::Counter(Minutes / State.iterations());
     State.counters["rounds_cleared"] = benchmark::Counter(static_cast<double>(Cleared) / State.iterations());
     State.counters["rounds"] = benchmark::Counter(static_cast<double>(pContent->Rounds.size()));
