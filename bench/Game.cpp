@@ -43,6 +43,7 @@
 #include "sprites/ParticleGenerator.h"
 #include "sprites/SpriteList.h"
 #include "support/HeadlessVideo.h"
+#include "support/ShipTestContent.h"
 #include "support/TestPilot.h"
 
 #include <benchmark/benchmark.h>
@@ -105,9 +106,13 @@ struct SWorld
     SWorld()
     {
         Root = std::filesystem::temp_directory_path() / ("tavolin-bench-game-" + std::to_string(getpid()));
-        std::filesystem::create_directories(Root / "Resources");
-        SetDataRoot(Root.c_str());
+        // The data root is Data/ in a working folder of its own, where the ship's stand-in sounds are written.
+        std::filesystem::create_directories(Root / "Data" / "Resources");
+        if (chdir(Root.c_str()) != 0) std::fprintf(stderr, "Cannot work in %s\n", Root.c_str());
+        SetDataRoot((Root / "Data").c_str());
         CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
+        // The ship looks up its sequences, sounds and thruster by name.
+        AddShipTestContent();
         GetRoundSetOfLayouts()->m_Rounds.Add(&Layout);
         pPlayfield = JNEW CPlayfield;
         SetPlayfield(pPlayfield);
@@ -137,6 +142,7 @@ struct SWorld
         delete pPlayfield;
         GetRoundSetOfLayouts()->m_Rounds.FreeAll();
         CGeneralObjectArray::Instance()->RemoveAll();
+        RemoveShipTestContent();
         SetDataRoot(".");
         std::filesystem::remove_all(Root);
     }
