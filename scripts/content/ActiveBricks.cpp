@@ -420,19 +420,6 @@ bool WriteThudSound()
 
 // ---- Objects ------------------------------------------------------------------------------------------------------
 
-bool WriteText(const std::string& Path, const std::string& Text)
-{
-    CFile File;
-    const int Length = static_cast<int>(Text.size());
-    if (!File.Open(Path.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
-        File.Write(Text.data(), Length) != Length || !File.Close())
-    {
-        std::fprintf(stderr, "Cannot write %s\n", Path.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string Line(const std::string& Name, const std::string& Value)
 {
     return Name + "=" + Value + "\r\n";
@@ -506,9 +493,9 @@ bool WriteStyleSheets()
                                         "Shuts every factory down when it breaks.", "Factory Shutdown", 20, "")},
     };
     for (const auto& Sheet : Sheets)
-        if (!WriteText(Folder + Sheet.File + ".BrickStyleSheet", Sheet.Text)) return false;
+        if (!WriteTextFile(Folder + Sheet.File + ".BrickStyleSheet", Sheet.Text)) return false;
     // The deflector is no destructible brick: its own few properties.
-    return WriteText(Folder + "Deflector.BrickStyleSheet",
+    return WriteTextFile(Folder + "Deflector.BrickStyleSheet",
                      "CBrickStyleSheetBallDeflector\r\n{\r\n" + Line("Name", "Ball Deflector") +
                          Line("Description", "Balls bounce off it; nothing destroys it.") +
                          Line("Editor Button Sequence", Look("Deflector")) + Line("Score", "0") +
@@ -568,6 +555,6 @@ bool MakeActiveBricks()
     for (bool bLeft : {true, false})
         if (!WriteArmSequence(bLeft) || !WriteGearSequence(bLeft)) return false;
     return WriteStyleSheets() &&
-           WriteText("Resources/Brick Layer Arms.Object.txt",
+           WriteTextFile("Resources/Brick Layer Arms.Object.txt",
                      "CBrickLayerArms\r\n{\r\nArms=Array\r\n{\r\n" + ArmText(true) + ArmText(false) + "}\r\n}\r\n");
 }

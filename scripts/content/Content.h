@@ -37,6 +37,8 @@ bool WriteSequence(const std::string& Folder, const std::string& Name, const std
                    const SSequenceOptions& Options);
 // Saves an object in the engine's text form below the data root. False (reported) on failure.
 bool WriteObject(CObject* pObject, const std::string& Path);
+// Writes a text file (object text, style sheets, notes) below the data root. False (reported) on failure.
+bool WriteTextFile(const std::string& Path, const std::string& Text);
 
 // The generators, in the order the tool runs them (the skin theme names frames and fonts written before it).
 bool MakeMusic();

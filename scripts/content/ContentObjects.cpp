@@ -16,6 +16,19 @@ bool WriteObject(CObject* pObject, const std::string& Path)
     return false;
 }
 
+bool WriteTextFile(const std::string& Path, const std::string& Text)
+{
+    CFile Out;
+    const int Length = static_cast<int>(Text.size());
+    if (!Out.Open(Path.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
+        Out.Write(Text.data(), Length) != Length || !Out.Close())
+    {
+        std::fprintf(stderr, "Cannot write %s\n", Path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteFrame(const std::string& Path, const CContentCanvas& Picture, const SFrameOptions& Options)
 {
     if (!Picture.SaveTGA(Path + ".TGA")) return false;

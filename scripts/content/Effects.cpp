@@ -21,19 +21,6 @@ const int kWidth = 800, kHeight = 600;
 // The play area beside the score board.
 const double kFieldLeft = 11, kFieldTop = 10, kFieldRight = 626, kFieldBottom = 600;
 
-bool WriteText(const std::string& Path, const std::string& Text)
-{
-    CFile Out;
-    const int Length = static_cast<int>(Text.size());
-    if (!Out.Open(Path.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
-        Out.Write(Text.data(), Length) != Length || !Out.Close())
-    {
-        std::fprintf(stderr, "Cannot write %s\n", Path.c_str());
-        return false;
-    }
-    return true;
-}
-
 // Deep water: a sea green that darkens downwards (well apart from the windows' navy), with slanting shafts of light and
 // a sandy floor.
 CContentCanvas DrawBackdrop()
@@ -159,7 +146,7 @@ bool MakeEffects()
     return WriteFrame("Resources/Backgrounds/Deep Water", DrawBackdrop(), Opaque) &&
            WriteFrame("Resources/Backgrounds/Score Board Frame", DrawScoreBoard(), Overlay) &&
            WriteFrame("Resources/Count Down Badge", DrawBadge(), Centred) &&
-           WriteText("Resources/Backgrounds/Tavolin/Deep Water.Background", Definition) &&
+           WriteTextFile("Resources/Backgrounds/Tavolin/Deep Water.Background", Definition) &&
            WriteDots("Small Gore", DrawDots(5, Rgb(170, 20, 20), 6, false), 18.f) &&
            WriteDots("UnderwaterBlueSmall", DrawDots(6, Rgb(120, 190, 255), 8, true), 12.f) &&
            WriteDots("UnderwaterBlueParticle", DrawDots(10, Rgb(120, 190, 255), 10, true), 12.f) && WriteSparkSound();

@@ -90,18 +90,6 @@ bool MakeChannelLogoOverlay()
     return WriteFrame("Resources/Channel Logo Overlay", Overlay, SFrameOptions());
 }
 
-bool WriteTextFile(const char* Path, const char* Text)
-{
-    CFile File;
-    const int Length = static_cast<int>(std::strlen(Text));
-    if (!File.Open(Path, CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
-        File.Write(Text, Length) != Length || !File.Close())
-    {
-        std::fprintf(stderr, "Cannot write %s\n", Path);
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 bool MakeFrontEnd()

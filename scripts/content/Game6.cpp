@@ -28,19 +28,6 @@ constexpr double kPi = 3.14159265358979323846;
 const char* const kFolder = "Resources/Special Effects";
 const char* const kLooks = "Special Effects/";
 
-bool WriteText(const std::string& Path, const std::string& Text)
-{
-    CFile Out;
-    const int Length = static_cast<int>(Text.size());
-    if (!Out.Open(Path.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
-        Out.Write(Text.data(), Length) != Length || !Out.Close())
-    {
-        std::fprintf(stderr, "Cannot write %s\n", Path.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string Look(const char* Name)
 {
     return std::string(kLooks) + Name;
@@ -409,7 +396,7 @@ bool WritePowerUps(CGlyphPaths& Glyphs)
         Options.FramesPerSecond = 12.f;
         if (!WriteSequence("Resources/Power Up Icons", Sequence, Pointers, Options) ||
             !WriteJingle("Sounds/" + Sound, Kind.Notes, Kind.Karma == 2) ||
-            !WriteText(std::string("Resources/Power Ups/") + Kind.Name + ".PowerUp", TypeText(Kind, Sequence, Sound)))
+            !WriteTextFile(std::string("Resources/Power Ups/") + Kind.Name + ".PowerUp", TypeText(Kind, Sequence, Sound)))
             return false;
     }
     return true;
@@ -420,13 +407,13 @@ bool WritePowerUps(CGlyphPaths& Glyphs)
 bool WriteStyleSheets()
 {
     const std::string Folder = "Resources/Brick Style Sheets/";
-    return WriteText(Folder + "Coin.BrickStyleSheet",
+    return WriteTextFile(Folder + "Coin.BrickStyleSheet",
                      "CBrickStyleSheetCoin\r\n{\r\nName=Coin\r\nDescription=A ring picked up in passing.\r\n"
                      "Editor Button Sequence=" +
                          Look("Ring") + "\r\nPrimary Sequence=" + Look("Ring") +
                          "\r\nCollision Poly=-7,-7,7,-7,7,7,-7,7,-7,-7\r\nGrid Polygon=-8,-8,8,-8,8,8,-8,8,-8,-8\r\n"
                          "Pickup Sound=Special Effects/Ring.wav\r\n}\r\n") &&
-           WriteText(Folder + "Safety Bumper.BrickStyleSheet",
+           WriteTextFile(Folder + "Safety Bumper.BrickStyleSheet",
                      "CBrickStyleSheetNormal\r\n{\r\nName=Safety Bumper\r\nDescription=The bumper under the ship.\r\n"
                      "Editor Button Sequence=" +
                          Look("Safety Bumper") + "\r\nPrimary Sequence=" + Look("Safety Bumper") +

@@ -296,19 +296,6 @@ bool WriteSweep(const std::string& Path, double From, double To, double Seconds)
     return WriteWave(Path, Sweep, true);
 }
 
-bool WriteText(const std::string& Path, const std::string& Text)
-{
-    CFile File;
-    const int Length = static_cast<int>(Text.size());
-    if (!File.Open(Path.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
-        File.Write(Text.data(), Length) != Length || !File.Close())
-    {
-        std::fprintf(stderr, "Cannot write %s\n", Path.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string Line(const std::string& Name, const std::string& Value)
 {
     return Name + "=" + Value + "\r\n";
@@ -410,7 +397,7 @@ bool WriteStyleSheets()
          SpeedChanger("Ball Decelerator", "Balls flying through it slow down for a while.", "Decelerator", "0.6")},
     };
     for (const auto& Sheet : Sheets)
-        if (!WriteText(Folder + Sheet.File + ".BrickStyleSheet", Sheet.Text)) return false;
+        if (!WriteTextFile(Folder + Sheet.File + ".BrickStyleSheet", Sheet.Text)) return false;
     return true;
 }
 

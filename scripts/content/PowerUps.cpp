@@ -66,19 +66,6 @@ const SKind kKinds[] = {
      "Plug-In to add to balls=CBallPlugInType1\r\n{\r\nParticle Generator=Ball Hit Wall Small\r\n}\r\n"},
 };
 
-bool WriteText(const std::string& Path, const std::string& Text)
-{
-    CFile Out;
-    const int Length = static_cast<int>(Text.size());
-    if (!Out.Open(Path.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
-        Out.Write(Text.data(), Length) != Length || !Out.Close())
-    {
-        std::fprintf(stderr, "Cannot write %s\n", Path.c_str());
-        return false;
-    }
-    return true;
-}
-
 // A glossy capsule of the kind's colour with its letter; a shine sweeps across it over the frames.
 std::vector<CContentCanvas> DrawCapsule(const SKind& Kind, CGlyphPaths& Glyphs)
 {
@@ -210,7 +197,7 @@ bool MakePowerUps(const std::string& LetterFace)
     if (!Glyphs.Open(LetterFace, 12.0)) return false;
     bool bMade = WriteLaserGun() && WriteLaserShotSequence() && WriteLaserShot() && WriteMultiply();
     // The no-power-up type: never drawn by weight, silent, worth nothing.
-    bMade = bMade && WriteText("Resources/Power Ups/!None.PowerUp",
+    bMade = bMade && WriteTextFile("Resources/Power Ups/!None.PowerUp",
                                "CPowerUpBase\r\n{\r\nName=No Power-Up\r\nCall a Power-up in HUD=0\r\n"
                                "Collection Score=0\r\nOccurrence Frequency Weighting=0\r\n}\r\n");
     for (const SKind& Kind : kKinds)
@@ -227,7 +214,7 @@ bool MakePowerUps(const std::string& LetterFace)
         bMade =
             WriteSequence("Resources/Power Up Icons", Sequence, Pointers, Options) &&
             WriteJingle("Sounds/" + Sound, Kind.Notes, Kind.Karma == 2 ? 1.41 : 2.0) &&
-            WriteText(std::string("Resources/Power Ups/") + Kind.Name + ".PowerUp", TypeText(Kind, Sequence, Sound));
+            WriteTextFile(std::string("Resources/Power Ups/") + Kind.Name + ".PowerUp", TypeText(Kind, Sequence, Sound));
     }
     return bMade;
 }

@@ -209,23 +209,10 @@ bool WriteThrusterSpark()
     return WriteSequence("Resources/Player Parts", "Thruster Spark", Pointers(Frames), Options);
 }
 
-bool WriteText(const std::string& Path, const char* Text)
-{
-    CFile Out;
-    const int Length = static_cast<int>(std::strlen(Text));
-    if (!Out.Open(Path.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
-        Out.Write(Text, Length) != Length || !Out.Close())
-    {
-        std::fprintf(stderr, "Cannot write %s\n", Path.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The burst behind a moving ship: a few slow flecks in a narrow cone (the ship scales the count with its speed).
 bool WriteThrusterGenerator()
 {
-    return WriteText("Resources/Particles/Ship Thruster.PGen",
+    return WriteTextFile("Resources/Particles/Ship Thruster.PGen",
                      "CParticleGeneratorInfo\r\n{\r\nParticles=2\r\nVelocity=60\r\nCone Angle=0.6\r\n"
                      "Particle Types=Array\r\n{\r\nArray Count=1\r\nArray Item=CParticleType\r\n{\r\n"
                      "Particle Type=Thruster Spark\r\nWeight=10\r\n}\r\n}\r\n}\r\n");

@@ -16,19 +16,6 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-bool WriteTutorialText(const std::string& Path, const std::string& Text)
-{
-    CFile Out;
-    const int Length = static_cast<int>(Text.size());
-    if (!Out.Open(Path.c_str(), CFile::modeCreateFolders | CFile::modeCreate | CFile::modeWrite) ||
-        Out.Write(Text.data(), Length) != Length || !Out.Close())
-    {
-        std::fprintf(stderr, "Cannot write %s\n", Path.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::vector<const CContentCanvas*> PointersTo(const std::vector<CContentCanvas>& Frames)
 {
     std::vector<const CContentCanvas*> Out;
@@ -125,7 +112,7 @@ bool WritePage(const std::string& Name, const char* Art, const char* Text)
     std::string Body = "CTutorial\r\n{\r\n";
     if (Art) Body += std::string("Art=Tutorial Art/") + Art + "\r\n";
     Body += std::string("Text=") + Text + "\r\n}\r\n";
-    return WriteTutorialText("Resources/Tutorial/" + Name + ".Tutorial.txt", Body);
+    return WriteTextFile("Resources/Tutorial/" + Name + ".Tutorial.txt", Body);
 }
 
 bool MakePages()
@@ -167,7 +154,7 @@ bool WriteChime(const std::string& Path, double FirstNote, double SecondNote)
 bool MakeDisplayOptions()
 {
     return WriteChime("Sounds/Tutorial/Open.wav", 76, 83) && WriteChime("Sounds/Tutorial/Close.wav", 83, 76) &&
-           WriteTutorialText("Resources/Tutorial Display Options.Object.txt",
+           WriteTextFile("Resources/Tutorial Display Options.Object.txt",
                              "CTutorialDisplayOptions\r\n{\r\nJWindow Skin Theme=Tavolin\r\n"
                              "Horizontal Center Position=400\r\nVertical Center Position=280\r\n"
                              "Maximum Text Width=420\r\nOpen Sound=Tutorial/Open.wav\r\n"

@@ -611,71 +611,68 @@ void CBrickLayoutEditorWindow::PasteBricks()
 
 // ---- Alignment and order --------------------------------------------------------------------------------------------
 
+namespace
+{
+enum class EAlignTo { kLeast, kMost, kMean };
+
+// Sets one coordinate of every selected brick to the least, the greatest or the mean (rounded) of the selection's.
+void AlignCoordinate(CSelectedBricks& Selection, float CFPoint::*Coordinate, EAlignTo To)
+{
+    const u32 n = Selection.GetNumBricks();
+    float Value = Selection.GetBrick(0)->m_BrickPosition.*Coordinate;
+    float Sum = Value;
+    for (u32 i = 1; i < n; ++i)
+    {
+        const float V = Selection.GetBrick(i)->m_BrickPosition.*Coordinate;
+        if (To == EAlignTo::kLeast) Value = std::min(Value, V);
+        if (To == EAlignTo::kMost) Value = std::max(Value, V);
+        Sum += V;
+    }
+    if (To == EAlignTo::kMean) Value = static_cast<float>(RoundAway(Sum / static_cast<float>(n)));
+    for (u32 i = 0; i < n; ++i)
+        Selection.GetBrick(i)->m_BrickPosition.*Coordinate = Value;
+}
+} // namespace
+
 void CBrickLayoutEditorWindow::AlignLeft()
 {
     if (!CanAlign()) return;
-    float Value = m_SelectedBricks.GetBrick(0)->m_BrickPosition.x;
-    for (u32 i = 1; i < m_SelectedBricks.GetNumBricks(); ++i)
-        Value = std::min(Value, m_SelectedBricks.GetBrick(i)->m_BrickPosition.x);
-    for (u32 i = 0; i < m_SelectedBricks.GetNumBricks(); ++i)
-        m_SelectedBricks.GetBrick(i)->m_BrickPosition.x = Value;
+    AlignCoordinate(m_SelectedBricks, &CFPoint::x, EAlignTo::kLeast);
     RebuildBricks(true);
 }
 
 void CBrickLayoutEditorWindow::AlignRight()
 {
     if (!CanAlign()) return;
-    float Value = m_SelectedBricks.GetBrick(0)->m_BrickPosition.x;
-    for (u32 i = 1; i < m_SelectedBricks.GetNumBricks(); ++i)
-        Value = std::max(Value, m_SelectedBricks.GetBrick(i)->m_BrickPosition.x);
-    for (u32 i = 0; i < m_SelectedBricks.GetNumBricks(); ++i)
-        m_SelectedBricks.GetBrick(i)->m_BrickPosition.x = Value;
+    AlignCoordinate(m_SelectedBricks, &CFPoint::x, EAlignTo::kMost);
     RebuildBricks(true);
 }
 
 void CBrickLayoutEditorWindow::AlignTop()
 {
     if (!CanAlign()) return;
-    float Value = m_SelectedBricks.GetBrick(0)->m_BrickPosition.y;
-    for (u32 i = 1; i < m_SelectedBricks.GetNumBricks(); ++i)
-        Value = std::min(Value, m_SelectedBricks.GetBrick(i)->m_BrickPosition.y);
-    for (u32 i = 0; i < m_SelectedBricks.GetNumBricks(); ++i)
-        m_SelectedBricks.GetBrick(i)->m_BrickPosition.y = Value;
+    AlignCoordinate(m_SelectedBricks, &CFPoint::y, EAlignTo::kLeast);
     RebuildBricks(true);
 }
 
 void CBrickLayoutEditorWindow::AlignBottom()
 {
     if (!CanAlign()) return;
-    float Value = m_SelectedBricks.GetBrick(0)->m_BrickPosition.y;
-    for (u32 i = 1; i < m_SelectedBricks.GetNumBricks(); ++i)
-        Value = std::max(Value, m_SelectedBricks.GetBrick(i)->m_BrickPosition.y);
-    for (u32 i = 0; i < m_SelectedBricks.GetNumBricks(); ++i)
-        m_SelectedBricks.GetBrick(i)->m_BrickPosition.y = Value;
+    AlignCoordinate(m_SelectedBricks, &CFPoint::y, EAlignTo::kMost);
     RebuildBricks(true);
 }
 
 void CBrickLayoutEditorWindow::AlignCenterHorizontally()
 {
     if (!CanAlign()) return;
-    float Sum = 0.0f;
-    for (u32 i = 0; i < m_SelectedBricks.GetNumBricks(); ++i)
-        Sum += m_SelectedBricks.GetBrick(i)->m_BrickPosition.x;
-    const float Mean = static_cast<float>(RoundAway(Sum / static_cast<float>(m_SelectedBricks.GetNumBricks())));
-    for (u32 i = 0; i < m_SelectedBricks.GetNumBricks(); ++i)
-        m_SelectedBricks.GetBrick(i)->m_BrickPosition.x = Mean;
+    AlignCoordinate(m_SelectedBricks, &CFPoint::x, EAlignTo::kMean);
     RebuildBricks(true);
 }
 
 void CBrickLayoutEditorWindow::AlignCenterVertically()
 {
     if (!CanAlign()) return;
-    float Sum = 0.0f;
-    for (u32 i = 0; i < m_SelectedBricks.GetNumBricks(); ++i)
-        Sum += m_SelectedBricks.GetBrick(i)->m_BrickPosition.y;
-    const float Mean = static_cast<float>(RoundAway(Sum / static_cast<float>(m_SelectedBricks.GetNumBricks())));
-    for (u32 i = 0; i < m_SelectedBricks.GetNumBricks(); ++i)
-        m_SelectedBricks.GetBrick(i)->m_BrickPosition.y = Mean;
+    AlignCoordinate(m_SelectedBricks, &CFPoint::y, EAlignTo::kMean);
     RebuildBricks(true);
 }
 
