@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class CBrickLayout;
 class CContentCanvas;
 class CObject;
 
@@ -59,6 +60,10 @@ bool MakeScripted();
 bool MakePowerUps(const std::string& LetterFace);
 bool MakeShip();
 bool MakeRoundFiles();
+// The campaign's first rounds, once the "Coin" style sheet exists; each round's thumbnail as the game captures it.
+bool MakeFirstRounds();
+bool MakeCuriousBricksRound();
+bool CaptureRoundThumbnail(CBrickLayout* pLayout);
 bool MakeFrontEnd();
 bool MakeSpecialBalls();
 bool MakeFrontEnd3();

@@ -69,6 +69,7 @@ int main(int argc, char** argv)
                        MakeRoundMenus() &&
                        MakePolygonTool() &&
                        MakeEditorButtons() &&
+                       MakeFirstRounds() &&
                        // The campaign gives a power-up brick to every power-up type made before it, and the standard
                        // set lists every numbered round: these two stay last.
                        MakeCampaign() &&

@@ -575,7 +575,7 @@ bool WriteMovingRound()
         }
         Layout.m_InitialBrickLayout.Add(pBrick);
     }
-    return WriteObject(&Layout, "Resources/Tavolin 05 Moving Bricks.Tavolin");
+    return CaptureRoundThumbnail(&Layout) && WriteObject(&Layout, "Resources/Tavolin 05 Moving Bricks.Tavolin");
 }
 } // namespace
 

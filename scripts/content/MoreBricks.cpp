@@ -400,73 +400,7 @@ bool WriteStyleSheets()
         if (!WriteTextFile(Folder + Sheet.File + ".BrickStyleSheet", Sheet.Text)) return false;
     return true;
 }
-// A round of the new kinds: detonators to switch on together, a splitter, rails, power-up bricks (one carrying a star
-// fish for the goal), teleporters, speed changers, shredders, optional bricks, a switch, a marker and a trapped ball.
-bool WriteRound()
-{
-    // The style sheets name the looks and sounds just written.
-    g_SequenceList.Init("Sequences", "Resources", 0);
-    g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
-    CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
-    pSheets->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
-    CBrickLayout Layout;
-    Layout.SetPropertiesToDefaults();
-    Layout.m_DisplayName.m_English = "Curious Bricks";
-    Layout.m_Author = "Tavolin";
-    const struct
-    {
-        const char* Sheet;
-        float x, y;
-    } Bricks[] = {
-        {"Detonator", 140, 90},
-        {"Detonator", 660, 90},
-        {"Splitter", 400, 100},
-        {"Rail", 220, 150},
-        {"Rail", 580, 150},
-        {"Power-Up Brick", 300, 150},
-        {"Power-Up Brick", 500, 150},
-        {"Power-Up Brick", 400, 180},
-        {"Starfish Goal", 400, 60},
-        {"Shredder", 100, 200},
-        {"Shredder", 700, 200},
-        {"Optional", 260, 230},
-        {"Optional", 300, 230},
-        {"Optional", 500, 230},
-        {"Optional", 540, 230},
-        {"Teleporter Entrance", 120, 300},
-        {"Teleporter Exit", 680, 120},
-        {"Ball Accelerator", 320, 320},
-        {"Ball Decelerator", 480, 320},
-        {"Switch", 400, 260},
-        {"Position Marker", 400, 400},
-        {"Trapped Ball", 400, 300},
-    };
-    bool bStarfishGiven = false;
-    for (const auto& Brick : Bricks)
-    {
-        const int Sheet = pSheets->Find(Brick.Sheet, -1);
-        if (Sheet <= 0)
-        {
-            std::fprintf(stderr, "The style sheet %s is missing\n", Brick.Sheet);
-            return false;
-        }
-        CClassInfo* pKind = pSheets->GetItem(Sheet)->GetBrickClassInfo();
-        CBrickBase* pBrick = static_cast<CBrickBase*>(pKind->CreateObject(__FILE__, __LINE__));
-        pBrick->SetPropertiesToDefaults();
-        pBrick->m_Name = Layout.MakeUniqueBrickName(CJString());
-        pBrick->m_BrickPosition = CFPoint(Brick.x - 34.0f, Brick.y - 23.0f);
-        pBrick->m_StyleSheetIndex = Sheet;
-        if (!bStarfishGiven && std::string(Brick.Sheet) == "Power-Up Brick")
-        {
-            CBrickPlugInStarFish* pStarfish = JNEW CBrickPlugInStarFish;
-            pStarfish->SetPropertiesToDefaults();
-            pBrick->AddPlugIn(pStarfish);
-            bStarfishGiven = true;
-        }
-        Layout.m_InitialBrickLayout.Add(pBrick);
-    }
-    return WriteObject(&Layout, "Resources/Tavolin 04 Curious Bricks.Tavolin");
-}
+
 } // namespace
 
 bool MakeMoreBricks()
@@ -496,5 +430,81 @@ bool MakeMoreBricks()
            WriteBell("Sounds/More Bricks/Switch.wav", {88}, 0.0, 2.0, 1.8) &&
            WriteSweep("Sounds/More Bricks/Teleport.wav", 300.0, 1800.0, 0.3) &&
            WriteSweep("Sounds/More Bricks/Speed.wav", 500.0, 1000.0, 0.2) &&
-           WriteSweep("Sounds/More Bricks/Rail.wav", 160.0, 90.0, 0.25) && WriteStyleSheets() && WriteRound();
+           WriteSweep("Sounds/More Bricks/Rail.wav", 160.0, 90.0, 0.25) && WriteStyleSheets();
+}
+
+// A round of the new kinds: detonators to switch on together, a splitter, rails, power-up bricks (one carrying a star
+// fish for the goal), teleporters, speed changers, shredders, optional bricks, a switch, a marker, a trapped ball and
+// five rings. Made once the "Coin" style sheet exists.
+bool MakeCuriousBricksRound()
+{
+    // The style sheets name the looks and sounds written before.
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
+    CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+    pSheets->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    CBrickLayout Layout;
+    Layout.SetPropertiesToDefaults();
+    Layout.m_DisplayName.m_English = "Curious Bricks";
+    Layout.m_Author = "Tavolin";
+    // No background: the round keeps the plain backdrop it was made on.
+    Layout.m_BackgroundType = -1;
+    const struct
+    {
+        const char* Sheet;
+        float x, y;
+    } Bricks[] = {
+        {"Detonator", 140, 90},
+        {"Detonator", 600, 90},
+        {"Splitter", 400, 100},
+        {"Rail", 220, 150},
+        {"Rail", 580, 150},
+        {"Power-Up Brick", 300, 150},
+        {"Power-Up Brick", 500, 150},
+        {"Power-Up Brick", 400, 180},
+        {"Starfish Goal", 400, 60},
+        {"Shredder", 100, 200},
+        {"Shredder", 600, 200},
+        {"Optional", 260, 230},
+        {"Optional", 300, 230},
+        {"Optional", 500, 230},
+        {"Optional", 540, 230},
+        {"Teleporter Entrance", 120, 300},
+        {"Teleporter Exit", 480, 90},
+        {"Ball Accelerator", 320, 320},
+        {"Ball Decelerator", 480, 320},
+        {"Switch", 400, 260},
+        {"Position Marker", 400, 400},
+        {"Trapped Ball", 400, 300},
+        {"Coin", 240, 100},
+        {"Coin", 560, 100},
+        {"Coin", 400, 230},
+        {"Coin", 180, 260},
+        {"Coin", 590, 270},
+    };
+    bool bStarfishGiven = false;
+    for (const auto& Brick : Bricks)
+    {
+        const int Sheet = pSheets->Find(Brick.Sheet, -1);
+        if (Sheet <= 0)
+        {
+            std::fprintf(stderr, "The style sheet %s is missing\n", Brick.Sheet);
+            return false;
+        }
+        CClassInfo* pKind = pSheets->GetItem(Sheet)->GetBrickClassInfo();
+        CBrickBase* pBrick = static_cast<CBrickBase*>(pKind->CreateObject(__FILE__, __LINE__));
+        pBrick->SetPropertiesToDefaults();
+        pBrick->m_Name = Layout.MakeUniqueBrickName(CJString());
+        pBrick->m_BrickPosition = CFPoint(Brick.x - 34.0f, Brick.y - 23.0f);
+        pBrick->m_StyleSheetIndex = Sheet;
+        if (!bStarfishGiven && std::string(Brick.Sheet) == "Power-Up Brick")
+        {
+            CBrickPlugInStarFish* pStarfish = JNEW CBrickPlugInStarFish;
+            pStarfish->SetPropertiesToDefaults();
+            pBrick->AddPlugIn(pStarfish);
+            bStarfishGiven = true;
+        }
+        Layout.m_InitialBrickLayout.Add(pBrick);
+    }
+    return CaptureRoundThumbnail(&Layout) && WriteObject(&Layout, "Resources/Tavolin 04 Curious Bricks.Tavolin");
 }

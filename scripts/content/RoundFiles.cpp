@@ -1,17 +1,22 @@
-// The round files: normal style sheets of the "Common" theme, a "Common" background, the "Template" round, three
-// playable rounds with their thumbnails (bricks drawn as boxes), the main menu's backdrop rounds and the
-// "Large Folder" picture of rounds without a thumbnail.
+// The round files: normal style sheets of the "Common" theme, a "Common" background, the "Template" round, the
+// campaign's first rounds with their rings and thumbnails, the main menu's backdrop rounds, the "Large Folder"
+// picture of rounds without a thumbnail, and the thumbnail capture every round shares.
 #include "Content.h"
 #include "ContentCanvas.h"
 
+#include "blit/BlitFilterScale.h"
 #include "bricks/BrickBasicDestructible.h"
 #include "bricks/BrickStyleSheet.h"
 #include "files/File.h"
 #include "files/MemFileBuf.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
+#include "game/Playfield.h"
+#include "game/PowerUpBase.h"
+#include "math/Random.h"
 #include "rounds/BrickLayout.h"
 #include "sprites/Background.h"
+#include "sprites/ParticleGenerator.h"
 
 #include <cstdio>
 #include <functional>
@@ -113,34 +118,8 @@ struct SRound
     std::vector<SPlacedBrick> Bricks;
 };
 
-// A thumbnail of the round as the default capture sees it: the play area's backdrop with each brick a box.
-bool DrawThumbnail(CBrickLayout& Layout, const std::vector<SPlacedBrick>& Bricks)
-{
-    CRect Capture;
-    Layout.GetCaptureRect(&Capture);
-    const float Scale =
-        static_cast<float>(CBrickLayout::kThumbnailWidth) / static_cast<float>(Capture.right - Capture.left);
-    CFrame Picture;
-    if (!Picture.Create(CBrickLayout::kThumbnailWidth, CBrickLayout::kThumbnailHeight, 24)) return false;
-    for (int y = 0; y < CBrickLayout::kThumbnailHeight; ++y)
-        Picture.FillRect(CRect(0, y, CBrickLayout::kThumbnailWidth, y + 1),
-                         CColor(8, static_cast<u32>(30 + y / 2), static_cast<u32>(70 + y), 255));
-    for (const SPlacedBrick& Brick : Bricks)
-    {
-        const SColour Colour = Brick.Sheet < 0 ? Rgb(250, 214, 70) : kCommonSheets[Brick.Sheet].Colour;
-        const float x = (Brick.CentreX - static_cast<float>(Capture.left)) * Scale;
-        const float y = (Brick.CentreY - static_cast<float>(Capture.top)) * Scale;
-        const int Left = static_cast<int>(x - 16.0f * Scale), Right = static_cast<int>(x + 16.0f * Scale) + 1;
-        const int Top = static_cast<int>(y - 9.0f * Scale), Bottom = static_cast<int>(y + 9.0f * Scale) + 1;
-        auto Channel = [](float Value) { return static_cast<u32>(Value * 255.0f + 0.5f); };
-        Picture.FillRect(CRect(Left, Top, Right, Bottom),
-                         CColor(Channel(Colour.r), Channel(Colour.g), Channel(Colour.b), 255));
-    }
-    return Layout.EncodeThumbnail(&Picture);
-}
-
-// Writes Resources/<File>.Tavolin on the "Common" background; the thumbnail is stored as of the layout's checksum,
-// so the game captures again only once the round changes.
+// Writes Resources/<File>.Tavolin on the "Common" background, with its thumbnail when asked. A round with coins
+// needs the "Coin" style sheet.
 bool WriteRound(const SRound& Round, bool bThumbnail)
 {
     CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
@@ -151,12 +130,13 @@ bool WriteRound(const SRound& Round, bool bThumbnail)
     Layout.m_Author = "Tavolin";
     Layout.m_BackgroundType = CBackgroundDefinitionList::Instance()->Find(kCommonBackground, -1);
     if (Layout.m_BackgroundType < 0) Layout.m_BackgroundType = 0;
-    std::vector<SPlacedBrick> Placed;
-    for (const SPlacedBrick& Brick : Round.Bricks)
+    for (const SPlacedBrick& Use : Round.Bricks)
     {
-        // Without a coin style sheet the coins are normal bricks.
-        SPlacedBrick Use = Brick;
-        if (Use.Sheet < 0 && Coin < 0) Use.Sheet = 0;
+        if (Use.Sheet < 0 && Coin <= 0)
+        {
+            std::fprintf(stderr, "The round %s has rings but the style sheet Coin is missing\n", Round.File);
+            return false;
+        }
         CJString SheetName("Common/");
         SheetName += Use.Sheet < 0 ? "" : kCommonSheets[Use.Sheet].Name;
         const int Sheet = Use.Sheet < 0 ? Coin : pSheets->Find(SheetName, -1);
@@ -168,13 +148,8 @@ bool WriteRound(const SRound& Round, bool bThumbnail)
         pBrick->m_BrickPosition = CFPoint(Use.CentreX - 34.0f, Use.CentreY - 23.0f);
         pBrick->m_StyleSheetIndex = Sheet;
         Layout.m_InitialBrickLayout.Add(pBrick);
-        Placed.push_back(Use);
     }
-    if (bThumbnail)
-    {
-        if (!DrawThumbnail(Layout, Placed)) return false;
-        Layout.m_CRCAtLastCapture = Layout.ComputeLayoutCRC();
-    }
+    if (bThumbnail && !CaptureRoundThumbnail(&Layout)) return false;
     return WriteObject(&Layout, std::string("Resources/") + Round.File + ".Tavolin");
 }
 
@@ -213,20 +188,44 @@ bool MakeLargeFolder()
 }
 } // namespace
 
+bool CaptureRoundThumbnail(CBrickLayout* pLayout)
+{
+    CPlayfield Playfield;
+    CPlayfield* pBefore = GetPlayfield();
+    SetPlayfield(&Playfield);
+    // Bricks start their animations at random frames: the same seeds draw the same picture every time.
+    g_Random.Seed(1);
+    g_Random2.Seed(1);
+    pLayout->BuildPlayfield(false);
+    CFrame Screen;
+    bool bMade = Screen.Create(800, 600, GetGameBitDepth());
+    if (bMade)
+    {
+        Playfield.DrawStaticLayers(&Screen);
+        Playfield.Draw(&Screen);
+        CFrame Captured;
+        CRect Source;
+        pLayout->GetCaptureRect(&Source);
+        CRect Dest(0, 0, CBrickLayout::kThumbnailWidth, CBrickLayout::kThumbnailHeight);
+        bMade = Captured.Create(CBrickLayout::kThumbnailWidth, CBrickLayout::kThumbnailHeight, GetGameBitDepth());
+        if (bMade) Captured.Blit(&Screen, &Source, &Dest, &GetBlitFilterScale());
+        bMade = bMade && pLayout->EncodeThumbnail(&Captured);
+    }
+    Playfield.StopWorld();
+    SetPlayfield(pBefore);
+    if (!bMade)
+    {
+        std::fprintf(stderr, "The thumbnail of %s could not be made\n", pLayout->GetDisplayName().GetpChars());
+        return false;
+    }
+    pLayout->m_CRCAtLastCapture = pLayout->ComputeLayoutCRC();
+    return true;
+}
+
 bool MakeRoundFiles()
 {
     if (!MakeCommonStyleSheets() || !MakeCommonBackground() || !MakeLargeFolder()) return false;
     const SRound Template = {"Template", "Template", {}};
-    const SRound Playable[] = {
-        {"Tavolin 01 First Light", "First Light",
-         Grid(4, 12, 98.0f, 90.0f, [](int r, int c) { return (r == 1 && (c == 3 || c == 8)) ? -1 : r % 4; })},
-        {"Tavolin 02 Steps", "Steps",
-         Grid(7, 12, 98.0f, 70.0f,
-              [](int r, int c) { return c < r || c > 11 - r ? -2 : ((r + c) % 5 == 0 ? -1 : (r / 2) % 4); })},
-        {"Tavolin 03 Checkers", "Checkers",
-         Grid(8, 13, 78.0f, 70.0f,
-              [](int r, int c) { return (r + c) % 2 ? -2 : (r % 3 == 0 && c % 4 == 0 ? -1 : c % 3); })},
-    };
     const SRound Backdrops[] = {
         {"Main Menu Start", "Main Menu Start",
          Grid(3, 14, 58.0f, 120.0f, [](int r, int c) { return (r + c / 2) % 4; })},
@@ -238,9 +237,34 @@ bool MakeRoundFiles()
          Grid(8, 14, 58.0f, 60.0f, [](int r, int c) { return r == 0 || r == 7 || c == 0 || c == 13 ? c % 4 : -2; })},
     };
     if (!WriteRound(Template, false)) return false;
-    for (const SRound& Round : Playable)
-        if (!WriteRound(Round, true)) return false;
     for (const SRound& Round : Backdrops)
         if (!WriteRound(Round, false)) return false;
     return true;
+}
+
+bool MakeFirstRounds()
+{
+    // The rounds name the style sheets ("Coin" among them), power-ups, effects and backgrounds written before them;
+    // the thumbnail capture builds each round as the game does.
+    CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
+    CPowerUpTypeArray::Instance()->InitTypes("PowerUp", "Resources/Power Ups");
+    CBackgroundDefinitionList::Instance()->Init("Background Definition", "Resources", 0);
+    // Five rings (coins, -1) in each.
+    const SRound Playable[] = {
+        {"Tavolin 01 First Light", "First Light",
+         Grid(4, 12, 98.0f, 90.0f,
+              [](int r, int c) { return (r == 1 && c % 3 == 1) || (r == 3 && c == 5) ? -1 : r % 4; })},
+        {"Tavolin 02 Steps", "Steps",
+         Grid(7, 12, 98.0f, 70.0f,
+              [](int r, int c) { return c < r || c > 11 - r ? -2 : ((r + c) % 5 == 0 && r >= 2 ? -1 : (r / 2) % 4); })},
+        {"Tavolin 03 Checkers", "Checkers",
+         Grid(8, 13, 78.0f, 70.0f,
+              [](int r, int c) {
+                  return (r + c) % 2 ? -2 : ((r == 0 && c % 4 == 0) || (r == 6 && c == 6) ? -1 : c % 3);
+              })},
+    };
+    for (const SRound& Round : Playable)
+        if (!WriteRound(Round, true)) return false;
+    return MakeCuriousBricksRound();
 }

@@ -76,7 +76,7 @@ void RunMainLoopTurn()
     StopRootPerformanceMonitor();
 }
 
-int GameMain(int argc, char** argv)
+bool StartProgram(int argc, char** argv)
 {
     g_argc = argc;
     g_argv = argv;
@@ -87,7 +87,7 @@ int GameMain(int argc, char** argv)
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
     {
         std::fprintf(stderr, "ERROR: SDL_Init() failed: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
     struct sigaction Action = {};
     Action.sa_handler = CrashSignalHandler;
@@ -101,6 +101,12 @@ int GameMain(int argc, char** argv)
     SuspendFileOpenCallback();
     SetupGame(ApplyProgramVideoSettings);
     ResumeFileOpenCallback();
+    return true;
+}
+
+int GameMain(int argc, char** argv)
+{
+    if (!StartProgram(argc, argv)) return 1;
     for (;;)
         RunMainLoopTurn();
 }

@@ -8,6 +8,8 @@ extern char** g_argv;
 
 // Returns 1 when the video layer cannot be started; otherwise it never returns (the quit path ends the process).
 int GameMain(int argc, char** argv);
+// Everything GameMain does before its loop: false when the video layer cannot be started.
+bool StartProgram(int argc, char** argv);
 // The command-line text the switch tests read: the arguments after the program's name, joined by blanks.
 void FillCommandLineText(int argc, char** argv);
 // One turn of the main loop: events, then the current game's tick, then a sleep until its next step is due (at

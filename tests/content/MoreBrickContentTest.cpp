@@ -1,5 +1,6 @@
 // Tests of the packed content of the newer brick kinds: a style sheet of each with the looks and sounds it names, the
 // speed changers found by name, the splitter's children and the star fish pictures.
+#include "bricks/BrickCoin.h"
 #include "bricks/BrickOnOff.h"
 #include "bricks/BrickSpeedChange.h"
 #include "bricks/BrickSplitN.h"
@@ -131,7 +132,7 @@ TEST_F(MoreBrickContent, TheRoundOfNewKindsBuildsAndItsBricksRunAfterPlayStarts)
     CPlayfield Playfield;
     SetPlayfield(&Playfield);
     pLayout->BuildPlayfield(false);
-    int NumBricks = 0, NumTrapped = 0;
+    int NumBricks = 0, NumTrapped = 0, NumCoins = 0;
     for (CSprite* pSprite = Playfield.m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
     {
         CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
@@ -139,9 +140,11 @@ TEST_F(MoreBrickContent, TheRoundOfNewKindsBuildsAndItsBricksRunAfterPlayStarts)
         EXPECT_NE(pBrick->GetStyleSheet(), nullptr) << pBrick->GetBrickTypeName();
         ++NumBricks;
         NumTrapped += dynamic_cast<CBrickTrappedBall*>(pBrick) != nullptr;
+        NumCoins += dynamic_cast<CBrickCoin*>(pBrick) != nullptr;
     }
-    EXPECT_EQ(NumBricks, 22);
+    EXPECT_EQ(NumBricks, 27);
     EXPECT_EQ(NumTrapped, 1);
+    EXPECT_EQ(NumCoins, 5);
     Playfield.StartBallInPlay();
     EXPECT_EQ(Playfield.m_pBonusBalls->GetNumSprites(), 1);
     for (int i = 0; i < 120; ++i)

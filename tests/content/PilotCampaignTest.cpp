@@ -1,6 +1,7 @@
 // The campaign's checklist: across the shipped "Tavolin NN ..." rounds every brick kind, brick plug-in, action,
 // power-up, gun and ball kind appears in at least one round; a failure lists what no round shows yet.
 #include "bricks/BrickBase.h"
+#include "bricks/BrickCoin.h"
 #include "bricks/BrickPowerup.h"
 #include "bricks/BrickStyleSheet.h"
 #include "frames/Color.h"
@@ -164,8 +165,8 @@ TEST_F(PilotCampaign, EveryKindOfBrickScriptAndShippedPowerUpAppearsInSomeRound)
     EXPECT_TRUE(Missing.empty()) << "No shipped round shows: " << Missing;
 }
 
-// The campaign's rounds ship the picture the game would capture of them, stored as of their checksum so that the
-// game keeps it: the play area's backdrop with the bricks on it.
+// Every numbered round ships the picture the game would capture of it, stored as of its checksum so that the game
+// keeps it: the play area's backdrop with the bricks on it.
 TEST_F(PilotCampaign, TheCampaignRoundsCarryAThumbnailOfTheirBricks)
 {
     CRoundList* pRounds = GetRoundList();
@@ -175,7 +176,7 @@ TEST_F(PilotCampaign, TheCampaignRoundsCarryAThumbnailOfTheirBricks)
         CJString Folder, File;
         CJString(pRounds->GetItemName(static_cast<int>(i))).SplitPath(&Folder, &File);
         int Number = 0;
-        if (std::sscanf(File.GetpChars(), "Tavolin %2d ", &Number) != 1 || Number < 7) continue;
+        if (std::sscanf(File.GetpChars(), "Tavolin %2d ", &Number) != 1) continue;
         SCOPED_TRACE(File.GetpChars());
         CBrickLayout* pLayout = pRounds->GetItem(static_cast<int>(i));
         ASSERT_NE(pLayout, nullptr);
@@ -198,4 +199,27 @@ TEST_F(PilotCampaign, TheCampaignRoundsCarryAThumbnailOfTheirBricks)
         EXPECT_GT(Bright, 50);
     }
     EXPECT_GT(NumChecked, 0);
+}
+
+// The first rounds each hold five rings, as coins (the rings a round counts), not as bricks to clear.
+TEST_F(PilotCampaign, TheFirstFourRoundsHoldFiveRingsEach)
+{
+    CRoundList* pRounds = GetRoundList();
+    int NumChecked = 0;
+    for (unsigned i = 0; i < pRounds->GetNumItems(); ++i)
+    {
+        CJString Folder, File;
+        CJString(pRounds->GetItemName(static_cast<int>(i))).SplitPath(&Folder, &File);
+        int Number = 0;
+        if (std::sscanf(File.GetpChars(), "Tavolin %2d ", &Number) != 1 || Number > 4) continue;
+        SCOPED_TRACE(File.GetpChars());
+        CBrickLayout* pLayout = pRounds->GetItem(static_cast<int>(i));
+        ASSERT_NE(pLayout, nullptr);
+        ++NumChecked;
+        int NumCoins = 0;
+        for (unsigned b = 0; b < pLayout->m_InitialBrickLayout.GetNumItems(); ++b)
+            NumCoins += dynamic_cast<CBrickCoin*>(pLayout->m_InitialBrickLayout[b]) != nullptr;
+        EXPECT_EQ(NumCoins, 5);
+    }
+    EXPECT_EQ(NumChecked, 4);
 }

@@ -1,0 +1,577 @@
+// A played game end to end: the program's own start-up and main loop, driven by synthetic events and the test pilot.
+//
+// The test starts this test program again as the game (the test named DISABLED_RunsAsTheGame below runs the same
+// start-up and main-loop turns as the shipped program, with the pilot at the controls), so the shipped program holds
+// no test code. The parent waits for the lines the game prints as it passes each point, stops it with SIGTERM and
+// reads "Stats.dat".
+#include "blit/BlitType.h"
+#include "files/FileSystem.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
+#include "frontend/ConfigControl.h"
+#include "frontend/NewGameMenu.h"
+#include "frontend/PlayerSelectWindow.h"
+#include "frontend/ResumeMenu.h"
+#include "frontend/TavolinPauseMenu.h"
+#include "frontend/Tutorial.h"
+#include "game/GameClock.h"
+#include "game/Playfield.h"
+#include "game/Tavolin.h"
+#include "program/GameMain.h"
+#include "rounds/Stats.h"
+#include "shell/GameBase.h"
+#include "shell/MouseState.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JCheckBox.h"
+#include "shell/windows/JScreenWindow.h"
+#include "sprites/SpriteList.h"
+#include "support/HeadlessVideo.h"
+#include "support/TempDir.h"
+#include "support/TestPilot.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+// ---- The game side --------------------------------------------------------------------------------------------
+
+// A window's caption without the shortcut marker.
+std::string CaptionOf(CJWindow* pWindow)
+{
+    std::string Caption;
+    for (const char* p = pWindow->GetTextChars(); p && *p; ++p)
+        if (*p != '&') Caption += *p;
+    return Caption;
+}
+
+// Every shown window below pRoot, depth first.
+void CollectWindows(CJWindow* pRoot, std::vector<CJWindow*>* pOut)
+{
+    for (CJWindow* pChild = pRoot->GetFrontChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (!pChild->IsShown()) continue;
+        pOut->push_back(pChild);
+        CollectWindows(pChild, pOut);
+    }
+}
+
+std::vector<CJWindow*> ShownWindows()
+{
+    std::vector<CJWindow*> Windows;
+    if (g_pGame && g_pGame->GetScreenWindow()) CollectWindows(g_pGame->GetScreenWindow(), &Windows);
+    return Windows;
+}
+
+template <typename T> T* FindShown()
+{
+    for (CJWindow* pWindow : ShownWindows())
+        if (T* p = dynamic_cast<T*>(pWindow)) return p;
+    return nullptr;
+}
+
+// The shown, enabled button captioned Caption other than pExcept.
+CJWindow* FindButton(const std::string& Caption, CJWindow* pExcept = nullptr)
+{
+    for (CJWindow* pWindow : ShownWindows())
+        if (dynamic_cast<CJButton*>(pWindow) && pWindow->IsEnabledInParent() && pWindow != pExcept &&
+            CaptionOf(pWindow) == Caption)
+            return pWindow;
+    return nullptr;
+}
+
+// Plays the part of the player: each turn of the main loop it looks at the screen, then pushes the mouse moves,
+// clicks and keys that the next turn's event pump delivers.
+class CPlayer
+{
+public:
+    explicit CPlayer(bool bResume) : m_bResume(bResume) {}
+
+    void Turn()
+    {
+        ++m_Turn;
+        if (m_bButtonDown && !m_bPiloting)
+        {
+            PushButton(false);
+            return;
+        }
+        if (m_KeyUp != SDLK_UNKNOWN)
+        {
+            PushKey(m_KeyUp, 0, false);
+            m_KeyUp = SDLK_UNKNOWN;
+            return;
+        }
+        // A tutorial page waits for a click (once its delay has run out) wherever it opens.
+        if (CTutorialWindow* pPage = FindShown<CTutorialWindow>())
+        {
+            StopPiloting();
+            if (m_Turn % 20 == 0) Click(pPage);
+            return;
+        }
+        if (m_bResume ? ResumeStep() : NewGameStep()) NextStep();
+        // A line every ten simulated seconds tells the test the game still runs; a step that takes fifteen simulated
+        // minutes (the pilot clears a round in ten) ends the game with what it shows.
+        const int InStep = m_Turn - m_StepTurn;
+        if (InStep > 0 && InStep % 600 == 0) ReportStep(InStep);
+        if (InStep == 15 * 60 * 60)
+        {
+            ReportStuck();
+            std::_Exit(3);
+        }
+    }
+
+private:
+    // The first start: a new player "Test" plays round 1 on Easy and suspends the game in round 2.
+    bool NewGameStep()
+    {
+        switch (m_Step)
+        {
+        case 0:
+            return ClickWhenShown(g_pGame && g_pGame->IsInMainMenu() ? FindButton("Play Game") : nullptr);
+        case 1:
+            return ClickWhenShown(FindShown<CPlayerSelectWindow>() ? FindButton("New Player") : nullptr);
+        case 2:
+            if (!HasSettled(FindButton("Save"))) return false;
+            // Whatever the name field holds goes first.
+            m_Typed.assign(20, '\b');
+            for (const char c : std::string("Test"))
+                m_Typed.push_back(c);
+            return true;
+        case 3:
+            return TypeNext();
+        case 4:
+            return ClickWhenShown(FindButton("Save"));
+        // Saved, the new player is listed with the others.
+        case 5:
+            return ClickWhenShown(FindShown<CPlayerSelectWindow>() ? FindButton("Test") : nullptr);
+        case 6: {
+            CNewGameMenu* pMenu = FindShown<CNewGameMenu>();
+            return ClickWhenShown(pMenu ? pMenu->m_pEasyButton : nullptr);
+        }
+        case 7: {
+            CNewGameMenu* pMenu = FindShown<CNewGameMenu>();
+            if (!pMenu || !pMenu->m_pEasyButton->GetState() || pMenu->m_CheckPointButtons.GetNumItems() == 0)
+                return false;
+            return ClickWhenShown(pMenu->m_CheckPointButtons[0]);
+        }
+        case 8:
+            return Report(IsPlayingRound(0), "round 1 laid");
+        case 9:
+            return Pilot() && Report(GetPlayfield()->m_bRoundComplete != 0, "round 1 cleared");
+        case 10:
+            return Pilot() && Report(IsPlayingRound(1), "round 2 started");
+        case 11:
+            StopPiloting();
+            PushKey(SDLK_ESCAPE, 27, true);
+            m_KeyUp = SDLK_ESCAPE;
+            return true;
+        case 12: {
+            CTavolinPauseMenu* pMenu = FindShown<CTavolinPauseMenu>();
+            if (!pMenu && m_Turn - m_StepTurn > 120)
+            {
+                // The key was lost: press it again.
+                m_Step = 11;
+                m_StepTurn = m_Turn;
+                return false;
+            }
+            if (!pMenu || !ClickWhenShown(pMenu->m_pSuspendGame)) return false;
+            return Report(true, "paused");
+        }
+        case 13: {
+            // The confirmation offers the same caption in front of the menu.
+            CTavolinPauseMenu* pMenu = FindShown<CTavolinPauseMenu>();
+            return ClickWhenShown(pMenu ? FindButton("Suspend Game", pMenu->m_pSuspendGame) : nullptr);
+        }
+        case 14:
+            return Report(g_pGame->IsInMainMenu() && GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame,
+                          "suspended");
+        default:
+            return false;
+        }
+    }
+
+    // The second start: the player "Test" resumes the suspended game.
+    bool ResumeStep()
+    {
+        switch (m_Step)
+        {
+        case 0:
+            return ClickWhenShown(g_pGame && g_pGame->IsInMainMenu() ? FindButton("Play Game") : nullptr);
+        case 1:
+            return ClickWhenShown(FindShown<CPlayerSelectWindow>() ? FindButton("Test") : nullptr);
+        case 2:
+            return ClickWhenShown(FindShown<CResumeGameMenu>() ? FindButton("Resume Play") : nullptr);
+        case 3:
+            return Report(IsPlayingRound(1), "resumed round 2");
+        default:
+            return false;
+        }
+    }
+
+    static bool IsPlayingRound(int Index)
+    {
+        CPlayfield* pPlayfield = GetPlayfield();
+        return g_pGame && g_pGame->IsPlaying() && !g_pGame->AreWindowsOpen(0) && pPlayfield &&
+               pPlayfield->m_RoundIndex == Index && !pPlayfield->m_bRoundComplete && pPlayfield->m_pBalls->pHead;
+    }
+
+    // One turn of the pilot while play goes on with no window open: it steers the ship, and its fire control
+    // becomes presses of the left button (a press launches a held ball; a gun fires at each).
+    bool Pilot()
+    {
+        CPlayfield* pPlayfield = GetPlayfield();
+        if (!g_pGame->IsPlaying() || g_pGame->AreWindowsOpen(0) || !pPlayfield) return true;
+        m_bPiloting = true;
+        // Play draws one step in eight, as a game stepping off the clock may: the pilot reads the world, not the
+        // screen.
+        g_pGame->m_UpdatesPerDraw = 8;
+        m_Pilot.Steer(pPlayfield);
+        CConfigControl* pControls = g_pGame->GetControls(0);
+        const bool bFire = pControls && pControls->m_State.IsSet(0);
+        const CPoint Aim = MouseState::Instance().GetPosition();
+        PushMotion(Aim.x, Aim.y);
+        if (m_bButtonDown || bFire) PushButton(!m_bButtonDown);
+        return true;
+    }
+    void StopPiloting()
+    {
+        m_bPiloting = false;
+        if (g_pGame) g_pGame->m_UpdatesPerDraw = 1;
+        if (m_bButtonDown) PushButton(false);
+    }
+
+    bool TypeNext()
+    {
+        if (m_Typed.empty()) return true;
+        const char c = m_Typed.front();
+        m_Typed.erase(m_Typed.begin());
+        const SDLKey Key = static_cast<SDLKey>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        PushKey(Key, static_cast<Uint16>(c), true, c >= 'A' && c <= 'Z' ? KMOD_LSHIFT : KMOD_NONE);
+        m_KeyUp = Key;
+        return false;
+    }
+
+    // Whether the window has shown for half a second: a menu that slides in takes a moment to settle where its
+    // buttons take clicks and its fields take keys.
+    bool HasSettled(CJWindow* pWindow)
+    {
+        if (pWindow != m_pSeen) m_pSeen = pWindow, m_SeenTurn = m_Turn;
+        if (!pWindow || m_Turn - m_SeenTurn < 30) return false;
+        m_pSeen = nullptr;
+        return true;
+    }
+    bool ClickWhenShown(CJWindow* pWindow)
+    {
+        if (!HasSettled(pWindow)) return false;
+        Click(pWindow);
+        return true;
+    }
+    void Click(CJWindow* pWindow)
+    {
+        const CRect& Rect = pWindow->GetAbsoluteRect();
+        PushMotion((Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2);
+        PushButton(true);
+    }
+
+    void PushMotion(int X, int Y)
+    {
+        SDL_Event Event;
+        std::memset(&Event, 0, sizeof(Event));
+        Event.type = SDL_MOUSEMOTION;
+        Event.motion.x = static_cast<Uint16>(X);
+        Event.motion.y = static_cast<Uint16>(Y);
+        m_X = X, m_Y = Y;
+        SDL_PushEvent(&Event);
+    }
+    void PushButton(bool bDown)
+    {
+        SDL_Event Event;
+        std::memset(&Event, 0, sizeof(Event));
+        Event.type = bDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        Event.button.button = SDL_BUTTON_LEFT;
+        Event.button.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+        Event.button.x = static_cast<Uint16>(m_X);
+        Event.button.y = static_cast<Uint16>(m_Y);
+        m_bButtonDown = bDown;
+        SDL_PushEvent(&Event);
+    }
+    static void PushKey(SDLKey Key, Uint16 Character, bool bDown, SDLMod Mods = KMOD_NONE)
+    {
+        SDL_Event Event;
+        std::memset(&Event, 0, sizeof(Event));
+        Event.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+        Event.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+        Event.key.keysym.sym = Key;
+        Event.key.keysym.mod = Mods;
+        Event.key.keysym.unicode = Character;
+        SDL_PushEvent(&Event);
+    }
+
+    bool Report(bool bReached, const char* What)
+    {
+        if (bReached)
+        {
+            std::printf("reached: %s\n", What);
+            std::fflush(stdout);
+        }
+        return bReached;
+    }
+    void NextStep()
+    {
+        ++m_Step;
+        m_StepTurn = m_Turn;
+    }
+    void ReportStep(int InStep)
+    {
+        std::printf("step %d for %d turns\n", m_Step, InStep);
+        std::fflush(stdout);
+        if (InStep == 3000) ReportStuck();
+    }
+    void ReportStuck()
+    {
+        std::printf("still at step %d after %d turns; shown:", m_Step, m_Turn - m_StepTurn);
+        for (CJWindow* pWindow : ShownWindows())
+            if (!CaptionOf(pWindow).empty()) std::printf(" [%s]", CaptionOf(pWindow).c_str());
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+
+    bool m_bResume;
+    int m_Step = 0;
+    int m_Turn = 0;
+    int m_StepTurn = 0;
+    CJWindow* m_pSeen = nullptr;
+    int m_SeenTurn = 0;
+    std::vector<char> m_Typed;
+    SDLKey m_KeyUp = SDLK_UNKNOWN;
+    int m_X = 400, m_Y = 300;
+    bool m_bButtonDown = false;
+    bool m_bPiloting = false;
+    CTestPilot m_Pilot;
+};
+
+// The game runs as fast as the machine allows, one fixed step of 1/60 s a turn; its millisecond clock follows the
+// steps, so that everything timed in play sees the time the steps make.
+u32 SteppedClock()
+{
+    CGameBase* pGame = GetCurrentGame();
+    return 1000 + (pGame ? static_cast<u32>(pGame->m_UpdateCount * 50 / 3) : 0);
+}
+
+// ---- The test side --------------------------------------------------------------------------------------------
+
+const char* const kRoleVariable = "TAVOLIN_PLAY_THROUGH";
+
+// Starts this test program as the game with the extra environment entries, its output into OutputPath.
+pid_t StartGame(const std::vector<std::string>& Env, const std::string& OutputPath)
+{
+    std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=PlayThroughGame.DISABLED_RunsAsTheGame"};
+    std::vector<char*> Args, Envp;
+    for (std::string& A : Argv)
+        Args.push_back(A.data());
+    Args.push_back(nullptr);
+    std::vector<std::string> All(Env);
+    for (char** pp = environ; *pp; ++pp)
+    {
+        const std::string Entry = *pp;
+        bool bOverridden = false;
+        for (const std::string& E : Env)
+            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
+        if (!bOverridden) All.push_back(Entry);
+    }
+    for (std::string& E : All)
+        Envp.push_back(E.data());
+    Envp.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+    pid_t Pid = -1;
+    const int Result = posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data());
+    posix_spawn_file_actions_destroy(&Actions);
+    return Result == 0 ? Pid : -1;
+}
+
+class PlayThrough : public TempDirTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_Game > 0)
+        {
+            kill(m_Game, SIGKILL);
+            waitpid(m_Game, nullptr, 0);
+        }
+        if (m_bMounted)
+        {
+            g_SequenceList.RemoveAll();
+            CloseZipArchives();
+            SetDataRoot(".");
+        }
+        TempDirTest::TearDown();
+    }
+
+    // The program's content, mounted here as the program mounts it: reading "Stats.dat" looks up the players' ships
+    // by name in the sequence list.
+    void MountContent()
+    {
+        std::string Archive(TAVOLIN_PROGRAM_PATH);
+        Archive = Archive.substr(0, Archive.rfind('/') + 1) + "Data.ZIP";
+        std::filesystem::copy_file(Archive, PathOf("Data.ZIP"));
+        ASSERT_TRUE(StartHeadlessVideo());
+        InitBlitters();
+        SetGameBitDepth(16);
+        InitFileSystem("Data", 0, 0, 1);
+        m_bMounted = true;
+        ASSERT_TRUE(g_bZipFilesPresent);
+        g_SequenceList.Init("Sequences", "Resources", 0);
+    }
+
+    void Start(const char* Role)
+    {
+        m_Output = PathOf(std::string(Role) + "-output.txt");
+        m_Game = StartGame({"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                            "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null", "TAVOLIN_ALERT_ANSWER=no",
+                            std::string(kRoleVariable) + "=" + Role},
+                           m_Output);
+        ASSERT_GT(m_Game, 0);
+    }
+
+    std::string Output() const
+    {
+        std::ifstream File(m_Output);
+        return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+    }
+
+    // Waits until the game printed "reached: What". It never gives up while the game prints: only an ended game
+    // (it ends itself when a step takes too long in its own time), or one silent for three minutes (a hang), fails.
+    bool WaitFor(const std::string& What)
+    {
+        const std::string Line = "reached: " + What + "\n";
+        std::size_t Seen = 0;
+        auto LastProgress = std::chrono::steady_clock::now();
+        for (;;)
+        {
+            const std::string Text = Output();
+            if (Text.find(Line) != std::string::npos) return true;
+            if (Text.size() != Seen) Seen = Text.size(), LastProgress = std::chrono::steady_clock::now();
+            int Status = 0;
+            if (waitpid(m_Game, &Status, WNOHANG) == m_Game)
+            {
+                m_Game = -1;
+                return false;
+            }
+            if (std::chrono::steady_clock::now() - LastProgress > std::chrono::minutes(3)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // SIGTERM, then the exit status once the game ended (-1 when it had to be killed).
+    int Stop()
+    {
+        kill(m_Game, SIGTERM);
+        int Status = 0;
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (waitpid(m_Game, &Status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > Deadline)
+            {
+                kill(m_Game, SIGKILL);
+                waitpid(m_Game, &Status, 0);
+                m_Game = -1;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        m_Game = -1;
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
+
+    pid_t m_Game = -1;
+    std::string m_Output;
+    bool m_bMounted = false;
+};
+} // namespace
+
+// Runs only when the play-through starts this program as the game.
+TEST(PlayThroughGame, DISABLED_RunsAsTheGame)
+{
+    const char* Role = std::getenv(kRoleVariable);
+    if (!Role) GTEST_SKIP() << "started only by the play-through";
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    char* Argv[] = {Name, Windowed, nullptr};
+    ASSERT_TRUE(StartProgram(2, Argv));
+    CGameBase* pGame = GetCurrentGame();
+    ASSERT_NE(pGame, nullptr);
+    pGame->m_UseRealTime = false;
+    SetGameClock(SteppedClock);
+    CPlayer Player(std::strcmp(Role, "resume") == 0);
+    // The quit path (here the stop signal) ends the process.
+    for (;;)
+    {
+        Player.Turn();
+        RunMainLoopTurn();
+    }
+}
+
+// A new player starts a game from the main menu, the pilot clears round 1, the tally leads to round 2, the game is
+// suspended from the pause menu and the stop signal ends the program; the statistics keep it all, and a second start
+// resumes the game in round 2.
+TEST_F(PlayThrough, ANewPlayerClearsRoundOneSuspendsInRoundTwoAndResumesAfterARestart)
+{
+    Start("new");
+    for (const char* What : {"round 1 laid", "round 1 cleared", "round 2 started", "paused", "suspended"})
+        ASSERT_TRUE(WaitFor(What)) << "the game did not get to \"" << What << "\":\n" << Output();
+    ASSERT_EQ(Stop(), 0) << Output();
+
+    {
+        MountContent();
+        ASSERT_FALSE(HasFatalFailure());
+        // A copy is read: a file that does not read is moved aside, and the second start needs this one.
+        std::filesystem::copy_file(PathOf("home/.local/share/Tavolin/Stats.dat"), PathOf("Stats copy.dat"));
+        CStats Stats;
+        ASSERT_TRUE(LoadStats(&Stats, PathOf("Stats copy.dat").c_str()));
+        CPlayerStats* pPlayer = nullptr;
+        for (unsigned i = 0; i < Stats.GetNumPlayers(); ++i)
+            if (std::strcmp(Stats.GetPlayer(i)->m_Name.GetpChars(), "Test") == 0) pPlayer = Stats.GetPlayer(i);
+        ASSERT_NE(pPlayer, nullptr) << "no player \"Test\"";
+        EXPECT_EQ(Stats.GetCurrentPlayerStats(), pPlayer);
+        EXPECT_EQ(pPlayer->m_LastSelectedDifficulty, 0u) << "not Easy";
+        ASSERT_EQ(pPlayer->m_RoundSets.GetNumItems(), 1u);
+        const CPlayerStatsForRoundSet* pRecord = pPlayer->m_RoundSets[0];
+        EXPECT_TRUE(pRecord->IsRoundCompleted(0));
+        // The game suspended in round 2 (index 1) carries round 1's bricks and points.
+        ASSERT_NE(pRecord->m_pSuspendedGame, nullptr) << "no suspended game";
+        EXPECT_EQ(pRecord->m_pSuspendedGame->m_RoundReached, 1u);
+        EXPECT_EQ(pRecord->m_pSuspendedGame->m_LevelOfDifficulty, 0u);
+        EXPECT_GT(pRecord->m_pSuspendedGame->m_BricksDestroyed, 0u);
+        EXPECT_GT(pRecord->m_pSuspendedGame->m_PointsScored, 0u);
+        EXPECT_GT(pRecord->m_pSuspendedGame->m_BallsLeft, 0u);
+    }
+
+    Start("resume");
+    ASSERT_TRUE(WaitFor("resumed round 2")) << Output();
+    EXPECT_EQ(Stop(), 0) << Output();
+}
