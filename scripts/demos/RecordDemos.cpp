@@ -184,12 +184,23 @@ bool RecordClip(CTavolin& Game, const SClip& Clip, const std::string& OutputFold
 // in a fresh folder so nothing the game writes reaches either.
 bool MakeDataRoot(const std::filesystem::path& Root, const char* DataFolder, const char* ContentFolder)
 {
+    namespace fs = std::filesystem;
     std::error_code Error;
-    const auto Options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_symlinks |
-                         std::filesystem::copy_options::overwrite_existing;
     for (const char* pSource : {DataFolder, ContentFolder})
     {
-        std::filesystem::copy(std::filesystem::absolute(pSource), Root / "Data", Options, Error);
+        const fs::path Source = fs::absolute(pSource);
+        fs::create_directories(Root / "Data", Error);
+        for (fs::recursive_directory_iterator It(Source, Error), End; !Error && It != End; It.increment(Error))
+        {
+            const fs::path Target = Root / "Data" / fs::relative(It->path(), Source);
+            if (It->is_directory())
+                fs::create_directories(Target, Error);
+            else
+            {
+                fs::remove(Target, Error);
+                fs::create_symlink(It->path(), Target, Error);
+            }
+        }
         if (Error)
         {
             std::fprintf(stderr, "Cannot lay out %s: %s\n", pSource, Error.message().c_str());
