@@ -127,8 +127,8 @@ bool MakeBrightRally()
         const SPieceChord& Chord = Chords[Bar % 8];
         const bool bFull = Bar >= 8;
         for (int Step = 0; Step < 16; ++Step)
-            AddBell(Plucks, Grid.At(Bar, Step * 0.25), ChordTone(Chord, kArpeggio[Step]),
-                    Step % 4 == 0 ? 0.5f : 0.32f, Step % 2 ? 0.55f : -0.55f, 0.11, 1.0, 1.4);
+            AddBell(Plucks, Grid.At(Bar, Step * 0.25), ChordTone(Chord, kArpeggio[Step]), Step % 4 == 0 ? 0.5f : 0.32f,
+                    Step % 2 ? 0.55f : -0.55f, 0.11, 1.0, 1.4);
         // The bass on the beat, the octave on the off-beat.
         for (int Beat = 0; Beat < 4; ++Beat)
         {
@@ -198,8 +198,8 @@ bool MakeNightLanterns()
             for (const SMotifNote& Note : Motif)
             {
                 const SPieceChord& Under = Chords[(Bar + (Note.Beat >= 4.0 ? 1 : 0)) % 8];
-                AddBell(Bells, Grid.At(Bar, Note.Beat), ChordTone(Under, Note.Tone + (Bar >= 16 ? 2 : 0)), 0.55f,
-                        0.1f, 0.9, 1.0, 0.9);
+                AddBell(Bells, Grid.At(Bar, Note.Beat), ChordTone(Under, Note.Tone + (Bar >= 16 ? 2 : 0)), 0.55f, 0.1f,
+                        0.9, 1.0, 0.9);
             }
         if (Bar >= 16)
             for (int Step = 0; Step < 8; ++Step)
@@ -226,8 +226,8 @@ bool MakeIronComet()
         {43, {55, 58, 62, 67}}, {39, {55, 58, 63, 67}}, {46, {53, 58, 62, 65}}, {41, {53, 57, 60, 65}},
         {43, {55, 58, 62, 67}}, {39, {55, 58, 63, 67}}, {36, {55, 60, 63, 67}}, {38, {54, 57, 60, 62}},
     };
-    const SMotifNote Motif[] = {{0.0, 0.5, 4}, {0.5, 0.5, 4}, {1.0, 0.5, 5}, {1.5, 1.0, 6},
-                                {3.0, 0.5, 5}, {3.5, 0.5, 4}, {4.0, 1.5, 3}, {6.0, 0.5, 4}, {6.5, 1.0, 5}};
+    const SMotifNote Motif[] = {{0.0, 0.5, 4}, {0.5, 0.5, 4}, {1.0, 0.5, 5}, {1.5, 1.0, 6}, {3.0, 0.5, 5},
+                                {3.5, 0.5, 4}, {4.0, 1.5, 3}, {6.0, 0.5, 4}, {6.5, 1.0, 5}};
     const double Loop = kBars * Grid.Bar(), Tail = 2.0;
     SStereo Low(kPieceRate, Loop + Tail), Stabs(kPieceRate, Loop + Tail), Lead(kPieceRate, Loop + Tail),
         Drums(kPieceRate, Loop + Tail);

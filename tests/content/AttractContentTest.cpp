@@ -7,12 +7,13 @@
 #include "frames/FrameList.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Sequence.h"
-#include "game/PlayerAI.h"
 #include "game/Commercial.h"
 #include "game/DemoRecorder.h"
 #include "game/DeveloperWords.h"
+#include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
+#include "object/NetworkMessageStream.h"
 #include "shell/Cheat.h"
 #include "sprites/ParticleGenerator.h"
 
@@ -24,7 +25,41 @@
 #include <memory>
 #include <vector>
 
-TEST_F(MountedContent, EveryCommercialPlaysItsClipsAndTheIntroHasTwoTimedLines)
+namespace
+{
+// The lists a playback looks its recorded names up in, loaded as the game loads them.
+class AttractContent : public MountedContent
+{
+protected:
+    void SetUp() override
+    {
+        MountedContent::SetUp();
+        if (HasFatalFailure()) return;
+        CSoundDevice::GetHardwareDevice()->Init();
+        g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
+        LoadFontFaceList();
+        g_FontList.Init("Fonts", "Resources|Fonts", 0);
+        g_FrameList.Init("Frames", "Resources", 0);
+        g_SequenceList.Init("Sequences", "Resources", 0);
+        AddShipSequenceRemaps();
+        g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
+        SetSpriteDemoRecorder(&CDemoRecorder::Instance());
+    }
+    void TearDown() override
+    {
+        SetSpriteDemoRecorder(nullptr);
+        CDemoRecorder::Instance().SetEndCommand(nullptr);
+        GetCommercialList().RemoveAll();
+        g_ParticleGeneratorInfoList.RemoveAll();
+        g_SequenceList.RemoveAll();
+        g_FrameList.RemoveAll();
+        g_FontList.RemoveAll();
+        MountedContent::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(AttractContent, EveryCommercialPlaysItsClipsAndTheIntroHasTwoTimedLines)
 {
     LoadCommercials();
     CCommercialList& List = GetCommercialList();
@@ -50,9 +85,9 @@ TEST_F(MountedContent, EveryCommercialPlaysItsClipsAndTheIntroHasTwoTimedLines)
         }
         // Seconds of show, long enough for the lines laid over it.
         EXPECT_GT(Frames, 5 * 60);
+        EXPECT_EQ(Recorder.GetStream()->GetReadPos(), Recorder.GetStream()->GetLength()) << "replayed to its end";
         Recorder.SetEndCommand(nullptr);
     }
-    List.RemoveAll();
 }
 
 TEST_F(MountedContent, TheArchiveMakesAPackagedInstallWhereNoDeveloperWordActs)
@@ -69,19 +104,12 @@ TEST_F(MountedContent, TheArchiveMakesAPackagedInstallWhereNoDeveloperWordActs)
 
 // The clips hold recorded play: each replays headless into a frame of the screen's size, frame after frame of
 // moving pictures in the play area, and ends by itself; none is large.
-TEST_F(MountedContent, EveryClipReplaysRecordedPlayAndEnds)
+TEST_F(AttractContent, EveryClipReplaysRecordedPlayToItsEnd)
 {
-    LoadFontFaceList();
-    g_FontList.Init("Fonts", "Resources|Fonts", 0);
-    g_FrameList.Init("Frames", "Resources", 0);
-    g_SequenceList.Init("Sequences", "Resources", 0);
-    AddShipSequenceRemaps();
-    g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
     LoadCommercials();
     CFileList& Clips = GetDemoClipList();
     ASSERT_GE(Clips.GetNumItems(), 3u);
     CDemoRecorder& Recorder = CDemoRecorder::Instance();
-    SetSpriteDemoRecorder(&Recorder);
     CFrame Frame;
     Frame.Create(800, 600, 16);
     const size_t Bytes = 800 * 600 * 2;
@@ -106,14 +134,8 @@ TEST_F(MountedContent, EveryClipReplaysRecordedPlayAndEnds)
             ++Frames;
         }
         EXPECT_EQ(Recorder.GetState(), CSpriteDemoRecorder::STATE_IDLE) << "the clip ends";
+        EXPECT_EQ(Recorder.GetStream()->GetReadPos(), Recorder.GetStream()->GetLength()) << "replayed to its end";
         EXPECT_GT(Frames, 5 * 60) << "seconds of play";
         EXPECT_GT(Changed, Frames * 3 / 4) << "the picture moves";
-        Recorder.SetEndCommand(nullptr);
     }
-    SetSpriteDemoRecorder(nullptr);
-    GetCommercialList().RemoveAll();
-    g_ParticleGeneratorInfoList.RemoveAll();
-    g_SequenceList.RemoveAll();
-    g_FrameList.RemoveAll();
-    g_FontList.RemoveAll();
 }
