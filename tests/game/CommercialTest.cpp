@@ -174,8 +174,10 @@ TEST_F(Attract, TheMainMenuRestingHalfAMinuteStartsACommercialAndAKeyBringsTheMe
     ASSERT_NE(g_pMainMenu, nullptr);
     MouseState::Instance().SetPositionFromEvent(6, 5);
     Rest(25.0f);
+    ASSERT_NE(g_pMainMenu, nullptr) << "the pointer moved";
     g_pMainMenu->OnKeyDown(0x1F4); // no key the menu knows, still not resting
     Rest(25.0f);
+    ASSERT_NE(g_pMainMenu, nullptr) << "a key was pressed";
     g_pMainMenu->OnMouseDown(2, CPoint(6, 5));
     Rest(25.0f);
     EXPECT_FALSE(IsDemoPlayingBack()) << "every wait was cut short";
