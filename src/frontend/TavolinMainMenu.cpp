@@ -42,7 +42,7 @@ constexpr int kMaxBackdropBalls = 7;
 constexpr float kHoverDelay = 0.1f;
 
 // How long the menu rests (the pointer still, no key, no click) before the attract mode starts.
-constexpr float kAttractIdleSeconds = 30.0f;
+constexpr float kAttractIdleSeconds = 60.0f;
 
 // Runs after the menu's click has returned: the game's editor switch starts a game for the current player on the
 // set's first round and opens the level editor over it.

@@ -160,9 +160,9 @@ TEST_F(Attract, ACommercialPlaysItsClipsAsOneDemoThenReturnsToTheMainMenu)
     GetOnScreenMessage()->Clear();
 }
 
-// The main menu resting in front (the pointer still, no key, no click) for half a minute starts the attract mode; any
+// The main menu resting in front (the pointer still, no key, no click) for a minute starts the attract mode; any
 // movement, key or click starts the wait again. A key ends the commercial and the menu comes back.
-TEST_F(Attract, TheMainMenuRestingHalfAMinuteStartsACommercialAndAKeyBringsTheMenuBack)
+TEST_F(Attract, TheMainMenuRestingAMinuteStartsACommercialAndAKeyBringsTheMenuBack)
 {
     CCommercial* pOnly = AddClipCommercial(PathOf("Data"), "Only", 600);
     MouseState::Instance().SetPositionFromEvent(5, 5);
@@ -170,16 +170,16 @@ TEST_F(Attract, TheMainMenuRestingHalfAMinuteStartsACommercialAndAKeyBringsTheMe
         for (int i = 0; i < static_cast<int>(Seconds * 60.0f + 0.5f); ++i)
             m_pGame->Update(1.0f / 60.0f);
     };
-    Rest(25.0f);
+    Rest(55.0f);
     ASSERT_NE(g_pMainMenu, nullptr);
     MouseState::Instance().SetPositionFromEvent(6, 5);
-    Rest(25.0f);
+    Rest(55.0f);
     ASSERT_NE(g_pMainMenu, nullptr) << "the pointer moved";
     g_pMainMenu->OnKeyDown(0x1F4); // no key the menu knows, still not resting
-    Rest(25.0f);
+    Rest(55.0f);
     ASSERT_NE(g_pMainMenu, nullptr) << "a key was pressed";
     g_pMainMenu->OnMouseDown(2, CPoint(6, 5));
-    Rest(25.0f);
+    Rest(55.0f);
     EXPECT_FALSE(IsDemoPlayingBack()) << "every wait was cut short";
     EXPECT_TRUE(m_pGame->IsInMainMenu());
     Rest(6.0f);
