@@ -11,8 +11,8 @@
 
 namespace
 {
-// A clip of Frames recorded frames (1/60 s each). The clips hold the frame timing the lines are laid over: the
-// playback keeps the back buffer's backdrop, and the commercial's lines give the show its words.
+// A clip of Frames empty frames (1/60 s each), there for the commercials to name: the demo tool (scripts/demos)
+// records play over each before the build packs the archive, and a build without it still shows the lines.
 bool WriteClip(const std::string& Name, int Frames)
 {
     CDemoRecorder& Recorder = CDemoRecorder::Instance();

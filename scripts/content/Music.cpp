@@ -1,5 +1,5 @@
-// The music and jingles: "Music/Theme.ogg" (a 32-second loop), "Music/Intro.wav" (the start jingle the jukebox
-// plays) and "Sounds/Timeout.wav" (the pause chime).
+// The music and jingles: "Music/Theme.ogg" (a 32-second loop), the jukebox's pieces (each a loop of over a minute),
+// "Music/Intro.wav" (the start jingle the jukebox plays) and "Sounds/Timeout.wav" (the pause chime).
 #include "Content.h"
 #include "ContentAudio.h"
 
@@ -56,6 +56,235 @@ int ArpeggioNote(const SChord& Chord, int Step)
     while (Count < 5 && Chord.Pad[Count])
         ++Count;
     return Chord.Pad[kOrder[Step % 8] % Count] + 12;
+}
+} // namespace
+
+// The jukebox's pieces: each its own key, tempo and band, built bar by bar from a chord cycle, and looped like the
+// theme (tails folded onto the start, echo and reverb carried over the join).
+namespace
+{
+constexpr int kPieceRate = 32000;
+// Vorbis quality of the pieces: a minute and more each, so a little below the theme's.
+constexpr float kPieceQuality = -0.1f;
+
+struct SPieceChord
+{
+    int Bass;
+    int Tones[4]; // the chord's voicing, low to high
+};
+
+// Where the music is in time: beats of Beat seconds, bars of BeatsPerBar beats.
+struct SGrid
+{
+    double Beat;
+    int BeatsPerBar;
+    double At(int Bar, double InBeats) const { return (Bar * BeatsPerBar + InBeats) * Beat; }
+    double Bar() const { return BeatsPerBar * Beat; }
+};
+
+// A chord tone counted upwards through the octaves: K 0 ... 3 the voicing, 4 ... 7 an octave higher.
+int ChordTone(const SPieceChord& Chord, int K)
+{
+    const int Octave = K >= 0 ? K / 4 : (K - 3) / 4;
+    return Chord.Tones[K - Octave * 4] + 12 * Octave;
+}
+
+struct SMotifNote
+{
+    double Beat, Beats;
+    int Tone; // chord tone, as ChordTone counts
+};
+
+// Folds the tails, adds the echo and the reverb across the join and masters the loop; then encodes it.
+bool FinishPiece(const char* Path, SStereo& Mixdown, std::size_t Length, float Room, float ReverbWet)
+{
+    FoldLoop(Mixdown, Length);
+    AddReverb(Mixdown, Room, 0.5f, ReverbWet, true);
+    // Well below full scale: the encoder's rounding overshoots on the drums' transients.
+    Master(Mixdown, 0.72f);
+    return WriteOggVorbis(Path, Mixdown, kPieceQuality);
+}
+
+// E major at 124 beats a minute: plucked sixteenth arpeggios, four-on-the-floor drums and a singing lead.
+bool MakeBrightRally()
+{
+    const SGrid Grid{60.0 / 124.0, 4};
+    constexpr int kBars = 32;
+    const SPieceChord Chords[8] = {
+        {40, {56, 59, 63, 66}}, {37, {56, 59, 61, 64}}, {45, {57, 61, 64, 68}}, {47, {54, 59, 63, 66}},
+        {44, {56, 59, 63, 66}}, {37, {56, 59, 61, 64}}, {45, {57, 61, 64, 68}}, {47, {54, 59, 63, 66}},
+    };
+    // Two bars of melody, sung over bars 16 to 31; the second time round a third higher in the chord.
+    const SMotifNote Motif[] = {{0.0, 1.5, 4}, {1.5, 0.5, 5}, {2.0, 1.0, 6}, {3.0, 1.0, 5},
+                                {4.0, 1.0, 4}, {5.0, 0.5, 3}, {5.5, 0.5, 4}, {6.0, 2.0, 2}};
+    const double Loop = kBars * Grid.Bar(), Tail = 3.0;
+    SStereo Plucks(kPieceRate, Loop + Tail), Low(kPieceRate, Loop + Tail), Lead(kPieceRate, Loop + Tail),
+        Drums(kPieceRate, Loop + Tail);
+    CNoise Noise(0xB41C);
+    static const int kArpeggio[16] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 2, 4, 5, 4, 2, 1, 2};
+    for (int Bar = 0; Bar < kBars; ++Bar)
+    {
+        const SPieceChord& Chord = Chords[Bar % 8];
+        const bool bFull = Bar >= 8;
+        for (int Step = 0; Step < 16; ++Step)
+            AddBell(Plucks, Grid.At(Bar, Step * 0.25), ChordTone(Chord, kArpeggio[Step]), Step % 4 == 0 ? 0.5f : 0.32f,
+                    Step % 2 ? 0.55f : -0.55f, 0.11, 1.0, 1.4);
+        // The bass on the beat, the octave on the off-beat.
+        for (int Beat = 0; Beat < 4; ++Beat)
+        {
+            AddBass(Low, Grid.At(Bar, Beat), 0.45 * Grid.Beat, Chord.Bass, 0.9f);
+            if (bFull) AddBass(Low, Grid.At(Bar, Beat + 0.5), 0.3 * Grid.Beat, Chord.Bass + 12, 0.5f);
+        }
+        for (int Beat = 0; Beat < 4; ++Beat)
+        {
+            if (bFull) AddKick(Drums, Grid.At(Bar, Beat), 0.95f);
+            AddHat(Drums, Grid.At(Bar, Beat + 0.5), bFull ? 0.3f : 0.18f, 0.07, 0.35f, Noise);
+            if (Bar >= 16) AddHat(Drums, Grid.At(Bar, Beat + 0.25), 0.08f, 0.02, -0.35f, Noise);
+        }
+        if (bFull)
+        {
+            AddSnare(Drums, Grid.At(Bar, 1.0), 0.5f, Noise);
+            AddSnare(Drums, Grid.At(Bar, 3.0), 0.55f, Noise);
+        }
+        if (Bar >= 16 && Bar % 2 == 0)
+        {
+            const int Lift = Bar >= 24 ? 1 : 0;
+            for (const SMotifNote& Note : Motif)
+            {
+                const int InBar = Note.Beat >= 4.0 ? 1 : 0;
+                const SPieceChord& Under = Chords[(Bar + InBar) % 8];
+                AddLead(Lead, Grid.At(Bar, Note.Beat), Note.Beats * Grid.Beat - 0.04,
+                        ChordTone(Under, Note.Tone + Lift) + 12, 1.f, 0.15f);
+            }
+        }
+    }
+    const std::size_t Length = static_cast<std::size_t>(Loop * kPieceRate);
+    for (SStereo* pPart : {&Plucks, &Low, &Lead, &Drums})
+        FoldLoop(*pPart, Length);
+    AddPingPongEcho(Lead, 0.75 * Grid.Beat, 0.35f, 0.35f, true);
+    SStereo Mixdown(kPieceRate, Loop);
+    Mix(Mixdown, Plucks, 0.2f);
+    Mix(Mixdown, Low, 0.36f);
+    Mix(Mixdown, Lead, 0.22f);
+    Mix(Mixdown, Drums, 0.42f);
+    return FinishPiece("Music/Bright Rally.ogg", Mixdown, Length, 0.7f, 0.5f);
+}
+
+// A minor at 72 beats a minute: slow pads, a soft bell melody over quarter-note bells, a shaker.
+bool MakeNightLanterns()
+{
+    const SGrid Grid{60.0 / 72.0, 4};
+    constexpr int kBars = 24;
+    const SPieceChord Chords[8] = {
+        {45, {52, 55, 59, 60}}, {41, {53, 57, 60, 64}}, {36, {52, 55, 59, 64}}, {43, {50, 55, 59, 64}},
+        {45, {52, 55, 59, 60}}, {41, {53, 57, 60, 64}}, {38, {53, 57, 60, 64}}, {40, {52, 56, 59, 62}},
+    };
+    const SMotifNote Motif[] = {{0.0, 2.0, 6}, {2.0, 1.0, 5}, {3.0, 1.0, 4}, {4.0, 3.0, 5}, {7.0, 1.0, 3}};
+    const double Loop = kBars * Grid.Bar(), Tail = 5.0;
+    SStereo Pads(kPieceRate, Loop + Tail), Bells(kPieceRate, Loop + Tail), Low(kPieceRate, Loop + Tail),
+        Shaker(kPieceRate, Loop + Tail);
+    CNoise Noise(0x1A77);
+    for (int Bar = 0; Bar < kBars; ++Bar)
+    {
+        const SPieceChord& Chord = Chords[Bar % 8];
+        for (int v = 0; v < 4; ++v)
+            AddPadNote(Pads, Grid.At(Bar, 0.0), Grid.Bar() - 0.3, Chord.Tones[v], 1.f, v % 2 ? 0.4f : -0.4f);
+        AddBass(Low, Grid.At(Bar, 0.0), Grid.Bar() * 0.6, Chord.Bass, 0.8f);
+        AddBass(Low, Grid.At(Bar, 2.5), Grid.Bar() * 0.3, Chord.Bass + 7, 0.45f);
+        for (int Beat = 0; Beat < 4; ++Beat)
+            AddBell(Bells, Grid.At(Bar, Beat), ChordTone(Chord, 4 + (Beat * 3 + Bar) % 4), 0.22f,
+                    Beat % 2 ? 0.6f : -0.6f, 0.5, 3.0, 0.6);
+        if (Bar >= 8 && Bar % 2 == 0)
+            for (const SMotifNote& Note : Motif)
+            {
+                const SPieceChord& Under = Chords[(Bar + (Note.Beat >= 4.0 ? 1 : 0)) % 8];
+                AddBell(Bells, Grid.At(Bar, Note.Beat), ChordTone(Under, Note.Tone + (Bar >= 16 ? 2 : 0)), 0.55f, 0.1f,
+                        0.9, 1.0, 0.9);
+            }
+        if (Bar >= 16)
+            for (int Step = 0; Step < 8; ++Step)
+                AddHat(Shaker, Grid.At(Bar, Step * 0.5 + 0.25), Step % 2 ? 0.16f : 0.1f, 0.05, 0.25f, Noise);
+    }
+    const std::size_t Length = static_cast<std::size_t>(Loop * kPieceRate);
+    for (SStereo* pPart : {&Pads, &Bells, &Low, &Shaker})
+        FoldLoop(*pPart, Length);
+    AddPingPongEcho(Bells, 1.5 * Grid.Beat, 0.45f, 0.4f, true);
+    SStereo Mixdown(kPieceRate, Loop);
+    Mix(Mixdown, Pads, 0.3f);
+    Mix(Mixdown, Bells, 0.3f);
+    Mix(Mixdown, Low, 0.34f);
+    Mix(Mixdown, Shaker, 0.3f);
+    return FinishPiece("Music/Night Lanterns.ogg", Mixdown, Length, 0.85f, 1.0f);
+}
+
+// G minor at 144 beats a minute: an eighth-note bass line, brassy stabs, a staccato lead and busy drums.
+bool MakeIronComet()
+{
+    const SGrid Grid{60.0 / 144.0, 4};
+    constexpr int kBars = 40;
+    const SPieceChord Chords[8] = {
+        {43, {55, 58, 62, 67}}, {39, {55, 58, 63, 67}}, {46, {53, 58, 62, 65}}, {41, {53, 57, 60, 65}},
+        {43, {55, 58, 62, 67}}, {39, {55, 58, 63, 67}}, {36, {55, 60, 63, 67}}, {38, {54, 57, 60, 62}},
+    };
+    const SMotifNote Motif[] = {{0.0, 0.5, 4}, {0.5, 0.5, 4}, {1.0, 0.5, 5}, {1.5, 1.0, 6}, {3.0, 0.5, 5},
+                                {3.5, 0.5, 4}, {4.0, 1.5, 3}, {6.0, 0.5, 4}, {6.5, 1.0, 5}};
+    const double Loop = kBars * Grid.Bar(), Tail = 2.0;
+    SStereo Low(kPieceRate, Loop + Tail), Stabs(kPieceRate, Loop + Tail), Lead(kPieceRate, Loop + Tail),
+        Drums(kPieceRate, Loop + Tail);
+    CNoise Noise(0xC03E);
+    for (int Bar = 0; Bar < kBars; ++Bar)
+    {
+        const SPieceChord& Chord = Chords[Bar % 8];
+        // The last eight bars break down: long bass notes and no kick, back into the top.
+        const bool bBreak = Bar >= 32;
+        if (bBreak)
+            AddBass(Low, Grid.At(Bar, 0.0), Grid.Bar() - 0.1, Chord.Bass, 0.9f);
+        else
+            for (int Step = 0; Step < 8; ++Step)
+                AddBass(Low, Grid.At(Bar, Step * 0.5), 0.35 * Grid.Beat, Chord.Bass + (Step == 3 || Step == 7 ? 12 : 0),
+                        Step % 2 ? 0.6f : 0.85f);
+        for (int Step = 0; Step < 16; ++Step)
+            AddHat(Drums, Grid.At(Bar, Step * 0.25), Step % 4 == 2 ? 0.24f : 0.1f, 0.025, Step % 2 ? 0.4f : -0.2f,
+                   Noise);
+        if (!bBreak)
+        {
+            AddKick(Drums, Grid.At(Bar, 0.0), 1.f);
+            AddKick(Drums, Grid.At(Bar, 1.5), 0.7f);
+            AddKick(Drums, Grid.At(Bar, 2.0), 0.95f);
+            if (Bar % 4 == 3) AddKick(Drums, Grid.At(Bar, 3.5), 0.6f);
+        }
+        AddSnare(Drums, Grid.At(Bar, 1.0), 0.55f, Noise);
+        AddSnare(Drums, Grid.At(Bar, 3.0), 0.6f, Noise);
+        if (Bar % 8 == 7) AddSnare(Drums, Grid.At(Bar, 3.5), 0.35f, Noise);
+        if (Bar >= 8)
+            for (const double Beat : {0.0, 1.5, 3.0})
+                for (int v = 1; v < 4; ++v)
+                    AddBell(Stabs, Grid.At(Bar, Beat), Chord.Tones[v], 0.3f, v == 2 ? 0.f : (v == 1 ? -0.5f : 0.5f),
+                            0.09, 1.0, 2.6);
+        if (Bar >= 16 && Bar < 32 && Bar % 2 == 0)
+            for (const SMotifNote& Note : Motif)
+            {
+                const SPieceChord& Under = Chords[(Bar + (Note.Beat >= 4.0 ? 1 : 0)) % 8];
+                AddLead(Lead, Grid.At(Bar, Note.Beat), Note.Beats * Grid.Beat * 0.8,
+                        ChordTone(Under, Note.Tone) + (Bar >= 24 ? 12 : 0), 1.f, -0.1f);
+            }
+    }
+    const std::size_t Length = static_cast<std::size_t>(Loop * kPieceRate);
+    for (SStereo* pPart : {&Low, &Stabs, &Lead, &Drums})
+        FoldLoop(*pPart, Length);
+    AddPingPongEcho(Stabs, 0.75 * Grid.Beat, 0.3f, 0.3f, true);
+    AddPingPongEcho(Lead, 0.5 * Grid.Beat, 0.25f, 0.25f, true);
+    SStereo Mixdown(kPieceRate, Loop);
+    Mix(Mixdown, Low, 0.4f);
+    Mix(Mixdown, Stabs, 0.2f);
+    Mix(Mixdown, Lead, 0.22f);
+    Mix(Mixdown, Drums, 0.45f);
+    return FinishPiece("Music/Iron Comet.ogg", Mixdown, Length, 0.6f, 0.35f);
+}
+
+bool MakeJukeboxPieces()
+{
+    return MakeBrightRally() && MakeNightLanterns() && MakeIronComet();
 }
 } // namespace
 
@@ -129,7 +358,7 @@ bool MakeMusic()
     Mix(Mixdown, Drums, 0.42f);
     AddReverb(Mixdown, 0.78f, 0.45f, 0.9f, true);
     Master(Mixdown, 0.89f);
-    return WriteOggVorbis("Music/Theme.ogg", Mixdown, 0.25f);
+    return WriteOggVorbis("Music/Theme.ogg", Mixdown, 0.25f) && MakeJukeboxPieces();
 }
 
 bool MakeJingles()

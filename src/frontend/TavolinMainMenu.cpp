@@ -8,6 +8,7 @@
 #include "frontend/PlayerSelectWindow.h"
 #include "frontend/TavolinOptionsMenu.h"
 #include "game/BallAI.h"
+#include "game/Commercial.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
 #include "game/ProductInfo.h"
@@ -40,16 +41,27 @@ constexpr int kMaxBackdropBalls = 7;
 // How long the pointer rests on a button before the backdrop changes.
 constexpr float kHoverDelay = 0.1f;
 
-// Runs after the menu's click has returned.
-// The editor opens over a game started on the set's first round for the current player.
+// How long the menu rests (the pointer still, no key, no click) before the attract mode starts.
+constexpr float kAttractIdleSeconds = 60.0f;
+
+// Runs after the menu's click has returned: the game's editor switch starts a game for the current player on the
+// set's first round and opens the level editor over it.
 class CStartEditorCommand : public CCommand
 {
 public:
     void Execute() override
     {
-        if (!g_pGame) return;
-        g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
-        OpenLevelEditor();
+        if (g_pGame) g_pGame->SwitchToEditor();
+    }
+};
+
+// Runs after the menu's update has returned: the commercial closes the menu, which comes back when it ends.
+class CStartCommercialCommand : public CCommand
+{
+public:
+    void Execute() override
+    {
+        if (g_pGame && g_pGame->IsInMainMenu()) StartCommercial();
     }
 };
 
@@ -220,6 +232,18 @@ void CTavolinMainMenu::Update(float Seconds)
     }
     int x = 0, y = 0;
     MouseState::Instance().GetPosition(x, y);
+    // Resting in front with the pointer still: the attract mode plays, once there is a commercial to play.
+    if (x != m_IdlePointer.x || y != m_IdlePointer.y)
+    {
+        m_IdlePointer = CPoint(x, y);
+        m_IdleTime = 0.0f;
+    }
+    else if ((m_IdleTime += Seconds) >= kAttractIdleSeconds)
+    {
+        m_IdleTime = 0.0f;
+        if (g_pGame && GetCommercialList().GetNumItems() > 0 && !IsCloseRequested())
+            g_pGame->PostCommand(JNEW CStartCommercialCommand);
+    }
     CJWindow* pChild = nullptr;
     for (CJWindow* p = GetFrontChild(); p && !pChild; p = p->GetNextSibling())
         if (p->IsShown() && Contains(p->GetAbsoluteRect(), x, y)) pChild = p;
@@ -246,8 +270,15 @@ void CTavolinMainMenu::Update(float Seconds)
     CBlankMenuWindow::Update(Seconds);
 }
 
+int CTavolinMainMenu::OnKeyDown(int Key)
+{
+    m_IdleTime = 0.0f;
+    return CBlankMenuWindow::OnKeyDown(Key);
+}
+
 int CTavolinMainMenu::OnMouseDown(int Button, const CPoint& Point)
 {
+    m_IdleTime = 0.0f;
     if (CJWindow::OnMouseDown(Button, Point)) return 1;
     if (Button != 0) return 0;
     LaunchBall(Point);

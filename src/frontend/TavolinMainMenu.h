@@ -33,6 +33,7 @@ public:
     // While the menu has the focus: resting 0.1 s on a button asks the game for a backdrop pattern of its word.
     void Update(float Seconds) override;
     // A left click that no button took launches a ball at the point; other unhandled buttons are not handled.
+    int OnKeyDown(int Key) override;
     int OnMouseDown(int Button, const CPoint& Point) override;
     void OnChildNotify(CJWindow* pFrom, int Code) override;
     // Applies the hot spot's power-up to the backdrop's ship; an index outside the list, or no ship, does nothing.
@@ -66,6 +67,9 @@ private:
     CJWindow* m_pHovered = nullptr;
     float m_HoverTime = 0.0f;
     float m_HoverStartDelay = 0.1f;
+    // Seconds the menu has rested in front with the pointer at m_IdlePointer, no key and no click.
+    float m_IdleTime = 0.0f;
+    CPoint m_IdlePointer = CPoint(-1, -1);
     CJString m_OtherGamesAddress;
 };
 

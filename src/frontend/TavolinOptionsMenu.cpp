@@ -40,10 +40,9 @@ class CEditRoundCommand : public CCommand
 public:
     void Execute() override
     {
-        // During play the editor opens on the round being played; elsewhere on the set's first round.
-        if (!g_pGame) return;
-        if (!g_pGame->IsPlaying()) g_pGame->StartNewGame(static_cast<int>(GetStats()->GetLastSelectedDifficulty()), 0);
-        OpenLevelEditor();
+        // The game's editor switch: during play the editor opens on the round being played (after a confirmation
+        // once points were scored); elsewhere over a new game on the set's first round.
+        if (g_pGame) g_pGame->SwitchToEditor();
     }
 };
 } // namespace

@@ -144,9 +144,11 @@ int CTavolin::SwitchToEditor()
     CScreenWindow* pScreen = GetScreenWindow();
     // Another window in front (a dialog, a menu over play) keeps the game where it is; the main menu is closed
     // below, and the level editor's own window lets its key through.
-    if (pScreen)
-        if (CJWindow* pTop = pScreen->GetFrontChild())
-            if (!dynamic_cast<CTavolinMainMenu*>(pTop) && !IsLevelEditorOpen()) return 0;
+    // A menu that asked to close (the one whose button led here) no longer counts.
+    CJWindow* pTop = pScreen ? pScreen->GetFrontChild() : nullptr;
+    while (pTop && pTop->IsCloseRequested())
+        pTop = pTop->GetNextSibling();
+    if (pTop && !dynamic_cast<CTavolinMainMenu*>(pTop) && !IsLevelEditorOpen()) return 0;
     if (m_GameState == kGameStatePlaying)
     {
         if (m_pPlayfield->m_bStartedFromEditor || m_pPlayfield->GetScore() == 0)

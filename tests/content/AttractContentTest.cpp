@@ -1,20 +1,65 @@
-// The attract mode's content as the build packed it: the commercials, their clips, and the packaged install the
-// archive makes (no developer word acts).
+// The attract mode's content as the build packed it: the commercials, their clips recorded from play, and the
+// packaged install the archive makes (no developer word acts).
+#include "files/File.h"
+#include "frames/Font.h"
+#include "frames/FontList.h"
 #include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/FreeTypeFontFace.h"
+#include "frames/Sequence.h"
 #include "game/Commercial.h"
 #include "game/DemoRecorder.h"
 #include "game/DeveloperWords.h"
+#include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
+#include "object/NetworkMessageStream.h"
 #include "shell/Cheat.h"
+#include "sprites/ParticleGenerator.h"
 
 #include "MountedContent.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
-TEST_F(MountedContent, EveryCommercialPlaysItsClipsAndTheIntroHasTwoTimedLines)
+namespace
+{
+// The lists a playback looks its recorded names up in, loaded as the game loads them.
+class AttractContent : public MountedContent
+{
+protected:
+    void SetUp() override
+    {
+        MountedContent::SetUp();
+        if (HasFatalFailure()) return;
+        CSoundDevice::GetHardwareDevice()->Init();
+        g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
+        LoadFontFaceList();
+        g_FontList.Init("Fonts", "Resources|Fonts", 0);
+        g_FrameList.Init("Frames", "Resources", 0);
+        g_SequenceList.Init("Sequences", "Resources", 0);
+        AddShipSequenceRemaps();
+        g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
+        SetSpriteDemoRecorder(&CDemoRecorder::Instance());
+    }
+    void TearDown() override
+    {
+        SetSpriteDemoRecorder(nullptr);
+        CDemoRecorder::Instance().SetEndCommand(nullptr);
+        GetCommercialList().RemoveAll();
+        g_ParticleGeneratorInfoList.RemoveAll();
+        g_SequenceList.RemoveAll();
+        g_FrameList.RemoveAll();
+        g_FontList.RemoveAll();
+        MountedContent::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(AttractContent, EveryCommercialPlaysItsClipsAndTheIntroHasTwoTimedLines)
 {
     LoadCommercials();
     CCommercialList& List = GetCommercialList();
@@ -40,9 +85,9 @@ TEST_F(MountedContent, EveryCommercialPlaysItsClipsAndTheIntroHasTwoTimedLines)
         }
         // Seconds of show, long enough for the lines laid over it.
         EXPECT_GT(Frames, 5 * 60);
+        EXPECT_EQ(Recorder.GetStream()->GetReadPos(), Recorder.GetStream()->GetLength()) << "replayed to its end";
         Recorder.SetEndCommand(nullptr);
     }
-    List.RemoveAll();
 }
 
 TEST_F(MountedContent, TheArchiveMakesAPackagedInstallWhereNoDeveloperWordActs)
@@ -55,4 +100,42 @@ TEST_F(MountedContent, TheArchiveMakesAPackagedInstallWhereNoDeveloperWordActs)
         CheatList::Instance()->OnCharacter(*p);
     EXPECT_EQ(g_PointsDisplayMultiplier, 1);
     g_PointsDisplayMultiplier = 1;
+}
+
+// The clips hold recorded play: each replays headless into a frame of the screen's size, frame after frame of
+// moving pictures in the play area, and ends by itself; none is large.
+TEST_F(AttractContent, EveryClipReplaysRecordedPlayToItsEnd)
+{
+    LoadCommercials();
+    CFileList& Clips = GetDemoClipList();
+    ASSERT_GE(Clips.GetNumItems(), 3u);
+    CDemoRecorder& Recorder = CDemoRecorder::Instance();
+    CFrame Frame;
+    Frame.Create(800, 600, 16);
+    const size_t Bytes = 800 * 600 * 2;
+    for (unsigned i = 0; i < Clips.GetNumItems(); ++i)
+    {
+        const CJString Path(Clips.GetFilePath(static_cast<int>(i)));
+        SCOPED_TRACE(Path.GetpChars());
+        CFile File;
+        ASSERT_TRUE(File.Open(Path.GetpChars(), CFile::modeRead));
+        EXPECT_LT(File.GetLength(), 400 * 1024) << "a clip of a few hundred kilobytes at most";
+        File.Close();
+        ASSERT_TRUE(Recorder.PlayFile(&Frame, Path.GetpChars(), 0));
+        int Frames = 0, Changed = 0;
+        std::vector<u8> Before(Bytes, 0);
+        while (Recorder.GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK && Frames < 100000)
+        {
+            // As the game draws: its backdrop first, then the recorded frame over it.
+            Frame.FillWithByte(0x20);
+            Recorder.BeginFrame();
+            Changed += std::memcmp(Before.data(), Frame.m_pBuffer, Bytes) != 0;
+            std::memcpy(Before.data(), Frame.m_pBuffer, Bytes);
+            ++Frames;
+        }
+        EXPECT_EQ(Recorder.GetState(), CSpriteDemoRecorder::STATE_IDLE) << "the clip ends";
+        EXPECT_EQ(Recorder.GetStream()->GetReadPos(), Recorder.GetStream()->GetLength()) << "replayed to its end";
+        EXPECT_GT(Frames, 5 * 60) << "seconds of play";
+        EXPECT_GT(Changed, Frames * 3 / 4) << "the picture moves";
+    }
 }

@@ -1,5 +1,5 @@
-// The content build is reproducible: the content tool run again and packed again gives the very bytes of the data
-// archive the build made.
+// The content build is reproducible: the content tool and the demo tool run again and packed again give the very
+// bytes of the data archive the build made.
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +47,7 @@ TEST_F(ContentRebuild, MakingAndPackingTheContentAgainGivesTheSameArchive)
     const std::string Source = std::string(TAVOLIN_TEST_DATA) + "/../..";
     std::filesystem::create_directories(PathOf("content"));
     ASSERT_EQ(RunProgram({TAVOLIN_CONTENT_TOOL, PathOf("content"), TAVOLIN_DEFAULT_FACE, TAVOLIN_BOLD_FACE}), 0);
+    ASSERT_EQ(RunProgram({TAVOLIN_DEMO_TOOL, Source + "/data", PathOf("content")}), 0);
     ASSERT_EQ(RunProgram({"sh", Source + "/scripts/pack-data.sh", Source + "/data", PathOf("content"),
                           PathOf("Data.ZIP"), TAVOLIN_CONTENT_TOOL}),
               0);

@@ -5,10 +5,12 @@
 #include "frames/Frame.h"
 #include "frontend/MainMenuOptions.h"
 #include "frontend/OnScreenMessage.h"
+#include "frontend/TavolinMainMenu.h"
 #include "game/DemoRecorder.h"
 #include "game/Tavolin.h"
 #include "object/ObjectArray.h"
 #include "rounds/Stats.h"
+#include "shell/MouseState.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +158,40 @@ TEST_F(Attract, ACommercialPlaysItsClipsAsOneDemoThenReturnsToTheMainMenu)
     EXPECT_TRUE(m_pGame->IsInMainMenu());
     EXPECT_EQ(m_pGame->GetCurrentCommercial(), nullptr);
     GetOnScreenMessage()->Clear();
+}
+
+// The main menu resting in front (the pointer still, no key, no click) for a minute starts the attract mode; any
+// movement, key or click starts the wait again. A key ends the commercial and the menu comes back.
+TEST_F(Attract, TheMainMenuRestingAMinuteStartsACommercialAndAKeyBringsTheMenuBack)
+{
+    CCommercial* pOnly = AddClipCommercial(PathOf("Data"), "Only", 600);
+    MouseState::Instance().SetPositionFromEvent(5, 5);
+    auto Rest = [this](float Seconds) {
+        for (int i = 0; i < static_cast<int>(Seconds * 60.0f + 0.5f); ++i)
+            m_pGame->Update(1.0f / 60.0f);
+    };
+    Rest(55.0f);
+    ASSERT_NE(g_pMainMenu, nullptr);
+    MouseState::Instance().SetPositionFromEvent(6, 5);
+    Rest(55.0f);
+    ASSERT_NE(g_pMainMenu, nullptr) << "the pointer moved";
+    g_pMainMenu->OnKeyDown(0x1F4); // no key the menu knows, still not resting
+    Rest(55.0f);
+    ASSERT_NE(g_pMainMenu, nullptr) << "a key was pressed";
+    g_pMainMenu->OnMouseDown(2, CPoint(6, 5));
+    Rest(55.0f);
+    EXPECT_FALSE(IsDemoPlayingBack()) << "every wait was cut short";
+    EXPECT_TRUE(m_pGame->IsInMainMenu());
+    Rest(6.0f);
+    ASSERT_TRUE(IsDemoPlayingBack());
+    EXPECT_EQ(m_pGame->GetCurrentCommercial(), pOnly);
+    Rest(0.1f);
+    EXPECT_EQ(g_pMainMenu, nullptr) << "the menu made way for the show";
+
+    EXPECT_EQ(m_pGame->OnKey('a'), 1);
+    Rest(0.1f);
+    EXPECT_FALSE(IsDemoPlayingBack());
+    EXPECT_TRUE(m_pGame->IsInMainMenu());
+    EXPECT_NE(g_pMainMenu, nullptr);
+    EXPECT_EQ(m_pGame->GetCurrentCommercial(), nullptr);
 }
