@@ -52,10 +52,9 @@ public:
 
     // The polygon editor's change stays with this brick (saved with the round).
     void SetCollisionPolygon(const CPolygon2D& Polygon) override { m_Polygon.CopyFrom(Polygon); }
-    // STAND-IN: the level editor's labels and grid come with Level editor 1; the editor will reach the path through
-    // these two once the brick base declares them.
-    CJString GetEditorLabel() const { return CJString("Path"); }
-    CPolygon2D* GetGridPolygon() { return &m_Polygon; }
+    // In the editor the path itself is the grid: drawn in the grid's green and what other bricks snap to.
+    CJString GetEditorLabel() const override { return CJString("Path"); }
+    const CPolygon2D* GetGridPolygon() const override { return &m_Polygon; }
 
     // The playfield point at Fraction (0 to 1) of the path's length. Open leaves the last edge out of the length
     // (it still carries a fraction above 1). A negative TotalLength is measured here; callers asking many points

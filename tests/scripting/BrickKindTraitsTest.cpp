@@ -1,5 +1,6 @@
 // The table of every brick kind's answers to the brick's yes/no questions, over every kind whose class exists.
 #include "bricks/BrickBase.h"
+#include "bricks/BrickPathPolygon.h"
 
 #include "ScriptTestSupport.h"
 #include "object/ClassInfoList.h"
@@ -118,4 +119,33 @@ TEST(BrickKindTraits, TheBaseAnswersWhereAKindSaysNothing)
     // The base of the hit and destroy hooks: destroy on every hit, go on with destruction.
     EXPECT_EQ(Brick.CBrickBase::OnHitByBallOrShot(nullptr, Anywhere), 2);
     EXPECT_EQ(Brick.CBrickBase::OnDestroyed(nullptr, 0), 0);
+}
+
+// The level editor asks every brick through the base for its label and its grid; the kinds that answer
+// otherwise must be heard there, not only through their own type.
+TEST(BrickKindTraits, TheEditorLabelAndGridAnswerThroughTheBase)
+{
+    const struct
+    {
+        const char* BrickClass;
+        const char* Label;
+    } kLabels[] = {{"CBrickNormal", "Brick"}, {"CBrickPathPolygon", "Path"}, {"CBrickPositionMarker", "Marker"}};
+    for (const auto& Row : kLabels)
+    {
+        std::unique_ptr<CObject> pObject(CClassInfoList::Instance()->CreateObject(Row.BrickClass, __FILE__, __LINE__));
+        const CBrickBase* pBrick = DynamicCast<CBrickBase>(pObject.get());
+        ASSERT_NE(pBrick, nullptr) << Row.BrickClass;
+        EXPECT_STREQ(pBrick->GetEditorLabel().GetpChars(), Row.Label) << Row.BrickClass;
+    }
+    // The path brick's grid is its own path, so the editor draws it and snaps to its points.
+    std::unique_ptr<CObject> pObject(CClassInfoList::Instance()->CreateObject("CBrickPathPolygon", __FILE__, __LINE__));
+    CBrickPathPolygon* pPath = DynamicCast<CBrickPathPolygon>(pObject.get());
+    ASSERT_NE(pPath, nullptr);
+    pPath->m_Polygon.InsertPoint(0.0f, 0.0f, -1);
+    pPath->m_Polygon.InsertPoint(40.0f, 10.0f, -1);
+    const CBrickBase* pBase = pPath;
+    const CPolygon2D* pGrid = pBase->GetGridPolygon();
+    ASSERT_NE(pGrid, nullptr);
+    ASSERT_EQ(pGrid->GetNumPoints(), 2u);
+    EXPECT_EQ(pGrid->GetPoint(1).x, 40.0f);
 }
