@@ -15,6 +15,7 @@
 #include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
+#include "shell/windows/JWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,6 +91,8 @@ CFont::CFont()
 
 CFont::~CFont()
 {
+    // New windows take the toolkit's default font: it must never be left pointing at a font that is gone.
+    if (CJWindow::GetDefaultFont() == this) CJWindow::SetDefaultFont(nullptr);
     CFont::ClearLetterCache();
     delete[] m_ppFrameCache;
     DestroyProperties();

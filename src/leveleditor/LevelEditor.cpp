@@ -338,6 +338,8 @@ int CBrickLayoutEditorWindow::ShowToolTip(const CPoint& Point)
 
 int CBrickLayoutEditorWindow::OnKeyDown(int Key)
 {
+    // A modal window in front (the round list) takes the keys before the tools and the editor's own.
+    if (CJWindow* pFront = GetFrontChild(); pFront && pFront->IsModal()) return CJWindow::OnKeyDown(Key);
     if (m_pActiveTool && m_pActiveTool->OnKeyDown(Key)) return 1;
     if (CJWindow::OnKeyDown(Key)) return 1;
     if (HasSelection())

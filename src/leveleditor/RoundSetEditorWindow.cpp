@@ -165,6 +165,15 @@ CRoundSetEditorWindow::~CRoundSetEditorWindow()
     if (m_bCanSave && !IsApplicationShuttingDown()) SaveObject(GetCurrentRoundSet());
 }
 
+int CRoundSetEditorWindow::OnKeyDown(int Key)
+{
+    if (IsCloseRequested()) return 1;
+    if (CJFrameWindow::OnKeyDown(Key) || CJWindow::OnShortcutKey(Key)) return 1;
+    // Deferred: the close happens in the next update, after the key has been handled.
+    if (Key == 27) RequestClose();
+    return 1;
+}
+
 void CRoundSetEditorWindow::OnChildNotify(CJWindow* pFrom, int Code)
 {
     if (Code == 0 && pFrom && pFrom == m_pList)

@@ -26,6 +26,8 @@ public:
     explicit CRoundSetEditorWindow(CJWindow* pParent);
     ~CRoundSetEditorWindow() override;
 
+    // Modal over the level editor: it takes every key, and Escape closes it (the editor behind stays open).
+    int OnKeyDown(int Key) override;
     // Activating a row edits its round.
     void OnChildNotify(CJWindow* pFrom, int Code) override;
     // Closes the window and has the level editor open the selected round, when the player has reached it.

@@ -46,7 +46,7 @@ namespace
 {
 CGameBase* g_pCurrentGame = nullptr;
 bool g_ApplicationShuttingDown = false;
-CFont* g_pDefaultFont = nullptr;
+bool g_bWindowsInitialised = false;
 SGameBaseHooks g_Hooks;
 
 // The update (U), draw (D), process (P) and frame (A) rates.
@@ -88,7 +88,8 @@ bool IsApplicationShuttingDown()
 
 CFont* GetGameDefaultFont()
 {
-    return g_pDefaultFont;
+    // The toolkit's own pointer, which a font clears when it is freed.
+    return g_bWindowsInitialised ? CJWindow::GetDefaultFont() : nullptr;
 }
 
 void ReportProgrammingError(const char* Text)
@@ -314,7 +315,7 @@ void CGameBase::InitWindows(CFrameInterface* pDrawingSurface, CFont* pFont, CFon
 {
     // The game hands the shared window textures to CJWindow::SetWindowTextureSource before it calls this.
     CJWindow::SetDefaultFont(pFont);
-    g_pDefaultFont = pFont;
+    g_bWindowsInitialised = true;
     m_pFPSFont = pFPSFont ? pFPSFont : pFont;
     if (pDrawingSurface && !m_pScreenWindow) m_pScreenWindow = CreateScreenWindow(pDrawingSurface, pFont);
 }

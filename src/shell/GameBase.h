@@ -128,7 +128,7 @@ CGameBase* GetCurrentGame();
 void SetApplicationShuttingDown();
 bool IsApplicationShuttingDown();
 // The font the game supplies for labels of outlines drawn for editing: the windows' default font, null until
-// InitWindows.
+// InitWindows and while no font is the default (a freed font stops being it).
 CFont* GetGameDefaultFont();
 // Hands a text about a programming error (one the program can carry on from) to the current game object.
 void ReportProgrammingError(const char* Text);

@@ -8,8 +8,10 @@
 #include "files/FileNameArray.h"
 #include "foundation/Debug.h"
 #include "frames/Frame.h"
+#include "frames/FontList.h"
 #include "frames/FreeTypeFontFace.h"
 #include "properties/Property.h"
+#include "shell/windows/JWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,25 @@ TEST_F(Fonts, AFamilyOutsideTheFaceListFallsBackToTheDefaultFace)
     // A family name that is not listed reads as the default.
     CFont::SGetClassInfo()->FindProperty("Font Family")->SetFromString(&Font, "Gone.ttf", nullptr);
     EXPECT_EQ(Font.m_FontFamily, GetFontFaceList()->Find(g_DefaultFontFace, -1));
+}
+
+// Windows built later take the toolkit's default font, so a freed font must not stay the default: neither one
+// deleted on its own nor one freed with the font list.
+TEST_F(Fonts, AFreedFontStopsBeingTheWindowsDefault)
+{
+    CFont* pKept = JNEW CFont;
+    CFont* pOther = JNEW CFont;
+    CJWindow::SetDefaultFont(pKept);
+    delete pOther;
+    EXPECT_EQ(CJWindow::GetDefaultFont(), pKept);
+    delete pKept;
+    EXPECT_EQ(CJWindow::GetDefaultFont(), nullptr);
+
+    const int Listed = g_FontList.AddItem(JNEW CFont, "Listed");
+    CJWindow::SetDefaultFont(g_FontList.GetItem(Listed));
+    ASSERT_NE(CJWindow::GetDefaultFont(), nullptr);
+    g_FontList.RemoveAll();
+    EXPECT_EQ(CJWindow::GetDefaultFont(), nullptr);
 }
 
 TEST_F(Fonts, AMissingFaceIsAClearFatalErrorAndOpenReportsIt)

@@ -48,8 +48,6 @@ class PolygonEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // Programs that ran a game before may leave the toolkit's default font pointing at a font they freed.
-        CJWindow::SetDefaultFont(nullptr);
         m_pEditor.reset(JNEW CTestPolygonEditor);
         SDL_SetModState(KMOD_NONE);
         MouseState::Instance().m_Buttons = 0;

@@ -500,3 +500,23 @@ TEST_F(RoundSetEditorTest, ClicksReachTheRowsAndTheCloseButton)
     EXPECT_EQ(g_pBrickLayoutEditorWindow->GetFrontChild() == pWindow, false);
 }
 } // namespace
+
+namespace
+{
+TEST_F(RoundSetEditorTest, EscapeClosesOnlyTheWindowAndTheEditorBehindStaysOpen)
+{
+    CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+    CJWindow* pScreen = m_pGame->GetScreenWindow();
+    ASSERT_EQ(pScreen->OnKeyDown('`'), 1);
+    ASSERT_NE(dynamic_cast<CRoundSetEditorWindow*>(pEditor->GetFrontChild()), nullptr);
+    EXPECT_EQ(pScreen->OnKeyDown(27), 1);
+    RunPosted();
+    EXPECT_TRUE(IsLevelEditorOpen());
+    EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+    EXPECT_EQ(dynamic_cast<CRoundSetEditorWindow*>(pEditor->GetFrontChild()), nullptr);
+    // With the window gone, Escape reaches the editor again.
+    pScreen->OnKeyDown(27);
+    RunPosted();
+    EXPECT_FALSE(IsLevelEditorOpen());
+}
+} // namespace
