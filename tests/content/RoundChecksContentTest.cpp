@@ -2,6 +2,7 @@
 // set-ups known to spoil a round, so the round-set editor lists "none" for each.
 #include "bricks/BrickStyleSheet.h"
 #include "frames/Frame.h"
+#include "frames/FrameList.h"
 #include "frames/Sequence.h"
 #include "game/PowerUpBase.h"
 #include "leveleditor/RoundSetEditorWindow.h"
@@ -10,7 +11,9 @@
 #include "rounds/RoundSet.h"
 #include "rounds/RoundValidation.h"
 #include "rounds/Stats.h"
+#include "sound/SoundList.h"
 #include "sprites/Background.h"
+#include "sprites/ParticleGenerator.h"
 
 #include "content/MountedContent.h"
 
@@ -25,7 +28,11 @@ protected:
     {
         MountedContent::SetUp();
         if (HasFatalFailure()) return;
-        // What the checks look up: the ring style sheet, the starfish pictures, the plug-ins' power-ups.
+        // What the rounds name, loaded in the game's order: pictures, sounds and effects before the style sheets and
+        // power-ups that name them; the checks look up the ring style sheet and the starfish pictures.
+        g_FrameList.Init("Frames", "Resources", 0);
+        g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
+        g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
         CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
         g_SequenceList.Init("Sequences", "Resources", 0);
         CPowerUpTypeArray::Instance()->InitTypes("PowerUp", "Resources/Power Ups");
@@ -43,6 +50,8 @@ protected:
         CPowerUpTypeArray::Instance()->RemoveAll();
         g_SequenceList.RemoveAll();
         CBrickStyleSheetArray::Instance()->RemoveAll();
+        g_ParticleGeneratorInfoList.RemoveAll();
+        g_FrameList.RemoveAll();
         CGeneralObjectArray::Instance()->RemoveAll();
         MountedContent::TearDown();
     }
