@@ -1,11 +1,13 @@
 // The campaign's rounds "Tavolin 07 ..." to "Tavolin 30 ...": the first rounds each bring in one brick kind, the later
-// ones combine them with moving and scripted bricks and power-up bricks, each with its thumbnail.
+// ones combine them with moving and scripted bricks and power-up bricks, each with its five rings and its thumbnail.
 #include "Content.h"
 #include "ContentAudio.h"
 #include "ContentCanvas.h"
 
 #include "blit/BlitFilterScale.h"
 #include "bricks/BrickBase.h"
+#include "bricks/BrickChangeArea.h"
+#include "bricks/BrickPathPolygon.h"
 #include "bricks/BrickPowerup.h"
 #include "bricks/BrickStarfish.h"
 #include "bricks/BrickStyleSheet.h"
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -88,8 +91,39 @@ public:
     static float X(float Column) { return kLeft + kCellWidth * Column; }
     static float Y(float Row) { return 70.0f + kCellHeight * Row; }
 
+    // The round's rings in open cells (row, column), where balls pass on their way to the bricks; a ring laid on a
+    // brick is reported and the round fails.
+    void Rings(std::initializer_list<std::pair<float, float>> Cells)
+    {
+        for (const auto& [Row, Column] : Cells)
+        {
+            const CFPoint At(X(Column) - 34.0f, Y(Row) - 23.0f);
+            for (u32 i = 0; i < m_Layout.m_InitialBrickLayout.GetNumItems(); ++i)
+            {
+                const CFPoint Other = m_Layout.m_InitialBrickLayout[i]->m_BrickPosition;
+                if (std::fabs(Other.x - At.x) < kCellWidth && std::fabs(Other.y - At.y) < kCellHeight)
+                {
+                    std::fprintf(stderr, "A ring of %s at row %g, column %g lies on a brick\n",
+                                 m_Layout.GetDisplayName().GetpChars(), Row, Column);
+                    m_bFailed = true;
+                }
+            }
+            Add("Coin", X(Column), Y(Row));
+        }
+    }
+
     bool Write(const char* File)
     {
+        // Every round of the ring game holds five rings.
+        const int Coin = CBrickStyleSheetArray::Instance()->Find("Coin", -1);
+        int NumRings = 0;
+        for (u32 i = 0; i < m_Layout.m_InitialBrickLayout.GetNumItems(); ++i)
+            NumRings += Coin > 0 && m_Layout.m_InitialBrickLayout[i]->m_StyleSheetIndex == Coin;
+        if (NumRings != 5)
+        {
+            std::fprintf(stderr, "%s holds %d rings, not five\n", File, NumRings);
+            return false;
+        }
         if (m_bFailed || !CaptureThumbnail()) return false;
         return WriteObject(&m_Layout, std::string("Resources/") + File + ".Tavolin");
     }
@@ -238,19 +272,24 @@ struct SRoundFile
 const SRoundFile kRounds[] = {
     // The first group: one new kind each.
     {"Tavolin 07 Chain Reaction", "Chain Reaction",
-     [](CRound& R) { R.Grid(5, 13, [](int r, int c) { return (r == 2 && c % 4 == 2) ? "Exploder" : Colour(r); }); }},
+     [](CRound& R) {
+         R.Grid(5, 13, [](int r, int c) { return (r == 2 && c % 4 == 2) ? "Exploder" : Colour(r); });
+         R.Rings({{6, 2}, {6, 6}, {6, 10}, {8, 4}, {8, 8}});
+     }},
     {"Tavolin 08 Armour Plate", "Armour Plate",
      [](CRound& R) {
          R.Grid(5, 13, [](int r, int c) { return r == 4 ? (c % 2 ? "Three Hit" : nullptr) : Colour(c / 3); });
+         R.Rings({{4, 2}, {4, 4}, {4, 6}, {4, 8}, {4, 10}});
      }},
     {"Tavolin 09 Ball Works", "Ball Works",
      [](CRound& R) {
          R.Grid(4, 13, [](int r, int c) { return (r == 3 && (c == 3 || c == 9)) ? "Ball Factory" : Colour(r + 1); });
+         R.Rings({{5, 1}, {5, 11}, {6, 4}, {6, 8}, {7, 6}});
      }},
     {"Tavolin 10 Ring Road", "Ring Road",
      [](CRound& R) {
          R.Grid(6, 13, [](int r, int c) {
-             if (r == 5) return c % 3 == 1 ? "Coin" : static_cast<const char*>(nullptr);
+             if (r == 5) return c % 3 == 0 ? "Coin" : static_cast<const char*>(nullptr);
              return (r + c) % 2 ? Colour(r) : nullptr;
          });
      }},
@@ -262,6 +301,7 @@ const SRoundFile kRounds[] = {
          R.Cell("Magnet", 5, 11);
          R.Cell("Magnet", 6, 4);
          R.Cell("Magnet", 6, 8);
+         R.Rings({{5, 3}, {5, 6}, {5, 9}, {7, 2}, {7, 10}});
      }},
     {"Tavolin 12 Production Line", "Production Line",
      [](CRound& R) {
@@ -269,6 +309,7 @@ const SRoundFile kRounds[] = {
          R.Cell("Factory", 0, 0);
          R.Cell("Factory", 0, 12);
          R.Cell("Factory Shutdown", 4, 6);
+         R.Rings({{6, 1}, {5, 3}, {6, 6}, {5, 9}, {6, 11}});
      }},
     {"Tavolin 13 Change Of Heart", "Change Of Heart",
      [](CRound& R) {
@@ -276,6 +317,12 @@ const SRoundFile kRounds[] = {
              if (r == 2 && (c == 3 || c == 9)) return "Change Area";
              return r < 2 || r > 3 || c % 2 ? Colour(c / 2) : static_cast<const char*>(nullptr);
          });
+         // The change areas turn the bricks around them gold rather than wiping them out unseen.
+         const int Gold = CBrickStyleSheetArray::Instance()->Find("Normal Gold", 0);
+         for (u32 i = 0; i < R.m_Layout.m_InitialBrickLayout.GetNumItems(); ++i)
+             if (auto* pChanger = dynamic_cast<CBrickChangeArea*>(R.m_Layout.m_InitialBrickLayout[i]))
+                 pChanger->m_ChangeToStyleSheetIndex = Gold;
+         R.Rings({{7, 2}, {7, 6}, {7, 10}, {8, 4}, {8, 8}});
      }},
     {"Tavolin 14 Floaters", "Floaters",
      [](CRound& R) {
@@ -283,6 +330,7 @@ const SRoundFile kRounds[] = {
              if (r == 4 && c % 6 == 3) return "Floating Ball";
              return (c + r) % 3 ? Colour(r + 2) : static_cast<const char*>(nullptr);
          });
+         R.Rings({{4, 2}, {4, 5}, {4, 8}, {4, 11}, {6, 6}});
      }},
     {"Tavolin 15 Nudge And Bounce", "Nudge And Bounce",
      [](CRound& R) {
@@ -291,6 +339,7 @@ const SRoundFile kRounds[] = {
          R.Cell("Nudge Right", 6, 7);
          R.Cell("Deflector", 8, 0);
          R.Cell("Deflector", 8, 12);
+         R.Rings({{6, 1}, {5, 5}, {5, 10}, {7, 4}, {7, 9}});
      }},
     {"Tavolin 16 Shock Wave", "Shock Wave",
      [](CRound& R) {
@@ -299,6 +348,7 @@ const SRoundFile kRounds[] = {
              if (r == 2 && c % 5 == 2) return "Concussion";
              return r < 5 ? Colour(r * 2 + c / 4) : static_cast<const char*>(nullptr);
          });
+         R.Rings({{5, 2}, {5, 6}, {5, 10}, {7, 4}, {7, 8}});
      }},
     {"Tavolin 17 Switchboard", "Switchboard",
      [](CRound& R) {
@@ -306,12 +356,14 @@ const SRoundFile kRounds[] = {
          R.Cell("Detonator", 5, 2);
          R.Cell("Detonator", 5, 10);
          R.Cell("Switch", 0, 6);
+         R.Rings({{2, 6}, {3, 6}, {5, 6}, {6, 3}, {6, 9}});
      }},
     {"Tavolin 18 Wormholes", "Wormholes",
      [](CRound& R) {
          R.Grid(4, 11, [](int r, int c) { return Colour(r + c / 3); });
          R.Add("Teleporter Entrance", R.X(1), R.Y(7));
          R.Add("Teleporter Exit", R.X(11), R.Y(5));
+         R.Rings({{1, 12}, {3, 11}, {6, 6}, {7, 4}, {7, 8}});
      }},
     {"Tavolin 19 Rail Yard", "Rail Yard",
      [](CRound& R) {
@@ -320,6 +372,7 @@ const SRoundFile kRounds[] = {
          R.Cell("Rail", 5, 9);
          R.Cell("Shredder", 1, 0);
          R.Cell("Shredder", 1, 12);
+         R.Rings({{3, 1}, {3, 11}, {5, 6}, {7, 4}, {7, 8}});
      }},
     {"Tavolin 20 Fast Lane", "Fast Lane",
      [](CRound& R) {
@@ -329,6 +382,7 @@ const SRoundFile kRounds[] = {
          R.Cell("Splitter", 5, 6);
          R.Cell("Optional", 0, 0);
          R.Cell("Optional", 0, 12);
+         R.Rings({{1, 4}, {1, 8}, {3, 0}, {3, 12}, {7, 6}});
      }},
     // The third group: moving and scripted bricks, power-ups, everything together.
     {"Tavolin 21 Orbiters", "Orbiters",
@@ -336,6 +390,8 @@ const SRoundFile kRounds[] = {
          R.Grid(3, 13, [](int r, int c) { return Colour(r + c / 4); });
          for (int i = 0; i < 4; ++i)
              Attach(R.Cell(Colour(i), 6, 1 + 3 * i + (i > 1 ? 1 : 0)), Orbit(0.0f, -40.0f, 4.0f + i));
+         // Column 6 lies between the orbits.
+         R.Rings({{4, 6}, {6, 6}, {8, 2}, {8, 6}, {8, 10}});
      }},
     {"Tavolin 22 Shuttles", "Shuttles",
      [](CRound& R) {
@@ -347,12 +403,17 @@ const SRoundFile kRounds[] = {
          pMove->m_pEndPoint = Absolute(R.X(6), R.Y(4));
          pMove->m_TimeToComplete = 3.0f;
          Attach(R.Cell("Normal Gold", 8, 6), pMove);
+         R.Rings({{2, 2}, {2, 6}, {2, 10}, {7, 1}, {7, 11}});
      }},
     {"Tavolin 23 Pathfinder", "Pathfinder",
      [](CRound& R) {
          R.Grid(3, 13, [](int r, int c) { return Colour(2 * r + c / 6); });
          CBrickBase* pPath = R.Add("Path", R.X(2), R.Y(6));
          if (pPath) pPath->m_Name = "Loop";
+         // A slant through the riders' starting places, so each joins it where it stands.
+         if (auto* pLine = dynamic_cast<CBrickPathPolygon*>(pPath))
+             for (const float Along : {0.0f, 160.0f, 320.0f})
+                 pLine->m_Polygon.InsertPoint(Along, Along * 0.15f - 24.0f, -1);
          for (int i = 0; i < 3; ++i)
          {
              auto* pMove = Make<CBrickPlugInMoveAlongPath>();
@@ -361,6 +422,7 @@ const SRoundFile kRounds[] = {
              pMove->m_LoopType = CBrickPlugInMoveAlongPath::kBackAndForth;
              Attach(R.Cell(Colour(i), 5 + i, 3 + 3 * i), pMove);
          }
+         R.Rings({{4, 0}, {4, 12}, {9, 2}, {9, 6}, {9, 10}});
      }},
     {"Tavolin 24 Shape Shifters", "Shape Shifters",
      [](CRound& R) {
@@ -375,6 +437,7 @@ const SRoundFile kRounds[] = {
          }
          auto* pBlend = Make<CBrickPlugInBlendPositions>();
          Attach(R.Cell("Normal Red", 7, 6), pBlend);
+         R.Rings({{5, 6}, {6, 1}, {6, 11}, {8, 3}, {8, 9}});
      }},
     {"Tavolin 25 Clockwork", "Clockwork",
      [](CRound& R) {
@@ -407,6 +470,8 @@ const SRoundFile kRounds[] = {
          pAdvance->m_BrickWithSequence.m_Name = "Stepper";
          pBell->m_pAction = pAdvance;
          Attach(R.Cell("Normal Green", 7, 3), pBell);
+         // One ring up each open lane.
+         R.Rings({{1, 0}, {2, 3}, {1, 6}, {2, 9}, {1, 12}});
      }},
     {"Tavolin 26 Booby Traps", "Booby Traps",
      [](CRound& R) {
@@ -434,6 +499,7 @@ const SRoundFile kRounds[] = {
          pAfter->m_PlugIns.Add(pWait);
          pAfter->m_PlugIns.Add(Make<CBrickPlugInDestroySelf>());
          Attach(R.Cell("Normal", 0, 6), pAfter);
+         R.Rings({{4, 3}, {4, 8}, {8, 1}, {8, 6}, {8, 11}});
      }},
     {"Tavolin 27 Rescue", "Rescue",
      [](CRound& R) {
@@ -442,6 +508,7 @@ const SRoundFile kRounds[] = {
          R.Cell("Starfish Goal", 0, 6);
          CBrickBase* pCarrier = PowerUpBrick(R, R.X(6), R.Y(5), {"Extra Ball"});
          if (pCarrier) pCarrier->AddPlugIn(Make<CBrickPlugInStarFish>());
+         R.Rings({{6, 2}, {6, 10}, {8, 4}, {8, 8}, {9, 6}});
      }},
     {"Tavolin 28 Power Plant", "Power Plant",
      [](CRound& R) {
@@ -458,6 +525,8 @@ const SRoundFile kRounds[] = {
                           {Name});
              ++i;
          }
+         // The power-up bricks take the odd columns.
+         R.Rings({{5, 2}, {5, 4}, {5, 6}, {5, 8}, {5, 10}});
      }},
     {"Tavolin 29 Markers", "Markers",
      [](CRound& R) {
@@ -486,6 +555,7 @@ const SRoundFile kRounds[] = {
          pLater->m_PlugIns.Add(pWait);
          pLater->m_PlugIns.Add(Make<CBrickPlugInDeleteSelf>());
          Attach(R.Cell("Normal Green", 0, 12), pLater);
+         R.Rings({{3, 3}, {3, 10}, {6, 2}, {6, 10}, {10, 6}});
      }},
     {"Tavolin 30 Grand Finale", "Grand Finale",
      [](CRound& R) {

@@ -480,7 +480,7 @@ std::string Named(const char* Name)
 }
 
 // Bricks orbit a marker, ride a curved path back and forth, follow the line between two orbiting bricks, and wait
-// in a sequence before changing their style.
+// a while before changing their style.
 bool WriteMovingRound()
 {
     g_SequenceList.Init("Sequences", "Resources", 0);
@@ -500,11 +500,9 @@ bool WriteMovingRound()
                              "\r\nTime To Complete One Loop=%s\r\nStop=Never\r\nLoop Type=Back And Forth\r\n}\r\n";
     const std::string Blend = "CBrickPlugInBlendPositions\r\n{\r\nPoint 1=" + Named("Left Rider") +
                               "Point 2=" + Named("Right Rider") + "}\r\n";
-    const std::string WaitThenChange =
-        "CBrickPlugInSequence\r\n{\r\nWhen Done=Stop\r\nSteps=Array\r\n{\r\nItem Count=2\r\n"
-        "Step=CBrickPlugInWaitXSeconds\r\n{\r\nTime To Wait=%s\r\n}\r\n"
-        "Step=CBrickPlugInChangeSelfAfterDelay\r\n{\r\nUpdates Until Change=60\r\n"
-        "Change To Brick Style=Nearly Indestructible\r\n}\r\n}\r\n}\r\n";
+    // In the brick's own list, not inside a container, where the level editor's checks call it illegal.
+    const std::string WaitThenChange = "CBrickPlugInChangeSelfAfterDelay\r\n{\r\nUpdates Until Change=%s\r\n"
+                                       "Change To Brick Style=Nearly Indestructible\r\n}\r\n";
     auto With = [](const std::string& Pattern, const char* Value) {
         std::string Text = Pattern;
         const std::size_t At = Text.find("%s");
@@ -529,10 +527,10 @@ bool WriteMovingRound()
         {"Normal Green", "Left Rider", 120, 420, SmallOrbit},
         {"Normal Green", "Right Rider", 520, 420, SmallOrbit},
         {"Normal", "", 320, 420, Blend},
-        {"Normal", "", 140, 60, With(WaitThenChange, "4")},
-        {"Normal", "", 200, 60, With(WaitThenChange, "6")},
-        {"Normal", "", 436, 60, With(WaitThenChange, "6")},
-        {"Normal", "", 496, 60, With(WaitThenChange, "4")},
+        {"Normal", "", 140, 60, With(WaitThenChange, "300")},
+        {"Normal", "", 200, 60, With(WaitThenChange, "420")},
+        {"Normal", "", 436, 60, With(WaitThenChange, "420")},
+        {"Normal", "", 496, 60, With(WaitThenChange, "300")},
         {"Normal Gold", "", 318, 60, ""},
         {"Coin", "", 318, 170, ""},
         {"Coin", "", 160, 250, ""},
