@@ -89,7 +89,7 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
     AddChild(m_pMenuBar, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
 
     const int Round = GetRoundIndex();
-    m_pPreviousRoundButton = JNEW CJButton(this, "\xE2\x97\x84", nullptr);
+    m_pPreviousRoundButton = JNEW CJButton(this, CJString(0x25C4, 1), nullptr);
     AddChild(m_pPreviousRoundButton, kPlaceBelowPrevious, nullptr, 6, kDefault, 0);
     m_pPreviousRoundButton->SetShortcutKeyWithLabel(11);
     m_pPreviousRoundButton->SetEnabled(Round > 0);
@@ -100,7 +100,7 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
     m_pRoundButton->SetCommand(JNEW EditorCommand(Editor(), &CBrickLayoutEditorWindow::EditRoundSet));
     AddChild(m_pRoundButton, kPlaceRightTop, nullptr, kDefault, kDefault, 0);
 
-    m_pNextRoundButton = JNEW CJButton(this, "\xE2\x96\xBA", nullptr);
+    m_pNextRoundButton = JNEW CJButton(this, CJString(0x25BA, 1), nullptr);
     AddChild(m_pNextRoundButton, kPlaceRightTop, nullptr, kDefault, kDefault, 0);
     m_pNextRoundButton->SetShortcutKeyWithLabel(12);
     m_pNextRoundButton->SetEnabled(CanGoToNextRound());

@@ -208,6 +208,11 @@ TEST_F(WindowTree, TextMarkersGiveUnderlinesAndShortcuts)
     EXPECT_EQ(Accept.GetUnderlineStart(), 8);
     EXPECT_EQ(Accept.GetUnderlineLength(), 5);
     EXPECT_EQ(Accept.GetShortcutKey(), 13);
+    // The left-arrow key has no name to show: the caption stays as it is.
+    CProbe Previous("<");
+    Previous.SetShortcutKeyWithLabel(11);
+    EXPECT_STREQ(Previous.GetTextChars(), "<");
+    EXPECT_EQ(Previous.GetShortcutKey(), 11);
     CProbe Save("Save");
     Save.SetShortcutKeyWithLabel('s');
     EXPECT_STREQ(Save.GetTextChars(), "Save");

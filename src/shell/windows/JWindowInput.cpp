@@ -378,6 +378,13 @@ void CJWindow::SetShortcutKeyWithLabel(int Key)
     default:
         break;
     }
+    // A key with no name of its own (the arrow keys' control codes) is taken without a label: its code would draw
+    // as a box.
+    if (!Label && k < 32)
+    {
+        m_ShortcutKey = static_cast<char>(k);
+        return;
+    }
     char Own[2] = {static_cast<char>(k), 0};
     if (!Label) Label = Own;
     CJString Text = m_Text;
