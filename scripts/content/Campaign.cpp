@@ -1,4 +1,4 @@
-// The campaign's rounds "Tavolin 07 ..." to "Tavolin 30 ...": the first rounds each bring in one brick kind, the later
+// The campaign's rounds "Tavolin 06 ..." to "Tavolin 30 ...": the first rounds each bring in one brick kind, the later
 // ones combine them with moving and scripted bricks and power-up bricks, each with its five rings and its thumbnail.
 #include "Content.h"
 #include "ContentAudio.h"
@@ -271,6 +271,15 @@ struct SRoundFile
 
 const SRoundFile kRounds[] = {
     // The first group: one new kind each.
+    {"Tavolin 06 Gifts", "Gifts",
+     [](CRound& R) {
+         R.Grid(4, 13, [](int r, int c) { return r == 3 && c % 4 == 2 ? nullptr : Colour(3 - r); });
+         // Three power-up bricks in the gaps of the lowest row, each with a gift that helps.
+         PowerUpBrick(R, R.X(2), R.Y(3), {"Expand Paddle"});
+         PowerUpBrick(R, R.X(6), R.Y(3), {"Split Ball"});
+         PowerUpBrick(R, R.X(10), R.Y(3), {"Extra Ball"});
+         R.Rings({{5, 1}, {5, 11}, {6, 4}, {6, 8}, {7, 6}});
+     }},
     {"Tavolin 07 Chain Reaction", "Chain Reaction",
      [](CRound& R) {
          R.Grid(5, 13, [](int r, int c) { return (r == 2 && c % 4 == 2) ? "Exploder" : Colour(r); });
@@ -512,7 +521,9 @@ const SRoundFile kRounds[] = {
      }},
     {"Tavolin 28 Power Plant", "Power Plant",
      [](CRound& R) {
-         R.Grid(4, 13, [](int r, int c) { return Colour(r * 3 + c); });
+         // Side lanes through the lower rows let balls climb behind the wall, where the last bricks otherwise
+         // wait for a lucky angle.
+         R.Grid(4, 13, [](int r, int c) { return r >= 2 && (c == 0 || c == 12) ? nullptr : Colour(r * 3 + c); });
          // One power-up brick for every type the content holds, so that each is seen in play; the generators that
          // add types run before this one.
          CPowerUpTypeArray* pTypes = CPowerUpTypeArray::Instance();
