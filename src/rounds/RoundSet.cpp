@@ -4,7 +4,9 @@
 
 #include "files/File.h"
 #include "files/FileSystem.h"
+#include "files/HalFolders.h"
 #include "foundation/HalPath.h"
+#include "foundation/StringUtil.h"
 #include "object/ClassInfo.h"
 #include "object/Translator.h"
 #include "properties/ArrayProperty.h"
@@ -535,7 +537,14 @@ bool LoadRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path)
     }
     DeleteAll(pCache->m_RoundSets);
     pCache->SetPropertiesToDefaults();
-    std::fprintf(stderr, "\"%s\" could not be read: the round-set summaries are made again.\n", Path);
+    // Its bytes are kept aside, since the summaries made again will be saved under its name.
+    CJString Kept;
+    if (HalBackupFile(Path, &Kept))
+        std::fprintf(stderr,
+                     "\"%s\" could not be read: it was kept as \"%s\" and the round-set summaries are made again.\n",
+                     Path, Kept.GetpChars());
+    else
+        std::fprintf(stderr, "\"%s\" could not be read: the round-set summaries are made again.\n", Path);
     return false;
 }
 

@@ -190,7 +190,8 @@ public:
 
 // The one cache, read from "Roundsets.dat" on first use.
 CRoundSetInfoCache* GetRoundSetInfoCache();
-// A file that is missing or does not read leaves the cache empty. False when it was there and did not read.
+// A file that is missing or does not read leaves the cache empty; one that does not read is moved to "Backup/"
+// (HalBackupFile), since the summaries made again are saved under its name. False when it was there and did not read.
 bool LoadRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path = "Roundsets.dat");
 // A read-only file is made writable first; a failure is logged naming the file.
 bool SaveRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path = "Roundsets.dat");

@@ -208,8 +208,9 @@ public:
 
 // The one statistics object: loaded from "Stats.dat" on first use.
 CStats* GetStats();
-// Reads Path into pStats. A file that does not read is moved to "Backup/" and the tree starts fresh (logged and
-// shown once); no file is a fresh tree. False when the file was there but could not be read.
+// Reads Path into pStats. A file that does not read is moved to "Backup/" (never over an earlier backup) and the
+// tree starts fresh (logged and shown once, naming the backup); no file is a fresh tree. A stored ship the sequence
+// list no longer holds reads as the default ship. False when the file was there but could not be read.
 bool LoadStats(CStats* pStats, const char* Path = "Stats.dat");
 // Saves the statistics when the game quits.
 void SaveStatsAtExit();

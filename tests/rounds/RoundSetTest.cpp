@@ -254,8 +254,11 @@ TEST_F(RoundSets, TheCacheLoadsEachSetOnceThenNone)
 
 TEST_F(RoundSets, ADamagedCacheIsAnEmptyCache)
 {
-    WriteFile("Roundsets.dat", "CRoundSetInfoCache\r\n{\r\n  Round Sets=\r\n  {\r\n");
+    const std::string Damaged = "CRoundSetInfoCache\r\n{\r\n  Round Sets=\r\n  {\r\n";
+    WriteFile("Roundsets.dat", Damaged);
     CRoundSetInfoCache Cache;
     EXPECT_FALSE(LoadRoundSetInfoCache(&Cache));
     EXPECT_EQ(Cache.m_RoundSets.GetNumItems(), 0u);
+    // Its bytes are kept: the summaries made again are saved under its name.
+    EXPECT_EQ(ReadFile("Backup/Roundsets.dat.BAK"), Damaged);
 }
