@@ -98,7 +98,7 @@ bool IsSelectedSet(int Index)
 
 unsigned GetCompletedCount(unsigned HighestRoundCompleted, unsigned NumRounds)
 {
-    if (NumRounds == 0) return 0;
+    if (NumRounds == 0 || HighestRoundCompleted == CPlayerStatsForRoundSet::kNoRoundCompleted) return 0;
     // Counted wide: a damaged record's largest value must not wrap round to nothing completed.
     const u64 Completed = static_cast<u64>(HighestRoundCompleted) + 1;
     return Completed < NumRounds ? static_cast<unsigned>(Completed) : NumRounds;

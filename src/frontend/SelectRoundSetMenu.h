@@ -58,7 +58,8 @@ public:
 // The list box's row order: sets in ascending "Sort Rank" whatever the direction, then by the column.
 int CompareRoundSetsForMenu(int Column, const char* TextA, const char* TextB, CVirtualTree* pTree, intptr_t RowA,
                             intptr_t RowB);
-// The "Completed" column: Highest Round Completed + 1, within 1 .. NumRounds; 0 for a set without rounds.
+// The "Completed" column: Highest Round Completed + 1, within 1 .. NumRounds; 0 for a set without rounds and for a
+// record with no round completed.
 unsigned GetCompletedCount(unsigned HighestRoundCompleted, unsigned NumRounds);
 // Whether ListName is a set of the user's own "./Rounds/" folder whose file Path lies directly in that folder.
 bool IsDeletableRoundSet(const char* ListName, const char* Path);

@@ -197,7 +197,7 @@ void CPlayerStatsForRoundSet::DeclareProperties()
     AddEmbedded<C>("Career Best", JMEMBER_OFFSET(C, m_CareerBest), JMEMBER_SIZE(C, m_CareerBest));
     AddOwnedArray<C, CGameStats>("All Games Played", "Game Stats", JMEMBER_OFFSET(C, m_AllGamesPlayed),
                                  JMEMBER_SIZE(C, m_AllGamesPlayed), "m_AllGamesPlayed");
-    AddUint<C>("Highest Round Completed", JMEMBER_OFFSET(C, m_HighestRoundCompleted), 0);
+    AddUint<C>("Highest Round Completed", JMEMBER_OFFSET(C, m_HighestRoundCompleted), kNoRoundCompleted);
     ADD_PROPERTY(C, NewArrayPODProperty<u32>("Most Rings Found Each Round", JMEMBER_OFFSET(C, m_MostRingFoundPerRound),
                                              JMEMBER_SIZE(C, m_MostRingFoundPerRound), "m_MostRingFoundPerRound",
                                              JNEW CUintProperty("Most Rings Found", 0, 4, 0, EDIT_MODE_EDITABLE, 0),

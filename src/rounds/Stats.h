@@ -72,16 +72,24 @@ public:
         kMaxRecordedRounds = 10000
     };
 
+    // "Highest Round Completed" of a record in which no round is completed yet: a value no round can have.
+    static constexpr u32 kNoRoundCompleted = 0xFFFFFFFFu;
+
     CPlayerStatsForRoundSet();
     ~CPlayerStatsForRoundSet() override;
 
     // Another check point starts the game-over count again.
     void SetLastSelectedCheckPoint(u32 CheckPoint);
-    // Round 0 counts as completed before it is played; "Highest Round Completed" never goes down.
-    bool IsRoundCompleted(u32 Round) const { return Round <= m_HighestRoundCompleted; }
+    // Rounds up to "Highest Round Completed" count as completed, none in a fresh record; it never goes down.
+    bool IsRoundCompleted(u32 Round) const
+    {
+        return m_HighestRoundCompleted != kNoRoundCompleted && Round <= m_HighestRoundCompleted;
+    }
     void SetRoundCompleted(u32 Round)
     {
-        if (Round > m_HighestRoundCompleted) m_HighestRoundCompleted = Round;
+        if (Round == kNoRoundCompleted) return;
+        if (m_HighestRoundCompleted == kNoRoundCompleted || Round > m_HighestRoundCompleted)
+            m_HighestRoundCompleted = Round;
     }
     // Check point 0 is always open; check point k once round 10k - 1 counts as completed.
     bool IsCheckPointOpen(u32 CheckPoint) const
@@ -106,7 +114,7 @@ public:
     CGameStats m_CareerBest;
     // The round set's high-score list, in order of entry; never shortened.
     CArrayPOD<CGameStats*> m_AllGamesPlayed;
-    u32 m_HighestRoundCompleted = 0;
+    u32 m_HighestRoundCompleted = kNoRoundCompleted;
     CArrayPOD<u32> m_MostRingFoundPerRound;
 };
 

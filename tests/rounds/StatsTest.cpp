@@ -165,7 +165,13 @@ TEST_F(Stats, DifficultyNames)
 
 TEST_F(Stats, ProgressRecords)
 {
+    // A fresh record has no round completed, not even round 0 (a set of one round is finished like any other).
     CPlayerStatsForRoundSet Record;
+    EXPECT_FALSE(Record.IsRoundCompleted(0));
+    EXPECT_TRUE(Record.IsCheckPointOpen(0));
+    Record.SetRoundCompleted(CPlayerStatsForRoundSet::kNoRoundCompleted);
+    EXPECT_FALSE(Record.IsRoundCompleted(0)) << "no round has that number";
+    Record.SetRoundCompleted(0);
     EXPECT_TRUE(Record.IsRoundCompleted(0));
     EXPECT_FALSE(Record.IsRoundCompleted(1));
     EXPECT_FALSE(Record.IsCheckPointOpen(1));
@@ -201,6 +207,19 @@ TEST_F(Stats, ProgressRecords)
     EXPECT_EQ(Record.m_ConsecutiveGameOversOnSameCheckPoint, 2u);
     Record.SetLastSelectedCheckPoint(1);
     EXPECT_EQ(Record.m_ConsecutiveGameOversOnSameCheckPoint, 0u);
+}
+
+TEST_F(Stats, NoRoundCompletedAndRoundZeroCompletedStayApartInTheFile)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->GetStatsForRoundSet("Fresh");
+    Saved.GetCurrentPlayerStats()->GetStatsForRoundSet("One")->SetRoundCompleted(0);
+    ASSERT_TRUE(Saved.SaveStats());
+    CStats Loaded;
+    ASSERT_TRUE(LoadStats(&Loaded));
+    EXPECT_FALSE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("Fresh")->IsRoundCompleted(0));
+    EXPECT_TRUE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("One")->IsRoundCompleted(0));
+    EXPECT_FALSE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("One")->IsRoundCompleted(1));
 }
 
 TEST_F(Stats, HighScorePositionsCountStrictlyBetterGamesOfTheDifficulty)
