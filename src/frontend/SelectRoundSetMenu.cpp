@@ -79,7 +79,7 @@ CJString FileNameOf(const char* ListName)
 {
     CJString Folder, FileName;
     CJString::SplitPath(ListName, &Folder, &FileName);
-    return FileName;
+    return RoundSetFileNameToName(FileName.GetpChars());
 }
 
 // Text with every "%s[FileName]" replaced by FileName; never used as a format.
@@ -355,7 +355,8 @@ void CSelectRoundSetMenu::DeleteSelectedRoundSet()
         AddModalSiblingInFront(pBox, kPlaceCentred);
         return;
     }
-    if (CRoundSet* pSet = pList->GetItem(Index)) pSet->m_bDeleted = true;
+    // Out of the list and its names: a set made again under the name is the one found, chosen and saved.
+    pList->RemoveItem(Index);
     if (bWasSelected)
     {
         const int Standard = pList->Find(kStandardRoundSet, -1);

@@ -14,8 +14,8 @@ class CJHeader;
 class CJListBox;
 class CVirtualTree;
 
-// Rows stand for sets by their values (round-set list indexes), never by their positions: a deleted set leaves the
-// list of rows but not the round-set list. Main thread only.
+// Rows stand for sets by their values (round-set list indexes), never by their positions; a deleted set leaves the
+// round-set list, and the rows are filled again. Main thread only.
 class CSelectRoundSetMenu : public CMenuWindow
 {
 public:
@@ -33,7 +33,8 @@ public:
     void OnDelete();
     void OnDownload();
     void OnRoundSetCreated();
-    // Removes the selected user set's file; a set whose file stays is kept listed and a box says so.
+    // Removes the selected user set's file and takes the set out of the round-set list; a set whose file stays is
+    // kept listed and a box says so.
     void DeleteSelectedRoundSet();
     // One row per readable, undeleted set; saves the summary cache.
     void FillList();
