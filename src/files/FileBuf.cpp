@@ -225,6 +225,8 @@ bool CFileBuf::OpenReplacing(const CJString& Path, int Flags)
     // A read-only file stays as it is, as it would with a direct open.
     if (bExists && access(Path.GetpChars(), W_OK) != 0) return false;
 
+    // Leftovers of saves into this folder that an earlier run never finished go first.
+    HalRemoveStaleTempFiles(Path.GetpChars());
     CJString TempPath;
     int Descriptor = CreateTempFile(Path, &TempPath);
     if (Descriptor < 0 && errno == ENOENT && (Flags & CFile::modeCreateFolders) && CreateFoldersOf(Path))

@@ -10,14 +10,20 @@
 #include "foundation/HalPath.h"
 #include "foundation/JString.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace
 {
@@ -41,6 +47,43 @@ CJString CopyPath(const char* Path)
         if (pChars[i] == '\\') pChars[i] = '/';
     Copy.ReleaseBuffer(Length);
     return Copy;
+}
+
+// When this run started: a temporary file older than that belongs to a save that never finished.
+const time_t g_RunStart = time(nullptr);
+constexpr time_t kTempFileMargin = 2;
+constexpr int kMaxBackups = 1000;
+
+// "<name>.tmpXXXXXX": the temporary name of a file being replaced (six letters or digits after ".tmp").
+bool IsTempFileName(const char* Name)
+{
+    const size_t Length = strlen(Name);
+    if (Length <= 10) return false;
+    const char* pSuffix = Name + Length - 10;
+    if (strncmp(pSuffix, ".tmp", 4) != 0) return false;
+    for (int i = 4; i < 10; ++i)
+        if (!isalnum(static_cast<unsigned char>(pSuffix[i]))) return false;
+    return true;
+}
+
+// Renames Source to Dest unless Dest exists (false with errno EEXIST), even between a check and the rename.
+bool RenameNoReplace(const char* Source, const char* Dest)
+{
+    if (renameat2(AT_FDCWD, Source, AT_FDCWD, Dest, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without that rename: a second name, which an existing file refuses, then the first goes.
+    if (link(Source, Dest) == 0)
+    {
+        unlink(Source);
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (Exists(Dest))
+    {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(Source, Dest) == 0;
 }
 
 CJString& UserDataFolder()
@@ -404,19 +447,58 @@ bool HalRemoveFolders(const char* Path)
     return bRemoved;
 }
 
-bool HalBackupFile(const char* Path)
+bool HalBackupFile(const char* Path, CJString* pKept)
 {
     // The path is repeated below "Backup": it must be one that stays there.
     if (!HalIsSafeRelativePath(Path) || !HalDoesFileExist(Path) || !HalCanCreateFile(Path)) return false;
     CJString Source = CopyPath(Path);
     HalFixPathCase(Source);
-    CJString Backup;
-    Backup.MakePath("Backup", Source.GetpChars(), ".BAK");
+    CJString First;
+    First.MakePath("Backup", Source.GetpChars(), ".BAK");
     CJString Folder;
-    Backup.SplitPath(&Folder, nullptr);
+    First.SplitPath(&Folder, nullptr);
     HalCreateFolderPath(Folder.GetpChars());
-    remove(Backup.GetpChars());
-    return rename(Source.GetpChars(), Backup.GetpChars()) == 0;
+    // An earlier backup may be the only copy of an earlier damaged file: it is never replaced.
+    for (int Number = 1; Number <= kMaxBackups; ++Number)
+    {
+        CJString Backup(First);
+        if (Number > 1) Backup.AppendFormat("%d", Number);
+        if (HalDoesFileExist(Backup.GetpChars())) continue;
+        if (RenameNoReplace(Source.GetpChars(), Backup.GetpChars()))
+        {
+            if (pKept) *pKept = Backup;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+void HalRemoveStaleTempFiles(const char* FilePath)
+{
+    if (!FilePath) return;
+    const char* pSlash = strrchr(FilePath, '/');
+    const CJString Folder = pSlash ? CJString(FilePath, static_cast<int>(pSlash - FilePath) + 1) : CJString("./");
+    {
+        static std::mutex s_Lock;
+        static std::unordered_set<std::string> s_Swept;
+        std::lock_guard<std::mutex> Guard(s_Lock);
+        if (!s_Swept.insert(Folder.GetpChars()).second) return;
+    }
+    DIR* pFolder = opendir(Folder.GetpChars());
+    if (!pFolder) return;
+    while (const dirent* pEntry = readdir(pFolder))
+    {
+        if (!IsTempFileName(pEntry->d_name)) continue;
+        CJString Path(Folder);
+        Path += pEntry->d_name;
+        struct stat Status;
+        // A few seconds' margin: file times may run a little behind the clock read at start-up.
+        if (lstat(Path.GetpChars(), &Status) == 0 && S_ISREG(Status.st_mode) &&
+            Status.st_mtime + kTempFileMargin < g_RunStart)
+            unlink(Path.GetpChars());
+    }
+    closedir(pFolder);
 }
 
 bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)
@@ -445,7 +527,8 @@ bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)
         Out = open(WritePath.GetpChars(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, Status.st_mode & 0777);
     else
     {
-        WritePath += ".XXXXXX";
+        HalRemoveStaleTempFiles(WritePath.GetpChars());
+        WritePath += ".tmpXXXXXX";
         Out = mkostemp(WritePath.GetBuffer(0), O_CLOEXEC);
         WritePath.ReleaseBuffer();
         if (Out >= 0 && fchmod(Out, Status.st_mode & 0777) != 0)

@@ -71,10 +71,15 @@ bool HalCreateFolderPath(const char* Path);
 // Removes the folders of Path from the deepest up ("a/b/c/name" tries a/b/c, a/b, a), each only when empty but
 // for a version-control marker file; true when at least one was removed.
 bool HalRemoveFolders(const char* Path);
-// Moves an existing, writable file to "Backup/<Path>.BAK" below the current folder, replacing an older backup.
-// True when the file was moved; false, with nothing moved, unless Path is a safe relative path (no "..", not
-// absolute), which keeps the backup inside Backup/.
-bool HalBackupFile(const char* Path);
+// Moves an existing, writable file to "Backup/<Path>.BAK" below the current folder, or, when that name is taken,
+// to the first free one of "<Path>.BAK2", ".BAK3" ...: an earlier backup is never replaced. True when the file was
+// moved, with *pKept (when given) the backup's path; false, with nothing moved, unless Path is a safe relative path
+// (no "..", not absolute), which keeps the backup inside Backup/.
+bool HalBackupFile(const char* Path, CJString* pKept = nullptr);
+// Removes from the folder of FilePath the leftovers of saves that never finished ("<name>.tmpXXXXXX", six letters
+// or digits) made before this run started; the first time in each folder per run, so that a save in progress is
+// never among them. The file layer calls it before it writes into a folder.
+void HalRemoveStaleTempFiles(const char* FilePath);
 // Copies the bytes and permission bits of Source to Dest. With FailIfExists an existing Dest makes it fail and is
 // left alone; otherwise the copy goes to a new file of a unique name beside Dest that replaces Dest once complete.
 // False, with no partial Dest left behind, when any read or write fails. Both are paths the caller built.

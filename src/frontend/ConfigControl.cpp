@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -405,11 +406,12 @@ bool CConfigControl::ParseBinding(const char* Text, CControlBinding* pOut)
     return true;
 }
 
-void CConfigControl::SaveBindings(const char* Section)
+bool CConfigControl::SaveBindings(const char* Section)
 {
-    if (!m_bPersistent) return;
+    if (!m_bPersistent) return true;
     const CJString DefaultSection = GetDefaultSection();
     if (!Section) Section = DefaultSection.GetpChars();
+    bool bSaved = true;
     for (u32 i = 0; i < m_NumControls; ++i)
     {
         const CConfigControlItem& Item = m_pItems[i];
@@ -417,8 +419,16 @@ void CConfigControl::SaveBindings(const char* Section)
         Name.Format("%s %s", Item.Group.GetpChars(), Item.Name.GetpChars());
         CJString Value;
         Value.Format("%d,%d,%d,%d", Item.Binding.Key, Item.Binding.Modifier, Item.Binding.Joystick, Item.Binding.Mouse);
-        HalWriteIniString(GetOptionsFile().GetFile(), Section, Name.GetpChars(), Value.GetpChars());
+        // Every binding is still tried: one that is written is one less to set again.
+        if (!HalWriteIniString(GetOptionsFile().GetFile(), Section, Name.GetpChars(), Value.GetpChars()))
+        {
+            if (bSaved)
+                std::fprintf(stderr, "The control bindings could not be saved to \"%s\", section \"%s\".\n",
+                             GetOptionsFile().GetFile(), Section);
+            bSaved = false;
+        }
     }
+    return bSaved;
 }
 
 void CConfigControl::LoadBindings(const char* Section)

@@ -114,8 +114,9 @@ public:
     void RestoreSavedState();
     bool HasUnsavedChanges() const;
 
-    // Null: the default section of this player and device.
-    void SaveBindings(const char* Section);
+    // Null: the default section of this player and device. False (logged, naming the settings file) when a binding
+    // could not be written.
+    bool SaveBindings(const char* Section);
     void LoadBindings(const char* Section);
     CJString GetDefaultSection() const;
     // Parses a stored "key,modifier,joystick,mouse" value; false (Out untouched) unless it is exactly four

@@ -31,6 +31,8 @@ const CLocalizedString s_JoystickText("Joystick #");
 const CLocalizedString s_LoseChangesText("Do you really want to lose your changes?");
 const CLocalizedString s_YesText(" Yes ");
 const CLocalizedString s_NoText(" No ");
+const CLocalizedString s_ErrorTitle("Error");
+const CLocalizedString s_NotSavedText("Your controls could not be saved.");
 
 // The label is sized for this many characters before it shows the binding.
 const char* const kLabelSizingText = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
@@ -333,7 +335,12 @@ void CConfigControlWindow::OnChildNotify(CJWindow* pFrom, int Code)
     {
         if (m_pControls->HasUnsavedChanges())
         {
-            m_pControls->SaveBindings(nullptr);
+            // Not saved: the window stays open with the changes, to try again or to cancel them.
+            if (!m_pControls->SaveBindings(nullptr))
+            {
+                ShowMessageBox(this, s_ErrorTitle.GetString(), s_NotSavedText.GetString(), 1);
+                return;
+            }
             m_pControls->StoreSavedState();
         }
         RequestClose();

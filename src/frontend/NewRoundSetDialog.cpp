@@ -21,7 +21,12 @@ const CLocalizedString s_TitleText("New Round Set");
 const CLocalizedString s_ErrorTitle("Error");
 const CLocalizedString s_ExistsText("Can not create file.  File with same name already exists.");
 const CLocalizedString s_EmptyText("You must specify a file name.");
-const CLocalizedString s_UnusableText("That name cannot be used for a file.");
+const CLocalizedString s_LeadingDotText("That name cannot be used for a file: it must not begin with a dot.");
+const CLocalizedString s_TooLongText("That name cannot be used for a file: it is longer than 100 bytes (a letter "
+                                     "outside A to Z takes two or three).");
+const CLocalizedString s_RefusedCharacterText("That name cannot be used for a file: it holds a character a file name "
+                                              "cannot hold (/ \\ : ; * ? \" < > | or a control character).");
+const CLocalizedString s_TakenText("That name is already used by another round set.");
 const CLocalizedString s_NotSavedText("The round set could not be saved.");
 
 constexpr int kPlaceTopLeft = 1;
@@ -31,17 +36,19 @@ constexpr int kMaxNameBytes = 100;
 const char* const kRefusedCharacters = "/\\:;*?\"<>|";
 } // namespace
 
-bool IsUsableRoundSetName(const CJString& Name)
+CJString GetRoundSetNameProblem(const CJString& Name)
 {
-    const char* Text = Name.GetpChars();
+    const CJString FileName = RoundSetNameToFileName(Name);
+    const char* Text = FileName.GetpChars();
     const size_t Length = strlen(Text);
-    if (Length > kMaxNameBytes || Text[0] == '.') return false;
+    if (Text[0] == '.') return s_LeadingDotText.GetString();
+    if (Length > kMaxNameBytes) return s_TooLongText.GetString();
     for (size_t i = 0; i < Length; ++i)
     {
         const unsigned char c = static_cast<unsigned char>(Text[i]);
-        if (c < 0x20 || c == 0x7F || strchr(kRefusedCharacters, c)) return false;
+        if (c < 0x20 || c == 0x7F || strchr(kRefusedCharacters, c)) return s_RefusedCharacterText.GetString();
     }
-    return true;
+    return CJString();
 }
 
 CNewRoundSetDialog::CNewRoundSetDialog(CJWindow* pParent, CCommand* pDone)
@@ -127,13 +134,15 @@ bool CNewRoundSetDialog::OnSave()
     Name.TrimLeft();
     Name.TrimRight();
     // Nothing that could lead outside "./Rounds/" or fail as a file name is ever written.
-    if (!Name.IsEmpty() && !IsUsableRoundSetName(Name))
+    const CJString Problem = Name.IsEmpty() ? CJString() : GetRoundSetNameProblem(Name);
+    if (Problem.IsNotEmpty())
     {
-        ShowMessageBox(this, s_ErrorTitle.GetString(), s_UnusableText.GetString(), 1);
+        ShowMessageBox(this, s_ErrorTitle.GetString(), Problem, 1);
         return false;
     }
+    const CJString FileName = RoundSetNameToFileName(Name);
     CJString Path;
-    Path.MakePath("./Rounds", Name.GetpChars(), ".TavolinUV");
+    Path.MakePath("./Rounds", FileName.GetpChars(), ".TavolinUV");
     CreateFolder("./Rounds", CFile::modeAbsolutePath);
     if (CanOpenFile(Path.GetpChars(), CFile::modeAbsolutePath))
     {
@@ -143,6 +152,12 @@ bool CNewRoundSetDialog::OnSave()
     if (Name.IsEmpty())
     {
         ShowMessageBox(this, s_ErrorTitle.GetString(), s_EmptyText.GetString(), 1);
+        return false;
+    }
+    // The statistics know a set by its key: a set made under another set's key would take over that set's record.
+    if (FindRoundSetByKey(FileName.GetpChars()) >= 0)
+    {
+        ShowMessageBox(this, s_ErrorTitle.GetString(), s_TakenText.GetString(), 1);
         return false;
     }
     if (!CreateRoundSet(Path)) return false;
@@ -167,8 +182,8 @@ bool CNewRoundSetDialog::CreateRoundSet(const CJString& Path)
     const int Index = GetRoundSetList()->AddItem(pSet, ListName.GetpChars());
     if (!SaveObject(pSet))
     {
-        // Listed no more for the rest of the run, and nothing counts as completed.
-        pSet->m_bDeleted = true;
+        // Out of the list and its names again, and nothing counts as completed.
+        GetRoundSetList()->RemoveItem(Index);
         ShowMessageBox(this, s_ErrorTitle.GetString(), s_NotSavedText.GetString(), 1);
         return false;
     }

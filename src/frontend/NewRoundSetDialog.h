@@ -9,9 +9,10 @@ class CJButton;
 class CJEdit;
 class CJStatic;
 
-// False for a name that must not become a file name in "./Rounds/": a refused character (/ \ : ; * ? " < > |), a
-// control character, a leading ".", or more than 100 bytes. The empty name is the caller's to refuse.
-bool IsUsableRoundSetName(const CJString& Name);
+// Why Name (as typed) must not become a file name in "./Rounds/": a leading ".", more than 100 bytes in UTF-8, or
+// a refused character (/ \ : ; * ? " < > |) or control character; empty when it may. The empty name is the
+// caller's to refuse.
+CJString GetRoundSetNameProblem(const CJString& Name);
 
 class CNewRoundSetDialog : public CJFrameWindow
 {
@@ -23,7 +24,8 @@ public:
     void OnChildNotify(CJWindow* pFrom, int Code) override;
     // The command key (or Ctrl) with X, C, V cuts, copies, pastes; Return saves, Escape closes.
     int OnKeyDown(int Key) override;
-    // Checks the typed name and creates the set; an unusable, existing or empty name gets an "Error" box.
+    // Checks the typed name and creates the set (its file name in UTF-8); an unusable, existing or empty name, or one
+    // whose statistics key another listed set has, gets an "Error" box.
     virtual bool OnSave();
     // The set at Path is listed, saved and marked completed; when it cannot be saved it leaves the list again and an
     // "Error" box says so.

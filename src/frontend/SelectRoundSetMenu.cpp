@@ -79,7 +79,7 @@ CJString FileNameOf(const char* ListName)
 {
     CJString Folder, FileName;
     CJString::SplitPath(ListName, &Folder, &FileName);
-    return FileName;
+    return RoundSetFileNameToName(FileName.GetpChars());
 }
 
 // Text with every "%s[FileName]" replaced by FileName; never used as a format.
@@ -98,7 +98,7 @@ bool IsSelectedSet(int Index)
 
 unsigned GetCompletedCount(unsigned HighestRoundCompleted, unsigned NumRounds)
 {
-    if (NumRounds == 0) return 0;
+    if (NumRounds == 0 || HighestRoundCompleted == CPlayerStatsForRoundSet::kNoRoundCompleted) return 0;
     // Counted wide: a damaged record's largest value must not wrap round to nothing completed.
     const u64 Completed = static_cast<u64>(HighestRoundCompleted) + 1;
     return Completed < NumRounds ? static_cast<unsigned>(Completed) : NumRounds;
@@ -355,7 +355,8 @@ void CSelectRoundSetMenu::DeleteSelectedRoundSet()
         AddModalSiblingInFront(pBox, kPlaceCentred);
         return;
     }
-    if (CRoundSet* pSet = pList->GetItem(Index)) pSet->m_bDeleted = true;
+    // Out of the list and its names: a set made again under the name is the one found, chosen and saved.
+    pList->RemoveItem(Index);
     if (bWasSelected)
     {
         const int Standard = pList->Find(kStandardRoundSet, -1);

@@ -14,8 +14,8 @@ class CJHeader;
 class CJListBox;
 class CVirtualTree;
 
-// Rows stand for sets by their values (round-set list indexes), never by their positions: a deleted set leaves the
-// list of rows but not the round-set list. Main thread only.
+// Rows stand for sets by their values (round-set list indexes), never by their positions; a deleted set leaves the
+// round-set list, and the rows are filled again. Main thread only.
 class CSelectRoundSetMenu : public CMenuWindow
 {
 public:
@@ -33,7 +33,8 @@ public:
     void OnDelete();
     void OnDownload();
     void OnRoundSetCreated();
-    // Removes the selected user set's file; a set whose file stays is kept listed and a box says so.
+    // Removes the selected user set's file and takes the set out of the round-set list; a set whose file stays is
+    // kept listed and a box says so.
     void DeleteSelectedRoundSet();
     // One row per readable, undeleted set; saves the summary cache.
     void FillList();
@@ -58,7 +59,8 @@ public:
 // The list box's row order: sets in ascending "Sort Rank" whatever the direction, then by the column.
 int CompareRoundSetsForMenu(int Column, const char* TextA, const char* TextB, CVirtualTree* pTree, intptr_t RowA,
                             intptr_t RowB);
-// The "Completed" column: Highest Round Completed + 1, within 1 .. NumRounds; 0 for a set without rounds.
+// The "Completed" column: Highest Round Completed + 1, within 1 .. NumRounds; 0 for a set without rounds and for a
+// record with no round completed.
 unsigned GetCompletedCount(unsigned HighestRoundCompleted, unsigned NumRounds);
 // Whether ListName is a set of the user's own "./Rounds/" folder whose file Path lies directly in that folder.
 bool IsDeletableRoundSet(const char* ListName, const char* Path);

@@ -100,7 +100,7 @@ u32 BestRingsForThisRound()
     if (!pPlayfield || pPlayfield->m_RoundIndex < 0) return 0;
     const u32 Round = static_cast<u32>(pPlayfield->m_RoundIndex);
     const CPlayerStatsForRoundSet* pRecord = GetStats()->GetCurrentRoundSetStats();
-    if (!pRecord || Round > pRecord->m_HighestRoundCompleted) return 0;
+    if (!pRecord || !pRecord->IsRoundCompleted(Round)) return 0;
     return pRecord->GetMostRingsFound(Round);
 }
 } // namespace

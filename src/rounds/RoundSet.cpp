@@ -4,7 +4,9 @@
 
 #include "files/File.h"
 #include "files/FileSystem.h"
+#include "files/HalFolders.h"
 #include "foundation/HalPath.h"
+#include "foundation/StringUtil.h"
 #include "object/ClassInfo.h"
 #include "object/Translator.h"
 #include "properties/ArrayProperty.h"
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 
 CLocalizedString g_StandardRoundSetName("Tavolin Umbervale Standard");
@@ -333,6 +336,32 @@ void CRoundSetList::LoadItemObject(int Index)
     CObjectArrayTemplate<CRoundSet, CRoundSet>::LoadItemObject(Index);
 }
 
+CRoundSetList::~CRoundSetList()
+{
+    DeleteAll(m_Removed);
+}
+
+void CRoundSetList::RemoveItem(int Index)
+{
+    CObjectFileArrayItem* pItem = Record(Index);
+    if (!pItem) return;
+    if (auto* pSet = static_cast<CRoundSet*>(pItem->pObject))
+    {
+        pSet->m_bDeleted = true;
+        m_Removed.Add(pSet);
+        pItem->pObject = nullptr;
+    }
+    m_pObjects.DeleteItem(static_cast<u32>(Index));
+    m_NameIndex.Build(m_pObjects);
+    if (m_pDirectoryTree) m_pDirectoryTree->Build(this);
+}
+
+void CRoundSetList::ClearItems()
+{
+    CObjectArrayTemplate<CRoundSet, CRoundSet>::ClearItems();
+    DeleteAll(m_Removed);
+}
+
 bool CRoundSetList::HasFailed(int Index)
 {
     if (static_cast<u32>(Index) >= GetNumItems() || m_Failed.GetNumItems() == 0) return false;
@@ -402,7 +431,7 @@ CJString GetRoundSetDisplayName(const CRoundSet* pSet)
     {
         CRoundSetList* pList = GetRoundSetList();
         const int Index = pList->IsBuildPending() ? -1 : pList->FindIndexOfObject(pSet);
-        if (Index >= 0) Name = GetRoundSetKey(Index);
+        if (Index >= 0) Name = RoundSetFileNameToName(HalGetFileNameFromPath(pList->GetItemName(Index)));
     }
     Name.ReplaceAll(kStandardRoundSet, g_StandardRoundSetName.GetpChars());
     return Name;
@@ -417,10 +446,108 @@ int GetRoundSetRingTotal(const CRoundSet* pSet)
     return static_cast<int>(Total) * 5 - (StartsWithNoRings(pSet->GetRound(0)) ? 5 : 0);
 }
 
+namespace
+{
+// Which of the sets sharing a file name keeps it as its key: one right in the data folder (0), then one in a
+// folder below it (1), then one of "./Rounds/" (2).
+int KeyRank(const char* ItemName)
+{
+    if (ObjectArrayDetail::IsPathOfItsOwn(CJString(ItemName))) return 2;
+    return HalGetFileNameFromPath(ItemName) == ItemName ? 0 : 1;
+}
+
+void AppendUtf8(std::string& Out, unsigned Code)
+{
+    if (Code < 0x80)
+        Out += static_cast<char>(Code);
+    else if (Code < 0x800)
+    {
+        Out += static_cast<char>(0xC0 | (Code >> 6));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    }
+    else
+    {
+        Out += static_cast<char>(0xE0 | (Code >> 12));
+        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    }
+}
+} // namespace
+
 CJString GetRoundSetKey(int Index)
 {
-    const char* pName = GetRoundSetList()->GetItemName(Index);
-    return pName ? CJString(HalGetFileNameFromPath(pName)) : CJString();
+    CRoundSetList* pList = GetRoundSetList();
+    const char* pName = pList->GetItemName(Index);
+    if (!pName) return CJString();
+    // Keyed by the file name alone, a player's set named like another set would share that set's progress,
+    // high scores and suspended game: only one set of each file name has it as its key.
+    const char* pFileName = HalGetFileNameFromPath(pName);
+    const int Rank = KeyRank(pName);
+    const int Count = static_cast<int>(pList->GetNumItems());
+    for (int i = 0; i < Count; ++i)
+    {
+        const char* pOther = i == Index ? nullptr : pList->GetItemName(i);
+        if (!pOther || StrICmp(HalGetFileNameFromPath(pOther), pFileName) != 0) continue;
+        const int OtherRank = KeyRank(pOther);
+        if (OtherRank < Rank || (OtherRank == Rank && i < Index)) return CJString(pName);
+    }
+    return CJString(pFileName);
+}
+
+int FindRoundSetByKey(const char* Key)
+{
+    const CJString Wanted = RoundSetNameToFileName(RoundSetFileNameToName(Key));
+    const int Count = static_cast<int>(GetRoundSetList()->GetNumItems());
+    for (int i = 0; i < Count; ++i)
+    {
+        const CJString Other = RoundSetNameToFileName(RoundSetFileNameToName(GetRoundSetKey(i).GetpChars()));
+        if (Other.CompareNoCase(Wanted) == 0) return i;
+    }
+    return -1;
+}
+
+CJString RoundSetNameToFileName(const CJString& Name)
+{
+    std::string Out;
+    const int Length = Name.GetLen();
+    for (int i = 0; i < Length; ++i)
+    {
+        unsigned Code = Name.IsUnicode() ? Name.GetpWideChars()[i] : Name.GetChar(i);
+        // Half of a pair has no UTF-8 form of its own.
+        if (Code >= 0xD800 && Code <= 0xDFFF) Code = 0xFFFD;
+        AppendUtf8(Out, Code);
+    }
+    return CJString(Out.c_str());
+}
+
+CJString RoundSetFileNameToName(const char* FileName)
+{
+    if (!FileName) return CJString();
+    CJString Name;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(FileName); *p;)
+    {
+        const unsigned Lead = *p++;
+        // The bytes after the first, and the least code that needs them.
+        const int More = Lead < 0x80                    ? 0
+                         : Lead >= 0xC2 && Lead <= 0xDF ? 1
+                         : Lead >= 0xE0 && Lead <= 0xEF ? 2
+                         : Lead >= 0xF0 && Lead <= 0xF4 ? 3
+                                                        : -1;
+        if (More < 0) return CJString(FileName);
+        static const unsigned kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        const unsigned Least = kLeast[More];
+        unsigned Code = More == 0 ? Lead : Lead & (0x3Fu >> More);
+        for (int i = 0; i < More; ++i, ++p)
+        {
+            if ((*p & 0xC0) != 0x80) return CJString(FileName);
+            Code = (Code << 6) | (*p & 0x3F);
+        }
+        // Overlong forms, surrogates and codes past Unicode are not UTF-8: the name is an older byte name.
+        if (Code < Least || (Code >= 0xD800 && Code <= 0xDFFF) || Code > 0x10FFFF) return CJString(FileName);
+        // The engine's characters are 16-bit.
+        Name += static_cast<u16>(Code > 0xFFFF ? 0xFFFD : Code);
+    }
+    return Name;
 }
 
 // ---- The summary cache ------------------------------------------------------------------------------------------
@@ -535,7 +662,14 @@ bool LoadRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path)
     }
     DeleteAll(pCache->m_RoundSets);
     pCache->SetPropertiesToDefaults();
-    std::fprintf(stderr, "\"%s\" could not be read: the round-set summaries are made again.\n", Path);
+    // Its bytes are kept aside, since the summaries made again will be saved under its name.
+    CJString Kept;
+    if (HalBackupFile(Path, &Kept))
+        std::fprintf(stderr,
+                     "\"%s\" could not be read: it was kept as \"%s\" and the round-set summaries are made again.\n",
+                     Path, Kept.GetpChars());
+    else
+        std::fprintf(stderr, "\"%s\" could not be read: the round-set summaries are made again.\n", Path);
     return false;
 }
 

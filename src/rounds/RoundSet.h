@@ -122,15 +122,23 @@ CRoundSetOfLayouts* GetRoundSetOfLayouts();
 class CRoundSetList : public CObjectArrayTemplate<CRoundSet, CRoundSet>
 {
 public:
+    ~CRoundSetList() override;
+
     const char* GetExtraFolder() override { return "./Rounds/"; }
     int GetOpenFlags() override;
     CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
     // A set whose file did not read is not read again (nor reported again) this run.
     void LoadItemObject(int Index) override;
     bool HasFailed(int Index);
+    // Takes the set at Index out of the list and its name index (a deleted set, or one whose creation failed), so
+    // that its name leads to nothing, or to a set made again under it. The later items move down by one. A loaded
+    // set is marked deleted and kept until the list is emptied: a window or the playfield may still hold it.
+    void RemoveItem(int Index);
+    void ClearItems() override;
 
 private:
     CArrayPOD<CJString> m_Failed;
+    CArrayPOD<CRoundSet*> m_Removed;
 };
 CRoundSetList* GetRoundSetList();
 
@@ -141,12 +149,24 @@ bool GetCurrentRoundSetAwardTrophy();
 // Whether the selected set is "Tavolin Umbervale Standard" (looked up once per run); also true while no set can be
 // selected at all.
 bool IsStandardRoundSetSelected();
-// The set's "Display Name", else its file name without folder and extension; the standard name is translated.
+// The set's "Display Name", else its file name without folder and extension (RoundSetFileNameToName); the standard
+// name is translated.
 CJString GetRoundSetDisplayName(const CRoundSet* pSet);
 // Five per round, five fewer when the first round's "Note 1" starts with "No Rings" (any case); 0 for no rounds.
 int GetRoundSetRingTotal(const CRoundSet* pSet);
-// The file-name part of the list's item name at Index: the key of a set in the statistics and the cache.
+// The key of the list's set at Index in the statistics and the summary cache: the file-name part of its item name,
+// unless another listed set of the same file-name part (any letter case) comes first (a set right in the data
+// folder, then one below it, then one of "./Rounds/"; then the first listed): then the whole item name. No two
+// listed sets share a key. Empty for an index the list does not hold.
 CJString GetRoundSetKey(int Index);
+// The index of the listed set whose key names the same file name as Key (any letter case, a Latin-1 file name
+// equal to its UTF-8 form), or -1.
+int FindRoundSetByKey(const char* Key);
+
+// Set names as file names: a name as typed (8-bit or 16-bit characters) is written to disk in UTF-8; a file name
+// reads back from UTF-8 when it is valid UTF-8, otherwise byte by byte (the Latin-1 names of earlier versions).
+CJString RoundSetNameToFileName(const CJString& Name);
+CJString RoundSetFileNameToName(const char* FileName);
 extern CLocalizedString g_StandardRoundSetName;
 
 // ---- The summary cache ("Roundsets.dat") ------------------------------------------------------------------------
@@ -190,7 +210,8 @@ public:
 
 // The one cache, read from "Roundsets.dat" on first use.
 CRoundSetInfoCache* GetRoundSetInfoCache();
-// A file that is missing or does not read leaves the cache empty. False when it was there and did not read.
+// A file that is missing or does not read leaves the cache empty; one that does not read is moved to "Backup/"
+// (HalBackupFile), since the summaries made again are saved under its name. False when it was there and did not read.
 bool LoadRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path = "Roundsets.dat");
 // A read-only file is made writable first; a failure is logged naming the file.
 bool SaveRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path = "Roundsets.dat");

@@ -32,7 +32,8 @@ CLocalizedString g_EasyText("Easy");
 CLocalizedString g_NormalText("Normal");
 CLocalizedString g_HardText("Hard");
 CLocalizedString g_InsaneText("Insane");
-CLocalizedString g_StatsResetText("The player statistics could not be read; a backup was kept and play starts afresh.");
+CLocalizedString g_StatsResetText(
+    "The player statistics could not be read: they were kept as \"%s[FileName]\" and play starts afresh.");
 
 const char* const kStandardRoundSet = "Tavolin Umbervale Standard";
 const int kStatsReadFlags = CFile::modeCompressed | CFile::modeInMemory | CFile::modeAbsolutePath;
@@ -196,7 +197,7 @@ void CPlayerStatsForRoundSet::DeclareProperties()
     AddEmbedded<C>("Career Best", JMEMBER_OFFSET(C, m_CareerBest), JMEMBER_SIZE(C, m_CareerBest));
     AddOwnedArray<C, CGameStats>("All Games Played", "Game Stats", JMEMBER_OFFSET(C, m_AllGamesPlayed),
                                  JMEMBER_SIZE(C, m_AllGamesPlayed), "m_AllGamesPlayed");
-    AddUint<C>("Highest Round Completed", JMEMBER_OFFSET(C, m_HighestRoundCompleted), 0);
+    AddUint<C>("Highest Round Completed", JMEMBER_OFFSET(C, m_HighestRoundCompleted), kNoRoundCompleted);
     ADD_PROPERTY(C, NewArrayPODProperty<u32>("Most Rings Found Each Round", JMEMBER_OFFSET(C, m_MostRingFoundPerRound),
                                              JMEMBER_SIZE(C, m_MostRingFoundPerRound), "m_MostRingFoundPerRound",
                                              JNEW CUintProperty("Most Rings Found", 0, 4, 0, EDIT_MODE_EDITABLE, 0),
@@ -264,9 +265,11 @@ void CPlayerStats::DeclareProperties()
 {
     using C = CPlayerStats;
     AddText<C>("Name", JMEMBER_OFFSET(C, m_Name));
-    // A stored ship the sequence list no longer holds reads as the default ship.
-    ADD_PROPERTY(C, JNEW CListProperty("Ship Art", JMEMBER_OFFSET(C, m_ShipArt), 4, 0, &g_SequenceList,
-                                       EDIT_MODE_EDITABLE, "Default Player Ship", nullptr, 0));
+    // A stored ship the sequence list no longer holds reads as the default ship, and the rest of the file loads.
+    CListProperty* pShip = JNEW CListProperty("Ship Art", JMEMBER_OFFSET(C, m_ShipArt), 4, 0, &g_SequenceList,
+                                              EDIT_MODE_EDITABLE, "Default Player Ship", nullptr, 0);
+    pShip->SetUnknownGivesDefault(1);
+    ADD_PROPERTY(C, pShip);
     AddUint<C>("Last Selected Difficulty", JMEMBER_OFFSET(C, m_LastSelectedDifficulty), 1);
     AddOwnedArray<C, CPlayerStatsForRoundSet>("Stats For Round Sets", "Round Set", JMEMBER_OFFSET(C, m_RoundSets),
                                               JMEMBER_SIZE(C, m_RoundSets), "m_RoundSets");
@@ -463,12 +466,19 @@ bool LoadStats(CStats* pStats, const char* Path)
         bRead = pStats->LoadFromFile(Path, kStatsReadFlags);
         if (!bRead)
         {
-            // The damaged file is kept aside in Backup/; play goes on with a fresh tree.
-            HalBackupFile(Path);
+            // The damaged file is kept aside in Backup/, beside any earlier one; play goes on with a fresh tree.
+            CJString Kept;
+            if (!HalBackupFile(Path, &Kept))
+            {
+                Kept = Path;
+                std::fprintf(stderr, "\"%s\" could not be moved to Backup/.\n", Path);
+            }
             pStats->Reset();
-            std::fprintf(stderr, "\"%s\" could not be read: it was moved to Backup/ and the statistics start afresh.\n",
-                         Path);
-            if (CMegOVision* pPanel = GetMegOVision()) pPanel->SetMessage(g_StatsResetText, 1, 6.0f, false);
+            std::fprintf(stderr, "\"%s\" could not be read: it was kept as \"%s\" and the statistics start afresh.\n",
+                         Path, Kept.GetpChars());
+            CJString Message(g_StatsResetText.GetString());
+            Message.ReplaceAll("%s[FileName]", Kept);
+            if (CMegOVision* pPanel = GetMegOVision()) pPanel->SetMessage(Message, 1, 6.0f, false);
         }
     }
     pStats->EnsurePlayers();

@@ -72,16 +72,24 @@ public:
         kMaxRecordedRounds = 10000
     };
 
+    // "Highest Round Completed" of a record in which no round is completed yet: a value no round can have.
+    static constexpr u32 kNoRoundCompleted = 0xFFFFFFFFu;
+
     CPlayerStatsForRoundSet();
     ~CPlayerStatsForRoundSet() override;
 
     // Another check point starts the game-over count again.
     void SetLastSelectedCheckPoint(u32 CheckPoint);
-    // Round 0 counts as completed before it is played; "Highest Round Completed" never goes down.
-    bool IsRoundCompleted(u32 Round) const { return Round <= m_HighestRoundCompleted; }
+    // Rounds up to "Highest Round Completed" count as completed, none in a fresh record; it never goes down.
+    bool IsRoundCompleted(u32 Round) const
+    {
+        return m_HighestRoundCompleted != kNoRoundCompleted && Round <= m_HighestRoundCompleted;
+    }
     void SetRoundCompleted(u32 Round)
     {
-        if (Round > m_HighestRoundCompleted) m_HighestRoundCompleted = Round;
+        if (Round == kNoRoundCompleted) return;
+        if (m_HighestRoundCompleted == kNoRoundCompleted || Round > m_HighestRoundCompleted)
+            m_HighestRoundCompleted = Round;
     }
     // Check point 0 is always open; check point k once round 10k - 1 counts as completed.
     bool IsCheckPointOpen(u32 CheckPoint) const
@@ -106,7 +114,7 @@ public:
     CGameStats m_CareerBest;
     // The round set's high-score list, in order of entry; never shortened.
     CArrayPOD<CGameStats*> m_AllGamesPlayed;
-    u32 m_HighestRoundCompleted = 0;
+    u32 m_HighestRoundCompleted = kNoRoundCompleted;
     CArrayPOD<u32> m_MostRingFoundPerRound;
 };
 
@@ -208,8 +216,9 @@ public:
 
 // The one statistics object: loaded from "Stats.dat" on first use.
 CStats* GetStats();
-// Reads Path into pStats. A file that does not read is moved to "Backup/" and the tree starts fresh (logged and
-// shown once); no file is a fresh tree. False when the file was there but could not be read.
+// Reads Path into pStats. A file that does not read is moved to "Backup/" (never over an earlier backup) and the
+// tree starts fresh (logged and shown once, naming the backup); no file is a fresh tree. A stored ship the sequence
+// list no longer holds reads as the default ship. False when the file was there but could not be read.
 bool LoadStats(CStats* pStats, const char* Path = "Stats.dat");
 // Saves the statistics when the game quits.
 void SaveStatsAtExit();

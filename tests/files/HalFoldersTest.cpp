@@ -1,6 +1,7 @@
 // Tests of letter-case correction, folder creation and write permission against a real folder.
 #include "files/HalFolders.h"
 
+#include "files/File.h"
 #include "files/HalFolderNames.h"
 #include "foundation/HalPath.h"
 #include "foundation/JString.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <strings.h>
@@ -286,14 +288,56 @@ TEST_F(HalFoldersTest, RemoveFoldersTriesEveryLevel)
     EXPECT_FALSE(HalRemoveFolders("a/name"));
 }
 
-TEST_F(HalFoldersTest, BackupMovesTheFileBelowBackup)
+TEST_F(HalFoldersTest, BackupMovesTheFileBelowBackupBesideEarlierBackups)
 {
-    WriteFile("Stats.dat", "new");
-    WriteFile("Backup/Stats.dat.BAK", "old");
-    EXPECT_TRUE(HalBackupFile("stats.dat"));
-    EXPECT_FALSE(std::filesystem::exists(PathOf("Stats.dat")));
-    EXPECT_EQ(ReadFile("Backup/Stats.dat.BAK"), "new");
+    WriteFile("Backup/Stats.dat.BAK", "first");
+    WriteFile("Backup/Stats.dat.BAK3", "third");
+    const char* const Kept[] = {"Backup/Stats.dat.BAK2", "Backup/Stats.dat.BAK4"};
+    for (const char* Path : Kept)
+    {
+        WriteFile("Stats.dat", Path);
+        CJString Backup;
+        EXPECT_TRUE(HalBackupFile("stats.dat", &Backup));
+        EXPECT_STREQ(Backup.GetpChars(), Path);
+        EXPECT_FALSE(std::filesystem::exists(PathOf("Stats.dat")));
+        EXPECT_EQ(ReadFile(Path), Path);
+    }
+    EXPECT_EQ(ReadFile("Backup/Stats.dat.BAK"), "first") << "an earlier backup is never replaced";
+    EXPECT_EQ(ReadFile("Backup/Stats.dat.BAK3"), "third");
     EXPECT_FALSE(HalBackupFile("Stats.dat"));
+}
+
+TEST_F(HalFoldersTest, LeftoversOfUnfinishedSavesGoWhenTheirFolderIsNextWritten)
+{
+    // Names as a save's temporary file has them, and others that only look alike.
+    const char* const Leftovers[] = {"Stats.dat.tmpAb12Cd", "Rounds/Mine.TavolinUV.tmpzzzzzz"};
+    const char* const Others[] = {"Notes.tmp", "Stats.dat.tmpAb12C", "Stats.dat.tmpAb-2Cd", "Rounds/.tmpabcdef",
+                                  "Other/Old.tmpAb12Cd"};
+    const timespec LongAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const char* Name : Leftovers)
+    {
+        WriteFile(Name, "half a save");
+        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Name).c_str(), LongAgo, 0), 0);
+    }
+    for (const char* Name : Others)
+    {
+        WriteFile(Name, "mine");
+        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Name).c_str(), LongAgo, 0), 0);
+    }
+    // One made during this run: a save of this run may still be writing it.
+    WriteFile("Rounds/Busy.TavolinUV.tmpNOWnow", "in progress");
+
+    CFile Out;
+    for (const char* Name : {"Stats.dat", "Rounds/New.TavolinUV"})
+    {
+        ASSERT_TRUE(Out.Open(PathOf(Name).c_str(), CFile::modeWrite | CFile::modeCreate | CFile::modeAbsolutePath));
+        ASSERT_TRUE(Out.Close());
+    }
+    for (const char* Name : Leftovers)
+        EXPECT_FALSE(std::filesystem::exists(PathOf(Name))) << Name;
+    for (const char* Name : Others)
+        EXPECT_EQ(ReadFile(Name), "mine") << Name;
+    EXPECT_EQ(ReadFile("Rounds/Busy.TavolinUV.tmpNOWnow"), "in progress");
 }
 
 TEST_F(HalFoldersTest, CopyFileKeepsAnExistingDestinationUnlessAskedToReplaceIt)

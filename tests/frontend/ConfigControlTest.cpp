@@ -2,6 +2,7 @@
 #include "frontend/ConfigControl.h"
 
 #include "files/File.h"
+#include "files/HalFolders.h"
 #include "files/MemFileBuf.h"
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
@@ -12,6 +13,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -329,6 +332,24 @@ TEST_F(ControlSet, BindingsAreStoredPerPlayerAndDevice)
     EXPECT_STREQ(Second.GetDefaultSection().GetpChars(), "Player 2NO JOYSTICK Control Configuration");
     Second.LoadBindings(nullptr);
     EXPECT_EQ(Second.GetBinding(0).Key, 0) << "player 1's bindings are not player 2's";
+}
+
+TEST_F(ControlSet, SavingAnswersWhetherTheBindingsWereWritten)
+{
+    auto pSet = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+    pSet->SetBinding(0, kSpace, 0, 1, 1);
+    // A file where the settings folder should be: nothing can be written below it, whoever runs the test.
+    HalEnsureUserDataFolder();
+    const std::string Settings = std::string(HalGetUserDataFolder().GetpChars()) + "/INI";
+    std::filesystem::remove_all(Settings);
+    std::ofstream(Settings) << "x";
+    EXPECT_FALSE(pSet->SaveBindings(nullptr));
+    std::filesystem::remove(Settings);
+    EXPECT_TRUE(pSet->SaveBindings(nullptr));
+    char Value[64] = "";
+    HalReadIniString(GetOptionsFile().GetFile(), "NO JOYSTICK Control Configuration", "General A", Value,
+                     sizeof(Value));
+    EXPECT_STREQ(Value, "57,0,1,1");
 }
 
 TEST_F(ControlSet, BadStoredValuesKeepTheDefault)

@@ -2,15 +2,19 @@
 // windows' input held back, CANCEL's question, Delete with capture off, and the controller list.
 #include "frontend/ConfigControlWindow.h"
 
+#include "files/HalFolders.h"
 #include "frontend/ConfigControl.h"
 #include "object/VirtualArray.h"
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
 #include "shell/WindowTreeFixture.h"
+#include "shell/windows/JMessageBox.h"
 #include "shell/windows/JStatic.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -107,6 +111,34 @@ TEST_F(ConfigControlDialog, ACaptureHoldsInputBackAndOkStoresIt)
     m_pSet->GetBindingText(0, Text);
     EXPECT_STREQ(pShoot->GetLabel()->GetText().GetpChars(), Text.GetpChars());
     EXPECT_TRUE(IsOpen(pDialog)) << "the key reached only the capture";
+    pDialog->GetOkButton()->Click();
+    Step();
+    EXPECT_FALSE(IsOpen(pDialog));
+    EXPECT_EQ(Stored("General Shoot"), "30,0,0,0");
+}
+
+TEST_F(ConfigControlDialog, OkThatCannotSaveSaysSoAndKeepsTheDialogAndItsChanges)
+{
+    CConfigControlWindow* pDialog = Open(1);
+    StartCapture(pDialog->GetButton(0));
+    Tap('a');
+    // A file where the settings folder should be: nothing can be written below it, whoever runs the test.
+    HalEnsureUserDataFolder();
+    const std::string Settings = std::string(HalGetUserDataFolder().GetpChars()) + "/INI";
+    std::filesystem::remove_all(Settings);
+    std::ofstream(Settings) << "x";
+    pDialog->GetOkButton()->Click();
+    Step();
+    EXPECT_TRUE(IsOpen(pDialog));
+    EXPECT_TRUE(m_pSet->HasUnsavedChanges());
+    CJMessageBox* pBox = nullptr;
+    for (CJWindow* p = m_pScreen->GetFrontChild(); p && !pBox; p = p->GetNextSibling())
+        pBox = dynamic_cast<CJMessageBox*>(p);
+    ASSERT_NE(pBox, nullptr) << "the player is told";
+    EXPECT_STREQ(pBox->GetTextChars(), "Error");
+    pBox->Close();
+
+    std::filesystem::remove(Settings);
     pDialog->GetOkButton()->Click();
     Step();
     EXPECT_FALSE(IsOpen(pDialog));

@@ -61,7 +61,9 @@ TEST_F(DeveloperWords, ProgressWordsChangeTheRecordsAndMarkTheGameCheated)
         const char* Word;
         u32 Highest;
         u32 RingsRound1, RingsRound2;
-    } kCases[] = {{"ProbeOpenEvery", 999, 0, 0}, {"ProbeOpenFinale", 1, 0, 0}, {"ProbeTakeHoop", 0, 0, 5}};
+    } kCases[] = {{"ProbeOpenEvery", 999, 0, 0},
+                  {"ProbeOpenFinale", 1, 0, 0},
+                  {"ProbeTakeHoop", CPlayerStatsForRoundSet::kNoRoundCompleted, 0, 5}};
     for (const auto& Case : kCases)
     {
         SCOPED_TRACE(Case.Word);
@@ -84,7 +86,7 @@ TEST_F(DeveloperWords, InAPackagedInstallNoWordActs)
     for (const char* Word : {"ProbeOpenEvery", "ProbeOpenFinale", "ProbeTakeHoop", "ProbeJump", "TrickOmbu"})
         Type(Word);
     EXPECT_FALSE(IsCheated());
-    EXPECT_EQ(Records()->m_HighestRoundCompleted, 0u);
+    EXPECT_EQ(Records()->m_HighestRoundCompleted, CPlayerStatsForRoundSet::kNoRoundCompleted);
     EXPECT_EQ(Records()->GetMostRingsFound(2), 0u);
     EXPECT_EQ(GetWorld()->m_RoundIndex, 0);
     EXPECT_EQ(g_PointsDisplayMultiplier, 1);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -71,6 +72,8 @@ protected:
                 EXPECT_STREQ(pBox->GetTextChars(), "Error");
                 for (CJWindow* c = pBox->GetFrontChild(); c; c = c->GetNextSibling())
                     if (std::string(c->GetTextChars()).find('.') != std::string::npos) Text = c->GetTextChars();
+        // The box breaks long lines.
+        std::replace(Text.begin(), Text.end(), '\n', ' ');
             }
         while (m_pRoot->GetFrontChild())
             m_pRoot->GetFrontChild()->Close();
@@ -92,11 +95,16 @@ protected:
 TEST_F(NewRoundSetDialogTest, RefusedNamesWriteNothing)
 {
     std::filesystem::create_directories("Rounds");
-    {
-        std::ofstream("Rounds/test.TavolinUV") << "x";
-    }
-    const std::string kUnusable = "That name cannot be used for a file.";
+    std::filesystem::create_directories("Data/Resources");
+    for (const char* Path : {"Rounds/test.TavolinUV", "Rounds/Caf\xE9.TavolinUV", "Data/Resources/Shared.TavolinUV"})
+        std::ofstream(Path) << "x";
+    const std::string kDot = "That name cannot be used for a file: it must not begin with a dot.";
+    const std::string kLong = "That name cannot be used for a file: it is longer than 100 bytes (a letter outside A to "
+                              "Z takes two or three).";
+    const std::string kUnusable = "That name cannot be used for a file: it holds a character a file name cannot hold "
+                                  "(/ \\ : ; * ? \" < > | or a control character).";
     const std::string kEmpty = "You must specify a file name.";
+    const std::string kTaken = "That name is already used by another round set.";
     struct Case
     {
         std::string Name;
@@ -106,12 +114,18 @@ TEST_F(NewRoundSetDialogTest, RefusedNamesWriteNothing)
         {"Test", "Can not create file.  File with same name already exists."},
         {"", kEmpty},
         {" \t \r\n", kEmpty},
-        {"../../x", kUnusable},
+        {"../../x", kDot},
         {"a:b", kUnusable},
         {"a/b", kUnusable},
         {"a\x01z", kUnusable},
-        {".hidden", kUnusable},
-        {std::string(101, 'a'), kUnusable},
+        {".hidden", kDot},
+        {"....etcevil", kDot},
+        {std::string(101, 'a'), kLong},
+        {std::string(123, 'a'), kLong},
+        {std::string(50, '\xE9') + "a", kLong},
+        {"shared", kTaken},
+        {"Caf\xE9", kTaken},
+        {"CAF\xE9", kTaken},
     };
     const int FilesBefore = CountFilesUnder(".");
     const unsigned SetsBefore = GetRoundSetList()->GetNumItems();
@@ -135,7 +149,16 @@ TEST_F(NewRoundSetDialogTest, AGoodNameListsTenCompletedRounds)
         EXPECT_EQ(Save(Typed, &bSaved), "") << Typed;
         EXPECT_TRUE(bSaved);
     }
-    EXPECT_EQ(s_NumDone, 2);
+    // A name beyond plain letters is written in UTF-8, and reads back as typed.
+    EXPECT_EQ(Save("Caf\xE9", &bSaved), "");
+    EXPECT_TRUE(bSaved);
+    EXPECT_TRUE(std::filesystem::exists("Rounds/Caf\xC3\xA9.TavolinUV"));
+    EXPECT_FALSE(std::filesystem::exists("Rounds/Caf\xE9.TavolinUV"));
+    const int Cafe = GetRoundSetList()->Find("./Rounds/Caf\xC3\xA9", -1);
+    ASSERT_GE(Cafe, 0);
+    EXPECT_EQ(GetRoundSetDisplayName(GetRoundSetList()->GetItem(Cafe)), CJString("Caf\xE9"));
+
+    EXPECT_EQ(s_NumDone, 3);
     EXPECT_TRUE(std::filesystem::exists("Rounds/My Set.TavolinUV"));
     const int Index = GetRoundSetList()->Find("./Rounds/My Set", -1);
     ASSERT_GE(Index, 0);
@@ -154,8 +177,16 @@ TEST_F(NewRoundSetDialogTest, ASetThatCannotBeSavedLeavesTheListAndCountsNothing
     }
     EXPECT_EQ(Save("Locked"), "The round set could not be saved.");
     EXPECT_EQ(s_NumDone, 0);
+    EXPECT_EQ(GetRoundSetList()->Find("./Rounds/Locked", -1), -1) << "the set is out of the list and its names";
+    EXPECT_FALSE(GetStats()->GetCurrentPlayerStats()->GetStatsForRoundSet("Locked")->IsRoundCompleted(9));
+
+    // Once the folder can be made, the same name makes the one set of that name.
+    std::filesystem::remove("Rounds");
+    EXPECT_EQ(Save("Locked"), "");
+    EXPECT_EQ(s_NumDone, 1);
     const int Index = GetRoundSetList()->Find("./Rounds/Locked", -1);
     ASSERT_GE(Index, 0);
-    EXPECT_TRUE(GetRoundSetList()->GetItem(Index)->m_bDeleted) << "the menu lists it no more";
-    EXPECT_FALSE(GetStats()->GetCurrentPlayerStats()->GetStatsForRoundSet("Locked")->IsRoundCompleted(9));
+    EXPECT_FALSE(GetRoundSetList()->GetItem(Index)->m_bDeleted);
+    EXPECT_EQ(GetRoundSetList()->GetItem(Index)->GetNumRounds(), 10u);
+    EXPECT_EQ(GetRoundSetList()->GetNumItems(), 1u);
 }

@@ -120,7 +120,8 @@ TEST_F(PauseMenuTest, PanelShowsTimeoutAndTheBestRingsOnlyForACompletedRoundWith
         u32 Highest, Rings;
         bool bRingLine;
     };
-    const Case Cases[] = {{0, 0, false}, {0, 3, true}, {5, 0, false}};
+    const Case Cases[] = {
+        {0, 0, false}, {0, 3, true}, {5, 0, false}, {CPlayerStatsForRoundSet::kNoRoundCompleted, 3, false}};
     for (const Case& c : Cases)
     {
         GetPlayfield()->m_RoundIndex = 0;

@@ -117,8 +117,15 @@ TEST_F(PlayfieldRounds, ACheatedGameLosesItsScoreNeverRecordsARoundAndGetsTheChe
 
 TEST_F(PlayfieldRounds, AFairGameRecordsItsRoundOnlyTheFirstTime)
 {
-    // Round 0 counts as completed before it is played.
-    CPlayfield* pPlayfield = Start(1);
+    // Round 0 is completed for the first time like any other (a set of one round ends with its completed game).
+    CPlayfield* pPlayfield = Start(0);
+    ClearRound(pPlayfield);
+    pPlayfield->Update(kStep);
+    EXPECT_EQ(pPlayfield->m_bFirstCompletion, 1);
+    EXPECT_TRUE(GetStats()->GetCurrentRoundSetStats()->IsRoundCompleted(0));
+    EXPECT_FALSE(GetStats()->GetCurrentRoundSetStats()->IsRoundCompleted(1));
+
+    pPlayfield = Start(1);
     ClearRound(pPlayfield);
     pPlayfield->Update(kStep);
     EXPECT_EQ(pPlayfield->m_bFirstCompletion, 1);

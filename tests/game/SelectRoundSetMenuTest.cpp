@@ -241,7 +241,9 @@ TEST_F(SelectRoundSetMenuTest, CompletedIsTheNextRoundWithinTheSet)
     {
         unsigned Highest, Rounds, Shown;
     };
-    const SCase Cases[] = {{0, 25, 1}, {12, 25, 13}, {30, 25, 25}, {0xFFFFFFFFu, 25, 25}, {0, 0, 0}, {5, 0, 0}};
+    const unsigned kNoneCompleted = CPlayerStatsForRoundSet::kNoRoundCompleted;
+    const SCase Cases[] = {{0, 25, 1}, {12, 25, 13}, {30, 25, 25}, {0xFFFFFFFEu, 25, 25}, {kNoneCompleted, 25, 0},
+                           {0, 0, 0},  {5, 0, 0}};
     for (const SCase& Case : Cases)
         EXPECT_EQ(GetCompletedCount(Case.Highest, Case.Rounds), Case.Shown) << Case.Highest << " of " << Case.Rounds;
 
@@ -253,7 +255,8 @@ TEST_F(SelectRoundSetMenuTest, CompletedIsTheNextRoundWithinTheSet)
     ASSERT_EQ(Names.size(), 4u);
     for (size_t i = 0; i < Names.size(); ++i)
     {
-        const char* Expected = Names[i] == "Zeta" ? "25" : Names[i] == "Empty" ? "0" : "1";
+        // A fresh record has no round completed.
+        const char* Expected = Names[i] == "Zeta" ? "25" : "0";
         EXPECT_EQ(Completed[i], Expected) << Names[i];
     }
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sys/stat.h>
 
 namespace
@@ -200,6 +201,75 @@ TEST_F(RoundSets, TheListFindsUserSetsInAnyCaseAndFallsBackFromBrokenOnes)
     EXPECT_EQ(pStats->GetSelectedRoundSetIndex(), Standard);
 }
 
+TEST_F(RoundSets, EverySetKeepsARecordOfItsOwn)
+{
+    // Sets sharing a file name in any letter case: the one right in the data folder keeps the name as its key, then
+    // one below it, then one of "./Rounds/"; the others are known by their whole list names.
+    WriteSeparateSet("Resources/Tavolin Umbervale Standard.TavolinUV", {"A", "B"});
+    WriteSeparateSet("./Rounds/tavolin umbervale standard.TavolinUV", {"C"});
+    WriteSeparateSet("./Rounds/mine.TavolinUV", {"A"});
+    WriteSeparateSet("Resources/Sub/Mine.TavolinUV", {"A", "B", "C"});
+    WriteSeparateSet("./Rounds/Other.TavolinUV", {"B"});
+    InitSetList();
+    const struct
+    {
+        const char* ListName;
+        const char* Key;
+        const char* Shown;
+    } Cases[] = {
+        {"Tavolin Umbervale Standard", "Tavolin Umbervale Standard", "Tavolin Umbervale Standard"},
+        {"./Rounds/tavolin umbervale standard", "./Rounds/tavolin umbervale standard", "tavolin umbervale standard"},
+        {"Sub/Mine", "Mine", "Mine"},
+        {"./Rounds/mine", "./Rounds/mine", "mine"},
+        {"./Rounds/Other", "Other", "Other"},
+    };
+    ASSERT_EQ(GetRoundSetList()->GetNumItems(), std::size(Cases));
+    CPlayerStats* pPlayer = GetStats()->GetCurrentPlayerStats();
+    for (const auto& Case : Cases)
+    {
+        const int Index = IndexOf(Case.ListName);
+        ASSERT_GE(Index, 0) << Case.ListName;
+        EXPECT_EQ(GetRoundSetKey(Index), CJString(Case.Key)) << Case.ListName;
+        EXPECT_EQ(GetRoundSetDisplayName(GetRoundSetList()->GetItem(Index)), CJString(Case.Shown));
+        EXPECT_EQ(FindRoundSetByKey(Case.Key), Index) << Case.Key;
+        // Each set's record and summary are its own.
+        CPlayerStatsForRoundSet* pRecord = pPlayer->GetStatsForRoundSet(GetRoundSetKey(Index).GetpChars());
+        EXPECT_FALSE(pRecord->IsRoundCompleted(0)) << Case.ListName << " shares a record";
+        pRecord->SetRoundCompleted(0);
+        CRoundSetInfoCacheItem* pInfo = GetRoundSetInfoCache()->GetRoundSetInfo(Index);
+        ASSERT_NE(pInfo, nullptr);
+        EXPECT_EQ(pInfo->m_TotalRoundsInSet, GetRoundSetList()->GetItem(Index)->GetNumRounds()) << Case.ListName;
+    }
+    EXPECT_EQ(FindRoundSetByKey("other"), IndexOf("./Rounds/Other"));
+    EXPECT_EQ(FindRoundSetByKey("Gone"), -1);
+    GetRoundSetInfoCache()->m_RoundSets.DeleteAll();
+}
+
+TEST(RoundSetFileNames, TypedNamesAreWrittenInUtf8AndOldByteNamesStillRead)
+{
+    const u16 Wide[] = {0x141, 0xF3, 'd', 0x17A, 0}; // "Łódź"
+    const struct
+    {
+        CJString Typed;
+        const char* FileName;
+    } Written[] = {
+        {CJString("Plain Set"), "Plain Set"},
+        {CJString("Caf\xE9"), "Caf\xC3\xA9"},
+        {CJString(Wide), "\xC5\x81\xC3\xB3\x64\xC5\xBA"},
+    };
+    for (const auto& Case : Written)
+    {
+        EXPECT_STREQ(RoundSetNameToFileName(Case.Typed).GetpChars(), Case.FileName);
+        EXPECT_EQ(RoundSetFileNameToName(Case.FileName), Case.Typed) << Case.FileName;
+    }
+    // Not UTF-8 (Latin-1 names of earlier versions, a cut sequence, an overlong or surrogate form): byte by byte.
+    for (const char* Bytes : {"Caf\xE9", "Caf\xC3", "a\xC0\xAF\x62", "\xED\xA0\x80", "\xF5\x80\x80\x80"})
+        EXPECT_EQ(RoundSetFileNameToName(Bytes), CJString(Bytes)) << Bytes;
+    // A character past 16 bits reads as the replacement character.
+    const u16 Replaced[] = {'x', 0xFFFD, 0};
+    EXPECT_EQ(RoundSetFileNameToName("x\xF0\x9F\x8E\xB1"), CJString(Replaced));
+}
+
 TEST_F(RoundSets, ThePlainTextMarkerIsAskedOncePerRun)
 {
     CRoundSetUserMade Set;
@@ -254,8 +324,11 @@ TEST_F(RoundSets, TheCacheLoadsEachSetOnceThenNone)
 
 TEST_F(RoundSets, ADamagedCacheIsAnEmptyCache)
 {
-    WriteFile("Roundsets.dat", "CRoundSetInfoCache\r\n{\r\n  Round Sets=\r\n  {\r\n");
+    const std::string Damaged = "CRoundSetInfoCache\r\n{\r\n  Round Sets=\r\n  {\r\n";
+    WriteFile("Roundsets.dat", Damaged);
     CRoundSetInfoCache Cache;
     EXPECT_FALSE(LoadRoundSetInfoCache(&Cache));
     EXPECT_EQ(Cache.m_RoundSets.GetNumItems(), 0u);
+    // Its bytes are kept: the summaries made again are saved under its name.
+    EXPECT_EQ(ReadFile("Backup/Roundsets.dat.BAK"), Damaged);
 }

@@ -2,6 +2,7 @@
 #include "rounds/Stats.h"
 
 #include "files/File.h"
+#include "frames/Sequence.h"
 
 #include "support/ShipTestContent.h"
 #include "support/TempDir.h"
@@ -93,13 +94,42 @@ TEST_F(Stats, SavedRecordsReadBackEqualAlsoFromPlainText)
 
 TEST_F(Stats, ADamagedFileIsBackedUpAndPlayStartsAfresh)
 {
-    const std::string Bytes("CStats\n{\n\tPlayers=2\n\t{\n\t\t{\n\x01\x02garbage");
-    WriteFile("Stats.dat", Bytes);
+    // Each damaged file is kept beside the earlier ones: a second never replaces the only copy of the first.
+    const std::string Damaged[] = {std::string("CStats\n{\n\tPlayers=2\n\t{\n\t\t{\n\x01\x02garbage"), "second",
+                                   "third"};
+    const char* const Kept[] = {"Backup/Stats.dat.BAK", "Backup/Stats.dat.BAK2", "Backup/Stats.dat.BAK3"};
+    for (const std::string& Bytes : Damaged)
+    {
+        WriteFile("Stats.dat", Bytes);
+        CStats Loaded;
+        EXPECT_FALSE(LoadStats(&Loaded));
+        ASSERT_EQ(Loaded.GetNumPlayers(), 1u);
+        EXPECT_STREQ(Loaded.GetPlayer(0)->m_Name.GetpChars(), "Anonymous Guest");
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadFile(Kept[i]), Damaged[i]) << Kept[i];
+}
+
+TEST_F(Stats, AShipTheListNoLongerHoldsReadsAsTheDefaultShipAndTheRestLoads)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->m_Name = "Reef";
+    Saved.GetCurrentPlayerStats()->m_ShipArt = g_SequenceList.Find("RS Long Shield", -1);
+    Saved.GetCurrentRoundSetStats()->SetRoundCompleted(4);
+    AddGame(Saved, 777, 1);
+    ASSERT_TRUE(Saved.SaveToFile("Stats.dat", CFile::modeAbsolutePath));
+    std::string Text = ReadFile("Stats.dat");
+    const size_t At = Text.find("RS Long Shield");
+    ASSERT_NE(At, std::string::npos);
+    WriteFile("Stats.dat", Text.replace(At, 14, "A Retired Ship"));
+
     CStats Loaded;
-    EXPECT_FALSE(LoadStats(&Loaded));
-    ASSERT_EQ(Loaded.GetNumPlayers(), 1u);
-    EXPECT_STREQ(Loaded.GetPlayer(0)->m_Name.GetpChars(), "Anonymous Guest");
-    EXPECT_EQ(ReadFile("Backup/Stats.dat.BAK"), Bytes);
+    EXPECT_TRUE(LoadStats(&Loaded));
+    EXPECT_STREQ(Loaded.GetCurrentPlayerStats()->m_Name.GetpChars(), "Reef");
+    EXPECT_EQ(Loaded.GetCurrentPlayerStats()->m_ShipArt, g_SequenceList.Find("Default Player Ship", -1));
+    EXPECT_TRUE(Loaded.GetCurrentRoundSetStats()->IsRoundCompleted(4));
+    ASSERT_EQ(Loaded.GetCurrentRoundSetStats()->m_AllGamesPlayed.GetNumItems(), 1u);
+    EXPECT_EQ(Loaded.GetCurrentRoundSetStats()->m_AllGamesPlayed[0]->m_PointsScored, 777u);
 }
 
 TEST_F(Stats, PlayersAreAddedBeforeTheGuestAndDeletingKeepsTheCurrentOne)
@@ -135,7 +165,13 @@ TEST_F(Stats, DifficultyNames)
 
 TEST_F(Stats, ProgressRecords)
 {
+    // A fresh record has no round completed, not even round 0 (a set of one round is finished like any other).
     CPlayerStatsForRoundSet Record;
+    EXPECT_FALSE(Record.IsRoundCompleted(0));
+    EXPECT_TRUE(Record.IsCheckPointOpen(0));
+    Record.SetRoundCompleted(CPlayerStatsForRoundSet::kNoRoundCompleted);
+    EXPECT_FALSE(Record.IsRoundCompleted(0)) << "no round has that number";
+    Record.SetRoundCompleted(0);
     EXPECT_TRUE(Record.IsRoundCompleted(0));
     EXPECT_FALSE(Record.IsRoundCompleted(1));
     EXPECT_FALSE(Record.IsCheckPointOpen(1));
@@ -171,6 +207,19 @@ TEST_F(Stats, ProgressRecords)
     EXPECT_EQ(Record.m_ConsecutiveGameOversOnSameCheckPoint, 2u);
     Record.SetLastSelectedCheckPoint(1);
     EXPECT_EQ(Record.m_ConsecutiveGameOversOnSameCheckPoint, 0u);
+}
+
+TEST_F(Stats, NoRoundCompletedAndRoundZeroCompletedStayApartInTheFile)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->GetStatsForRoundSet("Fresh");
+    Saved.GetCurrentPlayerStats()->GetStatsForRoundSet("One")->SetRoundCompleted(0);
+    ASSERT_TRUE(Saved.SaveStats());
+    CStats Loaded;
+    ASSERT_TRUE(LoadStats(&Loaded));
+    EXPECT_FALSE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("Fresh")->IsRoundCompleted(0));
+    EXPECT_TRUE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("One")->IsRoundCompleted(0));
+    EXPECT_FALSE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("One")->IsRoundCompleted(1));
 }
 
 TEST_F(Stats, HighScorePositionsCountStrictlyBetterGamesOfTheDifficulty)
