@@ -143,6 +143,9 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
 
     const int Border = GetBorderMargin();
     m_pMenuBar->SetWidth(GetWidth() - 2 * Border);
+    // The background's name takes the row up to the palette's edge (the round buttons' width cut it short).
+    const int MenuRoom = GetWidth() - Border - m_pBackgroundMenu->GetRect().left;
+    if (MenuRoom > m_pBackgroundMenu->GetWidth()) m_pBackgroundMenu->SetWidth(MenuRoom);
     const int ScreenWidth = CScreenWindow::Instance() ? CScreenWindow::Instance()->GetWidth() : 800;
     SetPosition(ScreenWidth - GetWidth(), 0);
     LoadSettings("Brick Tool Palette", 0);
@@ -314,7 +317,12 @@ void CJBrickToolPalette::BuildKindButtons()
         else
             pButton->SetText(Caption);
         pButton->SetSize(41, 25);
-        if (TypeName.IsNotEmpty()) pButton->SetToolTip(TypeName.GetpChars(), 0);
+        // The kind's own name tells the kinds of one class apart; the class's type follows it.
+        CJString Tip = pSheet->m_Name.GetLocalized();
+        if (Tip.IsEmpty()) Tip = pSheet->m_Name.GetEnglish();
+        if (Tip.IsEmpty()) Tip = Caption;
+        if (TypeName.IsNotEmpty() && TypeName.Compare(Tip) != 0) Tip += CJString(" (") + TypeName + ")";
+        pButton->SetToolTip(Tip.GetpChars(), 0);
         m_KindButtons.Add(pButton);
         if (k == 0)
             AddChild(pButton, kPlaceBelowReference, m_pErrorsText, kDefault, kDefault, 0);
@@ -436,8 +444,19 @@ void CJBrickToolPalette::UpdateRoundStatus()
     if (!Rings.m_Passed) AppendProblem(Problems, "missing rings");
     if (static_cast<unsigned>(GetRoundIndex()) + 1 == GetNumRounds() && Rings.HasExtraRings())
         AppendProblem(Problems, "Last round has extra rings");
+    // The list of problems wraps inside the palette; the kind buttons below move with its height.
+    const int OldHeight = m_pErrorsText->GetHeight();
+    if (Width > 0) m_pErrorsText->SetWordWrap(Width, -1);
     m_pErrorsText->SetText(CJString("Errors:") + (Problems.IsEmpty() ? CJString("none") : Problems));
     m_pErrorsText->SetWidth(Width);
+    const int Shift = m_pErrorsText->GetHeight() - OldHeight;
+    if (Shift == 0) return;
+    for (u32 i = 0; i < m_KindButtons.GetNumItems(); ++i)
+    {
+        const CRect& Rect = m_KindButtons[i]->GetRect();
+        m_KindButtons[i]->SetPosition(Rect.left, Rect.top + Shift);
+    }
+    SetHeight(GetHeight() + Shift);
 }
 
 // ---- Menu commands
