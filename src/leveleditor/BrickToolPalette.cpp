@@ -317,11 +317,10 @@ void CJBrickToolPalette::BuildKindButtons()
         else
             pButton->SetText(Caption);
         pButton->SetSize(41, 25);
-        // The kind's own name tells the kinds of one class apart; the class's type follows it.
+        // The kind's own name tells the kinds of one class apart (the class's type name is the same for them all).
         CJString Tip = pSheet->m_Name.GetLocalized();
         if (Tip.IsEmpty()) Tip = pSheet->m_Name.GetEnglish();
-        if (Tip.IsEmpty()) Tip = Caption;
-        if (TypeName.IsNotEmpty() && TypeName.Compare(Tip) != 0) Tip += CJString(" (") + TypeName + ")";
+        if (Tip.IsEmpty()) Tip = TypeName.IsNotEmpty() ? TypeName : Caption;
         pButton->SetToolTip(Tip.GetpChars(), 0);
         m_KindButtons.Add(pButton);
         if (k == 0)

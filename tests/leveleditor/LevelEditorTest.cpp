@@ -987,8 +987,8 @@ TEST_F(LevelEditorTest, ABricksPropertySheetOpensClearOfTheBrick)
     }
     pEditor->SelectBrick(nullptr, false);
 }
-// The kind buttons' tips tell kinds of one class apart: the kind's own name, then the class's type.
-TEST_F(LevelEditorTest, KindButtonTipsNameTheKindBeforeItsType)
+// The kind buttons' tips tell kinds of one class apart by the kind's own name.
+TEST_F(LevelEditorTest, KindButtonTipsNameTheKind)
 {
     CJBrickToolPalette* pPalette = Open()->GetPalette();
     std::vector<std::string> Tips;
@@ -1002,6 +1002,6 @@ TEST_F(LevelEditorTest, KindButtonTipsNameTheKindBeforeItsType)
         Tips.push_back(Screen()->GetToolTipText().GetpChars());
     }
     std::sort(Tips.begin(), Tips.end());
-    EXPECT_EQ(Tips, (std::vector<std::string>{"Blue (Normal)", "Coin (Normal)", "Red (Normal)"}));
+    EXPECT_EQ(Tips, (std::vector<std::string>{"Blue", "Coin", "Red"}));
 }
 } // namespace
