@@ -8,6 +8,7 @@
 #include "editors/ImageBrowser.h"
 #include "editors/ListBrowser.h"
 #include "editors/ObjectEditor.h"
+#include "foundation/HalPath.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
@@ -112,7 +113,14 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
 
     m_pBackgroundCaption = JNEW CJStatic(this, "Background:");
     AddChild(m_pBackgroundCaption, kPlaceBelowReference, m_pRoundNameText, kDefault, kDefault, 0);
-    m_pBackgroundMenu = JNEW CJPopUpMenu(this, CBackgroundDefinitionList::Instance(), 10, nullptr);
+    // The backgrounds by their own names, without the folders that made the menu show only "Backgrounds/...".
+    CBackgroundDefinitionList* pBackgrounds = CBackgroundDefinitionList::Instance();
+    for (int i = 0; i < static_cast<int>(pBackgrounds->GetNumItems()); ++i)
+    {
+        const char* pName = pBackgrounds->GetItemName(i);
+        m_BackgroundNames.Add(pName ? HalGetFileNameFromPath(pName) : "", static_cast<unsigned>(i));
+    }
+    m_pBackgroundMenu = JNEW CJPopUpMenu(this, &m_BackgroundNames, 10, nullptr);
     if (pRound) m_pBackgroundMenu->SetSelection(pRound->m_BackgroundType, 1);
     const int MenuWidth = m_pNextRoundButton->GetRect().right - m_pPreviousRoundButton->GetRect().left;
     if (MenuWidth > 0) m_pBackgroundMenu->SetWidth(MenuWidth);
@@ -153,6 +161,9 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
 
 CJBrickToolPalette::~CJBrickToolPalette()
 {
+    // The menu shows the names list, a member: it goes before the members do.
+    if (m_pBackgroundMenu) m_pBackgroundMenu->Destroy();
+    m_pBackgroundMenu = nullptr;
     m_RoundStatusCountdown = 0.0f;
     m_KindButtons.FreeAll();
     m_OfferedStyleSheets.FreeAll();
