@@ -348,9 +348,11 @@ void CTavolin::Init()
                                      pPanel->m_Size.x, pPanel->m_Size.y);
     SetMegOVision(m_pMegOVision);
     // The statistics read ship and round-set names against the loaded lists, and the panel can say when the file
-    // had to be replaced. The quit path ends the process without exit handlers, so it saves them itself.
+    // had to be replaced. The quit path ends the process without exit handlers, so it saves them itself, and closes
+    // the level editor first, which saves the round being edited.
     GetStats();
     SetQuitHook([] {
+        CloseLevelEditor();
         SaveStatsAtExit();
         SaveRoundSetInfoCacheAtExit();
     });

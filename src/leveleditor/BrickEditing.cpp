@@ -127,6 +127,11 @@ int CompareY(const void* a, const void* b)
                             (*static_cast<CBrickBase* const*>(b))->m_BrickPosition.y);
 }
 
+bool IsInside(const CRect& Rect, const CPoint& Point)
+{
+    return Point.x >= Rect.left && Point.x < Rect.right && Point.y >= Rect.top && Point.y < Rect.bottom;
+}
+
 bool IsStyleSheetOfRound(const CBrickStyleSheet* pSheet)
 {
     const CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound();
@@ -248,6 +253,7 @@ bool CBrickLayoutEditorWindow::IsControlHeld() const
 int CBrickLayoutEditorWindow::OnMouseDrag(const CPoint& Point, CPoint* pDelta, u32 Buttons, CSequence** ppCursor)
 {
     if (CJWindow::OnMouseDrag(Point, pDelta, Buttons, ppCursor)) return 1;
+    NotePointer(Point);
     if (m_pActiveTool) return m_pActiveTool->OnMouseDrag(Point, pDelta, Buttons, ppCursor);
     const bool bPress = (GetCapturedButtons() & Buttons) == 0;
     if (Buttons == 1)
@@ -584,7 +590,7 @@ void CBrickLayoutEditorWindow::PasteBricks()
     if (pPasted->GetNumBricks() > 0) SelectBrick(nullptr, false);
     CArrayPOD<CBrickBase*> Clones;
     CFPoint Offset;
-    const CPoint Mouse = MouseState::Instance().GetPosition();
+    const CPoint Mouse = GetPastePoint();
     for (u32 i = 0; i < pPasted->GetNumBricks(); ++i)
     {
         CBrickBase* pClone = DynamicCast<CBrickBase>(pPasted->GetBrick(i)->Clone(__FILE__, __LINE__));
@@ -607,6 +613,25 @@ void CBrickLayoutEditorWindow::PasteBricks()
         m_SnapRemainder = CPoint();
         RebuildBricks(true);
     }
+}
+
+void CBrickLayoutEditorWindow::NotePointer(const CPoint& Point)
+{
+    CPlayfield* pPlayfield = GetPlayfield();
+    if (!pPlayfield || !IsInside(pPlayfield->m_PlayArea, Point) || FindChildAt(Point)) return;
+    m_PastePoint = Point;
+}
+
+CPoint CBrickLayoutEditorWindow::GetPastePoint()
+{
+    if (m_PastePoint.x != -1 || m_PastePoint.y != -1) return m_PastePoint;
+    // No move over the play area yet: the pointer where it is free, else the middle of the play area.
+    const CPoint Mouse = MouseState::Instance().GetPosition();
+    CPlayfield* pPlayfield = GetPlayfield();
+    if (!pPlayfield) return Mouse;
+    const CRect& Area = pPlayfield->m_PlayArea;
+    if (IsInside(Area, Mouse) && !FindChildAt(Mouse)) return Mouse;
+    return CPoint((Area.left + Area.right) / 2, (Area.top + Area.bottom) / 2);
 }
 
 // ---- Alignment and order --------------------------------------------------------------------------------------------

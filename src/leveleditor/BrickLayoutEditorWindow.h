@@ -170,14 +170,29 @@ public:
     static CBrickLayout* GetRound();
     // Empties the selection without telling anyone: what every close does first.
     void EmptySelectionForClose() { m_SelectedBricks.RemoveAll(); }
+    // Writes the round when it changed since it was opened or last saved (bClosing first keeps its bricks inside
+    // the play area). False when the write failed; bShowFailure then says on screen which round and file.
+    bool SaveRound(bool bClosing, bool bShowFailure);
+    // The round opened is still the one shown and differs from what was read or last saved.
+    bool IsRoundChanged() const;
+    // The round the editor opened on, to compare with.
+    const CBrickLayout* GetOpenedRound() const { return m_pOpenedRound; }
 
 private:
     bool IsControlHeld() const;
+    CJString GetRoundText() const;
+    bool IsEditedRoundShown() const;
+    bool IsModalWindowInFront();
     void PaintAt(const CPoint& Point);
     void ReplaceBrick(CBrickBase* pOld);
     // Removes the brick from the round's list and answers its old index; -1 when it is not there.
     int TakeOutOfRound(CBrickBase* pBrick);
     void DestroyRemovedBricks();
+    // Remembers a pointer position over the play area that no window of the editor covers.
+    void NotePointer(const CPoint& Point);
+    // Where pasted bricks go: where the pointer last was over the free play area (a paste from the menu comes with the
+    // pointer over the palette).
+    CPoint GetPastePoint();
 
     CJBrickToolPalette* m_pPalette = nullptr;
     CBrickBase* m_pPrimaryBrick = nullptr;
@@ -185,6 +200,7 @@ private:
     CPoint m_RubberBandStart{-1, -1};
     CPoint m_RubberBandEnd{-1, -1};
     CPoint m_SnapRemainder;
+    CPoint m_PastePoint{-1, -1};
     CJWindow* m_pPickWindow = nullptr;
     CEditorTool* m_pActiveTool = nullptr;
     CBrickPolygonEditor* m_pPolygonEditor = nullptr;
@@ -192,6 +208,11 @@ private:
     bool m_bShowCannotModify = false;
     // Bricks taken out of the round, destroyed once the next rebuild has detached them from their sprites.
     CArrayPOD<CBrickBase*> m_RemovedBricks;
+    // The round the editor opened on (compared, never followed: its set may be gone) and its text as read or last
+    // saved.
+    CBrickLayout* m_pOpenedRound = nullptr;
+    CJString m_SavedText;
+    bool m_bReopenPosted = false;
 };
 
 // The one editor window while it exists; set by its constructor, cleared by its destructor.
@@ -199,7 +220,8 @@ extern CBrickLayoutEditorWindow* g_pBrickLayoutEditorWindow;
 // The editor's tick counter, shared by all editor drawing.
 extern u32 g_EditorTickCounter;
 
-// Empties the selection and closes the editor (which saves the round); nothing without an editor.
+// Saves a changed round and closes the editor, even when the save fails (the program is ending); nothing without an
+// editor.
 void CloseLevelEditor();
 // Hooks installed at start-up: the engine's "is the editor open", the sprite overlay and the object editors' parent.
 void InstallLevelEditorHooks();

@@ -8,6 +8,7 @@
 #include "editors/ImageBrowser.h"
 #include "editors/ListBrowser.h"
 #include "editors/ObjectEditor.h"
+#include "foundation/HalPath.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
@@ -112,7 +113,14 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
 
     m_pBackgroundCaption = JNEW CJStatic(this, "Background:");
     AddChild(m_pBackgroundCaption, kPlaceBelowReference, m_pRoundNameText, kDefault, kDefault, 0);
-    m_pBackgroundMenu = JNEW CJPopUpMenu(this, CBackgroundDefinitionList::Instance(), 10, nullptr);
+    // The backgrounds by their own names, without the folders that made the menu show only "Backgrounds/...".
+    CBackgroundDefinitionList* pBackgrounds = CBackgroundDefinitionList::Instance();
+    for (int i = 0; i < static_cast<int>(pBackgrounds->GetNumItems()); ++i)
+    {
+        const char* pName = pBackgrounds->GetItemName(i);
+        m_BackgroundNames.Add(pName ? HalGetFileNameFromPath(pName) : "", static_cast<unsigned>(i));
+    }
+    m_pBackgroundMenu = JNEW CJPopUpMenu(this, &m_BackgroundNames, 10, nullptr);
     if (pRound) m_pBackgroundMenu->SetSelection(pRound->m_BackgroundType, 1);
     const int MenuWidth = m_pNextRoundButton->GetRect().right - m_pPreviousRoundButton->GetRect().left;
     if (MenuWidth > 0) m_pBackgroundMenu->SetWidth(MenuWidth);
@@ -143,6 +151,9 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
 
     const int Border = GetBorderMargin();
     m_pMenuBar->SetWidth(GetWidth() - 2 * Border);
+    // The background's name takes the row up to the palette's edge (the round buttons' width cut it short).
+    const int MenuRoom = GetWidth() - Border - m_pBackgroundMenu->GetRect().left;
+    if (MenuRoom > m_pBackgroundMenu->GetWidth()) m_pBackgroundMenu->SetWidth(MenuRoom);
     const int ScreenWidth = CScreenWindow::Instance() ? CScreenWindow::Instance()->GetWidth() : 800;
     SetPosition(ScreenWidth - GetWidth(), 0);
     LoadSettings("Brick Tool Palette", 0);
@@ -150,6 +161,9 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
 
 CJBrickToolPalette::~CJBrickToolPalette()
 {
+    // The menu shows the names list, a member: it goes before the members do.
+    if (m_pBackgroundMenu) m_pBackgroundMenu->Destroy();
+    m_pBackgroundMenu = nullptr;
     m_RoundStatusCountdown = 0.0f;
     m_KindButtons.FreeAll();
     m_OfferedStyleSheets.FreeAll();
@@ -314,7 +328,11 @@ void CJBrickToolPalette::BuildKindButtons()
         else
             pButton->SetText(Caption);
         pButton->SetSize(41, 25);
-        if (TypeName.IsNotEmpty()) pButton->SetToolTip(TypeName.GetpChars(), 0);
+        // The kind's own name tells the kinds of one class apart (the class's type name is the same for them all).
+        CJString Tip = pSheet->m_Name.GetLocalized();
+        if (Tip.IsEmpty()) Tip = pSheet->m_Name.GetEnglish();
+        if (Tip.IsEmpty()) Tip = TypeName.IsNotEmpty() ? TypeName : Caption;
+        pButton->SetToolTip(Tip.GetpChars(), 0);
         m_KindButtons.Add(pButton);
         if (k == 0)
             AddChild(pButton, kPlaceBelowReference, m_pErrorsText, kDefault, kDefault, 0);
@@ -436,8 +454,19 @@ void CJBrickToolPalette::UpdateRoundStatus()
     if (!Rings.m_Passed) AppendProblem(Problems, "missing rings");
     if (static_cast<unsigned>(GetRoundIndex()) + 1 == GetNumRounds() && Rings.HasExtraRings())
         AppendProblem(Problems, "Last round has extra rings");
+    // The list of problems wraps inside the palette; the kind buttons below move with its height.
+    const int OldHeight = m_pErrorsText->GetHeight();
+    if (Width > 0) m_pErrorsText->SetWordWrap(Width, -1);
     m_pErrorsText->SetText(CJString("Errors:") + (Problems.IsEmpty() ? CJString("none") : Problems));
     m_pErrorsText->SetWidth(Width);
+    const int Shift = m_pErrorsText->GetHeight() - OldHeight;
+    if (Shift == 0) return;
+    for (u32 i = 0; i < m_KindButtons.GetNumItems(); ++i)
+    {
+        const CRect& Rect = m_KindButtons[i]->GetRect();
+        m_KindButtons[i]->SetPosition(Rect.left, Rect.top + Shift);
+    }
+    SetHeight(GetHeight() + Shift);
 }
 
 // ---- Menu commands

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
+#include "object/VirtualArray.h"
 #include "shell/windows/JToolPalette.h"
 
 class CJButton;
@@ -66,6 +67,8 @@ public:
     CJCheckBox* m_pSnapCheckBox = nullptr;
     int m_bSnap = 1;
     int m_SnapDistance = kSnapDistance;
+    // The backgrounds' names without their folders, in the list's order.
+    CDynamicList m_BackgroundNames;
     CArrayPOD<int> m_OfferedStyleSheets;
     CArrayPOD<CJRadioButton*> m_KindButtons;
     int m_SelectedKind = 0;

@@ -21,6 +21,7 @@
 #include "leveleditor/RoundSetEditorWindow.h"
 #include "math/Polygon2D.h"
 #include "object/ObjectClipboard.h"
+#include "object/Translator.h"
 #include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
 #include "rounds/BrickLayout.h"
@@ -34,6 +35,9 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteHooks.h"
 #include "sprites/SpriteList.h"
+
+#include <algorithm>
+#include <cstdio>
 
 CBrickLayoutEditorWindow* g_pBrickLayoutEditorWindow = nullptr;
 u32 g_EditorTickCounter = 0;
@@ -63,13 +67,16 @@ int GetPlayerDifficulty()
     return static_cast<int>(GetStats()->GetLastSelectedDifficulty());
 }
 
-void CloseEditorWindow()
+// Closes the editor once its round is saved. False when the save failed: the editor then stays open with the
+// designer's changes and has said which round could not be saved.
+bool CloseEditorWindow()
 {
-    if (CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow)
-    {
-        pEditor->EmptySelectionForClose();
-        pEditor->Close();
-    }
+    CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+    if (!pEditor) return true;
+    if (!pEditor->SaveRound(true, true)) return false;
+    pEditor->EmptySelectionForClose();
+    pEditor->Close();
+    return true;
 }
 
 bool IsEditorOpenHook()
@@ -80,6 +87,58 @@ bool IsEditorOpenHook()
 CJWindow* GetObjectEditorParent()
 {
     return g_pBrickLayoutEditorWindow;
+}
+
+// The thin selection outlines vanish on bricks of their own colours (red, gold, brown): a white ring round a black
+// one, two pixels outside the brick's cell, shows on every colour.
+void DrawSelectionRing(CFrameInterface* pDest, CBrickBase* pBrick, CSprite* pSprite)
+{
+    const CPolygon2D* pShape = pBrick->GetGridPolygon();
+    if (!pShape || pShape->GetNumPoints() == 0) pShape = pBrick->GetCollisionPolygon(pSprite);
+    if (!pShape || pShape->GetNumPoints() == 0) return;
+    const CRect Box = pShape->GetBoundingRect(pSprite->m_Position);
+    pDest->DrawRect(Box.left - 2, Box.top - 2, Box.right + 2, Box.bottom + 2, CColor(0, 0, 0, 255));
+    pDest->DrawRect(Box.left - 3, Box.top - 3, Box.right + 3, Box.bottom + 3, CColor(255, 255, 255, 255));
+}
+
+bool Overlaps(const CRect& a, const CRect& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+// The property sheet opens where the designer last left it, but never over the brick it edits: then it goes beside
+// the brick (on the side with more room), else above or below it, inside the screen.
+void KeepClearOfBrick(CJWindow* pSheet, CBrickBase* pBrick)
+{
+    CSprite* pSprite = pBrick ? pBrick->GetSprite() : nullptr;
+    CJWindow* pScreen = GetGameRootWindow();
+    if (!pSprite || !pScreen) return;
+    const int x = static_cast<int>(pSprite->m_Position.x), y = static_cast<int>(pSprite->m_Position.y);
+    constexpr int kMargin = 6;
+    const CRect Brick(
+        x - CBrickLayoutEditorWindow::kBrickOffsetX - kMargin, y - CBrickLayoutEditorWindow::kBrickOffsetY - kMargin,
+        x + CBrickLayoutEditorWindow::kBrickOffsetX + kMargin, y + CBrickLayoutEditorWindow::kBrickOffsetY + kMargin);
+    const CRect& Sheet = pSheet->GetAbsoluteRect();
+    if (!Overlaps(Sheet, Brick)) return;
+    const int Width = Sheet.right - Sheet.left, Height = Sheet.bottom - Sheet.top;
+    const int ScreenWidth = pScreen->GetWidth(), ScreenHeight = pScreen->GetHeight();
+    auto Clamp = [](int Value, int Size, int Limit) { return std::max(0, std::min(Value, Limit - Size)); };
+    const bool bRightFirst = x < ScreenWidth / 2;
+    const CPoint Places[] = {
+        CPoint(bRightFirst ? Brick.right : Brick.left - Width, Clamp(Sheet.top, Height, ScreenHeight)),
+        CPoint(bRightFirst ? Brick.left - Width : Brick.right, Clamp(Sheet.top, Height, ScreenHeight)),
+        CPoint(Clamp(Sheet.left, Width, ScreenWidth), Brick.bottom),
+        CPoint(Clamp(Sheet.left, Width, ScreenWidth), Brick.top - Height)};
+    for (const CPoint& Place : Places)
+    {
+        const CRect Moved(Place.x, Place.y, Place.x + Width, Place.y + Height);
+        if (Moved.left < 0 || Moved.top < 0 || Moved.right > ScreenWidth || Moved.bottom > ScreenHeight) continue;
+        if (Overlaps(Moved, Brick)) continue;
+        const CRect& Parent = pSheet->GetParent()->GetAbsoluteRect();
+        pSheet->SetPosition(Place.x - Parent.left, Place.y - Parent.top);
+        return;
+    }
 }
 
 // Work that closes or replaces the editor runs from the game's queue, after the handler that asked has returned.
@@ -109,7 +168,7 @@ void CEditorDeferredCommand::Execute()
         break;
     case kTestPlay: {
         CloseObjectEditorWindow();
-        CloseEditorWindow();
+        if (!CloseEditorWindow()) return;
         CPlayfield* pPlayfield = GetPlayfield();
         if (!pPlayfield) return;
         pPlayfield->StartNewGame(GetShownRoundIndex(), GetPlayerDifficulty(), false, true, m_Value, false);
@@ -119,7 +178,7 @@ void CEditorDeferredCommand::Execute()
     }
     case kExit:
         CloseObjectEditorWindow();
-        CloseEditorWindow();
+        if (!CloseEditorWindow()) return;
         if (g_pGame) g_pGame->ActivateMainMenu();
         break;
     }
@@ -141,7 +200,7 @@ void OpenLevelEditorAtRound(int Round)
 {
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield || Round < 0 || static_cast<unsigned>(Round) >= pPlayfield->GetNumRounds()) return;
-    CloseEditorWindow();
+    if (!CloseEditorWindow()) return;
     pPlayfield->m_RoundIndex = Round;
     pPlayfield->m_LayoutIndex = -1;
     OpenLevelEditor();
@@ -149,7 +208,12 @@ void OpenLevelEditorAtRound(int Round)
 
 void CloseLevelEditor()
 {
-    CloseEditorWindow();
+    CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+    if (!pEditor) return;
+    // The editor goes whatever happens: a round that could not be saved has said so on the error output.
+    pEditor->SaveRound(true, false);
+    pEditor->EmptySelectionForClose();
+    pEditor->Close();
 }
 
 void InstallLevelEditorHooks()
@@ -176,6 +240,7 @@ void DrawSpriteEditorOverlayForGame(CFrameInterface* pDest, CSprite* pSprite)
         Info.m_Brightness = bSelected ? 255 : 0;
         Info.m_FrameCounter = g_EditorTickCounter;
         pBrick->DrawEditorOverlay(&Info);
+        if (bSelected) DrawSelectionRing(pDest, pBrick, pSprite);
         return;
     }
     if (CPolygon2D* pPolygon = pSprite->GetCollisionPolygon())
@@ -249,6 +314,8 @@ CBrickLayoutEditorWindow::CBrickLayoutEditorWindow() : CJWindow(GetGameRootWindo
 
     if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->m_pBricks->DeleteAllSprites();
     RebuildBricks(false);
+    m_pOpenedRound = pRound;
+    m_SavedText = GetRoundText();
 }
 
 CBrickLayoutEditorWindow::~CBrickLayoutEditorWindow()
@@ -257,23 +324,67 @@ CBrickLayoutEditorWindow::~CBrickLayoutEditorWindow()
     SetActiveTool(nullptr);
     delete m_pPolygonEditor;
     m_pPolygonEditor = nullptr;
-    CPlayfield* pPlayfield = GetPlayfield();
-    if (pPlayfield && pPlayfield->m_RoundIndex >= 0 &&
-        static_cast<unsigned>(pPlayfield->m_RoundIndex) < pPlayfield->GetNumRounds())
-    {
-        if (CBrickLayout* pRound = GetRound())
-        {
-            pRound->KeepBricksInsidePlayArea();
-            // A round that cannot be saved (read-only, or a file that never read) reports it and is left alone.
-            pRound->SaveThroughOwner();
-        }
-    }
+    // Every way of closing saved the round first (SaveRound).
     CBrickLayout::RemoveBrickAIs();
     DestroyRemovedBricks();
     g_pBrickLayoutEditorWindow = nullptr;
     // The selection lends the round's bricks: it must be empty here, or destroying it would destroy them.
     JASSERT(m_SelectedBricks.GetNumBricks() == 0);
     m_SelectedBricks.RemoveAll();
+}
+
+CJString CBrickLayoutEditorWindow::GetRoundText() const
+{
+    CBrickLayout* pRound = GetRound();
+    if (!pRound) return CJString();
+    int Length = 0;
+    u8* pText = pRound->WriteToTextBuffer(&Length);
+    CJString Text;
+    if (pText && Length > 0) Text.Set(reinterpret_cast<const char*>(pText), Length);
+    delete[] pText;
+    return Text;
+}
+
+bool CBrickLayoutEditorWindow::IsEditedRoundShown() const
+{
+    return m_pOpenedRound && GetRound() == m_pOpenedRound;
+}
+
+bool CBrickLayoutEditorWindow::IsRoundChanged() const
+{
+    return IsEditedRoundShown() && GetRoundText().Compare(m_SavedText) != 0;
+}
+
+bool CBrickLayoutEditorWindow::SaveRound(bool bClosing, bool bShowFailure)
+{
+    // Another set under the editor (its own was deleted, or another was chosen after this one was saved): nothing
+    // shown is this editor's to save. An unchanged round is not written either (a packed round cannot be).
+    if (!IsRoundChanged()) return true;
+    CBrickLayout* pRound = GetRound();
+    if (bClosing)
+    {
+        pRound->KeepBricksInsidePlayArea();
+        RebuildBricks(true);
+    }
+    if (pRound->SaveThroughOwner())
+    {
+        m_SavedText = GetRoundText();
+        return true;
+    }
+    if (bShowFailure)
+    {
+        CJString FileName;
+        const CObject* pOwner = pRound->GetSaveOwner();
+        if (!pOwner || !GetObjectFileName(pOwner, &FileName)) FileName = "(no file)";
+        CJString Number;
+        CPlayfield::FormatRoundNumber(Number, GetShownRoundIndex());
+        CJString Text;
+        Text.Format("Round %s, \"%s\", could not be saved to \"%s\". The editor stays open with your changes: save "
+                    "again once the file can be written.",
+                    Number.GetpChars(), pRound->GetDisplayName().GetpChars(), FileName.GetpChars());
+        ShowMessageBox(CJString("Round Not Saved"), Text);
+    }
+    return false;
 }
 
 void CBrickLayoutEditorWindow::Update(float Seconds)
@@ -283,6 +394,13 @@ void CBrickLayoutEditorWindow::Update(float Seconds)
     else
         g_EditorTickCounter += static_cast<u32>(std::min(5, std::max(1, static_cast<int>(Seconds) * 60)));
     CJWindow::Update(Seconds);
+    // The set under the editor went (the designer deleted it): once no menu stands in front, the editor opens again
+    // on the set that is now current.
+    if (m_pOpenedRound && !IsEditedRoundShown() && !m_bReopenPosted && !IsModalWindowInFront())
+    {
+        m_bReopenPosted = true;
+        PostOpenLevelEditorAtRound(0);
+    }
     if (m_bShowCannotModify && MouseState::Instance().GetButtons() == 0)
     {
         m_bShowCannotModify = false;
@@ -322,6 +440,7 @@ int CBrickLayoutEditorWindow::OnMouseUp(int Button, const CPoint& Point)
 int CBrickLayoutEditorWindow::OnMouseMove(const CPoint& Point, CPoint* pDelta, CSequence** ppCursor)
 {
     if (CJWindow::OnMouseMove(Point, pDelta, ppCursor)) return 1;
+    NotePointer(Point);
     return m_pActiveTool ? m_pActiveTool->OnMouseMove(Point, pDelta, ppCursor) : 0;
 }
 
@@ -449,9 +568,18 @@ void CBrickLayoutEditorWindow::EndPickMode()
 
 // ---- Commands -----------------------------------------------------------------------------------------------------
 
+bool CBrickLayoutEditorWindow::IsModalWindowInFront()
+{
+    for (CJWindow* p = GetParent() ? GetParent()->GetFrontChild() : nullptr; p && p != this; p = p->GetNextSibling())
+        if (p->IsShown() && p->IsModal()) return true;
+    return false;
+}
+
 void CBrickLayoutEditorWindow::SelectRoundSet()
 {
-    if (CBrickLayout* pRound = GetRound()) pRound->SaveThroughOwner();
+    // The set may change or go while the menu is open: the round and the sheet on it are saved first.
+    CloseObjectEditorWindow();
+    if (!SaveRound(false, true)) return;
     // The chosen set opens at its first round once the menu's handler has returned.
     class COpenChosenSetCommand : public CCommand
     {
@@ -465,7 +593,7 @@ void CBrickLayoutEditorWindow::SelectRoundSet()
 
 void CBrickLayoutEditorWindow::EditRoundSet()
 {
-    if (CBrickLayout* pRound = GetRound()) pRound->SaveThroughOwner();
+    if (!SaveRound(false, true)) return;
     CRoundSetEditorWindow* pWindow = JNEW CRoundSetEditorWindow(this);
     pWindow->SetModal(true);
     AddChildInFront(pWindow, 6, nullptr, kDefault, kDefault, 0);
@@ -490,6 +618,7 @@ void CBrickLayoutEditorWindow::EditBrickProperties()
     CBrickLayout* pRound = GetRound();
     CObjectEditor* pEditor = JNEW CObjectEditor(this, m_pPrimaryBrick, pRound ? pRound->GetSaveOwner() : nullptr, 0);
     AddChild(pEditor, 0, nullptr, kDefault, kDefault, 0);
+    KeepClearOfBrick(pEditor, m_pPrimaryBrick);
 }
 
 void CBrickLayoutEditorWindow::RefreshObjectEditor()
@@ -501,6 +630,7 @@ void CBrickLayoutEditorWindow::RefreshObjectEditor()
         CBrickLayout* pRound = GetRound();
         CObjectEditor* pEditor = JNEW CObjectEditor(this, pBrick, pRound ? pRound->GetSaveOwner() : nullptr, 0);
         AddChild(pEditor, 0, nullptr, kDefault, kDefault, 0);
+        KeepClearOfBrick(pEditor, pBrick);
     }
 }
 
@@ -511,15 +641,27 @@ void CBrickLayoutEditorWindow::ShowQuickStart()
 
 void CBrickLayoutEditorWindow::OpenEditorDocumentation()
 {
-    CJString Address(kDefaultDocumentationAddress);
-    GetChannelOptions().ReadString("Level Editor Documentation URL", &Address);
-    if (Address.IsNotEmpty()) HalOpenDocument(Address.GetpChars());
+    const CJString Address = GetEditorDocumentationAddress();
+    if (Address.IsEmpty()) return;
+    if (HalOpenDocument(Address.GetpChars()) != 0)
+        ShowMessageBox(CJString("Editor Documentation"), CJString("The editor documentation could not be opened."));
 }
 
 CJString GetEditorDocumentationAddress()
 {
     CJString Address(kDefaultDocumentationAddress);
     GetChannelOptions().ReadString("Level Editor Documentation URL", &Address);
+    // Only a web address goes to the desktop's opener, as with the game's other addresses: anything else counts as
+    // none, said once.
+    if (Address.IsNotEmpty() && !HalIsWebAddress(Address.GetpChars()))
+    {
+        static bool s_bSaid = false;
+        if (!s_bSaid)
+            std::fprintf(stderr,
+                         "\"Level Editor Documentation URL\" is not an http or https address; it is not offered\n");
+        s_bSaid = true;
+        Address.Empty();
+    }
     return Address;
 }
 

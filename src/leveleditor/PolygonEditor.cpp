@@ -136,8 +136,9 @@ void CPolygonEditor::AddPointAt(int Index, const CFPoint& Point)
 
 u32 CPolygonEditor::GetNumCyclePoints() const
 {
+    // A closed polygon's last point is its first one again; an open path's last point is a point of its own.
     const u32 Count = m_Polygon.GetNumPoints();
-    return Count <= 2 ? Count : Count - 1;
+    return Count > 2 && m_Polygon.IsClosed() ? Count - 1 : Count;
 }
 
 int CPolygonEditor::FindPointNear(const CFPoint& p, int Skip) const
@@ -426,6 +427,11 @@ int CPolygonEditor::OnMouseUp(int Button, const CPoint&)
 int CPolygonEditor::OnKeyDown(int Key)
 {
     if (m_bCreating) return 0;
+    // With Ctrl or Command held a letter belongs to the clipboard and the menus, never to the tool's own letters.
+    const bool bLetter = (Key >= 'a' && Key <= 'z') || (Key >= 'A' && Key <= 'Z');
+    if (bLetter && (KeyboardState::IsModifierDown(KeyboardState::kModifierLeftCommand) ||
+                    KeyboardState::IsModifierDown(KeyboardState::kModifierRightCommand)))
+        return 0;
     switch (Key)
     {
     case 9:

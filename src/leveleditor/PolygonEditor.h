@@ -90,7 +90,7 @@ public:
 protected:
     void OpenContextMenu();
     void PassToHolder();
-    // The cycle points' count: all points up to two, else all but the last.
+    // The cycle points' count: every point, but a closed polygon's closing copy of its first one.
     u32 GetNumCyclePoints() const;
     // The index of the point within the pick distance of p, -1 when none; Skip (or -1) is never the answer.
     int FindPointNear(const CFPoint& p, int Skip) const;

@@ -16,9 +16,11 @@
 #include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
+#include "shell/windows/JStatic.h"
 #include "sprites/Background.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -156,13 +158,42 @@ CRoundSetEditorWindow::CRoundSetEditorWindow(CJWindow* pParent) : CJFrameWindow(
         else
             AddChild(pButton, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
     }
+    // The errors column is narrow: the selected round's problems are shown whole below the list.
+    m_pErrorsLine = JNEW CJStatic(this, "");
+    m_pErrorsLine->SetWordWrap(kListWidth, -1);
+    AddChild(m_pErrorsLine, kPlaceBelowReference, m_pList, 0, kDefault, 0);
+    UpdateErrorsLine();
+}
+
+void CRoundSetEditorWindow::Update(float Seconds)
+{
+    // First: a window asked to close goes in its update.
+    if (!IsCloseRequested()) UpdateErrorsLine();
+    CJFrameWindow::Update(Seconds);
+}
+
+void CRoundSetEditorWindow::UpdateErrorsLine()
+{
+    if (!m_pErrorsLine || !m_bShowErrors) return;
+    const int Row = GetSelectedRow();
+    CRoundSet* pSet = GetCurrentRoundSet();
+    CJString Text;
+    if (Row >= 0 && static_cast<unsigned>(Row) < pSet->GetNumRounds())
+    {
+        Text.Format("%s %d: ", s_ErrorsText.GetString().GetpChars(), Row + 1);
+        Text += GetRoundErrorsText(pSet->GetRound(Row), static_cast<unsigned>(Row) + 1 == pSet->GetNumRounds());
+    }
+    if (Text.Compare(m_pErrorsLine->GetText()) == 0) return;
+    m_pErrorsLine->SetText(Text);
+    GrowToFitChild(m_pErrorsLine, kDefault);
 }
 
 CRoundSetEditorWindow::~CRoundSetEditorWindow()
 {
     // The rows go with this window.
     m_pList->SetVirtualArray(nullptr, nullptr);
-    if (m_bCanSave && !IsApplicationShuttingDown()) SaveObject(GetCurrentRoundSet());
+    // Also on the way out of the program, which closes the level editor and so this window.
+    if (m_bCanSave && !SaveObject(GetCurrentRoundSet())) std::fprintf(stderr, "Saving the round set failed\n");
 }
 
 int CRoundSetEditorWindow::OnKeyDown(int Key)

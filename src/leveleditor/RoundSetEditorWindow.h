@@ -9,6 +9,7 @@ class CBrickLayout;
 class CJButton;
 class CJHeader;
 class CJListBox;
+class CJStatic;
 
 // Pasted round sets larger than this are refused.
 constexpr unsigned kMaxPastedRounds = 1000;
@@ -19,7 +20,7 @@ CJString GetRoundErrorsText(CBrickLayout* pLayout, bool bLastRound);
 
 // Works on the current round set at once and keeps the playfield's round index on the round the level editor works
 // on. Every command that changes the set does nothing when the set's file could not be written when the window
-// opened; the set is saved when the window goes (unless the program is shutting down). Main thread only.
+// opened; the set is saved when the window goes (also when the program ends with it open). Main thread only.
 class CRoundSetEditorWindow : public CJFrameWindow
 {
 public:
@@ -28,6 +29,7 @@ public:
 
     // Modal over the level editor: it takes every key, and Escape closes it (the editor behind stays open).
     int OnKeyDown(int Key) override;
+    void Update(float Seconds) override;
     // Activating a row edits its round.
     void OnChildNotify(CJWindow* pFrom, int Code) override;
     // Closes the window and has the level editor open the selected round, when the player has reached it.
@@ -58,6 +60,8 @@ private:
     void SelectRow(int Row);
     // Shifts the playfield's round index by Count when it lies after Position.
     static void ShiftCurrentRoundAfter(int Position, int Count);
+    // The selected round's whole list of problems, below the list.
+    void UpdateErrorsLine();
 
     CJHeader* m_pHeader = nullptr;
     CJListBox* m_pList = nullptr;
@@ -69,6 +73,7 @@ private:
     CJButton* m_pCopyButton = nullptr;
     CJButton* m_pCopyAllButton = nullptr;
     CJButton* m_pPasteButton = nullptr;
+    CJStatic* m_pErrorsLine = nullptr;
     bool m_bCanSave = false;
     bool m_bShowErrors = true;
 };

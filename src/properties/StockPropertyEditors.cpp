@@ -223,17 +223,13 @@ template <class T> void CTextPropertyEditor<T>::CreateControls(bool bEnabled)
     CJWindow* pPage = GetPageWindow();
     CJString Text;
     m_pProperty->GetAsString(m_pObject, &Text);
+    // An edit field takes its width from its first text: every field gets the same generous width, whatever the
+    // value it starts with (a short name would otherwise scroll in a narrow box once edited).
+    m_pEdit = JNEW CJEdit(pPage, CJString("Max Edit Field Width Example Text WWW"));
     if (Text.IsNotEmpty())
-    {
-        m_pEdit = JNEW CJEdit(pPage, Text);
-        m_pEdit->FitWidthToText("Max Edit Field Width Example Text WWW");
-    }
+        m_pEdit->SetCaption(Text);
     else
-    {
-        // An edit field takes its width from its first text.
-        m_pEdit = JNEW CJEdit(pPage, CJString("Let's give them some room"));
         m_pEdit->ClearText();
-    }
     m_pEdit->SetEnabled(bEnabled);
     AddToPage(pPage, m_pEdit, 14);
 }

@@ -25,7 +25,6 @@ struct ButtonClicks
 struct PumpState
 {
     int ApplicationActive = 1;
-    int CtrlClick = 0;
     ButtonClicks Left;
     ButtonClicks Right;
     // Per platform key, the engine code its last press produced (-1: none). Releases carry no character, so a
@@ -182,17 +181,9 @@ void OnButtonDown(const SDL_MouseButtonEvent& Event)
 {
     PumpState& State = GetPumpState();
     MouseState& Mouse = MouseState::Instance();
-    int Button = Event.button;
-    if (Button == SDL_BUTTON_LEFT)
-    {
-        int NumKeys = 0;
-        const Uint8* pKeys = SDL_GetKeyState(&NumKeys);
-        if (pKeys && NumKeys > SDLK_LCTRL && (pKeys[SDLK_LCTRL] || pKeys[SDLK_RCTRL]))
-        {
-            State.CtrlClick = 1;
-            Button = SDL_BUTTON_RIGHT;
-        }
-    }
+    // A left press stays a left press whatever the modifiers: the mice here have a right button, and Ctrl with the
+    // left one means something of its own (the level editor's selection toggle and band).
+    const int Button = Event.button;
     // The pressed bit outlives a release that follows before the next update, so a quick click is not lost.
     switch (Button)
     {
@@ -223,14 +214,8 @@ void OnButtonDown(const SDL_MouseButtonEvent& Event)
 
 void OnButtonUp(const SDL_MouseButtonEvent& Event)
 {
-    PumpState& State = GetPumpState();
     MouseState& Mouse = MouseState::Instance();
-    int Button = Event.button;
-    if (Button == SDL_BUTTON_LEFT && State.CtrlClick)
-    {
-        State.CtrlClick = 0;
-        Button = SDL_BUTTON_RIGHT;
-    }
+    const int Button = Event.button;
     if (Button == SDL_BUTTON_LEFT) Mouse.m_Buttons &= ~static_cast<u32>(MouseState::kButtonLeft);
     if (Button == SDL_BUTTON_RIGHT) Mouse.m_Buttons &= ~static_cast<u32>(MouseState::kButtonRight);
     if (Button == SDL_BUTTON_MIDDLE) Mouse.m_Buttons &= ~static_cast<u32>(MouseState::kButtonMiddle);

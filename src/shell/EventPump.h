@@ -5,8 +5,8 @@
 #include "foundation/Types.h"
 
 // Called once per main-loop turn, and by code that waits or loads for long. Shortcuts: Ctrl+G toggles the input
-// grab, Alt+Return toggles full screen, Meta+Q or Ctrl+Q quits, Ctrl+Down and Ctrl+Up turn the wheel. A left
-// click with Ctrl held is a right click. Does not return after a quit event.
+// grab, Alt+Return toggles full screen, Meta+Q or Ctrl+Q quits, Ctrl+Down and Ctrl+Up turn the wheel. Buttons
+// arrive as pressed, whatever the modifiers. Does not return after a quit event.
 void PumpSDLEvents();
 
 // Whether the application has input focus (always while in full screen).

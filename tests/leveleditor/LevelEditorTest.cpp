@@ -13,11 +13,13 @@
 #include "frames/Color.h"
 #include "editors/LevelEditorState.h"
 #include "editors/ListBrowser.h"
+#include "editors/ObjectEditor.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Sequence.h"
 #include "frontend/MainMenuOptions.h"
+#include "frontend/TavolinMainMenu.h"
 #include "game/GameClock.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
@@ -28,26 +30,33 @@
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/BrickToolPalette.h"
 #include "object/ObjectArray.h"
+#include "object/Translator.h"
 #include "platform/Clipboard.h"
 #include "platform/HalSettings.h"
+#include "platform/HalSystem.h"
 #include "rounds/RoundSet.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
 #include "shell/Command.h"
+#include "shell/EventPump.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
+#include "shell/windows/JMessageBox.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JStatic.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
+#include "support/HeadlessVideo.h"
+#include "support/PlatformEvents.h"
 #include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,6 +65,25 @@
 namespace
 {
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Round saves counted, and refused while g_bRefuseRoundSaves is set.
+int g_RoundSaves = 0;
+bool g_bRefuseRoundSaves = false;
+bool CountRoundSaves(CObject const* pObject, bool& bResult)
+{
+    if (!pObject || !pObject->IsA(CBrickLayout::SGetClassInfo())) return false;
+    ++g_RoundSaves;
+    if (!g_bRefuseRoundSaves) return false;
+    bResult = false;
+    return true;
+}
+
+// The event pump's clock: each platform press comes a second after the one before, so no two make a double click.
+u32 g_PumpNow = 1000;
+u32 PumpClock()
+{
+    return g_PumpNow;
+}
 
 // A game without the engine, with a screen window, three round files in the current set and three brick kinds
 // whose 68 x 46 picture is solid all over, so that a brick is hit anywhere in its cell.
@@ -105,9 +133,13 @@ protected:
         MouseState::Instance().m_Buttons = 0;
         SDL_SetModState(KMOD_NONE);
         HalWriteIniInt(GetOptionsFile().GetFile(), "Editor", "Snap", 0);
+        AddSaveHook(CountRoundSaves);
+        g_RoundSaves = 0;
+        g_bRefuseRoundSaves = false;
     }
     void TearDown() override
     {
+        g_bRefuseRoundSaves = false;
         if (m_pGame)
         {
             CloseLevelEditor();
@@ -116,9 +148,13 @@ protected:
             delete pPanel;
             m_pGame.reset();
         }
-        SDL_SetModState(KMOD_NONE);
+        HoldPlatformModifiers(KMOD_NONE);
+        SetEventPumpClock(nullptr);
         MouseState::Instance().m_Buttons = 0;
         SetLevelEditorOpenHook(nullptr);
+        CList<ObjectSaveHook>& Hooks = GetSaveHooks();
+        const int Hook = Hooks.Find(CountRoundSaves);
+        if (Hook >= 0) Hooks.RemoveAt(static_cast<u32>(Hook));
         CCommandQueue::Instance().ExecuteAllNow();
         GetRoundSetOfLayouts()->m_Rounds.FreeAll();
         GetRoundList()->RemoveAll();
@@ -169,6 +205,36 @@ protected:
     {
         MouseState::Instance().m_Buttons &= ~(1u << Button);
         Screen()->OnMouseUp(Button, MouseState::Instance().GetPosition());
+    }
+    // The platform's events go through the event pump and one update of the game's windows, as in the main loop.
+    bool StartPlatformInput()
+    {
+        if (!StartHeadlessVideo()) return false;
+        SetEventPumpClock(PumpClock);
+        PumpSDLEvents();
+        return true;
+    }
+    void Pump()
+    {
+        PumpSDLEvents();
+        m_pGame->CGameBase::Update(1.0f / 60.0f);
+    }
+    void PlatformPress(int x, int y)
+    {
+        g_PumpNow += 1000;
+        PushPlatformMotion(x, y);
+        PushPlatformButton(true, SDL_BUTTON_LEFT, x, y);
+        Pump();
+    }
+    void PlatformMoveTo(int x, int y)
+    {
+        PushPlatformMotion(x, y);
+        Pump();
+    }
+    void PlatformRelease(int x, int y)
+    {
+        PushPlatformButton(false, SDL_BUTTON_LEFT, x, y);
+        Pump();
     }
     static std::vector<float> Xs(const CBrickLayout* pRound)
     {
@@ -739,5 +805,203 @@ TEST_F(LevelEditorTest, EscapeClosesAfterTheKeyAndTheRoundFileHoldsThePaintedBri
     const std::string Saved = ReadFile("Data/Resources/Rounds/R1.Tavolin");
     EXPECT_NE(Saved.find("CBrickNormal"), std::string::npos) << Saved;
     EXPECT_NE(Saved.find("266"), std::string::npos) << Saved;
+}
+// Ctrl with the left button, as the platform reports it, toggles bricks in and out of the selection (by a click on
+// a brick or by a band) and never paints or replaces a brick.
+TEST_F(LevelEditorTest, CtrlClickAndCtrlBandFromThePlatformToggleTheSelectionAndChangeNoBrick)
+{
+    ASSERT_TRUE(StartPlatformInput());
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pA = AddBrick("Blue", 100, 100);
+    CBrickBase* pB = AddBrick("Blue", 300, 100);
+    // A paint with this kind would replace either brick.
+    ASSERT_TRUE(pEditor->GetPalette()->SelectKind(Sheet("Red")));
+    pEditor->SelectBrick(pA, false);
+
+    HoldPlatformModifiers(KMOD_LCTRL);
+    PlatformPress(334, 123);
+    PlatformRelease(334, 123);
+    EXPECT_TRUE(pEditor->IsSelected(pA));
+    EXPECT_TRUE(pEditor->IsSelected(pB));
+    EXPECT_EQ(pEditor->GetSelection().GetNumBricks(), 2u);
+
+    // A band from an empty spot over B alone takes B out again.
+    PlatformPress(290, 60);
+    PlatformMoveTo(400, 170);
+    PlatformRelease(400, 170);
+    HoldPlatformModifiers(KMOD_NONE);
+    EXPECT_TRUE(pEditor->IsSelected(pA));
+    EXPECT_FALSE(pEditor->IsSelected(pB));
+
+    const CBrickLayout* pRound = Round();
+    ASSERT_EQ(pRound->m_InitialBrickLayout.GetNumItems(), 2u);
+    EXPECT_EQ(pRound->m_InitialBrickLayout[0], pA);
+    EXPECT_EQ(pRound->m_InitialBrickLayout[1], pB);
+    EXPECT_EQ(pB->GetStyleSheetIndex(), Sheet("Blue"));
+    EXPECT_EQ(pB->m_BrickPosition.x, 300.0f);
+    pEditor->SelectBrick(nullptr, false);
+}
+// Beside the thin outlines, a selected brick is ringed in white round black just outside its cell, which shows on a
+// brick of any colour; a brick that is not selected is not ringed.
+TEST_F(LevelEditorTest, ASelectedBrickIsRingedInWhiteRoundBlackOnEveryBrickColour)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Red", 200, 200);
+    CSprite* pSprite = pBrick->GetSprite();
+    ASSERT_TRUE(pSprite && pBrick->GetGridPolygon());
+    const CRect Cell = pBrick->GetGridPolygon()->GetBoundingRect(pSprite->m_Position);
+    const int x = (Cell.left + Cell.right) / 2;
+    // Our red, gold and brown bricks, and white and black ones.
+    const CColor Fills[] = {CColor(200, 30, 30, 255), CColor(230, 180, 40, 255), CColor(120, 70, 30, 255),
+                            CColor(255, 255, 255, 255), CColor(0, 0, 0, 255)};
+    for (const CColor& Fill : Fills)
+        for (const bool bSelected : {false, true})
+        {
+            pEditor->SelectBrick(bSelected ? pBrick : nullptr, false);
+            CFrame Frame;
+            Frame.Create(800, 600, 16);
+            Frame.Fill(Fill);
+            DrawSpriteEditorOverlayForGame(&Frame, pSprite);
+            const u32 Background = Frame.GetPixel(x, Cell.top - 10);
+            const u32 Inner = Frame.GetPixel(x, Cell.top - 2), Outer = Frame.GetPixel(x, Cell.top - 3);
+            const u32 Left = Frame.GetPixel(Cell.left - 2, (Cell.top + Cell.bottom) / 2);
+            if (bSelected)
+            {
+                EXPECT_EQ(Inner, 0u) << "black ring";
+                EXPECT_EQ(Left, 0u) << "black ring";
+                EXPECT_EQ(Outer, 0xFFFFu) << "white ring";
+            }
+            else
+            {
+                EXPECT_EQ(Inner, Background);
+                EXPECT_EQ(Outer, Background);
+            }
+        }
+    pEditor->SelectBrick(nullptr, false);
+}
+// Paste from the Edit menu comes with the pointer over the palette: the bricks go where the pointer last was over the
+// play area, the first brick's centre there.
+TEST_F(LevelEditorTest, APasteFromTheMenuLandsWhereThePointerLastWasOverThePlayArea)
+{
+    ASSERT_TRUE(StartPlatformInput());
+    CBrickLayoutEditorWindow* pEditor = Open();
+    pEditor->SelectBrick(AddBrick("Red", 100, 100), false);
+    ASSERT_EQ(pEditor->Copy(1), 1);
+    PlatformMoveTo(334, 273);
+    const CRect& Palette = pEditor->GetPalette()->GetAbsoluteRect();
+    PlatformMoveTo((Palette.left + Palette.right) / 2, Palette.top + 30);
+    pEditor->GetPalette()->SendPaste();
+    ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 2u);
+    EXPECT_EQ(Round()->m_InitialBrickLayout[1]->m_BrickPosition.x, 300.0f);
+    EXPECT_EQ(Round()->m_InitialBrickLayout[1]->m_BrickPosition.y, 250.0f);
+    pEditor->SelectBrick(nullptr, false);
+}
+// Every text shown in pWindow and below it, joined.
+std::string TextsOf(CJWindow* pWindow)
+{
+    std::string Text = pWindow->GetTextChars() ? pWindow->GetTextChars() : "";
+    for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling())
+        Text += " " + TextsOf(p);
+    return Text;
+}
+
+// Leaving the editor writes the round only when it changed. A write that fails keeps the editor open on the changes
+// and says which round and file; leaving once the file can be written saves them.
+TEST_F(LevelEditorTest, LeavingWritesOnlyAChangedRoundAndAFailedWriteKeepsTheEditorOpenAndSaysWhichRound)
+{
+    const std::string File = "Data/Resources/Rounds/R1.Tavolin";
+    const std::string Before = ReadFile(File);
+    auto Escape = [&]() {
+        Screen()->OnKeyDown(27);
+        RunPosted();
+    };
+    Open();
+    Escape();
+    EXPECT_FALSE(IsLevelEditorOpen());
+    EXPECT_EQ(g_RoundSaves, 0) << "an unchanged round was written";
+    EXPECT_EQ(ReadFile(File), Before);
+    // Escape led to the main menu; the editor opens over it again as from the game.
+    CloseMainMenu();
+    RunPosted();
+
+    CBrickLayoutEditorWindow* pEditor = Open();
+    pEditor->GetPalette()->SelectKind(Sheet("Blue"));
+    Press(1, 300, 250);
+    Release(1);
+    ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 1u);
+    g_bRefuseRoundSaves = true;
+    Escape();
+    EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor) << "the editor closed on a round it could not save";
+    EXPECT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 1u);
+    CJMessageBox* pBox = nullptr;
+    for (CJWindow* p = Screen()->GetFrontChild(); p && !pBox; p = p->GetNextSibling())
+        pBox = dynamic_cast<CJMessageBox*>(p);
+    ASSERT_NE(pBox, nullptr) << "nothing said on screen";
+    const std::string Said = TextsOf(pBox);
+    EXPECT_NE(Said.find("Round 1"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("R1.Tavolin"), std::string::npos) << Said;
+    EXPECT_EQ(ReadFile(File), Before);
+    pBox->Close();
+
+    g_bRefuseRoundSaves = false;
+    Escape();
+    EXPECT_FALSE(IsLevelEditorOpen());
+    EXPECT_NE(ReadFile(File).find("CBrickNormal"), std::string::npos);
+}
+// The documentation address comes from the distribution's settings: only a web address is offered and handed to the
+// desktop's opener, never a path (here of a file that exists).
+TEST_F(LevelEditorTest, EditorDocumentationTakesOnlyAWebAddress)
+{
+    static int s_Opened = 0;
+    s_Opened = 0;
+    HalSetBeforeOpenDocumentHook([] { ++s_Opened; });
+    GetChannelOptions().WriteString("Level Editor Documentation URL", kDejaVuSans);
+    CBrickLayoutEditorWindow* pEditor = Open();
+    for (const auto& Entry : Entries(pEditor->GetPalette(), "Help"))
+        EXPECT_NE(Entry.first, "Editor Documentation");
+    pEditor->OpenEditorDocumentation();
+    EXPECT_EQ(s_Opened, 0);
+    HalSetBeforeOpenDocumentHook(nullptr);
+    GetChannelOptions().WriteString("Level Editor Documentation URL", "");
+}
+// A brick's property sheet opens where it was last left, but never over the brick it edits, and inside the screen.
+TEST_F(LevelEditorTest, ABricksPropertySheetOpensClearOfTheBrick)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    for (const CPoint At : {CPoint(10, 10), CPoint(500, 300), CPoint(20, 500)})
+    {
+        CBrickBase* pBrick = AddBrick("Red", static_cast<float>(At.x), static_cast<float>(At.y));
+        pEditor->SelectBrick(pBrick, false);
+        pEditor->EditBrickProperties();
+        ASSERT_NE(g_pOpenObjectEditor, nullptr);
+        const CRect& Sheet = g_pOpenObjectEditor->GetAbsoluteRect();
+        const bool bOverBrick = std::max(Sheet.left, At.x) < std::min(Sheet.right, At.x + 68) &&
+                                std::max(Sheet.top, At.y) < std::min(Sheet.bottom, At.y + 46);
+        EXPECT_FALSE(bOverBrick) << "brick at " << At.x << "," << At.y << "; sheet " << Sheet.left << "," << Sheet.top
+                                 << " to " << Sheet.right << "," << Sheet.bottom;
+        EXPECT_GE(Sheet.left, 0);
+        EXPECT_GE(Sheet.top, 0);
+        EXPECT_LE(Sheet.right, 800);
+        EXPECT_LE(Sheet.bottom, 600);
+        CloseObjectEditorWindow();
+    }
+    pEditor->SelectBrick(nullptr, false);
+}
+// The kind buttons' tips tell kinds of one class apart by the kind's own name.
+TEST_F(LevelEditorTest, KindButtonTipsNameTheKind)
+{
+    CJBrickToolPalette* pPalette = Open()->GetPalette();
+    std::vector<std::string> Tips;
+    for (u32 k = 0; k < pPalette->m_KindButtons.GetNumItems(); ++k)
+    {
+        CJRadioButton* pButton = pPalette->m_KindButtons[k];
+        const CRect& Rect = pButton->GetAbsoluteRect();
+        const CPoint Centre((Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2);
+        MouseState::Instance().SetPositionFromEvent(Centre.x, Centre.y);
+        pButton->ShowToolTip(Centre);
+        Tips.push_back(Screen()->GetToolTipText().GetpChars());
+    }
+    std::sort(Tips.begin(), Tips.end());
+    EXPECT_EQ(Tips, (std::vector<std::string>{"Blue", "Coin", "Red"}));
 }
 } // namespace

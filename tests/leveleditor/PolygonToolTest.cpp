@@ -29,11 +29,14 @@
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
 #include "shell/Command.h"
+#include "shell/EventPump.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sprites/Sprite.h"
+#include "support/HeadlessVideo.h"
+#include "support/PlatformEvents.h"
 #include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 
@@ -124,7 +127,7 @@ protected:
         const int Hook = Hooks.Find(RefuseUnsaveable);
         if (Hook >= 0) Hooks.RemoveAt(static_cast<u32>(Hook));
         g_pUnsaveable = nullptr;
-        SDL_SetModState(KMOD_NONE);
+        HoldPlatformModifiers(KMOD_NONE);
         MouseState::Instance().m_Buttons = 0;
         SetLevelEditorOpenHook(nullptr);
         CCommandQueue::Instance().ExecuteAllNow();
@@ -200,6 +203,29 @@ protected:
         Click(1, pBrick, 0, 40);
     }
     static const CPolygon2D* PolygonOf(CBrickBase* pBrick) { return pBrick->GetCollisionPolygon(pBrick->GetSprite()); }
+    // A key stroke as the platform reports it, with the modifiers held, through the event pump and one update of the
+    // game's windows.
+    void Stroke(SDLKey Key, int Mods, Uint16 Character)
+    {
+        HoldPlatformModifiers(Mods);
+        PushPlatformKeyStroke(Key, Mods, Character);
+        PumpSDLEvents();
+        m_pGame->CGameBase::Update(1.0f / 60.0f);
+        HoldPlatformModifiers(KMOD_NONE);
+    }
+    void MovePointer(int x, int y)
+    {
+        PushPlatformMotion(x, y);
+        PumpSDLEvents();
+        m_pGame->CGameBase::Update(1.0f / 60.0f);
+    }
+    static std::vector<CFPoint> PointsOf(const CPolygon2D* pPolygon)
+    {
+        std::vector<CFPoint> Points;
+        for (u32 i = 0; pPolygon && i < pPolygon->GetNumPoints(); ++i)
+            Points.push_back(pPolygon->GetPoint(i));
+        return Points;
+    }
 
     std::unique_ptr<CTavolin> m_pGame;
     std::unique_ptr<CFont> m_pFont;
@@ -359,5 +385,112 @@ TEST_F(PolygonToolTest, ABaseToolHearsSelectionChangesAndLeavesTheClipboardToThe
     EXPECT_EQ(CObjectClipboard::Instance()->GetClipboardClass(), CSelectedBricks::SGetClassInfo());
     pEditor->ClearActiveTool();
     pEditor->SelectBrick(nullptr, false);
+}
+// Ctrl with a letter is the clipboard's, even where the tool has a letter of its own (V flips vertically): copy,
+// Delete and paste from the keyboard give the polygon back.
+TEST_F(PolygonToolTest, CtrlLettersFromTheKeyboardCopyAndPastePointsInsteadOfRunningTheToolsLetters)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    PumpSDLEvents();
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
+    pEditor->SelectBrick(pBrick, false);
+    ASSERT_TRUE(PressEdPoly(true));
+    DrawTriangle(pBrick);
+    const std::vector<CFPoint> Drawn = PointsOf(PolygonOf(pBrick));
+    ASSERT_EQ(Drawn.size(), 4u);
+
+    Stroke(SDLK_c, KMOD_LCTRL, 3);
+    EXPECT_EQ(CObjectClipboard::Instance()->GetClipboardClass(), CPolygonPoints::SGetClassInfo());
+    Stroke(SDLK_DELETE, KMOD_NONE, 0);
+    EXPECT_EQ(PolygonOf(pBrick)->GetNumPoints(), 0u);
+    Stroke(SDLK_v, KMOD_LCTRL, 22);
+    EXPECT_EQ(PointsOf(PolygonOf(pBrick)), Drawn);
+    // Nor do the tool's other letters run with Ctrl held.
+    for (const SDLKey Key : {SDLK_a, SDLK_h, SDLK_r, SDLK_l})
+        Stroke(Key, KMOD_LCTRL, static_cast<Uint16>(Key - SDLK_a + 1));
+    EXPECT_EQ(PointsOf(PolygonOf(pBrick)), Drawn);
+    EXPECT_EQ(pEditor->GetPolygonEditor()->GetSelectedPoints().GetNumItems(), 0u);
+    EXPECT_EQ(CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.GetNumItems(), 1u);
+    pEditor->SelectBrick(nullptr, false);
+}
+
+// A path brick's polygon is an open line whose last point is a point of its own: the operations on the whole
+// polygon, from the keyboard, take every point.
+TEST_F(PolygonToolTest, KeysOnAWholeOpenPathTakeItsLastPointToo)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    PumpSDLEvents();
+    const CFPoint Path[4] = {{-30, -10}, {-10, 10}, {10, -10}, {40, 10}};
+    CPolygon2D OpenPath;
+    for (const CFPoint& Point : Path)
+        OpenPath.InsertPoint(Point.x, Point.y, -1);
+    ASSERT_FALSE(OpenPath.IsClosed());
+    struct SCase
+    {
+        SDLKey Key;
+        std::vector<CFPoint> Expected; // the polygon afterwards
+        u32 Selected;                  // the points selected afterwards
+    };
+    // Flipped about the centre of all four points, x 5.
+    const SCase Cases[] = {{SDLK_h, {{40, -10}, {20, 10}, {0, -10}, {-30, 10}}, 0},
+                           {SDLK_a, {Path[0], Path[1], Path[2], Path[3]}, 4}};
+    for (const SCase& Case : Cases)
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        CBrickBase* pBrick = AddBrick("Path", 300, 300);
+        pBrick->SetCollisionPolygon(OpenPath);
+        pEditor->SelectBrick(pBrick, false);
+        ASSERT_TRUE(PressEdPoly(true));
+        Stroke(Case.Key, KMOD_NONE, static_cast<Uint16>(Case.Key));
+        EXPECT_EQ(PointsOf(PolygonOf(pBrick)), Case.Expected) << static_cast<char>(Case.Key);
+        EXPECT_EQ(pEditor->GetPolygonEditor()->GetSelectedPoints().GetNumItems(), Case.Selected)
+            << static_cast<char>(Case.Key);
+        pEditor->SelectBrick(nullptr, false);
+        CloseLevelEditor();
+        CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.DeleteAll();
+    }
+}
+// The tool's cursor goes with the tool: once it is switched off, or the editor closes under the pointer, the plain
+// arrow is back.
+TEST_F(PolygonToolTest, ThePlainArrowComesBackWhenTheToolGoesOffOrTheEditorCloses)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    PumpSDLEvents();
+    CSequence* pArrow = JNEW CSequence;
+    g_SequenceList.AddItem(pArrow, "MouseCursor");
+    MouseState& Mouse = MouseState::Instance();
+    Mouse.SetCursorSequence(pArrow, 1, 0);
+    const CSequence* pNewPolygon = g_SequenceList.GetItemByName("New Polygon");
+    for (const bool bCloseEditor : {false, true})
+    {
+        CBrickLayoutEditorWindow* pEditor = Open();
+        CBrickBase* pBrick = AddBrick("Blue", 300, 300);
+        pEditor->SelectBrick(pBrick, false);
+        ASSERT_TRUE(PressEdPoly(true));
+        Stroke(SDLK_DELETE, KMOD_NONE, 0);
+        ASSERT_EQ(PolygonOf(pBrick)->GetNumPoints(), 0u);
+        MovePointer(330, 320);
+        MovePointer(334, 323);
+        EXPECT_EQ(Mouse.GetCursorSequence(), pNewPolygon);
+        if (bCloseEditor)
+        {
+            CloseLevelEditor();
+            m_pGame->CGameBase::Update(1.0f / 60.0f);
+        }
+        else
+        {
+            ASSERT_TRUE(PressEdPoly(false));
+            MovePointer(336, 324);
+        }
+        EXPECT_EQ(Mouse.GetCursorSequence(), pArrow) << (bCloseEditor ? "editor closed" : "tool off");
+        if (!bCloseEditor)
+        {
+            pEditor->SelectBrick(nullptr, false);
+            CloseLevelEditor();
+        }
+        CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.DeleteAll();
+    }
+    Mouse.SetCursorSequence(nullptr, 1, 0);
 }
 } // namespace

@@ -1,4 +1,5 @@
-// A played game end to end: the program's own start-up and main loop, driven by synthetic events and the test pilot.
+// A played game end to end: the program's own start-up and main loop, driven by synthetic events and the test pilot;
+// and a level designer leaving the program with the editor open.
 //
 // The test starts this test program again as the game (the test named DISABLED_RunsAsTheGame below runs the same
 // start-up and main-loop turns as the shipped program, with the pilot at the controls), so the shipped program holds
@@ -17,7 +18,10 @@
 #include "game/GameClock.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
 #include "program/GameMain.h"
+#include "rounds/BrickLayout.h"
+#include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
 #include "shell/GameBase.h"
 #include "shell/MouseState.h"
@@ -26,6 +30,7 @@
 #include "shell/windows/JScreenWindow.h"
 #include "sprites/SpriteList.h"
 #include "support/HeadlessVideo.h"
+#include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
 
@@ -371,6 +376,90 @@ private:
     CTestPilot m_Pilot;
 };
 
+// Plays the part of a level designer: with the set "Quit Test" chosen, F6 opens the editor on its first round, the
+// right button paints a brick, and the designer leaves by Ctrl+Q (bByKey) or waits for the stop signal.
+class CDesigner
+{
+public:
+    explicit CDesigner(bool bByKey) : m_bByKey(bByKey) {}
+
+    void Turn()
+    {
+        ++m_Turn;
+        if (m_bButtonDown)
+        {
+            PushPlatformButton(false, m_Button, m_X, m_Y);
+            m_bButtonDown = false;
+            return;
+        }
+        // A tutorial page waits for a click (once its delay has run out) wherever it opens.
+        if (CTutorialWindow* pPage = FindShown<CTutorialWindow>())
+        {
+            if (m_Turn % 20 == 0)
+            {
+                const CRect& Rect = pPage->GetAbsoluteRect();
+                Press(SDL_BUTTON_LEFT, (Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2);
+            }
+            return;
+        }
+        switch (m_Step)
+        {
+        case 0: {
+            if (!g_pGame || !g_pGame->IsInMainMenu() || m_Turn < 30) return;
+            const int Set = GetRoundSetList()->Find("./Rounds/Quit Test", -1);
+            if (Set < 0)
+            {
+                std::printf("the set \"Quit Test\" is not listed\n");
+                std::fflush(stdout);
+                std::_Exit(3);
+            }
+            GetStats()->SetSelectedRoundSetIndex(Set);
+            PushPlatformKeyStroke(SDLK_F6, KMOD_NONE, 0);
+            ++m_Step;
+            return;
+        }
+        case 1:
+            if (!g_pBrickLayoutEditorWindow || !CBrickLayoutEditorWindow::GetRound()) return;
+            m_Bricks = CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.GetNumItems();
+            Press(SDL_BUTTON_RIGHT, 300, 250);
+            ++m_Step;
+            return;
+        case 2:
+            if (!g_pBrickLayoutEditorWindow ||
+                CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.GetNumItems() != m_Bricks + 1)
+                return;
+            std::printf("reached: placed\n");
+            std::fflush(stdout);
+            if (m_bByKey)
+            {
+                HoldPlatformModifiers(KMOD_LCTRL);
+                PushPlatformKey(true, SDLK_q, KMOD_LCTRL, 17);
+            }
+            ++m_Step;
+            return;
+        default:
+            return;
+        }
+    }
+
+private:
+    void Press(Uint8 Button, int x, int y)
+    {
+        m_X = x, m_Y = y, m_Button = Button;
+        PushPlatformMotion(x, y);
+        PushPlatformButton(true, Button, x, y);
+        m_bButtonDown = true;
+    }
+
+    bool m_bByKey;
+    int m_Step = 0;
+    int m_Turn = 0;
+    u32 m_Bricks = 0;
+    bool m_bButtonDown = false;
+    Uint8 m_Button = SDL_BUTTON_LEFT;
+    int m_X = 0, m_Y = 0;
+};
+
 // The game runs as fast as the machine allows, one fixed step of 1/60 s a turn; its millisecond clock follows the
 // steps, so that everything timed in play sees the time the steps make.
 u32 SteppedClock()
@@ -488,10 +577,11 @@ protected:
         }
     }
 
-    // SIGTERM, then the exit status once the game ended (-1 when it had to be killed).
-    int Stop()
+    // SIGTERM (unless bSignal is false: the game ends by itself), then the exit status once the game ended (-1 when
+    // it had to be killed).
+    int Stop(bool bSignal = true)
     {
-        kill(m_Game, SIGTERM);
+        if (bSignal) kill(m_Game, SIGTERM);
         int Status = 0;
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (waitpid(m_Game, &Status, WNOHANG) == 0)
@@ -527,6 +617,16 @@ TEST(PlayThroughGame, DISABLED_RunsAsTheGame)
     ASSERT_NE(pGame, nullptr);
     pGame->m_UseRealTime = false;
     SetGameClock(SteppedClock);
+    if (std::strncmp(Role, "editor-", 7) == 0)
+    {
+        CDesigner Designer(std::strcmp(Role, "editor-key") == 0);
+        // The quit path (Ctrl+Q or the stop signal) ends the process.
+        for (;;)
+        {
+            Designer.Turn();
+            RunMainLoopTurn();
+        }
+    }
     CPlayer Player(std::strcmp(Role, "resume") == 0);
     // The quit path (here the stop signal) ends the process.
     for (;;)
@@ -574,4 +674,41 @@ TEST_F(PlayThrough, ANewPlayerClearsRoundOneSuspendsInRoundTwoAndResumesAfterARe
     Start("resume");
     ASSERT_TRUE(WaitFor("resumed round 2")) << Output();
     EXPECT_EQ(Stop(), 0) << Output();
+}
+
+// A designer paints a brick in the first round of a set of their own and leaves the program with the editor open, by
+// Ctrl+Q or by the stop signal: the set's file holds the brick.
+TEST_F(PlayThrough, LeavingTheProgramWithTheLevelEditorOpenSavesTheRound)
+{
+    // The sets are written as text (here and in the game), read back without the game's content.
+    const std::string SetFile = "home/.local/share/Tavolin/Rounds/Quit Test.TavolinUV";
+    WriteFile("Plain Text Roundsets.txt", "");
+    WriteFile("home/.local/share/Tavolin/Plain Text Roundsets.txt", "");
+    CRoundSetUserMade::ForgetPlainTextDecision();
+    auto BricksInFile = [&]() -> int {
+        // Each brick of the round's list is written as "Brick=" and its class.
+        const std::string Text = ReadFile(SetFile);
+        std::size_t At = Text.find("Bricks=Array");
+        if (At == std::string::npos) return -1;
+        int Count = 0;
+        while ((At = Text.find("\tBrick=", At + 1)) != std::string::npos)
+            ++Count;
+        return Count;
+    };
+    for (const char* Role : {"editor-key", "editor-signal"})
+    {
+        {
+            CRoundSetUserMade Set;
+            Set.m_RoundArray.Add(JNEW CBrickLayout);
+            ASSERT_TRUE(
+                Set.SaveToFile(PathOf(SetFile).c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath));
+        }
+        ASSERT_EQ(BricksInFile(), 0) << ReadFile(SetFile);
+        Start(Role);
+        ASSERT_TRUE(WaitFor("placed")) << Role << ": the brick was not placed:\n" << Output();
+        const bool bByKey = std::strcmp(Role, "editor-key") == 0;
+        ASSERT_EQ(Stop(!bByKey), 0) << Role << "\n" << Output();
+        EXPECT_EQ(BricksInFile(), 1) << Role << "\n" << ReadFile(SetFile);
+    }
+    CRoundSetUserMade::ForgetPlainTextDecision();
 }

@@ -341,22 +341,28 @@ TEST_F(EventPumpTest, ButtonsSetAndClearTheirHeldBits)
     Mouse.m_Wheel = 0.0f;
 }
 
-TEST_F(EventPumpTest, ACtrlClickIsARightClickUntilItsRelease)
+// Ctrl with the left button is a left click (the level editor toggles its selection with it), pressed and released
+// as one, and it counts towards the left button's double click.
+TEST_F(EventPumpTest, ACtrlClickStaysALeftClick)
 {
     MouseState& Mouse = MouseState::Instance();
     SetKeyDown(SDLK_LCTRL, true);
+    SDL_SetModState(KMOD_LCTRL);
     PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
     PumpSDLEvents();
-    EXPECT_EQ(Mouse.GetButtons(), static_cast<u32>(MouseState::kButtonRight));
+    EXPECT_EQ(Mouse.GetButtons(), static_cast<u32>(MouseState::kButtonLeft));
     SetKeyDown(SDLK_LCTRL, false); // Ctrl let go before the button
+    SDL_SetModState(KMOD_NONE);
     PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
     PumpSDLEvents();
     EXPECT_EQ(Mouse.GetButtons(), 0u);
-    // It counts towards the right button's double click.
     SetKeyDown(SDLK_RCTRL, true);
+    SDL_SetModState(KMOD_RCTRL);
     g_Now += 100;
     Click(SDL_BUTTON_LEFT);
-    EXPECT_TRUE(Mouse.ConsumeDoubleClick(MouseState::kButtonRight));
+    EXPECT_TRUE(Mouse.ConsumeDoubleClick(MouseState::kButtonLeft));
+    EXPECT_FALSE(Mouse.ConsumeDoubleClick(MouseState::kButtonRight));
+    SDL_SetModState(KMOD_NONE);
 }
 
 TEST_F(EventPumpTest, MotionMovesThePointer)

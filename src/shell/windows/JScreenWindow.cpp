@@ -106,12 +106,27 @@ void CScreenWindow::ForgetWindow(CJWindow* pWindow)
     }
     if (m_pStatusTextWindow == pWindow) m_pStatusTextWindow = nullptr;
     if (m_pTipOwner == pWindow) m_pTipOwner = nullptr;
+    // The window under the pointer may have been the one asking for the cursor.
+    m_bCursorStale = 1;
 }
 
 void CScreenWindow::ApplyCursor(CSequence* pCursor)
 {
     MouseState& Mouse = MouseState::Instance();
-    if (pCursor && pCursor != Mouse.GetCursorSequence()) Mouse.SetCursorSequence(pCursor, 1, 0);
+    CSequence* pShown = Mouse.GetCursorSequence();
+    if (!pCursor)
+    {
+        // No window asks for one: a cursor a window asked for gives way to the plain arrow (the toolkit's, else the
+        // one shown before the window's); a cursor the game set itself stays.
+        if (!m_pWindowCursor || pShown != m_pWindowCursor) return;
+        m_pWindowCursor = nullptr;
+        pCursor = GetCursorImage(0) ? GetCursorImage(0) : m_pPlainCursor;
+        if (pCursor && pCursor != pShown) Mouse.SetCursorSequence(pCursor, 1, 0);
+        return;
+    }
+    if (!m_pWindowCursor || pShown != m_pWindowCursor) m_pPlainCursor = pShown;
+    m_pWindowCursor = pCursor;
+    if (pCursor != pShown) Mouse.SetCursorSequence(pCursor, 1, 0);
 }
 
 void CScreenWindow::ProcessMouseMove()
@@ -143,6 +158,11 @@ void CScreenWindow::Update(float Seconds)
     {
         CJWindow::Update(Seconds);
         return;
+    }
+    if (m_bCursorStale)
+    {
+        m_bCursorStale = 0;
+        RefreshCursor();
     }
     ProcessMouseMove();
     MouseState& Mouse = MouseState::Instance();

@@ -103,6 +103,10 @@ private:
     CJWindow* m_pStatusTextWindow = nullptr;
     int m_StatusTakesEveryTip = 0;
     CPoint m_LastPointer;
+    // The cursor last asked for by a window, and the one it replaced; a window went since the last update.
+    CSequence* m_pWindowCursor = nullptr;
+    CSequence* m_pPlainCursor = nullptr;
+    int m_bCursorStale = 0;
     ButtonRecord m_Buttons[kNumButtons];
     int m_CurrentButton = 0;
 };
