@@ -316,9 +316,11 @@ void CTavolin::Init()
     if (m_pSlideShow) m_pSlideShow->ShowFrame(pSplash, pSplashOptions, nullptr);
 
     CPowerUpTypeArray::Instance()->InitTypes("PowerUp", "Resources/Power Ups");
-    CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
-    // STAND-IN: the style sheets' old names "Programmer/AcceleratorExample" and "Programmer/DeceleratorExample" wait
-    // for their targets, the speed changers of Bricks 3.
+    CBrickStyleSheetArray* pStyleSheets = CBrickStyleSheetArray::Instance();
+    pStyleSheets->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    // Rounds saved before the speed changers were renamed still name them by their old names.
+    pStyleSheets->AddRemap("Programmer/AcceleratorExample", "Ball Accelerator");
+    pStyleSheets->AddRemap("Programmer/DeceleratorExample", "Ball Decelerator");
     g_SequenceList.Init("Sequences", "Resources", 0);
     AddShipSequenceRemaps();
 

@@ -1,13 +1,19 @@
-// The game's start-up as the program runs it: the toolkit's cursors.
+// The game's start-up as the program runs it: the toolkit's cursors and the style sheets' old names.
 //
 // The start-up cannot be undone inside one process, so the test starts this test program again as the game (the
 // test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
 // to end with status 0; its output holds the failures.
+#include "bricks/BrickSpeedChange.h"
+#include "bricks/BrickStyleSheet.h"
 #include "frames/Sequence.h"
+#include "game/Playfield.h"
 #include "program/GameMain.h"
+#include "rounds/BrickLayout.h"
 #include "shell/GameBase.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JScreenWindow.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteList.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +27,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +39,25 @@ extern char** environ;
 namespace
 {
 const char* const kRoleVariable = "TAVOLIN_START_UP_CHECK";
+
+// A file below the data root (the user data folder is current after the start-up), as text.
+std::string ReadDataFile(const std::string& Name)
+{
+    std::ifstream File("Data/" + Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+}
+
+void WriteDataFile(const std::string& Name, const std::string& Text)
+{
+    std::ofstream File("Data/" + Name, std::ios::binary | std::ios::trunc);
+    File << Text;
+}
+
+void ReplaceAll(std::string* pText, const std::string& From, const std::string& To)
+{
+    for (std::size_t At = pText->find(From); At != std::string::npos; At = pText->find(From, At + To.size()))
+        pText->replace(At, From.size(), To);
+}
 
 // Every id the toolkit knows a cursor by, and the sequence it shows.
 const struct
@@ -81,6 +109,56 @@ void CheckCursors()
     EXPECT_EQ(pEdit->GetCursor(CPoint(5, 5)), SequenceNamed("MouseCursor"));
 }
 
+// A round saved with the speed changers' old names builds speed changers of the renamed style sheets.
+void CheckOldStyleSheetNames()
+{
+    CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+    const struct
+    {
+        const char* OldName;
+        const char* Name;
+        float x;
+    } kRenamed[] = {{"Programmer/AcceleratorExample", "Ball Accelerator", 200.0f},
+                    {"Programmer/DeceleratorExample", "Ball Decelerator", 400.0f}};
+    CBrickLayout Layout;
+    Layout.SetPropertiesToDefaults();
+    for (const auto& Row : kRenamed)
+    {
+        const int Index = pSheets->Find(Row.Name, -1);
+        ASSERT_GT(Index, 0) << Row.Name;
+        EXPECT_EQ(pSheets->Find(Row.OldName, -1), Index) << Row.OldName;
+        CBrickBase* pBrick = JNEW CBrickSpeedChange;
+        pBrick->SetPropertiesToDefaults();
+        pBrick->m_BrickPosition = CFPoint(Row.x, 200.0f);
+        pBrick->m_StyleSheetIndex = Index;
+        Layout.m_InitialBrickLayout.Add(pBrick);
+    }
+    std::filesystem::create_directories("Data/Resources");
+    ASSERT_TRUE(Layout.SaveToFile("Resources/Old Names.Tavolin", 0));
+    std::string Text = ReadDataFile("Resources/Old Names.Tavolin");
+    for (const auto& Row : kRenamed)
+    {
+        ASSERT_NE(Text.find(Row.Name), std::string::npos) << Row.Name;
+        ReplaceAll(&Text, Row.Name, Row.OldName);
+    }
+    WriteDataFile("Resources/Old Names.Tavolin", Text);
+
+    std::unique_ptr<CObject> pObject(
+        CObject::CreateFromFile(CJString("Resources/Old Names.Tavolin"), 0, false, nullptr, false));
+    CBrickLayout* pOld = DynamicCast<CBrickLayout>(pObject.get());
+    ASSERT_NE(pOld, nullptr);
+    pOld->BuildPlayfield(false);
+    CSprite* pSprite = GetPlayfield()->m_pBricks->pHead;
+    for (const auto& Row : kRenamed)
+    {
+        ASSERT_NE(pSprite, nullptr) << Row.OldName;
+        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
+        EXPECT_NE(dynamic_cast<CBrickSpeedChange*>(pBrick), nullptr) << Row.OldName;
+        EXPECT_EQ(pBrick ? pBrick->GetStyleSheetIndex() : -1, pSheets->Find(Row.Name, -1)) << Row.OldName;
+        pSprite = pSprite->pNext;
+    }
+}
+
 } // namespace
 
 // Runs only when the test below starts this program as the game.
@@ -92,6 +170,7 @@ TEST(StartUpGame, DISABLED_ChecksWhatItSetUp)
     ASSERT_TRUE(StartProgram(2, Argv));
     ASSERT_NE(GetCurrentGame(), nullptr);
     CheckCursors();
+    CheckOldStyleSheetNames();
     std::printf("start-up checked: %s\n", HasFailure() ? "failed" : "passed");
     std::fflush(nullptr);
     // The game holds the sound threads and the screen: end without the exit handlers, as the quit path does.
@@ -102,7 +181,7 @@ class StartUp : public TempDirTest
 {
 };
 
-TEST_F(StartUp, TheStartUpRegistersTheToolkitsCursorsByIdAndTheEditFieldShowsTheTextCursor)
+TEST_F(StartUp, TheStartUpRegistersTheToolkitsCursorsAndTheStyleSheetsOldNames)
 {
     const std::string Output = PathOf("start-up.txt");
     std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
