@@ -1,4 +1,4 @@
-// The game's start-up as the program runs it: the toolkit's cursors and the style sheets' old names.
+// The game's start-up as the program runs it: the toolkit's cursors, the style sheets' old names, the kept textures.
 //
 // The start-up cannot be undone inside one process, so the test starts this test program again as the game (the
 // test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
@@ -7,6 +7,7 @@
 #include "bricks/BrickStyleSheet.h"
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
+#include "object/ObjectFileArray.h"
 #include "program/GameMain.h"
 #include "rounds/BrickLayout.h"
 #include "shell/GameBase.h"
@@ -15,6 +16,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 #include "support/TempDir.h"
+#include "support/TgaFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,8 @@ extern char** environ;
 namespace
 {
 const char* const kRoleVariable = "TAVOLIN_START_UP_CHECK";
+// A texture beside the content's, in the user's data folder.
+const char* const kUnusedTexture = "Unused Texture";
 
 // A file below the data root (the user data folder is current after the start-up), as text.
 std::string ReadDataFile(const std::string& Name)
@@ -159,6 +163,23 @@ void CheckOldStyleSheetNames()
     }
 }
 
+// The windows' shared texture stays loaded through the sweep of unused items; the texture the test added, which
+// nobody keeps, does not.
+void CheckKeptTextures()
+{
+    CObjectFileArray* pTextures = CJWindow::GetTextureSource();
+    ASSERT_NE(pTextures, nullptr);
+    const int Kept = pTextures->Find("Window Texture", -1);
+    const int Other = pTextures->Find(kUnusedTexture, -1);
+    // Item 0 is never swept: neither may be it, or the check proves nothing.
+    ASSERT_GT(Kept, 0);
+    ASSERT_GT(Other, 0);
+    ASSERT_NE(pTextures->GetItemObject(Other), nullptr);
+    ASSERT_TRUE(pTextures->IsItemLoaded(Kept));
+    pTextures->UnloadUnusedAssets(0.0004f);
+    EXPECT_TRUE(pTextures->IsItemLoaded(Kept));
+    EXPECT_FALSE(pTextures->IsItemLoaded(Other)) << pTextures->GetItemName(Other);
+}
 } // namespace
 
 // Runs only when the test below starts this program as the game.
@@ -171,6 +192,7 @@ TEST(StartUpGame, DISABLED_ChecksWhatItSetUp)
     ASSERT_NE(GetCurrentGame(), nullptr);
     CheckCursors();
     CheckOldStyleSheetNames();
+    CheckKeptTextures();
     std::printf("start-up checked: %s\n", HasFailure() ? "failed" : "passed");
     std::fflush(nullptr);
     // The game holds the sound threads and the screen: end without the exit handlers, as the quit path does.
@@ -181,9 +203,11 @@ class StartUp : public TempDirTest
 {
 };
 
-TEST_F(StartUp, TheStartUpRegistersTheToolkitsCursorsAndTheStyleSheetsOldNames)
+TEST_F(StartUp, TheStartUpRegistersTheCursorsTheOldStyleSheetNamesAndKeepsTheWindowTextures)
 {
     const std::string Output = PathOf("start-up.txt");
+    WriteFile(std::string("home/.local/share/Tavolin/Data/Interface/Textures/") + kUnusedTexture + ".TGA",
+              Tga32Header(2, 2) + std::string(16, '\x7f'));
     std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
                                      "--gtest_filter=StartUpGame.DISABLED_ChecksWhatItSetUp"};
     std::vector<std::string> Env = {"HOME=" + PathOf("home"),  "XDG_DATA_HOME=" + PathOf("home/.local/share"),
