@@ -77,6 +77,9 @@ TEST(BrickKindTraits, EveryRegisteredKindAnswersAsItsRowSays)
         ASSERT_NE(pBrick->GetBrickTypeName(), nullptr) << Row.BrickClass;
         EXPECT_STREQ(pBrick->GetBrickTypeName(), Row.TypeName);
         const bool bCounts = pBrick->CountsForRoundCompletion();
+        // Every kind answers for itself: the base's flag, which only the tests' bricks use, changes nothing.
+        pBrick->m_bCountsForCompletion = bCounts ? 0 : 1;
+        EXPECT_EQ(pBrick->CountsForRoundCompletion(), bCounts) << Row.BrickClass;
         const CFPoint Far(0.0f, -1000.0f);
         const bool Answers[9] = {pBrick->IsIndestructible(),
                                  pBrick->SkipsBrickLayer(),
