@@ -60,18 +60,17 @@ public:
     // grid polygon grown from it by half a unit; nothing without a style sheet.
     virtual void SetCollisionPolygon(const CPolygon2D& Polygon);
 
-    // STAND-IN: the kinds' traits table answers through these until every kind exists (the active kinds are here;
-    // Bricks 3 and 4 bring the rest); a brick of the base counts for round completion by its flag, which the tests
-    // and the stand-in kinds set.
+    // Every kind answers for itself; the base is no kind, and the bricks of the tests count by the flag.
     virtual bool CountsForRoundCompletion() { return m_bCountsForCompletion != 0; }
+    // True: in place from the start of a round, neither hidden for the brick layer nor laid by it.
     virtual bool IsSkippedByBrickLayer() { return false; }
-    virtual void OnBallInPlay() { ++m_NumBallInPlayNotices; }
+    // Every brick hears it once the round is laid and the ball is put in play.
+    virtual void OnBallInPlay() {}
 
     // The brick on a sprite: its first behaviour when that is a brick; null otherwise.
     static CBrickBase* GetBrick(CSprite* pSprite);
 
     int m_bCountsForCompletion = 1;
-    int m_NumBallInPlayNotices = 0;
 
     // ---- The style sheet ------------------------------------------------------------------------------------------
     // The style-sheet class this kind needs; the base accepts any style sheet.
@@ -136,7 +135,8 @@ public:
 
     // ---- What the kinds answer ----------------------------------------------------------------------------------
     virtual bool IsIndestructible() { return false; }
-    virtual bool SkipsBrickLayer() { return IsSkippedByBrickLayer(); }
+    // The kinds answer IsSkippedByBrickLayer: one answer under both names.
+    bool SkipsBrickLayer() { return IsSkippedByBrickLayer(); }
     virtual bool IsDestructible() { return false; }
     virtual bool LetsBallPassThrough() { return false; }
     virtual bool CanBeMovedByPlugIn() { return true; }

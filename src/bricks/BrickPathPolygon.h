@@ -40,7 +40,6 @@ public:
     void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
     const char* GetBrickTypeName() override { return "Path Polygon"; }
     void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
-    bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool LetsBallPassThrough() override { return true; }
     bool CountsForRoundCompletion() override { return false; }

@@ -30,7 +30,6 @@ public:
     const char* GetBrickTypeName() override { return "Position Marker"; }
     void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     CJString GetEditorLabel() const override { return CJString("Marker"); }
-    bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool LetsBallPassThrough() override { return true; }
     bool CountsForRoundCompletion() override { return false; }

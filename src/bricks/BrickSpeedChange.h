@@ -43,7 +43,6 @@ public:
 
     const char* GetBrickTypeName() override { return "Speed Changer"; }
     void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
-    bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool LetsBallPassThrough() override { return true; }
     bool CountsForRoundCompletion() override { return false; }

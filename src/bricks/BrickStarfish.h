@@ -78,7 +78,6 @@ public:
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetStarfishGoal::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Starfish Goal"; }
     void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
-    bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool CountsForRoundCompletion() override { return true; }
     bool IsMissileTarget(const CFPoint*) override { return false; }

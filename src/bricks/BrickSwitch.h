@@ -36,7 +36,6 @@ public:
     const char* GetBrickTypeName() override { return "Switch"; }
     void OnAcidBallHit(SAcidBallHit* pHit) override { pHit->m_Refuse = 1; }
     bool IsIndestructible() override { return true; }
-    bool SkipsBrickLayer() override { return true; }
     bool IsSkippedByBrickLayer() override { return true; }
     bool LetsBallPassThrough() override { return false; }
     bool CountsForRoundCompletion() override { return false; }

@@ -98,15 +98,30 @@ int g_LastFeedbackFrame = -1;
 
 CFrameList g_UserInterfaceTextureList;
 
-const char* const kCursorNames[] = {"MouseCursor",          "Text Cursor",
-                                    "Set X Cursor",         "Set Y Cursor",
-                                    "Set XY Cursor",        "Can Move Cursor",
-                                    "Moving Cursor",        "Can Move X Cursor",
-                                    "Moving X Cursor",      "Can Move Y Cursor",
-                                    "Moving Y Cursor",      "Can Resize Cursor",
-                                    "Resizing Cursor",      "Can Resize Other Cursor",
-                                    "Resizing Other Cursor"};
-const char* const kPageCursorNames[] = {"Page Up Cursor", "Page Down Cursor", "Page Left Cursor", "Page Right Cursor"};
+// The window toolkit's cursor shapes by id; the ids between the page cursors stay empty (they show entry 0).
+const struct
+{
+    int Index;
+    const char* Name;
+} kCursors[] = {{0, "MouseCursor"},
+                {1, "Text Cursor"},
+                {2, "Set X Cursor"},
+                {3, "Set Y Cursor"},
+                {4, "Set XY Cursor"},
+                {5, "Can Move Cursor"},
+                {6, "Moving Cursor"},
+                {7, "Can Move X Cursor"},
+                {8, "Moving X Cursor"},
+                {9, "Can Move Y Cursor"},
+                {10, "Moving Y Cursor"},
+                {11, "Can Resize Cursor"},
+                {12, "Resizing Cursor"},
+                {13, "Can Resize Other Cursor"},
+                {14, "Resizing Other Cursor"},
+                {16, "Page Up Cursor"},
+                {18, "Page Down Cursor"},
+                {20, "Page Left Cursor"},
+                {22, "Page Right Cursor"}};
 
 // The program's part of the video settings ("/Windowed"), run before the options file's are applied.
 bool (*g_pProgramVideoSettings)() = nullptr;
@@ -301,9 +316,11 @@ void CTavolin::Init()
     if (m_pSlideShow) m_pSlideShow->ShowFrame(pSplash, pSplashOptions, nullptr);
 
     CPowerUpTypeArray::Instance()->InitTypes("PowerUp", "Resources/Power Ups");
-    CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
-    // STAND-IN: the style sheets' old names "Programmer/AcceleratorExample" and "Programmer/DeceleratorExample" wait
-    // for their targets, the speed changers of Bricks 3.
+    CBrickStyleSheetArray* pStyleSheets = CBrickStyleSheetArray::Instance();
+    pStyleSheets->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    // Rounds saved before the speed changers were renamed still name them by their old names.
+    pStyleSheets->AddRemap("Programmer/AcceleratorExample", "Ball Accelerator");
+    pStyleSheets->AddRemap("Programmer/DeceleratorExample", "Ball Decelerator");
     g_SequenceList.Init("Sequences", "Resources", 0);
     AddShipSequenceRemaps();
 
@@ -331,12 +348,8 @@ void CTavolin::Init()
     }
 
     MouseState::Instance().SetCursorSequence(g_SequenceList.GetItemByName("MouseCursor"), 1, 0);
-    // STAND-IN: the window toolkit's cursor shapes by id come with the toolkit's cursor registry; the 18 shapes are
-    // looked up (a missing one is a content error) so that the content is checked now.
-    for (const char* pName : kCursorNames)
-        g_SequenceList.FindNoFail(pName, -1);
-    for (const char* pName : kPageCursorNames)
-        g_SequenceList.FindNoFail(pName, -1);
+    for (const auto& Cursor : kCursors)
+        CJWindow::SetCursorImage(Cursor.Index, Cursor.Name, &g_SequenceList);
     // Only a development install hears the developer words: they change records and scores.
     if (IsDevelopmentInstall()) RegisterDeveloperWords();
 

@@ -22,8 +22,8 @@ struct CObjectFileArrayItemStats
     u32 m_NumLoads;            // times the item was loaded
     u32 m_NumUnloads;          // times the item was unloaded
     u32 m_Reserved;            // nothing sets it; the unused-asset sweep leaves the item alone while it is not 0
-    s32 m_Locked;              // never unloaded by the sweeps
-    s32 m_Referenced;          // asked for as referenced content since the marks were last cleared
+    s32 m_Locked;              // the keep-loaded flag: never unloaded by the sweeps
+    s32 m_Referenced;          // preload requested: asked for as referenced content since the marks were cleared
     s32 m_ReferencesPreloaded; // the items this item's object references were preloaded since it was loaded
 
     void Clear();

@@ -1,4 +1,4 @@
-// The table of every brick kind's answers to the brick's yes/no questions, over every kind whose class exists.
+// The table of every brick kind's answers to the brick's yes/no questions, asked through the brick base.
 #include "bricks/BrickBase.h"
 #include "bricks/BrickPathPolygon.h"
 
@@ -12,7 +12,8 @@
 namespace
 {
 // T, F; P the destructible family's "Should Be Destroyed If Hit By Player Ship" (true by default); R the kind's
-// answer to counting for round completion; '-' an answer that depends on the brick's state.
+// answer to counting for round completion; '-' an answer that depends on where the missile is. The answers that
+// depend on motion are those of a brick at rest.
 struct SKindRow
 {
     const char* BrickClass;
@@ -32,17 +33,17 @@ const SKindRow kKinds[] = {
     {"CBrickFactory", "CBrickStyleSheetFactory", "Factory", true, "FFTFTFPRT"},
     {"CBrickFactoryShutdown", "CBrickStyleSheetFactoryShutdown", "Factory Shutdown", true, "FFTFTFPRT"},
     {"CBrickFloatingBall", "CBrickStyleSheetFloatingBall", "Floating Ball", true, "FFTFTFPRT"},
-    {"CBrickMagnetic", "CBrickStyleSheetMagnetic", "Magnetic Brick", true, "FFTF-TPRT"},
+    {"CBrickMagnetic", "CBrickStyleSheetMagnetic", "Magnetic Brick", true, "FFTFTTPRT"},
     {"CBrickNearlyIndestructible", "CBrickStyleSheetNearlyIndestructible", "Indestructible", true, "FFTFTFPRT"},
     {"CBrickNHitSide", "CBrickStyleSheetNHitSide", "N Hit Side", true, "FFTFTTP-T"},
     {"CBrickNormal", "CBrickStyleSheetNormal", "Normal", true, "FFTFTTPRT"},
-    {"CBrickNudge", "CBrickStyleSheetNudge", "Nudge", true, "FFTF-FPRT"},
+    {"CBrickNudge", "CBrickStyleSheetNudge", "Nudge", true, "FFTFTFPRT"},
     {"CBrickOnOff", "CBrickStyleSheetOnOff", "On/Off Detonator", true, "FFTFTTPRT"},
     {"CBrickOptional", "CBrickStyleSheetOptional", "Optional", true, "FFTFTFFRT"},
     {"CBrickPathPolygon", "CBrickStyleSheetPathPolygon", "Path Polygon", false, "FTFTTFFRF"},
     {"CBrickPositionMarker", "CBrickStyleSheetPositionMarker", "Position Marker", false, "FTFTTFFRF"},
     {"CBrickPowerup", "CBrickStyleSheetPowerup", "Power-Up", true, "FFTFTTPRT"},
-    {"CBrickRail", "CBrickStyleSheetRail", "Rail Brick", true, "FFTF-TPRT"},
+    {"CBrickRail", "CBrickStyleSheetRail", "Rail Brick", true, "FFTFTTPRT"},
     {"CBrickShredder", "CBrickStyleSheetShredder", "Shredder", true, "FFTFTFPRT"},
     {"CBrickSpeedChange", "CBrickStyleSheetSpeedChange", "Speed Changer", false, "FTFTTFFRF"},
     {"CBrickSplitN", "CBrickStyleSheetSplitN", "Splitter", false, "FFFFTTFRT"},
@@ -63,13 +64,10 @@ bool Expected(char Answer, bool bCounts, bool bShipProperty)
 TEST(BrickKindTraits, EveryRegisteredKindAnswersAsItsRowSays)
 {
     ASSERT_EQ(sizeof(kKinds) / sizeof(kKinds[0]), 27u);
-    int NumChecked = 0;
     for (const SKindRow& Row : kKinds)
     {
         CClassInfo* pClass = CClassInfoList::Instance()->FindClass(Row.BrickClass);
-        // Kinds arrive with the issues that build them.
-        if (!pClass) continue;
-        ++NumChecked;
+        ASSERT_NE(pClass, nullptr) << Row.BrickClass;
         ASSERT_TRUE(pClass->IsDerivedFrom(CBrickBase::SGetClassInfo())) << Row.BrickClass;
         EXPECT_NE(CClassInfoList::Instance()->FindClass(Row.StyleSheetClass), nullptr) << Row.StyleSheetClass;
         std::unique_ptr<CObject> pObject(CClassInfoList::Instance()->CreateObject(Row.BrickClass, __FILE__, __LINE__));
@@ -79,6 +77,9 @@ TEST(BrickKindTraits, EveryRegisteredKindAnswersAsItsRowSays)
         ASSERT_NE(pBrick->GetBrickTypeName(), nullptr) << Row.BrickClass;
         EXPECT_STREQ(pBrick->GetBrickTypeName(), Row.TypeName);
         const bool bCounts = pBrick->CountsForRoundCompletion();
+        // Every kind answers for itself: the base's flag, which only the tests' bricks use, changes nothing.
+        pBrick->m_bCountsForCompletion = bCounts ? 0 : 1;
+        EXPECT_EQ(pBrick->CountsForRoundCompletion(), bCounts) << Row.BrickClass;
         const CFPoint Far(0.0f, -1000.0f);
         const bool Answers[9] = {pBrick->IsIndestructible(),
                                  pBrick->SkipsBrickLayer(),
@@ -97,7 +98,6 @@ TEST(BrickKindTraits, EveryRegisteredKindAnswersAsItsRowSays)
             EXPECT_EQ(Answers[i], Expected(Row.Answers[i], bCounts, true)) << Row.BrickClass << " answer " << i;
         }
     }
-    RecordProperty("KindsChecked", NumChecked);
 }
 
 TEST(BrickKindTraits, TheBaseAnswersWhereAKindSaysNothing)

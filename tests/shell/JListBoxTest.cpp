@@ -668,6 +668,34 @@ TEST_F(ListBox, IconsMissingFromTheTextureListDrawNothing)
     CJWindow::SetWindowTextureSource(nullptr, nullptr);
 }
 
+TEST_F(ListBox, TheIconsItDrawsStayLoadedThroughTheSweepOfUnusedItems)
+{
+    REQUIRE_FONT();
+    WriteFile("Data/Interface/Textures/A Backdrop.TGA", TGA32(8, 8));
+    WriteFile("Data/Interface/Textures/File Icon.TGA", TGA32(6, 6));
+    WriteFile("Data/Interface/Textures/Unused.TGA", TGA32(8, 8));
+    CFrameList Textures;
+    Textures.Init("Textures", "Interface/Textures", 0);
+    const int Icon = Textures.Find("File Icon", -1);
+    const int Unused = Textures.Find("Unused", -1);
+    // Item 0 is never swept.
+    ASSERT_GT(Icon, 0);
+    ASSERT_GT(Unused, 0);
+    CJWindow::SetWindowTextureSource(nullptr, &Textures);
+    // A tree: a list without folders draws no icons.
+    CTestTree Tree;
+    Tree.Add("inside", Tree.Add("Folder", 0));
+    Tree.Add("Leaf", 0);
+    AddList(&Tree);
+    Draw();
+    ASSERT_NE(Textures.GetItemObject(Unused), nullptr);
+    ASSERT_TRUE(Textures.IsItemLoaded(Icon));
+    Textures.UnloadUnusedAssets(0.0004f);
+    EXPECT_TRUE(Textures.IsItemLoaded(Icon));
+    EXPECT_FALSE(Textures.IsItemLoaded(Unused));
+    CJWindow::SetWindowTextureSource(nullptr, nullptr);
+}
+
 TEST_F(ListBox, CutOffRowsAndDescriptionsShowAsTipsAndAOneRowListTakesTheWheelAsKeys)
 {
     REQUIRE_FONT();

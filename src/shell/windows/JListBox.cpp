@@ -685,7 +685,8 @@ CFrame* CJListBox::GetIcon(int Which)
     if (m_IconIndex[Which] == -2) m_IconIndex[Which] = pList->Find(kIconNames[Which], -1);
     // A name missing from the list draws no icon.
     if (m_IconIndex[Which] < 0) return nullptr;
-    // STAND-IN: the item's keep-loaded flag is set here once the object arrays keep per-item usage records.
+    // Kept loaded: the sweeps of unused items would otherwise unload the icons between two draws.
+    pList->SetItemLocked(m_IconIndex[Which], 1);
     return static_cast<CFrame*>(pList->GetItemObject(m_IconIndex[Which]));
 }
 

@@ -64,7 +64,8 @@ CFrame* FindTexture(CObjectFileArray* pList, const char* Name)
 {
     const int Index = pList->Find(Name, -1);
     if (Index < 0) return nullptr;
-    // STAND-IN: the item's keep-loaded flag is set here once the object arrays keep per-item usage records.
+    // Every window draws with the frame it keeps from here: the sweeps of unused items must leave it loaded.
+    pList->SetItemLocked(Index, 1);
     return static_cast<CFrame*>(pList->GetItemObject(Index));
 }
 

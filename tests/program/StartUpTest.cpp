@@ -1,0 +1,255 @@
+// The game's start-up as the program runs it: the toolkit's cursors, the style sheets' old names, the kept textures.
+//
+// The start-up cannot be undone inside one process, so the test starts this test program again as the game (the
+// test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
+// to end with status 0; its output holds the failures.
+#include "bricks/BrickSpeedChange.h"
+#include "bricks/BrickStyleSheet.h"
+#include "frames/Sequence.h"
+#include "game/Playfield.h"
+#include "object/ObjectFileArray.h"
+#include "program/GameMain.h"
+#include "rounds/BrickLayout.h"
+#include "shell/GameBase.h"
+#include "shell/windows/JEdit.h"
+#include "shell/windows/JScreenWindow.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteList.h"
+#include "support/TempDir.h"
+#include "support/TgaFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+const char* const kRoleVariable = "TAVOLIN_START_UP_CHECK";
+// A texture beside the content's, in the user's data folder.
+const char* const kUnusedTexture = "Unused Texture";
+
+// A file below the data root (the user data folder is current after the start-up), as text.
+std::string ReadDataFile(const std::string& Name)
+{
+    std::ifstream File("Data/" + Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+}
+
+void WriteDataFile(const std::string& Name, const std::string& Text)
+{
+    std::ofstream File("Data/" + Name, std::ios::binary | std::ios::trunc);
+    File << Text;
+}
+
+void ReplaceAll(std::string* pText, const std::string& From, const std::string& To)
+{
+    for (std::size_t At = pText->find(From); At != std::string::npos; At = pText->find(From, At + To.size()))
+        pText->replace(At, From.size(), To);
+}
+
+// Every id the toolkit knows a cursor by, and the sequence it shows.
+const struct
+{
+    int Index;
+    const char* Name;
+} kCursors[] = {{0, "MouseCursor"},
+                {1, "Text Cursor"},
+                {2, "Set X Cursor"},
+                {3, "Set Y Cursor"},
+                {4, "Set XY Cursor"},
+                {5, "Can Move Cursor"},
+                {6, "Moving Cursor"},
+                {7, "Can Move X Cursor"},
+                {8, "Moving X Cursor"},
+                {9, "Can Move Y Cursor"},
+                {10, "Moving Y Cursor"},
+                {11, "Can Resize Cursor"},
+                {12, "Resizing Cursor"},
+                {13, "Can Resize Other Cursor"},
+                {14, "Resizing Other Cursor"},
+                {16, "Page Up Cursor"},
+                {18, "Page Down Cursor"},
+                {20, "Page Left Cursor"},
+                {22, "Page Right Cursor"}};
+
+CSequence* SequenceNamed(const char* Name)
+{
+    const int Index = g_SequenceList.Find(Name, -1);
+    return Index < 0 ? nullptr : g_SequenceList.GetItem(Index);
+}
+
+void CheckCursors()
+{
+    for (const auto& Cursor : kCursors)
+    {
+        CSequence* pSequence = SequenceNamed(Cursor.Name);
+        ASSERT_NE(pSequence, nullptr) << Cursor.Name;
+        EXPECT_EQ(CJWindow::GetCursorImage(Cursor.Index), pSequence) << Cursor.Index << " " << Cursor.Name;
+    }
+    // The ids between the page cursors have no shape of their own: they show the plain pointer.
+    for (const int Empty : {15, 17, 19, 21})
+        EXPECT_EQ(CJWindow::GetCursorImage(Empty), SequenceNamed("MouseCursor")) << Empty;
+
+    CJEdit* pEdit = JNEW CJEdit(GetCurrentGame()->GetScreenWindow());
+    pEdit->SetSize(100, 20);
+    EXPECT_EQ(pEdit->GetCursor(CPoint(5, 5)), SequenceNamed("Text Cursor"));
+    pEdit->SetEnabled(false);
+    EXPECT_EQ(pEdit->GetCursor(CPoint(5, 5)), SequenceNamed("MouseCursor"));
+}
+
+// A round saved with the speed changers' old names builds speed changers of the renamed style sheets.
+void CheckOldStyleSheetNames()
+{
+    CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
+    const struct
+    {
+        const char* OldName;
+        const char* Name;
+        float x;
+    } kRenamed[] = {{"Programmer/AcceleratorExample", "Ball Accelerator", 200.0f},
+                    {"Programmer/DeceleratorExample", "Ball Decelerator", 400.0f}};
+    CBrickLayout Layout;
+    Layout.SetPropertiesToDefaults();
+    for (const auto& Row : kRenamed)
+    {
+        const int Index = pSheets->Find(Row.Name, -1);
+        ASSERT_GT(Index, 0) << Row.Name;
+        EXPECT_EQ(pSheets->Find(Row.OldName, -1), Index) << Row.OldName;
+        CBrickBase* pBrick = JNEW CBrickSpeedChange;
+        pBrick->SetPropertiesToDefaults();
+        pBrick->m_BrickPosition = CFPoint(Row.x, 200.0f);
+        pBrick->m_StyleSheetIndex = Index;
+        Layout.m_InitialBrickLayout.Add(pBrick);
+    }
+    std::filesystem::create_directories("Data/Resources");
+    ASSERT_TRUE(Layout.SaveToFile("Resources/Old Names.Tavolin", 0));
+    std::string Text = ReadDataFile("Resources/Old Names.Tavolin");
+    for (const auto& Row : kRenamed)
+    {
+        ASSERT_NE(Text.find(Row.Name), std::string::npos) << Row.Name;
+        ReplaceAll(&Text, Row.Name, Row.OldName);
+    }
+    WriteDataFile("Resources/Old Names.Tavolin", Text);
+
+    std::unique_ptr<CObject> pObject(
+        CObject::CreateFromFile(CJString("Resources/Old Names.Tavolin"), 0, false, nullptr, false));
+    CBrickLayout* pOld = DynamicCast<CBrickLayout>(pObject.get());
+    ASSERT_NE(pOld, nullptr);
+    pOld->BuildPlayfield(false);
+    CSprite* pSprite = GetPlayfield()->m_pBricks->pHead;
+    for (const auto& Row : kRenamed)
+    {
+        ASSERT_NE(pSprite, nullptr) << Row.OldName;
+        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
+        EXPECT_NE(dynamic_cast<CBrickSpeedChange*>(pBrick), nullptr) << Row.OldName;
+        EXPECT_EQ(pBrick ? pBrick->GetStyleSheetIndex() : -1, pSheets->Find(Row.Name, -1)) << Row.OldName;
+        pSprite = pSprite->pNext;
+    }
+}
+
+// The windows' shared texture stays loaded through the sweep of unused items; the texture the test added, which
+// nobody keeps, does not.
+void CheckKeptTextures()
+{
+    CObjectFileArray* pTextures = CJWindow::GetTextureSource();
+    ASSERT_NE(pTextures, nullptr);
+    const int Kept = pTextures->Find("Window Texture", -1);
+    const int Other = pTextures->Find(kUnusedTexture, -1);
+    // Item 0 is never swept: neither may be it, or the check proves nothing.
+    ASSERT_GT(Kept, 0);
+    ASSERT_GT(Other, 0);
+    ASSERT_NE(pTextures->GetItemObject(Other), nullptr);
+    ASSERT_TRUE(pTextures->IsItemLoaded(Kept));
+    pTextures->UnloadUnusedAssets(0.0004f);
+    EXPECT_TRUE(pTextures->IsItemLoaded(Kept));
+    EXPECT_FALSE(pTextures->IsItemLoaded(Other)) << pTextures->GetItemName(Other);
+}
+} // namespace
+
+// Runs only when the test below starts this program as the game.
+TEST(StartUpGame, DISABLED_ChecksWhatItSetUp)
+{
+    if (!std::getenv(kRoleVariable)) GTEST_SKIP() << "started only by the start-up test";
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    char* Argv[] = {Name, Windowed, nullptr};
+    ASSERT_TRUE(StartProgram(2, Argv));
+    ASSERT_NE(GetCurrentGame(), nullptr);
+    CheckCursors();
+    CheckOldStyleSheetNames();
+    CheckKeptTextures();
+    std::printf("start-up checked: %s\n", HasFailure() ? "failed" : "passed");
+    std::fflush(nullptr);
+    // The game holds the sound threads and the screen: end without the exit handlers, as the quit path does.
+    std::_Exit(HasFailure() ? 1 : 0);
+}
+
+class StartUp : public TempDirTest
+{
+};
+
+TEST_F(StartUp, TheStartUpRegistersTheCursorsTheOldStyleSheetNamesAndKeepsTheWindowTextures)
+{
+    const std::string Output = PathOf("start-up.txt");
+    WriteFile(std::string("home/.local/share/Tavolin/Data/Interface/Textures/") + kUnusedTexture + ".TGA",
+              Tga32Header(2, 2) + std::string(16, '\x7f'));
+    std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=StartUpGame.DISABLED_ChecksWhatItSetUp"};
+    std::vector<std::string> Env = {"HOME=" + PathOf("home"),  "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                    "SDL_VIDEODRIVER=dummy",   "ALSOFT_DRIVERS=null",
+                                    "TAVOLIN_ALERT_ANSWER=no", std::string(kRoleVariable) + "=1"};
+    std::vector<char*> Args, Envp;
+    for (std::string& A : Argv)
+        Args.push_back(A.data());
+    Args.push_back(nullptr);
+    for (char** pp = environ; *pp; ++pp)
+    {
+        const std::string Entry = *pp;
+        bool bOverridden = false;
+        for (const std::string& E : Env)
+            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
+        if (!bOverridden) Env.push_back(Entry);
+    }
+    for (std::string& E : Env)
+        Envp.push_back(E.data());
+    Envp.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+    pid_t Pid = -1;
+    ASSERT_EQ(posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data()), 0);
+    posix_spawn_file_actions_destroy(&Actions);
+
+    // A start-up that hangs is ended after five minutes, far beyond any start-up.
+    int Status = 0;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (waitpid(Pid, &Status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() > Deadline)
+        {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, &Status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string Text = ReadFile("start-up.txt");
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Text;
+    EXPECT_NE(Text.find("start-up checked: passed"), std::string::npos) << Text;
+}
