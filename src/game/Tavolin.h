@@ -82,6 +82,9 @@ public:
     bool OpenPauseMenu();
     // False for the tests' game object, which runs without sound and screen.
     bool HasEngine() const { return m_bWithEngine; }
+    // True while the pointer steers the ship: a game in play, not over, no window in front, the input focus here and
+    // no demo playing back. The pointer is grabbed exactly then, checked once per update.
+    bool IsSteeringShip();
 
     // True unless "Credits.txt" lies inside a mounted archive; worked out once.
     bool IsDevelopmentInstall();
@@ -163,6 +166,7 @@ private:
     void Construct();
     void CreateBackBuffer();
     void ChooseMusic();
+    void UpdateInputGrab();
     int FindMainMenuStart();
     int TakeNextMainMenuPattern();
     void ShuffleMainMenuPatterns();
