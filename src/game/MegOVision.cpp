@@ -40,6 +40,33 @@ void SetPanelBlendLevels(float Level)
     }
 }
 
+// The characters of Text that make its next line within Width pixels. A line breaks after a blank, after a '/' (a
+// path breaks between its folders) or at a line feed, never inside a word; only a word with no such place that is
+// wider than the whole panel is cut, after the last letter that fits, so that the wrapping always moves on.
+int FitLine(CFont* pFont, const CJString& Text, int Width)
+{
+    const int Length = Text.GetLen();
+    int Taken = 0;
+    for (int End = 0; End < Length; ++End)
+    {
+        const int c = Text.GetAt(End);
+        const bool bBreak = End + 1 == Length || IsWhite(c) || c == '/';
+        if (!bBreak) continue;
+        // The candidate line is measured without the blanks that end it.
+        int Shown = End + 1;
+        while (Shown > 0 && IsWhite(Text.GetAt(Shown - 1)))
+            --Shown;
+        if (Shown > 0 && pFont->GetTextWidth(Text, Shown) > Width) break;
+        Taken = End + 1;
+        if (c == '\n') break;
+    }
+    if (Taken > 0) return Taken;
+    int Fits = 1;
+    while (Fits < Length && pFont->GetTextWidth(Text, Fits + 1) <= Width)
+        ++Fits;
+    return Fits;
+}
+
 CBlitType* FindBlitType(const char* Name)
 {
     CBlitTypeList* pList = GetBlitTypeList();
@@ -109,10 +136,7 @@ void CMegOVision::AddText(const CJString& Text, int Style)
             ++Position;
         if (Position >= Length) break;
         const CJString Rest = Copy.Mid(Position);
-        int Taken = pFont->WrapLine(Rest, static_cast<unsigned>(Width > 0 ? Width : 0), nullptr, true);
-        // A panel narrower than the next letter fits nothing: that letter takes a line of its own, so the
-        // wrapping always moves on.
-        if (Taken <= 0) Taken = 1;
+        const int Taken = FitLine(pFont, Rest, Width > 0 ? Width : 0);
         AddLine(Rest, Taken, pFont);
         Position += Taken;
     }

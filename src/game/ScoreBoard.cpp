@@ -113,6 +113,13 @@ void CTavolin::ScrollTicker()
 
 void CTavolin::SetRoundTicker()
 {
+    // A backdrop (the main menu's patterns) is no round of the player's: the ticker stays empty.
+    if (m_pPlayfield->IsNonScoringPlay())
+    {
+        m_TickerText.Empty();
+        m_TickerWidth = m_TickerScroll = 0;
+        return;
+    }
     CJString Number;
     CPlayfield::FormatRoundNumber(Number, m_pPlayfield->m_RoundIndex);
     CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout();

@@ -642,8 +642,10 @@ void CTavolin::ActivateMainMenu()
 {
     if (m_GameState == kGameStateMainMenu) return;
     m_GameState = kGameStateMainMenu;
-    // A commercial's late lines must not show over the menu.
+    // A commercial's late lines must not show over the menu, nor a message of play that stays until replaced ("Game
+    // Over", "Timeout", the round): timed ones run out by themselves.
     m_pCurrentCommercial = nullptr;
+    if (CMegOVision* pPanel = GetMegOVision(); pPanel && pPanel->GetTimeLeft() <= 0.0f) pPanel->Clear();
     InvalidateAll();
     if (GetScreenWindow()) AddWindow(CreateMainMenu(), true);
     m_pPlayfield->SetBackground(FindDefaultBackground());

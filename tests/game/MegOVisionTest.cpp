@@ -79,6 +79,41 @@ TEST_F(MegOVision, APanelNarrowerThanALetterStillEndsWithOneLetterALine)
         EXPECT_STREQ(pPanel->GetLine(i).GetpChars(), Expected[i]);
 }
 
+TEST_F(MegOVision, LinesBreakAtBlanksAndAfterSlashesNeverInsideAWord)
+{
+    const struct
+    {
+        const char* Text;
+        const char* WidthOf; // the panel is exactly as wide as this
+    } kCases[] = {
+        // The word fits exactly, though not with the blank after it.
+        {"SCREENSHOT SAVED", "SCREENSHOT"},
+        {"/home/player/.local/share/Tavolin/Tavolin Screen Shot 00.TGA", "/home/player/"},
+        {"/home/player/.local/share/Tavolin/Tavolin Screen Shot 00.TGA", "Tavolin Screen"},
+        {"Screenshot could not be saved Tavolin Screen Shot %02d.jpg", "Screenshot could"},
+    };
+    for (const auto& Case : kCases)
+    {
+        const int Width = m_Font.GetTextWidth(Case.WidthOf);
+        auto pPanel = Panel(Width, 1000);
+        pPanel->SetMessage(CJString(Case.Text), 0, 0.0f, false);
+        const std::string Text = Case.Text;
+        std::size_t At = 0;
+        for (u32 i = 0; i < pPanel->GetNumLines(); ++i)
+        {
+            const std::string Line = pPanel->GetLine(i).GetpChars();
+            while (At < Text.size() && Text[At] == ' ')
+                ++At;
+            ASSERT_EQ(Text.compare(At, Line.size(), Line), 0) << Case.Text << ": line " << i << " '" << Line << "'";
+            At += Line.size();
+            EXPECT_TRUE(Line.back() == '/' || At == Text.size() || Text[At] == ' ')
+                << Case.Text << ": line " << i << " '" << Line << "' ends inside a word";
+            EXPECT_LE(m_Font.GetTextWidth(Line.c_str()), Width) << Case.Text << ": line " << i << " '" << Line << "'";
+        }
+        EXPECT_EQ(At, Text.size()) << Case.Text << ": every word is shown";
+    }
+}
+
 TEST_F(MegOVision, APositiveTimeRunsOutAndClearsWhileZeroStaysAndAddTextKeepsTheTime)
 {
     auto pPanel = Panel(400, 400);

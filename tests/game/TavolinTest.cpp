@@ -176,6 +176,30 @@ TEST_F(TavolinGame, AClearedPatternMovesTheMainMenuOnToAnother)
     EXPECT_TRUE(m_pGame->IsInMainMenu());
 }
 
+TEST_F(TavolinGame, TheMainMenuAfterAGameShowsNoRoundOnThePanelNorInTheTicker)
+{
+    AddRound("Main Menu Start", JNEW CTestLayout(2));
+    const int Wave = AddRound("Main Menu Brick Patterns/Wave", JNEW CTestLayout(2));
+    UseTestBrickLayer();
+    m_pGame->StartNewGame(1, 0);
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_GT(m_pGame->GetTickerText().GetLen(), 0) << "a round of play names itself";
+    CMegOVision* pPanel = GetMegOVision();
+    pPanel->SetMessage(CJString("Game Over"), 1, 0.0f, true);
+    m_pGame->ActivateMainMenu();
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(pPanel->GetNumLines(), 0u);
+    EXPECT_EQ(m_pGame->GetTickerText().GetLen(), 0) << m_pGame->GetTickerText().GetpChars();
+    m_pGame->PlayMainMenuPattern(Wave);
+    EXPECT_EQ(pPanel->GetNumLines(), 0u);
+    EXPECT_EQ(m_pGame->GetTickerText().GetLen(), 0) << m_pGame->GetTickerText().GetpChars();
+    // A timed message (a screenshot's, say) runs its course over the menu.
+    m_pGame->StartNewGame(1, 0);
+    pPanel->SetMessage(CJString("Screenshot saved"), 1, 4.0f, false);
+    m_pGame->ActivateMainMenu();
+    EXPECT_EQ(pPanel->GetNumLines(), 1u);
+}
+
 TEST_F(TavolinGame, APlayedGameStartsAtTheRoundAndDifficultyAndShowsTheRoundOnThePanel)
 {
     UseTestBrickLayer();
