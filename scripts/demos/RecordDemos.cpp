@@ -166,6 +166,8 @@ bool RecordClip(CTavolin& Game, const SClip& Clip, const std::string& OutputFold
     {
         bPlaying = Step();
         pPlayfield->Draw(&Frame);
+        // The score board's numbers go into the clip too, so that the attract mode shows the play's score.
+        Game.DrawScoreBoardNumbers(&Frame);
         Recorder.EndFrame();
     }
     Recorder.StopRecording();

@@ -50,6 +50,17 @@ void RestartBallsLeftHighlight();
 // alone). The read-out is the ball speed in pixels per second times 0.2450980544, truncated.
 int ChooseMusicTrack(bool bWindowOpen, bool bShipHasAccessory, int NumBalls, float BallSpeed, bool bDemoPlayback);
 
+// What the score board's numbers show; recorded into demos so that a replay shows the numbers of its play.
+struct SScoreBoardValues
+{
+    s64 Score = 0;
+    int Coins = 0;
+    unsigned BallsLeft = 0;
+    unsigned Rings = 0; // this round's
+    int Speed = 0;      // the read-out
+    float RoundTime = 0.0f;
+};
+
 // The one game object. It owns the back buffer, the static layer, the playfield, the message panel and the three
 // control sets, and lives until the process ends.
 class CTavolin : public CGameBase
@@ -140,8 +151,11 @@ public:
     // background's images, the score board's picture and labels, the version line in the main menu.
     void RenderStaticLayer();
     void DrawScoreBoardArtwork(CFrameInterface* pFrame);
-    // Score, rings, balls, pick-ups, speed, time and the ticker into the back buffer, then the message panel.
+    // Score, rings, balls, pick-ups, speed, time and the ticker into the back buffer, then the message panel; while a
+    // demo is recorded the values go into it as well.
     void DrawScoreBoardNumbers(CFrameInterface* pFrame);
+    // The numbers alone, of play or of a replayed demo.
+    void DrawScoreBoardValues(CFrameInterface* pFrame, const SScoreBoardValues& Values);
     void SetRoundTicker();
     void OnBallsLeftChanged() { ++m_NumBallsLeftChanges; }
     unsigned GetNumBallsLeftChanges() const { return m_NumBallsLeftChanges; }
