@@ -5,6 +5,8 @@
 #include "frames/Font.h"
 #include "frames/Frame.h"
 
+#include <algorithm>
+
 namespace
 {
 CMegOVision* g_pMegOVision = nullptr;
@@ -149,6 +151,7 @@ void CMegOVision::AddBlankLine()
     if (m_HeightUsed + pFont->GetPointSize() > m_Bottom - m_Top) return;
     m_Lines[m_NumLines] = " ";
     m_pLineFonts[m_NumLines] = pFont;
+    m_LineHeights[m_NumLines] = pFont->GetPointSize();
     ++m_NumLines;
     m_HeightUsed += pFont->GetPointSize();
 }
@@ -156,12 +159,16 @@ void CMegOVision::AddBlankLine()
 void CMegOVision::AddLine(const CJString& Source, int NumChars, CFont* pFont)
 {
     if (m_NumLines >= kMaxLines) return;
-    const int PointSize = pFont->GetPointSize();
-    if (m_HeightUsed + PointSize > m_Bottom - m_Top) return;
-    m_Lines[m_NumLines] = Trimmed(Source.Mid(0, NumChars));
+    const CJString Line = Trimmed(Source.Mid(0, NumChars));
+    // A line takes its font's point size, or more where its letters reach lower (a small font's descenders over a
+    // large one's capitals), so that the next line's letters begin below them.
+    const int Height = std::max(pFont->GetPointSize(), pFont->GetMaxLetterBottom(Line));
+    if (m_HeightUsed + Height > m_Bottom - m_Top) return;
+    m_Lines[m_NumLines] = Line;
     m_pLineFonts[m_NumLines] = pFont;
+    m_LineHeights[m_NumLines] = Height;
     ++m_NumLines;
-    m_HeightUsed += PointSize;
+    m_HeightUsed += Height;
 }
 
 void CMegOVision::ExtendTime(float Seconds)
@@ -224,7 +231,7 @@ void CMegOVision::Draw(CFrameInterface* pFrame)
     for (u32 i = 0; i < m_NumLines; ++i)
     {
         m_pLineFonts[i]->DrawText(pFrame, CentreX, Y, m_Lines[i], 1);
-        Y += m_pLineFonts[i]->GetPointSize();
+        Y += m_LineHeights[i];
         SetPanelBlendLevels(A);
     }
     SetPanelBlendLevels(1.0f);
