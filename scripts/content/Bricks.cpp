@@ -312,12 +312,14 @@ bool MakeBricks()
                          Folder + "!None.BrickStyleSheet"))
         return false;
     for (const SBrickColour& Brick : Colours)
-        if (!WriteObjectText(StyleSheetText("CBrickStyleSheetNormal", Brick, 10, "Breaks at the first hit.", ""),
+        if (!WriteObjectText(StyleSheetText("CBrickStyleSheetNormal", Brick, 10, "Breaks at the first hit.",
+                                            Line("Destroyed Tutorial", "Tutorial/Bricks")),
                              Folder + Brick.Sheet + ".BrickStyleSheet"))
             return false;
     if (!WriteObjectText(StyleSheetText("CBrickStyleSheetNearlyIndestructible", Armoured, 50,
                                         "Shrugs off 24 hits and breaks at the 25th; the round never waits for it.",
-                                        Line("Indestructible Sound", "Indestructible Clink.wav")),
+                                        Line("Indestructible Sound", "Indestructible Clink.wav") +
+                                            Line("Hit Tutorial", "Tutorial/Armoured Bricks")),
                          Folder + Armoured.Sheet + ".BrickStyleSheet"))
         return false;
 

@@ -46,8 +46,9 @@ int main(int argc, char** argv)
     SetGameBitDepth(16);
     InitBlitters();
     // Fonts and the theme read the face list and the frames written before them.
+    // The tutorial's pages come before the bricks, rings and power-ups that name them.
     const bool bMade = CopyDefaultFace(argv[2]) && MakeMusic() && MakeJingles() && MakeSplash(argv[3]) &&
-                       MakeBricks() &&
+                       MakeTutorial() && MakeBricks() &&
                        MakeActiveBricks() &&
                        MakeMoreBricks() &&
                        MakeScripted() &&
@@ -62,7 +63,6 @@ int main(int argc, char** argv)
                        MakeSpecialBalls() &&
                        MakeGame6(argv[3]) &&
                        MakeFrontEnd3() &&
-                       MakeTutorial() &&
                        MakeAttract() &&
                        MakeLevelEditor() &&
                        MakeEditors2() &&

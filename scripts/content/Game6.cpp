@@ -373,7 +373,7 @@ std::string TypeText(const SKind& Kind, const std::string& Sequence, const std::
     char Common[512];
     std::snprintf(Common, sizeof Common,
                   "Name=%s\r\nPrimary Sequence=%s\r\nActivation Sound=%s\r\nKarma Type=%s\r\n"
-                  "Occurrence Frequency Weighting=%d\r\nIs A Level Breaker=%d\r\n",
+                  "Occurrence Frequency Weighting=%d\r\nIs A Level Breaker=%d\r\nTutorial=Tutorial/Power-Up\r\n",
                   Kind.Name, Sequence.c_str(), Sound.c_str(),
                   Kind.Karma == 1   ? "Good Effect"
                   : Kind.Karma == 2 ? "Bad Effect"
@@ -412,7 +412,9 @@ bool WriteStyleSheets()
                      "Editor Button Sequence=" +
                          Look("Ring") + "\r\nPrimary Sequence=" + Look("Ring") +
                          "\r\nCollision Poly=-7,-7,7,-7,7,7,-7,7,-7,-7\r\nGrid Polygon=-8,-8,8,-8,8,8,-8,8,-8,-8\r\n"
-                         "Pickup Sound=Special Effects/Ring.wav\r\n}\r\n") &&
+                         "Pickup Sound=Special Effects/Ring.wav\r\n"
+                         "Got All Coins On Level Tutorial=Tutorial/All Rings\r\n"
+                         "Earned Extra Life Tutorial=Tutorial/Extra Ball From Rings\r\n}\r\n") &&
            WriteTextFile(Folder + "Safety Bumper.BrickStyleSheet",
                      "CBrickStyleSheetNormal\r\n{\r\nName=Safety Bumper\r\nDescription=The bumper under the ship.\r\n"
                      "Editor Button Sequence=" +

@@ -181,7 +181,7 @@ std::string TypeText(const SKind& Kind, const std::string& Sequence, const std::
     char Common[512];
     std::snprintf(Common, sizeof Common,
                   "Name=%s\r\nPrimary Sequence=%s\r\nActivation Sound=%s\r\nKarma Type=%s\r\n"
-                  "Occurrence Frequency Weighting=%d\r\n",
+                  "Occurrence Frequency Weighting=%d\r\nTutorial=Tutorial/Power-Up\r\n",
                   Kind.Name, Sequence.c_str(), Sound.c_str(),
                   Kind.Karma == 1   ? "Good Effect"
                   : Kind.Karma == 2 ? "Bad Effect"

@@ -6,6 +6,7 @@
 
 #include "blit/BlitFilterScale.h"
 #include "bricks/BrickBasicDestructible.h"
+#include "bricks/BrickPowerup.h"
 #include "bricks/BrickStyleSheet.h"
 #include "files/File.h"
 #include "files/MemFileBuf.h"
@@ -104,26 +105,52 @@ bool MakeCommonBackground()
     return true;
 }
 
+// Placed-brick codes besides the indexes into kCommonSheets.
+constexpr int kRing = -1;
+constexpr int kEmpty = -2;
+constexpr int kGift = -3;
+
 struct SPlacedBrick
 {
-    int Sheet; // index into kCommonSheets, or -1 for a coin
+    int Sheet; // index into kCommonSheets, kRing for a coin or kGift for a power-up brick
     float CentreX, CentreY;
 };
 
-// One round: its name, text and bricks (by centre).
+// One round: its name, text, bricks (by centre) and the power-ups its power-up bricks let fall, one type each in
+// turn.
 struct SRound
 {
     const char* File;
     const char* DisplayName;
     std::vector<SPlacedBrick> Bricks;
+    std::vector<const char*> Gifts;
 };
 
+// A power-up brick that always lets the power-up type Gift fall; null (reported) when either is missing.
+CBrickBase* MakeGiftBrick(const char* Gift)
+{
+    const int Sheet = CBrickStyleSheetArray::Instance()->Find("Power-Up Brick", -1);
+    const int Type = CPowerUpTypeArray::Instance()->Find(Gift, -1);
+    if (Sheet <= 0 || Type <= 0)
+    {
+        std::fprintf(stderr, "The power-up brick or the power-up %s is missing\n", Gift);
+        return nullptr;
+    }
+    auto* pBrick = static_cast<CBrickBase*>(
+        CBrickStyleSheetArray::Instance()->GetItem(Sheet)->GetBrickClassInfo()->CreateObject(__FILE__, __LINE__));
+    pBrick->SetPropertiesToDefaults();
+    pBrick->m_StyleSheetIndex = Sheet;
+    if (auto* pGift = dynamic_cast<CBrickPowerup*>(pBrick)) pGift->m_PowerUpWhiteList.Add(Type);
+    return pBrick;
+}
+
 // Writes Resources/<File>.Tavolin on the "Common" background, with its thumbnail when asked. A round with coins
-// needs the "Coin" style sheet.
+// needs the "Coin" style sheet, one with gifts the "Power-Up Brick" and its power-up types.
 bool WriteRound(const SRound& Round, bool bThumbnail)
 {
     CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
     const int Coin = pSheets->Find("Coin", -1);
+    std::size_t NextGift = 0;
     CBrickLayout Layout;
     Layout.SetPropertiesToDefaults();
     Layout.m_DisplayName.m_English = Round.DisplayName;
@@ -132,6 +159,16 @@ bool WriteRound(const SRound& Round, bool bThumbnail)
     if (Layout.m_BackgroundType < 0) Layout.m_BackgroundType = 0;
     for (const SPlacedBrick& Use : Round.Bricks)
     {
+        if (Use.Sheet == kGift)
+        {
+            CBrickBase* pGift =
+                Round.Gifts.empty() ? nullptr : MakeGiftBrick(Round.Gifts[NextGift++ % Round.Gifts.size()]);
+            if (!pGift) return false;
+            pGift->m_Name = Layout.MakeUniqueBrickName(CJString());
+            pGift->m_BrickPosition = CFPoint(Use.CentreX - 34.0f, Use.CentreY - 23.0f);
+            Layout.m_InitialBrickLayout.Add(pGift);
+            continue;
+        }
         if (Use.Sheet < 0 && Coin <= 0)
         {
             std::fprintf(stderr, "The round %s has rings but the style sheet Coin is missing\n", Round.File);
@@ -153,7 +190,7 @@ bool WriteRound(const SRound& Round, bool bThumbnail)
     return WriteObject(&Layout, std::string("Resources/") + Round.File + ".Tavolin");
 }
 
-// Rows of bricks: Pick chooses each cell's sheet (-2 leaves it empty) from its row and column.
+// Rows of bricks: Pick chooses each cell's sheet (kEmpty leaves it empty) from its row and column.
 std::vector<SPlacedBrick> Grid(int Rows, int Columns, float Left, float Top, const std::function<int(int, int)>& Pick)
 {
     std::vector<SPlacedBrick> Bricks;
@@ -161,7 +198,7 @@ std::vector<SPlacedBrick> Grid(int Rows, int Columns, float Left, float Top, con
         for (int c = 0; c < Columns; ++c)
         {
             const int Sheet = Pick(r, c);
-            if (Sheet == -2) continue;
+            if (Sheet == kEmpty) continue;
             Bricks.push_back({Sheet, Left + 40.0f * static_cast<float>(c), Top + 24.0f * static_cast<float>(r)});
         }
     return Bricks;
@@ -225,16 +262,25 @@ bool CaptureRoundThumbnail(CBrickLayout* pLayout)
 bool MakeRoundFiles()
 {
     if (!MakeCommonStyleSheets() || !MakeCommonBackground() || !MakeLargeFolder()) return false;
-    const SRound Template = {"Template", "Template", {}};
+    const SRound Template = {"Template", "Template", {}, {}};
     const SRound Backdrops[] = {
-        {"Main Menu Start", "Main Menu Start",
-         Grid(3, 14, 58.0f, 120.0f, [](int r, int c) { return (r + c / 2) % 4; })},
-        {"Main Menu Brick Patterns/Diamond", "Diamond",
+        {"Main Menu Start",
+         "Main Menu Start",
+         Grid(3, 14, 58.0f, 120.0f, [](int r, int c) { return (r + c / 2) % 4; }),
+         {}},
+        {"Main Menu Brick Patterns/Diamond",
+         "Diamond",
          Grid(9, 13, 78.0f, 60.0f,
-              [](int r, int c) { return (r < 5 ? r : 8 - r) >= (c < 7 ? 6 - c : c - 6) ? (r + c) % 4 : -2; })},
-        {"Main Menu Brick Patterns/Stripes", "Stripes", Grid(6, 14, 58.0f, 80.0f, [](int r, int) { return r % 4; })},
-        {"Main Menu Brick Patterns/Frame", "Frame",
-         Grid(8, 14, 58.0f, 60.0f, [](int r, int c) { return r == 0 || r == 7 || c == 0 || c == 13 ? c % 4 : -2; })},
+              [](int r, int c) { return (r < 5 ? r : 8 - r) >= (c < 7 ? 6 - c : c - 6) ? (r + c) % 4 : kEmpty; }),
+         {}},
+        {"Main Menu Brick Patterns/Stripes",
+         "Stripes",
+         Grid(6, 14, 58.0f, 80.0f, [](int r, int) { return r % 4; }),
+         {}},
+        {"Main Menu Brick Patterns/Frame",
+         "Frame",
+         Grid(8, 14, 58.0f, 60.0f, [](int r, int c) { return r == 0 || r == 7 || c == 0 || c == 13 ? c % 4 : kEmpty; }),
+         {}},
     };
     if (!WriteRound(Template, false)) return false;
     for (const SRound& Round : Backdrops)
@@ -250,19 +296,34 @@ bool MakeFirstRounds()
     g_ParticleGeneratorInfoList.Init("Particle Generators", "Resources", 0);
     CPowerUpTypeArray::Instance()->InitTypes("PowerUp", "Resources/Power Ups");
     CBackgroundDefinitionList::Instance()->Init("Background Definition", "Resources", 0);
-    // Five rings (coins, -1) in each.
+    // Five rings in each, and from the first round on power-up bricks whose gifts only help.
     const SRound Playable[] = {
-        {"Tavolin 01 First Light", "First Light",
+        {"Tavolin 01 First Light",
+         "First Light",
          Grid(4, 12, 98.0f, 90.0f,
-              [](int r, int c) { return (r == 1 && c % 3 == 1) || (r == 3 && c == 5) ? -1 : r % 4; })},
-        {"Tavolin 02 Steps", "Steps",
+              [](int r, int c) {
+                  if ((r == 1 && c % 3 == 1) || (r == 3 && c == 5)) return kRing;
+                  return r == 2 && (c == 2 || c == 9) ? kGift : r % 4;
+              }),
+         {"Expand Paddle", "Extra Ball"}},
+        {"Tavolin 02 Steps",
+         "Steps",
          Grid(7, 12, 98.0f, 70.0f,
-              [](int r, int c) { return c < r || c > 11 - r ? -2 : ((r + c) % 5 == 0 && r >= 2 ? -1 : (r / 2) % 4); })},
-        {"Tavolin 03 Checkers", "Checkers",
+              [](int r, int c) {
+                  if (c < r || c > 11 - r) return kEmpty;
+                  if ((r + c) % 5 == 0 && r >= 2) return kRing;
+                  return (r == 3 && c == 4) || (r == 5 && c == 6) ? kGift : (r / 2) % 4;
+              }),
+         {"Slow", "Split Ball"}},
+        {"Tavolin 03 Checkers",
+         "Checkers",
          Grid(8, 13, 78.0f, 70.0f,
               [](int r, int c) {
-                  return (r + c) % 2 ? -2 : ((r == 0 && c % 4 == 0) || (r == 6 && c == 6) ? -1 : c % 3);
-              })},
+                  if ((r + c) % 2) return kEmpty;
+                  if ((r == 0 && c % 4 == 0) || (r == 6 && c == 6)) return kRing;
+                  return (r == 2 && c == 4) || (r == 4 && c == 8) ? kGift : c % 3;
+              }),
+         {"Ball Catcher", "Extra Ball"}},
     };
     for (const SRound& Round : Playable)
         if (!WriteRound(Round, true)) return false;

@@ -1,9 +1,11 @@
-// Content of the tutorial and the player screens: the tutorial pages with a small picture each, their display
-// options with an open and a close sound, and two ships a player may choose.
+// Content of the tutorial and the player screens: the tutorial pages with a small picture each (the first brick, the
+// armour, rings, power-ups, the starfish, the difficulty suggestions, the editor), their display options with an
+// open and a close sound, and two ships a player may choose.
 #include "Content.h"
 #include "ContentAudio.h"
 #include "ContentCanvas.h"
 #include "files/File.h"
+#include "frontend/Tutorial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,9 +99,82 @@ void Pencil(CContentCanvas& Picture, double Phase, bool bCrossed)
     Picture.Stroke(Cross, 5.0, Rgb(230, 60, 60));
 }
 
+void Brick(CContentCanvas& Picture, double Phase, SColour Colour, bool bArmoured)
+{
+    // Bricks of 32 x 18 as the game draws them, the middle one cracking apart.
+    const double Gap = bArmoured ? 0.0 : 3.0 * Phase;
+    for (int i = 0; i < 3; ++i)
+    {
+        const double x = 12 + 25 * i, Shift = i == 1 ? Gap : 0.0;
+        agg::path_storage Left = RoundedRectangle(x - Shift, 24 - Shift, x + 11, 42, 2);
+        agg::path_storage Right = RoundedRectangle(x + 11, 24 + Shift, x + 22 + Shift, 42 + Shift, 2);
+        Picture.Fill(Left, Colour);
+        Picture.Fill(Right, Colour);
+        Picture.Stroke(Left, 1.0, Mix(Colour, Rgb(255, 255, 255), 0.5f));
+        Picture.Stroke(Right, 1.0, Mix(Colour, Rgb(255, 255, 255), 0.5f));
+    }
+    if (!bArmoured) return;
+    // Rivets that glint.
+    for (int i = 0; i < 3; ++i)
+    {
+        agg::path_storage Rivet = Circle(23 + 25 * i, 33, 2.0 + Phase);
+        Picture.Fill(Rivet, Rgb(230, 235, 245));
+    }
+}
+
+void Ring(CContentCanvas& Picture, double Phase, double x, double y, double Radius)
+{
+    agg::path_storage Outer = Circle(x, y, Radius * (0.85 + 0.15 * Phase));
+    Picture.Stroke(Outer, 3.0, Rgb(250, 210, 90));
+}
+
+void Rings(CContentCanvas& Picture, double Phase)
+{
+    for (int i = 0; i < 5; ++i)
+        Ring(Picture, i % 2 ? 1.0 - Phase : Phase, 16 + 16 * i, 33, 6);
+}
+
+void RingsToBall(CContentCanvas& Picture, double Phase)
+{
+    for (int i = 0; i < 3; ++i)
+        Ring(Picture, Phase, 18, 16 + 16 * i, 5);
+    agg::path_storage Arrow;
+    Arrow.move_to(36, 28);
+    Arrow.line_to(50, 28);
+    Arrow.line_to(50, 22);
+    Arrow.line_to(60, 33);
+    Arrow.line_to(50, 44);
+    Arrow.line_to(50, 38);
+    Arrow.line_to(36, 38);
+    Arrow.close_polygon();
+    Picture.Fill(Arrow, Rgb(230, 235, 245));
+    agg::path_storage Ball = Circle(76, 33, 8 + 2 * Phase);
+    Picture.Fill(Ball, [](double x, double y) {
+        return Mix(Rgb(255, 255, 255), Rgb(90, 150, 240), static_cast<float>(std::hypot(x - 73, y - 30) / 12));
+    });
+}
+
+void Capsule(CContentCanvas& Picture, double Phase)
+{
+    const double y = 14 + 10 * Phase;
+    agg::path_storage Body = RoundedRectangle(30, y, 66, y + 16, 8);
+    Picture.Fill(Body, [&](double, double py) {
+        return Mix(Rgb(120, 230, 160), Rgb(30, 120, 70), static_cast<float>((py - y) / 16));
+    });
+    Picture.Stroke(Body, 1.2, Rgb(230, 235, 245));
+    agg::path_storage Ship = RoundedRectangle(26, 50, 70, 56, 3);
+    Picture.Fill(Ship, Rgb(200, 205, 215));
+}
+
 bool MakeTutorialPictures()
 {
-    return WritePicture("Starfish", Rgb(40, 90, 150), Star) &&
+    return WritePicture("Bricks", Rgb(40, 70, 120),
+                        [](CContentCanvas& P, double t) { Brick(P, t, Rgb(222, 72, 64), false); }) &&
+           WritePicture("Armoured Bricks", Rgb(60, 60, 80),
+                        [](CContentCanvas& P, double t) { Brick(P, t, Rgb(96, 106, 128), true); }) &&
+           WritePicture("All Rings", Rgb(40, 80, 110), Rings) &&
+           WritePicture("Extra Ball From Rings", Rgb(50, 70, 120), RingsToBall) &&
+           WritePicture("Power-Up", Rgb(40, 90, 90), Capsule) && WritePicture("Starfish", Rgb(40, 90, 150), Star) &&
            WritePicture("Easier", Rgb(40, 110, 80), [](CContentCanvas& P, double t) { Arrow(P, t, false); }) &&
            WritePicture("Harder", Rgb(120, 50, 60), [](CContentCanvas& P, double t) { Arrow(P, t, true); }) &&
            WritePicture("Editor", Rgb(70, 70, 120), [](CContentCanvas& P, double t) { Pencil(P, t, false); }) &&
@@ -119,9 +194,25 @@ bool MakePages()
 {
     // "!None" sorts first: index 0 is never shown, so it only holds the place.
     return WritePage("!None", nullptr, "") &&
+           WritePage("Bricks", "Bricks",
+                     "You broke your first brick! A round is cleared when every brick it waits for is gone. Steer "
+                     "the ship with the mouse to keep the ball in play: where the ball meets the ship decides where "
+                     "it goes.") &&
+           WritePage("Armoured Bricks", "Armoured Bricks",
+                     "Armoured bricks shrug off most hits. The round does not wait for them: clear the others.") &&
+           WritePage("All Rings", "All Rings",
+                     "Every ring of this round collected! That earns bonus rings and points. Any ball or shot "
+                     "passing through a ring picks it up.") &&
+           WritePage("Extra Ball From Rings", "Extra Ball From Rings",
+                     "Your rings bought an extra Ion Sphere: one more ball to play with. Rings collected over the "
+                     "game keep counting towards the next one.") &&
+           WritePage("Power-Up", "Power-Up",
+                     "You caught a power-up. Capsules fall from power-up bricks: most help (an extra ball, a wider "
+                     "ship, a slower ball, a gun), some do not, so watch what falls before you catch it.") &&
            WritePage("Editor", "Editor",
-                     "This is the level editor. Pick a brick on the left, click in the playfield to place it, and "
-                     "press Test Play to try your round.") &&
+                     "This is the level editor. Choose a brick in the palette on the right, then click in the "
+                     "playfield with the right mouse button to place it; the left button selects and moves "
+                     "bricks. Press Test Play Round (F6) to try your round.") &&
            WritePage("Editor Cannot Modify", "Editor Cannot Modify",
                      "This round belongs to a round set that cannot be changed. Save a copy under a new name to "
                      "edit it.") &&
@@ -192,7 +283,11 @@ bool WriteSelectableShip(const std::string& Name, SColour Hull, SColour Trim)
 
 bool MakeTutorial()
 {
-    return MakeTutorialPictures() && MakePages() && MakeDisplayOptions() &&
-           WriteSelectableShip("Azure Dart", Rgb(60, 130, 220), Rgb(240, 220, 90)) &&
-           WriteSelectableShip("Ember Dart", Rgb(200, 80, 50), Rgb(250, 240, 220));
+    if (!MakeTutorialPictures() || !MakePages() || !MakeDisplayOptions() ||
+        !WriteSelectableShip("Azure Dart", Rgb(60, 130, 220), Rgb(240, 220, 90)) ||
+        !WriteSelectableShip("Ember Dart", Rgb(200, 80, 50), Rgb(250, 240, 220)))
+        return false;
+    // The style sheets and power-ups written after this name the pages: their choices are read against the list.
+    GetTutorialArray()->Init(nullptr, "Resources", 0);
+    return true;
 }

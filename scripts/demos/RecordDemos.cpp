@@ -51,8 +51,9 @@ namespace
 {
 const float kStep = 1.0f / 60.0f;
 
-// One clip: the campaign round it plays, how long play runs before the recording starts (the ball's launch count
-// and the first aim), and how many frames it records. A round cleared or lost sooner ends the clip there.
+// One clip: the campaign round it plays, how long play runs before the recording starts once the bricks are laid
+// (the ball's launch count and the first aim), and how many frames it records: long enough for the balls to break
+// bricks. A round cleared or lost sooner ends the clip there.
 struct SClip
 {
     const char* Name;
@@ -63,9 +64,9 @@ struct SClip
 };
 
 const SClip kClips[] = {
-    {"Attract Welcome", 1, 0x1A2B3C4Du, 30, 12 * 60},
-    {"Attract Bricks", 7, 0x5EED0007u, 4 * 60, 10 * 60},
-    {"Attract Power", 28, 0x5EED0028u, 6 * 60, 10 * 60},
+    {"Attract Welcome", 1, 0x1A2B3C4Du, 30, 20 * 60},
+    {"Attract Bricks", 7, 0x5EED0007u, 2 * 60, 15 * 60},
+    {"Attract Power", 28, 0x5EED0028u, 4 * 60, 15 * 60},
 };
 
 u32 s_Now = 1000;
@@ -158,6 +159,9 @@ bool RecordClip(CTavolin& Game, const SClip& Clip, const std::string& OutputFold
         return !pPlayfield->m_bRoundComplete && !pPlayfield->m_bGameOver;
     };
     bool bPlaying = true;
+    // The laying of the bricks is no play to show.
+    for (int i = 0; i < 60 * 60 && bPlaying && pPlayfield->IsBrickLayerActive(); ++i)
+        bPlaying = Step();
     for (int i = 0; i < Clip.WarmUpFrames && bPlaying; ++i)
         bPlaying = Step();
     Recorder.StartRecording();
@@ -166,6 +170,8 @@ bool RecordClip(CTavolin& Game, const SClip& Clip, const std::string& OutputFold
     {
         bPlaying = Step();
         pPlayfield->Draw(&Frame);
+        // The score board's numbers go into the clip too, so that the attract mode shows the play's score.
+        Game.DrawScoreBoardNumbers(&Frame);
         Recorder.EndFrame();
     }
     Recorder.StopRecording();

@@ -25,6 +25,10 @@ CLocalizedString g_WheelUpText("Wheel Up");
 CLocalizedString g_WheelDownText("Wheel Down");
 CLocalizedString g_MouseButtonText("Mouse Button");
 CLocalizedString g_NoJoystickText("NO JOYSTICK");
+// The three usual buttons by their place, the mouse state's bits 0, 1 and 2; further buttons go by number.
+CLocalizedString g_LeftMouseButtonText("Left Mouse Button");
+CLocalizedString g_RightMouseButtonText("Right Mouse Button");
+CLocalizedString g_MiddleMouseButtonText("Middle Mouse Button");
 
 constexpr int kKeyDelete = 0x153;
 constexpr int kKeyEscape = 0x01;
@@ -39,6 +43,31 @@ u32 PlatformClock()
 u32 (*g_pClock)() = PlatformClock;
 bool (*g_pIsKeyDown)(int) = nullptr;
 bool (*g_pIsMouseButtonDown)(int) = nullptr;
+
+// A key as the player reads it: the platform's name with each word capitalised ("Space", "Left Shift", "Page Up"),
+// the keypad's bracketed names spelled out ("[5]" is "Keypad 5"); "?" for a key without a name.
+CJString DisplayKeyName(int ScanCode)
+{
+    const char* pName = HalGetKeyName(ScanCode);
+    if (!pName || !pName[0]) return CJString("?");
+    CJString Name;
+    const std::size_t Length = std::strlen(pName);
+    if (Length >= 3 && pName[0] == '[' && pName[Length - 1] == ']')
+    {
+        Name = "keypad ";
+        Name += CJString(pName + 1, static_cast<int>(Length - 2));
+    }
+    else
+        Name = pName;
+    bool bWordStart = true;
+    for (int i = 0; i < Name.GetLen(); ++i)
+    {
+        const char c = Name.GetAt(i);
+        if (bWordStart && c >= 'a' && c <= 'z') Name.SetChar(i, static_cast<char>(c - 'a' + 'A'));
+        bWordStart = c == ' ';
+    }
+    return Name;
+}
 
 void PlayErrorSound()
 {
@@ -831,13 +860,8 @@ void CConfigControl::GetBindingText(int Index, CJString& Out) const
     const CControlBinding& Binding = m_pItems[Index].Binding;
     if (Binding.Key)
     {
-        if (Binding.Modifier)
-        {
-            const char* pName = HalGetKeyName(Binding.Modifier);
-            Out.AppendFormat("%s+", pName ? pName : "?");
-        }
-        const char* pName = HalGetKeyName(Binding.Key);
-        Out.AppendFormat("%s, ", pName ? pName : "?");
+        if (Binding.Modifier) Out.AppendFormat("%s+", DisplayKeyName(Binding.Modifier).GetpChars());
+        Out.AppendFormat("%s, ", DisplayKeyName(Binding.Key).GetpChars());
     }
     if (Binding.Joystick && m_pJoystick)
     {
@@ -858,6 +882,12 @@ void CConfigControl::GetBindingText(int Index, CJString& Out) const
                 Out.Append(g_WheelDownText.GetpChars());
             else if (Mask == kMouseWheelUp)
                 Out.Append(g_WheelUpText.GetpChars());
+            else if (Mask == MouseState::kButtonLeft)
+                Out.Append(g_LeftMouseButtonText.GetpChars());
+            else if (Mask == MouseState::kButtonRight)
+                Out.Append(g_RightMouseButtonText.GetpChars());
+            else if (Mask == MouseState::kButtonMiddle)
+                Out.Append(g_MiddleMouseButtonText.GetpChars());
             else
                 Out.AppendFormat("%s %d", g_MouseButtonText.GetpChars(), Bit + 1);
         }

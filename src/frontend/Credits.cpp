@@ -145,8 +145,9 @@ void CScrollingCredits::Draw(CFrameInterface* pDest, int Width, int Height)
             const int Split = Line.Text.FindChar('~');
             if (m_pFont)
             {
+                // The "~" only marks where the columns meet: the right column begins after it.
                 m_pFont->DrawText(pDest, cx, ty, CJString(Line.Text.GetpChars(), Split), 2);
-                m_pFont->DrawText(pDest, cx, ty, Line.Text.Mid(Split), 0);
+                m_pFont->DrawText(pDest, cx, ty, Line.Text.Mid(Split + 1), 0);
             }
             break;
         }

@@ -47,7 +47,8 @@ const CLocalizedString s_LockedText("You cannot start from that round because yo
 
 constexpr int kPlaceTopLeft = 1;
 constexpr int kPlaceBottomLeft = 23;
-constexpr int kPlaceCentred = 26;
+// Centred in the parent (the padlock over its button's picture); 26 would centre on a sibling given as reference.
+constexpr int kPlaceCentred = 6;
 constexpr int kPlaceBelowReference = 7;
 constexpr int kPlaceBelowPrevious = 8;
 constexpr int kPlaceBelowCentred = 12;

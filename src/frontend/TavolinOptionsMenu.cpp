@@ -29,6 +29,9 @@ const CLocalizedString s_HighScoresText("&High Scores");
 const CLocalizedString s_EditRoundText("Edit Round (&F6&)");
 const CLocalizedString s_CreditsText("C&redits");
 const CLocalizedString s_DoneText("&Done");
+const CLocalizedString s_NoManualTitle("User Manual");
+const CLocalizedString s_NoManualText("The user manual could not be opened. It is the file \"readme.htm\" in the "
+                                      "game's folder; open it with a web browser.");
 
 // Below the previous child, left-aligned; the first one at the top left of the client area.
 constexpr int kPlaceBelowPrevious = 8;
@@ -103,7 +106,10 @@ void CTavolinOptionsMenu::OnChildNotify(CJWindow* pFrom, int Code)
     {
         const CJString Path = GetUserManualPath();
         if (Path.IsEmpty() || HalOpenDocument(Path.GetpChars()) != 0)
+        {
             std::fprintf(stderr, "The user manual \"%s\" could not be opened.\n", Path.GetpChars());
+            ShowMessageBox(s_NoManualTitle.GetString(), s_NoManualText.GetString());
+        }
     }
     else if (m_pHighScores && pFrom == m_pHighScores)
         OpenStatsDisplayWindow(GetScreenWindow(), -1, nullptr, nullptr);

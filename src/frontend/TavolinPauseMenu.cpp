@@ -37,8 +37,9 @@ const CLocalizedString s_AbortQuestion("Would you like to suspend this game so i
 const CLocalizedString s_SuspendTitle("Suspend Game Confirmation");
 const CLocalizedString s_SuspendQuestion(
     "This option will stop the game in progress and allow you to continue playing it at a later time.  When you "
-    "continue later, you will have to re-start from the beginning of this round.  Your score and the number of Ion "
-    "Spheres and rings will be reset to the number you had when this round began.");
+    "continue later, you will have to re-start from the beginning of this round.  Your score and rings will be reset "
+    "to what you had when this round began.  You will not regain any Ion Spheres you have lost on this round, and "
+    "extra ones you have collected on it are lost.");
 const CLocalizedString s_RestartTitle("Restart Round Confirmation");
 const CLocalizedString s_RestartQuestion(
     "This option will reset the current round back to its initial state.  You will lose all the points you have "

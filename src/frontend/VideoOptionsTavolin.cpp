@@ -2,6 +2,7 @@
 #include "frontend/VideoOptionsTavolin.h"
 
 #include "foundation/LocalizedText.h"
+#include "frames/Font.h"
 #include "game/Tavolin.h"
 #include "object/VirtualArray.h"
 #include "shell/ScreenFrame.h"
@@ -9,6 +10,8 @@
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JListBox.h"
 #include "shell/windows/JStatic.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -21,6 +24,22 @@ const CLocalizedString s_AnimatedBackgroundText("Animated Background");
 constexpr int kPlaceBelowRightAligned = 10;
 constexpr int kPlaceRightTopAligned = 13;
 constexpr int kPlaceBelowLeftAligned = 7;
+constexpr int kChoiceUnits = 64;
+// The drop-down button and the text's insets beside the entry's text, in spacing units.
+constexpr int kChoiceChromeUnits = 16;
+
+// The background choice in spacing units: at least its usual width, and wide enough for the longest entry in the
+// player's language.
+int ChoiceWidthInUnits(CJWindow* pPage)
+{
+    CFont* pFont = pPage->GetFont();
+    const int Unit = pPage->GetSpacingUnit();
+    if (!pFont || Unit <= 0) return kChoiceUnits;
+    int Widest = 0;
+    for (const CLocalizedString* pText : {&s_NoBackgroundText, &s_StillBackgroundText, &s_AnimatedBackgroundText})
+        Widest = std::max(Widest, pFont->GetTextWidth(pText->GetString()));
+    return std::max(kChoiceUnits, (Widest + Unit - 1) / Unit + kChoiceChromeUnits);
+}
 } // namespace
 
 CDynamicList& CVideoOptionsTavolin::GetBackgroundList()
@@ -42,7 +61,7 @@ CVideoOptionsTavolin::CVideoOptionsTavolin(CJWindow* pParent) : CVideoOptions(pP
     m_pBackgroundLabel = JNEW CJStatic(pPage, s_BackgroundText.GetString());
     m_pBackgroundLabel->SetJustification(2);
     pPage->AddChild(m_pBackgroundLabel, kPlaceBelowRightAligned, nullptr, kDefault, kDefault, 0);
-    m_pBackgroundChoice = JNEW CJPopUpMenu(pPage, &List, 64, nullptr);
+    m_pBackgroundChoice = JNEW CJPopUpMenu(pPage, &List, ChoiceWidthInUnits(pPage), nullptr);
     // The entries in their own order, which is the order of the levels.
     m_pBackgroundChoice->GetList()->m_Sorted = 0;
     m_pBackgroundChoice->Rebuild();

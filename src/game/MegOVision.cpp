@@ -5,6 +5,8 @@
 #include "frames/Font.h"
 #include "frames/Frame.h"
 
+#include <algorithm>
+
 namespace
 {
 CMegOVision* g_pMegOVision = nullptr;
@@ -38,6 +40,33 @@ void SetPanelBlendLevels(float Level)
         if (Index >= 0)
             if (CBlitType* pType = pList->GetValue(Index)) pType->SetBlendLevel(Level);
     }
+}
+
+// The characters of Text that make its next line within Width pixels. A line breaks after a blank, after a '/' (a
+// path breaks between its folders) or at a line feed, never inside a word; only a word with no such place that is
+// wider than the whole panel is cut, after the last letter that fits, so that the wrapping always moves on.
+int FitLine(CFont* pFont, const CJString& Text, int Width)
+{
+    const int Length = Text.GetLen();
+    int Taken = 0;
+    for (int End = 0; End < Length; ++End)
+    {
+        const int c = Text.GetAt(End);
+        const bool bBreak = End + 1 == Length || IsWhite(c) || c == '/';
+        if (!bBreak) continue;
+        // The candidate line is measured without the blanks that end it.
+        int Shown = End + 1;
+        while (Shown > 0 && IsWhite(Text.GetAt(Shown - 1)))
+            --Shown;
+        if (Shown > 0 && pFont->GetTextWidth(Text, Shown) > Width) break;
+        Taken = End + 1;
+        if (c == '\n') break;
+    }
+    if (Taken > 0) return Taken;
+    int Fits = 1;
+    while (Fits < Length && pFont->GetTextWidth(Text, Fits + 1) <= Width)
+        ++Fits;
+    return Fits;
 }
 
 CBlitType* FindBlitType(const char* Name)
@@ -109,10 +138,7 @@ void CMegOVision::AddText(const CJString& Text, int Style)
             ++Position;
         if (Position >= Length) break;
         const CJString Rest = Copy.Mid(Position);
-        int Taken = pFont->WrapLine(Rest, static_cast<unsigned>(Width > 0 ? Width : 0), nullptr, true);
-        // A panel narrower than the next letter fits nothing: that letter takes a line of its own, so the
-        // wrapping always moves on.
-        if (Taken <= 0) Taken = 1;
+        const int Taken = FitLine(pFont, Rest, Width > 0 ? Width : 0);
         AddLine(Rest, Taken, pFont);
         Position += Taken;
     }
@@ -125,6 +151,7 @@ void CMegOVision::AddBlankLine()
     if (m_HeightUsed + pFont->GetPointSize() > m_Bottom - m_Top) return;
     m_Lines[m_NumLines] = " ";
     m_pLineFonts[m_NumLines] = pFont;
+    m_LineHeights[m_NumLines] = pFont->GetPointSize();
     ++m_NumLines;
     m_HeightUsed += pFont->GetPointSize();
 }
@@ -132,12 +159,16 @@ void CMegOVision::AddBlankLine()
 void CMegOVision::AddLine(const CJString& Source, int NumChars, CFont* pFont)
 {
     if (m_NumLines >= kMaxLines) return;
-    const int PointSize = pFont->GetPointSize();
-    if (m_HeightUsed + PointSize > m_Bottom - m_Top) return;
-    m_Lines[m_NumLines] = Trimmed(Source.Mid(0, NumChars));
+    const CJString Line = Trimmed(Source.Mid(0, NumChars));
+    // A line takes its font's point size, or more where its letters reach lower (a small font's descenders over a
+    // large one's capitals), so that the next line's letters begin below them.
+    const int Height = std::max(pFont->GetPointSize(), pFont->GetMaxLetterBottom(Line));
+    if (m_HeightUsed + Height > m_Bottom - m_Top) return;
+    m_Lines[m_NumLines] = Line;
     m_pLineFonts[m_NumLines] = pFont;
+    m_LineHeights[m_NumLines] = Height;
     ++m_NumLines;
-    m_HeightUsed += PointSize;
+    m_HeightUsed += Height;
 }
 
 void CMegOVision::ExtendTime(float Seconds)
@@ -200,7 +231,7 @@ void CMegOVision::Draw(CFrameInterface* pFrame)
     for (u32 i = 0; i < m_NumLines; ++i)
     {
         m_pLineFonts[i]->DrawText(pFrame, CentreX, Y, m_Lines[i], 1);
-        Y += m_pLineFonts[i]->GetPointSize();
+        Y += m_LineHeights[i];
         SetPanelBlendLevels(A);
     }
     SetPanelBlendLevels(1.0f);

@@ -45,6 +45,7 @@ public:
     const CJString& GetLine(u32 Index) const { return m_Lines[Index]; }
     CFont* GetLineFont(u32 Index) const { return m_pLineFonts[Index]; }
     float GetTimeLeft() const { return m_TimeLeft; }
+    // The lines' heights added up: each its font's point size, or more where its letters reach lower.
     int GetHeightUsed() const { return m_HeightUsed; }
     bool IsBlinking() const { return m_bBlink != 0; }
     float GetBlinkPhase() const { return m_BlinkPhase; }
@@ -60,6 +61,7 @@ private:
     CFrame* m_pPicture = nullptr;
     CJString m_Lines[kMaxLines];
     CFont* m_pLineFonts[kMaxLines] = {};
+    s32 m_LineHeights[kMaxLines] = {}; // the font's point size, or the bottom of the line's letters when lower
     u32 m_NumLines = 0;
     CFont* m_pStyleFonts[3];
     float m_TimeLeft = 0.0f;

@@ -231,7 +231,9 @@ void CPlayfield::StartRound(int Index, bool bIsLayoutIndex)
             pPlayer->ResetForServe(pShip, false);
         if (pPlayer) pPlayer->ClearPendingStarFish();
     }
-    if (CMegOVision* pPanel = GetMegOVision())
+    // A backdrop's internal name is no news for the player.
+    CMegOVision* pPanel = bNonScoring ? nullptr : GetMegOVision();
+    if (pPanel)
     {
         pPanel->SetMessage(MakeRoundText(m_RoundIndex), 1, 0.0f, false);
         if (pLayout) pPanel->AddText(pLayout->GetDisplayName(), 0);

@@ -15,18 +15,51 @@
 #include "frontend/NumberFlash.h"
 #include "frontend/ScoreboardAdvertisement.h"
 #include "frontend/UILayout.h"
+#include "game/DemoRecorder.h"
 #include "game/GeneralObjects.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "game/ProductInfo.h"
+#include "object/BlockReader.h"
+#include "object/VirtualArray.h"
+#include "object/NetworkMessageStream.h"
 #include "platform/HalSettings.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
+#include "sprites/SpriteHooks.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
+void ReadScoreBoardBlock(CNetworkMessageStream* pStream);
+CBlockReaderFunction s_ScoreBoardReader("!CTavolin::DrawScoreBoardNumbersFromStream", 3, &ReadScoreBoardBlock);
+
+// The recorded values, drawn into the frame being replayed. A demo is outside input: values no play can reach
+// (a round longer than a day, more balls than a round can hold) mark it damaged.
+void ReadScoreBoardBlock(CNetworkMessageStream* pStream)
+{
+    SScoreBoardValues Values;
+    s32 Coins = 0, Speed = 0;
+    u32 Balls = 0, Rings = 0;
+    if (!pStream->Read(&Values.Score) || !pStream->Read(&Coins) || !pStream->Read(&Balls) || !pStream->Read(&Rings) ||
+        !pStream->Read(&Speed) || !pStream->Read(&Values.RoundTime))
+        return;
+    if (!(Values.RoundTime >= 0.0f && Values.RoundTime <= 86400.0f) || Balls > 100000u || Rings > 100000u)
+    {
+        std::fprintf(stderr, "Demo: the score board's values are out of range.\n");
+        if (CDataReadScope::IsReading()) CDataReadScope::MarkFailed();
+        return;
+    }
+    Values.Coins = Coins;
+    Values.BallsLeft = Balls;
+    Values.Rings = Rings;
+    Values.Speed = Speed;
+    CFrameInterface* pTarget = CDemoRecorder::Instance().GetPlaybackFrame();
+    if (g_pGame && pTarget) g_pGame->DrawScoreBoardValues(pTarget, Values);
+}
+
 CFont* FontAt(s32 Index)
 {
     return Index >= 0 && static_cast<u32>(Index) < g_FontList.GetNumItems() ? g_FontList.GetItem(Index) : nullptr;
@@ -113,6 +146,13 @@ void CTavolin::ScrollTicker()
 
 void CTavolin::SetRoundTicker()
 {
+    // A backdrop (the main menu's patterns) is no round of the player's: the ticker stays empty.
+    if (m_pPlayfield->IsNonScoringPlay())
+    {
+        m_TickerText.Empty();
+        m_TickerWidth = m_TickerScroll = 0;
+        return;
+    }
     CJString Number;
     CPlayfield::FormatRoundNumber(Number, m_pPlayfield->m_RoundIndex);
     CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout();
@@ -179,6 +219,24 @@ void CTavolin::RenderStaticLayer()
 
 void CTavolin::DrawScoreBoardNumbers(CFrameInterface* pFrame)
 {
+    SScoreBoardValues Values;
+    Values.Score = m_pPlayfield->GetScore();
+    Values.Coins = static_cast<int>(GetStats()->GetCurrentGame()->m_CoinsCollected);
+    Values.BallsLeft = m_pPlayfield->m_BallsLeft;
+    Values.Rings = m_pPlayfield->m_RingsThisRound;
+    Values.Speed = static_cast<int>(m_pPlayfield->m_BallSpeed * 0.2450980544f);
+    Values.RoundTime = m_pPlayfield->m_RoundTime;
+    // A recording keeps the values, so that a replayed demo shows the numbers of its play.
+    if (CNetworkMessageStream* pStream = GetSpriteRecordingStream())
+    {
+        pStream->BeginBlock(&s_ScoreBoardReader, 2);
+        pStream->Write(Values.Score);
+        pStream->Write(static_cast<s32>(Values.Coins));
+        pStream->Write(static_cast<u32>(Values.BallsLeft));
+        pStream->Write(static_cast<u32>(Values.Rings));
+        pStream->Write(static_cast<s32>(Values.Speed));
+        pStream->Write(Values.RoundTime);
+    }
     const CScoreBoardLayout& Layout = *GetScoreBoardLayout();
     if (CFont* pTickerFont = FontAt(Layout.m_LevelNameFont))
     {
@@ -190,29 +248,35 @@ void CTavolin::DrawScoreBoardNumbers(CFrameInterface* pFrame)
         pTickerFont->DrawText(&Box, Layout.m_RoundNamePrintPosition.x - m_TickerScroll,
                               Layout.m_RoundNamePrintPosition.y, m_TickerText, 0);
     }
+    DrawScoreBoardValues(pFrame, Values);
+    if (m_pMegOVision) m_pMegOVision->Draw(pFrame);
+}
+
+void CTavolin::DrawScoreBoardValues(CFrameInterface* pFrame, const SScoreBoardValues& Values)
+{
+    const CScoreBoardLayout& Layout = *GetScoreBoardLayout();
     CFont* pNumbers = FontAt(Layout.m_NumbersFont);
     CJString Text;
     if (pNumbers)
     {
-        FormatScore(Text, m_pPlayfield->GetScore());
+        FormatScore(Text, Values.Score);
         pNumbers->DrawText(pFrame, Layout.m_ScorePosition.x, Layout.m_ScorePosition.y, Text, 2);
     }
     const SNumberFlashStyle Style = GetFlashStyle(Layout, pNumbers);
-    Text.FormatThousands(GetStats()->GetCurrentGame()->m_CoinsCollected);
+    Text.FormatThousands(Values.Coins);
     DrawFlashingNumber(&g_CoinsFlash, pFrame, &Layout.m_CoinsPosition, Text, Style);
-    Text.Format("%u", m_pPlayfield->m_BallsLeft);
+    Text.Format("%u", Values.BallsLeft);
     DrawFlashingNumber(&g_BallsFlash, pFrame, &Layout.m_BallsPosition, Text, Style);
     CJString Rings;
-    Rings.FormatThousands(static_cast<int>(m_pPlayfield->m_RingsThisRound));
+    Rings.FormatThousands(static_cast<int>(Values.Rings));
     Text = Layout.m_CoinsOnLevelFormat.GetLocalized();
     Text.ReplaceFirst("%d[PickedUpCount]", Rings, 0);
     DrawFlashingNumber(&g_CoinsOnLevelFlash, pFrame, &Layout.m_CoinsOnLevelPosition, Text, Style);
-    Text.Format("%d", static_cast<int>(m_pPlayfield->m_BallSpeed * 0.2450980544f));
+    Text.Format("%d", Values.Speed);
     DrawFlashingNumber(&g_SpeedFlash, pFrame, &Layout.m_SpeedPosition, Text, Style);
     if (pNumbers)
     {
-        FormatRoundTime(Text, m_pPlayfield->m_RoundTime);
+        FormatRoundTime(Text, Values.RoundTime);
         pNumbers->DrawText(pFrame, Layout.m_TimePosition.x, Layout.m_TimePosition.y, Text, 2);
     }
-    if (m_pMegOVision) m_pMegOVision->Draw(pFrame);
 }

@@ -460,15 +460,9 @@ void CTavolin::Update(float Dt)
         ChooseMusic();
         ScrollTicker();
         if (!AreWindowsOpen(0))
-        {
-            if (m_bWithEngine) MouseState::Instance().StartInputGrab();
             m_pPlayfield->Update(Dt);
-        }
         else
-        {
-            if (m_bWithEngine) MouseState::Instance().ReleaseInputGrab();
             m_pPlayfield->CheckForLongPause();
-        }
         CConfigControl* pPlayer = m_pControls[0];
         if (IsDemoPlayingBack() && pPlayer && (pPlayer->m_State.IsSet(1) || pPlayer->m_State.IsSet(0)))
         {
@@ -483,9 +477,40 @@ void CTavolin::Update(float Dt)
     {
         m_pPlayfield->Update(Dt);
     }
+    UpdateInputGrab();
     g_TotalGameTime += Dt;
     if (m_bWithEngine) CMusicMixer::Instance()->Update(Dt);
     CGameBase::Update(Dt);
+}
+
+bool CTavolin::IsSteeringShip()
+{
+    return m_GameState == kGameStatePlaying && !m_pPlayfield->m_bGameOver && !AreWindowsOpen(0) && IsInputActive() &&
+           !IsDemoPlayingBack();
+}
+
+void CTavolin::UpdateInputGrab()
+{
+    // The pointer is held in the window only while it steers the ship: a menu, a dialog, the editor, the results and
+    // other programs need a free pointer, and a grab with the cursor hidden reports motion relative to where the
+    // grab began.
+    MouseState& Mouse = MouseState::Instance();
+    const bool bSteering = IsSteeringShip();
+    if (bSteering == Mouse.IsInputGrabbed()) return;
+    if (bSteering)
+    {
+        Mouse.StartInputGrab();
+        return;
+    }
+    Mouse.ReleaseInputGrab();
+    // The platform pointer comes back where the game last saw it, so that the cursor drawn over the windows is where
+    // a click lands. Without focus the pointer is another program's and stays where it is.
+    if (IsInputActive())
+    {
+        int X, Y;
+        Mouse.GetPosition(X, Y);
+        Mouse.SetPosition(X, Y);
+    }
 }
 
 void CTavolin::ChooseMusic()
@@ -632,8 +657,10 @@ void CTavolin::ActivateMainMenu()
 {
     if (m_GameState == kGameStateMainMenu) return;
     m_GameState = kGameStateMainMenu;
-    // A commercial's late lines must not show over the menu.
+    // A commercial's late lines must not show over the menu, nor a message of play that stays until replaced ("Game
+    // Over", "Timeout", the round): timed ones run out by themselves.
     m_pCurrentCommercial = nullptr;
+    if (CMegOVision* pPanel = GetMegOVision(); pPanel && pPanel->GetTimeLeft() <= 0.0f) pPanel->Clear();
     InvalidateAll();
     if (GetScreenWindow()) AddWindow(CreateMainMenu(), true);
     m_pPlayfield->SetBackground(FindDefaultBackground());

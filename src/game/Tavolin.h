@@ -50,6 +50,17 @@ void RestartBallsLeftHighlight();
 // alone). The read-out is the ball speed in pixels per second times 0.2450980544, truncated.
 int ChooseMusicTrack(bool bWindowOpen, bool bShipHasAccessory, int NumBalls, float BallSpeed, bool bDemoPlayback);
 
+// What the score board's numbers show; recorded into demos so that a replay shows the numbers of its play.
+struct SScoreBoardValues
+{
+    s64 Score = 0;
+    int Coins = 0;
+    unsigned BallsLeft = 0;
+    unsigned Rings = 0; // this round's
+    int Speed = 0;      // the read-out
+    float RoundTime = 0.0f;
+};
+
 // The one game object. It owns the back buffer, the static layer, the playfield, the message panel and the three
 // control sets, and lives until the process ends.
 class CTavolin : public CGameBase
@@ -82,6 +93,9 @@ public:
     bool OpenPauseMenu();
     // False for the tests' game object, which runs without sound and screen.
     bool HasEngine() const { return m_bWithEngine; }
+    // True while the pointer steers the ship: a game in play, not over, no window in front, the input focus here and
+    // no demo playing back. The pointer is grabbed exactly then, checked once per update.
+    bool IsSteeringShip();
 
     // True unless "Credits.txt" lies inside a mounted archive; worked out once.
     bool IsDevelopmentInstall();
@@ -137,8 +151,11 @@ public:
     // background's images, the score board's picture and labels, the version line in the main menu.
     void RenderStaticLayer();
     void DrawScoreBoardArtwork(CFrameInterface* pFrame);
-    // Score, rings, balls, pick-ups, speed, time and the ticker into the back buffer, then the message panel.
+    // Score, rings, balls, pick-ups, speed, time and the ticker into the back buffer, then the message panel; while a
+    // demo is recorded the values go into it as well.
     void DrawScoreBoardNumbers(CFrameInterface* pFrame);
+    // The numbers alone, of play or of a replayed demo.
+    void DrawScoreBoardValues(CFrameInterface* pFrame, const SScoreBoardValues& Values);
     void SetRoundTicker();
     void OnBallsLeftChanged() { ++m_NumBallsLeftChanges; }
     unsigned GetNumBallsLeftChanges() const { return m_NumBallsLeftChanges; }
@@ -163,6 +180,7 @@ private:
     void Construct();
     void CreateBackBuffer();
     void ChooseMusic();
+    void UpdateInputGrab();
     int FindMainMenuStart();
     int TakeNextMainMenuPattern();
     void ShuffleMainMenuPatterns();

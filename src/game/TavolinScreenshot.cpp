@@ -51,6 +51,7 @@ bool CTavolin::SaveScreenshot(const char* Pattern, CFrameInterface* pFrame)
     if (!Pattern || !IsKnownPattern(Pattern)) return false;
     if (!pFrame) pFrame = m_pDirtyRectFrame;
     CJString Path;
+    CJString Name;
     bool bWritten = false;
     if (pFrame)
     {
@@ -58,7 +59,8 @@ bool CTavolin::SaveScreenshot(const char* Pattern, CFrameInterface* pFrame)
         const CJString& Folder = HalGetUserDataFolder();
         for (int Number = 0; Number < kMaxNumbers; ++Number)
         {
-            Path.MakePath(Folder.GetpChars(), FillNumber(Pattern, Number).GetpChars());
+            Name = FillNumber(Pattern, Number);
+            Path.MakePath(Folder.GetpChars(), Name.GetpChars());
             if (!HalDoesFileExist(Path.GetpChars())) break;
             Path.Empty();
         }
@@ -77,8 +79,8 @@ bool CTavolin::SaveScreenshot(const char* Pattern, CFrameInterface* pFrame)
     if (CMegOVision* pPanel = GetMegOVision())
     {
         pPanel->SetMessage(bWritten ? g_ScreenshotSavedText : g_ScreenshotFailedText, 1, 4.0f, false);
-        // The name tried, or the pattern when every number was taken.
-        pPanel->AddText(Path.IsNotEmpty() ? Path : CJString(Pattern), 0);
+        // The file's name (the folder is always the user data folder), or the pattern when every number was taken.
+        pPanel->AddText(Path.IsNotEmpty() ? Name : CJString(Pattern), 0);
     }
     return bWritten;
 }

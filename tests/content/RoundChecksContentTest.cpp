@@ -1,5 +1,6 @@
 // The packed standard round set under the editor's round checks: every round holds its five rings and none of the
 // set-ups known to spoil a round, so the round-set editor lists "none" for each.
+#include "bricks/BrickPowerup.h"
 #include "bricks/BrickStyleSheet.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
@@ -81,5 +82,31 @@ TEST_F(RoundChecksContent, EveryStandardRoundHoldsFiveRingsAndNoBadBricks)
         EXPECT_TRUE(BadBricks.m_Passed) << "bad bricks: " << BadBricks.m_Message.GetpChars();
         // What the round-set editor lists for the round.
         EXPECT_STREQ(GetRoundErrorsText(pLayout, i == Rounds - 1).GetpChars(), "none");
+    }
+}
+
+TEST_F(RoundChecksContent, TheFirstRoundsEachLetAPowerUpThatHelpsFall)
+{
+    CRoundSet* pSet = GetCurrentRoundSet();
+    ASSERT_GE(pSet->GetNumRounds(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        CBrickLayout* pLayout = pSet->GetRound(i);
+        ASSERT_NE(pLayout, nullptr) << "round " << i;
+        int Gifts = 0;
+        for (u32 b = 0; b < pLayout->m_InitialBrickLayout.GetNumItems(); ++b)
+        {
+            auto* pBrick = dynamic_cast<CBrickPowerup*>(pLayout->m_InitialBrickLayout[b]);
+            if (!pBrick) continue;
+            ASSERT_GT(pBrick->m_PowerUpWhiteList.GetNumItems(), 0u) << "round " << i;
+            for (u32 t = 0; t < pBrick->m_PowerUpWhiteList.GetNumItems(); ++t)
+            {
+                CPowerUpBase* pType = CPowerUpTypeArray::Instance()->GetItem(pBrick->m_PowerUpWhiteList[t]);
+                ASSERT_NE(pType, nullptr) << "round " << i;
+                EXPECT_EQ(pType->GetKarmaType(), CPowerUpBase::KARMA_GOOD) << "round " << i;
+            }
+            ++Gifts;
+        }
+        EXPECT_GT(Gifts, 0) << "round " << i << " lets no power-up fall";
     }
 }

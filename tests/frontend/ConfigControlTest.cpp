@@ -410,7 +410,25 @@ TEST_F(ControlSet, BindingTextNamesEachPart)
     pSet->SetBinding(0, kSpace, kShift, 0, 0x41);
     CJString Text;
     pSet->GetBindingText(0, Text);
-    EXPECT_STREQ(Text.GetpChars(), "left shift+space, Mouse Button 1+Wheel Up");
+    EXPECT_STREQ(Text.GetpChars(), "Left Shift+Space, Left Mouse Button+Wheel Up");
+    // Keys read as on the keyboard, and buttons by their place while there is one.
+    const struct
+    {
+        int Key, Mouse;
+        const char* Text;
+    } kCases[] = {{0x01, 0, "Escape"},
+                  {0x4C, 0, "Keypad 5"},
+                  {0x149, 0, "Page Up"},
+                  {0, 0x02, "Right Mouse Button"},
+                  {0, 0x04, "Middle Mouse Button"},
+                  {0, 0x08, "Mouse Button 4"},
+                  {0x39, 0x03, "Space, Left Mouse Button+Right Mouse Button"}};
+    for (const auto& Case : kCases)
+    {
+        pSet->SetBinding(0, Case.Key, 0, 0, Case.Mouse);
+        pSet->GetBindingText(0, Text);
+        EXPECT_STREQ(Text.GetpChars(), Case.Text);
+    }
     CConfigControl Second(1, 1, -1, 1);
     Second.SetBinding(0, 0, 0, 0, 1);
     Second.GetBindingText(0, Text);

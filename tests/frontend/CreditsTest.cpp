@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -50,6 +51,20 @@ protected:
             for (int x = 0; x < kWidth; ++x)
                 if (Red16(m_Frame, x, y) > 0) return y;
         return -1;
+    }
+    // The columns with a lit pixel: the first and the one after the last; (-1, -1) when nothing is drawn.
+    std::pair<int, int> LitColumns()
+    {
+        int First = -1, End = -1;
+        for (int x = 0; x < kWidth; ++x)
+            for (int y = 0; y < kHeight; ++y)
+                if (Red16(m_Frame, x, y) > 0)
+                {
+                    if (First < 0) First = x;
+                    End = x + 1;
+                    break;
+                }
+        return {First, End};
     }
     int BrightestRed()
     {
@@ -118,6 +133,20 @@ TEST_F(CreditsTest, TheRollBeginsAgainOnceTheLastLineHasLeft)
     s_Now += 6000000;
     Draw(Credits);
     EXPECT_EQ(FirstLitRow(), Seen);
+}
+
+TEST_F(CreditsTest, ATwoColumnLineMeetsAtTheCentreWithoutItsMarker)
+{
+    CScrollingCredits Credits(Write("AB~CD\n").c_str(), &m_Font);
+    s_Now += 6000000;
+    Draw(Credits);
+    const auto [First, End] = LitColumns();
+    const int Centre = kWidth / 2;
+    EXPECT_GE(First, Centre - m_Font.GetTextWidth("AB") - 1);
+    EXPECT_LT(First, Centre - m_Font.GetTextWidth("A"));
+    // The right column is "CD" alone: a drawn "~" would carry it further right.
+    EXPECT_GT(End, Centre + m_Font.GetTextWidth("C"));
+    EXPECT_LE(End, Centre + m_Font.GetTextWidth("CD") + 1);
 }
 
 TEST_F(CreditsTest, AnEmptyOrMissingFileDrawsNothing)

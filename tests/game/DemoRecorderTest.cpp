@@ -3,8 +3,11 @@
 #include "GameTestSupport.h"
 
 #include "files/File.h"
+#include "frames/Font.h"
+#include "frames/FontList.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
+#include "frontend/UILayout.h"
 #include "game/DemoRecorder.h"
 #include "game/EffectSprite.h"
 #include "game/MegOVision.h"
@@ -14,6 +17,7 @@
 #include "math/Random.h"
 #include "object/NetworkMessageStream.h"
 #include "object/VirtualArray.h"
+#include "rounds/Stats.h"
 #include "shell/Command.h"
 #include "support/ShipTestContent.h"
 #include "sprites/ParticleGenerator.h"
@@ -420,6 +424,41 @@ TEST_F(DemoRecorderTest, ADamagedDemoEndsItsPlaybackAtTheDamagedFrameWithALogLin
     EXPECT_EQ(ReplayAll(), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     GetWorld()->DeleteAllSprites();
+}
+
+// The score board's numbers of a recorded frame come back with it: the replay shows the recorded score, not the
+// playfield's own.
+TEST_F(DemoRecorderTest, AReplayedFrameShowsTheRecordedScoreBoardNumbers)
+{
+    CFont* pFont = JNEW CFont;
+    pFont->SetPointSize(14.0f);
+    g_FontList.AddItem(pFont, "Numbers");
+    CScoreBoardLayout* pLayout = GetScoreBoardLayout();
+    const s32 OldFont = pLayout->m_NumbersFont;
+    pLayout->m_NumbersFont = g_FontList.Find("Numbers", -1);
+    GetStats()->GetCurrentGame()->m_PointsScored = 12345;
+    GetWorld()->m_BallsLeft = 3;
+    GetWorld()->m_RoundTime = 61.5f;
+    CFrame Frame;
+    Frame.Create(800, 600, 16);
+    Frame.FillWithByte(0x11);
+    Recorder().StartRecording();
+    m_pGame->DrawScoreBoardNumbers(&Frame);
+    Recorder().EndFrame();
+    Recorder().StopRecording();
+    const Bytes Shown(Frame.m_pBuffer, Frame.m_pBuffer + 800 * 600 * 2);
+    Frame.FillWithByte(0x11);
+    const Bytes Blank(Frame.m_pBuffer, Frame.m_pBuffer + 800 * 600 * 2);
+    ASSERT_TRUE(Shown != Blank) << "the numbers were drawn";
+
+    GetStats()->GetCurrentGame()->m_PointsScored = 0;
+    GetWorld()->m_BallsLeft = 0;
+    GetWorld()->m_RoundTime = 0.0f;
+    ASSERT_TRUE(Play(Recorded(), &Frame));
+    Recorder().BeginFrame();
+    EXPECT_TRUE(Bytes(Frame.m_pBuffer, Frame.m_pBuffer + 800 * 600 * 2) == Shown);
+    pLayout->m_NumbersFont = OldFont;
+    g_FontList.RemoveAll();
 }
 
 TEST_F(DemoRecorderTest, AFileAboveSixteenMegabytesIsNotPlayed)

@@ -3,6 +3,7 @@
 
 #include "GameTestSupport.h"
 #include "blit/BlitType.h"
+#include "frames/Color.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 
@@ -36,7 +37,12 @@ TEST_F(MegOVision, ShortWordsInANarrowPanelFillTenLinesAndTheRestIsLost)
     ASSERT_EQ(pPanel->GetNumLines(), 10u);
     EXPECT_STREQ(pPanel->GetLine(0).GetpChars(), "one");
     EXPECT_STREQ(pPanel->GetLine(9).GetpChars(), "owl");
-    EXPECT_EQ(pPanel->GetHeightUsed(), 10 * m_Font.GetPointSize());
+    // Each line is its point size high, or as deep as its letters reach ("dog").
+    int Height = 0;
+    for (u32 i = 0; i < 10; ++i)
+        Height += std::max(m_Font.GetPointSize(), m_Font.GetMaxLetterBottom(pPanel->GetLine(i)));
+    EXPECT_GT(Height, 10 * m_Font.GetPointSize());
+    EXPECT_EQ(pPanel->GetHeightUsed(), Height);
     // A further line is dropped as well.
     pPanel->AddText(CJString("more"), 0);
     EXPECT_EQ(pPanel->GetNumLines(), 10u);
@@ -77,6 +83,41 @@ TEST_F(MegOVision, APanelNarrowerThanALetterStillEndsWithOneLetterALine)
     const char* Expected[] = {"a", "b", "c", "d"};
     for (u32 i = 0; i < 4; ++i)
         EXPECT_STREQ(pPanel->GetLine(i).GetpChars(), Expected[i]);
+}
+
+TEST_F(MegOVision, LinesBreakAtBlanksAndAfterSlashesNeverInsideAWord)
+{
+    const struct
+    {
+        const char* Text;
+        const char* WidthOf; // the panel is exactly as wide as this
+    } kCases[] = {
+        // The word fits exactly, though not with the blank after it.
+        {"SCREENSHOT SAVED", "SCREENSHOT"},
+        {"/home/player/.local/share/Tavolin/Tavolin Screen Shot 00.TGA", "/home/player/"},
+        {"/home/player/.local/share/Tavolin/Tavolin Screen Shot 00.TGA", "Tavolin Screen"},
+        {"Screenshot could not be saved Tavolin Screen Shot %02d.jpg", "Screenshot could"},
+    };
+    for (const auto& Case : kCases)
+    {
+        const int Width = m_Font.GetTextWidth(Case.WidthOf);
+        auto pPanel = Panel(Width, 1000);
+        pPanel->SetMessage(CJString(Case.Text), 0, 0.0f, false);
+        const std::string Text = Case.Text;
+        std::size_t At = 0;
+        for (u32 i = 0; i < pPanel->GetNumLines(); ++i)
+        {
+            const std::string Line = pPanel->GetLine(i).GetpChars();
+            while (At < Text.size() && Text[At] == ' ')
+                ++At;
+            ASSERT_EQ(Text.compare(At, Line.size(), Line), 0) << Case.Text << ": line " << i << " '" << Line << "'";
+            At += Line.size();
+            EXPECT_TRUE(Line.back() == '/' || At == Text.size() || Text[At] == ' ')
+                << Case.Text << ": line " << i << " '" << Line << "' ends inside a word";
+            EXPECT_LE(m_Font.GetTextWidth(Line.c_str()), Width) << Case.Text << ": line " << i << " '" << Line << "'";
+        }
+        EXPECT_EQ(At, Text.size()) << Case.Text << ": every word is shown";
+    }
 }
 
 TEST_F(MegOVision, APositiveTimeRunsOutAndClearsWhileZeroStaysAndAddTextKeepsTheTime)
@@ -151,4 +192,40 @@ TEST_F(MegOVision, DrawingRestoresTheSharedBlendLevels)
         ASSERT_GE(Index, 0) << Name;
         EXPECT_EQ(pList->GetValue(Index)->GetBlendLevel(), 1.0f) << Name;
     }
+}
+
+// A round's start: its number and "Begin" in the headline font with the round's name between them in the small one.
+// Each line lies below the one before, with at least a blank row between their letters.
+TEST_F(MegOVision, TheRoundStartsThreeLinesLieOneBelowTheOther)
+{
+    CFont Headline, Detail;
+    for (CFont* pFont : {&Headline, &Detail})
+    {
+        pFont->SetPropertiesToDefaults();
+        pFont->m_Color = CColor(255, 255, 255, 255);
+    }
+    Headline.SetPointSize(22.0f);
+    Headline.SetGenerateAllCaps(true);
+    Detail.SetPointSize(10.0f);
+    std::unique_ptr<CMegOVision> pPanel(JNEW CMegOVision(&Detail, &Headline, &Detail, 0, 0, 150, 160));
+    pPanel->SetMessage(CJString("Round 1"), 1, 4.0f, false);
+    pPanel->AddText(CJString("Gyps Quay"), 0);
+    pPanel->AddText(CJString("Begin"), 1);
+    ASSERT_EQ(pPanel->GetNumLines(), 3u);
+    CFrame Frame;
+    Frame.Create(150, 160, 16);
+    Frame.FillWithByte(0);
+    pPanel->Draw(&Frame);
+    // The runs of rows holding a lit pixel: one for each line.
+    int Runs = 0;
+    bool bInRun = false;
+    for (int y = 0; y < 160; ++y)
+    {
+        bool bLit = false;
+        for (int x = 0; x < 150 && !bLit; ++x)
+            bLit = Frame.GetPixel(x, y) != 0;
+        Runs += bLit && !bInRun;
+        bInRun = bLit;
+    }
+    EXPECT_EQ(Runs, 3);
 }

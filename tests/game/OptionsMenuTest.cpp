@@ -3,6 +3,7 @@
 #include "frontend/TavolinOptionsMenu.h"
 
 #include "GameTestSupport.h"
+#include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frontend/ConfigControlWindow.h"
 #include "frontend/Credits.h"
@@ -12,10 +13,12 @@
 #include "game/Tavolin.h"
 #include "object/ObjectArray.h"
 #include "object/VirtualArray.h"
+#include "platform/HalSystem.h"
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"
+#include "shell/windows/JMessageBox.h"
 #include "shell/windows/JScreenWindow.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +104,28 @@ TEST_F(OptionsMenuTest, ControlsAndCreditsOpenInTheMenusPlace)
     EXPECT_EQ(m_pGame->GetScreenWindow()->GetFrontChild(), pMenu);
 }
 
+TEST_F(OptionsMenuTest, AUserManualThatCannotBeOpenedIsReportedInAMessageBox)
+{
+    struct SOpener
+    {
+        static int Fails(const char*, char* const*) { return -1; }
+        static int Opens(const char*, char* const*) { return 4242; }
+    };
+    CTavolinOptionsMenu* pMenu = OpenFromMainMenu();
+    ASSERT_NE(pMenu, nullptr);
+    for (bool bOpens : {true, false})
+    {
+        HalSetSpawnFunction(bOpens ? SOpener::Opens : SOpener::Fails);
+        pMenu->GetUserManualButton()->Click();
+        CJWindow* pFront = m_pGame->GetScreenWindow()->GetFrontChild();
+        HalSetSpawnFunction(nullptr);
+        auto* pBox = dynamic_cast<CJMessageBox*>(pFront);
+        EXPECT_EQ(pBox != nullptr, !bOpens) << "opens " << bOpens;
+        if (pBox) pBox->Destroy();
+        EXPECT_EQ(m_pGame->GetScreenWindow()->GetFrontChild(), pMenu) << "the menu stays";
+    }
+}
+
 TEST_F(OptionsMenuTest, TheVideoDialogSetsTheBackgroundDetailAndFillsItsListOnce)
 {
     CTavolinOptionsMenu* pMenu = OpenFromMainMenu();
@@ -109,6 +134,11 @@ TEST_F(OptionsMenuTest, TheVideoDialogSetsTheBackgroundDetailAndFillsItsListOnce
     auto* pVideo = dynamic_cast<CVideoOptionsTavolin*>(m_pGame->GetScreenWindow()->GetFrontChild());
     ASSERT_NE(pVideo, nullptr);
     EXPECT_EQ(pVideo->GetBackgroundChoice()->GetSelectedItem(), m_pGame->GetBackgroundDetailLevel());
+    // The longest entry fits beside the drop-down button.
+    CFont* pFont = pVideo->GetBackgroundChoice()->GetFont();
+    ASSERT_NE(pFont, nullptr);
+    EXPECT_GT(pVideo->GetBackgroundChoice()->GetWidth(),
+              pFont->GetTextWidth("Animated Background") + 8 * pVideo->GetSpacingUnit());
     for (int Level : {0, 2, 1})
     {
         pVideo->GetBackgroundChoice()->SetSelection(Level, 0);

@@ -179,6 +179,18 @@ TEST_F(PlayMenusTest, LockedCheckPointsCarryThePadlockAndRefuseUntilTheRoundBefo
     EXPECT_FALSE(HasPadlock(B[0]));
     EXPECT_TRUE(HasPadlock(B[1]));
     EXPECT_TRUE(HasPadlock(B[2]));
+    // The padlock lies whole in the middle of its button's picture.
+    for (CWindowedBrowsableImage* pLock : Markers(B[1]))
+    {
+        if (!pLock->GetToolTipText().IsEmpty()) continue;
+        const CRect& Lock = pLock->GetRect();
+        EXPECT_GE(Lock.left, 0);
+        EXPECT_GE(Lock.top, 0);
+        EXPECT_LE(Lock.right, B[1]->GetWidth());
+        EXPECT_LE(Lock.bottom, B[1]->GetHeight());
+        EXPECT_NEAR(Lock.left + Lock.Width() / 2, B[1]->GetWidth() / 2, 1);
+        EXPECT_NEAR(Lock.top + Lock.Height() / 2, B[1]->GetHeight() / 2, 1);
+    }
     pMenu->OnChildNotify(B[1], 0);
     auto* pBox = Front<CJMessageBox>();
     ASSERT_NE(pBox, nullptr);

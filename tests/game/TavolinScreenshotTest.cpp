@@ -67,7 +67,7 @@ protected:
 };
 } // namespace
 
-TEST_F(TavolinScreenshot, TheLowestFreeNumberIsWrittenAndReportedWithItsPath)
+TEST_F(TavolinScreenshot, TheLowestFreeNumberIsWrittenAndReportedWithItsName)
 {
     Touch("Tavolin Win Screen 00.jpg");
     Touch("Tavolin Win Screen 02.jpg");
@@ -78,14 +78,11 @@ TEST_F(TavolinScreenshot, TheLowestFreeNumberIsWrittenAndReportedWithItsPath)
     EXPECT_EQ(File.get(), 0xFF); // a JPEG
     EXPECT_EQ(File.get(), 0xD8);
     EXPECT_EQ(PanelLine(0), "Screenshot saved");
-    // The path follows, word-wrapped to the panel.
-    std::string Shown, Expected;
+    // The file's name follows, word-wrapped to the panel.
+    std::string Shown;
     for (u32 i = 1; i < GetMegOVision()->GetNumLines(); ++i)
-        Shown += PanelLine(i);
-    for (char c : Written)
-        if (c != ' ') Expected += c;
-    Shown.erase(std::remove(Shown.begin(), Shown.end(), ' '), Shown.end());
-    EXPECT_EQ(Shown, Expected);
+        Shown += (i > 1 ? " " : "") + PanelLine(i);
+    EXPECT_EQ(Shown, "Tavolin Win Screen 01.jpg");
 
     ASSERT_TRUE(m_pGame->SaveScreenshot("Tavolin Screen Shot %02d.TGA", &m_Picture));
     EXPECT_GT(fs::file_size(m_Folder + "/Tavolin Screen Shot 00.TGA"), 18u);

@@ -12,9 +12,12 @@
 #include "game/ProductInfo.h"
 #include "object/ObjectArray.h"
 #include "shell/Message.h"
+#include "shell/MouseState.h"
 #include "shell/windows/JScreenWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -173,6 +176,30 @@ TEST_F(TavolinGame, AClearedPatternMovesTheMainMenuOnToAnother)
     EXPECT_TRUE(m_pGame->IsInMainMenu());
 }
 
+TEST_F(TavolinGame, TheMainMenuAfterAGameShowsNoRoundOnThePanelNorInTheTicker)
+{
+    AddRound("Main Menu Start", JNEW CTestLayout(2));
+    const int Wave = AddRound("Main Menu Brick Patterns/Wave", JNEW CTestLayout(2));
+    UseTestBrickLayer();
+    m_pGame->StartNewGame(1, 0);
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_GT(m_pGame->GetTickerText().GetLen(), 0) << "a round of play names itself";
+    CMegOVision* pPanel = GetMegOVision();
+    pPanel->SetMessage(CJString("Game Over"), 1, 0.0f, true);
+    m_pGame->ActivateMainMenu();
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(pPanel->GetNumLines(), 0u);
+    EXPECT_EQ(m_pGame->GetTickerText().GetLen(), 0) << m_pGame->GetTickerText().GetpChars();
+    m_pGame->PlayMainMenuPattern(Wave);
+    EXPECT_EQ(pPanel->GetNumLines(), 0u);
+    EXPECT_EQ(m_pGame->GetTickerText().GetLen(), 0) << m_pGame->GetTickerText().GetpChars();
+    // A timed message (a screenshot's, say) runs its course over the menu.
+    m_pGame->StartNewGame(1, 0);
+    pPanel->SetMessage(CJString("Screenshot saved"), 1, 4.0f, false);
+    m_pGame->ActivateMainMenu();
+    EXPECT_EQ(pPanel->GetNumLines(), 1u);
+}
+
 TEST_F(TavolinGame, APlayedGameStartsAtTheRoundAndDifficultyAndShowsTheRoundOnThePanel)
 {
     UseTestBrickLayer();
@@ -190,6 +217,57 @@ TEST_F(TavolinGame, APlayedGameStartsAtTheRoundAndDifficultyAndShowsTheRoundOnTh
     EXPECT_STREQ(pPanel->GetLine(1).GetpChars(), "Second Wind");
     EXPECT_STREQ(pPanel->GetLine(2).GetpChars(), "Begin");
     EXPECT_FLOAT_EQ(pPanel->GetTimeLeft(), 4.0f);
+}
+
+TEST_F(TavolinGame, ThePointerIsGrabbedOnlyWhileItSteersTheShip)
+{
+    OpenScreenWindow();
+    UseTestBrickLayer();
+    MouseState& Mouse = MouseState::Instance();
+    auto CloseWindows = [&] {
+        while (CJWindow* pFront = m_pGame->GetScreenWindow()->GetFrontChild())
+            pFront->Destroy();
+    };
+    const struct
+    {
+        const char* What;
+        std::function<void()> Do;
+    } kCases[] = {
+        {"a window opens", [&] { m_pGame->OpenPauseMenu(); }},
+        {"the game is over", [&] { GetWorld()->EndGame(1); }},
+        {"the game is aborted to the main menu", [&] { m_pGame->ActivateMainMenu(); }},
+        {"the game is suspended",
+         [&] {
+             GetWorld()->SuspendGame();
+             m_pGame->ActivateMainMenu();
+         }},
+        {"the window loses the input focus", [&] { m_pGame->SetInputActive(false); }},
+    };
+    for (const auto& Case : kCases)
+    {
+        CloseWindows();
+        m_pGame->SetInputActive(true);
+        m_pGame->StartNewGame(1, 0);
+        m_pGame->Update(1.0f / 60.0f);
+        EXPECT_TRUE(Mouse.IsInputGrabbed()) << "in play, before " << Case.What;
+        Case.Do();
+        m_pGame->Update(1.0f / 60.0f);
+        EXPECT_FALSE(Mouse.IsInputGrabbed()) << Case.What;
+        m_pGame->Update(1.0f / 60.0f);
+        EXPECT_FALSE(Mouse.IsInputGrabbed()) << Case.What << ", an update later";
+    }
+    // Play resumes once the window in front has gone.
+    CloseWindows();
+    m_pGame->SetInputActive(true);
+    m_pGame->StartNewGame(1, 0);
+    m_pGame->OpenPauseMenu();
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_FALSE(Mouse.IsInputGrabbed());
+    CloseWindows();
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_TRUE(Mouse.IsInputGrabbed());
+    m_pGame->ActivateMainMenu();
+    m_pGame->Update(1.0f / 60.0f);
 }
 
 TEST_F(TavolinGame, ProductInfoAnswersItsDefaultsUntilAStoredObjectExists)
