@@ -138,6 +138,7 @@ TEST_F(Stats, ProgressRecords)
     CPlayerStatsForRoundSet Record;
     EXPECT_TRUE(Record.IsRoundCompleted(0));
     EXPECT_FALSE(Record.IsRoundCompleted(1));
+    EXPECT_TRUE(Record.IsCheckPointOpen(0));
     EXPECT_FALSE(Record.IsCheckPointOpen(1));
     Record.SetRoundCompleted(8);
     EXPECT_FALSE(Record.IsCheckPointOpen(1));
@@ -145,6 +146,7 @@ TEST_F(Stats, ProgressRecords)
     EXPECT_EQ(Record.m_HighestRoundCompleted, 8u);
     Record.SetRoundCompleted(9);
     EXPECT_TRUE(Record.IsCheckPointOpen(1));
+    EXPECT_FALSE(Record.IsCheckPointOpen(2));
 
     Record.RecordRingsFound(3, 2);
     ASSERT_EQ(Record.m_MostRingFoundPerRound.GetNumItems(), 4u);
