@@ -54,7 +54,7 @@ constexpr int kPlaceBelowPrevious = 8;
 constexpr int kPlaceBelowCentred = 12;
 constexpr int kPlaceRightOfPrevious = 14;
 constexpr int kPlaceRightCentred = 16;
-constexpr int kRoundsPerCheckPoint = 10;
+constexpr unsigned kRoundsPerCheckPoint = CPlayerStatsForRoundSet::kCheckPointSize;
 constexpr int kHolderHeight = 382;
 constexpr int kMenuTop = 58;
 
@@ -150,11 +150,6 @@ void AddButtonToHolder(CJWindow* pHolder, const CArrayPOD<CJButton*>& Placed, CJ
         pHolder->AddChild(pButton, kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
-bool CNewGameMenu::IsCheckPointOpen(unsigned CheckPoint)
-{
-    return CheckPoint == 0 || GetStats()->GetCurrentRoundSetStats()->IsRoundCompleted(CheckPoint * 10 - 1);
-}
-
 CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTitleText.GetString())
 {
     if (g_pGame) g_pGame->InvalidateAll();
@@ -203,7 +198,7 @@ CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTi
         CBrickLayout* pFirst = pSet->GetRound(static_cast<int>(First));
         if (pFirst) pButton->SetImage(pFirst->GetThumbnail(), 0, 0);
         pButton->SetToolTip("", 0);
-        if (!IsCheckPointOpen(k))
+        if (!pRecord->IsCheckPointOpen(k))
             pButton->AddChild(MakeMarker(pButton, "Locked Checkpoint"), kPlaceCentred, nullptr, 0, 0, kFlagNoGrow);
         bool bAll = true;
         unsigned Sum = 0;
@@ -262,7 +257,7 @@ void CNewGameMenu::OnChildNotify(CJWindow* pFrom, int Code)
     for (unsigned k = 0; Code == 0 && pFrom && k < m_CheckPointButtons.GetNumItems(); ++k)
         if (pFrom == m_CheckPointButtons[k])
         {
-            if (!IsCheckPointOpen(k))
+            if (!GetStats()->GetCurrentRoundSetStats()->IsCheckPointOpen(k))
             {
                 ShowMessageBox(this, s_LockedTitle.GetString(), s_LockedText.GetString(), 1);
                 return;

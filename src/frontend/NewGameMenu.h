@@ -32,8 +32,6 @@ public:
     ~CNewGameMenu() override;
 
     void OnChildNotify(CJWindow* pFrom, int Code) override;
-    // Check point 0 always; another once the round before it was completed.
-    static bool IsCheckPointOpen(unsigned CheckPoint);
     void StartFromSelectedCheckPoint();
 
     CJStatic* m_pDifficultyLabel = nullptr;

@@ -3,7 +3,7 @@
 
 #include "bricks/BrickBase.h"
 #include "game/BallAI.h"
-#include "game/GameTestSupport.h"
+#include "support/GameTestSupport.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
 #include "sprites/LayeredSprite.h"

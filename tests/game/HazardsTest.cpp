@@ -4,7 +4,7 @@
 #include "bricks/BrickBase.h"
 #include "bricks/BrickStyleSheet.h"
 #include "game/BallAI.h"
-#include "game/GameTestSupport.h"
+#include "support/GameTestSupport.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"

@@ -3,11 +3,13 @@
 
 #include "GameTestSupport.h"
 #include "bricks/BrickOptional.h"
+#include "frontend/Tutorial.h"
 #include "game/BallAI.h"
 #include "game/BallPlugIn.h"
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"
 #include "game/Tavolin.h"
+#include "object/ObjectArray.h"
 #include "rounds/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
@@ -60,6 +62,36 @@ protected:
         for (u32 i = 0; i < GetMegOVision()->GetNumLines(); ++i)
             Lines.push_back(GetMegOVision()->GetLine(i).GetpChars());
         return Lines;
+    }
+};
+
+// The two tutorial pages that suggest another difficulty, with the page list's placeholder first.
+class DifficultySuggestions : public PlayfieldRounds
+{
+protected:
+    void SetUp() override
+    {
+        PlayfieldRounds::SetUp();
+        if (IsSkipped()) return;
+        CTutorialDisplayOptions* pOptions = JNEW CTutorialDisplayOptions;
+        pOptions->SetPropertiesToDefaults();
+        CGeneralObjectArray::Instance()->AddItem(pOptions, "Tutorial Display Options");
+        for (const char* Name : {"!None", "Suggest Easier Setting", "Suggest Harder Setting"})
+        {
+            CTutorial* pPage = JNEW CTutorial;
+            pPage->SetPropertiesToDefaults();
+            GetTutorialArray()->AddItem(pPage, Name);
+        }
+    }
+    // The names of the pages the current player has been shown, each case starting from none.
+    static std::vector<std::string> PagesShown()
+    {
+        CTutorialHistory* pHistory = GetTutorialHistory(GetStats()->GetCurrentPlayerStats());
+        std::vector<std::string> Names;
+        for (u32 i = 0; i < pHistory->m_TutorialIndexesHaveBeenDisplayed.GetNumItems(); ++i)
+            Names.push_back(GetTutorialArray()->GetItemName(pHistory->m_TutorialIndexesHaveBeenDisplayed[i]));
+        pHistory->Reset();
+        return Names;
     }
 };
 } // namespace
@@ -260,4 +292,67 @@ TEST_F(PlayfieldRounds, AGameOverWithoutPointsGoesToTheMainMenuAndOneWithPointsI
     EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_CareerTotals.m_GamesFinished, 1u);
     EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_CareerTotals.m_PointsScored, 700u);
     EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_AllGamesPlayed.GetNumItems(), 1u);
+}
+
+// Rounds are counted from the game's start round; only Easy and Normal players are offered more.
+TEST_F(DifficultySuggestions, AHarderSettingAfterMoreThanThirtyRoundsOrMoreThanTwentyOneWithThreeBallsLeft)
+{
+    const struct
+    {
+        u32 Difficulty, StartRound;
+        int Round;
+        unsigned BallsLeft;
+        bool bShown;
+    } kCases[] = {
+        {1, 0, 31, 2, true},  {1, 0, 30, 2, false}, {1, 10, 41, 2, true}, {1, 10, 40, 2, false}, {1, 0, 22, 3, true},
+        {1, 0, 22, 2, false}, {1, 0, 21, 3, false}, {0, 0, 31, 2, true},  {2, 0, 31, 5, false},  {3, 0, 31, 5, false},
+    };
+    CPlayfield* pPlayfield = Start();
+    for (const auto& Case : kCases)
+    {
+        GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = Case.Difficulty;
+        GetStats()->GetCurrentGame()->m_StartRound = Case.StartRound;
+        pPlayfield->m_RoundIndex = Case.Round;
+        pPlayfield->m_BallsLeft = Case.BallsLeft;
+        pPlayfield->SuggestHarderSetting();
+        EXPECT_EQ(PagesShown(),
+                  Case.bShown ? std::vector<std::string>{"Suggest Harder Setting"} : std::vector<std::string>{})
+            << "difficulty " << Case.Difficulty << ", rounds " << Case.StartRound << " to " << Case.Round << ", "
+            << Case.BallsLeft << " balls";
+    }
+}
+
+// A game over inside the chosen check point's unfinished group of ten rounds counts; the fourth in a row suggests an
+// easier setting, which an Easy player is never offered.
+TEST_F(DifficultySuggestions, AnEasierSettingAtTheFourthGameOverInARowInTheCheckPointsUnfinishedGroup)
+{
+    const struct
+    {
+        u32 Difficulty, CheckPoint;
+        int Round;
+        u32 HighestCompleted, Before, After;
+        bool bShown;
+    } kCases[] = {
+        {1, 1, 15, 9, 3, 4, true},  {1, 1, 15, 9, 2, 3, false}, {0, 1, 15, 9, 3, 3, false},
+        {3, 1, 15, 9, 3, 4, true},  {1, 1, 25, 9, 3, 3, false}, {1, 1, 15, 19, 3, 3, false},
+        {1, 1, 19, 18, 3, 4, true}, {1, 2, 15, 9, 3, 3, false}, {2, 0, 5, 0, 3, 4, true},
+    };
+    CPlayfield* pPlayfield = Start();
+    for (const auto& Case : kCases)
+    {
+        GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = Case.Difficulty;
+        CPlayerStatsForRoundSet* pRecords = GetStats()->GetCurrentRoundSetStats();
+        pRecords->m_LastSelectedCheckPoint = Case.CheckPoint;
+        pRecords->m_HighestRoundCompleted = Case.HighestCompleted;
+        pRecords->m_ConsecutiveGameOversOnSameCheckPoint = Case.Before;
+        pPlayfield->m_RoundIndex = Case.Round;
+        pPlayfield->SuggestEasierSetting();
+        const std::string What = "difficulty " + std::to_string(Case.Difficulty) + ", check point " +
+                                 std::to_string(Case.CheckPoint) + ", round " + std::to_string(Case.Round) +
+                                 ", completed " + std::to_string(Case.HighestCompleted);
+        EXPECT_EQ(pRecords->m_ConsecutiveGameOversOnSameCheckPoint, Case.After) << What;
+        EXPECT_EQ(PagesShown(),
+                  Case.bShown ? std::vector<std::string>{"Suggest Easier Setting"} : std::vector<std::string>{})
+            << What;
+    }
 }

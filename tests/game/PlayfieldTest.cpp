@@ -278,6 +278,44 @@ TEST_F(Playfield, ADropWithEveryTypeExcludedStillDropsTheTwentiethDraw)
     EXPECT_EQ(g_Random.GetDrawCount() - Second, 1u);
 }
 
+// With the round's conditional extra-life chance set, a drawn "Extra Ball" is drawn again while the player has more
+// than two balls left or an extra ball is already falling; every draw here is an extra ball, so a refused one shows as
+// twenty draws.
+TEST_F(Playfield, TheConditionalExtraLifeChanceRefusesAnExtraBallWhileBallsArePlentyOrOneFalls)
+{
+    CPowerUpTypeArray* pTypes = GetPowerUpTypeArray();
+    pTypes->AddItem(JNEW CPowerUpBase, "!None");
+    pTypes->AddItem(JNEW CPowerUpBase, "Extra Ball");
+    pTypes->AddItem(JNEW CPowerUpBase, "Fast Ball");
+    const int kExtraBall = 1, kFastBall = 2;
+    const struct
+    {
+        u32 Chance;
+        unsigned BallsLeft;
+        int Falling; // the type already falling, or 0
+        u32 Draws;
+    } kCases[] = {
+        {0, 5, kExtraBall, 1}, {7, 2, 0, 1}, {7, 3, 0, 20}, {7, 2, kExtraBall, 20}, {7, 2, kFastBall, 1},
+    };
+    for (const auto& Case : kCases)
+    {
+        CPlayfield* pPlayfield = Start(1);
+        CBrickLayout* pLayout = pPlayfield->GetCurrentLayout();
+        pLayout->m_AdditionalChanceOfExtraLife = Case.Chance;
+        pLayout->m_PowerUpWeights.FreeAll();
+        for (u32 Weight : {0u, 4u, 0u})
+            pLayout->m_PowerUpWeights.Add(Weight);
+        pPlayfield->m_BallsLeft = Case.BallsLeft;
+        if (Case.Falling) pPlayfield->DropPowerUp(pPlayfield->m_pBricks->pHead, Case.Falling, false, nullptr);
+        const u32 Before = g_Random.GetDrawCount();
+        pPlayfield->DropPowerUp(pPlayfield->m_pBricks->pHead, 0, false, nullptr);
+        EXPECT_EQ(g_Random.GetDrawCount() - Before, Case.Draws)
+            << "chance " << Case.Chance << ", " << Case.BallsLeft << " balls, falling " << Case.Falling;
+        pPlayfield->m_pPowerUps->DeleteAllSprites();
+        pLayout->m_AdditionalChanceOfExtraLife = 0;
+    }
+}
+
 TEST_F(Playfield, ADropWithoutTypesOrWithoutExtraBallIsSkipped)
 {
     CPlayfield* pPlayfield = Start(1);

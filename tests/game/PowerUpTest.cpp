@@ -6,7 +6,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BallPlugIn.h"
-#include "game/GameTestSupport.h"
+#include "support/GameTestSupport.h"
 #include "game/GunBallSplitter.h"
 #include "game/GunBasicDual.h"
 #include "game/MegOVision.h"

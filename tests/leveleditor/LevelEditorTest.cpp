@@ -404,6 +404,75 @@ TEST_F(LevelEditorTest, PaintingPlacesOneBrickPerSpotAndReplacesOtherKindsInPlac
     EXPECT_EQ(pEditor->GetFirstSelectedBrick(), pNew);
 }
 
+// A band selects the bricks it touches; with Ctrl it turns each one's selection over and keeps the rest, and a Ctrl
+// press on a brick starts a band of its own rather than selecting the brick alone. Bricks: A at the top left, B to
+// its right, C below B; each band is dragged from the first point to the second.
+TEST_F(LevelEditorTest, TheRubberBandSelectsAndWithCtrlTogglesWhatItTouches)
+{
+    const struct
+    {
+        bool bCtrl;
+        const char* Before;
+        int x0, y0, x1, y1;
+        const char* After;
+    } kCases[] = {
+        {false, "A", 280, 80, 400, 160, "B"},  {false, "AB", 280, 80, 400, 360, "BC"},
+        {true, "AB", 280, 80, 400, 360, "AC"}, {true, "A", 280, 80, 400, 160, "AB"},
+        {true, "A", 500, 400, 600, 500, "A"},  {false, "A", 500, 400, 600, 500, ""},
+        {true, "A", 334, 123, 334, 123, "AB"}, {true, "AB", 134, 123, 134, 123, "B"},
+    };
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* const Bricks[] = {AddBrick("Red", 100, 100), AddBrick("Red", 300, 100), AddBrick("Red", 300, 300)};
+    for (const auto& Case : kCases)
+    {
+        pEditor->SelectBrick(nullptr, false);
+        for (const char* p = Case.Before; *p; ++p)
+            pEditor->SelectBrick(Bricks[*p - 'A'], true);
+        SDL_SetModState(Case.bCtrl ? KMOD_LCTRL : KMOD_NONE);
+        Press(0, Case.x0, Case.y0);
+        MoveTo(Case.x1, Case.y1);
+        Release(0);
+        SDL_SetModState(KMOD_NONE);
+        std::string After;
+        for (int i = 0; i < 3; ++i)
+            if (pEditor->IsSelected(Bricks[i])) After += static_cast<char>('A' + i);
+        EXPECT_EQ(After, Case.After) << (Case.bCtrl ? "Ctrl, " : "") << Case.Before << " selected, band from "
+                                     << Case.x0 << "," << Case.y0 << " to " << Case.x1 << "," << Case.y1;
+        for (CBrickBase* pBrick : Bricks)
+            EXPECT_EQ(pBrick->m_BrickPosition.x, pBrick == Bricks[0] ? 100.0f : 300.0f) << "a band moves nothing";
+    }
+}
+
+// The wheel steps the selected bricks through the kinds of their class, up for a positive turn, wrapping past the
+// ends; the kind at index 0 of the list is never offered.
+TEST_F(LevelEditorTest, TheWheelStepsThroughTheKindsSkippingTheFirstOfTheList)
+{
+    WriteFile("Data/Resources/Brick Style Sheets/Green.BrickStyleSheet",
+              "CBrickStyleSheetNormal\r\n{\r\nName=Green\r\nPrimary Sequence=Block\r\n}\r\n");
+    CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    ASSERT_EQ(Sheet("Blue"), 0);
+    const struct
+    {
+        const char* From;
+        int Delta;
+        const char* To;
+    } kCases[] = {{"Coin", 1, "Green"}, {"Green", -1, "Coin"}, {"Red", 1, "Coin"},
+                  {"Coin", -1, "Red"},  {"Green", 3, "Red"},   {"Blue", 1, "Coin"}};
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pA = AddBrick("Red", 100, 100);
+    CBrickBase* pB = AddBrick("Red", 300, 100);
+    for (const auto& Case : kCases)
+    {
+        pA->SetStyleSheet(Sheet(Case.From));
+        pB->SetStyleSheet(Sheet(Case.From));
+        pEditor->SelectBrick(pA, false);
+        pEditor->SelectBrick(pB, true);
+        EXPECT_EQ(Screen()->OnMouseWheel(Case.Delta, CPoint(400, 300)), 1);
+        for (CBrickBase* pBrick : {pA, pB})
+            EXPECT_EQ(pBrick->GetStyleSheetIndex(), Sheet(Case.To)) << Case.From << " turned " << Case.Delta;
+    }
+}
+
 TEST_F(LevelEditorTest, ReadOnlyRoundShowsTheExplanationOnceTheButtonsAreUp)
 {
     GetCurrentRoundSet()->GetRound(0)->m_bReadFailed = true;

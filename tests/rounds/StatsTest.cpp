@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+#include <string>
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace
 {
@@ -90,6 +94,83 @@ TEST_F(Stats, SavedRecordsReadBackEqualAlsoFromPlainText)
     ASSERT_TRUE(LoadStats(&Plain, "Plain.dat"));
     EXPECT_TRUE(Plain.IsEqual(&Saved));
     EXPECT_STREQ(Plain.GetCurrentPlayerStats()->m_Name.GetpChars(), "Reef");
+}
+
+// The players' "Stats.dat" files already written hold this form: the marker byte 1, the compressed and the plain size
+// as little-endian 32-bit numbers, and the zlib data of the text form under these key names. Writing the file plain or
+// renaming a key would leave the progress in those files unread.
+TEST_F(Stats, TheFileIsTheCompressedTextFormUnderItsKeyNames)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->m_Name = "Reef";
+    Saved.GetCurrentPlayerStats()->m_LastSelectedDifficulty = 3;
+    CPlayerStatsForRoundSet* pRecord = Saved.GetCurrentRoundSetStats();
+    pRecord->m_LastSelectedCheckPoint = 2;
+    pRecord->m_ConsecutiveGameOversOnSameCheckPoint = 3;
+    pRecord->m_LastSelectedStartingRound = 14;
+    pRecord->SetRoundCompleted(12);
+    pRecord->RecordRingsFound(1, 4);
+    pRecord->m_pSuspendedGame = JNEW CSuspendedGameStats;
+    pRecord->m_pSuspendedGame->m_BallsLeft = 5;
+    CGameStats* pGame = Saved.GetCurrentGame();
+    pGame->m_StartRound = 4;
+    pGame->m_RoundReached = 21;
+    pGame->m_BricksDestroyed = 31;
+    pGame->m_CoinsCollected = 7;
+    pGame->m_BallsLost = 2;
+    pGame->m_TimePlayed = 65.5f;
+    pGame->m_StartTime = 11;
+    pGame->m_EndTime = 22;
+    pGame->m_bCheated = 1;
+    pGame->m_GamesFinished = 1;
+    AddGame(Saved, 1234, 2);
+    ASSERT_TRUE(Saved.SaveStats());
+
+    const std::string Bytes = ReadFile("Stats.dat");
+    ASSERT_GT(Bytes.size(), 9u);
+    EXPECT_EQ(Bytes[0], 1);
+    auto Le32 = [&Bytes](std::size_t At) {
+        u32 Value = 0;
+        for (int i = 3; i >= 0; --i)
+            Value = Value << 8 | static_cast<u8>(Bytes[At + static_cast<std::size_t>(i)]);
+        return Value;
+    };
+    ASSERT_EQ(Le32(1), Bytes.size() - 9);
+    std::string Text(Le32(5), '\0');
+    uLongf Length = Text.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(Text.data()), &Length,
+                         reinterpret_cast<const Bytef*>(Bytes.data() + 9), Bytes.size() - 9),
+              Z_OK);
+    ASSERT_EQ(Length, Text.size());
+    ASSERT_EQ(Text.compare(0, 6, "CStats"), 0);
+
+    // Each line "Key=Value", leading white space aside.
+    std::set<std::string> Lines;
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);)
+    {
+        Line.erase(0, Line.find_first_not_of(" \t"));
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        Lines.insert(Line);
+    }
+    const char* const kLines[] = {
+        "Players=Array", "Player=CPlayerStats", "Current Player=0", "All Players Totals=CGameStats",
+        "All Players Best=CGameStats", "Current Game=CGameStats",
+        // A player.
+        "Name=Reef", "Ship Art=Default Player Ship", "Last Selected Difficulty=3", "Stats For Round Sets=Array",
+        "Round Set=CPlayerStatsForRoundSet", "Selected Round Set=", "A RoundSet Has Been Selected=0",
+        // A player's record of a round set.
+        "Round Set Name=Tavolin Umbervale Standard", "Last Selected Check Point=2",
+        "Consecutive Game Overs On Same Check Point=3", "Last Selected Starting Round=14",
+        "Suspended Game=CSuspendedGameStats", "Balls Left=5", "Career Totals=CGameStats", "Career Best=CGameStats",
+        "All Games Played=Array", "Game Stats=CGameStats", "Highest Round Completed=12",
+        "Most Rings Found Each Round=Array", "Most Rings Found=4",
+        // A game.
+        "Starting Round Number=4", "Ending Round Number=21", "Bricks Destroyed=31", "Coins Collected=7", "Balls Lost=2",
+        "Points Scored=1234", "Seconds Played=65.5", "Start Time=11", "End Time=22", "Level Of Difficulty=2",
+        "Used Cheat=1", "Games Finished=1"};
+    for (const char* Line : kLines)
+        EXPECT_EQ(Lines.count(Line), 1u) << Line << " is missing from:\n" << Text;
 }
 
 TEST_F(Stats, ADamagedFileIsBackedUpAndPlayStartsAfresh)
@@ -174,6 +255,7 @@ TEST_F(Stats, ProgressRecords)
     Record.SetRoundCompleted(0);
     EXPECT_TRUE(Record.IsRoundCompleted(0));
     EXPECT_FALSE(Record.IsRoundCompleted(1));
+    EXPECT_TRUE(Record.IsCheckPointOpen(0));
     EXPECT_FALSE(Record.IsCheckPointOpen(1));
     Record.SetRoundCompleted(8);
     EXPECT_FALSE(Record.IsCheckPointOpen(1));
@@ -181,6 +263,7 @@ TEST_F(Stats, ProgressRecords)
     EXPECT_EQ(Record.m_HighestRoundCompleted, 8u);
     Record.SetRoundCompleted(9);
     EXPECT_TRUE(Record.IsCheckPointOpen(1));
+    EXPECT_FALSE(Record.IsCheckPointOpen(2));
 
     Record.RecordRingsFound(3, 2);
     ASSERT_EQ(Record.m_MostRingFoundPerRound.GetNumItems(), 4u);
@@ -252,10 +335,12 @@ TEST_F(Stats, AFinishedGameReachesTotalsAndBests)
     Tree.GetCurrentGame()->m_PointsScored = 5000;
     Tree.GetCurrentGame()->m_bCheated = 1;
     Tree.GetCurrentGame()->m_BricksDestroyed = 7;
+    Tree.GetCurrentGame()->m_RoundReached = 12;
     Tree.RecordFinishedGame();
     Tree.GetCurrentGame()->m_PointsScored = 3000;
     Tree.GetCurrentGame()->m_bCheated = 0;
     Tree.GetCurrentGame()->m_BricksDestroyed = 9;
+    Tree.GetCurrentGame()->m_RoundReached = 5;
     Tree.RecordFinishedGame();
     const CPlayerStatsForRoundSet* pRecord = Tree.GetCurrentRoundSetStats();
     EXPECT_EQ(pRecord->m_CareerTotals.m_PointsScored, 8000u);
@@ -265,5 +350,9 @@ TEST_F(Stats, AFinishedGameReachesTotalsAndBests)
     EXPECT_EQ(pRecord->m_CareerBest.m_GamesFinished, 2u);
     EXPECT_EQ(pRecord->m_CareerBest.m_bCheated, 1);
     EXPECT_EQ(Tree.m_AllPlayersTotals.m_BricksDestroyed, 16u);
+    // The highest round reached is kept, never added up nor replaced by a later game's.
+    EXPECT_EQ(pRecord->m_CareerTotals.m_RoundReached, 12u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_RoundReached, 12u);
+    EXPECT_EQ(Tree.m_AllPlayersTotals.m_RoundReached, 12u);
     EXPECT_EQ(pRecord->m_AllGamesPlayed.GetNumItems(), 0u);
 }

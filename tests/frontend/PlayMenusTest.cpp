@@ -286,7 +286,8 @@ TEST_F(PlayMenusTest, RingMarkersSumTheBestCountsOfTheGroup)
 
 TEST_F(PlayMenusTest, DifficultyOutsideTheFourChecksNothingAndPlaysNormal)
 {
-    for (const auto& [Stored, Checked, Played] : {std::tuple{2u, 2, 2}, std::tuple{7u, -1, 1}, std::tuple{0u, 0, 0}})
+    for (const auto& [Stored, Checked, Played] :
+         {std::tuple{2u, 2, 2}, std::tuple{7u, -1, 1}, std::tuple{0u, 0, 0}, std::tuple{3u, 3, 3}})
     {
         s_Starts.clear();
         GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = Stored;

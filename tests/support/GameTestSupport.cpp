@@ -3,10 +3,15 @@
 
 #include "blit/BlitType.h"
 #include "frames/Font.h"
+#include "frames/FontList.h"
 #include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/FrameOverlayOptions.h"
 #include "frames/FreeTypeFontFace.h"
+#include "frames/Sequence.h"
 #include "files/File.h"
 #include "files/FileEnum.h"
+#include "frontend/Tutorial.h"
 #include "game/Commercial.h"
 #include "game/DemoRecorder.h"
 #include "game/GameClock.h"
@@ -14,9 +19,13 @@
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
 #include "game/Tavolin.h"
+#include "math/Random.h"
 #include "object/ObjectArray.h"
 #include "rounds/Stats.h"
+#include "shell/Cheat.h"
 #include "shell/Command.h"
+#include "shell/KeyboardState.h"
+#include "shell/MouseState.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 #include "support/ShipTestContent.h"
@@ -24,11 +33,39 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace
 {
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// What one test may leave behind and the next would find: pictures, sequences, overlays, fonts, tutorial pages and
+// commercials in the game's lists, keys and buttons held, a developer word half typed, the random generators' state.
+// A completed-game screen that finds a picture left over waits for a key, so each test starts from none of it.
+void ResetGameWorld()
+{
+    g_FrameList.RemoveAll();
+    g_SequenceList.RemoveAll();
+    g_FrameOverlayOptionsList.RemoveAll();
+    g_FontList.RemoveAll();
+    GetTutorialArray()->RemoveAll();
+    GetCommercialList().RemoveAll();
+    KeyboardState::SetInputBlocked(0);
+    KeyboardState::Instance().Reset(true);
+    MouseState::Instance().m_Buttons = 0;
+    MouseState::Instance().TakeWheelSteps();
+    SDL_SetModState(KMOD_NONE);
+    // A character no developer word holds sets every word back to its start.
+    CheatList* pWords = CheatList::Instance();
+    const bool bListening = pWords->IsEnabled();
+    pWords->Enable();
+    pWords->OnCharacter(' ');
+    if (!bListening) pWords->Disable();
+    g_Random.Seed(1);
+    g_Random2.Seed(1);
+    g_LastPlayfieldUpdateTime = 0;
+}
 } // namespace
 
 u32 GameObjectTest::s_Now = 0;
@@ -36,6 +73,7 @@ u32 GameObjectTest::s_Now = 0;
 void GameDataTest::SetUp()
 {
     DataRootTest::SetUp();
+    ResetGameWorld();
     if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing: install fonts-dejavu-core";
     std::filesystem::create_directories(PathOf("Data/Resources"));
     std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
@@ -46,6 +84,7 @@ void GameDataTest::SetUp()
 
 void GameDataTest::TearDown()
 {
+    ResetGameWorld();
     DataRootTest::TearDown();
 }
 
@@ -121,7 +160,6 @@ void GameObjectTest::TearDown()
     GetStats()->Reset();
     RemoveShipTestContent();
     SetGameClock(nullptr);
-    g_LastPlayfieldUpdateTime = 0;
     GameDataTest::TearDown();
 }
 
