@@ -11,7 +11,6 @@
 #include "frames/FrameList.h"
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
-#include "editors/VersionText.h"
 #include "frontend/NumberFlash.h"
 #include "frontend/ScoreboardAdvertisement.h"
 #include "frontend/UILayout.h"
@@ -22,6 +21,7 @@
 #include "platform/HalSettings.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
+#include "shell/VersionText.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // windows' input held back, CANCEL's question, Delete with capture off, and the controller list.
 #include "frontend/ConfigControlWindow.h"
 
+#include "foundation/VirtualArray.h"
 #include "frontend/ConfigControl.h"
-#include "object/VirtualArray.h"
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
 #include "shell/WindowTreeFixture.h"

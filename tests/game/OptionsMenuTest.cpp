@@ -11,7 +11,7 @@
 #include "frontend/VideoOptionsTavolin.h"
 #include "game/Tavolin.h"
 #include "object/ObjectArray.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
