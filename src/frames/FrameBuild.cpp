@@ -2,13 +2,13 @@
 // image.
 #include "files/File.h"
 #include "files/FileSystem.h"
+#include "files/LoadingProgress.h"
 #include "foundation/HalClock.h"
 #include "frames/FilterBitDepth.h"
 #include "frames/Frame.h"
 #include "frames/FrameFilter.h"
 #include "frames/FrameImageIO.h"
 #include "object/ClassInfo.h"
-#include "platform/SystemInfo.h"
 
 #include <cstdlib>
 #include <memory>

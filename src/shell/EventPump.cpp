@@ -1,6 +1,7 @@
 // The event pump: keys, characters, pointer, buttons, double clicks, wheel, focus, shortcuts and the quit sequence.
 #include "shell/EventPump.h"
 
+#include "files/LoadingProgress.h"
 #include "platform/HalEvents.h"
 #include "shell/GameBase.h"
 #include "shell/KeyboardState.h"
@@ -241,6 +242,12 @@ void SetProcessExitFunction(void (*pExit)(int))
 {
     g_pExit = pExit;
 }
+
+namespace
+{
+// Long loads below the shell (building a sequence) pump through the loading indicator.
+const bool s_bPumpsDuringLoads = (CLoadingProgress::Instance().SetEventPumpHook(&PumpSDLEvents), true);
+} // namespace
 
 void PumpSDLEvents()
 {

@@ -2,7 +2,6 @@
 #include "sound/MusicMixer.h"
 
 #include "foundation/Assert.h"
-#include "frames/Font.h"
 #include "properties/ObjectProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
@@ -267,28 +266,19 @@ void CMusicMixer::StopMainStream()
     m_pMainStream->Stop();
 }
 
-void CMusicMixer::DrawDebugInfo(CFont* pFont, CFrameInterface* pFrame, int X, int* pY)
+CJString CMusicMixer::GetDebugInfo()
 {
     CSoundFileList* pList = CJukeBox::GetpPlayList();
-    auto DrawLine = [&](const CJString& Text) {
-        pFont->DrawText(pFrame, X, *pY, Text, 0, 0);
-        *pY += pFont->GetPointSize();
-    };
+    CJString Info("Music Mixer\n");
     auto SongLine = [&](const char* Label, int TrackNum) {
         const char* pName = pList->GetItemName(GetTrackSong(TrackNum));
-        return CJString(Label) + (pName ? pName : "");
+        Info += CJString(Label) + (pName ? pName : "") + "\n";
     };
-    DrawLine(CJString("Music Mixer"));
-    DrawLine(SongLine("Full: ", 0));
-    DrawLine(SongLine("Medium: ", 1));
-    DrawLine(SongLine("Ambient: ", 2));
+    SongLine("Full: ", 0);
+    SongLine("Medium: ", 1);
+    SongLine("Ambient: ", 2);
     CJString Text;
-    Text.Format("Cur Track Index: %d", m_CurTrack);
-    DrawLine(Text);
-    Text.Format("Qued Track Index: %d", m_QueuedTrack);
-    DrawLine(Text);
-    Text.Format("Seconds To Switch: %f", static_cast<double>(m_Data.m_SecondsToSwitch));
-    DrawLine(Text);
-    Text.Format("Seconds Passed: %f", static_cast<double>(m_SecondsPassed));
-    DrawLine(Text);
+    Text.Format("Cur Track Index: %d\nQued Track Index: %d\nSeconds To Switch: %f\nSeconds Passed: %f\n", m_CurTrack,
+                m_QueuedTrack, static_cast<double>(m_Data.m_SecondsToSwitch), static_cast<double>(m_SecondsPassed));
+    return Info + Text;
 }

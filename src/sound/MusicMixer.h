@@ -4,8 +4,6 @@
 #include "object/Object.h"
 #include "properties/ChoiceProperty.h"
 
-class CFont;
-class CFrameInterface;
 class COpenALStreamSound;
 
 // The songs of the three tracks (indexes in the jukebox's play list) and the length of a cross-fade. Made in code
@@ -64,8 +62,8 @@ class CMusicMixer : public CObject
     void Update(float Seconds);
     void PlayMixIn(int Song);
     void StopMainStream();
-    // The mixer's state, one line each, Y moving down by the font's point size per line.
-    void DrawDebugInfo(CFont* pFont, CFrameInterface* pFrame, int X, int* pY);
+    // The mixer's state as text for a developer's overlay, one line each (each ending in a line feed).
+    CJString GetDebugInfo();
 
     int GetCurTrack() const { return m_CurTrack; }
     int GetQueuedTrack() const { return m_QueuedTrack; }

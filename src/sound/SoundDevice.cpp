@@ -4,7 +4,7 @@
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
 #include "foundation/PerformanceMonitor.h"
-#include "shell/Mutex.h"
+#include "platform/Mutex.h"
 #include "sound/Sound.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "frames/FontList.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Sequence.h"
 #include "object/ObjectArray.h"

@@ -1,20 +1,20 @@
 // Tests of the slide show with a driven clock and made-up input: the waits, where a picture lands, and pictures that
 // are skipped or copied.
-#include "editors/SlideShow.h"
+#include "shell/SlideShow.h"
 
-#include "editors/TextSubstitutionList.h"
+#include "blit/BlitType.h"
+#include "foundation/TextSubstitutionList.h"
 #include "frames/Color.h"
 #include "frames/Font.h"
 #include "frames/FontList.h"
 #include "frames/Frame.h"
-#include "frames/FrameOverlayOptions.h"
 #include "frames/FreeTypeFontFace.h"
+#include "shell/FrameOverlayOptions.h"
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
 #include "support/HeadlessVideo.h"
 #include "support/TempDir.h"
-#include "blit/BlitType.h"
 
 #include <gtest/gtest.h>
 

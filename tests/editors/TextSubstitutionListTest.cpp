@@ -1,5 +1,5 @@
 // Tests of the text substitutions.
-#include "editors/TextSubstitutionList.h"
+#include "foundation/TextSubstitutionList.h"
 
 #include <gtest/gtest.h>
 

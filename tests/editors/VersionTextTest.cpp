@@ -1,7 +1,7 @@
 // Tests of the version texts.
-#include "editors/VersionText.h"
+#include "shell/VersionText.h"
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

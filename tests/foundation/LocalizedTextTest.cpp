@@ -1,5 +1,5 @@
 // Tests of reading "Local.txt", lookups, appended entries, the placeholder check and the time texts.
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 
 #include "support/TempDir.h"
 

@@ -1,13 +1,13 @@
 // Tests of overlay options read from their files: overlays of other classes are dropped, and a file cannot hold
 // more than the cap; a window overlay's window stays within its picture; the browser item's preview.
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
 
 #include "blit/BlitType.h"
+#include "editors/FrameOverlayBrowserItem.h"
 #include "frames/Color.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
-#include "frames/FrameOverlayBrowserItem.h"
 #include "frames/FreeTypeFontFace.h"
 #include "shell/windows/JWindow.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 // Tests of the sequence's browser item: animation at the sequence's rate with wrapping, stepping, the bounding
 // rectangle, and the click that sets a paused frame's coordinate.
-#include "frames/SequenceBrowserItem.h"
+#include "editors/SequenceBrowserItem.h"
 
 #include "blit/BlitType.h"
 #include "blit/Pixels.h"

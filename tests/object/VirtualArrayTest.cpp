@@ -1,6 +1,6 @@
 // Virtual arrays: list IDs, the look-ups by name, the missing-item report, code tables, dynamic lists, trees.
-#include "object/VirtualArray.h"
-#include "object/VirtualTree.h"
+#include "foundation/VirtualArray.h"
+#include "foundation/VirtualTree.h"
 
 #include <gtest/gtest.h>
 

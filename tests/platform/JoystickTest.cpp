@@ -1,6 +1,7 @@
 // Tests of CJoystick without a joystick attached, its input names, and the fixed system answers.
-#include "platform/Joystick.h"
+#include "shell/Joystick.h"
 
+#include "files/LoadingProgress.h"
 #include "platform/SystemInfo.h"
 
 #include <gtest/gtest.h>

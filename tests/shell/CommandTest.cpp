@@ -1,5 +1,5 @@
 // Tests of command lists: a member that destroys the list's owner ends the pass.
-#include "shell/Command.h"
+#include "object/Command.h"
 
 #include <gtest/gtest.h>
 

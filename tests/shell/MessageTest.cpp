@@ -1,8 +1,8 @@
 // Message types, the plug-in broadcast, commands and the deferred command queue.
-#include "shell/Command.h"
-#include "shell/GamePlugIn.h"
-#include "object/VirtualArray.h"
-#include "shell/Message.h"
+#include "foundation/GamePlugIn.h"
+#include "foundation/Message.h"
+#include "foundation/VirtualArray.h"
+#include "object/Command.h"
 
 #include <gtest/gtest.h>
 

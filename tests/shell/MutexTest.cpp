@@ -1,5 +1,5 @@
 // Tests of the engine's recursive lock.
-#include "shell/Mutex.h"
+#include "platform/Mutex.h"
 
 #include <gtest/gtest.h>
 
