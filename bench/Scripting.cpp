@@ -2,10 +2,10 @@
 // runs three sounds on the null back end) and a hit trigger, beside the same bricks with empty lists; and the bytes
 // allocated across 1000 updates (printed after the run; 0 is the target). And the movers: 200 bricks following one
 // curved 300-point path and 200 orbiting, beside the same 400 bricks without plug-ins, with their allocation.
-#include "bricks/BrickBase.h"
 #include "bricks/BrickPathPolygon.h"
 #include "files/FileSystem.h"
 #include "foundation/Debug.h"
+#include "game/BrickBase.h"
 #include "game/Playfield.h"
 #include "object/Object.h"
 #include "scripting/MoveAlongPathPlugIn.h"

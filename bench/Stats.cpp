@@ -3,7 +3,7 @@
 // whether the work grows linearly with the file.
 #include "files/FileSystem.h"
 #include "frames/Sequence.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 
 #include <benchmark/benchmark.h>
 

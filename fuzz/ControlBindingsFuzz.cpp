@@ -3,7 +3,7 @@
 // loaded, updated, described and saved again.
 #include "FuzzSupport.h"
 
-#include "frontend/ConfigControl.h"
+#include "game/ConfigControl.h"
 #include "platform/HalSettings.h"
 
 #include <string>

@@ -31,7 +31,7 @@
 #include "properties/TemplateValueProperty.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Background.h"
 #include "sprites/Sprite.h"

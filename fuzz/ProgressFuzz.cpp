@@ -5,9 +5,9 @@
 
 #include "files/FileSystem.h"
 #include "frames/Sequence.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
-#include "rounds/Stats.h"
 
 namespace
 {

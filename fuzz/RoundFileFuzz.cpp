@@ -3,10 +3,10 @@
 // then its checksum, the round built onto a playfield with its bricks hidden, and its thumbnail.
 #include "FuzzSupport.h"
 
-#include "bricks/BrickStyleSheet.h"
 #include "files/FileSystem.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
+#include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
 #include "rounds/BrickLayout.h"
 #include "sprites/Background.h"

@@ -3,8 +3,8 @@
 
 #include "files/File.h"
 #include "files/FileEnum.h"
-#include "game/Commercial.h"
 #include "game/DemoRecorder.h"
+#include "program/Commercial.h"
 
 #include <cstdio>
 #include <string>

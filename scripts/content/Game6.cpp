@@ -7,12 +7,12 @@
 #include "ContentCanvas.h"
 
 #include "bricks/BrickPathPolygon.h"
-#include "bricks/BrickStyleSheet.h"
 #include "files/File.h"
 #include "files/MemFileBuf.h"
 #include "frames/Sequence.h"
+#include "game/BrickPlugIn.h"
+#include "game/BrickStyleSheet.h"
 #include "rounds/BrickLayout.h"
-#include "scripting/BrickPlugIn.h"
 #include "shell/FrameOverlayOptions.h"
 #include "sound/SoundList.h"
 

@@ -6,9 +6,9 @@
 #include "ContentCanvas.h"
 
 #include "bricks/BrickStarfish.h"
-#include "bricks/BrickStyleSheet.h"
 #include "files/File.h"
 #include "frames/Sequence.h"
+#include "game/BrickStyleSheet.h"
 #include "rounds/BrickLayout.h"
 #include "sound/SoundList.h"
 

@@ -1,9 +1,9 @@
 // The ball-deflector brick and its style sheet.
 #include "bricks/BrickBallDeflector.h"
 
-#include "bricks/BrickChoiceProperty.h"
-#include "bricks/BrickInfo.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/BrickInfo.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 

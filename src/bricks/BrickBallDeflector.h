@@ -1,8 +1,8 @@
 // CBrickBallDeflector: an indestructible, immovable obstacle that balls and shots bounce off.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 
 class CBrickStyleSheetBallDeflector : public CBrickStyleSheet
 {

@@ -1,9 +1,9 @@
 // The ball-factory brick and its style sheet.
 #include "bricks/BrickBallFactory.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
 #include "properties/PropertyTypes.h"
 #include "sound/SoundList.h"

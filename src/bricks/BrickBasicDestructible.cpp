@@ -1,9 +1,9 @@
 // The destructible brick family, the normal brick and the nearly indestructible brick.
 #include "bricks/BrickBasicDestructible.h"
 
-#include "bricks/BrickChoiceProperty.h"
-#include "bricks/BrickInfo.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/BrickInfo.h"
 #include "game/Playfield.h"
 #include "object/ClassInfo.h"
 #include "properties/ChoiceProperty.h"

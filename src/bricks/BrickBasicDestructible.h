@@ -2,8 +2,8 @@
 // normal brick and the nearly indestructible brick.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 
 class CLayeredSprite;
 

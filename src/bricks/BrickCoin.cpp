@@ -1,24 +1,23 @@
 // The coin brick, its style sheet and the ring game's bookkeeping.
 #include "bricks/BrickCoin.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "foundation/TextSubstitutionList.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/Sequence.h"
-#include "frontend/NumberFlash.h"
-#include "frontend/TavolinPauseMenu.h"
-#include "frontend/Tutorial.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/GameHost.h"
 #include "game/MegOVision.h"
+#include "game/NumberFlash.h"
 #include "game/Playfield.h"
 #include "game/PrintPowerUpTextAI.h"
-#include "game/Tavolin.h"
+#include "game/TutorialPages.h"
 #include "object/Command.h"
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "rounds/Stats.h"
 #include "shell/FrameOverlayOptions.h"
 #include "shell/ScreenFrame.h"
 #include "shell/SlideShow.h"
@@ -223,9 +222,7 @@ void CBrickStyleSheetCoin::CheckRingGameCompleted()
 // the quit request ends its wait.
 void CBrickStyleSheetCoin::ShowRingGameWinScreen()
 {
-    if (g_pGame)
-        if (CScreenWindow* pScreen = g_pGame->GetScreenWindow())
-            g_pGame->AddWindow(JNEW CTavolinPauseMenu(pScreen), false);
+    if (g_pGame) g_pGame->AddPauseMenu();
     CLayeredSprite::PlaySoundByName("Completed Ring Game.wav");
     CSlideShow Show(3000.0f);
     CTextSubstitutionList Substitutions;
@@ -247,22 +244,6 @@ void CBrickStyleSheetCoin::ShowRingGameWinScreen()
     }
     if (g_pGame) g_pGame->OnScreenModeChanged();
     Show.WaitForNextSlide();
-}
-
-bool HasCompletedRingGame()
-{
-    CRoundSet* pSet = GetCurrentRoundSet();
-    if (!pSet) return false;
-    const CPlayerStatsForRoundSet* pRecords = GetStats()->GetCurrentRoundSetStats();
-    const int NumRounds = static_cast<int>(pSet->GetNumRounds());
-    for (int i = 0; i < NumRounds; ++i)
-    {
-        if (i == 0)
-            if (const CBrickLayout* pFirst = pSet->GetRound(0))
-                if (pFirst->m_Notes[0].GetLen() >= 8 && pFirst->m_Notes[0].CompareNoCaseN("No Rings", 8) == 0) continue;
-        if (!pRecords->HasAllRingsInRound(i)) return false;
-    }
-    return true;
 }
 
 void CBrickCoin::OnAttachedToSprite()

@@ -1,9 +1,9 @@
 // CBrickCoin and CBrickStyleSheetCoin: the ring a ball or shot picks up in passing, and the ring game it feeds.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
 #include "files/LocalizedText.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 
 // The ring game: rings per round with a bonus for all of them, extra balls bought with the ring total, the best
 // count of every round in the player's records. Sound, sequence and generator indexes; 0 is none.
@@ -74,6 +74,3 @@ public:
     u32 m_Collected = 0;
 };
 
-// Whether the current player's records hold every ring of every round of the current round set (an opening round
-// whose first note starts "No Rings" has none to find).
-bool HasCompletedRingGame();

@@ -2,7 +2,7 @@
 #include "bricks/BrickConcussion.h"
 
 #include "bricks/BrickExploder.h"
-#include "bricks/BrickInfo.h"
+#include "game/BrickInfo.h"
 #include "game/Playfield.h"
 #include "properties/TemplateValueProperty.h"
 #include "sprites/Sprite.h"

@@ -1,9 +1,9 @@
 // The exploder brick and its style sheet.
 #include "bricks/BrickExploder.h"
 
-#include "bricks/BrickInfo.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
+#include "game/BrickInfo.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 #include "sprites/Sprite.h"

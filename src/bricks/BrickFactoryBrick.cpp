@@ -1,8 +1,8 @@
 // The factory brick, the factory shutdown brick and their style sheets.
 #include "bricks/BrickFactoryBrick.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
 #include "math/Polygon2D.h"

@@ -2,8 +2,8 @@
 #include "bricks/BrickFloatingBall.h"
 
 #include "game/BallAI.h"
+#include "game/GameHost.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
 #include "sprites/LayeredSprite.h"
 
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetFloatingBall, CBrickStyleSheetBasicDestructible, 1.0f)

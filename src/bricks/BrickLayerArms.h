@@ -1,10 +1,12 @@
 // CBrickLayerArms: the brick-laying machine of arms that reach in from the side of the playfield; CBrickLayerArm.
 #pragma once
 
-#include "bricks/BrickLayer.h"
 #include "foundation/ArrayPOD.h"
+#include "game/BrickLayer.h"
+#include "math/FPoint.h"
 
 class CBrickBase;
+class CSequence;
 
 // One arm: it rides up and down on its gear and reaches into the playfield by playing through its arm animation.
 // It serves the bricks whose x lies in its band ("Left Bounds" included, "Right Bounds" not), reaching each one by

@@ -1,8 +1,8 @@
 // The magnetic brick and its style sheet.
 #include "bricks/BrickMagnetic.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"

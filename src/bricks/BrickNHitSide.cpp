@@ -1,10 +1,10 @@
 // The N-hit side brick and its style sheet.
 #include "bricks/BrickNHitSide.h"
 
-#include "bricks/BrickChoiceProperty.h"
-#include "bricks/BrickInfo.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/BrickInfo.h"
 #include "game/HitterOfBricks.h"
 #include "math/Random.h"
 #include "properties/ArrayProperty.h"

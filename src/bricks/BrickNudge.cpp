@@ -1,8 +1,8 @@
 // The nudge brick and its style sheet.
 #include "bricks/BrickNudge.h"
 
-#include "bricks/BrickChoiceProperty.h"
-#include "bricks/BrickInfo.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/BrickInfo.h"
 #include "properties/PointProperty.h"
 #include "sound/SoundList.h"
 #include "sprites/Sprite.h"

@@ -1,10 +1,10 @@
 // The on/off detonator brick and its style sheet.
 #include "bricks/BrickOnOff.h"
 
-#include "bricks/BrickChoiceProperty.h"
-#include "bricks/BrickInfo.h"
 #include "foundation/ArrayPOD.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/BrickInfo.h"
 #include "game/Playfield.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"

@@ -24,6 +24,7 @@ public:
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetOptional::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Optional"; }
     bool CountsForRoundCompletion() override { return false; }
+    bool IsCashedInAtRoundEnd() override { return true; }
     // Whatever the inherited property says.
     bool ShouldBeDestroyedIfHitByPlayerShip() override { return false; }
 };

@@ -1,11 +1,11 @@
 // The path-polygon brick and its style sheet.
 #include "bricks/BrickPathPolygon.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
 #include "frames/PolygonDraw.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
 #include "math/FastMath.h"
 #include "properties/Polygon2DProperty.h"

@@ -2,8 +2,8 @@
 // sheet.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 #include "math/Polygon2D.h"
 
 class CColor;

@@ -1,8 +1,8 @@
 // The position-marker brick and its style sheet.
 #include "bricks/BrickPositionMarker.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "properties/Polygon2DProperty.h"

@@ -1,8 +1,8 @@
 // CBrickPositionMarker: an invisible point of a round that scripts refer to and plug-ins move; and its style sheet.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 
 // Gives the marker its editor picture; its collision and grid polygons are empty.
 class CBrickStyleSheetPositionMarker : public CBrickStyleSheet

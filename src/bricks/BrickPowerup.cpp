@@ -1,8 +1,8 @@
 // The power-up brick and its style sheet.
 #include "bricks/BrickPowerup.h"
 
-#include "bricks/BrickChoiceProperty.h"
-#include "bricks/BrickInfo.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/BrickInfo.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
 #include "math/Random.h"

@@ -1,10 +1,10 @@
 // The rail brick and its style sheet.
 #include "bricks/BrickRail.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"

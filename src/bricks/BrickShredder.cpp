@@ -1,8 +1,8 @@
 // The shredder brick and its style sheet.
 #include "bricks/BrickShredder.h"
 
-#include "bricks/BrickChoiceProperty.h"
-#include "bricks/BrickInfo.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/BrickInfo.h"
 #include "sound/SoundList.h"
 
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetShredder, CBrickStyleSheetBasicDestructible, 1.0f)

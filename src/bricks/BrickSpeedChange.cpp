@@ -1,9 +1,9 @@
 // The speed-change brick and its style sheet.
 #include "bricks/BrickSpeedChange.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "properties/Polygon2DProperty.h"

@@ -1,8 +1,8 @@
 // The split-N brick, its child records and its style sheet.
 #include "bricks/BrickSplitN.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "frames/Sequence.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "properties/ArrayProperty.h"

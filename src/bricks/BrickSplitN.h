@@ -1,9 +1,9 @@
 // CBrickSplitN: a brick that breaks into child bricks of any kind when destroyed; its child records and style sheet.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
 #include "foundation/ArrayPOD.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 #include "math/FPoint.h"
 
 // One child: the brick to clone (its "Debug/Brick Position" is the offset from the splitter's centre) and the drift

@@ -1,16 +1,16 @@
 // The star fish: the hand-over, the brick and ball plug-ins, and the goal brick with its style sheet.
 #include "bricks/BrickStarfish.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "foundation/Message.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
-#include "frontend/Tutorial.h"
 #include "game/BallAI.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
+#include "game/TutorialPages.h"
 #include "math/Random.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
@@ -85,6 +85,12 @@ bool GiveStarfishToNearestBall(const CFPoint* pPoint)
     pChosen->AddPlugIn(pStarFish);
     return true;
 }
+
+namespace
+{
+// The ship hands on the star fish it holds through this.
+const bool s_bShipHandsOnStarfish = (SetStarfishGiver(GiveStarfishToNearestBall), true);
+} // namespace
 
 void PassOnStarfish(const CFPoint& Point)
 {

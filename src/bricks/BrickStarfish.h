@@ -3,7 +3,7 @@
 
 #include "bricks/BrickBasicDestructible.h"
 #include "game/BallPlugIn.h"
-#include "scripting/BrickPlugIn.h"
+#include "game/BrickPlugIn.h"
 
 class CFPoint;
 

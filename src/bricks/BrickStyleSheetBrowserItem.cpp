@@ -1,7 +1,7 @@
 // CBrickStyleSheetBrowserItem: the live brick of a style sheet, drawn and updated in the image browser.
 #include "bricks/BrickStyleSheetBrowserItem.h"
 
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickStyleSheet.h"
 #include "sprites/LayeredSprite.h"
 
 CBrickStyleSheetBrowserItem::CBrickStyleSheetBrowserItem(CDirectoryTree* pTree, int Index)

@@ -1,10 +1,10 @@
 // The switch brick and its style sheet.
 #include "bricks/BrickSwitch.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "foundation/Message.h"
 #include "frames/Sequence.h"
-#include "scripting/BrickPlugIn.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/BrickPlugIn.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 

@@ -2,8 +2,8 @@
 // style sheet.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 
 class CBrickStyleSheetSwitch : public CBrickStyleSheet
 {

@@ -1,11 +1,11 @@
 // The teleporter brick and its style sheet.
 #include "bricks/BrickTeleporter.h"
 
-#include "bricks/BrickChoiceProperty.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/BrickChoiceProperty.h"
 #include "game/HitterOfBricks.h"
 #include "game/Playfield.h"
 #include "math/Polygon2D.h"

@@ -1,9 +1,9 @@
 // CBrickTeleporter: entrances that carry balls to a random exit of their group; and its style sheet.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
 #include "foundation/JString.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 
 class CBrickStyleSheetTeleporter : public CBrickStyleSheet
 {

@@ -1,10 +1,10 @@
 // The trapped-ball brick and its style sheet.
 #include "bricks/BrickTrappedBall.h"
 
-#include "bricks/BrickChoiceProperty.h"
-#include "bricks/BrickInfo.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/BrickChoiceProperty.h"
+#include "game/BrickInfo.h"
 #include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "properties/Polygon2DProperty.h"

@@ -1,8 +1,8 @@
 // CBrickTrappedBall: a spare ball waiting in a round, freed as a loose ball when play starts; and its style sheet.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 
 class CBrickStyleSheetTrappedBall : public CBrickStyleSheet
 {

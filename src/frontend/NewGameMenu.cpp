@@ -11,11 +11,11 @@
 #include "frontend/PlayMenus.h"
 #include "frontend/RoundChoiceMenu.h"
 #include "frontend/SelectRoundSetMenu.h"
+#include "game/GameHost.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
-#include "rounds/Stats.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JStatic.h"
 
@@ -193,7 +193,7 @@ CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTi
         const unsigned First = k * kRoundsPerCheckPoint;
         const unsigned Last = std::min(First + kRoundsPerCheckPoint - 1, NumRounds - 1);
         CJString Caption;
-        CPlayfield::FormatRoundNumber(Caption, static_cast<int>(First));
+        FormatRoundNumber(Caption, static_cast<int>(First));
         auto* pButton = JNEW CJButtonWithTextOnTop(pHolder, Caption);
         CBrickLayout* pFirst = pSet->GetRound(static_cast<int>(First));
         if (pFirst) pButton->SetImage(pFirst->GetThumbnail(), 0, 0);

@@ -5,9 +5,9 @@
 #include "frontend/NewGameMenu.h"
 #include "frontend/ResumeMenu.h"
 #include "frontend/SelectRoundSetMenu.h"
-#include "game/Tavolin.h"
+#include "game/GameHost.h"
+#include "records/Stats.h"
 #include "rounds/RoundSet.h"
-#include "rounds/Stats.h"
 #include "shell/windows/MenuWindow.h"
 
 namespace

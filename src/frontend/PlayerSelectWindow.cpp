@@ -5,7 +5,7 @@
 #include "foundation/Debug.h"
 #include "frontend/PlayMenus.h"
 #include "frontend/PlayerEditWindow.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "shell/windows/JButton.h"
 
 namespace

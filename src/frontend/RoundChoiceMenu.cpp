@@ -7,9 +7,9 @@
 #include "frontend/PlayMenus.h"
 #include "game/Playfield.h"
 #include "object/Command.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
-#include "rounds/Stats.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JStatic.h"
 
@@ -51,7 +51,7 @@ CSelectRoundInGroupMenu::CSelectRoundInGroupMenu(CJWindow* pParent, unsigned Fir
     for (unsigned r = m_FirstRound; NumRounds && r <= m_LastRound; ++r)
     {
         CJString Caption;
-        CPlayfield::FormatRoundNumber(Caption, static_cast<int>(r));
+        FormatRoundNumber(Caption, static_cast<int>(r));
         auto* pButton = JNEW CJButtonWithTextOnTop(pHolder, Caption);
         pButton->SetCommand(JNEW CStartFromRoundCommand(this, r));
         CBrickLayout* pRound = pSet->GetRound(static_cast<int>(r));

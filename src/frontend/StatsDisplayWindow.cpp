@@ -6,7 +6,7 @@
 #include "foundation/Message.h"
 #include "frontend/PlayerEditWindow.h"
 #include "object/Command.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "shell/GameBase.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"

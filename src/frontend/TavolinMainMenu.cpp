@@ -3,22 +3,20 @@
 
 #include "bricks/BrickTeleporter.h"
 #include "files/LocalizedText.h"
-#include "frontend/MainMenuOptions.h"
 #include "frontend/PlayMenus.h"
 #include "frontend/PlayerSelectWindow.h"
 #include "frontend/TavolinOptionsMenu.h"
 #include "game/BallAI.h"
-#include "game/Commercial.h"
+#include "game/GameHost.h"
+#include "game/MainMenuOptions.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
 #include "game/ProductInfo.h"
-#include "game/Tavolin.h"
-#include "leveleditor/LevelEditor.h"
 #include "object/Command.h"
 #include "platform/HalRegistry.h"
 #include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JWindowAnimator.h"
@@ -61,7 +59,7 @@ class CStartCommercialCommand : public CCommand
 public:
     void Execute() override
     {
-        if (g_pGame && g_pGame->IsInMainMenu()) StartCommercial();
+        if (g_pGame && g_pGame->IsInMainMenu()) g_pGame->StartAttractMode();
     }
 };
 
@@ -99,7 +97,7 @@ CJString FormatHighScores()
     for (u32 i = 0; i < Scores.GetNumItems() && i < 10; ++i)
     {
         CJString Score;
-        CTavolin::FormatScore(Score, Scores[i]->m_PointsScored);
+        CGameHost::FormatScore(Score, Scores[i]->m_PointsScored);
         CJString Line;
         Line.Format("%u. ", i + 1);
         Line += Score;
@@ -241,7 +239,7 @@ void CTavolinMainMenu::Update(float Seconds)
     else if ((m_IdleTime += Seconds) >= kAttractIdleSeconds)
     {
         m_IdleTime = 0.0f;
-        if (g_pGame && GetCommercialList().GetNumItems() > 0 && !IsCloseRequested())
+        if (g_pGame && g_pGame->HasAttractMode() && !IsCloseRequested())
             g_pGame->PostCommand(JNEW CStartCommercialCommand);
     }
     CJWindow* pChild = nullptr;

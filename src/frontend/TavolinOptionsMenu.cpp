@@ -8,11 +8,10 @@
 #include "frontend/Credits.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/VideoOptionsTavolin.h"
-#include "game/Tavolin.h"
-#include "leveleditor/LevelEditor.h"
+#include "game/GameHost.h"
 #include "object/Command.h"
 #include "platform/HalSystem.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JScreenWindow.h"
 

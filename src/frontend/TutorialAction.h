@@ -2,7 +2,7 @@
 // spell it).
 #pragma once
 
-#include "scripting/Action.h"
+#include "game/Action.h"
 
 class CActionDisplayTutialPage : public CAction
 {

@@ -4,7 +4,7 @@
 #include "files/LocalizedText.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Font.h"
-#include "game/Tavolin.h"
+#include "game/GameHost.h"
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"

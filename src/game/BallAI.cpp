@@ -1,10 +1,10 @@
 // CBallAI: ball motion, walls, bounces, contacts, splits and the plug-in host; CHitterOfBricks.
 #include "game/BallAI.h"
 
-#include "bricks/BrickBase.h"
 #include "foundation/Message.h"
 #include "frames/Sequence.h"
 #include "game/BallPlugIn.h"
+#include "game/BrickBase.h"
 #include "game/GameClock.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"

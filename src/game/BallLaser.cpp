@@ -1,9 +1,9 @@
 // The ball laser plug-in and its shot.
 #include "game/BallLaser.h"
 
-#include "bricks/BrickBase.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/BrickBase.h"
 #include "math/Random.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/TemplateValueProperty.h"

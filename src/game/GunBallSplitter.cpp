@@ -1,11 +1,11 @@
 // The ball-splitter gun, its shot and its power-up.
 #include "game/GunBallSplitter.h"
 
-#include "bricks/BrickBase.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
-#include "game/Playfield.h"
+#include "game/BrickBase.h"
 #include "game/PlayerAI.h"
+#include "game/Playfield.h"
 #include "math/Random.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PObjectProperty.h"

@@ -1,9 +1,9 @@
 // The two-barrel guns and the laser shot.
 #include "game/GunBasicDual.h"
 
-#include "bricks/BrickBase.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/BrickBase.h"
 #include "game/Playfield.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PObjectProperty.h"

@@ -4,6 +4,7 @@
 #include "blit/BlitType.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "records/Stats.h"
 
 #include <algorithm>
 
@@ -236,3 +237,12 @@ void CMegOVision::Draw(CFrameInterface* pFrame)
     }
     SetPanelBlendLevels(1.0f);
 }
+
+namespace
+{
+// A damaged statistics file that was set aside is told on the panel.
+const bool s_bTellsOfStatsReset = (SetStatsResetNoticeHook([](const CJString& Message) {
+                                       if (CMegOVision* pPanel = GetMegOVision()) pPanel->SetMessage(Message, 1, 6.0f, false);
+                                   }),
+                                   true);
+} // namespace

@@ -1,8 +1,8 @@
 // The big gun's missile and the homing stinger missile.
 #include "game/Missiles.h"
 
-#include "bricks/BrickBase.h"
 #include "frames/Sequence.h"
+#include "game/BrickBase.h"
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
 #include "math/Collide.h"

@@ -1,11 +1,10 @@
 // The ship's behaviour: steering, banking, thrusters, the shield, serving, catching and launching balls, firing.
 #include "game/PlayerAI.h"
 
-#include "bricks/BrickStarfish.h"
 #include "foundation/Assert.h"
 #include "frames/Sequence.h"
-#include "frontend/ConfigControl.h"
 #include "game/BallAI.h"
+#include "game/ConfigControl.h"
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
 #include "game/PowerUpBase.h"
@@ -130,6 +129,16 @@ float ShipXFromInput(float Fraction, bool bReversed)
 {
     if (bReversed) Fraction = 1.0f - Fraction;
     return std::round(Fraction * kRange) + kRangeStart;
+}
+
+namespace
+{
+bool (*s_pStarfishGiver)(const CFPoint* pNear) = nullptr;
+} // namespace
+
+void SetStarfishGiver(bool (*pGiver)(const CFPoint* pNear))
+{
+    s_pStarfishGiver = pGiver;
 }
 
 CPlayerAI::CPlayerAI(CSprite* pSprite, CConfigControl* pControls, int ShipSequence)
@@ -262,7 +271,7 @@ void CPlayerAI::Update(CSprite* pWhich, int Context)
         if (m_pControls->m_State.IsSet(0)) OnFire();
     }
     UpdateAnimation();
-    if (m_PendingStarFish > 0 && GiveStarfishToNearestBall(nullptr)) --m_PendingStarFish;
+    if (m_PendingStarFish > 0 && s_pStarfishGiver && s_pStarfishGiver(nullptr)) --m_PendingStarFish;
     if (m_pAccessory) m_pAccessory->Update(1.0f - m_Bank);
     UpdateNext(pWhich, Context);
 }

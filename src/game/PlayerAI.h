@@ -148,3 +148,7 @@ float ShipXFromInput(float Fraction, bool bReversed);
 // The selectable ships' long sequence names lead to their current looks when the sequence list lacks the short
 // names; called once the sequence list is initialised.
 void AddShipSequenceRemaps();
+
+// Hands a star fish the ship holds to a ball (the star-fish brick installs it: the star fish is its ball plug-in);
+// false when there is no ball to take it. Until it is installed the ship keeps its star fish.
+void SetStarfishGiver(bool (*pGiver)(const CFPoint* pNear));

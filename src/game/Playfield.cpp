@@ -1,27 +1,26 @@
 // CPlayfield: games, rounds, serving, lost balls, the long pause, power-up drops and suspended games.
 #include "game/Playfield.h"
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickLayer.h"
 #include "frames/Color.h"
 #include "frames/LevelEditorState.h"
 #include "frames/ProxyFrame.h"
-#include "frontend/ConfigControl.h"
-#include "frontend/OnScreenMessage.h"
-#include "frontend/UILayout.h"
 #include "game/BallAI.h"
+#include "game/BrickBase.h"
+#include "game/BrickLayer.h"
+#include "game/ConfigControl.h"
 #include "game/GameClock.h"
+#include "game/GameHost.h"
 #include "game/GeneralObjects.h"
 #include "game/MegOVision.h"
+#include "game/OnScreenMessage.h"
 #include "game/PlayerAI.h"
 #include "game/PowerUpBase.h"
-#include "game/Tavolin.h"
-#include "leveleditor/LevelEditor.h"
+#include "game/ScriptTarget.h"
+#include "game/UILayout.h"
 #include "math/Random.h"
 #include "object/Command.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "rounds/Stats.h"
-#include "scripting/ScriptTarget.h"
 #include "shell/KeyboardState.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sound/SoundList.h"
@@ -61,7 +60,7 @@ CConfigControl* GetPlayerControls()
 CJString MakeRoundText(int RoundIndex)
 {
     CJString Number;
-    CPlayfield::FormatRoundNumber(Number, RoundIndex);
+    FormatRoundNumber(Number, RoundIndex);
     CJString Text(g_RoundText.GetString());
     Text += " ";
     Text += Number;
@@ -251,11 +250,6 @@ void CPlayfield::RecordRoundStart()
     pStats->GetRoundStartGame()->m_BallsLeft = m_BallsLeft;
 }
 
-void CPlayfield::FormatRoundNumber(CJString& Out, int Index)
-{
-    Out.Format("%d", Index + 1);
-}
-
 unsigned CPlayfield::GetNumRounds() const
 {
     return GetCurrentRoundSet()->GetNumRounds();
@@ -369,7 +363,7 @@ void CPlayfield::EndGame(int Reason)
 {
     m_bGameOver = 1;
     m_GameOverDelay = Reason == 1 ? 2.0f : 0.0f;
-    if (m_bStartedFromEditor) PostOpenLevelEditor();
+    if (m_bStartedFromEditor && GetPlayfieldEditorHooks().pReopen) GetPlayfieldEditorHooks().pReopen();
 }
 
 void CPlayfield::SetBallsLeft(unsigned Count)
@@ -439,7 +433,7 @@ void CPlayfield::Update(float Seconds)
             SuggestHarderSetting();
             m_bRoundComplete = 1;
             m_RoundCompleteCountdown = kRoundCompleteUpdates;
-            if (m_bStartedFromEditor) PostOpenLevelEditor();
+            if (m_bStartedFromEditor && GetPlayfieldEditorHooks().pReopen) GetPlayfieldEditorHooks().pReopen();
         }
     }
     if (IsBrickLayerActive())
@@ -602,3 +596,17 @@ void CPlayfield::ResumeSuspendedGame()
     pStats->SaveStats();
 }
 
+namespace
+{
+SPlayfieldEditorHooks s_EditorHooks;
+} // namespace
+
+void SetPlayfieldEditorHooks(const SPlayfieldEditorHooks& Hooks)
+{
+    s_EditorHooks = Hooks;
+}
+
+const SPlayfieldEditorHooks& GetPlayfieldEditorHooks()
+{
+    return s_EditorHooks;
+}

@@ -70,7 +70,6 @@ public:
 
     CBrickLayout* GetCurrentLayout() const;
     unsigned GetNumRounds() const;
-    static void FormatRoundNumber(CJString& Out, int Index);
     bool IsNonScoringPlay() const;
     // A test play with markers from the level editor: kinds invisible in play show their editor picture.
     bool IsShowingEditorBricks() const { return m_bStartedFromEditor && m_EditorTestOption != 0; }
@@ -242,3 +241,13 @@ extern CLocalizedString g_PointsText;
 
 // 1, or 57 while the "Crazy points display" is on: scales the amounts the message panel shows, never the score.
 extern int g_PointsDisplayMultiplier;
+
+// What the level editor lends play (InstallLevelEditorHooks installs it): its background layers, drawn while it is
+// open under the mid layer (group 1) and over the sprites (group 0), and its reopening after a test play it started.
+struct SPlayfieldEditorHooks
+{
+    void (*pDrawBackgroundLayers)(CFrameInterface* pDest, int Group) = nullptr;
+    void (*pReopen)() = nullptr;
+};
+void SetPlayfieldEditorHooks(const SPlayfieldEditorHooks& Hooks);
+const SPlayfieldEditorHooks& GetPlayfieldEditorHooks();

@@ -1,13 +1,13 @@
 // CPlayfield: the collision passes of one update and their callbacks; the look-ups of bricks by name.
 #include "game/Playfield.h"
 
-#include "bricks/BrickBase.h"
 #include "game/BallAI.h"
+#include "game/BrickBase.h"
 #include "game/PlayerAI.h"
 #include "game/PowerUpBase.h"
+#include "game/ScriptTarget.h"
 #include "game/ShotAI.h"
 #include "math/Collide.h"
-#include "scripting/ScriptTarget.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 

@@ -3,8 +3,6 @@
 #include "game/Playfield.h"
 
 #include "blit/BlitType.h"
-#include "bricks/BrickLayer.h"
-#include "bricks/BrickStyleSheet.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
@@ -14,13 +12,14 @@
 #include "frames/FrameList.h"
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
-#include "frontend/MainMenuOptions.h"
 #include "game/BallCountDownDisplayOptions.h"
+#include "game/BrickLayer.h"
+#include "game/BrickStyleSheet.h"
 #include "game/DemoRecorder.h"
 #include "game/EffectSprite.h"
+#include "game/GameHost.h"
 #include "game/GeneralObjects.h"
-#include "game/Tavolin.h"
-#include "leveleditor/BrickLayoutEditorWindow.h"
+#include "game/MainMenuOptions.h"
 #include "math/FPoint.h"
 #include "math/Random.h"
 #include "object/BlockReader.h"
@@ -358,7 +357,7 @@ void CPlayfield::Draw(CFrameInterface* pFrame)
     DrawSpriteList(m_pBackgroundSprites, &Clipped);
     // While the level editor is open the background's creature layers show where they would be: the back group
     // under the mid layer, the front group over the sprites.
-    if (g_pBrickLayoutEditorWindow) DrawEditorBackgroundLayers(&Clipped, 1);
+    if (GetPlayfieldEditorHooks().pDrawBackgroundLayers) GetPlayfieldEditorHooks().pDrawBackgroundLayers(&Clipped, 1);
     DrawMidLayer(&Clipped);
     if (m_pBackground && m_pBackground->m_DrawShadows && DetailLevel() == 2)
     {
@@ -369,7 +368,7 @@ void CPlayfield::Draw(CFrameInterface* pFrame)
                                   m_pBonusBalls,    m_pPowerUps, m_pShots,  m_pForegroundSprites};
     for (CSpriteList* pList : Lists)
         DrawSpriteList(pList, &Clipped);
-    if (g_pBrickLayoutEditorWindow) DrawEditorBackgroundLayers(&Clipped, 0);
+    if (GetPlayfieldEditorHooks().pDrawBackgroundLayers) GetPlayfieldEditorHooks().pDrawBackgroundLayers(&Clipped, 0);
     CBlitType* pNormal = FindBlitTypeByName("Normal");
     // The foreground lies over the sprites: while it is part of the static layer only the cells that changed below
     // it are repainted; without the score board it is drawn whole.

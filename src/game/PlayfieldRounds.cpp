@@ -1,21 +1,19 @@
 // CPlayfield: the score and its texts, the cheated mark, round completion and the tally of bonus points, the
 // completed-game screen, the game-over results and the difficulty suggestions.
 #include "game/Playfield.h"
+#include "game/TutorialPages.h"
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickCoin.h"
-#include "bricks/BrickOptional.h"
 #include "foundation/TextSubstitutionList.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/Sequence.h"
-#include "frontend/TavolinPauseMenu.h"
 #include "game/BallAI.h"
+#include "game/BrickBase.h"
+#include "game/GameHost.h"
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"
-#include "game/Tavolin.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "rounds/Stats.h"
 #include "shell/FrameOverlayOptions.h"
 #include "shell/ScreenFrame.h"
 #include "shell/SlideShow.h"
@@ -184,7 +182,7 @@ bool CPlayfield::CashInOptionalBrick()
     {
         if (pSprite->m_Flags & SPRITE_FLAG_DEAD) continue;
         CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (!pBrick || !pBrick->IsA(CBrickOptional::SGetClassInfo())) continue;
+        if (!pBrick || !pBrick->IsCashedInAtRoundEnd()) continue;
         AddScore(kOptionalBrickBonus);
         SpawnTallyEffect(this, pSprite);
         CLayeredSprite::PlaySoundByName("Score.WAV");

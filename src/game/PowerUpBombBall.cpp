@@ -1,12 +1,12 @@
 // The bomb-ball power-up and the bomb it puts on the balls.
 #include "game/PowerUpBombBall.h"
 
-#include "bricks/BrickBase.h"
 #include "frames/ColorProperty.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/BrickBase.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "properties/ChoiceProperty.h"

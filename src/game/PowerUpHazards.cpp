@@ -1,9 +1,9 @@
 // The safety bumper and the falling bomb.
 #include "game/PowerUpHazards.h"
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
 #include "frames/Sequence.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"

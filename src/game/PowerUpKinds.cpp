@@ -3,9 +3,9 @@
 
 #include "foundation/Message.h"
 #include "game/BallAI.h"
+#include "game/GameHost.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 #include "sprites/LayeredSprite.h"

@@ -1,11 +1,11 @@
 // The special balls' plug-ins: fire, rail and acid balls, and the brick dissolving of the acid.
 #include "game/SpecialBalls.h"
 
-#include "bricks/BrickBase.h"
-#include "frames/Sequence.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
+#include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/BrickBase.h"
 #include "game/Playfield.h"
 #include "math/Random.h"
 #include "properties/ChoiceProperty.h"

@@ -3,7 +3,7 @@
 
 #include "blit/BlitNormalWithOverlayAndAlpha.h"
 #include "game/BallPlugIn.h"
-#include "scripting/BrickPlugIn.h"
+#include "game/BrickPlugIn.h"
 
 // Every brick this ball touches is destroyed with an explosion that takes its neighbours too (the ball's brick
 // contact does it, recognising the class).

@@ -3,7 +3,7 @@
 
 #include "files/LocalizedText.h"
 #include "foundation/Debug.h"
-#include "frontend/ConfigControl.h"
+#include "game/ConfigControl.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 // the mapping of screen points to the brick's own coordinates.
 #include "leveleditor/BrickPolygonEditor.h"
 
-#include "bricks/BrickBase.h"
 #include "bricks/BrickPathPolygon.h"
-#include "bricks/BrickStyleSheet.h"
 #include "foundation/HalClock.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "object/Translator.h"
 #include "sprites/Sprite.h"

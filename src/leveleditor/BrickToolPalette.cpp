@@ -2,8 +2,7 @@
 // navigation and the round check's two lines.
 #include "leveleditor/BrickToolPalette.h"
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "building/RoundValidation.h"
 #include "editors/DependencyBrowser.h"
 #include "editors/ImageBrowser.h"
 #include "editors/ListBrowser.h"
@@ -11,17 +10,18 @@
 #include "foundation/HalPath.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
+#include "game/GameHost.h"
 #include "game/Playfield.h"
 #include "game/PowerUpWeightWindow.h"
-#include "game/Tavolin.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/BrickPolygonEditor.h"
 #include "leveleditor/EditorTool.h"
 #include "object/ClassInfo.h"
 #include "platform/HalSettings.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "rounds/RoundValidation.h"
-#include "rounds/Stats.h"
 #include "shell/GameBase.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"
@@ -96,7 +96,7 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
     m_pPreviousRoundButton->SetEnabled(Round > 0);
 
     CJString Number;
-    CPlayfield::FormatRoundNumber(Number, Round);
+    FormatRoundNumber(Number, Round);
     m_pRoundButton = JNEW CJButton(this, Number, nullptr);
     m_pRoundButton->SetCommand(JNEW EditorCommand(Editor(), &CBrickLayoutEditorWindow::EditRoundSet));
     AddChild(m_pRoundButton, kPlaceRightTop, nullptr, kDefault, kDefault, 0);

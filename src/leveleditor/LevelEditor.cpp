@@ -2,7 +2,6 @@
 // round, saving on close, update and draw, the routing of mouse and keys, test play and the menu commands.
 #include "leveleditor/LevelEditor.h"
 
-#include "bricks/BrickBase.h"
 #include "editors/ObjectEditor.h"
 #include "foundation/Debug.h"
 #include "frames/Color.h"
@@ -12,9 +11,11 @@
 #include "frames/PolygonDraw.h"
 #include "frontend/SelectRoundSetMenu.h"
 #include "frontend/TavolinPauseMenu.h"
+#include "game/BrickBase.h"
+#include "game/BrickPlugIn.h"
+#include "game/GameHost.h"
 #include "game/Playfield.h"
 #include "game/ProductInfo.h"
-#include "game/Tavolin.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/BrickPolygonEditor.h"
 #include "leveleditor/BrickToolPalette.h"
@@ -25,9 +26,8 @@
 #include "object/Translator.h"
 #include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "rounds/Stats.h"
-#include "scripting/BrickPlugIn.h"
 #include "shell/Cheat.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JScreenWindow.h"
@@ -222,6 +222,12 @@ void InstallLevelEditorHooks()
     SetLevelEditorOpenHook(IsEditorOpenHook);
     SetSpriteEditorOverlayHook(DrawSpriteEditorOverlayForGame);
     SetObjectEditorParentHook(GetObjectEditorParent);
+    SPlayfieldEditorHooks Play;
+    Play.pDrawBackgroundLayers = [](CFrameInterface* pDest, int Group) {
+        if (g_pBrickLayoutEditorWindow) DrawEditorBackgroundLayers(pDest, Group);
+    };
+    Play.pReopen = PostOpenLevelEditor;
+    SetPlayfieldEditorHooks(Play);
 }
 
 void DrawSpriteEditorOverlayForGame(CFrameInterface* pDest, CSprite* pSprite)
@@ -378,7 +384,7 @@ bool CBrickLayoutEditorWindow::SaveRound(bool bClosing, bool bShowFailure)
         const CObject* pOwner = pRound->GetSaveOwner();
         if (!pOwner || !GetObjectFileName(pOwner, &FileName)) FileName = "(no file)";
         CJString Number;
-        CPlayfield::FormatRoundNumber(Number, GetShownRoundIndex());
+        FormatRoundNumber(Number, GetShownRoundIndex());
         CJString Text;
         Text.Format("Round %s, \"%s\", could not be saved to \"%s\". The editor stays open with your changes: save "
                     "again once the file can be written.",

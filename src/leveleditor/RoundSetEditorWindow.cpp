@@ -1,6 +1,7 @@
 // The round-set editor window: the list of the current set's rounds and the commands that rearrange them.
 #include "leveleditor/RoundSetEditorWindow.h"
 
+#include "building/RoundValidation.h"
 #include "files/LocalizedText.h"
 #include "foundation/HalPath.h"
 #include "game/Playfield.h"
@@ -8,10 +9,9 @@
 #include "object/Command.h"
 #include "object/ObjectClipboard.h"
 #include "object/Translator.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
-#include "rounds/RoundValidation.h"
-#include "rounds/Stats.h"
 #include "shell/GameBase.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"

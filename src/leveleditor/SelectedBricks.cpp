@@ -1,7 +1,7 @@
 // CSelectedBricks: the "Bricks" array of owned bricks, the membership helpers and the paste check.
 #include "leveleditor/SelectedBricks.h"
 
-#include "bricks/BrickBase.h"
+#include "game/BrickBase.h"
 #include "properties/ArrayProperty.h"
 #include "properties/PObjectProperty.h"
 

@@ -2,11 +2,11 @@
 // its owner; the floating-brick record, the round list and the stand-in round set.
 #include "rounds/BrickLayout.h"
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickInfo.h"
-#include "bricks/BrickStyleSheet.h"
 #include "foundation/CRC32.h"
 #include "frames/Frame.h"
+#include "game/BrickBase.h"
+#include "game/BrickInfo.h"
+#include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
 #include "math/Polygon2D.h"

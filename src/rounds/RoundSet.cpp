@@ -7,6 +7,7 @@
 #include "files/HalFolders.h"
 #include "foundation/HalPath.h"
 #include "foundation/StringUtil.h"
+#include "game/ProductInfo.h"
 #include "object/ClassInfo.h"
 #include "object/Translator.h"
 #include "properties/ArrayProperty.h"
@@ -15,8 +16,8 @@
 #include "properties/JStringProperty.h"
 #include "properties/PObjectProperty.h"
 #include "properties/PropertyTypes.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "rounds/Stats.h"
 
 #include <cstdio>
 #include <memory>
@@ -686,3 +687,34 @@ void SaveRoundSetInfoCacheAtExit()
 {
     if (CRoundSetInfoCache* pCache = CacheSlot().get()) SaveRoundSetInfoCache(pCache);
 }
+
+bool HasCompletedRingGame()
+{
+    CRoundSet* pSet = GetCurrentRoundSet();
+    if (!pSet) return false;
+    const CPlayerStatsForRoundSet* pRecords = GetStats()->GetCurrentRoundSetStats();
+    const int NumRounds = static_cast<int>(pSet->GetNumRounds());
+    for (int i = 0; i < NumRounds; ++i)
+    {
+        if (i == 0)
+            if (const CBrickLayout* pFirst = pSet->GetRound(0))
+                if (pFirst->m_Notes[0].GetLen() >= 8 && pFirst->m_Notes[0].CompareNoCaseN("No Rings", 8) == 0) continue;
+        if (!pRecords->HasAllRingsInRound(i)) return false;
+    }
+    return true;
+}
+
+namespace
+{
+// The records find the listed sets through the list.
+const bool s_bRoundSetsListedForTheRecords = [] {
+    SRoundSetDirectory Directory;
+    Directory.pFind = [](const char* Name) { return GetRoundSetList()->Find(Name, -1); };
+    Directory.pHasFailed = [](int Index) { return GetRoundSetList()->HasFailed(Index); };
+    Directory.pGetName = [](int Index) { return GetRoundSetList()->GetItemName(Index); };
+    Directory.pGetKey = GetRoundSetKey;
+    Directory.pGetDefaultName = [] { return GetProductInfo()->m_DefaultLevelName.GetpChars(); };
+    SetRoundSetDirectory(Directory);
+    return true;
+}();
+} // namespace

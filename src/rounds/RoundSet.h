@@ -217,3 +217,7 @@ bool LoadRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path = "Round
 bool SaveRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path = "Roundsets.dat");
 // Saves the cache when the game quits (if it was ever used).
 void SaveRoundSetInfoCacheAtExit();
+
+// Whether the current player's records hold every ring of every round of the current round set (an opening round
+// whose first note starts "No Rings" has none to find).
+bool HasCompletedRingGame();

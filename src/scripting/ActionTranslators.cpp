@@ -1,9 +1,9 @@
 // The object editor's conversions between actions, registered at start-up.
 #include "scripting/ActionTranslators.h"
 
+#include "game/Action.h"
 #include "object/ClassInfo.h"
 #include "properties/Property.h"
-#include "scripting/Action.h"
 
 void CopyNamedProperty(CObject* pSource, CObject* pDest, const char* SourceName, const char* DestName)
 {

@@ -1,9 +1,9 @@
 // The blend-positions plug-in.
 #include "scripting/BlendPositionsPlugIn.h"
 
-#include "bricks/BrickBase.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
+#include "game/BrickBase.h"
 #include "math/FastMath.h"
 #include "properties/PObjectProperty.h"
 #include "properties/PropertyTypes.h"

@@ -1,8 +1,8 @@
 // CBrickPlugInBlendPositions: ties its brick to the line between two script positions.
 #pragma once
 
+#include "game/BrickPlugIn.h"
 #include "math/FPoint.h"
-#include "scripting/BrickPlugIn.h"
 
 class CScriptPosition;
 

@@ -1,8 +1,8 @@
 // CBrickPlugInMoveAlongPath: moves its brick along the path of a path-polygon brick named by "Path".
 #pragma once
 
-#include "scripting/BrickPlugIn.h"
-#include "scripting/ScriptTarget.h"
+#include "game/BrickPlugIn.h"
+#include "game/ScriptTarget.h"
 
 class CBrickPathPolygon;
 

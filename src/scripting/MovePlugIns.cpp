@@ -1,10 +1,10 @@
 // The move-between-points and move-to-point plug-ins.
 #include "scripting/MovePlugIns.h"
 
-#include "bricks/BrickBase.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
+#include "game/BrickBase.h"
 #include "math/FastMath.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PObjectProperty.h"

@@ -2,8 +2,8 @@
 // starts and stops.
 #pragma once
 
+#include "game/BrickPlugIn.h"
 #include "math/FPoint.h"
-#include "scripting/BrickPlugIn.h"
 
 class CScriptPosition;
 

@@ -1,9 +1,9 @@
 // The orbit plug-in.
 #include "scripting/OrbitPlugIn.h"
 
-#include "bricks/BrickBase.h"
 #include "foundation/StringUtil.h"
 #include "frames/Color.h"
+#include "game/BrickBase.h"
 #include "math/FastMath.h"
 #include "properties/PObjectProperty.h"
 #include "properties/TemplateValueProperty.h"

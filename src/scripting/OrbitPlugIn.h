@@ -1,7 +1,7 @@
 // CBrickPlugInOrbit: moves its brick round a centre point at a constant angular speed.
 #pragma once
 
-#include "scripting/BrickPlugIn.h"
+#include "game/BrickPlugIn.h"
 
 class CScriptPosition;
 

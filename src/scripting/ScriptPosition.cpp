@@ -1,8 +1,8 @@
 // Script positions.
 #include "scripting/ScriptPosition.h"
 
-#include "bricks/BrickBase.h"
 #include "foundation/StringUtil.h"
+#include "game/BrickBase.h"
 #include "game/Playfield.h"
 #include "properties/ObjectProperty.h"
 #include "properties/PointProperty.h"

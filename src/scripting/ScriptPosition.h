@@ -2,9 +2,9 @@
 // wherever a named brick is now.
 #pragma once
 
+#include "game/ScriptTarget.h"
 #include "math/FPoint.h"
 #include "object/Object.h"
-#include "scripting/ScriptTarget.h"
 
 class CBrickBase;
 

@@ -1,7 +1,7 @@
 // The self-destruct plug-ins.
 #include "scripting/SelfDestructPlugIns.h"
 
-#include "bricks/BrickBase.h"
+#include "game/BrickBase.h"
 #include "math/Polygon2D.h"
 #include "sprites/Sprite.h"
 

@@ -2,7 +2,7 @@
 // carried off the screen, or delete it without any of that.
 #pragma once
 
-#include "scripting/BrickPlugIn.h"
+#include "game/BrickPlugIn.h"
 
 // Tries to destroy its brick at every update; a kind that refuses destruction hears "BrickDestroyed" each time.
 class CBrickPlugInDestroySelf : public CBrickPlugIn

@@ -1,7 +1,7 @@
 // The trigger plug-ins.
 #include "scripting/TriggerPlugIns.h"
 
-#include "bricks/BrickBase.h"
+#include "game/BrickBase.h"
 #include "properties/PObjectProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"

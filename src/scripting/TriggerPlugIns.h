@@ -2,8 +2,8 @@
 // are the only code that starts the execution of actions.
 #pragma once
 
-#include "scripting/Action.h"
-#include "scripting/BrickPlugIn.h"
+#include "game/Action.h"
+#include "game/BrickPlugIn.h"
 
 // Seconds as a count of updates of 1/60 s: the product in single precision, halves away from zero, limited to the
 // range of a signed 32-bit count (negative gives 0).

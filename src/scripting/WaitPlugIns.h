@@ -1,8 +1,8 @@
 // The wait plug-ins: steps of a sequence that report done after a time or once a named brick is gone.
 #pragma once
 
-#include "scripting/BrickPlugIn.h"
-#include "scripting/ScriptTarget.h"
+#include "game/BrickPlugIn.h"
+#include "game/ScriptTarget.h"
 
 // Reports done from the update at which "Time To Wait" seconds have run out since its start, every update after.
 class CBrickPlugInWaitXSeconds : public CBrickPlugIn

@@ -1,10 +1,10 @@
 // A playfield in play with one style sheet of each active brick kind, written as files, and bricks placed by hand.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 #include "support/TempDir.h"

@@ -5,9 +5,9 @@
 #include "bricks/BrickConcussion.h"
 #include "bricks/BrickExploder.h"
 #include "bricks/BrickFloatingBall.h"
-#include "bricks/BrickInfo.h"
 #include "bricks/BrickNHitSide.h"
 #include "bricks/BrickNudge.h"
+#include "game/BrickInfo.h"
 
 #include <gtest/gtest.h>
 

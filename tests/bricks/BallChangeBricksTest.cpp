@@ -6,7 +6,7 @@
 #include "game/BallAI.h"
 #include "game/PowerUpBase.h"
 #include "sprites/SpriteList.h"
-#include "scripting/Action.h"
+#include "game/Action.h"
 #include "scripting/TriggerPlugIns.h"
 
 namespace

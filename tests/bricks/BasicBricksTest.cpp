@@ -1,7 +1,7 @@
 // The normal and the nearly indestructible brick in a playfield: hits, score, ship contact and round completion.
 #include "bricks/BrickBasicDestructible.h"
 #include "game/Playfield.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"

@@ -1,7 +1,7 @@
 // Bricks in a playfield: delayed destruction, blasts, scoring, pushes and nudges.
 #include "BrickTestKinds.h"
 #include "game/Playfield.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 #include "support/TempDir.h"

@@ -1,13 +1,13 @@
 // The arm brick layer on hand-placed bricks: the arms' bands, their speed ramp, skipping and arms that cannot move.
 #include "bricks/BrickLayerArms.h"
 
-#include "bricks/BrickBase.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
+#include "game/BrickBase.h"
 #include "game/Playfield.h"
 #include "properties/PObjectProperty.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "rounds/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 #include "support/TempDir.h"

@@ -1,11 +1,11 @@
 // The plotter brick layer on hand-placed bricks: which brick it lays first and next, its speed ramp, skipping,
 // parking before the ball comes, and bricks that go while it lays.
-#include "bricks/BrickLayer.h"
+#include "bricks/BrickLayerGantry.h"
 
-#include "bricks/BrickBase.h"
+#include "game/BrickBase.h"
 #include "game/Playfield.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "rounds/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 // Brick style sheets: defaults, loading with theme and display name, brick creation and the kind pairing.
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 #include "BrickTestKinds.h"
 #include "object/ClassInfo.h"
 #include "sprites/Background.h"

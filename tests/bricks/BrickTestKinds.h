@@ -1,8 +1,8 @@
 // Test brick kinds: a plain brick with settable answers and its style sheet, and a picky pair.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 
 class CTestPlainBrick : public CBrickBase
 {

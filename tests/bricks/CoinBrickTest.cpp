@@ -5,7 +5,7 @@
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
-#include "frontend/NumberFlash.h"
+#include "game/NumberFlash.h"
 #include "game/BallAI.h"
 #include "game/MegOVision.h"
 #include "game/SpecialBalls.h"

@@ -3,7 +3,7 @@
 #include "bricks/BrickRail.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
-#include "scripting/BrickPlugIn.h"
+#include "game/BrickPlugIn.h"
 
 #include <cmath>
 

@@ -8,6 +8,7 @@
 #include "bricks/BrickFactoryBrick.h"
 #include "bricks/BrickFloatingBall.h"
 #include "bricks/BrickLayerArms.h"
+#include "bricks/BrickLayerGantry.h"
 #include "bricks/BrickMagnetic.h"
 #include "bricks/BrickNHitSide.h"
 #include "bricks/BrickNudge.h"

@@ -2,7 +2,7 @@
 // that start each list and the older brick records, all loaded from Data.ZIP through the game's own lists.
 #include "blit/BlitType.h"
 #include "bricks/BrickBasicDestructible.h"
-#include "bricks/BrickInfo.h"
+#include "game/BrickInfo.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "frames/Frame.h"

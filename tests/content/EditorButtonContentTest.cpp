@@ -1,7 +1,7 @@
 // Tests of the packed style sheets as the level editor's kind buttons show them: every sheet with a picture of its
 // own in play has an editor button picture.
 #include "blit/BlitType.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickStyleSheet.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "MountedContent.h"

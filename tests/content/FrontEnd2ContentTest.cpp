@@ -8,7 +8,7 @@
 #include "frames/FrameList.h"
 #include "shell/FrameOverlayOptions.h"
 #include "frames/Sequence.h"
-#include "frontend/UILayout.h"
+#include "game/UILayout.h"
 #include "object/ObjectArray.h"
 #include "MountedContent.h"
 

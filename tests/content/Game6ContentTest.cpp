@@ -1,7 +1,7 @@
 // The special balls', guns' and ring game's content as the build packed it: every template the power-up types carry,
 // the coin and its ring, the ring game's win pictures, and the round of scripted moving bricks.
 #include "bricks/BrickCoin.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickStyleSheet.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "shell/FrameOverlayOptions.h"

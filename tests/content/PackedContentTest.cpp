@@ -2,7 +2,7 @@
 // start-up insists on found and loaded through the engine's own lists (music, sounds, frames and their overlay
 // options, sequences, fonts, the skin theme), looking as drawn.
 #include "blit/BlitType.h"
-#include "bricks/BrickLayer.h"
+#include "bricks/BrickLayerGantry.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "frames/Font.h"

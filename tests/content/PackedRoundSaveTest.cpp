@@ -1,9 +1,9 @@
 // A round of the packed standard set is never written by the level editor's save: it refuses up front (the editor
 // then shows why when an edit is tried) and a save attempt fails without leaving a file in the user's data.
 #include "frames/Frame.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
-#include "rounds/Stats.h"
 
 #include "content/MountedContent.h"
 

@@ -1,9 +1,9 @@
 // The campaign's checklist: across the shipped "Tavolin NN ..." rounds every brick kind, brick plug-in, action,
 // power-up, gun and ball kind appears in at least one round; a failure lists what no round shows yet.
-#include "bricks/BrickBase.h"
+#include "game/BrickBase.h"
 #include "bricks/BrickCoin.h"
 #include "bricks/BrickPowerup.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickStyleSheet.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
@@ -12,8 +12,8 @@
 #include "game/PowerUpBase.h"
 #include "game/ShipAccessory.h"
 #include "rounds/BrickLayout.h"
-#include "scripting/Action.h"
-#include "scripting/BrickPlugInContainers.h"
+#include "game/Action.h"
+#include "game/BrickPlugInContainers.h"
 #include "scripting/TriggerPlugIns.h"
 #include "sound/SoundList.h"
 #include "sprites/Background.h"

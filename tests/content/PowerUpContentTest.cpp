@@ -1,6 +1,6 @@
 // The power-up types as the build packed them: every type loads with its capsule and sound, the laser gun carries
 // its shot, and the drop's required types are there.
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickStyleSheet.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/BallPlugIn.h"

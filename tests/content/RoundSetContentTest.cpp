@@ -1,9 +1,9 @@
 // The packed standard round set: the default set of a fresh player, playing every numbered round of the content in
 // name order and nothing else.
 #include "frames/Frame.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
-#include "rounds/Stats.h"
 
 #include "content/MountedContent.h"
 

@@ -2,7 +2,7 @@
 // the bricks, rings and power-ups name, the placeholder first page, the display options with their theme and
 // sounds, and the ships a player may choose.
 #include "bricks/BrickCoin.h"
-#include "bricks/BrickStyleSheet.h"
+#include "game/BrickStyleSheet.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "frontend/PlayerEditWindow.h"

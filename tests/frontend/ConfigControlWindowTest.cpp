@@ -4,7 +4,7 @@
 
 #include "files/HalFolders.h"
 #include "foundation/VirtualArray.h"
-#include "frontend/ConfigControl.h"
+#include "game/ConfigControl.h"
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
 #include "shell/WindowTreeFixture.h"

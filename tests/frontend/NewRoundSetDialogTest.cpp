@@ -6,7 +6,7 @@
 #include "files/FileSystem.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "object/Command.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMessageBox.h"

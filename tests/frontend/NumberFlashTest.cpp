@@ -1,5 +1,5 @@
 // Tests of the changed-value flash: the effect animation, the lit blocks and their restarts, over drawn frames.
-#include "frontend/NumberFlash.h"
+#include "game/NumberFlash.h"
 
 #include "FrontEndTestSupport.h"
 #include "blit/BlitType.h"

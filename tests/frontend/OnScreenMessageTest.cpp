@@ -1,5 +1,5 @@
 // Tests of the timed on-screen message box: its place, its fade and its clearing.
-#include "frontend/OnScreenMessage.h"
+#include "game/OnScreenMessage.h"
 
 #include "FrontEndTestSupport.h"
 #include "blit/BlitType.h"

@@ -1,6 +1,6 @@
 // Tests of the score board's picture panel: fitting pictures, the strip transition, the numbered pictures and an
 // empty rotation.
-#include "frontend/ScoreboardAdvertisement.h"
+#include "game/ScoreboardAdvertisement.h"
 
 #include "FrontEndTestSupport.h"
 #include "files/File.h"

@@ -6,7 +6,7 @@
 #include "game/BallAI.h"
 #include "game/BallPlugIn.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
+#include "program/Tavolin.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 #include "support/ShipTestContent.h"

@@ -6,7 +6,7 @@
 #include "game/BallPlugIn.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
+#include "program/Tavolin.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
 #include "foundation/Message.h"

@@ -1,14 +1,14 @@
 // Bomb balls: the power-up arms every ball and the ship, fire sets every charged bomb off, the ship recharges them.
 #include "game/PowerUpBombBall.h"
 
-#include "bricks/BrickBase.h"
 #include "game/BallAI.h"
-#include "support/GameTestSupport.h"
+#include "game/BrickBase.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
+#include "program/Tavolin.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/GameTestSupport.h"
 #include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The two-barrel guns and the laser shot: barrels, cooldown, recoil, shots and their hits.
 #include "game/GunBasicDual.h"
 
-#include "bricks/BrickBase.h"
 #include "game/BallAI.h"
-#include "support/GameTestSupport.h"
+#include "game/BrickBase.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
+#include "program/Tavolin.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 

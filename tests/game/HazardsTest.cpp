@@ -1,18 +1,18 @@
 // The falling bomb (shot down, caught, its own dropped sound) and the safety bumper under the ship.
 #include "game/PowerUpHazards.h"
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickStyleSheet.h"
 #include "game/BallAI.h"
-#include "support/GameTestSupport.h"
+#include "game/BrickBase.h"
+#include "game/BrickStyleSheet.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
-#include "rounds/Stats.h"
+#include "program/Tavolin.h"
+#include "records/Stats.h"
 #include "sound/Sound.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The loading feedback: at most one screen update per 50 ms of the game clock and one frame step per call.
-#include "game/Tavolin.h"
+#include "program/Tavolin.h"
 
 #include "GameTestSupport.h"
 #include "frames/Frame.h"

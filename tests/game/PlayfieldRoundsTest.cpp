@@ -8,9 +8,11 @@
 #include "game/BallPlugIn.h"
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"
-#include "game/Tavolin.h"
+#include "program/Tavolin.h"
 #include "object/ObjectArray.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
+#include "program/Tavolin.h"
+#include "records/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 

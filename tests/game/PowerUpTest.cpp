@@ -1,14 +1,13 @@
 // Power-ups: falling and collecting, the drop by weights, the kinds, the add-on power-ups and the type files.
 #include "game/PowerUpBase.h"
 
-#include "bricks/BrickBase.h"
 #include "foundation/Message.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
-#include "frontend/ConfigControl.h"
 #include "game/BallAI.h"
 #include "game/BallPlugIn.h"
-#include "support/GameTestSupport.h"
+#include "game/BrickBase.h"
+#include "game/ConfigControl.h"
 #include "game/GunBallSplitter.h"
 #include "game/GunBasicDual.h"
 #include "game/MegOVision.h"
@@ -18,12 +17,13 @@
 #include "game/PowerUpKinds.h"
 #include "game/PrintPowerUpTextAI.h"
 #include "game/ShipAccessory.h"
-#include "game/Tavolin.h"
 #include "math/Random.h"
-#include "rounds/Stats.h"
+#include "program/Tavolin.h"
+#include "records/Stats.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/GameTestSupport.h"
 #include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
 #include "game/PowerUpBase.h"
-#include "game/Tavolin.h"
+#include "program/Tavolin.h"
 #include "rounds/BrickLayout.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JSlider.h"

@@ -2,9 +2,9 @@
 #include "GameTestSupport.h"
 
 #include "frames/Font.h"
-#include "frontend/OnScreenMessage.h"
+#include "game/OnScreenMessage.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
+#include "program/Tavolin.h"
 
 #include <gtest/gtest.h>
 

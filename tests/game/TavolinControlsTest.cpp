@@ -4,11 +4,11 @@
 
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
-#include "frontend/ConfigControl.h"
-#include "frontend/MainMenuOptions.h"
+#include "game/ConfigControl.h"
+#include "game/MainMenuOptions.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "game/Playfield.h"
-#include "game/Tavolin.h"
+#include "program/Tavolin.h"
 #include "object/ObjectArray.h"
 #include "shell/windows/JScreenWindow.h"
 

@@ -4,8 +4,8 @@
 // test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
 // to end with status 0; its output holds the failures.
 #include "bricks/BrickSpeedChange.h"
-#include "bricks/BrickStyleSheet.h"
 #include "frames/Sequence.h"
+#include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
 #include "object/ObjectFileArray.h"
 #include "program/GameMain.h"

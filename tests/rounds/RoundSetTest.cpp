@@ -3,8 +3,8 @@
 #include "rounds/RoundSet.h"
 
 #include "files/File.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "rounds/Stats.h"
 
 #include "support/ShipTestContent.h"
 #include "support/TempDir.h"

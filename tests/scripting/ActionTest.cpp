@@ -1,5 +1,5 @@
 // Actions: the sequence per "When Done", the shuffled passes, the re-entry limits, descriptions and registration.
-#include "scripting/Action.h"
+#include "game/Action.h"
 
 #include "ScriptTestSupport.h"
 #include "math/Random.h"

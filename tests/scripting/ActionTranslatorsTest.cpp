@@ -5,7 +5,7 @@
 #include "ScriptTestSupport.h"
 #include "object/ClassInfo.h"
 #include "object/ClassInfoList.h"
-#include "scripting/Action.h"
+#include "game/Action.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The table of every brick kind's answers to the brick's yes/no questions, asked through the brick base.
-#include "bricks/BrickBase.h"
 #include "bricks/BrickPathPolygon.h"
+#include "game/BrickBase.h"
 
 #include "ScriptTestSupport.h"
 #include "object/ClassInfoList.h"

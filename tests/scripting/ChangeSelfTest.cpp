@@ -1,10 +1,10 @@
 // Bricks that change their style after a delay: when, what the new brick keeps, and replacement from inside a
 // sequence (the sanitizer pass covers the deletions).
-#include "scripting/ChangeSelfPlugIn.h"
+#include "bricks/ChangeSelfPlugIn.h"
 
 #include "bricks/BrickBasicDestructible.h"
 #include "game/Playfield.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 #include "support/ScriptTestKinds.h"

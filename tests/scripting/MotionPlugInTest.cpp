@@ -13,7 +13,7 @@
 #include "ScriptTestSupport.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
-#include "rounds/Stats.h"
+#include "records/Stats.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"

@@ -1,5 +1,5 @@
 // Brick plug-ins on a test brick: the brick's update order, containers, the advance action and the triggers.
-#include "scripting/BrickPlugInContainers.h"
+#include "game/BrickPlugInContainers.h"
 
 #include "ScriptTestSupport.h"
 #include "scripting/TriggerPlugIns.h"

@@ -1,5 +1,5 @@
 // Bricks by name and script positions.
-#include "scripting/ScriptTarget.h"
+#include "game/ScriptTarget.h"
 
 #include "ScriptTestSupport.h"
 #include "scripting/ScriptPosition.h"

@@ -2,10 +2,10 @@
 // without the engine start-up, with a test clock, test bricks, a test brick layer and tiny test rounds.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "bricks/BrickLayer.h"
 #include "foundation/Types.h"
 #include "frames/Font.h"
+#include "game/BrickBase.h"
+#include "game/BrickLayer.h"
 #include "rounds/BrickLayout.h"
 #include "support/TempDir.h"
 

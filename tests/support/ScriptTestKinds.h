@@ -2,8 +2,8 @@
 // test bricks on the playfield.
 #pragma once
 
-#include "bricks/BrickBase.h"
-#include "scripting/Action.h"
+#include "game/Action.h"
+#include "game/BrickBase.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // The test pilot.
 #include "support/TestPilot.h"
 
-#include "bricks/BrickBase.h"
 #include "foundation/Rect.h"
-#include "frontend/ConfigControl.h"
 #include "game/BallAI.h"
+#include "game/BrickBase.h"
+#include "game/ConfigControl.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "shell/MouseState.h"

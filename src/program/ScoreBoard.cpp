@@ -1,0 +1,255 @@
+// The score board beside the play area: its static artwork and labels, the values drawn each frame, the round
+// ticker.
+#include "program/Tavolin.h"
+
+#include "blit/BlitType.h"
+#include "foundation/VirtualArray.h"
+#include "frames/Color.h"
+#include "frames/DirtyRectFrame.h"
+#include "frames/Font.h"
+#include "frames/FontList.h"
+#include "frames/Frame.h"
+#include "frames/FrameList.h"
+#include "frames/ProxyFrame.h"
+#include "frames/Sequence.h"
+#include "game/DemoRecorder.h"
+#include "game/GeneralObjects.h"
+#include "game/MegOVision.h"
+#include "game/NumberFlash.h"
+#include "game/Playfield.h"
+#include "game/ProductInfo.h"
+#include "game/ScoreboardAdvertisement.h"
+#include "game/UILayout.h"
+#include "object/BlockReader.h"
+#include "object/NetworkMessageStream.h"
+#include "platform/HalSettings.h"
+#include "records/Stats.h"
+#include "rounds/BrickLayout.h"
+#include "shell/VersionText.h"
+#include "sprites/SpriteHooks.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+void ReadScoreBoardBlock(CNetworkMessageStream* pStream);
+CBlockReaderFunction s_ScoreBoardReader("!CTavolin::DrawScoreBoardNumbersFromStream", 3, &ReadScoreBoardBlock);
+
+// The recorded values, drawn into the frame being replayed. A demo is outside input: values no play can reach
+// (a round longer than a day, more balls than a round can hold) mark it damaged.
+void ReadScoreBoardBlock(CNetworkMessageStream* pStream)
+{
+    SScoreBoardValues Values;
+    s32 Coins = 0, Speed = 0;
+    u32 Balls = 0, Rings = 0;
+    if (!pStream->Read(&Values.Score) || !pStream->Read(&Coins) || !pStream->Read(&Balls) || !pStream->Read(&Rings) ||
+        !pStream->Read(&Speed) || !pStream->Read(&Values.RoundTime))
+        return;
+    if (!(Values.RoundTime >= 0.0f && Values.RoundTime <= 86400.0f) || Balls > 100000u || Rings > 100000u)
+    {
+        std::fprintf(stderr, "Demo: the score board's values are out of range.\n");
+        if (CDataReadScope::IsReading()) CDataReadScope::MarkFailed();
+        return;
+    }
+    Values.Coins = Coins;
+    Values.BallsLeft = Balls;
+    Values.Rings = Rings;
+    Values.Speed = Speed;
+    CFrameInterface* pTarget = CDemoRecorder::Instance().GetPlaybackFrame();
+    if (g_pGame && pTarget) GetTavolin()->DrawScoreBoardValues(pTarget, Values);
+}
+
+CFont* FontAt(s32 Index)
+{
+    return Index >= 0 && static_cast<u32>(Index) < g_FontList.GetNumItems() ? g_FontList.GetItem(Index) : nullptr;
+}
+
+CFont* FindFont(const char* Name)
+{
+    const int Index = g_FontList.Find(Name, -1);
+    return Index >= 0 ? g_FontList.GetItem(Index) : nullptr;
+}
+
+// "Version ", the program's version text and the distribution's suffix, at the lower right of the layer.
+void DrawVersionLine(CFrameInterface* pFrame, CFrame* pLayer)
+{
+    CFont* pFont = FindFont("Small Blue");
+    if (!pFont) return;
+    CJString Line("Version ");
+    CJString Version;
+    GetVersionText(Version);
+    Line += Version;
+    CJString Suffix;
+    GetChannelOptions().ReadString("Version Number Suffix", &Suffix);
+    Line += Suffix;
+    pFont->DrawText(pFrame, static_cast<int>(pLayer->GetWidth()) - 6,
+                    static_cast<int>(pLayer->GetHeight()) - pFont->GetPointSize() + 2, Line, 2);
+}
+
+CBlitType* FindBlitTypeByName(const char* Name)
+{
+    CBlitTypeList* pList = GetBlitTypeList();
+    const int Index = pList->Find(Name, -1);
+    return Index >= 0 ? pList->GetValue(Index) : nullptr;
+}
+
+SNumberFlashStyle GetFlashStyle(const CScoreBoardLayout& Layout, CFont* pNumbers)
+{
+    SNumberFlashStyle Style;
+    Style.pNumbersFont = pNumbers;
+    CFont* pLit = FontAt(Layout.m_HighlightedNumbersFont);
+    Style.pHighlightedFont = pLit ? pLit : pNumbers;
+    const s32 Effect = Layout.m_NumberChangedEffect;
+    Style.pEffect = Effect >= 0 && static_cast<u32>(Effect) < g_SequenceList.GetNumItems()
+                        ? g_SequenceList.GetItem(Effect)
+                        : nullptr;
+    Style.EffectOffset = Layout.m_ChangedEffectOffset;
+    Style.FlashSeconds = Layout.m_NumbersFlashDuration;
+    return Style;
+}
+} // namespace
+
+void CTavolin::ScrollTicker()
+{
+    ++m_TickerScroll;
+    if (m_TickerScroll > m_TickerWidth) m_TickerScroll -= m_TickerWidth;
+    if (m_TickerScroll > m_TickerWidth) m_TickerScroll = 0;
+}
+
+void CTavolin::SetRoundTicker()
+{
+    // A backdrop (the main menu's patterns) is no round of the player's: the ticker stays empty.
+    if (m_pPlayfield->IsNonScoringPlay())
+    {
+        m_TickerText.Empty();
+        m_TickerWidth = m_TickerScroll = 0;
+        return;
+    }
+    CJString Number;
+    FormatRoundNumber(Number, m_pPlayfield->m_RoundIndex);
+    CBrickLayout* pLayout = m_pPlayfield->GetCurrentLayout();
+    // Another set than the standard one names itself first.
+    CJString One;
+    if (!IsStandardRoundSetSelected())
+    {
+        One = GetRoundSetDisplayName(GetCurrentRoundSet());
+        One += " ";
+    }
+    One += g_RoundText.GetString();
+    One += " ";
+    One += Number;
+    One += ": ";
+    One +=
+        pLayout && pLayout->GetDisplayName().IsNotEmpty() ? pLayout->GetDisplayName() : CJString("Round with no name");
+    One += " - ";
+    CFont* pFont = FontAt(GetScoreBoardLayout()->m_LevelNameFont);
+    m_TickerWidth = pFont ? pFont->GetTextWidth(One) : 0;
+    m_TickerScroll = -99;
+    m_TickerText = One;
+    m_TickerText += One;
+}
+
+void CTavolin::DrawScoreBoardArtwork(CFrameInterface* pFrame)
+{
+    if (m_pScoreBoardAdvertisement) m_pScoreBoardAdvertisement->Draw(pFrame);
+    const int BoardIndex = g_FrameList.Find("Score Board Frame", -1);
+    if (CFrame* pBoard = BoardIndex >= 0 ? g_FrameList.GetItem(BoardIndex) : nullptr)
+        pFrame->BlitClipped(pBoard, 0, 0, FindBlitTypeByName("Transparent Mask"));
+    const CScoreBoardLayout& Layout = *GetScoreBoardLayout();
+    CFont* pFont = FontAt(Layout.m_LabelFont);
+    if (!pFont) return;
+    const struct
+    {
+        const CEnglishAndLocalizedString* pText;
+        const CPoint* pAt;
+    } Labels[] = {{&Layout.m_TimeLabel, &Layout.m_TimeLabelPosition},
+                  {&Layout.m_ScoreLabel, &Layout.m_ScoreLabelPosition},
+                  {&Layout.m_SpeedLabel, &Layout.m_SpeedLabelPosition},
+                  {&Layout.m_BallsLabel, &Layout.m_BallsLabelPosition},
+                  {&Layout.m_CoinsLabel, &Layout.m_CoinsLabelPosition},
+                  {&Layout.m_CoinsOnLevelLabel, &Layout.m_CoinsOnLevelLabelPosition}};
+    for (const auto& Label : Labels)
+        if (Label.pText->GetLocalized().IsNotEmpty())
+            pFont->DrawText(pFrame, Label.pAt->x, Label.pAt->y, Label.pText->GetLocalized(), 2);
+}
+
+void CTavolin::RenderStaticLayer()
+{
+    if (m_InvalidRect.left == m_InvalidRect.right || !m_pStaticLayer) return;
+    // Attaching marks the whole back buffer dirty, so only a detached static layer is attached again.
+    if (m_pDirtyRectFrame && m_pDirtyRectFrame->GetBackgroundFrame() != m_pStaticLayer)
+        m_pDirtyRectFrame->SetBackgroundFrame(m_pStaticLayer);
+    CClippedProxyFrame View(m_pStaticLayer);
+    View.SetClippingRect(&m_InvalidRect);
+    View.FillRect(m_InvalidRect, CColor(0, 0, 0, 255));
+    m_pPlayfield->DrawStaticLayers(&View);
+    if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardArtwork(&View);
+    if (m_GameState == kGameStateMainMenu) DrawVersionLine(&View, m_pStaticLayer);
+    if (m_pDirtyRectFrame) m_pDirtyRectFrame->AddDirtyRectToAllBuffers(m_InvalidRect);
+    m_InvalidRect = CRect(0, 0, 0, 0);
+}
+
+void CTavolin::DrawScoreBoardNumbers(CFrameInterface* pFrame)
+{
+    SScoreBoardValues Values;
+    Values.Score = m_pPlayfield->GetScore();
+    Values.Coins = static_cast<int>(GetStats()->GetCurrentGame()->m_CoinsCollected);
+    Values.BallsLeft = m_pPlayfield->m_BallsLeft;
+    Values.Rings = m_pPlayfield->m_RingsThisRound;
+    Values.Speed = static_cast<int>(m_pPlayfield->m_BallSpeed * 0.2450980544f);
+    Values.RoundTime = m_pPlayfield->m_RoundTime;
+    // A recording keeps the values, so that a replayed demo shows the numbers of its play.
+    if (CNetworkMessageStream* pStream = GetSpriteRecordingStream())
+    {
+        pStream->BeginBlock(&s_ScoreBoardReader, 2);
+        pStream->Write(Values.Score);
+        pStream->Write(static_cast<s32>(Values.Coins));
+        pStream->Write(static_cast<u32>(Values.BallsLeft));
+        pStream->Write(static_cast<u32>(Values.Rings));
+        pStream->Write(static_cast<s32>(Values.Speed));
+        pStream->Write(Values.RoundTime);
+    }
+    const CScoreBoardLayout& Layout = *GetScoreBoardLayout();
+    if (CFont* pTickerFont = FontAt(Layout.m_LevelNameFont))
+    {
+        CClippedProxyFrame Box(pFrame);
+        CRect BoxRect(Layout.m_RoundNameBoxPosition.x, Layout.m_RoundNameBoxPosition.y,
+                      Layout.m_RoundNameBoxPosition.x + Layout.m_RoundNameBoxSize.x,
+                      Layout.m_RoundNameBoxPosition.y + Layout.m_RoundNameBoxSize.y);
+        Box.SetClippingRect(&BoxRect);
+        pTickerFont->DrawText(&Box, Layout.m_RoundNamePrintPosition.x - m_TickerScroll,
+                              Layout.m_RoundNamePrintPosition.y, m_TickerText, 0);
+    }
+    DrawScoreBoardValues(pFrame, Values);
+    if (m_pMegOVision) m_pMegOVision->Draw(pFrame);
+}
+
+void CTavolin::DrawScoreBoardValues(CFrameInterface* pFrame, const SScoreBoardValues& Values)
+{
+    const CScoreBoardLayout& Layout = *GetScoreBoardLayout();
+    CFont* pNumbers = FontAt(Layout.m_NumbersFont);
+    CJString Text;
+    if (pNumbers)
+    {
+        FormatScore(Text, Values.Score);
+        pNumbers->DrawText(pFrame, Layout.m_ScorePosition.x, Layout.m_ScorePosition.y, Text, 2);
+    }
+    const SNumberFlashStyle Style = GetFlashStyle(Layout, pNumbers);
+    Text.FormatThousands(Values.Coins);
+    DrawFlashingNumber(&g_CoinsFlash, pFrame, &Layout.m_CoinsPosition, Text, Style);
+    Text.Format("%u", Values.BallsLeft);
+    DrawFlashingNumber(&g_BallsFlash, pFrame, &Layout.m_BallsPosition, Text, Style);
+    CJString Rings;
+    Rings.FormatThousands(static_cast<int>(Values.Rings));
+    Text = Layout.m_CoinsOnLevelFormat.GetLocalized();
+    Text.ReplaceFirst("%d[PickedUpCount]", Rings, 0);
+    DrawFlashingNumber(&g_CoinsOnLevelFlash, pFrame, &Layout.m_CoinsOnLevelPosition, Text, Style);
+    Text.Format("%d", Values.Speed);
+    DrawFlashingNumber(&g_SpeedFlash, pFrame, &Layout.m_SpeedPosition, Text, Style);
+    if (pNumbers)
+    {
+        FormatRoundTime(Text, Values.RoundTime);
+        pNumbers->DrawText(pFrame, Layout.m_TimePosition.x, Layout.m_TimePosition.y, Text, 2);
+    }
+}

@@ -1,0 +1,301 @@
+// The game object: the music choice, the states and named messages, the main menu's patterns, product info.
+#include "program/Tavolin.h"
+
+#include "GameTestSupport.h"
+#include "frames/Font.h"
+#include "frames/Frame.h"
+#include "game/MainMenuOptions.h"
+#include "frontend/TavolinMainMenu.h"
+#include "game/MegOVision.h"
+#include "game/Playfield.h"
+#include "sprites/SpriteList.h"
+#include "game/ProductInfo.h"
+#include "object/ObjectArray.h"
+#include "foundation/Message.h"
+#include "shell/MouseState.h"
+#include "foundation/Message.h"
+#include "shell/windows/JScreenWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+class TavolinGame : public GameObjectTest
+{
+protected:
+    void OpenScreenWindow()
+    {
+        m_Target.Create(800, 600, 16);
+        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+        pOptions->SetPropertiesToDefaults();
+        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+    }
+    int CountMainMenus()
+    {
+        int n = 0;
+        for (CJWindow* p = m_pGame->GetScreenWindow()->GetFrontChild(); p; p = p->GetNextSibling())
+            n += dynamic_cast<CTavolinMainMenu*>(p) != nullptr;
+        return n;
+    }
+    bool Send(const char* Name)
+    {
+        CMessage Message(Name);
+        return m_pGame->HandleMessage(&Message);
+    }
+    CFrame m_Target;
+};
+} // namespace
+
+TEST(MusicChoice, FollowsWindowsGunsBallsAndTheSpeedReadOut)
+{
+    // Read-out = speed in pixels per second x 0.2450980544, truncated: 4.08 px/s is one unit.
+    auto Speed = [](int ReadOut) { return (static_cast<float>(ReadOut) + 0.5f) / 0.2450980544f; };
+    const struct
+    {
+        bool bWindow, bGun;
+        int Balls;
+        float Speed;
+        bool bPlayback;
+        int Track;
+    } kCases[] = {
+        {false, false, 1, 0.0f, false, 1},       {false, false, 1, Speed(1), false, 2},
+        {false, false, 1, Speed(69), false, 2},  {false, false, 1, Speed(70), false, 1},
+        {false, false, 1, Speed(120), false, 1}, {false, false, 1, Speed(121), false, 0},
+        {false, true, 1, Speed(30), false, 0},   {false, false, 2, Speed(30), false, 0},
+        {true, true, 2, Speed(121), false, 2},   {false, true, 2, Speed(121), true, -1},
+    };
+    for (const auto& Case : kCases)
+        EXPECT_EQ(ChooseMusicTrack(Case.bWindow, Case.bGun, Case.Balls, Case.Speed, Case.bPlayback), Case.Track)
+            << "window " << Case.bWindow << " gun " << Case.bGun << " balls " << Case.Balls << " speed " << Case.Speed
+            << " playback " << Case.bPlayback;
+}
+
+TEST_F(TavolinGame, ActivatingTheMainMenuTwiceOpensOneMenu)
+{
+    OpenScreenWindow();
+    EXPECT_TRUE(m_pGame->IsIdle());
+    m_pGame->ActivateMainMenu();
+    m_pGame->ActivateMainMenu();
+    EXPECT_TRUE(m_pGame->IsInMainMenu());
+    EXPECT_EQ(CountMainMenus(), 1);
+}
+
+TEST_F(TavolinGame, StatsWindowClosingReturnsToTheMainMenuOnlyFromIdle)
+{
+    const struct
+    {
+        int State;
+        int After;
+    } kCases[] = {{kGameStateIdle, kGameStateMainMenu},
+                  {kGameStateMainMenu, kGameStateMainMenu},
+                  {kGameStatePlaying, kGameStatePlaying}};
+    for (const auto& Case : kCases)
+    {
+        if (Case.State == kGameStateMainMenu) m_pGame->ActivateMainMenu();
+        if (Case.State == kGameStatePlaying) m_pGame->StartNewGame(1, 0);
+        if (Case.State == kGameStateIdle) m_pGame->SetIdleState();
+        ASSERT_EQ(m_pGame->GetGameState(), Case.State);
+        EXPECT_TRUE(Send("Stats Window Closing"));
+        EXPECT_EQ(m_pGame->GetGameState(), Case.After) << "from state " << Case.State;
+    }
+}
+
+TEST_F(TavolinGame, EveryNamedMessageAnswersAsTheGameHandlesIt)
+{
+    const struct
+    {
+        const char* Name;
+        bool bHandled;
+    } kCases[] = {{"Start Playing Commercial", true},    {"Full Screen Window Open", true},
+                  {"Full Screen Window Not Open", true}, {"Activate MainMenu Without Commercial", true},
+                  {"Stats Window Closing", true},        {"full screen window open", true},
+                  {"Something Else Entirely", false},    {"Stats Window Closed", false}};
+    for (const auto& Case : kCases)
+        EXPECT_EQ(Send(Case.Name), Case.bHandled) << Case.Name;
+    CChangedGammaMessage Gamma(1.2f);
+    EXPECT_TRUE(m_pGame->HandleMessage(&Gamma));
+    EXPECT_TRUE(m_pGame->IsInMainMenu()); // the activation message took effect
+}
+
+TEST_F(TavolinGame, ANextPatternEqualToTheOneShownIsTriedTwiceThenMainMenuStartPlays)
+{
+    const int Start = AddRound("Main Menu Start", JNEW CTestLayout(2));
+    const int Pattern = AddRound("Rounds/Main Menu Brick Patterns/Wave", JNEW CTestLayout(2));
+    AddRound("Rounds/Ordinary", JNEW CTestLayout(2));
+    m_pGame->ActivateMainMenu();
+    EXPECT_EQ(GetWorld()->m_LayoutIndex, Start);
+    m_pGame->PlayMainMenuPattern(Pattern);
+    ASSERT_EQ(GetWorld()->m_LayoutIndex, Pattern);
+    m_pGame->PlayNextMainMenuPattern(nullptr);
+    EXPECT_EQ(GetWorld()->m_LayoutIndex, Start);
+    ASSERT_EQ(m_pGame->GetMainMenuPatterns().GetNumItems(), 1u);
+    // From "Main Menu Start" the pattern itself is next.
+    m_pGame->PlayNextMainMenuPattern(nullptr);
+    EXPECT_EQ(GetWorld()->m_LayoutIndex, Pattern);
+}
+
+TEST_F(TavolinGame, APatternFilterThatMatchesNothingPlaysMainMenuStart)
+{
+    const int Start = AddRound("Main Menu Start", JNEW CTestLayout(2));
+    // The content keeps its patterns at the round list's top level; a deeper folder counts as well.
+    const int Wave = AddRound("Main Menu Brick Patterns/Wave", JNEW CTestLayout(2));
+    const int Spiral = AddRound("Rounds/Main Menu Brick Patterns/Spiral", JNEW CTestLayout(2));
+    AddRound("Old Main Menu Brick Patterns/Dots", JNEW CTestLayout(2));
+    m_pGame->ActivateMainMenu();
+    m_pGame->PlayNextMainMenuPattern("Checkerboard");
+    EXPECT_EQ(GetWorld()->m_LayoutIndex, Start);
+    EXPECT_EQ(m_pGame->GetMainMenuPatterns().GetNumItems(), 2u);
+    m_pGame->PlayNextMainMenuPattern("spiral");
+    EXPECT_EQ(GetWorld()->m_LayoutIndex, Spiral);
+    (void)Wave;
+}
+
+TEST_F(TavolinGame, WithoutMainMenuStartTheMainMenuPlaysNoPatternAndStartsNoGame)
+{
+    m_pGame->ActivateMainMenu();
+    EXPECT_FALSE(GetWorld()->IsWorldStarted());
+    for (int i = 0; i < 120; ++i)
+        m_pGame->Update(1.0f / 60.0f);
+    EXPECT_TRUE(m_pGame->IsInMainMenu());
+    EXPECT_EQ(GetWorld()->m_bGameOver, 0);
+    EXPECT_EQ(GetWorld()->m_bRoundComplete, 0);
+}
+
+TEST_F(TavolinGame, AClearedPatternMovesTheMainMenuOnToAnother)
+{
+    AddRound("Main Menu Start", JNEW CTestLayout(1));
+    const int Wave = AddRound("Rounds/Main Menu Brick Patterns/Wave", JNEW CTestLayout(1));
+    UseTestBrickLayer();
+    m_pGame->ActivateMainMenu();
+    GetWorld()->m_pBricks->DeleteAllSprites();
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(GetWorld()->m_LayoutIndex, Wave);
+    EXPECT_EQ(GetWorld()->m_bRoundComplete, 0); // non-scoring: never tallied
+    EXPECT_TRUE(m_pGame->IsInMainMenu());
+}
+
+TEST_F(TavolinGame, TheMainMenuAfterAGameShowsNoRoundOnThePanelNorInTheTicker)
+{
+    AddRound("Main Menu Start", JNEW CTestLayout(2));
+    const int Wave = AddRound("Main Menu Brick Patterns/Wave", JNEW CTestLayout(2));
+    UseTestBrickLayer();
+    m_pGame->StartNewGame(1, 0);
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_GT(m_pGame->GetTickerText().GetLen(), 0) << "a round of play names itself";
+    CMegOVision* pPanel = GetMegOVision();
+    pPanel->SetMessage(CJString("Game Over"), 1, 0.0f, true);
+    m_pGame->ActivateMainMenu();
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(pPanel->GetNumLines(), 0u);
+    EXPECT_EQ(m_pGame->GetTickerText().GetLen(), 0) << m_pGame->GetTickerText().GetpChars();
+    m_pGame->PlayMainMenuPattern(Wave);
+    EXPECT_EQ(pPanel->GetNumLines(), 0u);
+    EXPECT_EQ(m_pGame->GetTickerText().GetLen(), 0) << m_pGame->GetTickerText().GetpChars();
+    // A timed message (a screenshot's, say) runs its course over the menu.
+    m_pGame->StartNewGame(1, 0);
+    pPanel->SetMessage(CJString("Screenshot saved"), 1, 4.0f, false);
+    m_pGame->ActivateMainMenu();
+    EXPECT_EQ(pPanel->GetNumLines(), 1u);
+}
+
+TEST_F(TavolinGame, APlayedGameStartsAtTheRoundAndDifficultyAndShowsTheRoundOnThePanel)
+{
+    UseTestBrickLayer();
+    m_Rounds[1].m_DisplayName = CEnglishAndLocalizedString("Second Wind", "Second Wind");
+    m_pGame->StartNewGame(2, 1);
+    EXPECT_TRUE(GetWorld()->IsBrickLayerActive());
+    m_pGame->Update(1.0f / 60.0f); // the layer finishes: the ball is in play
+    EXPECT_FALSE(GetWorld()->IsBrickLayerActive());
+    EXPECT_TRUE(m_pGame->IsPlaying());
+    EXPECT_EQ(GetWorld()->m_RoundIndex, 1);
+    EXPECT_EQ(GetWorld()->GetDifficulty(), 2);
+    CMegOVision* pPanel = GetMegOVision();
+    ASSERT_GE(pPanel->GetNumLines(), 3u);
+    EXPECT_STREQ(pPanel->GetLine(0).GetpChars(), "Round 2");
+    EXPECT_STREQ(pPanel->GetLine(1).GetpChars(), "Second Wind");
+    EXPECT_STREQ(pPanel->GetLine(2).GetpChars(), "Begin");
+    EXPECT_FLOAT_EQ(pPanel->GetTimeLeft(), 4.0f);
+}
+
+TEST_F(TavolinGame, ThePointerIsGrabbedOnlyWhileItSteersTheShip)
+{
+    OpenScreenWindow();
+    UseTestBrickLayer();
+    MouseState& Mouse = MouseState::Instance();
+    auto CloseWindows = [&] {
+        while (CJWindow* pFront = m_pGame->GetScreenWindow()->GetFrontChild())
+            pFront->Destroy();
+    };
+    const struct
+    {
+        const char* What;
+        std::function<void()> Do;
+    } kCases[] = {
+        {"a window opens", [&] { m_pGame->OpenPauseMenu(); }},
+        {"the game is over", [&] { GetWorld()->EndGame(1); }},
+        {"the game is aborted to the main menu", [&] { m_pGame->ActivateMainMenu(); }},
+        {"the game is suspended",
+         [&] {
+             GetWorld()->SuspendGame();
+             m_pGame->ActivateMainMenu();
+         }},
+        {"the window loses the input focus", [&] { m_pGame->SetInputActive(false); }},
+    };
+    for (const auto& Case : kCases)
+    {
+        CloseWindows();
+        m_pGame->SetInputActive(true);
+        m_pGame->StartNewGame(1, 0);
+        m_pGame->Update(1.0f / 60.0f);
+        EXPECT_TRUE(Mouse.IsInputGrabbed()) << "in play, before " << Case.What;
+        Case.Do();
+        m_pGame->Update(1.0f / 60.0f);
+        EXPECT_FALSE(Mouse.IsInputGrabbed()) << Case.What;
+        m_pGame->Update(1.0f / 60.0f);
+        EXPECT_FALSE(Mouse.IsInputGrabbed()) << Case.What << ", an update later";
+    }
+    // Play resumes once the window in front has gone.
+    CloseWindows();
+    m_pGame->SetInputActive(true);
+    m_pGame->StartNewGame(1, 0);
+    m_pGame->OpenPauseMenu();
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_FALSE(Mouse.IsInputGrabbed());
+    CloseWindows();
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_TRUE(Mouse.IsInputGrabbed());
+    m_pGame->ActivateMainMenu();
+    m_pGame->Update(1.0f / 60.0f);
+}
+
+TEST_F(TavolinGame, ProductInfoAnswersItsDefaultsUntilAStoredObjectExists)
+{
+    CProductInfo* pInfo = GetProductInfo();
+    EXPECT_STREQ(pInfo->m_ProductName.GetpChars(), "Tavolin Umbervale");
+    EXPECT_EQ(pInfo->m_NumberOfLevels, 160);
+    EXPECT_STREQ(pInfo->m_DefaultLevelName.GetpChars(), "Tavolin Umbervale Standard");
+    pInfo->m_ProductName = "Changed";
+    pInfo->m_NumberOfLevels = 3;
+    EXPECT_STREQ(GetProductInfo()->m_ProductName.GetpChars(), "Tavolin Umbervale");
+    EXPECT_EQ(GetProductInfo()->m_NumberOfLevels, 160);
+
+    // An object of another class under the name is no product info either.
+    CGeneralObjectArray::Instance()->AddItem(JNEW CTestBrickLayer, "Product Info");
+    EXPECT_EQ(GetProductInfo()->m_NumberOfLevels, 160);
+}
+
+TEST_F(TavolinGame, AStoredProductInfoIsAnsweredAndADamagedOneGivesTheDefaults)
+{
+    WriteFile("Data/Resources/Product Info.Object.txt",
+              "CProductInfo\n{\nProduct Name=Tavolin Deluxe\nNumber of Levels=12\n}\n");
+    CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
+    EXPECT_STREQ(GetProductInfo()->m_ProductName.GetpChars(), "Tavolin Deluxe");
+    EXPECT_EQ(GetProductInfo()->m_NumberOfLevels, 12);
+
+    WriteFile("Data/Resources/Product Info.Object.txt", "\x01\x02garbage{{{\n");
+    CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
+    EXPECT_STREQ(GetProductInfo()->m_ProductName.GetpChars(), "Tavolin Umbervale");
+}

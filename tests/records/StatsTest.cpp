@@ -1,0 +1,358 @@
+// The statistics: loading and saving "Stats.dat", players, difficulties, progress records and high-score counts.
+#include "records/Stats.h"
+
+#include "files/File.h"
+#include "frames/Sequence.h"
+
+#include "support/ShipTestContent.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace
+{
+class Stats : public DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        AddShipTestContent();
+        GetStats()->Reset();
+    }
+    void TearDown() override
+    {
+        GetStats()->Reset();
+        RemoveShipTestContent();
+        DataRootTest::TearDown();
+    }
+    // The current game as finished with Score at Difficulty, admitted to the list.
+    static void AddGame(CStats& Stats, u32 Score, u32 Difficulty)
+    {
+        Stats.GetCurrentGame()->m_PointsScored = Score;
+        Stats.GetCurrentGame()->m_LevelOfDifficulty = Difficulty;
+        Stats.AddCurrentGameToHighScores();
+    }
+};
+} // namespace
+
+TEST_F(Stats, LoadingGivesAValidTree)
+{
+    {
+        CStats Fresh;
+        EXPECT_TRUE(LoadStats(&Fresh));
+        ASSERT_EQ(Fresh.GetNumPlayers(), 1u);
+        EXPECT_STREQ(Fresh.GetPlayer(0)->m_Name.GetpChars(), "Anonymous Guest");
+        EXPECT_EQ(Fresh.m_CurrentPlayer, 0u);
+        EXPECT_EQ(Fresh.GetPlayer(0)->m_LastSelectedDifficulty, 1u);
+    }
+    {
+        CStats Three;
+        Three.AddPlayer(JNEW CPlayerStats);
+        Three.AddPlayer(JNEW CPlayerStats);
+        Three.m_CurrentPlayer = 7;
+        Three.GetPlayer(0)->m_LastSelectedDifficulty = 9;
+        ASSERT_TRUE(Three.SaveStats());
+        CStats Loaded;
+        ASSERT_TRUE(LoadStats(&Loaded));
+        EXPECT_EQ(Loaded.GetNumPlayers(), 3u);
+        EXPECT_EQ(Loaded.m_CurrentPlayer, 2u);
+        EXPECT_EQ(Loaded.GetPlayer(0)->m_LastSelectedDifficulty, 1u);
+    }
+}
+
+TEST_F(Stats, SavedRecordsReadBackEqualAlsoFromPlainText)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->m_Name = "Reef";
+    CPlayerStatsForRoundSet* pRecord = Saved.GetCurrentRoundSetStats();
+    pRecord->SetRoundCompleted(12);
+    pRecord->RecordRingsFound(3, 4);
+    AddGame(Saved, 1234, 2);
+    pRecord->m_pSuspendedGame = JNEW CSuspendedGameStats;
+    pRecord->m_pSuspendedGame->m_BallsLeft = 3;
+    ASSERT_TRUE(Saved.SaveStats());
+    // A read-only file is made writable and replaced.
+    ASSERT_EQ(chmod(PathOf("Stats.dat").c_str(), 0444), 0);
+    Saved.GetCurrentGame()->m_StartTime = -5;
+    ASSERT_TRUE(Saved.SaveStats());
+    CStats Loaded;
+    ASSERT_TRUE(LoadStats(&Loaded));
+    EXPECT_TRUE(Loaded.IsEqual(&Saved));
+    EXPECT_EQ(Loaded.GetCurrentRoundSetStats()->m_AllGamesPlayed[0]->m_PointsScored, 1234u);
+
+    // The same tree written as plain text reads too.
+    ASSERT_TRUE(Saved.SaveToFile("Plain.dat", CFile::modeAbsolutePath));
+    ASSERT_EQ(ReadFile("Plain.dat").compare(0, 6, "CStats"), 0);
+    CStats Plain;
+    ASSERT_TRUE(LoadStats(&Plain, "Plain.dat"));
+    EXPECT_TRUE(Plain.IsEqual(&Saved));
+    EXPECT_STREQ(Plain.GetCurrentPlayerStats()->m_Name.GetpChars(), "Reef");
+}
+
+// The players' "Stats.dat" files already written hold this form: the marker byte 1, the compressed and the plain size
+// as little-endian 32-bit numbers, and the zlib data of the text form under these key names. Writing the file plain or
+// renaming a key would leave the progress in those files unread.
+TEST_F(Stats, TheFileIsTheCompressedTextFormUnderItsKeyNames)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->m_Name = "Reef";
+    Saved.GetCurrentPlayerStats()->m_LastSelectedDifficulty = 3;
+    CPlayerStatsForRoundSet* pRecord = Saved.GetCurrentRoundSetStats();
+    pRecord->m_LastSelectedCheckPoint = 2;
+    pRecord->m_ConsecutiveGameOversOnSameCheckPoint = 3;
+    pRecord->m_LastSelectedStartingRound = 14;
+    pRecord->SetRoundCompleted(12);
+    pRecord->RecordRingsFound(1, 4);
+    pRecord->m_pSuspendedGame = JNEW CSuspendedGameStats;
+    pRecord->m_pSuspendedGame->m_BallsLeft = 5;
+    CGameStats* pGame = Saved.GetCurrentGame();
+    pGame->m_StartRound = 4;
+    pGame->m_RoundReached = 21;
+    pGame->m_BricksDestroyed = 31;
+    pGame->m_CoinsCollected = 7;
+    pGame->m_BallsLost = 2;
+    pGame->m_TimePlayed = 65.5f;
+    pGame->m_StartTime = 11;
+    pGame->m_EndTime = 22;
+    pGame->m_bCheated = 1;
+    pGame->m_GamesFinished = 1;
+    AddGame(Saved, 1234, 2);
+    ASSERT_TRUE(Saved.SaveStats());
+
+    const std::string Bytes = ReadFile("Stats.dat");
+    ASSERT_GT(Bytes.size(), 9u);
+    EXPECT_EQ(Bytes[0], 1);
+    auto Le32 = [&Bytes](std::size_t At) {
+        u32 Value = 0;
+        for (int i = 3; i >= 0; --i)
+            Value = Value << 8 | static_cast<u8>(Bytes[At + static_cast<std::size_t>(i)]);
+        return Value;
+    };
+    ASSERT_EQ(Le32(1), Bytes.size() - 9);
+    std::string Text(Le32(5), '\0');
+    uLongf Length = Text.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(Text.data()), &Length,
+                         reinterpret_cast<const Bytef*>(Bytes.data() + 9), Bytes.size() - 9),
+              Z_OK);
+    ASSERT_EQ(Length, Text.size());
+    ASSERT_EQ(Text.compare(0, 6, "CStats"), 0);
+
+    // Each line "Key=Value", leading white space aside.
+    std::set<std::string> Lines;
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);)
+    {
+        Line.erase(0, Line.find_first_not_of(" \t"));
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        Lines.insert(Line);
+    }
+    const char* const kLines[] = {
+        "Players=Array", "Player=CPlayerStats", "Current Player=0", "All Players Totals=CGameStats",
+        "All Players Best=CGameStats", "Current Game=CGameStats",
+        // A player.
+        "Name=Reef", "Ship Art=Default Player Ship", "Last Selected Difficulty=3", "Stats For Round Sets=Array",
+        "Round Set=CPlayerStatsForRoundSet", "Selected Round Set=", "A RoundSet Has Been Selected=0",
+        // A player's record of a round set.
+        "Round Set Name=Tavolin Umbervale Standard", "Last Selected Check Point=2",
+        "Consecutive Game Overs On Same Check Point=3", "Last Selected Starting Round=14",
+        "Suspended Game=CSuspendedGameStats", "Balls Left=5", "Career Totals=CGameStats", "Career Best=CGameStats",
+        "All Games Played=Array", "Game Stats=CGameStats", "Highest Round Completed=12",
+        "Most Rings Found Each Round=Array", "Most Rings Found=4",
+        // A game.
+        "Starting Round Number=4", "Ending Round Number=21", "Bricks Destroyed=31", "Coins Collected=7", "Balls Lost=2",
+        "Points Scored=1234", "Seconds Played=65.5", "Start Time=11", "End Time=22", "Level Of Difficulty=2",
+        "Used Cheat=1", "Games Finished=1"};
+    for (const char* Line : kLines)
+        EXPECT_EQ(Lines.count(Line), 1u) << Line << " is missing from:\n" << Text;
+}
+
+TEST_F(Stats, ADamagedFileIsBackedUpAndPlayStartsAfresh)
+{
+    // Each damaged file is kept beside the earlier ones: a second never replaces the only copy of the first.
+    const std::string Damaged[] = {std::string("CStats\n{\n\tPlayers=2\n\t{\n\t\t{\n\x01\x02garbage"), "second",
+                                   "third"};
+    const char* const Kept[] = {"Backup/Stats.dat.BAK", "Backup/Stats.dat.BAK2", "Backup/Stats.dat.BAK3"};
+    for (const std::string& Bytes : Damaged)
+    {
+        WriteFile("Stats.dat", Bytes);
+        CStats Loaded;
+        EXPECT_FALSE(LoadStats(&Loaded));
+        ASSERT_EQ(Loaded.GetNumPlayers(), 1u);
+        EXPECT_STREQ(Loaded.GetPlayer(0)->m_Name.GetpChars(), "Anonymous Guest");
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadFile(Kept[i]), Damaged[i]) << Kept[i];
+}
+
+TEST_F(Stats, AShipTheListNoLongerHoldsReadsAsTheDefaultShipAndTheRestLoads)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->m_Name = "Reef";
+    Saved.GetCurrentPlayerStats()->m_ShipArt = g_SequenceList.Find("RS Long Shield", -1);
+    Saved.GetCurrentRoundSetStats()->SetRoundCompleted(4);
+    AddGame(Saved, 777, 1);
+    ASSERT_TRUE(Saved.SaveToFile("Stats.dat", CFile::modeAbsolutePath));
+    std::string Text = ReadFile("Stats.dat");
+    const size_t At = Text.find("RS Long Shield");
+    ASSERT_NE(At, std::string::npos);
+    WriteFile("Stats.dat", Text.replace(At, 14, "A Retired Ship"));
+
+    CStats Loaded;
+    EXPECT_TRUE(LoadStats(&Loaded));
+    EXPECT_STREQ(Loaded.GetCurrentPlayerStats()->m_Name.GetpChars(), "Reef");
+    EXPECT_EQ(Loaded.GetCurrentPlayerStats()->m_ShipArt, g_SequenceList.Find("Default Player Ship", -1));
+    EXPECT_TRUE(Loaded.GetCurrentRoundSetStats()->IsRoundCompleted(4));
+    ASSERT_EQ(Loaded.GetCurrentRoundSetStats()->m_AllGamesPlayed.GetNumItems(), 1u);
+    EXPECT_EQ(Loaded.GetCurrentRoundSetStats()->m_AllGamesPlayed[0]->m_PointsScored, 777u);
+}
+
+TEST_F(Stats, PlayersAreAddedBeforeTheGuestAndDeletingKeepsTheCurrentOne)
+{
+    CStats Tree;
+    CPlayerStats* pA = JNEW CPlayerStats;
+    pA->m_Name = "A";
+    CPlayerStats* pB = JNEW CPlayerStats;
+    pB->m_Name = "B";
+    Tree.AddPlayer(pA);
+    Tree.AddPlayer(pB);
+    ASSERT_EQ(Tree.GetNumPlayers(), 3u);
+    EXPECT_STREQ(Tree.GetPlayer(0)->m_Name.GetpChars(), "A");
+    EXPECT_STREQ(Tree.GetPlayer(1)->m_Name.GetpChars(), "B");
+    EXPECT_STREQ(Tree.GetPlayer(2)->m_Name.GetpChars(), "Anonymous Guest");
+    EXPECT_EQ(Tree.m_CurrentPlayer, 1u);
+    Tree.SetCurrentPlayer(2);
+    Tree.DeletePlayer(1);
+    EXPECT_EQ(Tree.m_CurrentPlayer, 1u);
+    Tree.DeletePlayer(1);
+    EXPECT_EQ(Tree.m_CurrentPlayer, 0u);
+}
+
+TEST_F(Stats, DifficultyNames)
+{
+    EXPECT_EQ(DifficultyFromName("Insane"), 3);
+    EXPECT_EQ(DifficultyFromName("Easy"), 0);
+    EXPECT_EQ(DifficultyFromName("insane"), 1);
+    EXPECT_EQ(DifficultyFromName(""), 1);
+    EXPECT_STREQ(GetDifficultyName(7).GetpChars(), "Normal");
+    EXPECT_STREQ(GetDifficultyName(2).GetpChars(), "Hard");
+}
+
+TEST_F(Stats, ProgressRecords)
+{
+    // A fresh record has no round completed, not even round 0 (a set of one round is finished like any other).
+    CPlayerStatsForRoundSet Record;
+    EXPECT_FALSE(Record.IsRoundCompleted(0));
+    EXPECT_TRUE(Record.IsCheckPointOpen(0));
+    Record.SetRoundCompleted(CPlayerStatsForRoundSet::kNoRoundCompleted);
+    EXPECT_FALSE(Record.IsRoundCompleted(0)) << "no round has that number";
+    Record.SetRoundCompleted(0);
+    EXPECT_TRUE(Record.IsRoundCompleted(0));
+    EXPECT_FALSE(Record.IsRoundCompleted(1));
+    EXPECT_TRUE(Record.IsCheckPointOpen(0));
+    EXPECT_FALSE(Record.IsCheckPointOpen(1));
+    Record.SetRoundCompleted(8);
+    EXPECT_FALSE(Record.IsCheckPointOpen(1));
+    Record.SetRoundCompleted(5);
+    EXPECT_EQ(Record.m_HighestRoundCompleted, 8u);
+    Record.SetRoundCompleted(9);
+    EXPECT_TRUE(Record.IsCheckPointOpen(1));
+    EXPECT_FALSE(Record.IsCheckPointOpen(2));
+
+    Record.RecordRingsFound(3, 2);
+    ASSERT_EQ(Record.m_MostRingFoundPerRound.GetNumItems(), 4u);
+    const u32 Expected[4] = {0, 0, 0, 2};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(Record.m_MostRingFoundPerRound[i], Expected[i]);
+    EXPECT_EQ(Record.GetMostRingsFound(10), 0u);
+    Record.RecordRingsFound(3, 1);
+    EXPECT_EQ(Record.GetMostRingsFound(3), 2u);
+
+    CPlayerStatsForRoundSet Rings;
+    Rings.RecordRingsFound(0, 7);
+    Rings.RecordRingsFound(1, 3);
+    Rings.RecordRingsFound(2, 5);
+    Rings.RecordRingsFound(3, 4);
+    EXPECT_EQ(Rings.GetTotalRingsFound(), 5u + 3 + 5 + 4);
+    EXPECT_TRUE(Rings.HasAllRingsInRound(0));
+    EXPECT_TRUE(Rings.HasAllRingsInRound(2));
+    EXPECT_FALSE(Rings.HasAllRingsInRound(3));
+
+    Record.SetLastSelectedCheckPoint(0);
+    Record.m_ConsecutiveGameOversOnSameCheckPoint = 2;
+    Record.SetLastSelectedCheckPoint(0);
+    EXPECT_EQ(Record.m_ConsecutiveGameOversOnSameCheckPoint, 2u);
+    Record.SetLastSelectedCheckPoint(1);
+    EXPECT_EQ(Record.m_ConsecutiveGameOversOnSameCheckPoint, 0u);
+}
+
+TEST_F(Stats, NoRoundCompletedAndRoundZeroCompletedStayApartInTheFile)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->GetStatsForRoundSet("Fresh");
+    Saved.GetCurrentPlayerStats()->GetStatsForRoundSet("One")->SetRoundCompleted(0);
+    ASSERT_TRUE(Saved.SaveStats());
+    CStats Loaded;
+    ASSERT_TRUE(LoadStats(&Loaded));
+    EXPECT_FALSE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("Fresh")->IsRoundCompleted(0));
+    EXPECT_TRUE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("One")->IsRoundCompleted(0));
+    EXPECT_FALSE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("One")->IsRoundCompleted(1));
+}
+
+TEST_F(Stats, HighScorePositionsCountStrictlyBetterGamesOfTheDifficulty)
+{
+    CStats& Tree = *GetStats();
+    AddGame(Tree, 1000, 1);
+    AddGame(Tree, 1000, 1);
+    AddGame(Tree, 900, 2);
+    EXPECT_EQ(1 + Tree.CountGamesWithHigherScore(1000, 1), 1u);
+    EXPECT_EQ(1 + Tree.CountGamesWithHigherScore(999, 1), 3u);
+
+    // Games of other players count towards the overall position only.
+    Tree.Reset();
+    CPlayerStats* pOther = JNEW CPlayerStats;
+    Tree.AddPlayer(pOther);
+    for (int i = 0; i < 60; ++i)
+        AddGame(Tree, 5000, 1);
+    Tree.SetCurrentPlayer(1);
+    for (int i = 0; i < 24; ++i)
+        AddGame(Tree, 5000, 1);
+    EXPECT_EQ(Tree.CountGamesWithHigherScore(100, 1), 84u);
+    EXPECT_EQ(Tree.GetCurrentRoundSetStats()->CountGamesWithHigherScore(100, 1), 24u);
+    AddGame(Tree, 5000, 1);
+    EXPECT_EQ(Tree.GetCurrentRoundSetStats()->CountGamesWithHigherScore(100, 1), 25u);
+}
+
+TEST_F(Stats, AFinishedGameReachesTotalsAndBests)
+{
+    CStats& Tree = *GetStats();
+    Tree.GetCurrentGame()->m_PointsScored = 5000;
+    Tree.GetCurrentGame()->m_bCheated = 1;
+    Tree.GetCurrentGame()->m_BricksDestroyed = 7;
+    Tree.GetCurrentGame()->m_RoundReached = 12;
+    Tree.RecordFinishedGame();
+    Tree.GetCurrentGame()->m_PointsScored = 3000;
+    Tree.GetCurrentGame()->m_bCheated = 0;
+    Tree.GetCurrentGame()->m_BricksDestroyed = 9;
+    Tree.GetCurrentGame()->m_RoundReached = 5;
+    Tree.RecordFinishedGame();
+    const CPlayerStatsForRoundSet* pRecord = Tree.GetCurrentRoundSetStats();
+    EXPECT_EQ(pRecord->m_CareerTotals.m_PointsScored, 8000u);
+    EXPECT_EQ(pRecord->m_CareerTotals.m_GamesFinished, 2u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_PointsScored, 5000u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_BricksDestroyed, 9u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_GamesFinished, 2u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_bCheated, 1);
+    EXPECT_EQ(Tree.m_AllPlayersTotals.m_BricksDestroyed, 16u);
+    // The highest round reached is kept, never added up nor replaced by a later game's.
+    EXPECT_EQ(pRecord->m_CareerTotals.m_RoundReached, 12u);
+    EXPECT_EQ(pRecord->m_CareerBest.m_RoundReached, 12u);
+    EXPECT_EQ(Tree.m_AllPlayersTotals.m_RoundReached, 12u);
+    EXPECT_EQ(pRecord->m_AllGamesPlayed.GetNumItems(), 0u);
+}
