@@ -88,7 +88,9 @@ void CBrickPlugAcid::Update(CBrickPlugInUpdateContext* pContext)
 {
     if (!m_pBrick || !pContext) return;
     m_Dissolve.AdvanceTime(pContext->m_TimeStep);
-    if (m_Dissolve.m_Finished && !m_pBrick->IsDestroyed()) m_pBrick->Destroy(nullptr, 1);
+    // Decided by the time, not by a drawing: play without drawing (and a depth the dissolve cannot draw at) must
+    // still see the brick go, or its round could never be finished.
+    if (m_Dissolve.HasPlayed() && !m_pBrick->IsDestroyed()) m_pBrick->Destroy(nullptr, 1);
 }
 
 void CBallConverterBall::DeclareProperties()
