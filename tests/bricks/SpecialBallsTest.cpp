@@ -13,6 +13,10 @@
 #include "game/Missiles.h"
 #include "game/SpecialBalls.h"
 #include "math/Random.h"
+#include "object/Object.h"
+
+#include <cmath>
+#include <string>
 
 namespace
 {
@@ -338,6 +342,51 @@ TEST_F(SpecialBallTest, ConverterReleasesOneBonusBallPerBrickItsBallDestroysOrDi
     EXPECT_EQ(pBonus->m_Position.x, 300.0f);
     EXPECT_FLOAT_EQ(pBonus->m_Velocity.x, 0.0f);
     EXPECT_FLOAT_EQ(pBonus->m_Velocity.y, 200.0f / 60.0f);
+}
+
+// A ball that clears a wall of bricks releases no more balls than the limit of live and loose balls together.
+TEST_F(SpecialBallTest, ConverterReleasesNoMoreBallsThanTheLimit)
+{
+    CBallAI* pBall = Ball(JNEW CBallConverterBall, 300.0f, 320.0f);
+    for (int i = 0; i < 150; ++i)
+    {
+        CBrickBase* pBrick = Add("Normal", 20.0f + static_cast<float>(i % 15) * 40.0f, 20.0f + (i / 15) * 20.0f);
+        Hit(pBall, pBrick);
+        ASSERT_TRUE(pBrick->IsDestroyed());
+    }
+    EXPECT_EQ(m_pPlayfield->m_pBonusBalls->GetNumSprites() + m_pPlayfield->m_pBalls->GetNumSprites(),
+              CPlayfield::kMaxBalls);
+}
+
+// Speeds and angles from a definition that no number holds, or that are far out of range, still give a ball that
+// moves by a finite step at a sane speed.
+TEST_F(SpecialBallTest, ConverterNumbersFromDataGiveAFiniteBall)
+{
+    const struct
+    {
+        const char* Speed;
+        const char* Angle;
+    } Cases[] = {{"nan", "nan"}, {"1e30", "1e30"}, {"-1e30", "-1e30"}, {"inf", "-inf"}, {"nan", "1e30"}};
+    float x = 40.0f;
+    for (const auto& c : Cases)
+    {
+        const std::string Text = std::string("CBallConverterBall\r\n{\r\nStarting Speed=") + c.Speed +
+                                 "\r\nStarting Angle=" + c.Angle + "\r\n}\r\n";
+        CObject* pObject = CObject::CreateFromText(Text.data(), static_cast<int>(Text.size()));
+        auto* pConverter = DynamicCast<CBallConverterBall>(pObject);
+        ASSERT_NE(pConverter, nullptr) << Text;
+        CBrickBase* pBrick = Add("Normal", x, 300.0f);
+        x += 60.0f;
+        m_pPlayfield->m_pBonusBalls->DeleteAllSprites();
+        Hit(Ball(pConverter, pBrick->GetSprite()->m_Position.x, 320.0f), pBrick);
+        CSprite* pBonus = m_pPlayfield->m_pBonusBalls->pHead;
+        ASSERT_NE(pBonus, nullptr) << c.Speed << " " << c.Angle;
+        const CFPoint V = pBonus->m_Velocity;
+        EXPECT_TRUE(std::isfinite(V.x) && std::isfinite(V.y)) << c.Speed << " " << c.Angle;
+        // At most the fastest a released ball goes: 520 pixels a second.
+        EXPECT_LE(V.GetLength(), 520.0f / 60.0f + 1e-3f) << c.Speed << " " << c.Angle;
+        EXPECT_GT(V.GetLength(), 0.0f) << c.Speed << " " << c.Angle;
+    }
 }
 
 TEST_F(SpecialBallTest, BallLaserFiresOneUpdateInSixtyTwiceAsOftenPerExtraCopyAndNeverAtRest)
