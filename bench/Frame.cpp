@@ -2,14 +2,13 @@
 // updated, the shadows of bricks and balls and then the sprites drawn into the 16-bit 800x600 off-screen frame with
 // dirty rectangles, and presented; the same frame without the shadow pass and over a living background (fish, a flock
 // of 50, plankton, sea weed and smoke); beside them, each part alone and the copy of a whole frame with memcpy as the
-// reference. Then the sprite-list upkeep at N sprites (the rows' argument, 10,000 and 20,000): adding them, and an
-// update in which 5 % die beside the same update with none dying; each row at 20,000 prints its time over its time at
-// 10,000 (TimesHalfN), which must stay near 2. Last, one busy game frame through the game's own drawing: the playfield
-// with 100 bricks, 5 balls leaving trails and 500 effect sprites, the score board's values, into the 16-bit back buffer
-// with dirty rectangles and presented; and the same frame while a demo is recorded, with the demo bytes written per
-// frame. Beside the game frame, the score board's moving parts: four flashing values and the picture panel in the
-// middle of its strip transition, drawn with the bytes they allocate counted (the target is none), next to one plain
-// copy of a 144 x 146 picture as the reference.
+// reference. Then the sprite-list upkeep at 10,000 and 20,000 sprites: adding them, and an update in which 5 % die;
+// both must grow linearly. Last, one busy game frame through the game's own drawing: the playfield with 100 bricks,
+// 5 balls leaving trails and 500 effect sprites, the score board's values, into the 16-bit back buffer with dirty
+// rectangles and presented; and the same frame while a demo is recorded, with the demo bytes written per frame.
+// Beside the game frame, the score board's moving parts: four flashing values and the picture panel in the middle of
+// its strip transition, drawn with the bytes they allocate counted (the target is none), next to one plain copy of
+// a 144 x 146 picture as the reference.
 #include "FontDataRoot.h"
 
 #include "blit/BlitNormal.h"
