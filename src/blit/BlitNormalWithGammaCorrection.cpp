@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 u32 g_GammaUpRed565Table[64], g_GammaUpGreen565Table[128], g_GammaUpBlue565Table[64];
 u32 g_GammaDownRed565Table[64], g_GammaDownGreen565Table[128], g_GammaDownBlue565Table[64];
@@ -55,15 +56,77 @@ inline u32 Down555(u32 s)
            g_GammaDownBlue555Table[(t & 31) - g_GammaDownStep555 + 32];
 }
 
-template <u32 (*Rule)(u32)>
+// The same rules on eight pixels at once: each channel is moved by its step and held inside its field, which is
+// what the tables' padding does, so every pixel comes out as the table look-ups give it. The screen is presented
+// through these every frame while the brightness or a fade dims or lifts it.
+typedef u16 VPixels __attribute__((vector_size(16)));
+
+VPixels Broadcast(u32 v)
+{
+    const u16 w = static_cast<u16>(v);
+    return VPixels{w, w, w, w, w, w, w, w};
+}
+// Up by Step, not past Max.
+inline VPixels AddUpTo(VPixels v, VPixels Step, VPixels Max)
+{
+    v += Step;
+    return v > Max ? Max : v;
+}
+// Down by Step, not below 0.
+inline VPixels SubtractDownTo0(VPixels v, VPixels Step)
+{
+    return v > Step ? v - Step : v - v;
+}
+
+enum EGammaRule
+{
+    kUp565,
+    kDown565,
+    kUp555,
+    kDown555
+};
+
+template <EGammaRule Rule> u32 ApplyRule(u32 s)
+{
+    if constexpr (Rule == kUp565) return Up565(s);
+    if constexpr (Rule == kDown565) return Down565(s);
+    if constexpr (Rule == kUp555) return Up555(s);
+    return Down555(s);
+}
+
+template <EGammaRule Rule> void GammaRow16(u8* d, const u8* s, u32 Count)
+{
+    constexpr bool b555 = Rule == kUp555 || Rule == kDown555;
+    constexpr bool bUp = Rule == kUp565 || Rule == kUp555;
+    const u32 Step5 = b555 ? (bUp ? g_GammaUpStep555 : g_GammaDownStep555) : (bUp ? g_GammaUpStep5 : g_GammaDownStep5);
+    const u32 StepGreen = b555 ? Step5 : (bUp ? g_GammaUpStep6 : g_GammaDownStep6);
+    // Green of a 5-5-5 pixel is the top five bits of the 6-bit field.
+    constexpr u32 GreenShift = b555 ? 6 : 5, GreenMax = b555 ? 31 : 63;
+    const VPixels S5 = Broadcast(Step5), SG = Broadcast(StepGreen);
+    const VPixels Max5 = Broadcast(31), MaxG = Broadcast(GreenMax);
+    u32 i = 0;
+    for (; i + 8 <= Count; i += 8)
+    {
+        VPixels p;
+        std::memcpy(&p, s + 2 * i, sizeof p);
+        VPixels r = p >> 11, g = (p >> GreenShift) & MaxG, b = p & Max5;
+        if constexpr (bUp)
+            r = AddUpTo(r, S5, Max5), g = AddUpTo(g, SG, MaxG), b = AddUpTo(b, S5, Max5);
+        else
+            r = SubtractDownTo0(r, S5), g = SubtractDownTo0(g, SG), b = SubtractDownTo0(b, S5);
+        const VPixels Out = b555 ? (r << 10 | g << 5 | b) : (r << 11 | g << 5 | b);
+        std::memcpy(d + 2 * i, &Out, sizeof Out);
+    }
+    for (; i < Count; ++i)
+        Store16(d + 2 * i, ApplyRule<Rule>(Load16(s + 2 * i)));
+}
+
+template <EGammaRule Rule>
 void Gamma16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
              CBlitType* pBlitType)
 {
     IsOpaqueLevelElseSetBlendRow(pBlitType);
-    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
-        for (u32 i = 0; i < Count; ++i)
-            Store16(d + 2 * i, Rule(Load16(s + 2 * i)));
-    });
+    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, GammaRow16<Rule>);
 }
 
 // Destination forms of the 24/32-bit rule.
@@ -186,7 +249,7 @@ CBlitNormalWithIncreasedGammaCorrection::CBlitNormalWithIncreasedGammaCorrection
     CSpanOps<CUpAlpha<false>>::FillWhole(g_SpansUpAlpha);
     CSpanOps<CUpAlpha<true>>::FillWhole(g_SpansUpLevelAlpha);
     AddFuncInfo(8, 0, 16, 0, NormalLoop8To16());
-    AddFuncInfo(16, 0, 16, 0, Gamma16<Up565>);
+    AddFuncInfo(16, 0, 16, 0, Gamma16<kUp565>);
     // Brightened like the 32-bit source into the same destination (rounded packing after the rule).
     AddFuncInfo(24, 0, 16, 0, GammaBytes<3, kDest565, true>);
     AddFuncInfo(24, 0, 24, 0, GammaBytes<3, kDest24, true>);
@@ -215,7 +278,7 @@ CBlitNormalWithDecreasedGammaCorrection::CBlitNormalWithDecreasedGammaCorrection
     for (u32 i = 0; i < 128; ++i)
         g_GammaDownGreen565Table[i] = (i < 64 ? 0 : i - 64) << 5;
     AddFuncInfo(8, 0, 16, 0, NormalLoop8To16());
-    AddFuncInfo(16, 0, 16, 0, Gamma16<Down565>);
+    AddFuncInfo(16, 0, 16, 0, Gamma16<kDown565>);
     AddFuncInfo(24, 0, 16, 0, GammaBytes<3, kDest565, false>);
     AddFuncInfo(24, 0, 24, 0, GammaBytes<3, kDest24, false>);
     AddFuncInfo(24, 0, 32, 0, GammaBytes<3, kDest32, false>);
@@ -241,7 +304,7 @@ CBlitNormalWithIncreasedGammaCorrectionTo555::CBlitNormalWithIncreasedGammaCorre
         g_GammaUpBlue555Table[i] = std::min(i, 31u);
     }
     AddFuncInfo(8, 0, 16, 0, To555Loop8To16());
-    AddFuncInfo(16, 0, 16, 0, Gamma16<Up555>);
+    AddFuncInfo(16, 0, 16, 0, Gamma16<kUp555>);
     AddFuncInfo(24, 0, 16, 0, GammaBytes<3, kDest555, true>);
     AddFuncInfo(32, 0, 16, 0, GammaBytes<4, kDest555, true>);
 }
@@ -263,7 +326,7 @@ CBlitNormalWithDecreasedGammaCorrectionTo555::CBlitNormalWithDecreasedGammaCorre
         g_GammaDownBlue555Table[i] = v;
     }
     AddFuncInfo(8, 0, 16, 0, To555Loop8To16());
-    AddFuncInfo(16, 0, 16, 0, Gamma16<Down555>);
+    AddFuncInfo(16, 0, 16, 0, Gamma16<kDown555>);
     AddFuncInfo(24, 0, 16, 0, GammaBytes<3, kDest555, false>);
     AddFuncInfo(32, 0, 16, 0, GammaBytes<4, kDest555, false>);
 }
