@@ -56,27 +56,12 @@ inline u32 Down555(u32 s)
            g_GammaDownBlue555Table[(t & 31) - g_GammaDownStep555 + 32];
 }
 
-// The same rules on eight pixels at once: each channel is moved by its step and held inside its field, which is
+// The same rules on sixteen pixels at once: each channel is moved by its step and held inside its field, which is
 // what the tables' padding does, so every pixel comes out as the table look-ups give it. The screen is presented
-// through these every frame while the brightness or a fade dims or lifts it.
-typedef u16 VPixels __attribute__((vector_size(16)));
-
-VPixels Broadcast(u32 v)
-{
-    const u16 w = static_cast<u16>(v);
-    return VPixels{w, w, w, w, w, w, w, w};
-}
-// Up by Step, not past Max.
-inline VPixels AddUpTo(VPixels v, VPixels Step, VPixels Max)
-{
-    v += Step;
-    return v > Max ? Max : v;
-}
-// Down by Step, not below 0.
-inline VPixels SubtractDownTo0(VPixels v, VPixels Step)
-{
-    return v > Step ? v - Step : v - v;
-}
+// through these every frame while the brightness or a fade dims or lifts it. The channels are worked on as signed
+// 16-bit lanes (every value stays within 0..0x7FFF), whose minimum and maximum the processor has.
+typedef u16 VPixels __attribute__((vector_size(32)));
+typedef s16 VChannels __attribute__((vector_size(32)));
 
 enum EGammaRule
 {
@@ -94,31 +79,78 @@ template <EGammaRule Rule> u32 ApplyRule(u32 s)
     return Down555(s);
 }
 
-template <EGammaRule Rule> void GammaRow16(u8* d, const u8* s, u32 Count)
+template <EGammaRule Rule> inline __attribute__((always_inline)) void GammaRow16Body(u8* d, const u8* s, u32 Count)
 {
     constexpr bool b555 = Rule == kUp555 || Rule == kDown555;
     constexpr bool bUp = Rule == kUp565 || Rule == kUp555;
-    const u32 Step5 = b555 ? (bUp ? g_GammaUpStep555 : g_GammaDownStep555) : (bUp ? g_GammaUpStep5 : g_GammaDownStep5);
-    const u32 StepGreen = b555 ? Step5 : (bUp ? g_GammaUpStep6 : g_GammaDownStep6);
-    // Green of a 5-5-5 pixel is the top five bits of the 6-bit field.
-    constexpr u32 GreenShift = b555 ? 6 : 5, GreenMax = b555 ? 31 : 63;
-    const VPixels S5 = Broadcast(Step5), SG = Broadcast(StepGreen);
-    const VPixels Max5 = Broadcast(31), MaxG = Broadcast(GreenMax);
+    const s16 Step5 = static_cast<s16>(b555 ? (bUp ? g_GammaUpStep555 : g_GammaDownStep555)
+                                            : (bUp ? g_GammaUpStep5 : g_GammaDownStep5));
+    const s16 StepGreen = static_cast<s16>(b555 ? Step5 : (bUp ? g_GammaUpStep6 : g_GammaDownStep6));
+    // Green in place: bits 5..10 of a 5-6-5 pixel, and of a 5-5-5 one its top five bits shifted to 5..9.
+    constexpr s16 GreenMax = b555 ? 0x3E0 : 0x7E0;
+    constexpr int RedShift = b555 ? 10 : 11;
+    const VChannels S5 = Step5 + VChannels{}, SG = static_cast<s16>(StepGreen << 5) + VChannels{};
+    constexpr u32 Lanes = sizeof(VPixels) / 2;
     u32 i = 0;
-    for (; i + 8 <= Count; i += 8)
+    for (; i + Lanes <= Count; i += Lanes)
     {
         VPixels p;
         std::memcpy(&p, s + 2 * i, sizeof p);
-        VPixels r = p >> 11, g = (p >> GreenShift) & MaxG, b = p & Max5;
+        VChannels r = reinterpret_cast<VChannels>(p >> 11);
+        VChannels g = reinterpret_cast<VChannels>(b555 ? (p >> 1) & 0x3E0 : p & 0x7E0);
+        VChannels b = reinterpret_cast<VChannels>(p & 0x1F);
         if constexpr (bUp)
-            r = AddUpTo(r, S5, Max5), g = AddUpTo(g, SG, MaxG), b = AddUpTo(b, S5, Max5);
+        {
+            r += S5, g += SG, b += S5;
+            r = r > 31 ? 31 : r;
+            g = g > GreenMax ? GreenMax : g;
+            b = b > 31 ? 31 : b;
+        }
         else
-            r = SubtractDownTo0(r, S5), g = SubtractDownTo0(g, SG), b = SubtractDownTo0(b, S5);
-        const VPixels Out = b555 ? (r << 10 | g << 5 | b) : (r << 11 | g << 5 | b);
+        {
+            r -= S5, g -= SG, b -= S5;
+            r = r < 0 ? 0 : r;
+            g = g < 0 ? 0 : g;
+            b = b < 0 ? 0 : b;
+        }
+        const VPixels Out = reinterpret_cast<VPixels>(r) << RedShift | reinterpret_cast<VPixels>(g | b);
         std::memcpy(d + 2 * i, &Out, sizeof Out);
     }
     for (; i < Count; ++i)
         Store16(d + 2 * i, ApplyRule<Rule>(Load16(s + 2 * i)));
+}
+
+// Where the processor has 256-bit integer vectors, a copy of each row function that uses them is chosen as the
+// program loads; the bytes are the same.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GAMMA_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GAMMA_ROW_CLONES
+#endif
+
+GAMMA_ROW_CLONES void GammaRowUp565(u8* d, const u8* s, u32 Count)
+{
+    GammaRow16Body<kUp565>(d, s, Count);
+}
+GAMMA_ROW_CLONES void GammaRowDown565(u8* d, const u8* s, u32 Count)
+{
+    GammaRow16Body<kDown565>(d, s, Count);
+}
+GAMMA_ROW_CLONES void GammaRowUp555(u8* d, const u8* s, u32 Count)
+{
+    GammaRow16Body<kUp555>(d, s, Count);
+}
+GAMMA_ROW_CLONES void GammaRowDown555(u8* d, const u8* s, u32 Count)
+{
+    GammaRow16Body<kDown555>(d, s, Count);
+}
+
+template <EGammaRule Rule> void GammaRow16(u8* d, const u8* s, u32 Count)
+{
+    if constexpr (Rule == kUp565) GammaRowUp565(d, s, Count);
+    if constexpr (Rule == kDown565) GammaRowDown565(d, s, Count);
+    if constexpr (Rule == kUp555) GammaRowUp555(d, s, Count);
+    if constexpr (Rule == kDown555) GammaRowDown555(d, s, Count);
 }
 
 template <EGammaRule Rule>
