@@ -171,6 +171,8 @@ void CSlideShow::WaitForNextSlide()
     if (m_LastSlideTime != 0)
     {
         const u32 Wait = static_cast<u32>(m_SecondsPerSlide * 1000.0f);
+        // Input is looked at once a display frame: sooner than anyone sees the next picture, and no busier.
+        CDisplayFramePacer Pacer(ReadClock, Sleep);
         while (Now - m_LastSlideTime < Wait)
         {
             Pump();
@@ -183,7 +185,7 @@ void CSlideShow::WaitForNextSlide()
             const u32 Held = Mouse.GetButtons();
             Start &= Held;
             if (Held != Start) break;
-            Sleep(1);
+            Pacer.Wait();
         }
     }
     Keys.ClearPressedFlags(true);

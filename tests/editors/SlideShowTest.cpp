@@ -54,9 +54,15 @@ u32 DrivenClock()
 
 void DrivenSleep(u32 Milliseconds)
 {
-    if (g_OnSleep) g_OnSleep(Milliseconds);
     g_ReadsWithoutSleep = 0;
     g_Now += Milliseconds;
+}
+
+// The screen's blocking fades sleep here: the test may look at each step.
+void DrivenScreenSleep(u32 Milliseconds)
+{
+    if (g_OnSleep) g_OnSleep(Milliseconds);
+    DrivenSleep(Milliseconds);
 }
 
 // The screen's presents, counted.
@@ -103,7 +109,7 @@ protected:
         CSlideShow::SetClock(DrivenClock);
         CSlideShow::SetEventPump(DrivenPump);
         CSlideShow::SetSleep(DrivenSleep);
-        CScreenFrame::SetFadeClock(DrivenClock, DrivenSleep);
+        CScreenFrame::SetFadeClock(DrivenClock, DrivenScreenSleep);
         CScreenFrame::SetUpdateFunction(CountPresent);
         KeyboardState::Instance().Reset(true);
         MouseState::Instance().m_Buttons = 0;
@@ -302,12 +308,9 @@ TEST_F(SlideShowTest, AnEightBitScreenFadesThroughItsPalette)
     };
     EXPECT_EQ(PixelIndex(), 200);
 
-    // (time, red of entry 200) at each step of a fade, that is at each wait for the next display frame; the hold
-    // before it waits a millisecond at a time.
+    // (time, red of entry 200) at each step of a fade, that is at each wait for the next display frame.
     std::vector<std::pair<u32, int>> Steps;
-    g_OnSleep = [&](u32 Milliseconds) {
-        if (Milliseconds > 1) Steps.emplace_back(g_Now, pSurface->format->palette->colors[200].r);
-    };
+    g_OnSleep = [&](u32) { Steps.emplace_back(g_Now, pSurface->format->palette->colors[200].r); };
     auto ExpectSteps = [&](int From, int To) {
         ASSERT_GE(Steps.size(), 29u);
         ASSERT_LE(Steps.size(), 31u);
