@@ -221,7 +221,7 @@ std::map<std::string, std::vector<SRun>> s_Runs;
 void Measure(benchmark::State& State, const char* Name, const char* Mode, bool bKey, bool bWarm)
 {
     int Home = 0;
-    auto NextHome = [&] { return s_Homes / (std::string(Mode) + std::to_string(bKey) + "-" + std::to_string(Home++)); };
+    auto NextHome = [&] { return s_Homes / (std::string(Name) + "-" + std::to_string(Home++)); };
     fs::path Warm;
     if (bWarm)
     {
