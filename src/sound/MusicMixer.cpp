@@ -32,6 +32,7 @@ IMPLEMENT_CLASS_INFO(CMusicMixerData, CObject, 0.0f)
 IMPLEMENT_CLASS_INFO(CMusicMixer, CObject, 0.0f)
 
 int CMusicMixer::s_DefaultTrack = 2;
+int CMusicMixer::s_NumMixers = 0;
 
 CProperty* CMusicMixerSongListProperty::Clone() const
 {
@@ -87,10 +88,15 @@ CMusicMixer::CMusicMixer()
       m_pMixInStream(JNEW COpenALStreamSound)
 {
     InitializeProperties();
+    // No song until one is set: a track that nobody gave a song must not play whatever the play list holds first.
+    for (int& Song : m_Data.m_Songs)
+        Song = -1;
+    ++s_NumMixers;
 }
 
 CMusicMixer::~CMusicMixer()
 {
+    --s_NumMixers;
     delete m_pMainStream;
     delete m_pMixInStream;
     DestroyProperties();
@@ -113,6 +119,11 @@ void CMusicMixer::Destroy()
     delete s_pMixer;
     s_pMixer = nullptr;
     g_WasShutDown = true;
+}
+
+bool CMusicMixer::Exists()
+{
+    return s_NumMixers > 0;
 }
 
 void CMusicMixer::SetDefaultTrack(int TrackNum)
@@ -175,10 +186,16 @@ bool CMusicMixer::SwitchToTrack(int TrackNum)
     }
     JASSERT(TrackNum >= 0 && TrackNum < kNumTracks);
     const int Song = GetTrackSong(TrackNum);
+    if (Song < 0)
+    {
+        m_QueuedTrack = m_CurTrack;
+        return false;
+    }
     m_pMainStream->SetVolume(MusicVolume());
     if (!m_pMainStream->IsPlaying())
     {
-        StartTrackSong(TrackNum, Song);
+        // One music stream at a time: the update that finds the jukebox silent starts the song.
+        if (!CJukeBox::Instance()->IsPlaying()) StartTrackSong(TrackNum, Song);
     }
     else if (Song == GetTrackSong(m_CurTrack) && !m_TrackChanged[TrackNum])
     {

@@ -238,3 +238,35 @@ TEST_F(MusicMixerTest, MixerDataNamesItsSongsInTextAndReadsTheOldAmbientName)
     delete[] pWritten;
     EXPECT_NE(Written.find("Ambient Song=Ambient.wav"), std::string::npos) << Written;
 }
+
+TEST_F(MusicMixerTest, TheMusicWaitsForTheJukeboxAndATrackWithoutASongLeavesItAsItIs)
+{
+    MakeMixer();
+    CJukeBox* pJukeBox = CJukeBox::Instance();
+    pJukeBox->Play("Sting.wav");
+    pJukeBox->Apply();
+    ASSERT_TRUE(pJukeBox->IsPlaying());
+    m_pMixer->SetTrackSong(2, Song("Ambient.wav"));
+    EXPECT_TRUE(m_pMixer->SwitchToTrack(2));
+    m_pMixer->Update(0.f);
+    EXPECT_FALSE(m_pMixer->GetMainStream()->IsPlaying()) << "two pieces at once";
+    const auto Start = std::chrono::steady_clock::now();
+    while (!m_pMixer->GetMainStream()->IsPlaying() &&
+           std::chrono::steady_clock::now() - Start < std::chrono::seconds(5))
+    {
+        m_pMixer->Update(0.01f);
+        pJukeBox->Update(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(pJukeBox->IsPlaying());
+    ASSERT_EQ(Playing(), "Music/Ambient.wav");
+
+    // Tracks 0 and 1 were never given a song: asking for them changes nothing.
+    for (int Track : {0, 1})
+    {
+        EXPECT_FALSE(m_pMixer->SwitchToTrack(Track));
+        m_pMixer->Update(1.f);
+        EXPECT_EQ(Playing(), "Music/Ambient.wav");
+        EXPECT_EQ(m_pMixer->GetCurTrack(), 2);
+    }
+}
