@@ -89,6 +89,7 @@ private:
     int m_ReturnTrack = kNoTrack;
     int m_TrackChanged[kNumTracks] = {};
     COpenALStreamSound* m_pMainStream;
+    int m_PlayingSong = -1; // the song the main stream plays, or fades in
     int m_MixInSong = -1;
     COpenALStreamSound* m_pMixInStream;
     bool m_bHasMasterVolume = false; // m_LastMasterVolume was taken

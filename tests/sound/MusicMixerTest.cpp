@@ -270,3 +270,37 @@ TEST_F(MusicMixerTest, TheMusicWaitsForTheJukeboxAndATrackWithoutASongLeavesItAs
         EXPECT_EQ(m_pMixer->GetCurTrack(), 2);
     }
 }
+
+TEST_F(MusicMixerTest, ABackgroundsSongsTakeOverAndItsTracksOfTheSameSongPlayItOn)
+{
+    MakeMixer();
+    m_pMixer->SetTrackSong(2, Song("Ambient.wav"));
+    m_pMixer->SwitchToTrack(2);
+    m_pMixer->Update(0.f);
+    ASSERT_EQ(Playing(), "Music/Ambient.wav");
+    // The first background with songs: a cross-fade time where there was none.
+    struct
+    {
+        const char* Song;
+        const char* Heard; // after a second
+    } Cases[] = {{"Med.wav", "Music/Med.wav"}, {"Other.wav", "Music/Other.wav"}};
+    for (const auto& Case : Cases)
+    {
+        CMusicMixerData Data;
+        Data.m_SecondsToSwitch = 0.5f;
+        for (int& Track : Data.m_Songs)
+            Track = Song(Case.Song);
+        m_pMixer->SetMixerData(Data);
+        for (int i = 0; i < 10; ++i)
+            m_pMixer->Update(0.1f);
+        EXPECT_EQ(Playing(), Case.Heard);
+    }
+    // Every track has the song that plays: switching between them neither fades nor starts it again.
+    for (int Track : {0, 1, 2})
+    {
+        m_pMixer->SwitchToTrack(Track);
+        EXPECT_FALSE(m_pMixer->GetMainStream()->HasQueuedReader()) << Track;
+        m_pMixer->Update(0.1f);
+        EXPECT_EQ(Playing(), "Music/Other.wav");
+    }
+}
