@@ -9,6 +9,11 @@
 
 namespace
 {
+// Where the music peaks. The music is a bed under the effects: at the default music volume it is heard about 28 dB
+// below full scale (RMS), so that a ball's bounce or a brick's break stands 6 dB and more above it and music and
+// effects together stay below full scale.
+constexpr float kMusicPeak = 0.4f;
+
 // The theme: 12 bars of 4/4 at 90 beats a minute in D minor.
 constexpr double kBeat = 60.0 / 90.0;
 constexpr double kBar = 4.0 * kBeat;
@@ -102,8 +107,7 @@ bool FinishPiece(const char* Path, SStereo& Mixdown, std::size_t Length, float R
 {
     FoldLoop(Mixdown, Length);
     AddReverb(Mixdown, Room, 0.5f, ReverbWet, true);
-    // Well below full scale: the encoder's rounding overshoots on the drums' transients.
-    Master(Mixdown, 0.72f);
+    Master(Mixdown, kMusicPeak);
     return WriteOggVorbis(Path, Mixdown, kPieceQuality);
 }
 
@@ -416,7 +420,7 @@ bool MakeMusic()
     Mix(Mixdown, Lead, 0.2f);
     Mix(Mixdown, Drums, 0.42f);
     AddReverb(Mixdown, 0.78f, 0.45f, 0.9f, true);
-    Master(Mixdown, 0.89f);
+    Master(Mixdown, kMusicPeak);
     return WriteOggVorbis("Music/Theme.ogg", Mixdown, 0.25f) && MakeJukeboxPieces();
 }
 
@@ -435,7 +439,7 @@ bool MakeJingles()
     AddBass(Intro, 0.58, 1.2, 38, 0.6f);
     AddReverb(Intro, 0.8f, 0.4f, 1.2f, false);
     FadeOut(Intro, 0.6);
-    Master(Intro, 0.85f);
+    Master(Intro, kMusicPeak);
 
     // The pause chime: a falling fourth, soft.
     SStereo Timeout(Rate, 1.0);

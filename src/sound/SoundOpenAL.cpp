@@ -19,6 +19,10 @@ namespace
 // Sound files are read in steps that start here and double.
 constexpr int kFirstReadBytes = 1 << 20;
 
+// The whole mix sits 3 dB down: an effect may peak near full scale on its own, and a ball's bounce, the brick it
+// breaks and the sparks of the hit sound together over the music.
+constexpr float kMixGain = 0.7f;
+
 // The device exists before the program's entry runs.
 CSoundDeviceOpenAL* const s_pDevice = CSoundDeviceOpenAL::Instance();
 } // namespace
@@ -52,6 +56,7 @@ bool CSoundDeviceOpenAL::Init()
     }
     alcMakeContextCurrent(m_pContext);
     alcProcessContext(m_pContext);
+    alListenerf(AL_GAIN, kMixGain);
     return true;
 }
 

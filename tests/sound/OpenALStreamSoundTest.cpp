@@ -374,7 +374,7 @@ TEST_F(SoundBackEndTest, StreamsAndEffectsStartAndEndWithoutAStep)
     if (!m_bChild)
     {
         const std::string Wave = ReadBytes(m_Dir + "/Out.wav");
-        EXPECT_GT(PeakOf16BitWave(Wave), 15000);
+        EXPECT_GT(PeakOf16BitWave(Wave), 10000);
         const auto [Step, At] = LargestStep(Wave);
         EXPECT_LE(Step, 0.1) << "a step of " << Step << " of full scale at " << At << " s";
     }
