@@ -590,7 +590,8 @@ protected:
         return Best;
     }
 
-    // The largest step between neighbouring frames where the piece began: the frame that played its start.
+    // The largest step between neighbouring frames within 20 ms of the frame that played the piece's start, as a part
+    // of full scale at full music volume (the music plays well below it, where even a cold start steps little).
     double StepWherePieceStarts(const SFit& Fit) const
     {
         EXPECT_LE(Fit.Offset, m_First) << "the piece began before the recording";
@@ -600,7 +601,8 @@ protected:
         for (size_t i = Begin > Reach ? Begin - Reach : 1; i < Begin + Reach && i < m_Recording.Frames(); ++i)
             Step = std::max({Step, static_cast<double>(std::fabs(m_Recording.L[i] - m_Recording.L[i - 1])),
                              static_cast<double>(std::fabs(m_Recording.R[i] - m_Recording.R[i - 1]))});
-        return Step;
+        const double Gain = std::max(std::fabs(Fit.Gain[0][0]), std::fabs(Fit.Gain[1][1]));
+        return Gain > 0 ? Step / Gain : Step;
     }
 
     double Peak() const
@@ -668,7 +670,7 @@ TEST_F(HeardSound, TheMainMenuPlaysOnePieceFromItsFile)
     EXPECT_LE(Fit.ResidualDb, -30.0) << "more than one piece sounds at the main menu: "
                                      << PoorlyExplained(*pPiece, Fit);
     const double Step = StepWherePieceStarts(Fit);
-    std::printf("menu: the largest step where the piece starts is %.3f of full scale\n", Step);
+    std::printf("menu: the largest step where the piece starts is %.3f of full scale at full volume\n", Step);
     EXPECT_LE(Step, 0.1) << "the piece starts with a click";
     EXPECT_LT(Peak(), 0.98);
 }
@@ -686,7 +688,7 @@ TEST_F(HeardSound, PlayHearsOnePieceFromItsFile)
                 Fit.ResidualDb, Db(Rms(m_Recording, m_First, m_Count)), Db(Peak()));
     EXPECT_LE(Fit.ResidualDb, -30.0) << "more than one piece sounds in play: " << PoorlyExplained(*pPiece, Fit);
     const double Step = StepWherePieceStarts(Fit);
-    std::printf("play: the largest step where the piece starts is %.3f of full scale\n", Step);
+    std::printf("play: the largest step where the piece starts is %.3f of full scale at full volume\n", Step);
     EXPECT_LE(Step, 0.1) << "the piece starts with a click";
 }
 
@@ -701,13 +703,14 @@ TEST_F(HeardSound, PlayWithEffectsNeverLoopsTheJingleNorClipsAndItsHitsClearTheM
     std::printf("play with effects: peak %.1f dBFS\n", Db(Peak()));
     EXPECT_LT(Peak(), 0.98) << "the mix reaches full scale";
 
-    // The start jingle, as the output resamples it, looked for anywhere in the stretch.
+    // The start jingle's first second (music switched back and forth plays it cut short), as the output resamples
+    // it, looked for anywhere in the stretch.
     SSound Jingle = DecodePiece("Music/Intro.wav", "Intro.wav");
-    ASSERT_GT(Jingle.Frames(), 0u);
+    ASSERT_GT(Jingle.Frames(), static_cast<size_t>(Jingle.Rate));
     SSound Resampled;
     Resampled.Rate = m_Recording.Rate;
     const double Ratio = static_cast<double>(Jingle.Rate) / m_Recording.Rate;
-    for (double x = 0; x + 1 < static_cast<double>(Jingle.Frames()); x += Ratio)
+    for (double x = 0; x + 1 < static_cast<double>(Jingle.Rate); x += Ratio)
     {
         const size_t i = static_cast<size_t>(x);
         const float f = static_cast<float>(x - static_cast<double>(i));
