@@ -633,6 +633,8 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
     ASSERT_TRUE(StartProgram(2, Argv));
     CGameBase* pGame = GetCurrentGame();
     ASSERT_NE(pGame, nullptr);
+    // Without an output there is no clock to keep step with.
+    ASSERT_NE(alcGetCurrentContext(), nullptr) << "no sound output";
     // Effects silenced as the sound options silence them.
     if (!Scene.bEffects) CSoundDevice::GetHardwareDevice()->SetSoundEffectsVolume(0.f);
     pGame->m_UseRealTime = false;
