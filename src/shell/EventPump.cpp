@@ -75,7 +75,8 @@ void CountClick(ButtonClicks& Clicks, u32 DoubleClickBit)
 
 bool RunQuitSequence()
 {
-    if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->StopAllSounds();
+    // The sound fades out and the output closes: music left playing would sound on to the end of the output's buffer.
+    if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->Shutdown();
     SetApplicationShuttingDown();
     if (g_pQuitHook) g_pQuitHook();
     // SDL_Quit frees the video surface: the screen must not keep it (a later surface can reuse its address).
