@@ -19,9 +19,10 @@ namespace
 // Sound files are read in steps that start here and double.
 constexpr int kFirstReadBytes = 1 << 20;
 
-// The whole mix sits 3 dB down: an effect may peak near full scale on its own, and a ball's bounce, the brick it
-// breaks and the sparks of the hit sound together over the music.
-constexpr float kMixGain = 0.7f;
+// The whole mix sits 6 dB down: an effect may peak near full scale on its own, a ball's bounce, the brick it breaks
+// and the sparks of the hit sound together over the music, and a machine that falls behind catches up several
+// updates at once, starting their sounds in the same few milliseconds.
+constexpr float kMixGain = 0.5f;
 
 // The device exists before the program's entry runs.
 CSoundDeviceOpenAL* const s_pDevice = CSoundDeviceOpenAL::Instance();
