@@ -12,7 +12,6 @@
 namespace
 {
 CMusicMixer* s_pMixer = nullptr;
-bool g_WasShutDown = false;
 
 // The music volume of the sound options.
 int MusicVolume()
@@ -103,7 +102,8 @@ CMusicMixer::~CMusicMixer()
 
 CMusicMixer* CMusicMixer::Instance()
 {
-    JASSERT(!g_WasShutDown);
+    // A mixer made after the device shut down would stream into nothing and outlive its clean-up.
+    JASSERT(!CSoundDevice::GetHardwareDevice()->IsShutDown());
     if (!s_pMixer)
     {
         s_pMixer = JNEW CMusicMixer;
@@ -114,10 +114,8 @@ CMusicMixer* CMusicMixer::Instance()
 
 void CMusicMixer::Destroy()
 {
-    JASSERT(!g_WasShutDown);
     delete s_pMixer;
     s_pMixer = nullptr;
-    g_WasShutDown = true;
 }
 
 bool CMusicMixer::Exists()

@@ -304,3 +304,17 @@ TEST_F(MusicMixerTest, ABackgroundsSongsTakeOverAndItsTracksOfTheSameSongPlayItO
         EXPECT_EQ(Playing(), "Music/Other.wav");
     }
 }
+
+// The shared mixer goes with the device and comes back once the device starts again.
+TEST_F(MusicMixerTest, TheSharedMixerGoesWithTheDeviceAndComesBackWhenItStartsAgain)
+{
+    ASSERT_NE(CMusicMixer::Instance(), nullptr);
+    Device()->Shutdown();
+    EXPECT_TRUE(Device()->IsShutDown());
+    EXPECT_FALSE(CMusicMixer::Exists());
+    ASSERT_TRUE(Device()->Init());
+    EXPECT_FALSE(Device()->IsShutDown());
+    EXPECT_NE(CMusicMixer::Instance(), nullptr);
+    Device()->Shutdown();
+    ASSERT_TRUE(Device()->Init());
+}
