@@ -252,7 +252,9 @@ void CPlayfield::SetBackground(CBackgroundDefinition* pBackground)
             pBackground->m_MidgroundSequence > 0 ? g_SequenceList.GetItem(pBackground->m_MidgroundSequence) : nullptr;
         m_pBackgroundImage = FrameAt(pBackground->m_BackgroundImage);
         m_bShowScoreboard = pBackground->m_ShowScoreboard;
-        if (!IsDemoPlayingBack() && pBackground->m_pMusicTracks && CMusicMixer::Instance())
+        // The main menu's backdrop plays under the menu's own music.
+        if (!IsDemoPlayingBack() && !(g_pGame && g_pGame->IsInMainMenu()) && pBackground->m_pMusicTracks &&
+            CMusicMixer::Instance())
             CMusicMixer::Instance()->SetMixerData(*pBackground->m_pMusicTracks);
         if (!pBackground->m_ShowScoreboard) m_PlayArea = CRect(0, 0, 800, 600);
     }

@@ -129,6 +129,8 @@ protected:
         g_pUnsaveable = nullptr;
         HoldPlatformModifiers(KMOD_NONE);
         MouseState::Instance().m_Buttons = 0;
+        // The editor's cursors go with this test's sequences.
+        MouseState::Instance().SetCursorSequence(nullptr, 1, 0);
         SetLevelEditorOpenHook(nullptr);
         CCommandQueue::Instance().ExecuteAllNow();
         CClipboard::Instance()->SetData("Nothing", "", 0);
