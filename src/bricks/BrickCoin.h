@@ -73,4 +73,3 @@ public:
 
     u32 m_Collected = 0;
 };
-

@@ -351,7 +351,8 @@ int CBrickBase::Destroy(CHitterOfBricks* pDestroyer, u32 Flags)
     {
         // A style sheet's score comes from a file: a negative one scores nothing rather than wrapping round.
         const CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-        if (pStyleSheet && pStyleSheet->m_Score > 0) GetPlayfield()->AddScore(static_cast<unsigned>(pStyleSheet->m_Score));
+        if (pStyleSheet && pStyleSheet->m_Score > 0)
+            GetPlayfield()->AddScore(static_cast<unsigned>(pStyleSheet->m_Score));
         ++GetStats()->GetCurrentGame()->m_BricksDestroyed;
         if (pStyleSheet) ShowTutorial(pStyleSheet->m_DestroyedTutorial, false);
     }

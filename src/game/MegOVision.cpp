@@ -242,7 +242,8 @@ namespace
 {
 // A damaged statistics file that was set aside is told on the panel.
 const bool s_bTellsOfStatsReset = (SetStatsResetNoticeHook([](const CJString& Message) {
-                                       if (CMegOVision* pPanel = GetMegOVision()) pPanel->SetMessage(Message, 1, 6.0f, false);
+                                       if (CMegOVision* pPanel = GetMegOVision())
+                                           pPanel->SetMessage(Message, 1, 6.0f, false);
                                    }),
                                    true);
 } // namespace

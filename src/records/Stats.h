@@ -224,11 +224,11 @@ void FormatRoundNumber(CJString& Out, int Index);
 // answers through these (rounds/RoundSet.cpp installs them); while they are not installed no set is listed.
 struct SRoundSetDirectory
 {
-    int (*pFind)(const char* Name) = nullptr;   // the list index of the set of that name, or -1
-    bool (*pHasFailed)(int Index) = nullptr;    // whether that set could not be read
+    int (*pFind)(const char* Name) = nullptr;     // the list index of the set of that name, or -1
+    bool (*pHasFailed)(int Index) = nullptr;      // whether that set could not be read
     const char* (*pGetName)(int Index) = nullptr; // its name in the list; null past the end
-    CJString (*pGetKey)(int Index) = nullptr;   // the key its records are filed under
-    const char* (*pGetDefaultName)() = nullptr; // the product's "Default Level Name"; empty for the standard set
+    CJString (*pGetKey)(int Index) = nullptr;     // the key its records are filed under
+    const char* (*pGetDefaultName)() = nullptr;   // the product's "Default Level Name"; empty for the standard set
 };
 void SetRoundSetDirectory(const SRoundSetDirectory& Directory);
 // Shows the message that a damaged statistics file was set aside (the world puts it on the message panel); null
