@@ -605,10 +605,12 @@ protected:
         return Gain > 0 ? Step / Gain : Step;
     }
 
+    // Over the recorded stretch: before it the program starts up at whatever pace the machine allows, and a machine
+    // that falls behind there starts the sounds of several steps at once.
     double Peak() const
     {
         double Peak = 0;
-        for (size_t i = 0; i < m_Recording.Frames(); ++i)
+        for (size_t i = m_First; i < m_First + m_Count && i < m_Recording.Frames(); ++i)
             Peak = std::max({Peak, static_cast<double>(std::fabs(m_Recording.L[i])),
                              static_cast<double>(std::fabs(m_Recording.R[i]))});
         return Peak;
