@@ -15,7 +15,7 @@ namespace
 {
 void AddToPage(CJWindow* pPage, CJWindow* pControl)
 {
-    pPage->AddChild(pControl, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(pControl, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
 // Shows, on the rebuilt sheet, element Index's editor of pElementProperty, or with Index -1 the array's add editor.

@@ -36,14 +36,16 @@ void CBitVectorPropertyEditor::CreateControls(bool bEnabled)
         CJCheckBox* pBox = JNEW CJCheckBox(pPage, pNames->GetItemNameString(static_cast<int>(i)), nullptr);
         pBox->SetEnabled(bEnabled);
         if (i == 0)
-            pPage->AddChild(pBox, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+            pPage->AddChild(pBox, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
         else
-            pPage->AddChild(pBox, 7, m_ppCheckBoxes[i - 1], CJWindow::kDefault, CJWindow::kDefault, 0);
+            pPage->AddChild(pBox, CJWindow::kPlaceBelowReference, m_ppCheckBoxes[i - 1], CJWindow::kDefault,
+                            CJWindow::kDefault, 0);
         m_ppCheckBoxes[i] = pBox;
         if (m_ppEditButtons)
         {
             m_ppEditButtons[i] = JNEW CJButton(pPage, "Edit", nullptr);
-            pPage->AddChild(m_ppEditButtons[i], 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+            pPage->AddChild(m_ppEditButtons[i], CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault,
+                            CJWindow::kDefault, 0);
         }
     }
     Refresh();

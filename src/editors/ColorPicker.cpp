@@ -127,18 +127,18 @@ CColorPickerWindow::CColorPickerWindow(CJWindow* pParent) : CJFrameWindow(pParen
     m_pLightnessText = JNEW CJStatic(this, "0");
     for (CJStatic* pText : {m_pHueText, m_pSaturationText, m_pLightnessText})
         pText->SetJustification(1);
-    AddAt(this, m_pHueText, 1);
-    AddAt(this, m_pSaturationText, 14);
-    AddAt(this, m_pLightnessText, 14);
+    AddAt(this, m_pHueText, kPlaceTopLeft);
+    AddAt(this, m_pSaturationText, kPlaceRightOfPrevious);
+    AddAt(this, m_pLightnessText, kPlaceRightOfPrevious);
     m_pGradient = JNEW CHueGradientControl(this);
-    AddAt(this, m_pGradient, 7, m_pHueText);
+    AddAt(this, m_pGradient, kPlaceBelowReference, m_pHueText);
     m_pLightnessSlider = JNEW CJSlider(this, 129, 0);
-    AddAt(this, m_pLightnessSlider, 7, m_pGradient);
+    AddAt(this, m_pLightnessSlider, kPlaceBelowReference, m_pGradient);
     m_pLightnessSlider->SetValue(64, 1);
     m_pSwatch = JNEW CSelectedColorControl(this);
-    AddAt(this, m_pSwatch, 13, m_pGradient);
+    AddAt(this, m_pSwatch, kPlaceRightOfReference, m_pGradient);
     m_pSwatch->m_Color = GetColor();
-    AddAt(this, JNEW CJStatic(this, "Drag "), 7, m_pLightnessSlider);
+    AddAt(this, JNEW CJStatic(this, "Drag "), kPlaceBelowReference, m_pLightnessSlider);
     m_pHueText->SetJustification(0);
     SetPosition(640 - GetWidth(), 0);
     LoadSettings("ColorPickerWindow", 0);

@@ -413,7 +413,7 @@ CJPullDownMenu* CImageBrowser::OpenContextMenu()
         pMenu->AddItem(
             JNEW CJTextMenuItem(pMenu, (CJString("Create new ") + m_pNewFileOptions->TypeName).GetpChars(),
                                 JNEW CObjectFunctionCommand<CImageBrowser>(this, &CImageBrowser::CreateNewAsset), 0));
-    pRoot->AddChildInFront(pMenu, 22, nullptr, kDefault, kDefault, 0);
+    pRoot->AddChildInFront(pMenu, kPlaceAtPointer, nullptr, kDefault, kDefault, 0);
     return pMenu;
 }
 
@@ -429,7 +429,7 @@ void CImageBrowser::BrowseDependencies()
     if (ListIndex < 0 || static_cast<uintptr_t>(Node) >= m_pList->GetNumItems()) return;
     CJWindow* pParent = pFrame->GetParent() ? pFrame->GetParent() : pFrame;
     auto* pBrowser = JNEW CAssetDependencyBrowserWindow(pParent);
-    pParent->AddChildInFront(pBrowser, 0, nullptr, kDefault, kDefault, 0);
+    pParent->AddChildInFront(pBrowser, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     pBrowser->SelectAsset(ListIndex, static_cast<int>(Node));
 }
 
@@ -442,7 +442,7 @@ void CImageBrowser::CreateNewAsset()
     m_pNewFileOptions->SetCommand(JNEW CObjectFunctionCommand<CImageBrowser>(this, &CImageBrowser::OnNewAssetCreated));
     CJWindow* pDialog = m_pNewFileOptions->CreateDialog(this);
     if (!pDialog) return;
-    pRoot->AddChildInFront(pDialog, 6, nullptr, kDefault, kDefault, 0);
+    pRoot->AddChildInFront(pDialog, kPlaceCentred, nullptr, kDefault, kDefault, 0);
     pDialog->SetModal(true);
 }
 
@@ -564,36 +564,36 @@ CImageBrowserFrameWindow::CImageBrowserFrameWindow(CJWindow* pParent, const CJSt
     if (bWithChooser)
     {
         m_pChooser = JNEW CJPopUpMenu(this, static_cast<CVirtualArray*>(GetFileListList()), 30, nullptr);
-        AddChild(m_pChooser, 1, nullptr, kDefault, kDefault, 0);
+        AddChild(m_pChooser, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     }
     m_pFolderList = JNEW CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 30, 0);
     m_pFolderList->SetSize(130, 300);
-    AddChild(m_pFolderList, m_pChooser ? 8 : 1, m_pChooser, kDefault, kDefault, 0);
+    AddChild(m_pFolderList, m_pChooser ? kPlaceBelowPrevious : kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     CJWindow* pFirst = m_pChooser ? static_cast<CJWindow*>(m_pChooser) : m_pFolderList;
     m_FirstTop = pFirst->GetRect().top;
     m_FirstLeft = pFirst->GetRect().left;
     m_pAutoLoadBox = JNEW CJCheckBox(this, "Auto Load", nullptr);
-    AddChild(m_pAutoLoadBox, 14, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pAutoLoadBox, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     m_pLoadNowButton = JNEW CJButton(this, "Load Now", nullptr);
-    AddChild(m_pLoadNowButton, 14, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pLoadNowButton, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     m_pSplitBar = JNEW CSplitBarVertical(this);
-    AddChild(m_pSplitBar, 13, pFirst, kDefault, kDefault, 0);
+    AddChild(m_pSplitBar, kPlaceRightOfReference, pFirst, kDefault, kDefault, 0);
     m_pTreeToggle = JNEW CJButton(this, "<", nullptr);
     m_pTreeToggle->SetWidth(8);
-    AddChild(m_pTreeToggle, 13, m_pFolderList, kDefault, kDefault, 0);
+    AddChild(m_pTreeToggle, kPlaceRightOfReference, m_pFolderList, kDefault, kDefault, 0);
     m_pGrid = JNEW CImageBrowser(this);
     m_pGrid->SetSize(420, 300);
-    AddChild(m_pGrid, 14, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pGrid, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     m_pGrid->EnableScrollBars(true);
     m_pGrid->SetVirtualSize(m_pGrid->GetWidth(), 2001);
     if (OKCaption)
     {
         m_pStatusText = JNEW CJStatic(this, "");
         m_pStatusText->SetSize(300, 16);
-        AddChild(m_pStatusText, 7, m_pGrid, kDefault, kDefault, 0);
+        AddChild(m_pStatusText, kPlaceBelowReference, m_pGrid, kDefault, kDefault, 0);
         m_pOKButton = JNEW CJButton(this, OKCaption, nullptr);
         m_pOKButton->SetEnabled(false);
-        AddChild(m_pOKButton, 14, nullptr, kDefault, kDefault, 0);
+        AddChild(m_pOKButton, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     }
     LoadSettings(Title.GetpChars(), 1);
     m_pSplitBar->SetRange(kSplitBarMarginToEdge, GetWidth() - kSplitBarMarginToEdge);

@@ -29,7 +29,7 @@ CListBrowserWindow::CListBrowserWindow(CJWindow* pParent) : CJFrameWindow(pParen
     AddResizeControl();
     CFileListList* pLists = GetFileListList();
     m_pListChooser = JNEW CJComboBox(this, static_cast<CVirtualArray*>(pLists), 999999, nullptr);
-    AddChild(m_pListChooser, 1, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pListChooser, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
 
     char Name[100] = "";
     if (pLists->GetNumItems() > 0) std::snprintf(Name, sizeof Name, "%s", pLists->GetItemName(0));
@@ -40,11 +40,11 @@ CListBrowserWindow::CListBrowserWindow(CJWindow* pParent) : CJFrameWindow(pParen
 
     m_pItemList = JNEW CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 30, 0);
     m_pItemList->SetSize(m_pListChooser->GetWidth(), 15 * (GetFont() ? GetFont()->GetHeight() : 16));
-    AddChild(m_pItemList, 8, m_pListChooser, kDefault, kDefault, 0);
+    AddChild(m_pItemList, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_pEditButton = JNEW CJButton(this, "Edit", nullptr);
-    AddChild(m_pEditButton, 8, m_pItemList, kDefault, kDefault, 0);
+    AddChild(m_pEditButton, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_pNewButton = JNEW CJButton(this, "New", nullptr);
-    AddChild(m_pNewButton, 14, m_pEditButton, kDefault, kDefault, 0);
+    AddChild(m_pNewButton, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     LayOutRow(m_pEditButton, m_pNewButton, 0, true, true, kDefault);
     m_SpaceBelowList = GetHeight() - m_pItemList->GetRect().bottom;
     m_ButtonSpace = GetHeight() - m_pEditButton->GetRect().top;
@@ -93,7 +93,7 @@ void CListBrowserWindow::New()
     m_pNewFileOptions->SetCommand(
         JNEW CObjectFunctionCommand<CListBrowserWindow>(this, &CListBrowserWindow::OnNewCreated));
     CJWindow* pDialog = m_pNewFileOptions->CreateDialog(this);
-    if (pDialog) AddModalSiblingInFront(pDialog, 6);
+    if (pDialog) AddModalSiblingInFront(pDialog, kPlaceCentred);
 }
 
 void CListBrowserWindow::OnNewCreated()

@@ -98,23 +98,26 @@ void CListPropertyEditor::CreateControls(bool bEnabled)
     m_pChoice->SetSelection(GetValue(), 1);
     m_pChoice->SetEnabled(bEnabled);
     m_pChoice->m_bEnterNotifies = m_bReportChanges;
-    pPage->AddChild(m_pChoice, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pChoice, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
 
     if (pList->IsFileBacked() && m_bAllowEdit && IsEditorFeatureAvailable("Edit Asset"))
     {
         m_pEditButton = JNEW CJButton(pPage, "Edit", nullptr);
-        pPage->AddChild(m_pEditButton, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pPage->AddChild(m_pEditButton, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault,
+                        0);
     }
     if (pList->HasItemAction())
     {
         m_pActionButton = JNEW CJButton(pPage, pList->GetItemActionName(), nullptr);
-        pPage->AddChild(m_pActionButton, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pPage->AddChild(m_pActionButton, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault,
+                        CJWindow::kDefault, 0);
     }
     if (FindBrowsableEntry(pList))
     {
         m_pBrowseButton = JNEW CJButton(pPage, "Browse", nullptr);
         m_pBrowseButton->SetEnabled(bEnabled);
-        pPage->AddChild(m_pBrowseButton, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pPage->AddChild(m_pBrowseButton, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault,
+                        CJWindow::kDefault, 0);
     }
     delete m_pNewFileOptions;
     m_pNewFileOptions = pList->CreateNewFileOptions();
@@ -122,7 +125,8 @@ void CListPropertyEditor::CreateControls(bool bEnabled)
     {
         m_pNewButton = JNEW CJButton(pPage, "New", nullptr);
         m_pNewButton->SetEnabled(bEnabled);
-        pPage->AddChild(m_pNewButton, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pPage->AddChild(m_pNewButton, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault,
+                        0);
     }
 }
 
@@ -173,7 +177,9 @@ bool CListPropertyEditor::OnCommand(CJWindow* pSender, int Code)
         const int Value = GetValue();
         if (Value >= 0 && static_cast<unsigned>(Value) < pList->GetNumItems()) m_pOpenBrowser->SelectNode(Value);
         CJWindow* pRoot = GetPageWindow()->GetRootWindow();
-        if (pRoot) pRoot->AddChildInFront(m_pOpenBrowser, 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        if (pRoot)
+            pRoot->AddChildInFront(m_pOpenBrowser, CJWindow::kPlaceKeep, nullptr, CJWindow::kDefault,
+                                   CJWindow::kDefault, 0);
         m_pOpenBrowser->SetModal(true);
         return true;
     }
@@ -185,7 +191,9 @@ bool CListPropertyEditor::OnCommand(CJWindow* pSender, int Code)
             JNEW CObjectFunctionCommand<CListPropertyEditor>(this, &CListPropertyEditor::OnNewAssetCreated));
         CJWindow* pDialog = m_pNewFileOptions->CreateDialog(GetPageWindow());
         CJWindow* pRoot = GetPageWindow()->GetRootWindow();
-        if (pDialog && pRoot) pRoot->AddChildInFront(pDialog, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        if (pDialog && pRoot)
+            pRoot->AddChildInFront(pDialog, CJWindow::kPlaceCentred, nullptr, CJWindow::kDefault, CJWindow::kDefault,
+                                   0);
         if (pDialog) pDialog->SetModal(true);
         return true;
     }

@@ -79,25 +79,25 @@ CNewFileDialog::CNewFileDialog(CJWindow* pParent, CNewFileOptions* pOptions)
 {
     AddCloseButton();
     m_pLocationLabel = JNEW CJStatic(this, "Location:");
-    AddAt(this, m_pLocationLabel, 1);
+    AddAt(this, m_pLocationLabel, kPlaceTopLeft);
     m_pLocationEdit = JNEW CJEdit(this, CJString("123456789012345678901234567890"));
     m_pLocationEdit->SetText(pOptions->Location);
     m_pLocationEdit->SetExcludedCharacters("\\:;*?\"><|");
-    AddAt(this, m_pLocationEdit, 13, m_pLocationLabel);
+    AddAt(this, m_pLocationEdit, kPlaceRightOfReference, m_pLocationLabel);
 
     m_pNameLabel = JNEW CJStatic(this, "Name:");
-    AddAt(this, m_pNameLabel, 7, m_pLocationLabel);
+    AddAt(this, m_pNameLabel, kPlaceBelowReference, m_pLocationLabel);
     m_pNameEdit = JNEW CJEdit(this, CJString("123456789012345678901234567890"));
     m_pNameEdit->SetText(pOptions->Name);
     m_pNameEdit->SetExcludedCharacters("/\\:;*?\"><|");
-    AddAt(this, m_pNameEdit, 13, m_pNameLabel);
+    AddAt(this, m_pNameEdit, kPlaceRightOfReference, m_pNameLabel);
 
     m_pExtensionLabel = JNEW CJStatic(this, "Extension:");
-    AddAt(this, m_pExtensionLabel, 7, m_pNameLabel);
+    AddAt(this, m_pExtensionLabel, kPlaceBelowReference, m_pNameLabel);
     m_pExtensionEdit = JNEW CJEdit(this, CJString("1234567890"));
     m_pExtensionEdit->SetText(pOptions->Extension);
     m_pExtensionEdit->SetEnabled(false);
-    AddAt(this, m_pExtensionEdit, 13, m_pExtensionLabel);
+    AddAt(this, m_pExtensionEdit, kPlaceRightOfReference, m_pExtensionLabel);
     m_pLastLabel = m_pExtensionLabel;
 
     // The labels share the widest width, right-justified, so their right edges line up.
@@ -107,9 +107,9 @@ CNewFileDialog::CNewFileDialog(CJWindow* pParent, CNewFileOptions* pOptions)
     m_pExtensionLabel->SetJustification(2);
 
     CJButton* pSave = JNEW CJButton(this, "Save", nullptr);
-    AddAt(this, pSave, 13, m_pNameEdit);
+    AddAt(this, pSave, kPlaceRightOfReference, m_pNameEdit);
     CJButton* pCancel = JNEW CJButton(this, "Cancel", nullptr);
-    AddAt(this, pCancel, 7, pSave);
+    AddAt(this, pCancel, kPlaceBelowReference, pSave);
     const int Width = pSave->GetWidth() > pCancel->GetWidth() ? pSave->GetWidth() : pCancel->GetWidth();
     pSave->SetWidth(Width);
     pCancel->SetWidth(Width);
@@ -175,7 +175,7 @@ int CNewFileDialog::OnSave()
         Text.Append("\"");
         CJMessageBox* pBox = JNEW CJMessageBox(this, CJString("Error"), Text, nullptr, "Cancel", nullptr, true);
         pBox->AddButton("Create Folder", JNEW CCreateFolderCommand(this));
-        AddModalSiblingInFront(pBox, 6);
+        AddModalSiblingInFront(pBox, kPlaceCentred);
         return 0;
     }
     Options.FileName = Path;
@@ -252,11 +252,11 @@ CNewFileDialogCObject::CNewFileDialogCObject(CJWindow* pParent, CNewFileOptionsC
     if (m_Classes.GetNumItems() > 1)
     {
         m_pClassLabel = JNEW CJStatic(this, "Class:");
-        AddAt(this, m_pClassLabel, 7, m_pLastLabel);
+        AddAt(this, m_pClassLabel, kPlaceBelowReference, m_pLastLabel);
         m_pClassLabel->SetWidth(m_pLastLabel->GetWidth());
         m_pClassLabel->SetJustification(2);
         m_pClassChoice = JNEW CJComboBox(this, &m_Classes, 999999, nullptr);
-        AddAt(this, m_pClassChoice, 13, m_pClassLabel);
+        AddAt(this, m_pClassChoice, kPlaceRightOfReference, m_pClassLabel);
         m_pClassChoice->SetSelection(0, 1);
         m_pLastLabel = m_pClassLabel;
     }

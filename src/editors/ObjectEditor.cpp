@@ -301,7 +301,7 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
         if (pProperty->m_bNoNameLabel)
         {
             CJStatic* pLabel = JNEW CJStatic(pPage, pProperty->GetNameString());
-            AddAt(pPage, pLabel, 14);
+            AddAt(pPage, pLabel, kPlaceRightOfPrevious);
             pEditor->m_pLabel = pLabel;
         }
         pEditor->CreateControls(bEnabled);
@@ -334,9 +334,9 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
         pRestorePage = m_Pages[Page]->m_pPage;
     }
     if (m_pMenuBar)
-        AddAt(this, m_pTabControl, 7, m_pMenuBar);
+        AddAt(this, m_pTabControl, kPlaceBelowReference, m_pMenuBar);
     else
-        AddAt(this, m_pTabControl, 1);
+        AddAt(this, m_pTabControl, kPlaceTopLeft);
 
     if (History.GetNumItems() > 1)
     {
@@ -345,7 +345,7 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
         Caption.Append(Pointer, 1);
         Caption.Append(" Back");
         m_pBackButton = JNEW CJButton(this, Caption, nullptr);
-        AddChild(m_pBackButton, 1, nullptr, 0, 0, kFlagNoGrow);
+        AddChild(m_pBackButton, kPlaceTopLeft, nullptr, 0, 0, kFlagNoGrow);
         m_pBackButton->SetShortcutKey(11);
         m_pBackButton->SetPosition(2, 2);
     }
@@ -370,7 +370,7 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
 void CObjectEditor::BuildMenu()
 {
     m_pMenuBar = JNEW CJMenuBar(this);
-    AddAt(this, m_pMenuBar, 1);
+    AddAt(this, m_pMenuBar, kPlaceTopLeft);
     CJTextMenuItem* pEdit = JNEW CJTextMenuItem(m_pMenuBar, "Edit", nullptr, 0);
     m_pMenuBar->AddItem(pEdit);
     CJPullDownMenu* pEditMenu = JNEW CJPullDownMenu(m_pMenuBar);
@@ -470,7 +470,7 @@ CJStatic* CObjectEditor::CreateNameLabel(const char* Text, CObjectEditorCatagory
         const int MinWidth = pFont->GetTextWidth("Max Name Length 1234567890:");
         if (pLabel->GetWidth() < MinWidth) pLabel->SetWidth(MinWidth);
     }
-    AddAt(pPage, pLabel, 8);
+    AddAt(pPage, pLabel, kPlaceBelowPrevious);
     if (m_PendingGap)
     {
         pLabel->SetY(pLabel->GetRect().top + m_PendingGap);
@@ -584,7 +584,7 @@ void CObjectEditor::BrowseAssetDependencies()
     if (!GetFileListList()->FindObject(m_pObject, &ListIndex, &ItemIndex)) return;
     CJWindow* pParent = GetParent() ? GetParent() : this;
     auto* pBrowser = JNEW CAssetDependencyBrowserWindow(pParent);
-    pParent->AddChildInFront(pBrowser, 0, nullptr, kDefault, kDefault, 0);
+    pParent->AddChildInFront(pBrowser, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     pBrowser->SelectAsset(ListIndex, ItemIndex);
 }
 
@@ -766,7 +766,7 @@ void OpenObjectEditorWindow(CObject* pObject, CObject* pOwner)
     CJWindow* pParent = s_pParentHook ? s_pParentHook() : CScreenWindow::Instance();
     if (!pParent) return;
     CObjectEditor* pEditor = JNEW CObjectEditor(pParent, pObject, pOwner, 1);
-    pParent->AddChildInFront(pEditor, 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pParent->AddChildInFront(pEditor, CJWindow::kPlaceKeep, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
 void ObjectEditorValueChanged(CObject* pObject, CObject* pOwner)

@@ -184,13 +184,13 @@ template <class T> void CPObjectPropertyEditor<T>::Rebuild(bool bScroll)
             m_pClassCombo = JNEW CJComboBox(pPage, m_pDisplayNames, 75, nullptr);
         if (m_SelectedIndex != -1) m_pClassCombo->SetSelection(m_SelectedIndex, 1);
         m_pClassCombo->m_bEnterNotifies = 1;
-        AddToPage(pPage, m_pClassCombo, 14);
+        AddToPage(pPage, m_pClassCombo, CJWindow::kPlaceRightOfPrevious);
         m_pClassCombo->SetEnabled(m_bEnabled && m_bAllowClassChange);
         if (bScroll) pPage->ActivateChild(m_pClassCombo);
         if (m_pListClass)
         {
             m_pMoreButton = JNEW CJButton(pPage, m_bShowMore ? "less" : "more", nullptr);
-            AddToPage(pPage, m_pMoreButton, 15, m_pClassCombo);
+            AddToPage(pPage, m_pMoreButton, CJWindow::kPlaceRightOfReferenceCentred, m_pClassCombo);
         }
         return;
     }
@@ -199,11 +199,11 @@ template <class T> void CPObjectPropertyEditor<T>::Rebuild(bool bScroll)
     m_pEditButton = JNEW CJButton(pPage, Description, nullptr);
     m_pEditButton->SetJustification(0);
     m_pEditButton->FitWidthToText("Max Button Width Example Text. Testing, testing, 123");
-    AddToPage(pPage, m_pEditButton, 14);
+    AddToPage(pPage, m_pEditButton, CJWindow::kPlaceRightOfPrevious);
     if (m_bAllowDelete && m_bAllowClassChange)
     {
         m_pDeleteButton = JNEW CJButton(pPage, "Delete", nullptr);
-        AddToPage(pPage, m_pDeleteButton, 14);
+        AddToPage(pPage, m_pDeleteButton, CJWindow::kPlaceRightOfPrevious);
         m_pDeleteButton->SetEnabled(m_bEnabled);
     }
     const CJString Comment = GetObjectComment(pHeld);
@@ -212,8 +212,8 @@ template <class T> void CPObjectPropertyEditor<T>::Rebuild(bool bScroll)
         m_pCommentLabel = JNEW CJStatic(pPage, Comment);
         m_pCommentLabel->FitWidthToText("Max Button Width Example Text");
         const CRect& Button = m_pEditButton->GetRect();
-        pPage->AddChild(m_pCommentLabel, 5, nullptr, Button.left, Button.top - m_pCommentLabel->GetHeight(),
-                        CJWindow::kFlagPixels);
+        pPage->AddChild(m_pCommentLabel, CJWindow::kPlaceAt, nullptr, Button.left,
+                        Button.top - m_pCommentLabel->GetHeight(), CJWindow::kFlagPixels);
         pPage->SendChildToBack(m_pEditButton);
     }
     if constexpr (kOwned)
@@ -232,7 +232,7 @@ template <class T> void CPObjectPropertyEditor<T>::Rebuild(bool bScroll)
         if (m_Translators.GetNumItems() > 1)
         {
             m_pConvertMenu = JNEW CJPopUpMenu(pPage, m_pConvertNames, 12, nullptr);
-            AddToPage(pPage, m_pConvertMenu, 14);
+            AddToPage(pPage, m_pConvertMenu, CJWindow::kPlaceRightOfPrevious);
             m_pConvertMenu->SetEnabled(m_bEnabled);
         }
     }
@@ -393,7 +393,7 @@ void CPClassInfoPropertyEditor::CreateControls(bool bEnabled)
     CJWindow* pPage = GetPageWindow();
     m_pClassCombo = JNEW CJComboBox(pPage, m_pDisplayNames, 999999, nullptr);
     m_pClassCombo->SetEnabled(bEnabled);
-    AddToPage(pPage, m_pClassCombo, 14);
+    AddToPage(pPage, m_pClassCombo, CJWindow::kPlaceRightOfPrevious);
     m_pClassCombo->SetSelection(FindMemberItem(), 1);
 }
 

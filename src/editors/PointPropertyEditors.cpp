@@ -14,14 +14,14 @@ namespace
 {
 void AddLabel(CJWindow* pPage, const char* Text)
 {
-    pPage->AddChild(JNEW CJStatic(pPage, Text), 14, nullptr, 1, CJWindow::kDefault, 0);
+    pPage->AddChild(JNEW CJStatic(pPage, Text), CJWindow::kPlaceRightOfPrevious, nullptr, 1, CJWindow::kDefault, 0);
 }
 
 CJSpin* AddSpin(CJWindow* pPage, const char* SizingText, bool bEnabled)
 {
     CJSpin* pSpin = JNEW CJSpin(pPage, "", SizingText);
     pSpin->SetEnabled(bEnabled);
-    pPage->AddChild(pSpin, 14, nullptr, -1, CJWindow::kDefault, 0);
+    pPage->AddChild(pSpin, CJWindow::kPlaceRightOfPrevious, nullptr, -1, CJWindow::kDefault, 0);
     return pSpin;
 }
 
@@ -145,7 +145,7 @@ void CColorPropertyEditor::CreateControls(bool bEnabled)
         bEnabled ? JNEW CObjectFunctionCommand<CColorPropertyEditor>(this, &CColorPropertyEditor::OpenColorPicker)
                  : nullptr;
     m_pSpot = JNEW CColorSpot(pPage, &m_pTypedProperty->Member<CColor>(m_pObject), pCommand);
-    pPage->AddChild(m_pSpot, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pSpot, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     Refresh();
 }
 
@@ -187,7 +187,7 @@ void CColorPropertyEditor::OpenColorPicker()
     CColorPickerWindow* pPicker = JNEW CColorPickerWindow(m_pObjectEditor);
     pPicker->Attach(&m_pTypedProperty->Member<CColor>(m_pObject));
     pPicker->SetOwnerSerial(m_pObjectEditor->GetSerial());
-    m_pObjectEditor->AddModalSiblingInFront(pPicker, 6);
+    m_pObjectEditor->AddModalSiblingInFront(pPicker, CJWindow::kPlaceCentred);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

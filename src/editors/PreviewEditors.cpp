@@ -20,11 +20,11 @@ CJStatic* AddPreviewLabel(CPropertyPane* pPage, CJWindow* pLastLabel)
     if (pLastLabel)
     {
         pLabel->SetWidth(pLastLabel->GetWidth());
-        pPage->AddChild(pLabel, 7, pLastLabel, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pPage->AddChild(pLabel, CJWindow::kPlaceBelowReference, pLastLabel, CJWindow::kDefault, CJWindow::kDefault, 0);
     }
     else
     {
-        pPage->AddChild(pLabel, 1, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pPage->AddChild(pLabel, CJWindow::kPlaceTopLeft, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     }
     return pLabel;
 }
@@ -65,7 +65,7 @@ void CFontEditor::CreateControls(CPropertyPane* pPage, CJWindow* pLastLabel, COb
                                   m_pPageFont->m_pBlitType);
     }
     m_pPreview = JNEW CJPictureWindow(pPage, m_pChart, 0, 0);
-    pPage->AddChild(m_pPreview, 13, pLabel, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pPreview, CJWindow::kPlaceRightOfReference, pLabel, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
 void CFrameEditor::CreateControls(CPropertyPane* pPage, CJWindow* pLastLabel, CObject*, CObject*)
@@ -73,7 +73,7 @@ void CFrameEditor::CreateControls(CPropertyPane* pPage, CJWindow* pLastLabel, CO
     CJStatic* pLabel = AddPreviewLabel(pPage, pLastLabel);
     m_pPreview = JNEW CWindowedBrowsableImage(pPage);
     m_pPreview->SetImage(JNEW CFrameBrowserItem(m_pFrame));
-    pPage->AddChild(m_pPreview, 13, pLabel, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pPreview, CJWindow::kPlaceRightOfReference, pLabel, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
 void CFrame::AddCustomEditors(CObjectEditor* pEditor)

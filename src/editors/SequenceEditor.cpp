@@ -20,30 +20,32 @@ void CSequenceEditor::CreateControls(CPropertyPane* pPage, CJWindow* pLastLabel,
     if (pLastLabel)
     {
         pLabel->SetWidth(pLastLabel->GetWidth());
-        pPage->AddChild(pLabel, 7, pLastLabel, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pPage->AddChild(pLabel, CJWindow::kPlaceBelowReference, pLastLabel, CJWindow::kDefault, CJWindow::kDefault, 0);
     }
     else
-        pPage->AddChild(pLabel, 1, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pPage->AddChild(pLabel, CJWindow::kPlaceTopLeft, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     m_pShowHotSpot = JNEW CJCheckBox(pPage, "Show Hot Spot", nullptr);
-    pPage->AddChild(m_pShowHotSpot, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pShowHotSpot, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault,
+                    0);
     if (GetSequenceOfCoordinates(pSequence))
     {
         m_pShowCoordinates = JNEW CJCheckBox(pPage, "Show Coordinates", nullptr);
-        pPage->AddChild(m_pShowCoordinates, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pPage->AddChild(m_pShowCoordinates, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault,
+                        CJWindow::kDefault, 0);
     }
     m_pPlay = JNEW CJRadioButton(pPage, "\u25BA", nullptr);
     m_pPlay->SetState(1);
-    pPage->AddChild(m_pPlay, 7, m_pShowHotSpot, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pPlay, CJWindow::kPlaceBelowReference, m_pShowHotSpot, CJWindow::kDefault, CJWindow::kDefault, 0);
     m_pPause = JNEW CJRadioButton(pPage, "||", m_pPlay);
-    pPage->AddChild(m_pPause, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pPause, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     m_pPrevious = JNEW CJButton(pPage, "|<", nullptr);
-    pPage->AddChild(m_pPrevious, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pPrevious, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     m_pNext = JNEW CJButton(pPage, ">|", nullptr);
-    pPage->AddChild(m_pNext, 14, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pNext, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     m_pPreview = JNEW CWindowedBrowsableImage(pPage);
     m_pItem = static_cast<CSequenceBrowserItem*>(CreateSequenceBrowserItem(pSequence));
     m_pPreview->SetImage(m_pItem);
-    pPage->AddChild(m_pPreview, 7, m_pPlay, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pPage->AddChild(m_pPreview, CJWindow::kPlaceBelowReference, m_pPlay, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
 int CSequenceEditor::OnCommand(CJWindow* pSender, int Code)

@@ -37,13 +37,13 @@ void CSkinThemeBrowserItem::BuildSample()
         CThemeSpecifier Theme(m_ThemeIndex);
         m_pSample = JNEW CJFrameWindow(nullptr, CJString("Window"));
         auto* pButton = JNEW CJButton(m_pSample, "Button", nullptr);
-        m_pSample->AddChild(pButton, 1, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
-        m_pSample->AddChild(JNEW CJCheckBox(m_pSample, "Check Box", nullptr), 14, nullptr, CJWindow::kDefault,
-                            CJWindow::kDefault, 0);
-        m_pSample->AddChild(JNEW CJStatic(m_pSample, "Static Text"), 7, pButton, CJWindow::kDefault, CJWindow::kDefault,
-                            0);
-        m_pSample->AddChild(JNEW CJEdit(m_pSample, CJString("Text Edit")), 14, nullptr, CJWindow::kDefault,
-                            CJWindow::kDefault, 0);
+        m_pSample->AddChild(pButton, CJWindow::kPlaceTopLeft, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        m_pSample->AddChild(JNEW CJCheckBox(m_pSample, "Check Box", nullptr), CJWindow::kPlaceRightOfPrevious, nullptr,
+                            CJWindow::kDefault, CJWindow::kDefault, 0);
+        m_pSample->AddChild(JNEW CJStatic(m_pSample, "Static Text"), CJWindow::kPlaceBelowReference, pButton,
+                            CJWindow::kDefault, CJWindow::kDefault, 0);
+        m_pSample->AddChild(JNEW CJEdit(m_pSample, CJString("Text Edit")), CJWindow::kPlaceRightOfPrevious, nullptr,
+                            CJWindow::kDefault, CJWindow::kDefault, 0);
     }
     m_RebuildCountdown = kRebuildSeconds;
     ++m_NumBuilds;
@@ -67,7 +67,7 @@ void CSkinThemeBrowserItem::Draw(CFrameInterface* pDest, const CPoint& At)
     if (!pScreen) return;
     COffsetClippedProxyFrame Proxy(pDest);
     Proxy.SetOffset(-At.x, -At.y);
-    pScreen->AddChild(m_pSample, 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pScreen->AddChild(m_pSample, CJWindow::kPlaceKeep, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     m_pSample->SetPosition(At.x, At.y);
     m_pSample->Draw(&Proxy);
     pScreen->RemoveChild(m_pSample);

@@ -121,20 +121,20 @@ CSoundOptions::CSoundOptions(CJWindow* pParent) : CMenuWindow(pParent, s_TitleTe
         m_pLabels[i] = JNEW CJStatic(this, Labels[i]->GetString());
         m_pLabels[i]->SetJustification(2);
         if (i == 0)
-            AddChild(m_pLabels[i], 1, nullptr, kDefault, kDefault, 0);
+            AddChild(m_pLabels[i], kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
         else
-            AddChild(m_pLabels[i], 9, m_pLabels[i - 1], kDefault, kDefault, 0);
+            AddChild(m_pLabels[i], kPlaceBelowReferenceRightAligned, m_pLabels[i - 1], kDefault, kDefault, 0);
         m_pMuteBoxes[i] = JNEW CJCheckBox(this, s_MuteText.GetString(), nullptr);
         m_pMuteBoxes[i]->SetState(Options.ReadInt(kMuteNames[i], 0) != 0);
-        AddChild(m_pMuteBoxes[i], 13, m_pLabels[i], kDefault, kDefault, 0);
+        AddChild(m_pMuteBoxes[i], kPlaceRightOfReference, m_pLabels[i], kDefault, kDefault, 0);
         m_pSliders[i] = JNEW CJSlider(this, kSliderMax + 1, 0);
         m_pSliders[i]->SetWidth(125);
         m_pSliders[i]->SetValue(StoredPosition(i), 1);
         m_pSliders[i]->m_Greyed = m_pMuteBoxes[i]->GetState() ? 1 : 0;
-        AddChild(m_pSliders[i], 13, m_pMuteBoxes[i], kDefault, kDefault, 0);
+        AddChild(m_pSliders[i], kPlaceRightOfReference, m_pMuteBoxes[i], kDefault, kDefault, 0);
     }
     m_pDone = JNEW CJButton(this, s_DoneText.GetString(), nullptr);
-    AddChild(m_pDone, 12, nullptr, kDefault, 8, 0);
+    AddChild(m_pDone, kPlaceCentredBelowPrevious, nullptr, kDefault, 8, 0);
     SetDefaultButton(m_pDone);
     SetCancelButton(m_pDone);
     AssignShortcutKeys();

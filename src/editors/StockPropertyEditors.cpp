@@ -70,23 +70,23 @@ template <class T> void CNumberSpinPropertyEditor<T>::CreateControls(bool bEnabl
             if (bHasUnits)
             {
                 for (int i = 0; i < m_NumNamedValues; ++i)
-                    AddToPage(pPage, m_ppNamedValueCheckBoxes[i], 14);
-                AddToPage(pPage, m_pValueCheckBox, 14);
-                AddToPage(pPage, m_pSpin, 14);
+                    AddToPage(pPage, m_ppNamedValueCheckBoxes[i], CJWindow::kPlaceRightOfPrevious);
+                AddToPage(pPage, m_pValueCheckBox, CJWindow::kPlaceRightOfPrevious);
+                AddToPage(pPage, m_pSpin, CJWindow::kPlaceRightOfPrevious);
             }
             else
             {
-                AddToPage(pPage, m_pValueCheckBox, 14);
-                AddToPage(pPage, m_pSpin, 14);
+                AddToPage(pPage, m_pValueCheckBox, CJWindow::kPlaceRightOfPrevious);
+                AddToPage(pPage, m_pSpin, CJWindow::kPlaceRightOfPrevious);
                 for (int i = 0; i < m_NumNamedValues; ++i)
-                    AddToPage(pPage, m_ppNamedValueCheckBoxes[i], 14);
+                    AddToPage(pPage, m_ppNamedValueCheckBoxes[i], CJWindow::kPlaceRightOfPrevious);
             }
             Refresh();
             return;
         }
     }
-    AddToPage(pPage, m_pSpin, 14);
-    AddToPage(pPage, JNEW CJStatic(pPage, Units ? Units : ""), 14);
+    AddToPage(pPage, m_pSpin, CJWindow::kPlaceRightOfPrevious);
+    AddToPage(pPage, JNEW CJStatic(pPage, Units ? Units : ""), CJWindow::kPlaceRightOfPrevious);
     Refresh();
 }
 
@@ -188,7 +188,7 @@ template <class T> void CCheckBoxPropertyEditor<T>::CreateControls(bool bEnabled
     m_pCheckBox = JNEW CJCheckBox(pPage, "", nullptr);
     m_pCheckBox->SetState(IsMemberSet() ? 1 : 0);
     m_pCheckBox->SetEnabled(bEnabled);
-    AddToPage(pPage, m_pCheckBox, 16);
+    AddToPage(pPage, m_pCheckBox, CJWindow::kPlaceRightOfPreviousCentred);
 }
 
 template <class T> bool CCheckBoxPropertyEditor<T>::OnCommand(CJWindow* pSender, int Code)
@@ -231,7 +231,7 @@ template <class T> void CTextPropertyEditor<T>::CreateControls(bool bEnabled)
     else
         m_pEdit->ClearText();
     m_pEdit->SetEnabled(bEnabled);
-    AddToPage(pPage, m_pEdit, 14);
+    AddToPage(pPage, m_pEdit, CJWindow::kPlaceRightOfPrevious);
 }
 
 template <class T> bool CTextPropertyEditor<T>::OnCommand(CJWindow* pSender, int Code)

@@ -10,10 +10,6 @@
 
 namespace
 {
-// Below the previous child (the first one at the top left), left-aligned, default margins.
-constexpr int kPlaceBelowPrevious = 8;
-constexpr int kPlaceRightOfReference = 15;
-
 int ReadStoredInt(const char* pKey, int Default)
 {
     const COptionsFile& Options = GetOptionsFile();
@@ -58,7 +54,7 @@ CTinkerCheckBox::CTinkerCheckBox(const char* Label, const char* Key, const char*
 void CTinkerCheckBox::CreateControls(CJWindow* pParent)
 {
     m_pCheckBox = JNEW CJCheckBox(pParent, m_pLabel, nullptr);
-    pParent->AddChild(m_pCheckBox, kPlaceBelowPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pParent->AddChild(m_pCheckBox, CJWindow::kPlaceBelowPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     m_pCheckBox->SetState(m_Value != 0);
 }
 
@@ -90,7 +86,7 @@ CTinkerActionButton::CTinkerActionButton(const char* Label, const char* Category
 void CTinkerActionButton::CreateControls(CJWindow* pParent)
 {
     m_pButton = JNEW CJButton(pParent, m_pLabel, nullptr);
-    pParent->AddChild(m_pButton, kPlaceBelowPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pParent->AddChild(m_pButton, CJWindow::kPlaceBelowPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
 bool CTinkerActionButton::OnChildNotify(CJWindow* pChild, int Code)
@@ -119,9 +115,11 @@ CTinkerComboBox::CTinkerComboBox(const char* Label, const char* Key, const char*
 void CTinkerComboBox::CreateControls(CJWindow* pParent)
 {
     m_pLabelWindow = JNEW CJStatic(pParent, m_pLabel);
-    pParent->AddChild(m_pLabelWindow, kPlaceBelowPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pParent->AddChild(m_pLabelWindow, CJWindow::kPlaceBelowPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault,
+                      0);
     m_pComboBox = JNEW CJComboBox(pParent, m_pChoices, 20, nullptr);
-    pParent->AddChild(m_pComboBox, kPlaceRightOfReference, m_pLabelWindow, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pParent->AddChild(m_pComboBox, CJWindow::kPlaceRightOfReferenceCentred, m_pLabelWindow, CJWindow::kDefault,
+                      CJWindow::kDefault, 0);
     CJString Text;
     Text.Format("%d", m_Value);
     m_pComboBox->SetText(Text);

@@ -134,29 +134,30 @@ CVideoOptions::CVideoOptions(CJWindow* pParent) : CMenuWindow(pParent, s_TitleTe
 
     m_pBrightnessLabel = JNEW CJStatic(m_pGeneralPage, s_BrightnessText.GetString());
     m_pBrightnessLabel->SetJustification(2);
-    m_pGeneralPage->AddChild(m_pBrightnessLabel, 1, nullptr, kDefault, kDefault, 0);
+    m_pGeneralPage->AddChild(m_pBrightnessLabel, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_pBrightnessSlider = JNEW CJSlider(m_pGeneralPage, 101, 0);
     m_pBrightnessSlider->SetValue(SliderPositionOfBrightness(pScreen->GetGamma()), 1);
     m_pBrightnessSlider->SetWidth(m_pBrightnessLabel->GetWidth());
-    m_pGeneralPage->AddChild(m_pBrightnessSlider, 13, m_pBrightnessLabel, kDefault, kDefault, 0);
+    m_pGeneralPage->AddChild(m_pBrightnessSlider, kPlaceRightOfReference, m_pBrightnessLabel, kDefault, kDefault, 0);
 
     if (pScreen->GetBitDepth() == 16)
     {
         m_pPixelFormatLabel = JNEW CJStatic(m_pInfoPage, s_PixelFormatText.GetString());
         m_pPixelFormatLabel->SetJustification(2);
-        m_pInfoPage->AddChild(m_pPixelFormatLabel, 1, nullptr, kDefault, kDefault, 0);
+        m_pInfoPage->AddChild(m_pPixelFormatLabel, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
         m_pPixelFormatText = JNEW CJStatic(m_pInfoPage, "xxxxxxxxx");
         CJString Format(pScreen->IsSurface555() ? "555" : "565");
         if (GetOptionsFile().ReadInt("Use Legacy Color Mode", 0)) Format += " Legacy Mode";
         m_pPixelFormatText->SetTextNoResize(Format);
-        m_pInfoPage->AddChild(m_pPixelFormatText, 13, m_pPixelFormatLabel, kDefault, kDefault, 0);
+        m_pInfoPage->AddChild(m_pPixelFormatText, kPlaceRightOfReference, m_pPixelFormatLabel, kDefault, kDefault, 0);
     }
     m_pBackBufferLabel = JNEW CJStatic(m_pInfoPage, s_BackBuffersText.GetString());
     m_pBackBufferLabel->SetJustification(2);
     if (m_pPixelFormatLabel)
-        m_pInfoPage->AddChild(m_pBackBufferLabel, 9, m_pPixelFormatLabel, kDefault, kDefault, 0);
+        m_pInfoPage->AddChild(m_pBackBufferLabel, kPlaceBelowReferenceRightAligned, m_pPixelFormatLabel, kDefault,
+                              kDefault, 0);
     else
-        m_pInfoPage->AddChild(m_pBackBufferLabel, 1, nullptr, kDefault, kDefault, 0);
+        m_pInfoPage->AddChild(m_pBackBufferLabel, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     // A double-buffered surface has one back buffer; where it lives the surface's flags tell.
     const SDL_Surface* pSurface = pScreen->GetSurface();
     const Uint32 Flags = pSurface ? pSurface->flags : 0;
@@ -164,17 +165,17 @@ CVideoOptions::CVideoOptions(CJWindow* pParent) : CMenuWindow(pParent, s_TitleTe
     Buffers.Format("%d ", (Flags & SDL_DOUBLEBUF) ? 1 : 0);
     Buffers += (Flags & SDL_HWSURFACE) ? s_VideoMemoryText.GetString() : s_SystemMemoryText.GetString();
     m_pBackBufferText = JNEW CJStatic(m_pInfoPage, Buffers);
-    m_pInfoPage->AddChild(m_pBackBufferText, 13, m_pBackBufferLabel, kDefault, kDefault, 0);
+    m_pInfoPage->AddChild(m_pBackBufferText, kPlaceRightOfReference, m_pBackBufferLabel, kDefault, kDefault, 0);
 
     m_pTabControl = JNEW CJTabControl(this);
     m_pInfoPage->AssignShortcutKeys();
     m_pTabControl->AddPage(m_pGeneralPage);
     m_pTabControl->AddPage(m_pInfoPage);
     m_pTabControl->SelectPage(0, 1);
-    AddChild(m_pTabControl, 1, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pTabControl, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
 
     m_pDone = JNEW CJButton(this, s_DoneText.GetString(), nullptr);
-    AddChild(m_pDone, 11, m_pTabControl, kDefault, 6, 0);
+    AddChild(m_pDone, kPlaceCentredBelowReference, m_pTabControl, kDefault, 6, 0);
     SetDefaultButton(m_pDone);
     SetCancelButton(m_pDone);
     AssignShortcutKeys();
@@ -184,7 +185,7 @@ CVideoOptions::~CVideoOptions() = default;
 
 void CVideoOptions::PlaceDoneButton()
 {
-    m_pDone->Place(11, m_pTabControl, kDefault, kDefault, 0);
+    m_pDone->Place(kPlaceCentredBelowReference, m_pTabControl, kDefault, kDefault, 0);
 }
 
 void CVideoOptions::OnChildNotify(CJWindow* pFrom, int Code)

@@ -40,11 +40,6 @@ const int kMaxTabHeight = 300;
 const int kKeyBackspace = 8;
 const int kKeyDelete = 17;
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowLeftAligned = 7;
-constexpr int kPlaceCentredBelowPrevious = 12;
-constexpr int kPlaceRightOf = 13;
-
 CScreenWindow* Screen()
 {
     return CScreenWindow::Instance();
@@ -170,7 +165,7 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
         pButton->Attach(m_pControls, i);
         pButton->AutoSize();
         if (LastOnPage[Page])
-            pPage->AddChild(pButton, kPlaceBelowLeftAligned, LastOnPage[Page], kDefault, kDefault, 0);
+            pPage->AddChild(pButton, kPlaceBelowReference, LastOnPage[Page], kDefault, kDefault, 0);
         else
             pPage->AddChild(pButton, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
         LastOnPage[Page] = pButton;
@@ -189,7 +184,7 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
     {
         CConfigControlButton* pButton = m_Buttons[i];
         CJStatic* pLabel = JNEW CJStatic(pButton->GetParent(), kLabelSizingText);
-        pButton->GetParent()->AddChild(pLabel, kPlaceRightOf, pButton, kDefault, kDefault, 0);
+        pButton->GetParent()->AddChild(pLabel, kPlaceRightOfReference, pButton, kDefault, kDefault, 0);
         pButton->SetLabel(pLabel);
         pButton->RefreshLabel();
     }
@@ -215,18 +210,18 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
     if (CGameBase* pGame = GetCurrentGame()) pGame->HandleMessage(&Message);
     if (Message.m_pResult)
     {
-        AddChild(Message.m_pResult, 11, pAbove, kDefault, kDefault, 0);
+        AddChild(Message.m_pResult, kPlaceCentredBelowReference, pAbove, kDefault, kDefault, 0);
         pAbove = Message.m_pResult;
     }
 
     CJStatic* pControllerLabel = JNEW CJStatic(this, s_ControllerText.GetString());
-    AddChild(pControllerLabel, kPlaceBelowLeftAligned, pAbove, kDefault, kDefault, 0);
+    AddChild(pControllerLabel, kPlaceBelowReference, pAbove, kDefault, kDefault, 0);
     BuildControllerChoices();
     m_pControllerMenu = JNEW CJPopUpMenu(this, m_pControllerNames, 16, nullptr);
     // "Mouse" first, then the joysticks by number.
     m_pControllerMenu->GetList()->m_Sorted = 0;
     m_pControllerMenu->Rebuild();
-    AddChild(m_pControllerMenu, kPlaceRightOf, pControllerLabel, kDefault, kDefault, 0);
+    AddChild(m_pControllerMenu, kPlaceRightOfReference, pControllerLabel, kDefault, kDefault, 0);
     const int Reach = m_pTabs->GetRect().right - m_pControllerMenu->GetRect().left;
     if (Reach > 0) m_pControllerMenu->SetWidth(Reach);
     m_pControllerMenu->SetSelection(m_SelectedController, 1);
@@ -238,7 +233,7 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
     // The pair of OK and CANCEL sits about the middle.
     m_pOk->SetPosition(m_pOk->GetRect().left - m_pOk->GetWidth() / 2 + 2 * GetSpacingUnit(), m_pOk->GetRect().top);
     m_pCancel = JNEW CJButton(this, s_CancelText.GetString(), nullptr);
-    AddChild(m_pCancel, kPlaceRightOf, m_pOk, kDefault, kDefault, 0);
+    AddChild(m_pCancel, kPlaceRightOfReference, m_pOk, kDefault, kDefault, 0);
 
     RefreshAll();
     SetDefaultButton(m_pOk);
@@ -310,7 +305,7 @@ bool CConfigControlWindow::Close()
         CConfirmCancelWindow* pQuestion = JNEW CConfirmCancelWindow(this);
         if (CJWindow* pParent = GetParent())
         {
-            pParent->AddChildInFront(pQuestion, 6, nullptr, kDefault, kDefault, 0);
+            pParent->AddChildInFront(pQuestion, kPlaceCentred, nullptr, kDefault, kDefault, 0);
             pQuestion->SetModal(true);
             pParent->ActivateChild(pQuestion);
         }
@@ -373,7 +368,7 @@ CConfirmCancelWindow::CConfirmCancelWindow(CConfigControlWindow* pOwner) : CMenu
     AddChild(m_pYes, kPlaceCentredBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_pYes->SetPosition(m_pYes->GetRect().left - m_pYes->GetWidth() / 2 + 2 * GetSpacingUnit(), m_pYes->GetRect().top);
     m_pNo = JNEW CJButton(this, s_NoText.GetString(), nullptr);
-    AddChild(m_pNo, kPlaceRightOf, m_pYes, kDefault, kDefault, 0);
+    AddChild(m_pNo, kPlaceRightOfReference, m_pYes, kDefault, kDefault, 0);
     SetDefaultButton(m_pNo);
     SetCancelButton(m_pNo);
     AssignShortcutKeys();

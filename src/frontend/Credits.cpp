@@ -215,9 +215,9 @@ void CJCreditsControl::Draw(CFrameInterface* pFrame)
 CCreditsWindow::CCreditsWindow(CJWindow* pParent, const char* FileName) : CMenuWindow(pParent, s_TitleText.GetString())
 {
     m_pCreditsControl = JNEW CJCreditsControl(this, true, FileName);
-    AddChild(m_pCreditsControl, 1, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pCreditsControl, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_pDoneButton = JNEW CJButton(this, s_DoneText.GetString(), nullptr);
-    AddChild(m_pDoneButton, 12, nullptr, 0, 8, 0);
+    AddChild(m_pDoneButton, kPlaceCentredBelowPrevious, nullptr, 0, 8, 0);
     ActivateChild(m_pDoneButton);
     SetDefaultButton(m_pDoneButton);
     SetCancelButton(m_pDoneButton);

@@ -45,15 +45,6 @@ const CLocalizedString s_LockedText("You cannot start from that round because yo
                                     "game.  Each time you beat a set of ten rounds, you earn the right to start "
                                     "future games at the beginning of the next set of rounds.");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBottomLeft = 23;
-// Centred in the parent (the padlock over its button's picture); 26 would centre on a sibling given as reference.
-constexpr int kPlaceCentred = 6;
-constexpr int kPlaceBelowReference = 7;
-constexpr int kPlaceBelowPrevious = 8;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOfPrevious = 14;
-constexpr int kPlaceRightCentred = 16;
 constexpr unsigned kRoundsPerCheckPoint = CPlayerStatsForRoundSet::kCheckPointSize;
 constexpr int kHolderHeight = 382;
 constexpr int kMenuTop = 58;
@@ -116,7 +107,8 @@ void AddRingMarker(CJButton* pButton, bool bAll, unsigned Rings, const CJString&
         }
         pMarker->SetToolTip(Text, 0);
     }
-    if (pMarker) pButton->AddChild(pMarker, kPlaceBottomLeft, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    if (pMarker)
+        pButton->AddChild(pMarker, CJWindow::kPlaceBottomLeft, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
 int GetStartingDifficulty()
@@ -139,15 +131,15 @@ void AddButtonToHolder(CJWindow* pHolder, const CArrayPOD<CJButton*>& Placed, CJ
 {
     const unsigned Position = Placed.GetNumItems();
     if (Position == 0)
-        pHolder->AddChild(pButton, kPlaceTopLeft, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pHolder->AddChild(pButton, CJWindow::kPlaceTopLeft, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     else if (Position % PerRow == 0)
     {
         // A new row, below the first button of the row before.
-        pHolder->AddChild(pButton, kPlaceBelowReference, Placed[Position - PerRow], CJWindow::kDefault,
+        pHolder->AddChild(pButton, CJWindow::kPlaceBelowReference, Placed[Position - PerRow], CJWindow::kDefault,
                           CJWindow::kDefault, 0);
     }
     else
-        pHolder->AddChild(pButton, kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        pHolder->AddChild(pButton, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
 CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTitleText.GetString())
@@ -177,7 +169,7 @@ CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTi
     {
         m_pChangeButton = JNEW CJButton(this, s_ChangeText.GetString(), nullptr);
         m_pChangeButton->SetToolTip(s_ChangeToolTip.GetpChars(), 1);
-        AddChild(m_pChangeButton, kPlaceRightCentred, nullptr, kDefault, kDefault, 0);
+        AddChild(m_pChangeButton, kPlaceRightOfPreviousCentred, nullptr, kDefault, kDefault, 0);
     }
     m_pInstructionLabel = JNEW CJStatic(this, g_InstructionText.GetString());
     AddChild(m_pInstructionLabel, kPlaceBelowReference, m_pRoundSetLabel, kDefault, kDefault, 0);
@@ -221,7 +213,7 @@ CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTi
     auto* pBox = JNEW CJStaticBox(this, 1, 1);
     pBox->SetBorderMargin(2);
     pBox->AddChild(pHolder, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
-    AddChild(pBox, kPlaceBelowCentred, nullptr, kDefault, kDefault, 0);
+    AddChild(pBox, kPlaceCentredBelowPrevious, nullptr, kDefault, kDefault, 0);
     pBox->CenterHorizontally();
     if (m_pChangeButton) m_pChangeButton->AlignRight();
 

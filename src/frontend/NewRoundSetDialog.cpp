@@ -29,9 +29,6 @@ const CLocalizedString s_RefusedCharacterText("That name cannot be used for a fi
 const CLocalizedString s_TakenText("That name is already used by another round set.");
 const CLocalizedString s_NotSavedText("The round set could not be saved.");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowReference = 7;
-constexpr int kPlaceRightOfPrevious = 14;
 constexpr int kMaxNameBytes = 100;
 const char* const kRefusedCharacters = "/\\:;*?\"<>|";
 } // namespace

@@ -108,27 +108,27 @@ CPlayerEditWindow::CPlayerEditWindow(CJWindow* pParent, const CJString& Title, C
 
     // Every child is placed by Layout once all exist.
     m_pNameLabel = JNEW CJStatic(this, s_NameText.GetString());
-    AddChild(m_pNameLabel, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pNameLabel, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     m_pName = JNEW CJEdit(this, m_pPlayer->m_Name);
     m_pName->SetWidth(kNameWidth);
-    AddChild(m_pName, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pName, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     if (!m_bNewPlayer)
     {
         m_pResetTutorial = JNEW CJButton(this, s_ResetTutorialText.GetString(), nullptr);
         m_pResetTutorial->SetToolTip(s_ResetTutorialTip.GetpChars(), 0);
-        AddChild(m_pResetTutorial, 0, nullptr, kDefault, kDefault, 0);
+        AddChild(m_pResetTutorial, kPlaceKeep, nullptr, kDefault, kDefault, 0);
         m_pResetTutorial->SetEnabled(GetTutorialHistory(m_pPlayer)->HasAnyBeenDisplayed());
     }
     m_pShipPreview = JNEW CSpriteWindow(this, MakeShipPreview(m_ShipArt));
-    AddChild(m_pShipPreview, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pShipPreview, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     m_pNextShip = JNEW CJButton(this, ">", nullptr);
     m_pPreviousShip = JNEW CJButton(this, "<", nullptr);
-    AddChild(m_pNextShip, 0, nullptr, kDefault, kDefault, 0);
-    AddChild(m_pPreviousShip, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pNextShip, kPlaceKeep, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pPreviousShip, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     m_pSave = JNEW CJButton(this, s_SaveText.GetString(), nullptr);
-    AddChild(m_pSave, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pSave, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     m_pCancel = JNEW CJButton(this, s_CancelText.GetString(), nullptr);
-    AddChild(m_pCancel, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pCancel, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     const int Width = std::max(m_pSave->GetWidth(), m_pCancel->GetWidth());
     m_pSave->SetWidth(Width);
     m_pCancel->SetWidth(Width);

@@ -13,8 +13,6 @@ namespace
 const CLocalizedString s_TitleText("Select Player");
 const CLocalizedString s_NewPlayerText("New Player");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowPrevious = 8;
 constexpr int kButtonWidth = 230;
 } // namespace
 

@@ -16,10 +16,6 @@ const CLocalizedString s_RoundSetWording("The selected round set has a previousl
                                          "Play\" to resume the previous game.");
 const CLocalizedString s_CancelText("&Cancel");
 const CLocalizedString s_ResumeText("&Resume Play");
-
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightTopsAligned = 14;
 } // namespace
 
 CResumeGameMenu::CResumeGameMenu(CJWindow* pParent, bool RoundSetWording)
@@ -31,11 +27,11 @@ CResumeGameMenu::CResumeGameMenu(CJWindow* pParent, bool RoundSetWording)
     pText->SetWordWrap(500, -1);
     AddChild(pText, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_pCancelButton = JNEW CJButton(this, s_CancelText.GetString(), nullptr);
-    AddChild(m_pCancelButton, kPlaceBelowCentred, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pCancelButton, kPlaceCentredBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_pCancelButton->CenterHorizontally();
     m_pCancelButton->SetX(m_pCancelButton->GetRect().left - (m_pCancelButton->GetWidth() + GetGap()) / 2);
     m_pResumeButton = JNEW CJButton(this, s_ResumeText.GetString(), nullptr);
-    AddChild(m_pResumeButton, kPlaceRightTopsAligned, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pResumeButton, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     ActivateChild(m_pResumeButton);
     SetDefaultButton(m_pResumeButton);
     SetCancelButton(m_pCancelButton);

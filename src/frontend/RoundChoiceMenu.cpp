@@ -17,8 +17,6 @@ namespace
 {
 const CLocalizedString s_RoundRingsText("Every ring in this round was collected");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowPrevious = 8;
 constexpr unsigned kButtonsPerRow = 5;
 
 // Starts the menu's game from one round.

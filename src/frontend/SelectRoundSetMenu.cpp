@@ -47,11 +47,6 @@ const CLocalizedString s_RoundsColumn("Rounds");
 const CLocalizedString s_CompletedColumn("Completed");
 const CLocalizedString s_NotDeletedText("The %s[FileName] round set could not be deleted.");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceCentred = 6;
-constexpr int kPlaceBelowReference = 7;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOfPrevious = 14;
 constexpr int kListWidth = 500;
 constexpr int kListHeight = 200;
 constexpr int kScrollBarRoom = 18;
@@ -184,7 +179,7 @@ CSelectRoundSetMenu::CSelectRoundSetMenu(CJWindow* pParent, bool AllowNew)
 
     m_pSelectButton = JNEW CJButton(this, s_SelectText.GetString(), nullptr);
     m_pSelectButton->SetCommand(JNEW CObjectFunctionCommand<CSelectRoundSetMenu>(this, &CSelectRoundSetMenu::OnSelect));
-    AddChild(m_pSelectButton, kPlaceBelowCentred, m_pList, kDefault, kDefault, 0);
+    AddChild(m_pSelectButton, kPlaceCentredBelowPrevious, nullptr, kDefault, kDefault, 0);
     if (AllowNew)
     {
         m_pNewButton = JNEW CJButton(this, s_NewText.GetString(), nullptr);

@@ -129,9 +129,9 @@ CStatsDisplayWindow::CStatsDisplayWindow(CJWindow* pParent, int Difficulty, CGam
         m_pTabs->AddPage(pPage);
     }
     m_pTabs->SelectPage(Difficulty < 0 || Difficulty > 3 ? 0u : static_cast<unsigned>(Difficulty + 2));
-    AddChild(m_pTabs, 1, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pTabs, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_pClose = JNEW CJButton(this, s_CloseText.GetString(), nullptr);
-    AddChild(m_pClose, 12, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pClose, kPlaceCentredBelowPrevious, nullptr, kDefault, kDefault, 0);
     SetDefaultButton(m_pClose);
     SetCancelButton(m_pClose);
 }
@@ -186,7 +186,7 @@ void CStatsListWindow::Build()
 {
     m_pHeader = JNEW CJHeader(this);
     m_pHeader->SetWidth(kListWidth);
-    AddChild(m_pHeader, 1, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pHeader, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     AddColumns();
     m_pHeader->UpdateColumnPositions();
     FillList();
@@ -194,7 +194,7 @@ void CStatsListWindow::Build()
     m_pList->SetHeader(m_pHeader);
     m_pList->SetVirtualArray(m_pRows, nullptr);
     m_pList->SetSize(kListWidth, kListHeight);
-    AddChild(m_pList, 8, nullptr, 0, 1, 0);
+    AddChild(m_pList, kPlaceBelowPrevious, nullptr, 0, 1, 0);
 }
 
 // ---- CPlayerListWindow -------------------------------------------------------------------------------------------
@@ -203,11 +203,11 @@ CPlayerListWindow::CPlayerListWindow(CJWindow* pParent, const CJString& Title) :
 {
     Build();
     m_pEditPlayer = JNEW CJButton(this, s_EditPlayerText.GetString(), nullptr);
-    AddChild(m_pEditPlayer, 8, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pEditPlayer, kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_pList->SetHeight(m_pList->GetHeight() - m_pEditPlayer->GetHeight() - GetVerticalGap());
     m_pEditPlayer->SetY(m_pList->GetRect().bottom + GetVerticalGap());
     m_pDeletePlayer = JNEW CJButton(this, s_DeletePlayerText.GetString(), nullptr);
-    AddChild(m_pDeletePlayer, 14, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pDeletePlayer, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
 }
 
 CPlayerListWindow::~CPlayerListWindow()
@@ -285,14 +285,15 @@ void CPlayerListWindow::OnChildNotify(CJWindow* pFrom, int Code)
     if (Player < 0 || static_cast<unsigned>(Player) + 1 >= pStats->GetNumPlayers()) return;
     CPlayerStats* pPlayer = pStats->GetPlayer(static_cast<unsigned>(Player));
     if (bEdit)
-        m_pOwner->AddModalSiblingInFront(JNEW CPlayerEditWindow(nullptr, s_EditPlayerText.GetString(), pPlayer), 6);
+        m_pOwner->AddModalSiblingInFront(JNEW CPlayerEditWindow(nullptr, s_EditPlayerText.GetString(), pPlayer),
+                                         kPlaceCentred);
     else
     {
         CJString Text(s_DeleteQuestionText.GetString());
         Text.SubstituteString(pPlayer->m_Name);
         if (m_pConfirmation) m_pConfirmation->m_pPage = nullptr;
         m_pConfirmation = JNEW CDeleteConfirmationBox(this, Text);
-        m_pOwner->AddModalSiblingInFront(m_pConfirmation, 6);
+        m_pOwner->AddModalSiblingInFront(m_pConfirmation, kPlaceCentred);
     }
     m_bStale = true;
 }
@@ -322,7 +323,7 @@ CHighScoreListWindow::CHighScoreListWindow(CJWindow* pParent, int Difficulty, co
         m_pMessage = JNEW CJStatic(this, *pMessage);
         m_pMessage->SetWordWrap(m_pList->GetWidth(), -1);
         m_pList->SetHeight(m_pList->GetHeight() - m_pMessage->GetHeight() - GetVerticalGap());
-        AddChild(m_pMessage, 7, m_pList, kDefault, kDefault, 0);
+        AddChild(m_pMessage, kPlaceBelowReference, m_pList, kDefault, kDefault, 0);
     }
 }
 
@@ -368,7 +369,7 @@ CJWindow* OpenStatsDisplayWindow(CJWindow* pParent, int Difficulty, CGameStats* 
     if (!pParent) return nullptr;
     CStatsDisplayWindow* pWindow = JNEW CStatsDisplayWindow(pParent, Difficulty, pGameToSelect, pMessage);
     pWindow->SetModal(true);
-    pParent->AddChildInFront(pWindow, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pParent->AddChildInFront(pWindow, CJWindow::kPlaceCentred, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
     pParent->ActivateChild(pWindow);
     return pWindow;
 }

@@ -84,7 +84,7 @@ bool Contains(const CRect& Rect, int x, int y)
 
 void AddBelow(CJWindow* pMenu, CJButton* pButton, char Key)
 {
-    pMenu->AddChild(pButton, 8, nullptr, 0, 1, 0);
+    pMenu->AddChild(pButton, CJWindow::kPlaceBelowPrevious, nullptr, 0, 1, 0);
     pButton->SetShortcutKey(Key);
 }
 
@@ -140,7 +140,7 @@ CTavolinMainMenu::CTavolinMainMenu(CJWindow* pParent) : CBlankMenuWindow(pParent
     CMainMenuOptions* pOptions = GetMainMenuOptions();
 
     m_pPlayGame = JNEW CJButton(this, pOptions->m_PlayGame.GetLocalized(), nullptr);
-    AddChild(m_pPlayGame, 1, nullptr, pOptions->m_FirstButtonPosition.x, pOptions->m_FirstButtonPosition.y,
+    AddChild(m_pPlayGame, kPlaceTopLeft, nullptr, pOptions->m_FirstButtonPosition.x, pOptions->m_FirstButtonPosition.y,
              kFlagPixels);
     m_pPlayGame->SetShortcutKey('P');
     m_pHighScores = JNEW CJButton(this, pOptions->m_HighScores.GetLocalized(), nullptr);
@@ -171,14 +171,14 @@ CTavolinMainMenu::CTavolinMainMenu(CJWindow* pParent) : CBlankMenuWindow(pParent
 
     m_pLogoHotSpot = JNEW CInvisableButton(this);
     m_pLogoHotSpot->SetSize(76, 26);
-    AddChild(m_pLogoHotSpot, 1, nullptr, 37, 544, kFlagPixels);
+    AddChild(m_pLogoHotSpot, kPlaceTopLeft, nullptr, 37, 544, kFlagPixels);
     for (u32 i = 0; i < pOptions->m_PowerupButtons.GetNumItems(); ++i)
     {
         CMainMenuPowerupButton* pRecord = pOptions->m_PowerupButtons[i];
         if (!pRecord) continue;
         CInvisableButton* pHotSpot = JNEW CInvisableButton(this);
         pHotSpot->SetSize(pRecord->m_Size.x, pRecord->m_Size.y);
-        AddChild(pHotSpot, 1, nullptr, pRecord->m_Position.x, pRecord->m_Position.y, kFlagPixels);
+        AddChild(pHotSpot, kPlaceTopLeft, nullptr, pRecord->m_Position.x, pRecord->m_Position.y, kFlagPixels);
         pHotSpot->SetCommand(JNEW CPowerUpHotSpotCommand(this, pRecord));
         m_PowerupHotSpots.Add(pHotSpot);
     }

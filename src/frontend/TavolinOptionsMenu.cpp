@@ -33,8 +33,6 @@ const CLocalizedString s_NoManualText("The user manual could not be opened. It i
                                       "game's folder; open it with a web browser.");
 
 // Below the previous child, left-aligned; the first one at the top left of the client area.
-constexpr int kPlaceBelowPrevious = 8;
-constexpr int kPlaceTopLeft = 1;
 
 // Runs after the menu's click has returned and the menu has gone.
 class CEditRoundCommand : public CCommand

@@ -50,9 +50,6 @@ const CLocalizedString s_SuspendedTitle("Game Suspended");
 const CLocalizedString s_SuspendedText(
     "Your game has been suspended.  Use the \"Play Game\" option to resume it at any time.");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowPrevious = 8;
-
 // The game's halves of the actions, run from the game's queue once the menu's handlers have returned.
 class CEndGameCommand : public CCommand
 {
@@ -173,7 +170,7 @@ void CTavolinPauseMenu::Confirm(const CJString& Title, const CJString& Text, con
 {
     CJMessageBox* pBox = JNEW CJMessageBox(this, Title, Text, nullptr, s_KeepPlayingText.GetpChars(), nullptr, false);
     pBox->AddButton(ActionLabel.GetpChars(), JNEW CObjectFunctionCommand<CTavolinPauseMenu>(this, Action));
-    AddSiblingInFront(pBox, 6);
+    AddSiblingInFront(pBox, kPlaceCentred);
     pBox->SetModal(true);
 }
 
@@ -203,7 +200,7 @@ void CTavolinPauseMenu::OnChildNotify(CJWindow* pFrom, int Code)
                                                            this, &CTavolinPauseMenu::SuspendAndReturnToMenu));
             pBox->AddButton(s_EndGameText.GetpChars(),
                             JNEW CObjectFunctionCommand<CTavolinPauseMenu>(this, &CTavolinPauseMenu::EndGame));
-            AddSiblingInFront(pBox, 6);
+            AddSiblingInFront(pBox, kPlaceCentred);
             pBox->SetModal(true);
         }
     }

@@ -100,15 +100,15 @@ CTutorialWindow::CTutorialWindow(CJWindow* pParent, CTutorial* pPage) : CJFrameW
     if (Art > 0 && static_cast<unsigned>(Art) < g_SequenceList.GetNumItems())
     {
         m_pArtWindow = JNEW CWindowedBrowsableImage(this, &g_SequenceList, Art);
-        AddChild(m_pArtWindow, 1, nullptr, kDefault, kDefault, 0);
+        AddChild(m_pArtWindow, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     }
     m_pTextLabel = JNEW CJStatic(this, "x");
     m_pTextLabel->SetWordWrap(static_cast<int>(std::min<u32>(pOptions->m_MaximumTextWidth, 4096)), -1);
     m_pTextLabel->SetText(pPage ? pPage->m_Text.GetLocalized() : CJString());
-    AddChild(m_pTextLabel, m_pArtWindow ? 8 : 1, nullptr, 10, kDefault, 0);
+    AddChild(m_pTextLabel, m_pArtWindow ? kPlaceBelowPrevious : kPlaceTopLeft, nullptr, 10, kDefault, 0);
     m_pContinueLabel = JNEW CJStatic(this, pOptions->m_ContinueText.GetLocalized());
     m_pContinueLabel->Show(false, 0);
-    AddChild(m_pContinueLabel, 12, nullptr, 10, kDefault, 0);
+    AddChild(m_pContinueLabel, kPlaceCentredBelowPrevious, nullptr, 10, kDefault, 0);
     if (m_pArtWindow) m_pArtWindow->SetX((GetWidth() - m_pArtWindow->GetWidth()) / 2);
     const int x = static_cast<int>(std::min<u32>(pOptions->m_HorizontalCenter, 100000)) - GetWidth() / 2;
     const int y = static_cast<int>(std::min<u32>(pOptions->m_VerticalCenter, 100000)) - GetHeight() / 2;

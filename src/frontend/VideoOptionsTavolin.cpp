@@ -21,9 +21,6 @@ const CLocalizedString s_NoBackgroundText("No Background Image");
 const CLocalizedString s_StillBackgroundText("Still Background Image");
 const CLocalizedString s_AnimatedBackgroundText("Animated Background");
 
-constexpr int kPlaceBelowRightAligned = 10;
-constexpr int kPlaceRightTopAligned = 13;
-constexpr int kPlaceBelowLeftAligned = 7;
 constexpr int kChoiceUnits = 64;
 // The drop-down button and the text's insets beside the entry's text, in spacing units.
 constexpr int kChoiceChromeUnits = 16;
@@ -60,17 +57,17 @@ CVideoOptionsTavolin::CVideoOptionsTavolin(CJWindow* pParent) : CVideoOptions(pP
     CJWindow* pPage = GetGeneralPage();
     m_pBackgroundLabel = JNEW CJStatic(pPage, s_BackgroundText.GetString());
     m_pBackgroundLabel->SetJustification(2);
-    pPage->AddChild(m_pBackgroundLabel, kPlaceBelowRightAligned, nullptr, kDefault, kDefault, 0);
+    pPage->AddChild(m_pBackgroundLabel, kPlaceBelowPreviousRightAligned, nullptr, kDefault, kDefault, 0);
     m_pBackgroundChoice = JNEW CJPopUpMenu(pPage, &List, ChoiceWidthInUnits(pPage), nullptr);
     // The entries in their own order, which is the order of the levels.
     m_pBackgroundChoice->GetList()->m_Sorted = 0;
     m_pBackgroundChoice->Rebuild();
     const int Level = g_pGame ? g_pGame->GetBackgroundDetailLevel() : 1;
     m_pBackgroundChoice->SetSelection(Level >= 0 && Level < 3 ? Level : 1, 1);
-    pPage->AddChild(m_pBackgroundChoice, kPlaceRightTopAligned, m_pBackgroundLabel, kDefault, kDefault, 0);
+    pPage->AddChild(m_pBackgroundChoice, kPlaceRightOfReference, m_pBackgroundLabel, kDefault, kDefault, 0);
     m_pFullScreen = JNEW CJCheckBox(pPage, s_FullScreenText.GetString(), nullptr);
     m_pFullScreen->SetState(GetScreenFrame() && GetScreenFrame()->IsFullScreen() ? 1 : 0);
-    pPage->AddChild(m_pFullScreen, kPlaceBelowLeftAligned, m_pBackgroundChoice, kDefault, kDefault, 0);
+    pPage->AddChild(m_pFullScreen, kPlaceBelowReference, m_pBackgroundChoice, kDefault, kDefault, 0);
     PlaceDoneButton();
     AssignShortcutKeys();
 }

@@ -9,8 +9,6 @@
 
 namespace
 {
-// Placements of the window toolkit.
-const int kAtDefault = 1, kBelow = 7, kBelowCentred = 11, kRightOf = 13;
 const int kGoodKarma = 1, kBadKarma = 2;
 
 int Percent(double Part, double Divisor)
@@ -32,9 +30,9 @@ CPowerupWeightEditor::CPowerupWeightEditor(CJWindow* pParent, CBrickLayout* pLay
         CJStatic* pLabel = JNEW CJStatic(this, pName ? pName : "");
         pLabel->SetJustification(2);
         if (pPrevious)
-            AddChild(pLabel, kBelow, pPrevious, kDefault, 2, kFlagPixels);
+            AddChild(pLabel, kPlaceBelowReference, pPrevious, kDefault, 2, kFlagPixels);
         else
-            AddChild(pLabel, kAtDefault, nullptr, kDefault, kDefault, 0);
+            AddChild(pLabel, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
         m_Names.Add(pLabel);
         pPrevious = pLabel;
     }
@@ -45,16 +43,16 @@ CPowerupWeightEditor::CPowerupWeightEditor(CJWindow* pParent, CBrickLayout* pLay
         CJSpin* pSpin = JNEW CJSpin(this, "", "000");
         pSpin->SetRange(0.0f, 100.0f);
         pSpin->SetStep(1.0f);
-        AddChild(pSpin, kRightOf, m_Names[i], kDefault, kDefault, 0);
+        AddChild(pSpin, kPlaceRightOfReference, m_Names[i], kDefault, kDefault, 0);
         CJStatic* pPercent = JNEW CJStatic(this, "100%");
-        AddChild(pPercent, kRightOf, pSpin, kDefault, kDefault, 0);
+        AddChild(pPercent, kPlaceRightOfReference, pSpin, kDefault, kDefault, 0);
         m_Spins.Add(pSpin);
         m_Percentages.Add(pPercent);
         pLowest = pSpin->GetRect().bottom > m_Names[i]->GetRect().bottom ? static_cast<CJWindow*>(pSpin) : m_Names[i];
     }
     if (NumTypes > 0) m_Spins[0]->SetEnabled(false);
     m_pSummary = JNEW CJStatic(this, "XXXXXXXXXXXXXXXXXXXXXXXXX");
-    AddChild(m_pSummary, kBelowCentred, pLowest, kDefault, kDefault, 0);
+    AddChild(m_pSummary, kPlaceCentredBelowReference, pLowest, kDefault, kDefault, 0);
     Recalculate(false);
 }
 

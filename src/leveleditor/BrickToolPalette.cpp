@@ -34,14 +34,6 @@
 
 namespace
 {
-// Placement codes of the toolkit.
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowReference = 7;
-constexpr int kPlaceBelowPrevious = 8;
-constexpr int kPlaceRightTop = 14;
-constexpr int kPlaceRightCentred = 16;
-constexpr int kPlaceRightBottom = 18;
-
 using EditorCommand = CObjectFunctionCommand<CBrickLayoutEditorWindow>;
 using PaletteCommand = CObjectFunctionCommand<CJBrickToolPalette>;
 
@@ -99,10 +91,10 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
     FormatRoundNumber(Number, Round);
     m_pRoundButton = JNEW CJButton(this, Number, nullptr);
     m_pRoundButton->SetCommand(JNEW EditorCommand(Editor(), &CBrickLayoutEditorWindow::EditRoundSet));
-    AddChild(m_pRoundButton, kPlaceRightTop, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pRoundButton, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
 
     m_pNextRoundButton = JNEW CJButton(this, CJString(0x25BA, 1), nullptr);
-    AddChild(m_pNextRoundButton, kPlaceRightTop, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pNextRoundButton, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     m_pNextRoundButton->SetShortcutKeyWithLabel(12);
     m_pNextRoundButton->SetEnabled(CanGoToNextRound());
 
@@ -124,12 +116,12 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
     if (pRound) m_pBackgroundMenu->SetSelection(pRound->m_BackgroundType, 1);
     const int MenuWidth = m_pNextRoundButton->GetRect().right - m_pPreviousRoundButton->GetRect().left;
     if (MenuWidth > 0) m_pBackgroundMenu->SetWidth(MenuWidth);
-    AddChild(m_pBackgroundMenu, kPlaceRightCentred, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pBackgroundMenu, kPlaceRightOfPreviousCentred, nullptr, kDefault, kDefault, 0);
 
     m_pSelectedCountCaption = JNEW CJStatic(this, "Qty. Selected:");
     AddChild(m_pSelectedCountCaption, kPlaceBelowReference, m_pBackgroundCaption, kDefault, kDefault, 0);
     m_pSelectedCountText = JNEW CJStatic(this, "0");
-    AddChild(m_pSelectedCountText, kPlaceRightTop, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pSelectedCountText, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
 
     m_pPolygonCheckBox = JNEW CJCheckBox(this, "Ed.Poly", nullptr);
     AddChild(m_pPolygonCheckBox, kPlaceBelowReference, m_pSelectedCountCaption, kDefault, kDefault, 0);
@@ -339,7 +331,7 @@ void CJBrickToolPalette::BuildKindButtons()
         else if (k % 4 == 0)
             AddChild(pButton, kPlaceBelowReference, m_KindButtons[k - 4], kDefault, kDefault, 0);
         else
-            AddChild(pButton, kPlaceRightBottom, nullptr, kDefault, kDefault, 0);
+            AddChild(pButton, kPlaceRightOfPreviousBottomAligned, nullptr, kDefault, kDefault, 0);
     }
     m_KindButtons[0]->Click();
 }
@@ -482,27 +474,27 @@ void CJBrickToolPalette::ShowPowerUpWeights()
 {
     CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound();
     if (!pRound) return;
-    AddSiblingInFront(JNEW CPowerupWeightEditor(this, pRound), 6);
+    AddSiblingInFront(JNEW CPowerupWeightEditor(this, pRound), kPlaceCentred);
 }
 
 // The browsers are children of the editor window, so they close with it.
 void CJBrickToolPalette::OpenAssetDependencyBrowser()
 {
     if (CBrickLayoutEditorWindow* pEditor = Editor())
-        pEditor->AddChild(JNEW CAssetDependencyBrowserWindow(this), 0, nullptr, kDefault, kDefault, 0);
+        pEditor->AddChild(JNEW CAssetDependencyBrowserWindow(this), kPlaceKeep, nullptr, kDefault, kDefault, 0);
 }
 
 void CJBrickToolPalette::OpenListBrowser()
 {
     if (CBrickLayoutEditorWindow* pEditor = Editor())
-        pEditor->AddChild(JNEW CListBrowserWindow(this), 0, nullptr, kDefault, kDefault, 0);
+        pEditor->AddChild(JNEW CListBrowserWindow(this), kPlaceKeep, nullptr, kDefault, kDefault, 0);
 }
 
 void CJBrickToolPalette::OpenImageBrowser()
 {
     if (CBrickLayoutEditorWindow* pEditor = Editor())
         pEditor->AddChild(JNEW CImageBrowserFrameWindow(this, "Image Browser", true, nullptr, nullptr, &g_SequenceList),
-                          0, nullptr, kDefault, kDefault, 0);
+                          kPlaceKeep, nullptr, kDefault, kDefault, 0);
 }
 
 void CJBrickToolPalette::SendCut()

@@ -194,7 +194,7 @@ void OpenLevelEditor()
     CJWindow* pRoot = GetGameRootWindow();
     if (!pRoot) return;
     CBrickLayoutEditorWindow* pEditor = JNEW CBrickLayoutEditorWindow;
-    pRoot->AddChild(pEditor, 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    pRoot->AddChild(pEditor, CJWindow::kPlaceKeep, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
 }
 
 void OpenLevelEditorAtRound(int Round)
@@ -312,7 +312,7 @@ CBrickLayoutEditorWindow::CBrickLayoutEditorWindow() : CJWindow(GetGameRootWindo
         pPlayfield->StartNewGame(Round, GetPlayerDifficulty(), false, false, 0, false);
 
     m_pPalette = JNEW CJBrickToolPalette(this);
-    AddChild(m_pPalette, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pPalette, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     ActivateChild(m_pPalette);
 
     CBrickLayout* pRound = GetRound();
@@ -595,7 +595,7 @@ void CBrickLayoutEditorWindow::SelectRoundSet()
     };
     auto* pMenu = JNEW CSelectRoundSetMenu(GetParent(), true);
     pMenu->SetSelectCommand(JNEW COpenChosenSetCommand);
-    AddModalSiblingInFront(pMenu, 6);
+    AddModalSiblingInFront(pMenu, kPlaceCentred);
 }
 
 void CBrickLayoutEditorWindow::EditRoundSet()
@@ -603,7 +603,7 @@ void CBrickLayoutEditorWindow::EditRoundSet()
     if (!SaveRound(false, true)) return;
     CRoundSetEditorWindow* pWindow = JNEW CRoundSetEditorWindow(this);
     pWindow->SetModal(true);
-    AddChildInFront(pWindow, 6, nullptr, kDefault, kDefault, 0);
+    AddChildInFront(pWindow, kPlaceCentred, nullptr, kDefault, kDefault, 0);
 }
 
 void CBrickLayoutEditorWindow::TestPlayRound(bool bWithMarkers)
@@ -624,7 +624,7 @@ void CBrickLayoutEditorWindow::EditBrickProperties()
     if (!m_pPrimaryBrick) return;
     CBrickLayout* pRound = GetRound();
     CObjectEditor* pEditor = JNEW CObjectEditor(this, m_pPrimaryBrick, pRound ? pRound->GetSaveOwner() : nullptr, 0);
-    AddChild(pEditor, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(pEditor, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     KeepClearOfBrick(pEditor, m_pPrimaryBrick);
 }
 
@@ -636,7 +636,7 @@ void CBrickLayoutEditorWindow::RefreshObjectEditor()
     {
         CBrickLayout* pRound = GetRound();
         CObjectEditor* pEditor = JNEW CObjectEditor(this, pBrick, pRound ? pRound->GetSaveOwner() : nullptr, 0);
-        AddChild(pEditor, 0, nullptr, kDefault, kDefault, 0);
+        AddChild(pEditor, kPlaceKeep, nullptr, kDefault, kDefault, 0);
         KeepClearOfBrick(pEditor, pBrick);
     }
 }

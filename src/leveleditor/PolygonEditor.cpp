@@ -26,7 +26,6 @@ IMPLEMENT_CLASS_INFO(CPolygonPoints, CObject, 1.0f)
 namespace
 {
 constexpr float kTurn = 6.28318530717958647692f;
-constexpr int kPlaceAtPointer = 22;
 // The toolkit's cursors: the plain arrow and the one over something that can be moved.
 constexpr int kPlainCursor = 0;
 constexpr int kMoveCursor = 6;

@@ -39,10 +39,6 @@ const CLocalizedString s_MoveDownText("%s[DownArrow] Move Down %s[DownArrow]");
 const CLocalizedString s_InsertText("Insert");
 const CLocalizedString s_DeleteText("Delete");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowReference = 7;
-constexpr int kPlaceBelowPrevious = 8;
-constexpr int kPlaceRightOfReference = 13;
 constexpr int kListWidth = 500;
 constexpr int kListHeight = 360;
 constexpr unsigned kUpArrow = 0x25B2;   // a black up-pointing triangle

@@ -88,11 +88,11 @@ void CScriptTargetPropertyEditor::CreateControls(bool bEnabled)
     CJWindow* pPage = GetPageWindow();
     if (!pPage) return;
     m_pPickButton = JNEW CJButton(pPage, s_PickCaption.GetString(), nullptr);
-    AddToPage(pPage, m_pPickButton, 14);
+    AddToPage(pPage, m_pPickButton, CJWindow::kPlaceRightOfPrevious);
     // Picking works on the level editor's bricks: without it the button could do nothing.
     m_pPickButton->SetEnabled(bEnabled && g_pBrickLayoutEditorWindow);
     m_pQuantityButton = JNEW CJButton(pPage, MakeQuantityText(CJString("")), nullptr);
-    AddToPage(pPage, m_pQuantityButton, 14);
+    AddToPage(pPage, m_pQuantityButton, CJWindow::kPlaceRightOfPrevious);
     UpdateQuantity();
 }
 
@@ -116,7 +116,8 @@ bool CScriptTargetPropertyEditor::OnCommand(CJWindow* pFrom, int Code)
         // The picker works on the level editor's bricks and lives inside its window.
         if (m_pPicker || !g_pBrickLayoutEditorWindow || !m_pEdit) return true;
         m_pPicker = JNEW CJPickLayerPartWindow(g_pBrickLayoutEditorWindow, m_pObjectEditor, m_pEdit, this);
-        g_pBrickLayoutEditorWindow->AddChildInFront(m_pPicker, 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        g_pBrickLayoutEditorWindow->AddChildInFront(m_pPicker, CJWindow::kPlaceKeep, nullptr, CJWindow::kDefault,
+                                                    CJWindow::kDefault, 0);
         return true;
     }
     if (pFrom == m_pQuantityButton && Code == 0)
@@ -159,12 +160,12 @@ CJPickLayerPartWindow::CJPickLayerPartWindow(CJWindow* pParent, CJWindow* pObjec
 
     m_pEdit = JNEW CJEdit(this, CJString("Long long long long long long long long long string"));
     m_pEdit->SetText(m_pTargetField ? m_pTargetField->GetText() : CJString(""));
-    AddChild(m_pEdit, 1, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pEdit, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_pOkButton = JNEW CJButton(this, s_OkCaption.GetString(), nullptr);
-    AddChild(m_pOkButton, 14, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pOkButton, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     UpdateQuantity();
     m_pQuantityStatic = JNEW CJStatic(this, m_QuantityText);
-    AddChild(m_pQuantityStatic, 14, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pQuantityStatic, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
 
     SetPosition(50, 50);
     LoadSettings(nullptr, 0);

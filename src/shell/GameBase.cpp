@@ -338,7 +338,8 @@ void CGameBase::AddWindow(CJWindow* pWindow, bool bCentred)
         delete pWindow;
         return;
     }
-    m_pScreenWindow->AddChild(pWindow, bCentred ? 6 : 0, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    m_pScreenWindow->AddChild(pWindow, bCentred ? CJWindow::kPlaceCentred : CJWindow::kPlaceKeep, nullptr,
+                              CJWindow::kDefault, CJWindow::kDefault, 0);
     m_pScreenWindow->ActivateChild(pWindow);
 }
 

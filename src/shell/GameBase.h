@@ -52,8 +52,8 @@ public:
     virtual void InitWindows(CFrameInterface* pDrawingSurface, CFont* pFont, CFont* pFPSFont);
     // The root window over pFrame; the game base owns it.
     virtual CScreenWindow* CreateScreenWindow(CFrameInterface* pFrame, CFont* pFont);
-    // Adds the window to the root window in front of the others, centred on it or at its own place (placement 6 or
-    // 0), and activates it. Without a root window the window is deleted.
+    // Adds the window to the root window in front of the others, centred on it or at its own place (kPlaceCentred or
+    // kPlaceKeep), and activates it. Without a root window the window is deleted.
     virtual void AddWindow(CJWindow* pWindow, bool bCentred);
     virtual bool IsDeveloperFeatureEnabled(const char*) { return true; }
     virtual void ReportProgrammingError(const CJString&) {}

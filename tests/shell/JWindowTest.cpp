@@ -111,6 +111,73 @@ TEST_F(WindowTree, PlacementsFollowTheTableAndTheParentGrows)
     EXPECT_EQ(m_pScreen->GetWidth(), 200); // the root never grows
 }
 
+// A parent whose client area starts below and right of its corner, as under a title bar.
+class CInsetParent : public CProbe
+{
+public:
+    using CProbe::CProbe;
+    int GetClientLeft() override { return 4; }
+    int GetClientTop() override { return 5; }
+};
+
+TEST_F(WindowTree, EveryNamedPlacementPutsTheWindowWhereItsNameSays)
+{
+    // The reference R (10,10 30x20) is not the previous sibling S (50,40 20x10), so a placement measuring from the
+    // wrong one lands elsewhere. The child is 16x8 in a 100x80 parent, margins 2 across and 3 down in pixels.
+    MouseState::Instance().SetPositionFromEvent(30, 20);
+    CJWindow* pParent = new (__FILE__, __LINE__) CInsetParent("P");
+    m_pScreen->AddChild(Sized(pParent, 0, 0, 100, 80), CJWindow::kPlaceKeep, nullptr, 0, 0, 0);
+    CJWindow* pRef = Sized(Probe("R"), 10, 10, 30, 20);
+    pParent->AddChild(pRef, CJWindow::kPlaceKeep, nullptr, 0, 0, 0);
+    pParent->AddChild(Sized(Probe("S"), 50, 40, 20, 10), CJWindow::kPlaceKeep, nullptr, 0, 0, 0);
+    const struct
+    {
+        int Placement, x, Flags, WantX, WantY;
+    } Cases[] = {
+        {CJWindow::kPlaceKeep, 2, 0, 0, 0},
+        {CJWindow::kPlaceTopLeft, 2, 0, 4 + 2, 5 + 3},
+        {CJWindow::kPlaceTopRight, 2, 0, 100 - 2 - 16, 5 + 3},
+        {CJWindow::kPlaceTopRightCorner, 2, 0, 100 - 2 - 16, 3},
+        {CJWindow::kPlaceBottomRight, 2, 0, 100 - 2 - 16, 80 - 3 - 8},
+        {CJWindow::kPlaceAt, 2, 0, 4 + 2, 5 + 3},
+        {CJWindow::kPlaceAt, 200, CJWindow::kFlagClamp, 100 - 16, 5 + 3},
+        {CJWindow::kPlaceTopLeft, 200, CJWindow::kFlagClamp, 4 + 200, 5 + 3},
+        {CJWindow::kPlaceCentred, 2, 0, (100 - 16) / 2, (80 - 8) / 2},
+        {CJWindow::kPlaceBelowReference, 2, 0, 10, 30 + 3},
+        {CJWindow::kPlaceBelowPrevious, 2, 0, 50, 50 + 3},
+        {CJWindow::kPlaceBelowReferenceRightAligned, 2, 0, 40 - 16 + 2, 30 + 3},
+        {CJWindow::kPlaceBelowPreviousRightAligned, 2, 0, 70 - 16 + 2, 50 + 3},
+        {CJWindow::kPlaceCentredBelowReference, 2, 0, (100 - 16) / 2, 30 + 3},
+        {CJWindow::kPlaceCentredBelowPrevious, 2, 0, (100 - 16) / 2, 50 + 3},
+        {CJWindow::kPlaceRightOfReference, 2, 0, 40 + 2, 10},
+        {CJWindow::kPlaceRightOfPrevious, 2, 0, 70 + 2, 40},
+        {CJWindow::kPlaceRightOfReferenceCentred, 2, 0, 40 + 2, 10 + (20 - 8) / 2},
+        {CJWindow::kPlaceRightOfPreviousCentred, 2, 0, 70 + 2, 40 + (10 - 8) / 2},
+        {CJWindow::kPlaceRightOfReferenceBottomAligned, 2, 0, 40 + 2, 30 - 8},
+        {CJWindow::kPlaceRightOfPreviousBottomAligned, 2, 0, 70 + 2, 50 - 8},
+        {CJWindow::kPlaceAlongRightEdge, 2, 0, 100, 0},
+        {CJWindow::kPlaceLeftOfReference, 2, 0, 10 - 16 - 2, 10},
+        {CJWindow::kPlaceLeftOfPrevious, 2, 0, 50 - 16 - 2, 40},
+        {CJWindow::kPlaceAtPointer, 2, 0, 30 + 2, 20 + 3},
+        {CJWindow::kPlaceBottomLeft, 2, 0, 2, 80 - 3 - 8},
+        {CJWindow::kPlaceAboveReference, 2, 0, 10 + (30 - 16) / 2, 10 - 8 - 3},
+        {CJWindow::kPlaceAbovePrevious, 2, 0, 50 + (20 - 16) / 2, 40 - 8 - 3},
+        {CJWindow::kPlaceCentredOnReference, 2, 0, 10 + (30 - 16) / 2, 10 + (20 - 8) / 2},
+        {CJWindow::kPlaceCentredOnPrevious, 2, 0, 50 + (20 - 16) / 2, 40 + (10 - 8) / 2},
+        {CJWindow::kPlaceCentredOnPrevious + 1, 2, 0, 0, 0},
+    };
+    for (const auto& Case : Cases)
+    {
+        CJWindow* pChild = Sized(Probe("X"), 0, 0, 16, 8);
+        pParent->AddChild(pChild, Case.Placement, pRef, Case.x, 3,
+                          Case.Flags | CJWindow::kFlagPixels | CJWindow::kFlagNoGrow);
+        EXPECT_EQ(pChild->GetRect().left, Case.WantX) << Case.Placement;
+        EXPECT_EQ(pChild->GetRect().top, Case.WantY) << Case.Placement;
+        pChild->Destroy();
+    }
+    EXPECT_EQ(pParent->GetWidth(), 100); // nothing grew it
+}
+
 TEST_F(WindowTree, PlacementAtThePointerOpensLeftNearTheScreenEdge)
 {
     MouseState::Instance().SetPositionFromEvent(190, 20);

@@ -71,7 +71,7 @@ void CJPopUpListBox::OpenAtOwner(bool bKeepOnScreen)
     if (!m_pOwner) return;
     CJWindow* pRoot = m_pOwner->GetRootWindow();
     if (pRoot == m_pOwner) return;
-    pRoot->AddChild(this, 0, nullptr, kDefault, kDefault, 0);
+    pRoot->AddChild(this, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     // Positions in the root from absolute ones.
     const CRect& Root = pRoot->GetAbsoluteRect();
     const CRect& Owner = m_pOwner->GetAbsoluteRect();
@@ -238,17 +238,17 @@ void CJComboBox::Build(CJButton* pButton, Source* pSource, int WidthInFontUnits,
     pList->SetOutline(false);
     pList->m_bTextFieldStyle = 1;
     pList->m_bShowsSelectionOnly = 1;
-    AddChild(pList, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(pList, kPlaceKeep, nullptr, kDefault, kDefault, 0);
 
     // To the list's right, overlapping it by one pixel. The members are set once both are children, so the
     // layout of SetRect does not run half-built.
     m_pDropDown = nullptr;
-    AddChild(pButton, 13, pList, -1, 0, kFlagPixels);
+    AddChild(pButton, kPlaceRightOfReference, pList, -1, 0, kFlagPixels);
     m_pList = pList;
     m_pButton = pButton;
 
     pList->SetWidthToFit();
-    pButton->Place(13, pList, -1, 0, kFlagPixels);
+    pButton->Place(kPlaceRightOfReference, pList, -1, 0, kFlagPixels);
     ActivateChild(pList);
 }
 

@@ -153,7 +153,7 @@ void CJFrameWindow::AddCloseButton()
     m_pCloseButton->SetSize(13, 13);
     m_pCloseButton->SetTabStop(false);
     m_pCloseButton->SetToolTip(&GetCloseText(), 1);
-    AddChild(m_pCloseButton, 3, nullptr, 2, 2, kFlagNoGrow);
+    AddChild(m_pCloseButton, kPlaceTopRightCorner, nullptr, 2, 2, kFlagNoGrow);
     // A toggle added first sat in the corner the button now takes: it moves beside the button.
     if (m_pTransparencyButton) PlaceControls();
 }
@@ -162,7 +162,7 @@ void CJFrameWindow::AddResizeControl()
 {
     if (m_pResizeControl) return;
     m_pResizeControl = new (__FILE__, __LINE__) CJResize(this);
-    AddChild(m_pResizeControl, 4, nullptr, 1, 0, kFlagNoGrow);
+    AddChild(m_pResizeControl, kPlaceBottomRight, nullptr, 1, 0, kFlagNoGrow);
 }
 
 void CJFrameWindow::AddTransparencyButton()
@@ -173,22 +173,22 @@ void CJFrameWindow::AddTransparencyButton()
     m_pTransparencyButton->SetTabStop(false);
     m_pTransparencyButton->SetState(m_Transparent);
     m_pTransparencyButton->SetToolTip("Transparent Background Toggle", 1);
-    AddChild(m_pTransparencyButton, 3, nullptr, 2, 2, kFlagNoGrow);
+    AddChild(m_pTransparencyButton, kPlaceTopRightCorner, nullptr, 2, 2, kFlagNoGrow);
     if (m_pCloseButton)
         m_pTransparencyButton->SetX(m_pCloseButton->GetRect().left - m_pTransparencyButton->GetWidth() - 5);
 }
 
 void CJFrameWindow::PlaceControls()
 {
-    if (m_pCloseButton) m_pCloseButton->Place(3, nullptr, 2, 2, kFlagNoGrow);
+    if (m_pCloseButton) m_pCloseButton->Place(kPlaceTopRightCorner, nullptr, 2, 2, kFlagNoGrow);
     if (m_pTransparencyButton)
     {
-        m_pTransparencyButton->Place(3, nullptr, 2, 2, kFlagNoGrow);
+        m_pTransparencyButton->Place(kPlaceTopRightCorner, nullptr, 2, 2, kFlagNoGrow);
         if (m_pCloseButton)
             m_pTransparencyButton->SetX(m_pCloseButton->GetRect().left - m_pTransparencyButton->GetWidth() - 5);
         m_pTransparencyButton->SetState(m_Transparent);
     }
-    if (m_pResizeControl) m_pResizeControl->Place(4, nullptr, 1, 0, kFlagNoGrow);
+    if (m_pResizeControl) m_pResizeControl->Place(kPlaceBottomRight, nullptr, 1, 0, kFlagNoGrow);
 }
 
 void CJFrameWindow::SetRect(const CRect& Rect)

@@ -392,7 +392,7 @@ void CJListBox::CheckScrollBar()
             m_bLayoutActive = 0;
             m_pScrollBar = CreateScrollBar();
             SetWidth(GetWidth() - m_pScrollBar->GetWidth());
-            AddChild(m_pScrollBar, 19, nullptr, 0, 0, kFlagPixels);
+            AddChild(m_pScrollBar, kPlaceAlongRightEdge, nullptr, 0, 0, kFlagPixels);
             m_bLayoutActive = WasActive;
         }
     }

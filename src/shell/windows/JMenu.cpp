@@ -354,11 +354,11 @@ void CJMenu::PlaceSubMenu(CJMenuItem* pItem, CJMenu* pSubMenu)
     // Not room on the right: the left side of this menu; not room below: bottoms aligned. Each only when it fits.
     if (ScreenWidth - x < Width && Item.right - (Width + GetWidth()) >= 0) x = Item.right - (Width + GetWidth());
     if (ScreenHeight - y < Height && Item.top - (Height - Item.Height()) >= 0) y = Item.top - (Height - Item.Height());
-    // x and y are screen points; placement 5 counts from the parent's client area.
+    // x and y are screen points; kPlaceAt counts from the parent's client area.
     const CRect& Parent = m_pParent->GetAbsoluteRect();
     x -= Parent.left + m_pParent->GetClientLeft() - m_pParent->GetScrollX();
     y -= Parent.top + m_pParent->GetClientTop() - m_pParent->GetScrollY();
-    m_pParent->AddChildInFront(pSubMenu, 5, nullptr, x, y, kFlagPixels | kFlagClamp);
+    m_pParent->AddChildInFront(pSubMenu, kPlaceAt, nullptr, x, y, kFlagPixels | kFlagClamp);
 }
 
 int CJMenu::OnKeyDown(int Key)
@@ -405,7 +405,7 @@ CJPullDownMenu::CJPullDownMenu(CJWindow* pParent) : CJMenu(pParent)
 
 void CJPullDownMenu::AddItem(CJMenuItem* pItem)
 {
-    AddChild(pItem, m_pFrontChild ? 8 : 1, nullptr, kDefault, kDefault, 0);
+    AddChild(pItem, m_pFrontChild ? kPlaceBelowPrevious : kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     int Widest = 0;
     for (CJWindow* p = m_pFrontChild; p; p = p->GetNextSibling())
         Widest = std::max(Widest, p->GetWidth());
@@ -482,7 +482,7 @@ CJMenuBar::CJMenuBar(CJWindow* pParent) : CJMenu(pParent) {}
 
 void CJMenuBar::AddItem(CJMenuItem* pItem)
 {
-    AddChild(pItem, m_pFrontChild ? 14 : 1, nullptr, kDefault, kDefault, 0);
+    AddChild(pItem, m_pFrontChild ? kPlaceRightOfPrevious : kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
 }
 
 int CJMenuBar::OnMouseDown(int Button, const CPoint& Point)
@@ -516,7 +516,7 @@ void CJMenuBar::PlaceSubMenu(CJMenuItem* pItem, CJMenu* pSubMenu)
     const int x = Item.left;
     int y = Item.bottom;
     if (pRoot->GetHeight() < Item.bottom + pSubMenu->GetHeight()) y = Item.top - pSubMenu->GetHeight();
-    pRoot->AddChildInFront(pSubMenu, 5, nullptr, x, y, kFlagPixels | kFlagClamp);
+    pRoot->AddChildInFront(pSubMenu, kPlaceAt, nullptr, x, y, kFlagPixels | kFlagClamp);
 }
 
 void CJMenuBar::OpenNeighbour(CJMenuItem* pFrom, int Step)

@@ -137,7 +137,7 @@ private:
 };
 
 // A modal vertical menu: the drop-down of a menu bar, a sub-menu, or a context menu handed to the root window
-// (AddSiblingInFront with placement 22 puts it at the pointer).
+// (AddSiblingInFront with kPlaceAtPointer puts it at the pointer).
 class CJPullDownMenu : public CJMenu
 {
 public:

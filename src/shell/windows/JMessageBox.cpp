@@ -36,16 +36,16 @@ void CJMessageBox::SetUp(const CJString& Text, CJWindow* pPlacementWindow, const
     CJString Shown(Text);
     if (m_pFont && m_pFont->GetTextWidth(Text) > 500) Shown = m_pFont->WordWrap(Text, 500);
     CJStatic* pText = new (__FILE__, __LINE__) CJStatic(this, Shown);
-    AddChild(pText, 1, nullptr, kDefault, kDefault, 0);
+    AddChild(pText, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_pDefaultButton =
         new (__FILE__, __LINE__) CJButton(this, ButtonLabel ? CJString(ButtonLabel) : GetOKText(), nullptr);
     if (pCommand) m_pDefaultButton->SetCommand(bCloseOnCommand ? WithCloseRequest(pCommand) : pCommand);
-    AddChild(m_pDefaultButton, 12, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pDefaultButton, kPlaceCentredBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_ButtonRow.Add(m_pDefaultButton);
     m_pDefaultButton->SetShortcutKey(13);
     if (pPlacementWindow)
     {
-        pPlacementWindow->AddChild(this, 6, nullptr, kDefault, kDefault, 0);
+        pPlacementWindow->AddChild(this, kPlaceCentred, nullptr, kDefault, kDefault, 0);
         pPlacementWindow->ActivateChild(this);
     }
 }
@@ -96,7 +96,7 @@ void CJMessageBox::AddToButtonRow(CJWindow* pControl)
     if (!pControl) return;
     // Growing for the new control keeps the box where it was centred.
     const int OldWidth = GetWidth(), Centre2 = 2 * m_Rect.left + OldWidth;
-    AddChild(pControl, 1, nullptr, kDefault, kDefault, 0);
+    AddChild(pControl, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_ButtonRow.Add(pControl);
     LayOutButtonRow();
     if (GetWidth() != OldWidth) SetX((Centre2 - GetWidth()) / 2);
@@ -133,7 +133,7 @@ void CJWindow::ShowMessageBox(CJWindow* pConstructorParent, const CJString& Titl
         new (__FILE__, __LINE__) CJMessageBox(pConstructorParent, Title, Text, nullptr, nullptr, nullptr, false);
     pBox->SetModal(true);
     CJWindow* pHost = InThisWindow ? (m_pParent ? m_pParent : this) : GetRootWindow();
-    pHost->AddChildInFront(pBox, 6, nullptr, kDefault, kDefault, 0);
+    pHost->AddChildInFront(pBox, kPlaceCentred, nullptr, kDefault, kDefault, 0);
 }
 
 void CJWindow::ShowMessageBox(const CJString& Title, const CJString& Text)

@@ -238,7 +238,7 @@ void CJSpin::Init(const char* SizingText)
     m_pEdit->SetOutline(false);
     m_pEdit->m_NumbersOnly = true;
     m_pEdit->SetWidth((m_pFont ? m_pFont->GetTextWidth(SizingText ? SizingText : "") : 0) + 4);
-    AddChild(m_pEdit, 0, nullptr, kDefault, kDefault, 0);
+    AddChild(m_pEdit, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     const int h = GetHeight();
     // Black up- and down-pointing triangles, one wide character each.
     const int Arrows[2] = {0x25B2, 0x25BC};
@@ -251,9 +251,9 @@ void CJSpin::Init(const char* SizingText)
         pButton->SetSize((3 * h) / 4, (h + 2) / 2);
         pButton->m_AutoRepeat = 1;
         if (i == 0)
-            AddChild(pButton, 14, nullptr, 0, 0, 0);
+            AddChild(pButton, kPlaceRightOfPrevious, nullptr, 0, 0, 0);
         else
-            AddChild(pButton, 8, nullptr, 0, kDefault, 0);
+            AddChild(pButton, kPlaceBelowPrevious, nullptr, 0, kDefault, 0);
         (i == 0 ? m_pUpButton : m_pDownButton) = pButton;
     }
     SetRange(0.0f, 0.0f);

@@ -61,7 +61,7 @@ void CJTabControl::SendChildToBack(CJWindow* pChild)
 int CJTabControl::AddPage(CJWindow* pPage)
 {
     const int Index = static_cast<int>(m_Pages.Add(pPage));
-    AddChild(pPage, 5, nullptr, 0, m_TabHeight, kFlagPixels);
+    AddChild(pPage, kPlaceAt, nullptr, 0, m_TabHeight, kFlagPixels);
     if (Index > 0) m_Pages[static_cast<u32>(Index - 1)]->Show(false, 0);
     m_CurrentPage = static_cast<unsigned>(Index);
     LayOutTabs();

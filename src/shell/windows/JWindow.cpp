@@ -296,7 +296,7 @@ void CJWindow::SendChildToBack(CJWindow* pChild)
 {
     if (m_pFrontChild == m_pBackChild) return;
     RemoveChild(pChild);
-    AddChild(pChild, 0, nullptr, kDefault, kDefault, kFlagNoGrow);
+    AddChild(pChild, kPlaceKeep, nullptr, kDefault, kDefault, kFlagNoGrow);
 }
 
 CJWindow* CJWindow::GetRootWindow()
@@ -369,7 +369,7 @@ void CJWindow::AddSiblingBehindModals(CJWindow* pWindow, int Placement)
     }
     pTarget->AddChildInFront(pWindow, Placement, nullptr, kDefault, kDefault, 0);
     for (int i = static_cast<int>(Modals.GetNumItems()) - 1; i >= 0; --i)
-        pTarget->AddChildInFront(Modals[static_cast<u32>(i)], 0, nullptr, kDefault, kDefault, 0);
+        pTarget->AddChildInFront(Modals[static_cast<u32>(i)], kPlaceKeep, nullptr, kDefault, kDefault, 0);
 }
 
 void CJWindow::Show(bool bShow, int Activate)
@@ -458,16 +458,17 @@ int CJWindow::ScaleMargin(int Margin, int Flags)
 void CJWindow::Place(int Placement, CJWindow* pReference, int x, int y, int Flags)
 {
     Flags |= m_DefaultAddFlags;
-    if (Placement == 0) return;
-    if (Placement == 8 && !m_pPrevSibling) Placement = 1;
+    if (Placement == kPlaceKeep) return;
+    if (Placement == kPlaceBelowPrevious && !m_pPrevSibling) Placement = kPlaceTopLeft;
     CJWindow* P = m_pParent;
     int mx;
     bool bGapX = false;
     if (x == kDefault)
     {
-        if (Placement <= 4 || Placement == 23)
+        if (Placement <= kPlaceBottomRight || Placement == kPlaceBottomLeft)
             mx = P ? P->m_BorderMargin : 0;
-        else if (Placement == 9 || Placement == 10 || Placement == 19 || Placement == 22)
+        else if (Placement == kPlaceBelowReferenceRightAligned || Placement == kPlaceBelowPreviousRightAligned ||
+                 Placement == kPlaceAlongRightEdge || Placement == kPlaceAtPointer)
             mx = 0;
         else
         {
@@ -481,9 +482,9 @@ void CJWindow::Place(int Placement, CJWindow* pReference, int x, int y, int Flag
     if (y == kDefault)
     {
         // Where the vertical default is the parent's spacing, a parent with its own vertical gap gives that.
-        if (Placement == 9 || Placement == 10)
+        if (Placement == kPlaceBelowReferenceRightAligned || Placement == kPlaceBelowPreviousRightAligned)
             my = P ? P->GetVerticalGap() : 0;
-        else if (Placement == 22)
+        else if (Placement == kPlaceAtPointer)
             my = 1;
         else if (bGapX)
             my = P ? P->GetVerticalGap() : 0;
@@ -493,33 +494,35 @@ void CJWindow::Place(int Placement, CJWindow* pReference, int x, int y, int Flag
     else
         my = ScaleMargin(y, Flags);
 
-    if (Placement <= 27 && P)
+    if (Placement <= kPlaceCentredOnPrevious && P)
     {
         const int W = GetWidth(), H = GetHeight();
         const int PW = P->GetWidth(), PH = P->GetHeight();
         const int VW = P->m_VisibleRect.Width(), VH = P->m_VisibleRect.Height();
         const int CL = P->GetClientLeft(), CT = P->GetClientTop();
-        const bool bEven = (Placement >= 8 && Placement <= 18 && !(Placement & 1)) || Placement == 21 ||
-                           Placement == 25 || Placement == 27;
-        CJWindow* pRef = bEven ? m_pPrevSibling : pReference;
+        const bool bFromPrevious =
+            (Placement >= kPlaceBelowPrevious && Placement <= kPlaceRightOfPreviousBottomAligned && !(Placement & 1)) ||
+            Placement == kPlaceLeftOfPrevious || Placement == kPlaceAbovePrevious ||
+            Placement == kPlaceCentredOnPrevious;
+        CJWindow* pRef = bFromPrevious ? m_pPrevSibling : pReference;
         CRect R = pRef ? pRef->GetRect() : CRect();
         const int RW = R.Width(), RH = R.Height();
         int nx = m_Rect.left, ny = m_Rect.top;
         switch (Placement)
         {
-        case 1:
+        case kPlaceTopLeft:
             nx = CL + mx, ny = CT + my;
             break;
-        case 2:
+        case kPlaceTopRight:
             nx = PW - mx - W, ny = CT + my;
             break;
-        case 3:
+        case kPlaceTopRightCorner:
             nx = PW - mx - W, ny = my;
             break;
-        case 4:
+        case kPlaceBottomRight:
             nx = PW - mx - W, ny = PH - my - H;
             break;
-        case 5:
+        case kPlaceAt:
             nx = CL + mx, ny = CT + my;
             if (Flags & kFlagClamp)
             {
@@ -527,43 +530,43 @@ void CJWindow::Place(int Placement, CJWindow* pReference, int x, int y, int Flag
                 ny = H >= PH ? 0 : std::clamp(ny, 0, PH - H);
             }
             break;
-        case 6:
+        case kPlaceCentred:
             nx = (VW - W) / 2, ny = (VH - H) / 2;
             if (ny + H > VH) ny = VH - H;
             break;
-        case 7:
-        case 8:
+        case kPlaceBelowReference:
+        case kPlaceBelowPrevious:
             nx = R.left, ny = R.bottom + my;
             break;
-        case 9:
-        case 10:
+        case kPlaceBelowReferenceRightAligned:
+        case kPlaceBelowPreviousRightAligned:
             nx = R.right - W + mx, ny = R.bottom + my;
             break;
-        case 11:
-        case 12:
+        case kPlaceCentredBelowReference:
+        case kPlaceCentredBelowPrevious:
             nx = (VW - W) / 2, ny = R.bottom + my;
             break;
-        case 13:
-        case 14:
+        case kPlaceRightOfReference:
+        case kPlaceRightOfPrevious:
             nx = R.right + mx, ny = R.top;
             break;
-        case 15:
-        case 16:
+        case kPlaceRightOfReferenceCentred:
+        case kPlaceRightOfPreviousCentred:
             nx = R.right + mx, ny = R.top - (H - RH) / 2;
             break;
-        case 17:
-        case 18:
+        case kPlaceRightOfReferenceBottomAligned:
+        case kPlaceRightOfPreviousBottomAligned:
             nx = R.right + mx, ny = R.bottom - H;
             break;
-        case 19:
+        case kPlaceAlongRightEdge:
             SetHeight(PH);
             nx = PW, ny = 0;
             break;
-        case 20:
-        case 21:
+        case kPlaceLeftOfReference:
+        case kPlaceLeftOfPrevious:
             nx = R.left - W - mx, ny = R.top;
             break;
-        case 22: {
+        case kPlaceAtPointer: {
             CScreenWindow* pScreen = GetScreenWindow();
             int px, py;
             MouseState::Instance().GetPosition(px, py);
@@ -579,15 +582,15 @@ void CJWindow::Place(int Placement, CJWindow* pReference, int x, int y, int Flag
             if (nx != WantX || ny != WantY) MouseState::Instance().SetPosition(nx - mx, ny - my);
             break;
         }
-        case 23:
+        case kPlaceBottomLeft:
             nx = mx, ny = PH - my - H;
             break;
-        case 24:
-        case 25:
+        case kPlaceAboveReference:
+        case kPlaceAbovePrevious:
             nx = R.left + (RW - W) / 2, ny = R.top - H - my;
             break;
-        case 26:
-        case 27:
+        case kPlaceCentredOnReference:
+        case kPlaceCentredOnPrevious:
             nx = R.left + (RW - W) / 2, ny = R.top + (RH - H) / 2;
             break;
         default:

@@ -49,7 +49,53 @@ public:
         kFlagNoGrow = 1,       // the parent does not grow to fit
         kFlagPixels = 2,       // margins in pixels, not in spacing units
         kFlagGrowNoMargin = 4, // the parent grows to the child's edge without a margin
-        kFlagClamp = 8,        // placement 5 keeps the window inside the parent
+        kFlagClamp = 8,        // kPlaceAt keeps the window inside the parent
+    };
+
+    // Placements of AddChild, AddChildInFront and Place: where the window goes in its parent. x and y are margins,
+    // in spacing units or in pixels with kFlagPixels; kDefault takes the parent's border margin at its edges and
+    // corners and its gap beside another window. The "Reference" placements measure from the reference window
+    // passed, the "Previous" ones from the sibling added just before this window (the reference is not read).
+    // Codes above kPlaceCentredOnPrevious move nothing.
+    enum
+    {
+        kPlaceKeep = 0,           // the window keeps its own rectangle
+        kPlaceTopLeft = 1,        // top-left of the parent's client area
+        kPlaceTopRight = 2,       // top-right of the parent's client area
+        kPlaceTopRightCorner = 3, // top-right from the parent's top edge, over a title bar
+        kPlaceBottomRight = 4,    // bottom-right corner
+        kPlaceAt = 5,             // at (x, y) in the client area (kFlagClamp keeps it inside)
+        kPlaceCentred = 6,        // centred in the parent's visible area
+        // Below, left edges aligned; without a previous sibling, kPlaceBelowPrevious is kPlaceTopLeft.
+        kPlaceBelowReference = 7,
+        kPlaceBelowPrevious = 8,
+        // Below, right edges aligned, with no default horizontal margin.
+        kPlaceBelowReferenceRightAligned = 9,
+        kPlaceBelowPreviousRightAligned = 10,
+        // Below, centred in the parent's visible width.
+        kPlaceCentredBelowReference = 11,
+        kPlaceCentredBelowPrevious = 12,
+        // To the right, tops aligned.
+        kPlaceRightOfReference = 13,
+        kPlaceRightOfPrevious = 14,
+        // To the right, centred vertically on it.
+        kPlaceRightOfReferenceCentred = 15,
+        kPlaceRightOfPreviousCentred = 16,
+        // To the right, bottoms aligned.
+        kPlaceRightOfReferenceBottomAligned = 17,
+        kPlaceRightOfPreviousBottomAligned = 18,
+        kPlaceAlongRightEdge = 19, // as tall as the parent, just outside its right edge (a scroll bar)
+        // To the left, tops aligned.
+        kPlaceLeftOfReference = 20,
+        kPlaceLeftOfPrevious = 21,
+        kPlaceAtPointer = 22,  // at the mouse pointer, kept on the screen (a pop-up menu)
+        kPlaceBottomLeft = 23, // bottom-left corner
+        // Above, centred on it.
+        kPlaceAboveReference = 24,
+        kPlaceAbovePrevious = 25,
+        // Centred on it.
+        kPlaceCentredOnReference = 26,
+        kPlaceCentredOnPrevious = 27,
     };
 
     explicit CJWindow(CJWindow* pParent);

@@ -140,7 +140,7 @@ void CJWindow::UpdateScrollBars()
         CJScrollBar*& pBar = Vertical ? p->m_pVerticalScrollBar : p->m_pHorizontalScrollBar;
         if (!(Vertical ? bShowV : bShowH) || pBar) continue;
         pBar = JNEW CJScrollBar(this, Vertical);
-        AddChild(pBar, 0, nullptr, 0, 0, kFlagNoGrow | kFlagGrowNoMargin);
+        AddChild(pBar, kPlaceKeep, nullptr, 0, 0, kFlagNoGrow | kFlagGrowNoMargin);
         pBar->SetTargetWindow(this);
         pBar->SetFromWindow(this);
     }

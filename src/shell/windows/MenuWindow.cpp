@@ -31,7 +31,7 @@ CMenuWindow::~CMenuWindow()
     if (!pPrevious) return;
     if (m_pParent)
     {
-        m_pParent->AddChildInFront(pPrevious, 0, nullptr, kDefault, kDefault, 0);
+        m_pParent->AddChildInFront(pPrevious, kPlaceKeep, nullptr, kDefault, kDefault, 0);
         pPrevious->SetRect(m_PreviousMenuRect);
         pPrevious->Show(true, 0);
     }
@@ -85,7 +85,7 @@ void CMenuWindow::OpenSubMenu(CMenuWindow* pSubMenu, bool bCentred)
     if (!pSubMenu || pSubMenu == this || !pParent) return;
     pSubMenu->SetModal(IsModal());
     pParent->RemoveChild(this);
-    pParent->AddChildInFront(pSubMenu, bCentred ? 6 : 0, nullptr, kDefault, kDefault, 0);
+    pParent->AddChildInFront(pSubMenu, bCentred ? kPlaceCentred : kPlaceKeep, nullptr, kDefault, kDefault, 0);
     pSubMenu->SetPreviousMenu(this);
 }
 
@@ -114,7 +114,7 @@ void CMenuWindow::Replace(CMenuWindow* pMenu, bool bCentred, bool bRequestClose,
     }
     if (pHistory) pMenu->SetPreviousMenu(pHistory);
     if (pParent)
-        pParent->AddChildInFront(pMenu, bCentred ? 6 : 0, nullptr, kDefault, kDefault, 0);
+        pParent->AddChildInFront(pMenu, bCentred ? kPlaceCentred : kPlaceKeep, nullptr, kDefault, kDefault, 0);
     else
         pMenu->Destroy(); // nowhere to show it
 }
