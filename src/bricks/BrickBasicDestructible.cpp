@@ -47,9 +47,7 @@ CBrickStyleSheetBasicDestructible::~CBrickStyleSheetBasicDestructible()
 
 CSequence* CBrickStyleSheetBasicDestructible::GetPrimarySequence()
 {
-    if (m_PrimarySequence < 0 || static_cast<unsigned>(m_PrimarySequence) >= g_SequenceList.GetNumItems())
-        return nullptr;
-    return g_SequenceList.GetItem(m_PrimarySequence);
+    return GetListedSequence(m_PrimarySequence);
 }
 
 bool CBrickStyleSheetBasicDestructible::InitFromBrickInfo(const CBrickInfo* pInfo)
@@ -125,12 +123,10 @@ int CBrickBasicDestructible::OnDestroyed(CHitterOfBricks*, u32 Flags)
     PlayListedSound(pStyleSheet->m_DestroyedSound);
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield) return 0;
-    const s32 Effect = pStyleSheet->m_DestroyedSequence;
-    if (Effect > 0 && static_cast<unsigned>(Effect) < g_SequenceList.GetNumItems())
-        pPlayfield->SpawnEffectAtSprite(GetSprite(), g_SequenceList.GetItem(Effect));
-    const s32 Generator = pStyleSheet->m_BreakParticleGenerator;
-    if (Generator > 0 && static_cast<unsigned>(Generator) < g_ParticleGeneratorInfoList.GetNumItems())
-        pPlayfield->SpawnSparksAtSprite(GetSprite(), g_ParticleGeneratorInfoList.GetItem(Generator), pStyleSheet);
+    if (CSequence* pEffect = GetListedSequence(pStyleSheet->m_DestroyedSequence))
+        pPlayfield->SpawnEffectAtSprite(GetSprite(), pEffect);
+    if (CParticleGeneratorInfo* pGenerator = GetListedParticleGenerator(pStyleSheet->m_BreakParticleGenerator))
+        pPlayfield->SpawnSparksAtSprite(GetSprite(), pGenerator, pStyleSheet);
     return 0;
 }
 

@@ -271,13 +271,12 @@ int CBrickCoin::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
     if (pStyleSheet && pSprite && pStyleSheet->IsA(CBrickStyleSheetCoin::SGetClassInfo()))
     {
         pStyleSheet->OnCoinCollected(pSprite->m_Position);
-        CLayeredSprite::PlaySound(pStyleSheet->m_PickupSound);
-        if (pPlayfield && pStyleSheet->m_PickupSeq > 0)
-            if (CSequence* pEffect = GetListedSequence(pStyleSheet->m_PickupSeq))
-                pPlayfield->SpawnEffectAtSprite(pSprite, pEffect);
-        const s32 Gen = pStyleSheet->m_PickupParticleGen;
-        if (pPlayfield && Gen > 0 && static_cast<u32>(Gen) < g_ParticleGeneratorInfoList.GetNumItems())
-            pPlayfield->SpawnSparksAtSprite(pSprite, g_ParticleGeneratorInfoList.GetItem(Gen), nullptr);
+        PlayListedSound(pStyleSheet->m_PickupSound);
+        if (CSequence* pEffect = GetListedSequence(pStyleSheet->m_PickupSeq); pPlayfield && pEffect)
+            pPlayfield->SpawnEffectAtSprite(pSprite, pEffect);
+        if (CParticleGeneratorInfo* pGen = GetListedParticleGenerator(pStyleSheet->m_PickupParticleGen);
+            pPlayfield && pGen)
+            pPlayfield->SpawnSparksAtSprite(pSprite, pGen, nullptr);
     }
     m_Collected = 1;
     Destroy(nullptr, 0);

@@ -5,6 +5,7 @@
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/BrickInfo.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
@@ -22,12 +23,6 @@ namespace
 const s32 kOffOnRecord = 10;
 const s32 kOnOffRecord = 11;
 bool s_bDetonating = false;
-
-CSequence* ListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
-}
 
 CBrickOnOff* GetOnOff(CSprite* pSprite)
 {
@@ -110,7 +105,7 @@ CBrickStyleSheetOnOff* CBrickOnOff::GetOnOffStyleSheet() const
 void CBrickOnOff::ShowSequence(s32 Index)
 {
     CLayeredSprite* pSprite = GetLayeredSprite();
-    CSequence* pSequence = ListedSequence(Index);
+    CSequence* pSequence = GetListedSequence(Index);
     if (pSprite && pSprite->GetNumLayers() > 0 && pSequence) pSprite->GetLayer(0)->SetSequence(pSequence);
 }
 

@@ -175,9 +175,8 @@ void CBrickRail::StartMoving(const CFPoint& h)
     }
     if (pStyleSheet && pSprite && pSprite->GetNumLayers() > 0)
     {
-        if (pStyleSheet->m_MovingSequence > 0 &&
-            static_cast<unsigned>(pStyleSheet->m_MovingSequence) < g_SequenceList.GetNumItems())
-            pSprite->GetLayer(0)->SetSequence(g_SequenceList.GetItem(pStyleSheet->m_MovingSequence));
+        if (CSequence* pMoving = GetListedSequence(pStyleSheet->m_MovingSequence))
+            pSprite->GetLayer(0)->SetSequence(pMoving);
         pSprite->GetLayer(0)->SetRandomFraction();
     }
     if (pStyleSheet && pSprite) PlayListedSound(pStyleSheet->m_StartMoveSound);
@@ -192,10 +191,9 @@ void CBrickRail::PreMotionUpdate()
         MoveBy(m_Velocity, BRICK_MOVE_HARD, 1, nullptr);
         CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
         CPlayfield* pPlayfield = GetPlayfield();
-        const s32 Burst = pStyleSheet ? pStyleSheet->m_MovingParticleGenerator : 0;
-        if (pPlayfield && !IsDestroyed() && Burst > 0 &&
-            static_cast<unsigned>(Burst) < g_ParticleGeneratorInfoList.GetNumItems())
-            pPlayfield->SpawnSparksAtSprite(GetSprite(), g_ParticleGeneratorInfoList.GetItem(Burst), pStyleSheet);
+        CParticleGeneratorInfo* pBurst =
+            pStyleSheet ? GetListedParticleGenerator(pStyleSheet->m_MovingParticleGenerator) : nullptr;
+        if (pPlayfield && !IsDestroyed() && pBurst) pPlayfield->SpawnSparksAtSprite(GetSprite(), pBurst, pStyleSheet);
     }
     CBrickBasicDestructible::PreMotionUpdate();
 }

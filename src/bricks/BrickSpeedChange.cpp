@@ -76,9 +76,7 @@ CClassInfo* CBrickStyleSheetSpeedChange::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetSpeedChange::GetPrimarySequence()
 {
-    if (m_PrimarySequence <= 0 || static_cast<unsigned>(m_PrimarySequence) >= g_SequenceList.GetNumItems())
-        return nullptr;
-    return g_SequenceList.GetItem(m_PrimarySequence);
+    return GetListedSequence(m_PrimarySequence);
 }
 
 // ---- The brick ----------------------------------------------------------------------------------------------------
@@ -151,10 +149,9 @@ int CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint
         if (GetSprite())
         {
             PlayListedSound(pStyleSheet->m_Sound);
-            const s32 Burst = pStyleSheet->m_ActivationParticleGenerator;
-            CPlayfield* pPlayfield = GetPlayfield();
-            if (pPlayfield && Burst > 0 && static_cast<unsigned>(Burst) < g_ParticleGeneratorInfoList.GetNumItems())
-                pPlayfield->SpawnSparksAtSprite(GetSprite(), g_ParticleGeneratorInfoList.GetItem(Burst), pSheet);
+            CParticleGeneratorInfo* pBurst = GetListedParticleGenerator(pStyleSheet->m_ActivationParticleGenerator);
+            if (CPlayfield* pPlayfield = GetPlayfield(); pPlayfield && pBurst)
+                pPlayfield->SpawnSparksAtSprite(GetSprite(), pBurst, pSheet);
         }
     }
     m_Cooldown = COOLDOWN_UPDATES;

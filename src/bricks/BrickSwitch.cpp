@@ -5,20 +5,12 @@
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/BrickPlugIn.h"
+#include "game/ListedItems.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetSwitch, CBrickStyleSheet, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickSwitch, CBrickBase, 1.0f)
-
-namespace
-{
-CSequence* ListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
-}
-} // namespace
 
 void CBrickStyleSheetSwitch::DeclareProperties()
 {
@@ -49,7 +41,7 @@ CClassInfo* CBrickStyleSheetSwitch::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetSwitch::GetPrimarySequence()
 {
-    return ListedSequence(m_IdleSequence);
+    return GetListedSequence(m_IdleSequence);
 }
 
 CBrickStyleSheetSwitch* CBrickSwitch::GetSwitchStyleSheet() const
@@ -63,7 +55,7 @@ void CBrickSwitch::ShowSequence(s32 Index)
 {
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
     if (!pSprite || pSprite->GetNumLayers() == 0) return;
-    if (CSequence* pSequence = ListedSequence(Index)) pSprite->GetLayer(0)->SetSequence(pSequence);
+    if (CSequence* pSequence = GetListedSequence(Index)) pSprite->GetLayer(0)->SetSequence(pSequence);
     pSprite->GetLayer(0)->SetFraction(0.0f);
 }
 

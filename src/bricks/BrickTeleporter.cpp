@@ -7,6 +7,7 @@
 #include "game/BallAI.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/HitterOfBricks.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
@@ -36,12 +37,6 @@ CPolygon2D MakeRectangle(float Left, float Top, float Right, float Bottom)
     const CFPoint Points[5] = {CFPoint(Left, Top), CFPoint(Right, Top), CFPoint(Right, Bottom), CFPoint(Left, Bottom),
                                CFPoint(Left, Top)};
     return CPolygon2D(5, Points);
-}
-
-CSequence* ListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
 }
 
 CBrickTeleporter* GetTeleporter(CSprite* pSprite)
@@ -95,7 +90,7 @@ CClassInfo* CBrickStyleSheetTeleporter::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetTeleporter::GetPrimarySequence()
 {
-    return ListedSequence(m_PrimarySequence);
+    return GetListedSequence(m_PrimarySequence);
 }
 
 // ---- The brick ----------------------------------------------------------------------------------------------------
@@ -149,7 +144,7 @@ void CBrickTeleporter::Activate()
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
     CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet();
     if (!pSprite || !pStyleSheet || pSprite->GetNumLayers() == 0) return;
-    if (CSequence* pSequence = ListedSequence(pStyleSheet->m_ActivatedSequence))
+    if (CSequence* pSequence = GetListedSequence(pStyleSheet->m_ActivatedSequence))
         pSprite->GetLayer(0)->SetSequence(pSequence);
     pSprite->GetLayer(0)->SetFraction(0.0f);
 }

@@ -158,20 +158,3 @@ CLayeredSprite* CBrickStyleSheetArray::CreateBrick(int Index)
     pBrick->AttachToSprite(pSprite);
     return pSprite;
 }
-
-CSequence* GetListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
-}
-
-CParticleGeneratorInfo* GetListedParticleGenerator(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_ParticleGeneratorInfoList.GetNumItems()) return nullptr;
-    return g_ParticleGeneratorInfoList.GetItem(Index);
-}
-
-void PlayListedSound(s32 Index)
-{
-    if (Index > 0 && static_cast<unsigned>(Index) < g_SoundList.GetNumItems()) CLayeredSprite::PlaySound(Index);
-}
