@@ -67,9 +67,8 @@ void CBrickBallDeflector::PreMotionUpdate()
 
 int CBrickBallDeflector::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (pStyleSheet && GetSprite() && pStyleSheet->IsA(CBrickStyleSheetBallDeflector::SGetClassInfo()))
-        PlayListedSound(static_cast<CBrickStyleSheetBallDeflector*>(pStyleSheet)->m_IndestructibleSound);
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBallDeflector>();
+    if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSound);
     return 0;
 }
 

@@ -40,7 +40,4 @@ public:
 
     u32 m_BallsLeft = 0;
     int m_bGenerating = 0;
-
-private:
-    CBrickStyleSheetBallFactory* GetFactoryStyleSheet() const;
 };

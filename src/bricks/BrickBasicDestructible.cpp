@@ -86,13 +86,6 @@ CClassInfo* CBrickBasicDestructible::GetStyleSheetClassInfo()
     return CBrickStyleSheetBasicDestructible::SGetClassInfo();
 }
 
-CBrickStyleSheetBasicDestructible* CBrickBasicDestructible::GetFamilyStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetBasicDestructible::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetBasicDestructible*>(pStyleSheet);
-}
-
 CLayeredSprite* CBrickBasicDestructible::GetLayeredSprite() const
 {
     return dynamic_cast<CLayeredSprite*>(GetSprite());
@@ -100,7 +93,7 @@ CLayeredSprite* CBrickBasicDestructible::GetLayeredSprite() const
 
 void CBrickBasicDestructible::OnAttachedToSprite()
 {
-    CBrickStyleSheetBasicDestructible* pStyleSheet = GetFamilyStyleSheet();
+    CBrickStyleSheetBasicDestructible* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBasicDestructible>();
     CLayeredSprite* pSprite = GetLayeredSprite();
     if (!pStyleSheet || !pSprite) return;
     CSequence* pSequence = pStyleSheet->GetPrimarySequence();
@@ -118,7 +111,7 @@ void CBrickBasicDestructible::PreMotionUpdate()
 
 int CBrickBasicDestructible::OnDestroyed(CHitterOfBricks*, u32 Flags)
 {
-    CBrickStyleSheetBasicDestructible* pStyleSheet = GetFamilyStyleSheet();
+    CBrickStyleSheetBasicDestructible* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBasicDestructible>();
     if (!pStyleSheet || !GetSprite() || (Flags & 1)) return 0;
     PlayListedSound(pStyleSheet->m_DestroyedSound);
     CPlayfield* pPlayfield = GetPlayfield();
@@ -189,8 +182,7 @@ int CBrickNearlyIndestructible::OnHitByBallOrShot(CHitterOfBricks*, const CFPoin
 {
     ++m_NumHits;
     if (m_NumHits >= HITS_TO_BREAK) return 2;
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (pStyleSheet && GetSprite() && pStyleSheet->IsA(CBrickStyleSheetNearlyIndestructible::SGetClassInfo()))
-        PlayListedSound(static_cast<CBrickStyleSheetNearlyIndestructible*>(pStyleSheet)->m_IndestructibleSound);
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetNearlyIndestructible>();
+    if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSound);
     return 0;
 }

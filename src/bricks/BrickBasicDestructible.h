@@ -49,7 +49,6 @@ public:
     int m_bDestroyedByShip = 1;
 
 protected:
-    CBrickStyleSheetBasicDestructible* GetFamilyStyleSheet() const;
     CLayeredSprite* GetLayeredSprite() const;
 };
 

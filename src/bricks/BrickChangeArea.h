@@ -59,7 +59,4 @@ public:
     const CPolygon2D* GetGridPolygon() const override;
 
     s32 m_ChangeToStyleSheetIndex = 0;
-
-private:
-    CBrickStyleSheetChangeArea* GetAreaStyleSheet() const;
 };

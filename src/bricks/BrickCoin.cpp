@@ -265,10 +265,10 @@ void CBrickCoin::PreMotionUpdate()
 int CBrickCoin::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     if (m_Collected) return 2;
-    auto* pStyleSheet = static_cast<CBrickStyleSheetCoin*>(GetStyleSheet());
+    auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetCoin>();
     CSprite* pSprite = GetSprite();
     CPlayfield* pPlayfield = GetPlayfield();
-    if (pStyleSheet && pSprite && pStyleSheet->IsA(CBrickStyleSheetCoin::SGetClassInfo()))
+    if (pStyleSheet && pSprite)
     {
         pStyleSheet->OnCoinCollected(pSprite->m_Position);
         PlayListedSound(pStyleSheet->m_PickupSound);

@@ -111,13 +111,6 @@ CBrickFactory::~CBrickFactory()
     DestroyProperties();
 }
 
-CBrickStyleSheetFactory* CBrickFactory::GetFactoryStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetFactory::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetFactory*>(pStyleSheet);
-}
-
 void CBrickFactory::PostLoad(CGenericTypedCObjectPointer* pPointer)
 {
     CBrickBasicDestructible::PostLoad(pPointer);
@@ -190,7 +183,7 @@ void CBrickFactory::GenerateBrick()
     pSprite->SetPosition(GetSprite()->m_Position);
     GetPlayfield()->m_pBricks->AddSpriteAtHead(pSprite);
     pClone->m_PlugIns.SetBrick(pClone);
-    const CBrickStyleSheetFactory* pStyleSheet = GetFactoryStyleSheet();
+    const CBrickStyleSheetFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactory>();
     if (pStyleSheet) PlayListedSound(pStyleSheet->m_GenerateSoundIndex);
     --m_NumBricksToGenerate;
     SetBrickBeingGenerated(pClone);
@@ -208,7 +201,7 @@ void CBrickFactory::GenerateBrick()
 
 void CBrickFactory::ComputeExitMovement(CFPoint& Out)
 {
-    const CBrickStyleSheetFactory* pStyleSheet = GetFactoryStyleSheet();
+    const CBrickStyleSheetFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactory>();
     const CFPoint D = pStyleSheet ? pStyleSheet->m_Direction : CFPoint(0.0f, 0.0f);
     const CRect F = GridBox(pStyleSheet);
     const CRect G = GridBox(m_pBrickBeingGenerated ? m_pBrickBeingGenerated->GetStyleSheet() : nullptr);
@@ -259,7 +252,7 @@ void CBrickFactory::PreMotionUpdate()
     CSpriteLayer* pLayer = pSprite->GetLayer(0);
     if (!pLayer->m_pSequence || pLayer->m_pSequence->GetTotalFrames() == 0 || pLayer->UpdateOnce())
     {
-        const CBrickStyleSheetFactory* pStyleSheet = GetFactoryStyleSheet();
+        const CBrickStyleSheetFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactory>();
         if (CSequence* pPrimary = pStyleSheet ? GetListedSequence(pStyleSheet->m_PrimarySequence) : nullptr)
         {
             pLayer->SetSequence(pPrimary);
@@ -302,9 +295,9 @@ int CBrickFactoryShutdown::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 void CBrickFactoryShutdown::ShutDownFactories()
 {
     CPlayfield* pPlayfield = GetPlayfield();
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pPlayfield || !pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetFactoryShutdown::SGetClassInfo())) return;
-    const float Delay = static_cast<CBrickStyleSheetFactoryShutdown*>(pStyleSheet)->m_ShutdownDelay;
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactoryShutdown>();
+    if (!pPlayfield || !pStyleSheet) return;
+    const float Delay = pStyleSheet->m_ShutdownDelay;
     for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
     {
         CBrickBase* pBrick = GetBrick(pSprite);

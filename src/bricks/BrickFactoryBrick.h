@@ -61,7 +61,6 @@ public:
     int m_bPlayingGenerateSequence = 0;
 
 private:
-    CBrickStyleSheetFactory* GetFactoryStyleSheet() const;
     // Registered to be nulled: the brick goes with its sprite.
     CBrickBase* m_pBrickBeingGenerated = nullptr;
 };

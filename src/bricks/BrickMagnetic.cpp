@@ -77,13 +77,6 @@ CBrickMagnetic::~CBrickMagnetic()
     DestroyProperties();
 }
 
-CBrickStyleSheetMagnetic* CBrickMagnetic::GetMagnetStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetMagnetic::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetMagnetic*>(pStyleSheet);
-}
-
 void CBrickMagnetic::ShowSequence(s32 Index, bool bRandomFraction)
 {
     CLayeredSprite* pSprite = GetLayeredSprite();
@@ -99,7 +92,7 @@ void CBrickMagnetic::OnAttachedToSprite()
     CBrickBasicDestructible::OnAttachedToSprite();
     m_Velocity = CFPoint(0.0f, 0.0f);
     m_MagnetState = m_bActivated ? kOn : kOff;
-    const CBrickStyleSheetMagnetic* pStyleSheet = GetMagnetStyleSheet();
+    const CBrickStyleSheetMagnetic* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetMagnetic>();
     if (m_bActivated && pStyleSheet) ShowSequence(pStyleSheet->m_ActivatedSequenceIndex, false);
 }
 
@@ -134,7 +127,7 @@ void CBrickMagnetic::StartMoving(int Mode, const CFPoint& Target)
     const float Length = D.GetLength();
     D = Length > 0.0f ? CFPoint(D.x / Length, D.y / Length) : CFPoint(0.0f, 0.0f);
     m_MagnetState = Mode;
-    const CBrickStyleSheetMagnetic* pStyleSheet = GetMagnetStyleSheet();
+    const CBrickStyleSheetMagnetic* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetMagnetic>();
     if (Mode == kAttracting)
     {
         if (pStyleSheet)
@@ -160,7 +153,7 @@ void CBrickMagnetic::StartMoving(int Mode, const CFPoint& Target)
 int CBrickMagnetic::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     if (IsFlying()) return 0;
-    const CBrickStyleSheetMagnetic* pStyleSheet = GetMagnetStyleSheet();
+    const CBrickStyleSheetMagnetic* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetMagnetic>();
     if (m_MagnetState == kOn)
     {
         m_MagnetState = kOff;
@@ -174,7 +167,7 @@ int CBrickMagnetic::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
     m_MagnetState = kOn;
     if (CBrickMagnetic* pPartner = FindActivatedPartner())
     {
-        const CBrickStyleSheetMagnetic* pOther = pPartner->GetMagnetStyleSheet();
+        const CBrickStyleSheetMagnetic* pOther = pPartner->GetStyleSheetAs<CBrickStyleSheetMagnetic>();
         const bool bSameGroup =
             pStyleSheet && pOther && pStyleSheet->m_MagneticGroupName.CompareNoCase(pOther->m_MagneticGroupName) == 0;
         const int Mode = bSameGroup ? kAttracting : kRepelling;
@@ -198,7 +191,7 @@ void CBrickMagnetic::PreMotionUpdate()
         if (IsDestroyed()) return;
         if (m_MagnetState == kAttracting)
             m_Velocity = CFPoint(m_Velocity.x * kAttractGrowth, m_Velocity.y * kAttractGrowth);
-        const CBrickStyleSheetMagnetic* pStyleSheet = GetMagnetStyleSheet();
+        const CBrickStyleSheetMagnetic* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetMagnetic>();
         CPlayfield* pPlayfield = GetPlayfield();
         if (pStyleSheet && pPlayfield)
             if (CParticleGeneratorInfo* pGenerator = GetListedParticleGenerator(pStyleSheet->m_MovingParticleGenIndex))

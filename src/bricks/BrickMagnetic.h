@@ -73,7 +73,6 @@ public:
     CFPoint m_Velocity;
 
 private:
-    CBrickStyleSheetMagnetic* GetMagnetStyleSheet() const;
     // Layer 0 takes the sequence at Index (when there is one), keeping or drawing its fraction.
     void ShowSequence(s32 Index, bool bRandomFraction);
 };

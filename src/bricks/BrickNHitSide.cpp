@@ -125,16 +125,9 @@ CBrickNHitSide::~CBrickNHitSide()
     DestroyProperties();
 }
 
-CBrickStyleSheetNHitSide* CBrickNHitSide::GetNHitStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetNHitSide::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetNHitSide*>(pStyleSheet);
-}
-
 bool CBrickNHitSide::IsMissileTarget(const CFPoint* pMissile)
 {
-    const CBrickStyleSheetNHitSide* pStyleSheet = GetNHitStyleSheet();
+    const CBrickStyleSheetNHitSide* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetNHitSide>();
     if (!pMissile || !pStyleSheet || !GetSprite()) return CountsForRoundCompletion();
     const float dy = GetSprite()->m_Position.y - pMissile->y;
     if (pStyleSheet->IsArmoured(pStyleSheet->m_BottomEdge) && dy < 30.0f) return false;
@@ -144,7 +137,7 @@ bool CBrickNHitSide::IsMissileTarget(const CFPoint* pMissile)
 
 int CBrickNHitSide::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
 {
-    const CBrickStyleSheetNHitSide* pStyleSheet = GetNHitStyleSheet();
+    const CBrickStyleSheetNHitSide* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetNHitSide>();
     if (!pStyleSheet) return 2;
     const s32 Edge = HitVector.y < 0.0f ? pStyleSheet->m_TopEdge : pStyleSheet->m_BottomEdge;
     if (pStyleSheet->IsArmoured(Edge))

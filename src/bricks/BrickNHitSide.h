@@ -60,7 +60,4 @@ public:
     u32 m_HitCount = 0;
     float m_PartialHitAccumulation = 0.0f;
     u32 m_IndestructibleHitCount = 0;
-
-private:
-    CBrickStyleSheetNHitSide* GetNHitStyleSheet() const;
 };

@@ -97,9 +97,8 @@ bool CBrickNudge::StartNudge(float X, float Y)
 
 int CBrickNudge::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetNudge::SGetClassInfo())) return 1;
-    const CBrickStyleSheetNudge* pNudge = static_cast<CBrickStyleSheetNudge*>(pStyleSheet);
+    const auto* pNudge = GetStyleSheetAs<CBrickStyleSheetNudge>();
+    if (!pNudge) return 1;
     PlayListedSound(pNudge->m_NudgeSoundIndex);
     StartNudge(static_cast<float>(pNudge->m_NudgeMovement.x), static_cast<float>(pNudge->m_NudgeMovement.y));
     return 1;

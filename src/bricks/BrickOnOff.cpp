@@ -95,13 +95,6 @@ CBrickOnOff::~CBrickOnOff()
     DestroyProperties();
 }
 
-CBrickStyleSheetOnOff* CBrickOnOff::GetOnOffStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetOnOff::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetOnOff*>(pStyleSheet);
-}
-
 void CBrickOnOff::ShowSequence(s32 Index)
 {
     CLayeredSprite* pSprite = GetLayeredSprite();
@@ -113,13 +106,13 @@ void CBrickOnOff::OnAttachedToSprite()
 {
     m_Detonating = 0;
     CBrickBasicDestructible::OnAttachedToSprite();
-    if (CBrickStyleSheetOnOff* pStyleSheet = GetOnOffStyleSheet(); pStyleSheet && m_bActivated)
+    if (CBrickStyleSheetOnOff* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetOnOff>(); pStyleSheet && m_bActivated)
         ShowSequence(pStyleSheet->m_ActivatedSequence);
 }
 
 int CBrickOnOff::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    CBrickStyleSheetOnOff* pStyleSheet = GetOnOffStyleSheet();
+    CBrickStyleSheetOnOff* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetOnOff>();
     if (m_bActivated)
     {
         m_bActivated = 0;
@@ -149,7 +142,7 @@ int CBrickOnOff::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
     m_bActivated = 1;
     if (CSprite* pSprite = GetSprite()) pSprite->m_Flags |= SPRITE_FLAG_DEAD;
     if (m_Detonating == 0 && CountInactive() == 0) DetonateAll();
-    CBrickStyleSheetOnOff* pStyleSheet = GetOnOffStyleSheet();
+    CBrickStyleSheetOnOff* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetOnOff>();
     if (!pStyleSheet || !(pStyleSheet->m_ExplosionXRadius > 0.0f) || !(pStyleSheet->m_ExplosionYRadius > 0.0f))
         return 0;
     DestroyBricksAroundMe(pStyleSheet->m_ExplosionXRadius, pStyleSheet->m_ExplosionYRadius,

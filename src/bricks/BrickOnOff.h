@@ -56,6 +56,5 @@ public:
     int m_Detonating = 0;
 
 private:
-    CBrickStyleSheetOnOff* GetOnOffStyleSheet() const;
     void ShowSequence(s32 Index);
 };

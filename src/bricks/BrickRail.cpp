@@ -92,13 +92,6 @@ CBrickRail::~CBrickRail()
     DestroyProperties();
 }
 
-CBrickStyleSheetRail* CBrickRail::GetRailStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetRail::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetRail*>(pStyleSheet);
-}
-
 void CBrickRail::OnAttachedToSprite()
 {
     m_bMoving = 0;
@@ -109,7 +102,7 @@ void CBrickRail::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
 {
     CBrickBase::DrawEditorOverlay(pInfo);
     if (!pInfo || !pInfo->m_pDest || !pInfo->m_pSprite || !pInfo->m_bSelected || !pInfo->m_Brightness) return;
-    const CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
+    const CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
     if (!pStyleSheet || m_MoveSpeed == 0.0f || m_MoveSpeed != m_MoveSpeed) return;
     // The arrows reach four bricks in the updates the brick needs to move that far, then restart every 120.
     const float Steps = std::min(4.0f / std::fabs(m_MoveSpeed) + 1.0f, 1.0e6f);
@@ -138,7 +131,7 @@ void CBrickRail::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
 
 void CBrickRail::StartMoving(const CFPoint& h)
 {
-    CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
+    CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
     CLayeredSprite* pSprite = GetLayeredSprite();
     // A direction code past the table (from a damaged file) reads as the first, "Move Left".
     s32 Direction = pStyleSheet ? pStyleSheet->m_MoveDirection : CBrickStyleSheetRail::MOVE_LEFT;
@@ -189,7 +182,7 @@ void CBrickRail::PreMotionUpdate()
     if (m_bMoving && !IsDestroyed())
     {
         MoveBy(m_Velocity, BRICK_MOVE_HARD, 1, nullptr);
-        CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
+        CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
         CPlayfield* pPlayfield = GetPlayfield();
         CParticleGeneratorInfo* pBurst =
             pStyleSheet ? GetListedParticleGenerator(pStyleSheet->m_MovingParticleGenerator) : nullptr;
@@ -218,7 +211,7 @@ void CBrickRail::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode)
 
 void CBrickRail::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode)
 {
-    CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
+    CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
     if (m_bMoving && !(pStyleSheet && pStyleSheet->m_bShoveBricks))
     {
         pOther->Destroy(nullptr, 0);

@@ -66,7 +66,4 @@ public:
     float m_MoveSpeed = 0.35f;
     int m_bMoving = 0;
     CFPoint m_Velocity;
-
-private:
-    CBrickStyleSheetRail* GetRailStyleSheet() const;
 };

@@ -57,9 +57,8 @@ int CBrickShredder::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     ++m_HitCount;
     if (m_HitCount >= HITS_TO_BREAK) return 2;
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (pStyleSheet && GetSprite() && pStyleSheet->IsA(CBrickStyleSheetShredder::SGetClassInfo()))
-        PlayListedSound(static_cast<CBrickStyleSheetShredder*>(pStyleSheet)->m_IndestructibleSound);
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetShredder>();
+    if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSound);
     return 0;
 }
 

@@ -130,10 +130,8 @@ int CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint
 {
     CBallAI* pBall = dynamic_cast<CBallAI*>(pHitter);
     if (m_Cooldown != 0 || !pBall) return 0;
-    CBrickStyleSheet* pSheet = GetStyleSheet();
-    if (pSheet && pSheet->IsA(CBrickStyleSheetSpeedChange::SGetClassInfo()))
+    if (auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSpeedChange>())
     {
-        const CBrickStyleSheetSpeedChange* pStyleSheet = static_cast<CBrickStyleSheetSpeedChange*>(pSheet);
         const u32 Updates = GetBoostUpdates(m_SpeedBoostTime);
         // A style sheet may hold any number: not a number changes nothing, and the factor keeps to the range of the
         // gun's ball speed-ups, so a ball neither stops (losing its direction) nor outruns every collision.
@@ -151,7 +149,7 @@ int CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint
             PlayListedSound(pStyleSheet->m_Sound);
             CParticleGeneratorInfo* pBurst = GetListedParticleGenerator(pStyleSheet->m_ActivationParticleGenerator);
             if (CPlayfield* pPlayfield = GetPlayfield(); pPlayfield && pBurst)
-                pPlayfield->SpawnSparksAtSprite(GetSprite(), pBurst, pSheet);
+                pPlayfield->SpawnSparksAtSprite(GetSprite(), pBurst, pStyleSheet);
         }
     }
     m_Cooldown = COOLDOWN_UPDATES;

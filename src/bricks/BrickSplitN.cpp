@@ -119,17 +119,10 @@ void CBrickStyleSheetSplitN::PostLoad(CGenericTypedCObjectPointer* pSlot)
 
 // ---- The brick ----------------------------------------------------------------------------------------------------
 
-CBrickStyleSheetSplitN* CBrickSplitN::GetSplitStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetSplitN::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetSplitN*>(pStyleSheet);
-}
-
 void CBrickSplitN::OnAttachedToSprite()
 {
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CBrickStyleSheetSplitN* pStyleSheet = GetSplitStyleSheet();
+    CBrickStyleSheetSplitN* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSplitN>();
     if (!pSprite || !pStyleSheet) return;
     if (CSequence* pSequence = pStyleSheet->GetPrimarySequence())
     {
@@ -164,7 +157,7 @@ int CBrickSplitN::OnDestroyed(CHitterOfBricks*, u32)
 void CBrickSplitN::StartSplit()
 {
     m_SplitState = SPLIT_DONE;
-    CBrickStyleSheetSplitN* pStyleSheet = GetSplitStyleSheet();
+    CBrickStyleSheetSplitN* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSplitN>();
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
     if (!pStyleSheet || !pSprite) return;
     PlayListedSound(pStyleSheet->m_SplitSound);
@@ -182,7 +175,7 @@ void CBrickSplitN::StartSplit()
 
 void CBrickSplitN::SpawnChildren()
 {
-    CBrickStyleSheetSplitN* pStyleSheet = GetSplitStyleSheet();
+    CBrickStyleSheetSplitN* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSplitN>();
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pStyleSheet || !GetSprite() || !pPlayfield || !pPlayfield->m_pBricks) return;
     const CFPoint Centre = GetSprite()->m_Position;

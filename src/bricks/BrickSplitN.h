@@ -69,7 +69,4 @@ public:
     void SpawnChildren();
 
     int m_SplitState = SPLIT_WHOLE;
-
-private:
-    CBrickStyleSheetSplitN* GetSplitStyleSheet() const;
 };

@@ -218,11 +218,7 @@ void CBrickStarfishGoal::OnAttachedToSprite()
 
 int CBrickStarfishGoal::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
 {
-    CBrickStyleSheet* pSheet = GetStyleSheet();
-    const CBrickStyleSheetStarfishGoal* pStyleSheet =
-        pSheet && pSheet->IsA(CBrickStyleSheetStarfishGoal::SGetClassInfo())
-            ? static_cast<CBrickStyleSheetStarfishGoal*>(pSheet)
-            : nullptr;
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetStarfishGoal>();
     CBallAI* pBall = dynamic_cast<CBallAI*>(pHitter);
     if (CBallPlugIn* pStarFish = pBall ? pBall->FindPlugIn(CBallPlugInStarFish::SGetClassInfo()) : nullptr)
     {

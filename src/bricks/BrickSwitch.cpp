@@ -44,13 +44,6 @@ CSequence* CBrickStyleSheetSwitch::GetPrimarySequence()
     return GetListedSequence(m_IdleSequence);
 }
 
-CBrickStyleSheetSwitch* CBrickSwitch::GetSwitchStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetSwitch::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetSwitch*>(pStyleSheet);
-}
-
 void CBrickSwitch::ShowSequence(s32 Index)
 {
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
@@ -62,7 +55,7 @@ void CBrickSwitch::ShowSequence(s32 Index)
 void CBrickSwitch::OnAttachedToSprite()
 {
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CBrickStyleSheetSwitch* pStyleSheet = GetSwitchStyleSheet();
+    CBrickStyleSheetSwitch* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSwitch>();
     if (!pSprite || !pStyleSheet) return;
     if (CSequence* pSequence = pStyleSheet->GetPrimarySequence())
     {
@@ -78,7 +71,7 @@ void CBrickSwitch::SendMessage(CMessage* pMessage)
         CBrickBase::SendMessage(pMessage);
         return;
     }
-    CBrickStyleSheetSwitch* pStyleSheet = GetSwitchStyleSheet();
+    CBrickStyleSheetSwitch* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSwitch>();
     if (pStyleSheet) PlayListedSound(pStyleSheet->m_SwitchingSound);
     m_bSwitching = 1;
     m_bJustTriggered = 1;
@@ -96,7 +89,8 @@ void CBrickSwitch::PreMotionUpdate()
     }
     // Without an image there is no animation to wait for: the switch is idle again at once.
     if (pSprite->GetNumLayers() > 0 && !pSprite->GetLayer(0)->UpdateOnce()) return;
-    if (CBrickStyleSheetSwitch* pStyleSheet = GetSwitchStyleSheet()) ShowSequence(pStyleSheet->m_IdleSequence);
+    if (CBrickStyleSheetSwitch* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSwitch>())
+        ShowSequence(pStyleSheet->m_IdleSequence);
     m_bSwitching = 0;
 }
 
@@ -105,7 +99,7 @@ int CBrickSwitch::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
     if (!m_bJustTriggered)
     {
         ++m_NumUntriggeredHits;
-        if (CBrickStyleSheetSwitch* pStyleSheet = GetSwitchStyleSheet())
+        if (CBrickStyleSheetSwitch* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSwitch>())
             PlayListedSound(pStyleSheet->m_IndestructibleSound);
     }
     m_bJustTriggered = 0;

@@ -55,6 +55,5 @@ public:
     int m_NumUntriggeredHits = 0;
 
 private:
-    CBrickStyleSheetSwitch* GetSwitchStyleSheet() const;
     void ShowSequence(s32 Index);
 };

@@ -95,16 +95,9 @@ CSequence* CBrickStyleSheetTeleporter::GetPrimarySequence()
 
 // ---- The brick ----------------------------------------------------------------------------------------------------
 
-CBrickStyleSheetTeleporter* CBrickTeleporter::GetTeleporterStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetTeleporter::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetTeleporter*>(pStyleSheet);
-}
-
 bool CBrickTeleporter::IsExit() const
 {
-    if (const CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet())
+    if (const CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>())
         return pStyleSheet->m_Type == CBrickStyleSheetTeleporter::TYPE_EXIT;
     return m_bExit != 0;
 }
@@ -112,7 +105,7 @@ bool CBrickTeleporter::IsExit() const
 void CBrickTeleporter::OnAttachedToSprite()
 {
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet();
+    CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>();
     if (!pSprite || !pStyleSheet) return;
     if (CSequence* pSequence = pStyleSheet->GetPrimarySequence())
     {
@@ -132,7 +125,7 @@ void CBrickTeleporter::PreMotionUpdate()
         return;
     }
     if (!pLayer->UpdateOnce()) return;
-    if (CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet())
+    if (CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>())
         if (CSequence* pSequence = pStyleSheet->GetPrimarySequence()) pLayer->SetSequence(pSequence);
     pLayer->SetFraction(0.0f);
     m_bActivated = 0;
@@ -142,7 +135,7 @@ void CBrickTeleporter::Activate()
 {
     m_bActivated = 1;
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet();
+    CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>();
     if (!pSprite || !pStyleSheet || pSprite->GetNumLayers() == 0) return;
     if (CSequence* pSequence = GetListedSequence(pStyleSheet->m_ActivatedSequence))
         pSprite->GetLayer(0)->SetSequence(pSequence);
@@ -159,14 +152,15 @@ void CBrickTeleporter::PlayFireAnimation(CBrickTeleporter* pBrick)
 CSprite* CBrickTeleporter::PickRandomExitInGroup() const
 {
     CPlayfield* pPlayfield = GetPlayfield();
-    const CBrickStyleSheetTeleporter* pOwn = GetTeleporterStyleSheet();
+    const CBrickStyleSheetTeleporter* pOwn = GetStyleSheetAs<CBrickStyleSheetTeleporter>();
     if (!pPlayfield || !pPlayfield->m_pBricks || !pOwn) return nullptr;
     // Collected afresh for each teleport: bricks come and go during a round.
     CArrayPOD<CSprite*> Exits;
     for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
     {
         CBrickTeleporter* pTeleporter = GetTeleporter(pSprite);
-        const CBrickStyleSheetTeleporter* pOther = pTeleporter ? pTeleporter->GetTeleporterStyleSheet() : nullptr;
+        const CBrickStyleSheetTeleporter* pOther =
+            pTeleporter ? pTeleporter->GetStyleSheetAs<CBrickStyleSheetTeleporter>() : nullptr;
         if (pOther && pOther->m_Type == CBrickStyleSheetTeleporter::TYPE_EXIT &&
             pOther->m_GroupName.CompareNoCase(pOwn->m_GroupName) == 0)
             Exits.Add(pSprite);
@@ -197,7 +191,7 @@ int CBrickTeleporter::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&
     const CFPoint Target = pExit->m_Position + Offset;
     pHitterSprite->SetPosition(Target);
     if (CBallAI* pBall = CBallAI::GetBallAI(pHitterSprite)) pBall->OnBounce(true);
-    if (CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet())
+    if (CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>())
         PlayListedSound(pStyleSheet->m_TeleportSound);
     if (CBrickTeleporter* pExitBrick = GetTeleporter(pExit)) pExitBrick->Activate();
     return 0;

@@ -68,7 +68,4 @@ public:
     int m_bExit = 1;
     int m_bActivated = 0;
     int m_NumFirings = 0;
-
-private:
-    CBrickStyleSheetTeleporter* GetTeleporterStyleSheet() const;
 };

@@ -196,6 +196,12 @@ CBrickStyleSheet* CBrickBase::GetStyleSheet() const
     return pArray->GetItem(m_StyleSheetIndex);
 }
 
+CBrickStyleSheet* CBrickBase::GetStyleSheetOfClass(CClassInfo* pClass) const
+{
+    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+    return pStyleSheet && pStyleSheet->IsA(pClass) ? pStyleSheet : nullptr;
+}
+
 CPolygon2D* CBrickBase::GetCollisionPolygon(CSprite* pSprite)
 {
     if (CBrickStyleSheet* pStyleSheet = GetStyleSheet()) return &pStyleSheet->m_CollisionPoly;

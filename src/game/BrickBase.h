@@ -81,6 +81,9 @@ public:
     bool SetStyleSheet(int Index);
     // The style sheet at the stored index; null when there is none.
     CBrickStyleSheet* GetStyleSheet() const;
+    // The style sheet when its class is (or derives from) pClass, or T; null when there is none or it is another.
+    CBrickStyleSheet* GetStyleSheetOfClass(CClassInfo* pClass) const;
+    template <class T> T* GetStyleSheetAs() const { return static_cast<T*>(GetStyleSheetOfClass(T::SGetClassInfo())); }
     // The points the level editor snaps to, relative to the sprite: the style sheet's; null without one or points.
     virtual const CPolygon2D* GetGridPolygon() const;
     int GetStyleSheetIndex() const { return m_StyleSheetIndex; }

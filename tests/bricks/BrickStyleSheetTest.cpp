@@ -129,6 +129,16 @@ TEST_F(BrickStyleSheetTest, CreateBrickMakesTheStyleSheetsKindOnItsSprite)
     // The base brick takes any style sheet.
     CTestPlainBrick Plainly;
     EXPECT_TRUE(Plainly.SetStyleSheet(Picky));
+
+    // The typed look-up answers a style sheet of the class asked for or one derived from it, and null otherwise.
+    CTestPickyStyleSheet* pPicky = static_cast<CTestPickyStyleSheet*>(Sheets()->GetItem(Picky));
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestStyleSheet>(), pPicky);
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestPickyStyleSheet>(), pPicky);
+    ASSERT_TRUE(Plainly.SetStyleSheet(Plain));
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestStyleSheet>(), Sheets()->GetItem(Plain));
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestPickyStyleSheet>(), nullptr);
+    Plainly.m_StyleSheetIndex = static_cast<s32>(Sheets()->GetNumItems());
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestStyleSheet>(), nullptr);
 }
 
 TEST_F(BrickStyleSheetTest, BrickNamingAMissingStyleSheetReadsAsNone)
