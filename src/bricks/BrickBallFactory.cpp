@@ -70,13 +70,13 @@ void CBrickBallFactory::PreMotionUpdate()
     }
 }
 
-int CBrickBallFactory::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
+EBrickHit CBrickBallFactory::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
 {
-    if (m_bGenerating) return 0;
+    if (m_bGenerating) return EBrickHit::None;
     CPlayfield* pPlayfield = GetPlayfield();
-    if (!pPlayfield || pPlayfield->m_pBalls->GetNumSprites() >= CPlayfield::kMaxBalls) return 1;
+    if (!pPlayfield || pPlayfield->m_pBalls->GetNumSprites() >= CPlayfield::kMaxBalls) return EBrickHit::Hit;
     GenerateBall(pHitter, HitVector);
-    return m_BallsLeft != 0 ? 1 : 2;
+    return m_BallsLeft != 0 ? EBrickHit::Hit : EBrickHit::Destroy;
 }
 
 void CBrickBallFactory::GenerateBall(CHitterOfBricks* pHitter, const CFPoint& HitDirection)

@@ -109,18 +109,18 @@ void CBrickBasicDestructible::PreMotionUpdate()
     if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
 }
 
-int CBrickBasicDestructible::OnDestroyed(CHitterOfBricks*, u32 Flags)
+EBrickDestroyed CBrickBasicDestructible::OnDestroyed(CHitterOfBricks*, u32 Flags)
 {
     CBrickStyleSheetBasicDestructible* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBasicDestructible>();
-    if (!pStyleSheet || !GetSprite() || (Flags & 1)) return 0;
+    if (!pStyleSheet || !GetSprite() || (Flags & 1)) return EBrickDestroyed::GoOn;
     PlayListedSound(pStyleSheet->m_DestroyedSound);
     CPlayfield* pPlayfield = GetPlayfield();
-    if (!pPlayfield) return 0;
+    if (!pPlayfield) return EBrickDestroyed::GoOn;
     if (CSequence* pEffect = GetListedSequence(pStyleSheet->m_DestroyedSequence))
         pPlayfield->SpawnEffectAtSprite(GetSprite(), pEffect);
     if (CParticleGeneratorInfo* pGenerator = GetListedParticleGenerator(pStyleSheet->m_BreakParticleGenerator))
         pPlayfield->SpawnSparksAtSprite(GetSprite(), pGenerator, pStyleSheet);
-    return 0;
+    return EBrickDestroyed::GoOn;
 }
 
 // ---- The two kinds ------------------------------------------------------------------------------------------------
@@ -178,11 +178,11 @@ void CBrickNearlyIndestructible::OnAttachedToSprite()
     CBrickBasicDestructible::OnAttachedToSprite();
 }
 
-int CBrickNearlyIndestructible::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickNearlyIndestructible::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     ++m_NumHits;
-    if (m_NumHits >= HITS_TO_BREAK) return 2;
+    if (m_NumHits >= HITS_TO_BREAK) return EBrickHit::Destroy;
     const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetNearlyIndestructible>();
     if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSound);
-    return 0;
+    return EBrickHit::None;
 }

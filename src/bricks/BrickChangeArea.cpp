@@ -160,12 +160,12 @@ void CBrickChangeArea::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
     pBlit->SetBlendLevel(Saved);
 }
 
-int CBrickChangeArea::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickChangeArea::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
     // The change is always seen and heard, even when the destruction asked to be quiet.
     CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags & ~1u);
     ChangeBricksInArea();
-    return 0;
+    return EBrickDestroyed::GoOn;
 }
 
 void CBrickChangeArea::ChangeBricksInArea()

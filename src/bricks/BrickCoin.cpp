@@ -262,9 +262,9 @@ void CBrickCoin::PreMotionUpdate()
     if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
 }
 
-int CBrickCoin::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickCoin::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    if (m_Collected) return 2;
+    if (m_Collected) return EBrickHit::Destroy;
     auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetCoin>();
     CSprite* pSprite = GetSprite();
     CPlayfield* pPlayfield = GetPlayfield();
@@ -280,5 +280,5 @@ int CBrickCoin::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
     }
     m_Collected = 1;
     Destroy(nullptr, 0);
-    return 2;
+    return EBrickHit::Destroy;
 }

@@ -82,16 +82,16 @@ void CBrickConcussion::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
                     0, 255);
 }
 
-int CBrickConcussion::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickConcussion::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
-    const int Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
-    if (Result != 0) return Result;
+    const EBrickDestroyed Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
+    if (Result != EBrickDestroyed::GoOn) return Result;
     if (const auto* p = GetStyleSheetAs<CBrickStyleSheetConcussion>())
     {
         ApplyConcussionWave(p->m_XRadius, p->m_YRadius, p->m_CenterForce * m_ForceMultiplier,
                             p->m_EdgeForce * m_ForceMultiplier);
     }
-    return 0;
+    return EBrickDestroyed::GoOn;
 }
 
 void CBrickConcussion::ApplyConcussionWave(float XRadius, float YRadius, float CenterForce, float EdgeForce)

@@ -90,12 +90,12 @@ void CBrickExploder::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
                     static_cast<float>(PreviewFrames(p->m_ExplosionDelay)), 255, 0, 0);
 }
 
-void CBrickExploder::OnPushedBy(CBrickBase*, const CFPoint&, int Mode)
+void CBrickExploder::OnPushedBy(CBrickBase*, const CFPoint&, EBrickMove Mode)
 {
-    if (Mode != BRICK_MOVE_SOFT) Destroy(nullptr, 0);
+    if (Mode != EBrickMove::Soft) Destroy(nullptr, 0);
 }
 
-int CBrickExploder::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickExploder::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
     float X = 60.0f, Y = 36.0f, Delay = kShortestDelay;
     if (const auto* pExploder = GetStyleSheetAs<CBrickStyleSheetExploder>())
@@ -108,5 +108,5 @@ int CBrickExploder::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
     if (!(Delay >= kShortestDelay)) Delay = kShortestDelay;
     CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
     DestroyBricksAroundMe(X, Y, Delay);
-    return 1;
+    return EBrickDestroyed::Handled;
 }

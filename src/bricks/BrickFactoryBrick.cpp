@@ -163,16 +163,16 @@ bool CBrickFactory::IsGenerating() const
     return m_pBrickBeingGenerated && !m_pBrickBeingGenerated->IsDestroyed();
 }
 
-int CBrickFactory::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickFactory::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    if (IsGenerating()) return 0;
-    if (m_NumBricksToGenerate == 0) return 2;
+    if (IsGenerating()) return EBrickHit::None;
+    if (m_NumBricksToGenerate == 0) return EBrickHit::Destroy;
     CPlayfield* pPlayfield = GetPlayfield();
-    if (!m_pGenerateBrickDetails || !pPlayfield || !GetSprite()) return 1;
+    if (!m_pGenerateBrickDetails || !pPlayfield || !GetSprite()) return EBrickHit::Hit;
     // Factories making factories would grow without end.
-    if (pPlayfield->m_pBricks->GetNumSprites() >= CPlayfield::kMaxBrickSprites) return 1;
+    if (pPlayfield->m_pBricks->GetNumSprites() >= CPlayfield::kMaxBrickSprites) return EBrickHit::Hit;
     GenerateBrick();
-    return 1;
+    return EBrickHit::Hit;
 }
 
 void CBrickFactory::GenerateBrick()
@@ -227,7 +227,7 @@ void CBrickFactory::Update(CSprite* pWhich, int Context)
             // The factory stands aside so that it neither blocks nor is pushed by its own brick.
             const CFPoint Home = GetSprite()->m_Position;
             GetSprite()->SetPosition(kOutOfTheWay);
-            m_pBrickBeingGenerated->MoveBy(Step, BRICK_MOVE_HARD, 1, nullptr);
+            m_pBrickBeingGenerated->MoveBy(Step, EBrickMove::Hard, 1, nullptr);
             GetSprite()->SetPosition(Home);
             Left.x -= Step.x;
             Left.y -= Step.y;
@@ -286,7 +286,7 @@ CClassInfo* CBrickStyleSheetFactoryShutdown::GetBrickClassInfo()
     return CBrickFactoryShutdown::SGetClassInfo();
 }
 
-int CBrickFactoryShutdown::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickFactoryShutdown::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
     ShutDownFactories();
     return CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);

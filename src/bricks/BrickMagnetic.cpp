@@ -150,9 +150,9 @@ void CBrickMagnetic::StartMoving(int Mode, const CFPoint& Target)
     m_Velocity = CFPoint(D.x * Step, D.y * Step);
 }
 
-int CBrickMagnetic::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickMagnetic::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    if (IsFlying()) return 0;
+    if (IsFlying()) return EBrickHit::None;
     const CBrickStyleSheetMagnetic* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetMagnetic>();
     if (m_MagnetState == kOn)
     {
@@ -162,7 +162,7 @@ int CBrickMagnetic::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
             ShowSequence(pStyleSheet->m_PrimarySequence, false);
             PlayListedSound(pStyleSheet->m_DeactivatedSoundIndex);
         }
-        return 1;
+        return EBrickHit::Hit;
     }
     m_MagnetState = kOn;
     if (CBrickMagnetic* pPartner = FindActivatedPartner())
@@ -173,21 +173,21 @@ int CBrickMagnetic::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
         const int Mode = bSameGroup ? kAttracting : kRepelling;
         StartMoving(Mode, pPartner->GetSprite()->m_Position);
         pPartner->StartMoving(Mode, GetSprite()->m_Position);
-        return 1;
+        return EBrickHit::Hit;
     }
     if (pStyleSheet)
     {
         ShowSequence(pStyleSheet->m_ActivatedSequenceIndex, false);
         PlayListedSound(pStyleSheet->m_ActivatedSoundIndex);
     }
-    return 1;
+    return EBrickHit::Hit;
 }
 
 void CBrickMagnetic::PreMotionUpdate()
 {
     if (IsFlying())
     {
-        MoveBy(m_Velocity, BRICK_MOVE_HARD, 1, nullptr);
+        MoveBy(m_Velocity, EBrickMove::Hard, 1, nullptr);
         if (IsDestroyed()) return;
         if (m_MagnetState == kAttracting)
             m_Velocity = CFPoint(m_Velocity.x * kAttractGrowth, m_Velocity.y * kAttractGrowth);
@@ -201,14 +201,14 @@ void CBrickMagnetic::PreMotionUpdate()
     if (m_MagnetState == kOn && CountMagneticBricks() <= 1) Destroy(nullptr, 0);
 }
 
-void CBrickMagnetic::OnPushedBy(CBrickBase* pMover, const CFPoint&, int)
+void CBrickMagnetic::OnPushedBy(CBrickBase* pMover, const CFPoint&, EBrickMove)
 {
     if (!pMover || !pMover->IsA(CBrickMagnetic::SGetClassInfo())) return;
     pMover->Destroy(nullptr, 0);
     Destroy(nullptr, 0);
 }
 
-void CBrickMagnetic::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode)
+void CBrickMagnetic::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, EBrickMove Mode)
 {
     if (IsFlying())
         pOther->Destroy(nullptr, 0);

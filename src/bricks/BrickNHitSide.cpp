@@ -135,16 +135,16 @@ bool CBrickNHitSide::IsMissileTarget(const CFPoint* pMissile)
     return true;
 }
 
-int CBrickNHitSide::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
+EBrickHit CBrickNHitSide::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
 {
     const CBrickStyleSheetNHitSide* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetNHitSide>();
-    if (!pStyleSheet) return 2;
+    if (!pStyleSheet) return EBrickHit::Destroy;
     const s32 Edge = HitVector.y < 0.0f ? pStyleSheet->m_TopEdge : pStyleSheet->m_BottomEdge;
     if (pStyleSheet->IsArmoured(Edge))
     {
-        if (++m_IndestructibleHitCount >= kArmouredHitsToBreak) return 2;
+        if (++m_IndestructibleHitCount >= kArmouredHitsToBreak) return EBrickHit::Destroy;
         if (GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSoundIndex);
-        return 0;
+        return EBrickHit::None;
     }
     const u32 NumImages = pStyleSheet->m_HitSequenceIndexes.GetNumItems();
     if (NumImages != 0 && pHitter)
@@ -153,13 +153,13 @@ int CBrickNHitSide::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& H
         if (m_PartialHitAccumulation < 1.0f)
         {
             PlayListedSound(pStyleSheet->m_PartialDamageSoundIndex);
-            return 0;
+            return EBrickHit::None;
         }
     }
     // A remainder above one hit is dropped.
     m_PartialHitAccumulation = 0.0f;
     ++m_HitCount;
-    if (m_HitCount >= NumImages + 1) return 2;
+    if (m_HitCount >= NumImages + 1) return EBrickHit::Destroy;
     PlayListedSound(pStyleSheet->m_DamagedSoundIndex);
     const u32 i = m_HitCount - 1;
     s32 Image = pStyleSheet->m_HitSequenceIndexes[i];
@@ -180,5 +180,5 @@ int CBrickNHitSide::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& H
         if (pSprite->GetNumLayers() == 0) pSprite->AddLayer(pSequence);
         pSprite->GetLayer(0)->SetSequence(pSequence);
     }
-    return 1;
+    return EBrickHit::Hit;
 }

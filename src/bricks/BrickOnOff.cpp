@@ -110,7 +110,7 @@ void CBrickOnOff::OnAttachedToSprite()
         ShowSequence(pStyleSheet->m_ActivatedSequence);
 }
 
-int CBrickOnOff::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickOnOff::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     CBrickStyleSheetOnOff* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetOnOff>();
     if (m_bActivated)
@@ -121,7 +121,7 @@ int CBrickOnOff::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
             ShowSequence(pStyleSheet->m_PrimarySequence);
             PlayListedSound(pStyleSheet->m_DeactivatedSound);
         }
-        return 1;
+        return EBrickHit::Hit;
     }
     m_bActivated = 1;
     if (pStyleSheet)
@@ -130,13 +130,13 @@ int CBrickOnOff::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
         PlayListedSound(pStyleSheet->m_ActivatedSound);
     }
     if (CountInactive() == 0) DetonateAll();
-    return 1;
+    return EBrickHit::Hit;
 }
 
-int CBrickOnOff::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickOnOff::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
-    const int Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
-    if (Result != 0) return Result;
+    const EBrickDestroyed Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
+    if (Result != EBrickDestroyed::GoOn) return Result;
     // A detonator destroyed by any means counts as on; the sprite is marked now so that neither the count below
     // nor this brick's own blast takes it again.
     m_bActivated = 1;
@@ -144,10 +144,10 @@ int CBrickOnOff::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
     if (m_Detonating == 0 && CountInactive() == 0) DetonateAll();
     CBrickStyleSheetOnOff* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetOnOff>();
     if (!pStyleSheet || !(pStyleSheet->m_ExplosionXRadius > 0.0f) || !(pStyleSheet->m_ExplosionYRadius > 0.0f))
-        return 0;
+        return EBrickDestroyed::GoOn;
     DestroyBricksAroundMe(pStyleSheet->m_ExplosionXRadius, pStyleSheet->m_ExplosionYRadius,
                           pStyleSheet->m_ExplosionDelay);
-    return 1;
+    return EBrickDestroyed::Handled;
 }
 
 void CBrickOnOff::OnBallInPlay()

@@ -181,7 +181,7 @@ void CBrickRail::PreMotionUpdate()
 {
     if (m_bMoving && !IsDestroyed())
     {
-        MoveBy(m_Velocity, BRICK_MOVE_HARD, 1, nullptr);
+        MoveBy(m_Velocity, EBrickMove::Hard, 1, nullptr);
         CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
         CPlayfield* pPlayfield = GetPlayfield();
         CParticleGeneratorInfo* pBurst =
@@ -191,15 +191,15 @@ void CBrickRail::PreMotionUpdate()
     CBrickBasicDestructible::PreMotionUpdate();
 }
 
-int CBrickRail::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint& HitVector)
+EBrickHit CBrickRail::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint& HitVector)
 {
     StartMoving(HitVector);
-    return 0;
+    return EBrickHit::None;
 }
 
-void CBrickRail::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode)
+void CBrickRail::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode)
 {
-    if (Mode == BRICK_MOVE_SOFT) return;
+    if (Mode == EBrickMove::Soft) return;
     if (!m_bMoving)
     {
         CFPoint h(-Delta.x, -Delta.y);
@@ -209,7 +209,7 @@ void CBrickRail::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode)
     if (pMover) pMover->Destroy(nullptr, 0);
 }
 
-void CBrickRail::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode)
+void CBrickRail::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, EBrickMove Mode)
 {
     CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
     if (m_bMoving && !(pStyleSheet && pStyleSheet->m_bShoveBricks))

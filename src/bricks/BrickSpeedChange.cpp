@@ -126,10 +126,10 @@ void CBrickSpeedChange::PreMotionUpdate()
     if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
 }
 
-int CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
+EBrickHit CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
 {
     CBallAI* pBall = dynamic_cast<CBallAI*>(pHitter);
-    if (m_Cooldown != 0 || !pBall) return 0;
+    if (m_Cooldown != 0 || !pBall) return EBrickHit::None;
     if (auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSpeedChange>())
     {
         const u32 Updates = GetBoostUpdates(m_SpeedBoostTime);
@@ -153,5 +153,5 @@ int CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint
         }
     }
     m_Cooldown = COOLDOWN_UPDATES;
-    return 0;
+    return EBrickHit::None;
 }

@@ -146,12 +146,12 @@ void CBrickSplitN::PreMotionUpdate()
         pSprite->GetLayer(0)->UpdateLooping();
 }
 
-int CBrickSplitN::OnDestroyed(CHitterOfBricks*, u32)
+EBrickDestroyed CBrickSplitN::OnDestroyed(CHitterOfBricks*, u32)
 {
     if (m_SplitState == SPLIT_WHOLE) StartSplit();
-    if (m_SplitState == SPLIT_PLAYING) return 2;
+    if (m_SplitState == SPLIT_PLAYING) return EBrickDestroyed::Refuse;
     SpawnChildren();
-    return 0;
+    return EBrickDestroyed::GoOn;
 }
 
 void CBrickSplitN::StartSplit()

@@ -216,7 +216,7 @@ void CBrickStarfishGoal::OnAttachedToSprite()
     CBrickBasicDestructible::OnAttachedToSprite();
 }
 
-int CBrickStarfishGoal::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
+EBrickHit CBrickStarfishGoal::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
 {
     const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetStarfishGoal>();
     CBallAI* pBall = dynamic_cast<CBallAI*>(pHitter);
@@ -225,16 +225,16 @@ int CBrickStarfishGoal::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoin
         m_bCompleted = 1;
         if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_CompletedSound);
         pBall->RemovePlugIn(pStarFish);
-        return 2;
+        return EBrickHit::Destroy;
     }
     ++m_HitCount;
-    if (m_HitCount >= 25) return 2;
+    if (m_HitCount >= 25) return EBrickHit::Destroy;
     if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSound);
-    return 0;
+    return EBrickHit::None;
 }
 
-int CBrickStarfishGoal::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickStarfishGoal::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
-    if (!m_bCompleted) return 2;
+    if (!m_bCompleted) return EBrickDestroyed::Refuse;
     return CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
 }

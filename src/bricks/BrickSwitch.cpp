@@ -94,7 +94,7 @@ void CBrickSwitch::PreMotionUpdate()
     m_bSwitching = 0;
 }
 
-int CBrickSwitch::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickSwitch::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     if (!m_bJustTriggered)
     {
@@ -103,12 +103,12 @@ int CBrickSwitch::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
             PlayListedSound(pStyleSheet->m_IndestructibleSound);
     }
     m_bJustTriggered = 0;
-    return 0;
+    return EBrickHit::None;
 }
 
-void CBrickSwitch::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode)
+void CBrickSwitch::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode)
 {
-    if (Mode == BRICK_MOVE_SOFT)
+    if (Mode == EBrickMove::Soft)
         CBrickBase::OnPushedBy(pMover, Delta, Mode);
     else if (pMover)
         pMover->Destroy(nullptr, 0);

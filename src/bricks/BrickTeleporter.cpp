@@ -181,12 +181,12 @@ CBrickTeleporter* CBrickTeleporter::PickRandomExit()
     return Exits[g_Random.GetRandom(Exits.GetNumItems())];
 }
 
-int CBrickTeleporter::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
+EBrickHit CBrickTeleporter::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
 {
-    if (IsExit() || !pHitter || !GetSprite()) return 0;
+    if (IsExit() || !pHitter || !GetSprite()) return EBrickHit::None;
     CSprite* pExit = PickRandomExitInGroup();
     CSprite* pHitterSprite = pHitter->GetSprite();
-    if (!pExit || !pHitterSprite) return 0;
+    if (!pExit || !pHitterSprite) return EBrickHit::None;
     const CFPoint Offset = pHitterSprite->m_Position - GetSprite()->m_Position;
     const CFPoint Target = pExit->m_Position + Offset;
     pHitterSprite->SetPosition(Target);
@@ -194,5 +194,5 @@ int CBrickTeleporter::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&
     if (CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>())
         PlayListedSound(pStyleSheet->m_TeleportSound);
     if (CBrickTeleporter* pExitBrick = GetTeleporter(pExit)) pExitBrick->Activate();
-    return 0;
+    return EBrickHit::None;
 }

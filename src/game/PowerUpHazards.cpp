@@ -64,7 +64,7 @@ void CPowerUpSaftyBumper::Activate(const CPowerUpActivateInfo& Info)
     // Just below the play area, then pushed up into it past whatever stands in the way.
     pSprite->SetPosition(CFPoint(318.0f, 605.0f));
     pPlayfield->m_pBricks->AddSprite(pSprite);
-    pBrick->MoveBy(CFPoint(0.0f, -10.0f), BRICK_MOVE_HARD, 1, nullptr);
+    pBrick->MoveBy(CFPoint(0.0f, -10.0f), EBrickMove::Hard, 1, nullptr);
 }
 
 void CPowerUpBomb::DeclareProperties()
