@@ -120,9 +120,7 @@ bool CBrickStyleSheet::InitFromBrickInfo(const CBrickInfo* pInfo)
 
 CFrame* CBrickStyleSheet::GetEditorButtonFrame()
 {
-    if (m_EditorButtonSequence <= 0 || static_cast<unsigned>(m_EditorButtonSequence) >= g_SequenceList.GetNumItems())
-        return nullptr;
-    CSequence* pSequence = g_SequenceList.GetItem(m_EditorButtonSequence);
+    CSequence* pSequence = GetListedSequence(m_EditorButtonSequence);
     return pSequence ? pSequence->GetFrame(0) : nullptr;
 }
 
