@@ -66,7 +66,7 @@ struct SRound
     {
         Direction = -Direction;
         int bMoved = 0;
-        pMover->MoveBy(CFPoint(Direction, 0.0f), BRICK_MOVE_SOFT, Check, &bMoved);
+        pMover->MoveBy(CFPoint(Direction, 0.0f), EBrickMove::Soft, Check, &bMoved);
         benchmark::DoNotOptimize(bMoved);
     }
     std::filesystem::path Root;

@@ -76,7 +76,7 @@ public:
         static CPolygon2D s_Box(4, kCorners);
         return &s_Box;
     }
-    int OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) override { return 1; }
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) override { return EBrickHit::Hit; }
 };
 
 // A round of 200 bricks: 185 in a block with gaps between them and a floor of 15 that keeps the balls in play.

@@ -65,15 +65,14 @@ void CBrickBallDeflector::PreMotionUpdate()
     if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
 }
 
-int CBrickBallDeflector::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickBallDeflector::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (pStyleSheet && GetSprite() && pStyleSheet->IsA(CBrickStyleSheetBallDeflector::SGetClassInfo()))
-        PlayListedSound(static_cast<CBrickStyleSheetBallDeflector*>(pStyleSheet)->m_IndestructibleSound);
-    return 0;
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBallDeflector>();
+    if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSound);
+    return EBrickHit::None;
 }
 
-void CBrickBallDeflector::OnPushedBy(CBrickBase* pMover, const CFPoint&, int Mode)
+void CBrickBallDeflector::OnPushedBy(CBrickBase* pMover, const CFPoint&, EBrickMove Mode)
 {
-    if (Mode != BRICK_MOVE_SOFT && pMover) pMover->Destroy(nullptr, 0);
+    if (Mode != EBrickMove::Soft && pMover) pMover->Destroy(nullptr, 0);
 }

@@ -41,7 +41,7 @@ public:
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
     // Plays "Indestructible Sound"; the brick is not affected (0).
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
-    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;
-    int OnDestroyed(CHitterOfBricks*, u32) override { return 2; }
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) override { return EBrickDestroyed::Refuse; }
 };

@@ -39,17 +39,10 @@ CClassInfo* CBrickStyleSheetBallFactory::GetBrickClassInfo()
     return CBrickBallFactory::SGetClassInfo();
 }
 
-CBrickStyleSheetBallFactory* CBrickBallFactory::GetFactoryStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetBallFactory::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetBallFactory*>(pStyleSheet);
-}
-
 void CBrickBallFactory::OnAttachedToSprite()
 {
     CBrickBasicDestructible::OnAttachedToSprite();
-    const CBrickStyleSheetBallFactory* pStyleSheet = GetFactoryStyleSheet();
+    const CBrickStyleSheetBallFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBallFactory>();
     m_BallsLeft = pStyleSheet ? pStyleSheet->m_NumBallsToGenerate : 0;
 }
 
@@ -66,7 +59,7 @@ void CBrickBallFactory::PreMotionUpdate()
     // A layer without frames has nothing to play: the animation is over at once.
     if (!pLayer->m_pSequence || pLayer->m_pSequence->GetTotalFrames() == 0 || pLayer->UpdateOnce())
     {
-        const CBrickStyleSheetBallFactory* pStyleSheet = GetFactoryStyleSheet();
+        const CBrickStyleSheetBallFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBallFactory>();
         CSequence* pPrimary = pStyleSheet ? GetListedSequence(pStyleSheet->m_PrimarySequence) : nullptr;
         if (pPrimary)
         {
@@ -77,19 +70,19 @@ void CBrickBallFactory::PreMotionUpdate()
     }
 }
 
-int CBrickBallFactory::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
+EBrickHit CBrickBallFactory::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
 {
-    if (m_bGenerating) return 0;
+    if (m_bGenerating) return EBrickHit::None;
     CPlayfield* pPlayfield = GetPlayfield();
-    if (!pPlayfield || pPlayfield->m_pBalls->GetNumSprites() >= CPlayfield::kMaxBalls) return 1;
+    if (!pPlayfield || pPlayfield->m_pBalls->GetNumSprites() >= CPlayfield::kMaxBalls) return EBrickHit::Hit;
     GenerateBall(pHitter, HitVector);
-    return m_BallsLeft != 0 ? 1 : 2;
+    return m_BallsLeft != 0 ? EBrickHit::Hit : EBrickHit::Destroy;
 }
 
 void CBrickBallFactory::GenerateBall(CHitterOfBricks* pHitter, const CFPoint& HitDirection)
 {
     --m_BallsLeft;
-    const CBrickStyleSheetBallFactory* pStyleSheet = GetFactoryStyleSheet();
+    const CBrickStyleSheetBallFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBallFactory>();
     CLayeredSprite* pSprite = GetLayeredSprite();
     if (CSequence* pGenerate = pStyleSheet ? GetListedSequence(pStyleSheet->m_GenerateSequence) : nullptr)
     {

@@ -33,14 +33,11 @@ public:
     bool CountsForRoundCompletion() override { return false; }
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
     // One ball at the factory moving along -HitDirection: at the hitting ball's base speed, else the first ball's,
     // else 1 pixel per update; straight up for a direction of (0, 0).
     void GenerateBall(CHitterOfBricks* pHitter, const CFPoint& HitDirection);
 
     u32 m_BallsLeft = 0;
     int m_bGenerating = 0;
-
-private:
-    CBrickStyleSheetBallFactory* GetFactoryStyleSheet() const;
 };

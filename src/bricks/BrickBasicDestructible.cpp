@@ -47,9 +47,7 @@ CBrickStyleSheetBasicDestructible::~CBrickStyleSheetBasicDestructible()
 
 CSequence* CBrickStyleSheetBasicDestructible::GetPrimarySequence()
 {
-    if (m_PrimarySequence < 0 || static_cast<unsigned>(m_PrimarySequence) >= g_SequenceList.GetNumItems())
-        return nullptr;
-    return g_SequenceList.GetItem(m_PrimarySequence);
+    return GetListedSequence(m_PrimarySequence);
 }
 
 bool CBrickStyleSheetBasicDestructible::InitFromBrickInfo(const CBrickInfo* pInfo)
@@ -88,13 +86,6 @@ CClassInfo* CBrickBasicDestructible::GetStyleSheetClassInfo()
     return CBrickStyleSheetBasicDestructible::SGetClassInfo();
 }
 
-CBrickStyleSheetBasicDestructible* CBrickBasicDestructible::GetFamilyStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetBasicDestructible::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetBasicDestructible*>(pStyleSheet);
-}
-
 CLayeredSprite* CBrickBasicDestructible::GetLayeredSprite() const
 {
     return dynamic_cast<CLayeredSprite*>(GetSprite());
@@ -102,7 +93,7 @@ CLayeredSprite* CBrickBasicDestructible::GetLayeredSprite() const
 
 void CBrickBasicDestructible::OnAttachedToSprite()
 {
-    CBrickStyleSheetBasicDestructible* pStyleSheet = GetFamilyStyleSheet();
+    CBrickStyleSheetBasicDestructible* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBasicDestructible>();
     CLayeredSprite* pSprite = GetLayeredSprite();
     if (!pStyleSheet || !pSprite) return;
     CSequence* pSequence = pStyleSheet->GetPrimarySequence();
@@ -118,20 +109,18 @@ void CBrickBasicDestructible::PreMotionUpdate()
     if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
 }
 
-int CBrickBasicDestructible::OnDestroyed(CHitterOfBricks*, u32 Flags)
+EBrickDestroyed CBrickBasicDestructible::OnDestroyed(CHitterOfBricks*, u32 Flags)
 {
-    CBrickStyleSheetBasicDestructible* pStyleSheet = GetFamilyStyleSheet();
-    if (!pStyleSheet || !GetSprite() || (Flags & 1)) return 0;
+    CBrickStyleSheetBasicDestructible* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetBasicDestructible>();
+    if (!pStyleSheet || !GetSprite() || (Flags & 1)) return EBrickDestroyed::GoOn;
     PlayListedSound(pStyleSheet->m_DestroyedSound);
     CPlayfield* pPlayfield = GetPlayfield();
-    if (!pPlayfield) return 0;
-    const s32 Effect = pStyleSheet->m_DestroyedSequence;
-    if (Effect > 0 && static_cast<unsigned>(Effect) < g_SequenceList.GetNumItems())
-        pPlayfield->SpawnEffectAtSprite(GetSprite(), g_SequenceList.GetItem(Effect));
-    const s32 Generator = pStyleSheet->m_BreakParticleGenerator;
-    if (Generator > 0 && static_cast<unsigned>(Generator) < g_ParticleGeneratorInfoList.GetNumItems())
-        pPlayfield->SpawnSparksAtSprite(GetSprite(), g_ParticleGeneratorInfoList.GetItem(Generator), pStyleSheet);
-    return 0;
+    if (!pPlayfield) return EBrickDestroyed::GoOn;
+    if (CSequence* pEffect = GetListedSequence(pStyleSheet->m_DestroyedSequence))
+        pPlayfield->SpawnEffectAtSprite(GetSprite(), pEffect);
+    if (CParticleGeneratorInfo* pGenerator = GetListedParticleGenerator(pStyleSheet->m_BreakParticleGenerator))
+        pPlayfield->SpawnSparksAtSprite(GetSprite(), pGenerator, pStyleSheet);
+    return EBrickDestroyed::GoOn;
 }
 
 // ---- The two kinds ------------------------------------------------------------------------------------------------
@@ -189,12 +178,11 @@ void CBrickNearlyIndestructible::OnAttachedToSprite()
     CBrickBasicDestructible::OnAttachedToSprite();
 }
 
-int CBrickNearlyIndestructible::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickNearlyIndestructible::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     ++m_NumHits;
-    if (m_NumHits >= HITS_TO_BREAK) return 2;
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (pStyleSheet && GetSprite() && pStyleSheet->IsA(CBrickStyleSheetNearlyIndestructible::SGetClassInfo()))
-        PlayListedSound(static_cast<CBrickStyleSheetNearlyIndestructible*>(pStyleSheet)->m_IndestructibleSound);
-    return 0;
+    if (m_NumHits >= HITS_TO_BREAK) return EBrickHit::Destroy;
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetNearlyIndestructible>();
+    if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSound);
+    return EBrickHit::None;
 }

@@ -44,12 +44,11 @@ public:
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
     // The sound, effect and particles of the break, unless quiet; always goes on.
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
 
     int m_bDestroyedByShip = 1;
 
 protected:
-    CBrickStyleSheetBasicDestructible* GetFamilyStyleSheet() const;
     CLayeredSprite* GetLayeredSprite() const;
 };
 
@@ -106,7 +105,7 @@ public:
     const char* GetBrickTypeName() override { return "Indestructible"; }
     bool CountsForRoundCompletion() override { return false; }
     void OnAttachedToSprite() override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
 
     u32 m_NumHits = 0;
 };

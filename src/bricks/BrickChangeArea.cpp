@@ -85,13 +85,6 @@ CBrickChangeArea::~CBrickChangeArea()
     DestroyProperties();
 }
 
-CBrickStyleSheetChangeArea* CBrickChangeArea::GetAreaStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetChangeArea::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetChangeArea*>(pStyleSheet);
-}
-
 CBrickStyleSheet* CBrickChangeArea::GetTarget() const
 {
     CBrickStyleSheetArray* pArray = CBrickStyleSheetArray::Instance();
@@ -119,7 +112,7 @@ void CBrickChangeArea::OnAttachedToSprite()
         pSprite->GetLayer(0)->SetSequence(pLook);
         pSprite->GetLayer(0)->SetRandomFraction();
     }
-    const CBrickStyleSheetChangeArea* pStyleSheet = GetAreaStyleSheet();
+    const CBrickStyleSheetChangeArea* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetChangeArea>();
     // The overlay is layer 1: without a look of its own underneath there is no overlay either.
     CSequence* pOverlay = pStyleSheet ? GetListedSequence(pStyleSheet->m_OverlaySequence) : nullptr;
     if (pOverlay && pSprite->GetNumLayers() == 1) pSprite->AddLayer(pOverlay);
@@ -131,7 +124,7 @@ void CBrickChangeArea::Update(CSprite* pWhich, int Context)
     if (pWhich == GetSprite() && pSprite)
     {
         if (pSprite->GetNumLayers() > 1) pSprite->GetLayer(1)->UpdateLooping();
-        const CBrickStyleSheetChangeArea* pStyleSheet = GetAreaStyleSheet();
+        const CBrickStyleSheetChangeArea* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetChangeArea>();
         CPlayfield* pPlayfield = GetPlayfield();
         // Without a generator named there is no burst.
         CParticleGeneratorInfo* pGenerator =
@@ -145,7 +138,7 @@ void CBrickChangeArea::Update(CSprite* pWhich, int Context)
 void CBrickChangeArea::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
 {
     CBrickBasicDestructible::DrawEditorOverlay(pInfo);
-    const CBrickStyleSheetChangeArea* pStyleSheet = GetAreaStyleSheet();
+    const CBrickStyleSheetChangeArea* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetChangeArea>();
     if (!pInfo || !pInfo->m_pDest || !pInfo->m_pSprite) return;
     if (pStyleSheet && pInfo->m_bSelected && pInfo->m_OutlineAlpha != 0)
     {
@@ -167,17 +160,17 @@ void CBrickChangeArea::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
     pBlit->SetBlendLevel(Saved);
 }
 
-int CBrickChangeArea::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickChangeArea::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
     // The change is always seen and heard, even when the destruction asked to be quiet.
     CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags & ~1u);
     ChangeBricksInArea();
-    return 0;
+    return EBrickDestroyed::GoOn;
 }
 
 void CBrickChangeArea::ChangeBricksInArea()
 {
-    const CBrickStyleSheetChangeArea* pStyleSheet = GetAreaStyleSheet();
+    const CBrickStyleSheetChangeArea* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetChangeArea>();
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pStyleSheet || !pPlayfield || !GetSprite()) return;
     const float X = pStyleSheet->m_ChangeXRadius;

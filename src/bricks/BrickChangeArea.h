@@ -45,7 +45,7 @@ public:
     const char* GetBrickTypeName() override { return "Change Area"; }
     bool CountsForRoundCompletion() override { return true; }
     void OnAttachedToSprite() override;
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
     // The base overlay; the area as a growing circle of the X radius for the selected brick; and on every change
     // area with a target the target's picture fading in over a second and staying for one.
     void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
@@ -59,7 +59,4 @@ public:
     const CPolygon2D* GetGridPolygon() const override;
 
     s32 m_ChangeToStyleSheetIndex = 0;
-
-private:
-    CBrickStyleSheetChangeArea* GetAreaStyleSheet() const;
 };

@@ -156,7 +156,7 @@ void CBrickStyleSheetCoin::CheckGotAllCoinsOnLevel(CFPoint Position)
     if (!pPlayfield || pPlayfield->m_RingsThisRound != m_CoinsPerLevel) return;
     const CJString Line2 = Substituted(m_GotAllMessage2, "%d[BonusAmount]", m_GotAllCoinsBonusCoins);
     ShowMessage(Substituted(m_GotAllMessage1, "%d[BonusAmount]", m_GotAllCoinsBonusCoins), Line2);
-    CLayeredSprite::PlaySound(m_GotAllCoinsOnLevelSound);
+    PlayListedSound(m_GotAllCoinsOnLevelSound);
     if (!IsNonScoring()) ShowTutorial(m_GotAllCoinsOnLevelTutorial, false);
     if (m_GotAllCoinsBonusCoins > 0)
         CCommandQueue::Instance().Add(
@@ -172,7 +172,7 @@ void CBrickStyleSheetCoin::CountUpBonusRing(CFPoint Position)
 {
     ++GetStats()->GetCurrentGame()->m_CoinsCollected;
     g_CoinsFlash.Start();
-    CLayeredSprite::PlaySound(m_BonusCountUpSound);
+    PlayListedSound(m_BonusCountUpSound);
     CheckExtraLife(Position);
 }
 
@@ -184,7 +184,7 @@ void CBrickStyleSheetCoin::CheckExtraLife(CFPoint Position)
     const u32 Needed = m_CoinsNeededForExtraLife;
     const CJString Line2 = Substituted(m_ExtraLifeMessage2, "%d[Quantity]", Needed);
     ShowMessage(Substituted(m_ExtraLifeMessage1, "%d[Quantity]", Needed), Line2);
-    CLayeredSprite::PlaySound(m_ExtraLifeSound);
+    PlayListedSound(m_ExtraLifeSound);
     if (!IsNonScoring()) ShowTutorial(m_EarnedExtraLifeTutorial, false);
     // A file may ask for any number; the count-down's steps are bounded, the threshold still holds.
     const int Steps = static_cast<int>(Needed > 10000 ? 10000 : Needed);
@@ -204,12 +204,12 @@ void CBrickStyleSheetCoin::RedeemRing()
     if (pGame->m_CoinsCollected <= 0) return;
     --pGame->m_CoinsCollected;
     g_CoinsFlash.Start();
-    CLayeredSprite::PlaySound(m_RedeemCoinsCountDownSound);
+    PlayListedSound(m_RedeemCoinsCountDownSound);
 }
 
 void CBrickStyleSheetCoin::AwardExtraBall()
 {
-    CLayeredSprite::PlaySound(m_ReceivedExtraLifeSound);
+    PlayListedSound(m_ReceivedExtraLifeSound);
     if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->AwardExtraBall();
 }
 
@@ -262,24 +262,23 @@ void CBrickCoin::PreMotionUpdate()
     if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
 }
 
-int CBrickCoin::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickCoin::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    if (m_Collected) return 2;
-    auto* pStyleSheet = static_cast<CBrickStyleSheetCoin*>(GetStyleSheet());
+    if (m_Collected) return EBrickHit::Destroy;
+    auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetCoin>();
     CSprite* pSprite = GetSprite();
     CPlayfield* pPlayfield = GetPlayfield();
-    if (pStyleSheet && pSprite && pStyleSheet->IsA(CBrickStyleSheetCoin::SGetClassInfo()))
+    if (pStyleSheet && pSprite)
     {
         pStyleSheet->OnCoinCollected(pSprite->m_Position);
-        CLayeredSprite::PlaySound(pStyleSheet->m_PickupSound);
-        if (pPlayfield && pStyleSheet->m_PickupSeq > 0)
-            if (CSequence* pEffect = GetListedSequence(pStyleSheet->m_PickupSeq))
-                pPlayfield->SpawnEffectAtSprite(pSprite, pEffect);
-        const s32 Gen = pStyleSheet->m_PickupParticleGen;
-        if (pPlayfield && Gen > 0 && static_cast<u32>(Gen) < g_ParticleGeneratorInfoList.GetNumItems())
-            pPlayfield->SpawnSparksAtSprite(pSprite, g_ParticleGeneratorInfoList.GetItem(Gen), nullptr);
+        PlayListedSound(pStyleSheet->m_PickupSound);
+        if (CSequence* pEffect = GetListedSequence(pStyleSheet->m_PickupSeq); pPlayfield && pEffect)
+            pPlayfield->SpawnEffectAtSprite(pSprite, pEffect);
+        if (CParticleGeneratorInfo* pGen = GetListedParticleGenerator(pStyleSheet->m_PickupParticleGen);
+            pPlayfield && pGen)
+            pPlayfield->SpawnSparksAtSprite(pSprite, pGen, nullptr);
     }
     m_Collected = 1;
     Destroy(nullptr, 0);
-    return 2;
+    return EBrickHit::Destroy;
 }

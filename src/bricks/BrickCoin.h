@@ -67,9 +67,12 @@ public:
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetCoin::SGetClassInfo(); }
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
     bool IsSolid() override { return false; }
-    int OnDestroyed(CHitterOfBricks*, u32) override { return m_Collected ? 0 : 2; }
+    EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) override
+    {
+        return m_Collected ? EBrickDestroyed::GoOn : EBrickDestroyed::Refuse;
+    }
 
     u32 m_Collected = 0;
 };

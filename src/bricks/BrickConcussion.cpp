@@ -76,25 +76,22 @@ CBrickConcussion::~CBrickConcussion()
 void CBrickConcussion::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
 {
     CBrickBasicDestructible::DrawEditorOverlay(pInfo);
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetConcussion::SGetClassInfo())) return;
-    const CBrickStyleSheetConcussion* p = static_cast<CBrickStyleSheetConcussion*>(pStyleSheet);
+    const auto* p = GetStyleSheetAs<CBrickStyleSheetConcussion>();
+    if (!p) return;
     DrawAreaPreview(pInfo, p->m_XRadius, p->m_YRadius, static_cast<float>(PreviewFrames(p->m_Delay * p->m_XRadius)), 0,
                     0, 255);
 }
 
-int CBrickConcussion::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickConcussion::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
-    const int Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
-    if (Result != 0) return Result;
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (pStyleSheet && pStyleSheet->IsA(CBrickStyleSheetConcussion::SGetClassInfo()))
+    const EBrickDestroyed Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
+    if (Result != EBrickDestroyed::GoOn) return Result;
+    if (const auto* p = GetStyleSheetAs<CBrickStyleSheetConcussion>())
     {
-        const CBrickStyleSheetConcussion* p = static_cast<CBrickStyleSheetConcussion*>(pStyleSheet);
         ApplyConcussionWave(p->m_XRadius, p->m_YRadius, p->m_CenterForce * m_ForceMultiplier,
                             p->m_EdgeForce * m_ForceMultiplier);
     }
-    return 0;
+    return EBrickDestroyed::GoOn;
 }
 
 void CBrickConcussion::ApplyConcussionWave(float XRadius, float YRadius, float CenterForce, float EdgeForce)

@@ -41,7 +41,7 @@ public:
     // The base overlay, then the wave preview growing at the wave's nominal speed.
     void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
     // The break effects, then the wave; answers the effects' result so an explosion still adds its blast.
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
     // Nudges every other live brick within the ellipse away from this one, by CenterForce at the centre down to
     // EdgeForce on the rim. A radius of 0 disables the wave.
     void ApplyConcussionWave(float XRadius, float YRadius, float CenterForce, float EdgeForce);

@@ -84,25 +84,22 @@ bool CBrickStyleSheetExploder::InitFromBrickInfo(const CBrickInfo* pInfo)
 void CBrickExploder::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
 {
     CBrickBasicDestructible::DrawEditorOverlay(pInfo);
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetExploder::SGetClassInfo())) return;
-    const CBrickStyleSheetExploder* p = static_cast<CBrickStyleSheetExploder*>(pStyleSheet);
+    const auto* p = GetStyleSheetAs<CBrickStyleSheetExploder>();
+    if (!p) return;
     DrawAreaPreview(pInfo, p->m_ExplosionXRadius, p->m_ExplosionYRadius,
                     static_cast<float>(PreviewFrames(p->m_ExplosionDelay)), 255, 0, 0);
 }
 
-void CBrickExploder::OnPushedBy(CBrickBase*, const CFPoint&, int Mode)
+void CBrickExploder::OnPushedBy(CBrickBase*, const CFPoint&, EBrickMove Mode)
 {
-    if (Mode != BRICK_MOVE_SOFT) Destroy(nullptr, 0);
+    if (Mode != EBrickMove::Soft) Destroy(nullptr, 0);
 }
 
-int CBrickExploder::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickExploder::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
     float X = 60.0f, Y = 36.0f, Delay = kShortestDelay;
-    if (CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-        pStyleSheet && pStyleSheet->IsA(CBrickStyleSheetExploder::SGetClassInfo()))
+    if (const auto* pExploder = GetStyleSheetAs<CBrickStyleSheetExploder>())
     {
-        const CBrickStyleSheetExploder* pExploder = static_cast<CBrickStyleSheetExploder*>(pStyleSheet);
         X = pExploder->m_ExplosionXRadius;
         Y = pExploder->m_ExplosionYRadius;
         Delay = pExploder->m_ExplosionDelay;
@@ -111,5 +108,5 @@ int CBrickExploder::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
     if (!(Delay >= kShortestDelay)) Delay = kShortestDelay;
     CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
     DestroyBricksAroundMe(X, Y, Delay);
-    return 1;
+    return EBrickDestroyed::Handled;
 }

@@ -42,8 +42,8 @@ public:
     // The base overlay, then the blast preview.
     void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
     // A hard push sets it off at once.
-    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;
+    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode) override;
     // The break effects, then every live brick within the ellipse counts down to its destruction. Answers 1: an
     // explosion that destroys the exploder adds no blast of its own.
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
 };

@@ -111,13 +111,6 @@ CBrickFactory::~CBrickFactory()
     DestroyProperties();
 }
 
-CBrickStyleSheetFactory* CBrickFactory::GetFactoryStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetFactory::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetFactory*>(pStyleSheet);
-}
-
 void CBrickFactory::PostLoad(CGenericTypedCObjectPointer* pPointer)
 {
     CBrickBasicDestructible::PostLoad(pPointer);
@@ -170,16 +163,16 @@ bool CBrickFactory::IsGenerating() const
     return m_pBrickBeingGenerated && !m_pBrickBeingGenerated->IsDestroyed();
 }
 
-int CBrickFactory::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickFactory::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    if (IsGenerating()) return 0;
-    if (m_NumBricksToGenerate == 0) return 2;
+    if (IsGenerating()) return EBrickHit::None;
+    if (m_NumBricksToGenerate == 0) return EBrickHit::Destroy;
     CPlayfield* pPlayfield = GetPlayfield();
-    if (!m_pGenerateBrickDetails || !pPlayfield || !GetSprite()) return 1;
+    if (!m_pGenerateBrickDetails || !pPlayfield || !GetSprite()) return EBrickHit::Hit;
     // Factories making factories would grow without end.
-    if (pPlayfield->m_pBricks->GetNumSprites() >= CPlayfield::kMaxBrickSprites) return 1;
+    if (pPlayfield->m_pBricks->GetNumSprites() >= CPlayfield::kMaxBrickSprites) return EBrickHit::Hit;
     GenerateBrick();
-    return 1;
+    return EBrickHit::Hit;
 }
 
 void CBrickFactory::GenerateBrick()
@@ -190,7 +183,7 @@ void CBrickFactory::GenerateBrick()
     pSprite->SetPosition(GetSprite()->m_Position);
     GetPlayfield()->m_pBricks->AddSpriteAtHead(pSprite);
     pClone->m_PlugIns.SetBrick(pClone);
-    const CBrickStyleSheetFactory* pStyleSheet = GetFactoryStyleSheet();
+    const CBrickStyleSheetFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactory>();
     if (pStyleSheet) PlayListedSound(pStyleSheet->m_GenerateSoundIndex);
     --m_NumBricksToGenerate;
     SetBrickBeingGenerated(pClone);
@@ -208,7 +201,7 @@ void CBrickFactory::GenerateBrick()
 
 void CBrickFactory::ComputeExitMovement(CFPoint& Out)
 {
-    const CBrickStyleSheetFactory* pStyleSheet = GetFactoryStyleSheet();
+    const CBrickStyleSheetFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactory>();
     const CFPoint D = pStyleSheet ? pStyleSheet->m_Direction : CFPoint(0.0f, 0.0f);
     const CRect F = GridBox(pStyleSheet);
     const CRect G = GridBox(m_pBrickBeingGenerated ? m_pBrickBeingGenerated->GetStyleSheet() : nullptr);
@@ -234,7 +227,7 @@ void CBrickFactory::Update(CSprite* pWhich, int Context)
             // The factory stands aside so that it neither blocks nor is pushed by its own brick.
             const CFPoint Home = GetSprite()->m_Position;
             GetSprite()->SetPosition(kOutOfTheWay);
-            m_pBrickBeingGenerated->MoveBy(Step, BRICK_MOVE_HARD, 1, nullptr);
+            m_pBrickBeingGenerated->MoveBy(Step, EBrickMove::Hard, 1, nullptr);
             GetSprite()->SetPosition(Home);
             Left.x -= Step.x;
             Left.y -= Step.y;
@@ -259,7 +252,7 @@ void CBrickFactory::PreMotionUpdate()
     CSpriteLayer* pLayer = pSprite->GetLayer(0);
     if (!pLayer->m_pSequence || pLayer->m_pSequence->GetTotalFrames() == 0 || pLayer->UpdateOnce())
     {
-        const CBrickStyleSheetFactory* pStyleSheet = GetFactoryStyleSheet();
+        const CBrickStyleSheetFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactory>();
         if (CSequence* pPrimary = pStyleSheet ? GetListedSequence(pStyleSheet->m_PrimarySequence) : nullptr)
         {
             pLayer->SetSequence(pPrimary);
@@ -293,7 +286,7 @@ CClassInfo* CBrickStyleSheetFactoryShutdown::GetBrickClassInfo()
     return CBrickFactoryShutdown::SGetClassInfo();
 }
 
-int CBrickFactoryShutdown::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickFactoryShutdown::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
     ShutDownFactories();
     return CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
@@ -302,9 +295,9 @@ int CBrickFactoryShutdown::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 void CBrickFactoryShutdown::ShutDownFactories()
 {
     CPlayfield* pPlayfield = GetPlayfield();
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pPlayfield || !pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetFactoryShutdown::SGetClassInfo())) return;
-    const float Delay = static_cast<CBrickStyleSheetFactoryShutdown*>(pStyleSheet)->m_ShutdownDelay;
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactoryShutdown>();
+    if (!pPlayfield || !pStyleSheet) return;
+    const float Delay = pStyleSheet->m_ShutdownDelay;
     for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
     {
         CBrickBase* pBrick = GetBrick(pSprite);

@@ -40,7 +40,7 @@ public:
     bool CountsForRoundCompletion() override { return false; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetFactory::SGetClassInfo(); }
     void PreMotionUpdate() override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
 
     // The setter of "Generate Brick Style".
     void SetGenerateBrickStyle(int Index);
@@ -61,7 +61,6 @@ public:
     int m_bPlayingGenerateSequence = 0;
 
 private:
-    CBrickStyleSheetFactory* GetFactoryStyleSheet() const;
     // Registered to be nulled: the brick goes with its sprite.
     CBrickBase* m_pBrickBeingGenerated = nullptr;
 };
@@ -90,6 +89,6 @@ public:
     const char* GetBrickTypeName() override { return "Factory Shutdown"; }
     bool CountsForRoundCompletion() override { return false; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetFactoryShutdown::SGetClassInfo(); }
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
     void ShutDownFactories();
 };

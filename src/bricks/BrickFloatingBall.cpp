@@ -14,19 +14,19 @@ CClassInfo* CBrickStyleSheetFloatingBall::GetBrickClassInfo()
     return CBrickFloatingBall::SGetClassInfo();
 }
 
-int CBrickFloatingBall::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
+EBrickHit CBrickFloatingBall::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
 {
     if (pHitter && pHitter->IsA(CBallAI::SGetClassInfo()))
     {
         const float Speed = static_cast<CBallAI*>(pHitter)->GetSpeed();
         m_HitVelocity = CFPoint(-HitVector.x * Speed, -HitVector.y * Speed);
     }
-    return 2;
+    return EBrickHit::Destroy;
 }
 
-int CBrickFloatingBall::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickFloatingBall::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
-    const int Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
+    const EBrickDestroyed Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
     CPlayfield* pPlayfield = GetPlayfield();
     CBallAI* pBall = pPlayfield && GetSprite() ? pPlayfield->CreateBall() : nullptr;
     if (!pBall) return Result;

@@ -25,8 +25,8 @@ public:
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetFloatingBall::SGetClassInfo(); }
     const char* GetBrickTypeName() override { return "Floating Ball"; }
     bool CountsForRoundCompletion() override { return false; }
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
 
     // Pixels per update; (0, 0) until a ball hits the brick.
     CFPoint m_HitVelocity;

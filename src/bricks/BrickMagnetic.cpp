@@ -77,13 +77,6 @@ CBrickMagnetic::~CBrickMagnetic()
     DestroyProperties();
 }
 
-CBrickStyleSheetMagnetic* CBrickMagnetic::GetMagnetStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetMagnetic::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetMagnetic*>(pStyleSheet);
-}
-
 void CBrickMagnetic::ShowSequence(s32 Index, bool bRandomFraction)
 {
     CLayeredSprite* pSprite = GetLayeredSprite();
@@ -99,7 +92,7 @@ void CBrickMagnetic::OnAttachedToSprite()
     CBrickBasicDestructible::OnAttachedToSprite();
     m_Velocity = CFPoint(0.0f, 0.0f);
     m_MagnetState = m_bActivated ? kOn : kOff;
-    const CBrickStyleSheetMagnetic* pStyleSheet = GetMagnetStyleSheet();
+    const CBrickStyleSheetMagnetic* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetMagnetic>();
     if (m_bActivated && pStyleSheet) ShowSequence(pStyleSheet->m_ActivatedSequenceIndex, false);
 }
 
@@ -134,7 +127,7 @@ void CBrickMagnetic::StartMoving(int Mode, const CFPoint& Target)
     const float Length = D.GetLength();
     D = Length > 0.0f ? CFPoint(D.x / Length, D.y / Length) : CFPoint(0.0f, 0.0f);
     m_MagnetState = Mode;
-    const CBrickStyleSheetMagnetic* pStyleSheet = GetMagnetStyleSheet();
+    const CBrickStyleSheetMagnetic* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetMagnetic>();
     if (Mode == kAttracting)
     {
         if (pStyleSheet)
@@ -157,10 +150,10 @@ void CBrickMagnetic::StartMoving(int Mode, const CFPoint& Target)
     m_Velocity = CFPoint(D.x * Step, D.y * Step);
 }
 
-int CBrickMagnetic::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickMagnetic::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    if (IsFlying()) return 0;
-    const CBrickStyleSheetMagnetic* pStyleSheet = GetMagnetStyleSheet();
+    if (IsFlying()) return EBrickHit::None;
+    const CBrickStyleSheetMagnetic* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetMagnetic>();
     if (m_MagnetState == kOn)
     {
         m_MagnetState = kOff;
@@ -169,36 +162,36 @@ int CBrickMagnetic::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
             ShowSequence(pStyleSheet->m_PrimarySequence, false);
             PlayListedSound(pStyleSheet->m_DeactivatedSoundIndex);
         }
-        return 1;
+        return EBrickHit::Hit;
     }
     m_MagnetState = kOn;
     if (CBrickMagnetic* pPartner = FindActivatedPartner())
     {
-        const CBrickStyleSheetMagnetic* pOther = pPartner->GetMagnetStyleSheet();
+        const CBrickStyleSheetMagnetic* pOther = pPartner->GetStyleSheetAs<CBrickStyleSheetMagnetic>();
         const bool bSameGroup =
             pStyleSheet && pOther && pStyleSheet->m_MagneticGroupName.CompareNoCase(pOther->m_MagneticGroupName) == 0;
         const int Mode = bSameGroup ? kAttracting : kRepelling;
         StartMoving(Mode, pPartner->GetSprite()->m_Position);
         pPartner->StartMoving(Mode, GetSprite()->m_Position);
-        return 1;
+        return EBrickHit::Hit;
     }
     if (pStyleSheet)
     {
         ShowSequence(pStyleSheet->m_ActivatedSequenceIndex, false);
         PlayListedSound(pStyleSheet->m_ActivatedSoundIndex);
     }
-    return 1;
+    return EBrickHit::Hit;
 }
 
 void CBrickMagnetic::PreMotionUpdate()
 {
     if (IsFlying())
     {
-        MoveBy(m_Velocity, BRICK_MOVE_HARD, 1, nullptr);
+        MoveBy(m_Velocity, EBrickMove::Hard, 1, nullptr);
         if (IsDestroyed()) return;
         if (m_MagnetState == kAttracting)
             m_Velocity = CFPoint(m_Velocity.x * kAttractGrowth, m_Velocity.y * kAttractGrowth);
-        const CBrickStyleSheetMagnetic* pStyleSheet = GetMagnetStyleSheet();
+        const CBrickStyleSheetMagnetic* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetMagnetic>();
         CPlayfield* pPlayfield = GetPlayfield();
         if (pStyleSheet && pPlayfield)
             if (CParticleGeneratorInfo* pGenerator = GetListedParticleGenerator(pStyleSheet->m_MovingParticleGenIndex))
@@ -208,14 +201,14 @@ void CBrickMagnetic::PreMotionUpdate()
     if (m_MagnetState == kOn && CountMagneticBricks() <= 1) Destroy(nullptr, 0);
 }
 
-void CBrickMagnetic::OnPushedBy(CBrickBase* pMover, const CFPoint&, int)
+void CBrickMagnetic::OnPushedBy(CBrickBase* pMover, const CFPoint&, EBrickMove)
 {
     if (!pMover || !pMover->IsA(CBrickMagnetic::SGetClassInfo())) return;
     pMover->Destroy(nullptr, 0);
     Destroy(nullptr, 0);
 }
 
-void CBrickMagnetic::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode)
+void CBrickMagnetic::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, EBrickMove Mode)
 {
     if (IsFlying())
         pOther->Destroy(nullptr, 0);

@@ -53,12 +53,12 @@ public:
     void OnAttachedToSprite() override;
     // The flight step, the animation and the lone-magnet rule.
     void PreMotionUpdate() override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
-    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;
-    void ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode) override;
+    void ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, EBrickMove Mode) override;
     void DestroySelf() override;
     // No break effects: points and statistics only.
-    int OnDestroyed(CHitterOfBricks*, u32) override { return 0; }
+    EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) override { return EBrickDestroyed::GoOn; }
 
     // Magnetic bricks in the brick list, this one included.
     int CountMagneticBricks() const;
@@ -73,7 +73,6 @@ public:
     CFPoint m_Velocity;
 
 private:
-    CBrickStyleSheetMagnetic* GetMagnetStyleSheet() const;
     // Layer 0 takes the sequence at Index (when there is one), keeping or drawing its fraction.
     void ShowSequence(s32 Index, bool bRandomFraction);
 };

@@ -125,16 +125,9 @@ CBrickNHitSide::~CBrickNHitSide()
     DestroyProperties();
 }
 
-CBrickStyleSheetNHitSide* CBrickNHitSide::GetNHitStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetNHitSide::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetNHitSide*>(pStyleSheet);
-}
-
 bool CBrickNHitSide::IsMissileTarget(const CFPoint* pMissile)
 {
-    const CBrickStyleSheetNHitSide* pStyleSheet = GetNHitStyleSheet();
+    const CBrickStyleSheetNHitSide* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetNHitSide>();
     if (!pMissile || !pStyleSheet || !GetSprite()) return CountsForRoundCompletion();
     const float dy = GetSprite()->m_Position.y - pMissile->y;
     if (pStyleSheet->IsArmoured(pStyleSheet->m_BottomEdge) && dy < 30.0f) return false;
@@ -142,16 +135,16 @@ bool CBrickNHitSide::IsMissileTarget(const CFPoint* pMissile)
     return true;
 }
 
-int CBrickNHitSide::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
+EBrickHit CBrickNHitSide::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
 {
-    const CBrickStyleSheetNHitSide* pStyleSheet = GetNHitStyleSheet();
-    if (!pStyleSheet) return 2;
+    const CBrickStyleSheetNHitSide* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetNHitSide>();
+    if (!pStyleSheet) return EBrickHit::Destroy;
     const s32 Edge = HitVector.y < 0.0f ? pStyleSheet->m_TopEdge : pStyleSheet->m_BottomEdge;
     if (pStyleSheet->IsArmoured(Edge))
     {
-        if (++m_IndestructibleHitCount >= kArmouredHitsToBreak) return 2;
+        if (++m_IndestructibleHitCount >= kArmouredHitsToBreak) return EBrickHit::Destroy;
         if (GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSoundIndex);
-        return 0;
+        return EBrickHit::None;
     }
     const u32 NumImages = pStyleSheet->m_HitSequenceIndexes.GetNumItems();
     if (NumImages != 0 && pHitter)
@@ -160,13 +153,13 @@ int CBrickNHitSide::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& H
         if (m_PartialHitAccumulation < 1.0f)
         {
             PlayListedSound(pStyleSheet->m_PartialDamageSoundIndex);
-            return 0;
+            return EBrickHit::None;
         }
     }
     // A remainder above one hit is dropped.
     m_PartialHitAccumulation = 0.0f;
     ++m_HitCount;
-    if (m_HitCount >= NumImages + 1) return 2;
+    if (m_HitCount >= NumImages + 1) return EBrickHit::Destroy;
     PlayListedSound(pStyleSheet->m_DamagedSoundIndex);
     const u32 i = m_HitCount - 1;
     s32 Image = pStyleSheet->m_HitSequenceIndexes[i];
@@ -187,5 +180,5 @@ int CBrickNHitSide::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& H
         if (pSprite->GetNumLayers() == 0) pSprite->AddLayer(pSequence);
         pSprite->GetLayer(0)->SetSequence(pSequence);
     }
-    return 1;
+    return EBrickHit::Hit;
 }

@@ -55,12 +55,9 @@ public:
     bool CountsForRoundCompletion() override { return true; }
     // A missile aims at a brick with an armoured side only from 30 pixels beyond its open side.
     bool IsMissileTarget(const CFPoint* pMissile) override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
 
     u32 m_HitCount = 0;
     float m_PartialHitAccumulation = 0.0f;
     u32 m_IndestructibleHitCount = 0;
-
-private:
-    CBrickStyleSheetNHitSide* GetNHitStyleSheet() const;
 };

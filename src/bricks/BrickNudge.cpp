@@ -95,14 +95,13 @@ bool CBrickNudge::StartNudge(float X, float Y)
     return true;
 }
 
-int CBrickNudge::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickNudge::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetNudge::SGetClassInfo())) return 1;
-    const CBrickStyleSheetNudge* pNudge = static_cast<CBrickStyleSheetNudge*>(pStyleSheet);
+    const auto* pNudge = GetStyleSheetAs<CBrickStyleSheetNudge>();
+    if (!pNudge) return EBrickHit::Hit;
     PlayListedSound(pNudge->m_NudgeSoundIndex);
     StartNudge(static_cast<float>(pNudge->m_NudgeMovement.x), static_cast<float>(pNudge->m_NudgeMovement.y));
-    return 1;
+    return EBrickHit::Hit;
 }
 
 void CBrickNudge::Update(CSprite* pWhich, int Context)
@@ -111,7 +110,7 @@ void CBrickNudge::Update(CSprite* pWhich, int Context)
     if (pWhich == GetSprite() && (Left.x != 0.0f || Left.y != 0.0f))
     {
         const CFPoint Step(ClampStep(Left.x), ClampStep(Left.y));
-        MoveBy(Step, BRICK_MOVE_HARD, 1, nullptr);
+        MoveBy(Step, EBrickMove::Hard, 1, nullptr);
         Left.x -= Step.x;
         Left.y -= Step.y;
         if (std::fabs(Left.x) < kDone) Left.x = 0.0f;

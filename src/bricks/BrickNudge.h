@@ -41,7 +41,7 @@ public:
         return m_NudgeMovementLeftOver.x == 0.0f && m_NudgeMovementLeftOver.y == 0.0f;
     }
     bool CountsForRoundCompletion() override { return false; }
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
     // Starts a slide only at rest; true either way.
     bool StartNudge(float X, float Y);
 

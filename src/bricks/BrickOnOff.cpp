@@ -5,6 +5,7 @@
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/BrickInfo.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
@@ -22,12 +23,6 @@ namespace
 const s32 kOffOnRecord = 10;
 const s32 kOnOffRecord = 11;
 bool s_bDetonating = false;
-
-CSequence* ListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
-}
 
 CBrickOnOff* GetOnOff(CSprite* pSprite)
 {
@@ -100,17 +95,10 @@ CBrickOnOff::~CBrickOnOff()
     DestroyProperties();
 }
 
-CBrickStyleSheetOnOff* CBrickOnOff::GetOnOffStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetOnOff::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetOnOff*>(pStyleSheet);
-}
-
 void CBrickOnOff::ShowSequence(s32 Index)
 {
     CLayeredSprite* pSprite = GetLayeredSprite();
-    CSequence* pSequence = ListedSequence(Index);
+    CSequence* pSequence = GetListedSequence(Index);
     if (pSprite && pSprite->GetNumLayers() > 0 && pSequence) pSprite->GetLayer(0)->SetSequence(pSequence);
 }
 
@@ -118,13 +106,13 @@ void CBrickOnOff::OnAttachedToSprite()
 {
     m_Detonating = 0;
     CBrickBasicDestructible::OnAttachedToSprite();
-    if (CBrickStyleSheetOnOff* pStyleSheet = GetOnOffStyleSheet(); pStyleSheet && m_bActivated)
+    if (CBrickStyleSheetOnOff* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetOnOff>(); pStyleSheet && m_bActivated)
         ShowSequence(pStyleSheet->m_ActivatedSequence);
 }
 
-int CBrickOnOff::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickOnOff::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
-    CBrickStyleSheetOnOff* pStyleSheet = GetOnOffStyleSheet();
+    CBrickStyleSheetOnOff* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetOnOff>();
     if (m_bActivated)
     {
         m_bActivated = 0;
@@ -133,7 +121,7 @@ int CBrickOnOff::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
             ShowSequence(pStyleSheet->m_PrimarySequence);
             PlayListedSound(pStyleSheet->m_DeactivatedSound);
         }
-        return 1;
+        return EBrickHit::Hit;
     }
     m_bActivated = 1;
     if (pStyleSheet)
@@ -142,24 +130,24 @@ int CBrickOnOff::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
         PlayListedSound(pStyleSheet->m_ActivatedSound);
     }
     if (CountInactive() == 0) DetonateAll();
-    return 1;
+    return EBrickHit::Hit;
 }
 
-int CBrickOnOff::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickOnOff::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
-    const int Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
-    if (Result != 0) return Result;
+    const EBrickDestroyed Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
+    if (Result != EBrickDestroyed::GoOn) return Result;
     // A detonator destroyed by any means counts as on; the sprite is marked now so that neither the count below
     // nor this brick's own blast takes it again.
     m_bActivated = 1;
     if (CSprite* pSprite = GetSprite()) pSprite->m_Flags |= SPRITE_FLAG_DEAD;
     if (m_Detonating == 0 && CountInactive() == 0) DetonateAll();
-    CBrickStyleSheetOnOff* pStyleSheet = GetOnOffStyleSheet();
+    CBrickStyleSheetOnOff* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetOnOff>();
     if (!pStyleSheet || !(pStyleSheet->m_ExplosionXRadius > 0.0f) || !(pStyleSheet->m_ExplosionYRadius > 0.0f))
-        return 0;
+        return EBrickDestroyed::GoOn;
     DestroyBricksAroundMe(pStyleSheet->m_ExplosionXRadius, pStyleSheet->m_ExplosionYRadius,
                           pStyleSheet->m_ExplosionDelay);
-    return 1;
+    return EBrickDestroyed::Handled;
 }
 
 void CBrickOnOff::OnBallInPlay()

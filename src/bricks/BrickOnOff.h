@@ -44,8 +44,8 @@ public:
     void OnBallInPlay() override;
     void OnAttachedToSprite() override;
     // Flips the brick; the one that turns the last detonator on sets them all off. Answers 1.
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
 
     // The live detonators of the playfield that are off.
     static u32 CountInactive();
@@ -56,6 +56,5 @@ public:
     int m_Detonating = 0;
 
 private:
-    CBrickStyleSheetOnOff* GetOnOffStyleSheet() const;
     void ShowSequence(s32 Index);
 };

@@ -67,9 +67,7 @@ CClassInfo* CBrickStyleSheetPathPolygon::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetPathPolygon::GetPrimarySequence()
 {
-    if (m_PrimarySequence <= 0 || static_cast<unsigned>(m_PrimarySequence) >= g_SequenceList.GetNumItems())
-        return nullptr;
-    return g_SequenceList.GetItem(m_PrimarySequence);
+    return GetListedSequence(m_PrimarySequence);
 }
 
 // ---- The brick ----------------------------------------------------------------------------------------------------

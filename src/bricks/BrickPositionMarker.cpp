@@ -50,9 +50,7 @@ CClassInfo* CBrickStyleSheetPositionMarker::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetPositionMarker::GetPrimarySequence()
 {
-    if (m_PrimarySequence <= 0 || static_cast<unsigned>(m_PrimarySequence) >= g_SequenceList.GetNumItems())
-        return nullptr;
-    return g_SequenceList.GetItem(m_PrimarySequence);
+    return GetListedSequence(m_PrimarySequence);
 }
 
 void CBrickPositionMarker::OnAttachedToSprite()

@@ -34,7 +34,7 @@ public:
     bool LetsBallPassThrough() override { return true; }
     bool CountsForRoundCompletion() override { return false; }
     bool IsSolid() override { return false; }
-    int OnDestroyed(CHitterOfBricks*, u32) override { return 2; }
+    EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) override { return EBrickDestroyed::Refuse; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetPositionMarker::SGetClassInfo(); }
     // The picture only while the round is shown for editing.
     void OnAttachedToSprite() override;

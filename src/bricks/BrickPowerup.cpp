@@ -90,12 +90,12 @@ void CBrickPowerup::PreMotionUpdate()
     if (--m_AcidCountdown == 0) ReleasePowerUp();
 }
 
-int CBrickPowerup::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickPowerup::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
-    const int Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
-    if (Result != 0) return Result;
+    const EBrickDestroyed Result = CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
+    if (Result != EBrickDestroyed::GoOn) return Result;
     if (GetSprite()) ReleasePowerUp();
-    return 0;
+    return EBrickDestroyed::GoOn;
 }
 
 void CBrickPowerup::ReadCustomProperties(const char* Name, const char* Value, CObjectStream* pStream)

@@ -39,7 +39,7 @@ public:
     void OnAcidBallHit(SAcidBallHit*) override { StartAcidCountdown(); }
     // The old "Which Power-up" key names one forced type; a name the list does not hold (or none) adds nothing.
     void ReadCustomProperties(const char* Name, const char* Value, CObjectStream* pStream) override;
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
 
     // Lets the power-up fall, once. Forced or disallowed types the list no longer holds (none) are left out.
     void ReleasePowerUp();

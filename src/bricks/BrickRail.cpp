@@ -92,13 +92,6 @@ CBrickRail::~CBrickRail()
     DestroyProperties();
 }
 
-CBrickStyleSheetRail* CBrickRail::GetRailStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetRail::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetRail*>(pStyleSheet);
-}
-
 void CBrickRail::OnAttachedToSprite()
 {
     m_bMoving = 0;
@@ -109,7 +102,7 @@ void CBrickRail::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
 {
     CBrickBase::DrawEditorOverlay(pInfo);
     if (!pInfo || !pInfo->m_pDest || !pInfo->m_pSprite || !pInfo->m_bSelected || !pInfo->m_Brightness) return;
-    const CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
+    const CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
     if (!pStyleSheet || m_MoveSpeed == 0.0f || m_MoveSpeed != m_MoveSpeed) return;
     // The arrows reach four bricks in the updates the brick needs to move that far, then restart every 120.
     const float Steps = std::min(4.0f / std::fabs(m_MoveSpeed) + 1.0f, 1.0e6f);
@@ -138,7 +131,7 @@ void CBrickRail::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
 
 void CBrickRail::StartMoving(const CFPoint& h)
 {
-    CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
+    CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
     CLayeredSprite* pSprite = GetLayeredSprite();
     // A direction code past the table (from a damaged file) reads as the first, "Move Left".
     s32 Direction = pStyleSheet ? pStyleSheet->m_MoveDirection : CBrickStyleSheetRail::MOVE_LEFT;
@@ -175,9 +168,8 @@ void CBrickRail::StartMoving(const CFPoint& h)
     }
     if (pStyleSheet && pSprite && pSprite->GetNumLayers() > 0)
     {
-        if (pStyleSheet->m_MovingSequence > 0 &&
-            static_cast<unsigned>(pStyleSheet->m_MovingSequence) < g_SequenceList.GetNumItems())
-            pSprite->GetLayer(0)->SetSequence(g_SequenceList.GetItem(pStyleSheet->m_MovingSequence));
+        if (CSequence* pMoving = GetListedSequence(pStyleSheet->m_MovingSequence))
+            pSprite->GetLayer(0)->SetSequence(pMoving);
         pSprite->GetLayer(0)->SetRandomFraction();
     }
     if (pStyleSheet && pSprite) PlayListedSound(pStyleSheet->m_StartMoveSound);
@@ -189,26 +181,25 @@ void CBrickRail::PreMotionUpdate()
 {
     if (m_bMoving && !IsDestroyed())
     {
-        MoveBy(m_Velocity, BRICK_MOVE_HARD, 1, nullptr);
-        CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
+        MoveBy(m_Velocity, EBrickMove::Hard, 1, nullptr);
+        CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
         CPlayfield* pPlayfield = GetPlayfield();
-        const s32 Burst = pStyleSheet ? pStyleSheet->m_MovingParticleGenerator : 0;
-        if (pPlayfield && !IsDestroyed() && Burst > 0 &&
-            static_cast<unsigned>(Burst) < g_ParticleGeneratorInfoList.GetNumItems())
-            pPlayfield->SpawnSparksAtSprite(GetSprite(), g_ParticleGeneratorInfoList.GetItem(Burst), pStyleSheet);
+        CParticleGeneratorInfo* pBurst =
+            pStyleSheet ? GetListedParticleGenerator(pStyleSheet->m_MovingParticleGenerator) : nullptr;
+        if (pPlayfield && !IsDestroyed() && pBurst) pPlayfield->SpawnSparksAtSprite(GetSprite(), pBurst, pStyleSheet);
     }
     CBrickBasicDestructible::PreMotionUpdate();
 }
 
-int CBrickRail::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint& HitVector)
+EBrickHit CBrickRail::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint& HitVector)
 {
     StartMoving(HitVector);
-    return 0;
+    return EBrickHit::None;
 }
 
-void CBrickRail::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode)
+void CBrickRail::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode)
 {
-    if (Mode == BRICK_MOVE_SOFT) return;
+    if (Mode == EBrickMove::Soft) return;
     if (!m_bMoving)
     {
         CFPoint h(-Delta.x, -Delta.y);
@@ -218,9 +209,9 @@ void CBrickRail::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode)
     if (pMover) pMover->Destroy(nullptr, 0);
 }
 
-void CBrickRail::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode)
+void CBrickRail::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, EBrickMove Mode)
 {
-    CBrickStyleSheetRail* pStyleSheet = GetRailStyleSheet();
+    CBrickStyleSheetRail* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetRail>();
     if (m_bMoving && !(pStyleSheet && pStyleSheet->m_bShoveBricks))
     {
         pOther->Destroy(nullptr, 0);

@@ -54,9 +54,9 @@ public:
     void PreMotionUpdate() override;
     void DrawEditorOverlay(CBrickEditorDrawInfo* pInfo) override;
     // Starts (or turns) the motion; never a counted hit.
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
-    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;
-    void ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode) override;
+    void ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, EBrickMove Mode) override;
     // A countdown never removes a moving rail brick.
     void DestroySelf() override;
 
@@ -66,7 +66,4 @@ public:
     float m_MoveSpeed = 0.35f;
     int m_bMoving = 0;
     CFPoint m_Velocity;
-
-private:
-    CBrickStyleSheetRail* GetRailStyleSheet() const;
 };

@@ -53,17 +53,16 @@ void CBrickShredder::OnAttachedToSprite()
     CBrickBasicDestructible::OnAttachedToSprite();
 }
 
-int CBrickShredder::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickShredder::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     ++m_HitCount;
-    if (m_HitCount >= HITS_TO_BREAK) return 2;
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (pStyleSheet && GetSprite() && pStyleSheet->IsA(CBrickStyleSheetShredder::SGetClassInfo()))
-        PlayListedSound(static_cast<CBrickStyleSheetShredder*>(pStyleSheet)->m_IndestructibleSound);
-    return 0;
+    if (m_HitCount >= HITS_TO_BREAK) return EBrickHit::Destroy;
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetShredder>();
+    if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSound);
+    return EBrickHit::None;
 }
 
-void CBrickShredder::OnPushedBy(CBrickBase* pMover, const CFPoint&, int Mode)
+void CBrickShredder::OnPushedBy(CBrickBase* pMover, const CFPoint&, EBrickMove Mode)
 {
-    if (Mode != BRICK_MOVE_SOFT && pMover) pMover->Destroy(nullptr, 0);
+    if (Mode != EBrickMove::Soft && pMover) pMover->Destroy(nullptr, 0);
 }

@@ -33,8 +33,8 @@ public:
     const char* GetBrickTypeName() override { return "Shredder"; }
     bool CountsForRoundCompletion() override { return false; }
     void OnAttachedToSprite() override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
-    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode) override;
 
     u32 m_HitCount = 0;
 };

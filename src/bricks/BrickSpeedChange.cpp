@@ -76,9 +76,7 @@ CClassInfo* CBrickStyleSheetSpeedChange::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetSpeedChange::GetPrimarySequence()
 {
-    if (m_PrimarySequence <= 0 || static_cast<unsigned>(m_PrimarySequence) >= g_SequenceList.GetNumItems())
-        return nullptr;
-    return g_SequenceList.GetItem(m_PrimarySequence);
+    return GetListedSequence(m_PrimarySequence);
 }
 
 // ---- The brick ----------------------------------------------------------------------------------------------------
@@ -128,14 +126,12 @@ void CBrickSpeedChange::PreMotionUpdate()
     if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
 }
 
-int CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
+EBrickHit CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
 {
     CBallAI* pBall = dynamic_cast<CBallAI*>(pHitter);
-    if (m_Cooldown != 0 || !pBall) return 0;
-    CBrickStyleSheet* pSheet = GetStyleSheet();
-    if (pSheet && pSheet->IsA(CBrickStyleSheetSpeedChange::SGetClassInfo()))
+    if (m_Cooldown != 0 || !pBall) return EBrickHit::None;
+    if (auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSpeedChange>())
     {
-        const CBrickStyleSheetSpeedChange* pStyleSheet = static_cast<CBrickStyleSheetSpeedChange*>(pSheet);
         const u32 Updates = GetBoostUpdates(m_SpeedBoostTime);
         // A style sheet may hold any number: not a number changes nothing, and the factor keeps to the range of the
         // gun's ball speed-ups, so a ball neither stops (losing its direction) nor outruns every collision.
@@ -151,12 +147,11 @@ int CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint
         if (GetSprite())
         {
             PlayListedSound(pStyleSheet->m_Sound);
-            const s32 Burst = pStyleSheet->m_ActivationParticleGenerator;
-            CPlayfield* pPlayfield = GetPlayfield();
-            if (pPlayfield && Burst > 0 && static_cast<unsigned>(Burst) < g_ParticleGeneratorInfoList.GetNumItems())
-                pPlayfield->SpawnSparksAtSprite(GetSprite(), g_ParticleGeneratorInfoList.GetItem(Burst), pSheet);
+            CParticleGeneratorInfo* pBurst = GetListedParticleGenerator(pStyleSheet->m_ActivationParticleGenerator);
+            if (CPlayfield* pPlayfield = GetPlayfield(); pPlayfield && pBurst)
+                pPlayfield->SpawnSparksAtSprite(GetSprite(), pBurst, pStyleSheet);
         }
     }
     m_Cooldown = COOLDOWN_UPDATES;
-    return 0;
+    return EBrickHit::None;
 }

@@ -47,11 +47,11 @@ public:
     bool LetsBallPassThrough() override { return true; }
     bool CountsForRoundCompletion() override { return false; }
     bool IsSolid() override { return false; }
-    int OnDestroyed(CHitterOfBricks*, u32) override { return 2; }
+    EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) override { return EBrickDestroyed::Refuse; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetSpeedChange::SGetClassInfo(); }
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
 
     // The boost's length in updates for a time in seconds.
     static u32 GetBoostUpdates(float Seconds);

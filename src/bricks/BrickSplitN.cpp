@@ -3,6 +3,7 @@
 
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "properties/ArrayProperty.h"
@@ -28,12 +29,6 @@ CPolygon2D MakeClosedRectangle(float HalfWidth, float HalfHeight)
                                CFPoint(HalfWidth, HalfHeight), CFPoint(-HalfWidth, HalfHeight),
                                CFPoint(-HalfWidth, -HalfHeight)};
     return CPolygon2D(5, Points);
-}
-
-CSequence* ListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
 }
 } // namespace
 
@@ -105,7 +100,7 @@ CClassInfo* CBrickStyleSheetSplitN::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetSplitN::GetPrimarySequence()
 {
-    return ListedSequence(m_PrimarySequence);
+    return GetListedSequence(m_PrimarySequence);
 }
 
 CBrickBase* CBrickStyleSheetSplitN::GetChildBrick(u32 Index) const
@@ -124,17 +119,10 @@ void CBrickStyleSheetSplitN::PostLoad(CGenericTypedCObjectPointer* pSlot)
 
 // ---- The brick ----------------------------------------------------------------------------------------------------
 
-CBrickStyleSheetSplitN* CBrickSplitN::GetSplitStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetSplitN::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetSplitN*>(pStyleSheet);
-}
-
 void CBrickSplitN::OnAttachedToSprite()
 {
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CBrickStyleSheetSplitN* pStyleSheet = GetSplitStyleSheet();
+    CBrickStyleSheetSplitN* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSplitN>();
     if (!pSprite || !pStyleSheet) return;
     if (CSequence* pSequence = pStyleSheet->GetPrimarySequence())
     {
@@ -158,37 +146,36 @@ void CBrickSplitN::PreMotionUpdate()
         pSprite->GetLayer(0)->UpdateLooping();
 }
 
-int CBrickSplitN::OnDestroyed(CHitterOfBricks*, u32)
+EBrickDestroyed CBrickSplitN::OnDestroyed(CHitterOfBricks*, u32)
 {
     if (m_SplitState == SPLIT_WHOLE) StartSplit();
-    if (m_SplitState == SPLIT_PLAYING) return 2;
+    if (m_SplitState == SPLIT_PLAYING) return EBrickDestroyed::Refuse;
     SpawnChildren();
-    return 0;
+    return EBrickDestroyed::GoOn;
 }
 
 void CBrickSplitN::StartSplit()
 {
     m_SplitState = SPLIT_DONE;
-    CBrickStyleSheetSplitN* pStyleSheet = GetSplitStyleSheet();
+    CBrickStyleSheetSplitN* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSplitN>();
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
     if (!pStyleSheet || !pSprite) return;
     PlayListedSound(pStyleSheet->m_SplitSound);
-    if (CSequence* pSequence = ListedSequence(pStyleSheet->m_SplittingSequence))
+    if (CSequence* pSequence = GetListedSequence(pStyleSheet->m_SplittingSequence))
     {
         if (pSprite->GetNumLayers() == 0) pSprite->AddLayer(pSequence);
         pSprite->GetLayer(0)->SetSequence(pSequence);
         pSprite->GetLayer(0)->SetFraction(0.0f);
         m_SplitState = SPLIT_PLAYING;
     }
-    const s32 Burst = pStyleSheet->m_BreakParticleGenerator;
-    CPlayfield* pPlayfield = GetPlayfield();
-    if (pPlayfield && Burst > 0 && static_cast<unsigned>(Burst) < g_ParticleGeneratorInfoList.GetNumItems())
-        pPlayfield->SpawnSparksAtSprite(pSprite, g_ParticleGeneratorInfoList.GetItem(Burst), pStyleSheet);
+    CParticleGeneratorInfo* pBurst = GetListedParticleGenerator(pStyleSheet->m_BreakParticleGenerator);
+    if (CPlayfield* pPlayfield = GetPlayfield(); pPlayfield && pBurst)
+        pPlayfield->SpawnSparksAtSprite(pSprite, pBurst, pStyleSheet);
 }
 
 void CBrickSplitN::SpawnChildren()
 {
-    CBrickStyleSheetSplitN* pStyleSheet = GetSplitStyleSheet();
+    CBrickStyleSheetSplitN* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSplitN>();
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pStyleSheet || !GetSprite() || !pPlayfield || !pPlayfield->m_pBricks) return;
     const CFPoint Centre = GetSprite()->m_Position;

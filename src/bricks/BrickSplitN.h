@@ -63,13 +63,10 @@ public:
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetSplitN::SGetClassInfo(); }
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
 
     void StartSplit();
     void SpawnChildren();
 
     int m_SplitState = SPLIT_WHOLE;
-
-private:
-    CBrickStyleSheetSplitN* GetSplitStyleSheet() const;
 };

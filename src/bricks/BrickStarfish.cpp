@@ -8,6 +8,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickChoiceProperty.h"
+#include "game/ListedItems.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "game/TutorialPages.h"
@@ -39,12 +40,6 @@ CVirtualArray* GetTypeList()
 {
     static CCodeTableList s_List(kTypes);
     return &s_List;
-}
-
-CSequence* ListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
 }
 
 void BlitSequenceFrame(CFrameInterface* pDest, CSequence* pSequence, CFrame* pFrame, const CFPoint& At)
@@ -138,7 +133,7 @@ void CBrickPlugInStarFish::OnMessage(CMessage* pMessage)
 void CBrickPlugInStarFish::Draw(CBrickPlugInDrawContext* pContext)
 {
     CLayeredSprite* pSprite = m_pBrick ? dynamic_cast<CLayeredSprite*>(m_pBrick->GetSprite()) : nullptr;
-    CSequence* pImage = ListedSequence(m_Image);
+    CSequence* pImage = GetListedSequence(m_Image);
     if (m_bDone || !pContext || !pSprite || !pImage || pImage->GetTotalFrames() == 0) return;
     const float Fraction = pSprite->GetNumLayers() > 0 ? pSprite->GetLayer(0)->m_Fraction : 0.0f;
     // In step with the brick's own animation.
@@ -179,7 +174,7 @@ void CBallPlugInStarFish::OnMessage(CMessage* pMessage)
 void CBallPlugInStarFish::Draw(SBallPlugInDrawContext* pContext)
 {
     if (!pContext || !m_pBall || !m_pBall->GetSprite()) return;
-    CSequence* pImage = ListedSequence(m_pBall->IsSmall() ? m_SmallImage : m_Image);
+    CSequence* pImage = GetListedSequence(m_pBall->IsSmall() ? m_SmallImage : m_Image);
     if (!pImage) return;
     BlitSequenceFrame(pContext->m_pDest, pImage, pImage->GetFrameForTime(), m_pBall->GetSprite()->m_Position);
 }
@@ -221,29 +216,25 @@ void CBrickStarfishGoal::OnAttachedToSprite()
     CBrickBasicDestructible::OnAttachedToSprite();
 }
 
-int CBrickStarfishGoal::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
+EBrickHit CBrickStarfishGoal::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
 {
-    CBrickStyleSheet* pSheet = GetStyleSheet();
-    const CBrickStyleSheetStarfishGoal* pStyleSheet =
-        pSheet && pSheet->IsA(CBrickStyleSheetStarfishGoal::SGetClassInfo())
-            ? static_cast<CBrickStyleSheetStarfishGoal*>(pSheet)
-            : nullptr;
+    const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetStarfishGoal>();
     CBallAI* pBall = dynamic_cast<CBallAI*>(pHitter);
     if (CBallPlugIn* pStarFish = pBall ? pBall->FindPlugIn(CBallPlugInStarFish::SGetClassInfo()) : nullptr)
     {
         m_bCompleted = 1;
         if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_CompletedSound);
         pBall->RemovePlugIn(pStarFish);
-        return 2;
+        return EBrickHit::Destroy;
     }
     ++m_HitCount;
-    if (m_HitCount >= 25) return 2;
+    if (m_HitCount >= 25) return EBrickHit::Destroy;
     if (pStyleSheet && GetSprite()) PlayListedSound(pStyleSheet->m_IndestructibleSound);
-    return 0;
+    return EBrickHit::None;
 }
 
-int CBrickStarfishGoal::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
+EBrickDestroyed CBrickStarfishGoal::OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags)
 {
-    if (!m_bCompleted) return 2;
+    if (!m_bCompleted) return EBrickDestroyed::Refuse;
     return CBrickBasicDestructible::OnDestroyed(pDestroyer, Flags);
 }

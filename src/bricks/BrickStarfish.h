@@ -82,8 +82,8 @@ public:
     bool CountsForRoundCompletion() override { return true; }
     bool IsMissileTarget(const CFPoint*) override { return false; }
     void OnAttachedToSprite() override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
-    int OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks* pDestroyer, u32 Flags) override;
 
     u32 m_HitCount = 0;
     int m_bCompleted = 0;

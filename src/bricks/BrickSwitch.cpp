@@ -5,20 +5,12 @@
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/BrickPlugIn.h"
+#include "game/ListedItems.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetSwitch, CBrickStyleSheet, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickSwitch, CBrickBase, 1.0f)
-
-namespace
-{
-CSequence* ListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
-}
-} // namespace
 
 void CBrickStyleSheetSwitch::DeclareProperties()
 {
@@ -49,28 +41,21 @@ CClassInfo* CBrickStyleSheetSwitch::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetSwitch::GetPrimarySequence()
 {
-    return ListedSequence(m_IdleSequence);
-}
-
-CBrickStyleSheetSwitch* CBrickSwitch::GetSwitchStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetSwitch::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetSwitch*>(pStyleSheet);
+    return GetListedSequence(m_IdleSequence);
 }
 
 void CBrickSwitch::ShowSequence(s32 Index)
 {
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
     if (!pSprite || pSprite->GetNumLayers() == 0) return;
-    if (CSequence* pSequence = ListedSequence(Index)) pSprite->GetLayer(0)->SetSequence(pSequence);
+    if (CSequence* pSequence = GetListedSequence(Index)) pSprite->GetLayer(0)->SetSequence(pSequence);
     pSprite->GetLayer(0)->SetFraction(0.0f);
 }
 
 void CBrickSwitch::OnAttachedToSprite()
 {
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CBrickStyleSheetSwitch* pStyleSheet = GetSwitchStyleSheet();
+    CBrickStyleSheetSwitch* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSwitch>();
     if (!pSprite || !pStyleSheet) return;
     if (CSequence* pSequence = pStyleSheet->GetPrimarySequence())
     {
@@ -86,7 +71,7 @@ void CBrickSwitch::SendMessage(CMessage* pMessage)
         CBrickBase::SendMessage(pMessage);
         return;
     }
-    CBrickStyleSheetSwitch* pStyleSheet = GetSwitchStyleSheet();
+    CBrickStyleSheetSwitch* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSwitch>();
     if (pStyleSheet) PlayListedSound(pStyleSheet->m_SwitchingSound);
     m_bSwitching = 1;
     m_bJustTriggered = 1;
@@ -104,25 +89,26 @@ void CBrickSwitch::PreMotionUpdate()
     }
     // Without an image there is no animation to wait for: the switch is idle again at once.
     if (pSprite->GetNumLayers() > 0 && !pSprite->GetLayer(0)->UpdateOnce()) return;
-    if (CBrickStyleSheetSwitch* pStyleSheet = GetSwitchStyleSheet()) ShowSequence(pStyleSheet->m_IdleSequence);
+    if (CBrickStyleSheetSwitch* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSwitch>())
+        ShowSequence(pStyleSheet->m_IdleSequence);
     m_bSwitching = 0;
 }
 
-int CBrickSwitch::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CBrickSwitch::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     if (!m_bJustTriggered)
     {
         ++m_NumUntriggeredHits;
-        if (CBrickStyleSheetSwitch* pStyleSheet = GetSwitchStyleSheet())
+        if (CBrickStyleSheetSwitch* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetSwitch>())
             PlayListedSound(pStyleSheet->m_IndestructibleSound);
     }
     m_bJustTriggered = 0;
-    return 0;
+    return EBrickHit::None;
 }
 
-void CBrickSwitch::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode)
+void CBrickSwitch::OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode)
 {
-    if (Mode == BRICK_MOVE_SOFT)
+    if (Mode == EBrickMove::Soft)
         CBrickBase::OnPushedBy(pMover, Delta, Mode);
     else if (pMover)
         pMover->Destroy(nullptr, 0);

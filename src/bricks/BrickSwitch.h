@@ -40,14 +40,14 @@ public:
     bool LetsBallPassThrough() override { return false; }
     bool CountsForRoundCompletion() override { return false; }
     bool IsSolid() override { return true; }
-    int OnDestroyed(CHitterOfBricks*, u32) override { return 2; }
+    EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) override { return EBrickDestroyed::Refuse; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetSwitch::SGetClassInfo(); }
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
     // Never a counted hit.
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
     // A push (not a slide) into the switch destroys the mover.
-    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int Mode) override;
+    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove Mode) override;
 
     int m_bSwitching = 0;
     int m_bJustTriggered = 0;
@@ -55,6 +55,5 @@ public:
     int m_NumUntriggeredHits = 0;
 
 private:
-    CBrickStyleSheetSwitch* GetSwitchStyleSheet() const;
     void ShowSequence(s32 Index);
 };

@@ -7,6 +7,7 @@
 #include "game/BallAI.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/HitterOfBricks.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
@@ -36,12 +37,6 @@ CPolygon2D MakeRectangle(float Left, float Top, float Right, float Bottom)
     const CFPoint Points[5] = {CFPoint(Left, Top), CFPoint(Right, Top), CFPoint(Right, Bottom), CFPoint(Left, Bottom),
                                CFPoint(Left, Top)};
     return CPolygon2D(5, Points);
-}
-
-CSequence* ListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
 }
 
 CBrickTeleporter* GetTeleporter(CSprite* pSprite)
@@ -95,21 +90,14 @@ CClassInfo* CBrickStyleSheetTeleporter::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetTeleporter::GetPrimarySequence()
 {
-    return ListedSequence(m_PrimarySequence);
+    return GetListedSequence(m_PrimarySequence);
 }
 
 // ---- The brick ----------------------------------------------------------------------------------------------------
 
-CBrickStyleSheetTeleporter* CBrickTeleporter::GetTeleporterStyleSheet() const
-{
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    if (!pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetTeleporter::SGetClassInfo())) return nullptr;
-    return static_cast<CBrickStyleSheetTeleporter*>(pStyleSheet);
-}
-
 bool CBrickTeleporter::IsExit() const
 {
-    if (const CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet())
+    if (const CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>())
         return pStyleSheet->m_Type == CBrickStyleSheetTeleporter::TYPE_EXIT;
     return m_bExit != 0;
 }
@@ -117,7 +105,7 @@ bool CBrickTeleporter::IsExit() const
 void CBrickTeleporter::OnAttachedToSprite()
 {
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet();
+    CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>();
     if (!pSprite || !pStyleSheet) return;
     if (CSequence* pSequence = pStyleSheet->GetPrimarySequence())
     {
@@ -137,7 +125,7 @@ void CBrickTeleporter::PreMotionUpdate()
         return;
     }
     if (!pLayer->UpdateOnce()) return;
-    if (CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet())
+    if (CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>())
         if (CSequence* pSequence = pStyleSheet->GetPrimarySequence()) pLayer->SetSequence(pSequence);
     pLayer->SetFraction(0.0f);
     m_bActivated = 0;
@@ -147,9 +135,9 @@ void CBrickTeleporter::Activate()
 {
     m_bActivated = 1;
     CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet();
+    CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>();
     if (!pSprite || !pStyleSheet || pSprite->GetNumLayers() == 0) return;
-    if (CSequence* pSequence = ListedSequence(pStyleSheet->m_ActivatedSequence))
+    if (CSequence* pSequence = GetListedSequence(pStyleSheet->m_ActivatedSequence))
         pSprite->GetLayer(0)->SetSequence(pSequence);
     pSprite->GetLayer(0)->SetFraction(0.0f);
 }
@@ -164,14 +152,15 @@ void CBrickTeleporter::PlayFireAnimation(CBrickTeleporter* pBrick)
 CSprite* CBrickTeleporter::PickRandomExitInGroup() const
 {
     CPlayfield* pPlayfield = GetPlayfield();
-    const CBrickStyleSheetTeleporter* pOwn = GetTeleporterStyleSheet();
+    const CBrickStyleSheetTeleporter* pOwn = GetStyleSheetAs<CBrickStyleSheetTeleporter>();
     if (!pPlayfield || !pPlayfield->m_pBricks || !pOwn) return nullptr;
     // Collected afresh for each teleport: bricks come and go during a round.
     CArrayPOD<CSprite*> Exits;
     for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
     {
         CBrickTeleporter* pTeleporter = GetTeleporter(pSprite);
-        const CBrickStyleSheetTeleporter* pOther = pTeleporter ? pTeleporter->GetTeleporterStyleSheet() : nullptr;
+        const CBrickStyleSheetTeleporter* pOther =
+            pTeleporter ? pTeleporter->GetStyleSheetAs<CBrickStyleSheetTeleporter>() : nullptr;
         if (pOther && pOther->m_Type == CBrickStyleSheetTeleporter::TYPE_EXIT &&
             pOther->m_GroupName.CompareNoCase(pOwn->m_GroupName) == 0)
             Exits.Add(pSprite);
@@ -192,18 +181,18 @@ CBrickTeleporter* CBrickTeleporter::PickRandomExit()
     return Exits[g_Random.GetRandom(Exits.GetNumItems())];
 }
 
-int CBrickTeleporter::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
+EBrickHit CBrickTeleporter::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint&)
 {
-    if (IsExit() || !pHitter || !GetSprite()) return 0;
+    if (IsExit() || !pHitter || !GetSprite()) return EBrickHit::None;
     CSprite* pExit = PickRandomExitInGroup();
     CSprite* pHitterSprite = pHitter->GetSprite();
-    if (!pExit || !pHitterSprite) return 0;
+    if (!pExit || !pHitterSprite) return EBrickHit::None;
     const CFPoint Offset = pHitterSprite->m_Position - GetSprite()->m_Position;
     const CFPoint Target = pExit->m_Position + Offset;
     pHitterSprite->SetPosition(Target);
     if (CBallAI* pBall = CBallAI::GetBallAI(pHitterSprite)) pBall->OnBounce(true);
-    if (CBrickStyleSheetTeleporter* pStyleSheet = GetTeleporterStyleSheet())
+    if (CBrickStyleSheetTeleporter* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetTeleporter>())
         PlayListedSound(pStyleSheet->m_TeleportSound);
     if (CBrickTeleporter* pExitBrick = GetTeleporter(pExit)) pExitBrick->Activate();
-    return 0;
+    return EBrickHit::None;
 }

@@ -46,11 +46,11 @@ public:
     bool LetsBallPassThrough() override { return true; }
     bool CountsForRoundCompletion() override { return false; }
     bool IsSolid() override { return false; }
-    int OnDestroyed(CHitterOfBricks*, u32) override { return 2; }
+    EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) override { return EBrickDestroyed::Refuse; }
     CClassInfo* GetStyleSheetClassInfo() override { return CBrickStyleSheetTeleporter::SGetClassInfo(); }
     void OnAttachedToSprite() override;
     void PreMotionUpdate() override;
-    int OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector) override;
 
     // An exit by its style sheet's "Type"; a teleporter placed without a style sheet (the main menu's backdrop) by
     // m_bExit.
@@ -68,7 +68,4 @@ public:
     int m_bExit = 1;
     int m_bActivated = 0;
     int m_NumFirings = 0;
-
-private:
-    CBrickStyleSheetTeleporter* GetTeleporterStyleSheet() const;
 };

@@ -66,9 +66,7 @@ CClassInfo* CBrickStyleSheetTrappedBall::GetBrickClassInfo()
 
 CSequence* CBrickStyleSheetTrappedBall::GetPrimarySequence()
 {
-    if (m_EditorSequence <= 0 || static_cast<unsigned>(m_EditorSequence) >= g_SequenceList.GetNumItems())
-        return nullptr;
-    return g_SequenceList.GetItem(m_EditorSequence);
+    return GetListedSequence(m_EditorSequence);
 }
 
 bool CBrickStyleSheetTrappedBall::InitFromBrickInfo(const CBrickInfo* pInfo)

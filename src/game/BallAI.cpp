@@ -6,6 +6,7 @@
 #include "game/BallPlugIn.h"
 #include "game/BrickBase.h"
 #include "game/GameClock.h"
+#include "game/ListedItems.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "game/SpecialBalls.h"
@@ -289,10 +290,8 @@ void CBallAI::Update(CSprite* pWhich, int Context)
     if (!m_bRoundOver && m_TrailUpdates > 0)
     {
         --m_TrailUpdates;
-        if (m_TrailGenerator >= 0 &&
-            static_cast<unsigned>(m_TrailGenerator) < g_ParticleGeneratorInfoList.GetNumItems())
-            if (CParticleGeneratorInfo* pGenerator = g_ParticleGeneratorInfoList.GetItem(m_TrailGenerator))
-                SpawnBallSparks(m_pSprite, pGenerator, m_bSmall ? 3.0f : 8.0f, false, 0.0f);
+        if (CParticleGeneratorInfo* pGenerator = GetListedParticleGenerator(m_TrailGenerator))
+            SpawnBallSparks(m_pSprite, pGenerator, m_bSmall ? 3.0f : 8.0f, false, 0.0f);
     }
     UpdateNext(pWhich, Context);
 }

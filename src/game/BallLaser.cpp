@@ -4,6 +4,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickBase.h"
+#include "game/ListedItems.h"
 #include "math/Random.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/TemplateValueProperty.h"
@@ -65,7 +66,7 @@ void CBallPlugInBallLaser::Update(SBallPlugInContext* pContext)
     CLayeredSprite* pBall = m_pBall ? m_pBall->GetSprite() : nullptr;
     if (!pBall || pBall->m_Velocity.GetLength() * 60.0f <= 1.0f) return;
     if (!(g_Random.GetRandomFloat(0.0f, 1.0f) < m_ShotChance)) return;
-    CLayeredSprite::PlaySound(m_ShotSound);
+    PlayListedSound(m_ShotSound);
     CFPoint Direction = pBall->m_Velocity;
     Direction.Normalize();
     Direction.Rotate(g_Random.GetRandomFloat(m_ConeMin, m_ConeMax) * 0.01745329f);
@@ -81,10 +82,7 @@ void CShotBallLaser::Start(CLayeredSprite* pSprite, int SequenceIndex, const CFP
 {
     Launch(pSprite);
     const float Heading = Velocity.GetAngle();
-    CSequence* pSequence = SequenceIndex > 0 && static_cast<u32>(SequenceIndex) < g_SequenceList.GetNumItems()
-                               ? g_SequenceList.GetItem(SequenceIndex)
-                               : nullptr;
-    pSprite->AddLayer(pSequence);
+    pSprite->AddLayer(GetListedSequence(SequenceIndex));
     if (pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->SetFraction(1.0f - Heading * 0.15918498f);
     pSprite->m_Velocity = Velocity;
     pSprite->m_Friction = 1.0f;

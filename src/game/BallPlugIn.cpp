@@ -5,6 +5,7 @@
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "math/FastMath.h"
 #include "properties/ChoiceProperty.h"
@@ -20,17 +21,6 @@ namespace
 const float kTwoPi = 6.2831855f;
 const float kPi = 3.1415927f;
 
-CSequence* SequenceAt(s32 Index)
-{
-    return Index > 0 ? g_SequenceList.GetItem(Index) : nullptr;
-}
-
-// The generator at Index; null for 0 or an index past the list.
-CParticleGeneratorInfo* GeneratorAt(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_ParticleGeneratorInfoList.GetNumItems()) return nullptr;
-    return g_ParticleGeneratorInfoList.GetItem(Index);
-}
 } // namespace
 
 void CBallPlugInType1::DeclareProperties()
@@ -89,15 +79,15 @@ void CBallPlugInType1::Update(SBallPlugInContext*)
     if (Angle >= kTwoPi) Angle -= kTwoPi;
     const int Radius = static_cast<int>(m_pBall->GetRadius() + 0.5f);
     if (CParticleGeneratorInfo* pTrail =
-            GeneratorAt(m_pBall->IsSmall() ? m_SmallParticleGenerator : m_ParticleGenerator))
+            GetListedParticleGenerator(m_pBall->IsSmall() ? m_SmallParticleGenerator : m_ParticleGenerator))
         pPlayfield->SpawnBallSparks(pSprite, Radius, false, Angle, pTrail);
-    if (CParticleGeneratorInfo* pExtra = GeneratorAt(m_AdditionalParticleGenerator))
+    if (CParticleGeneratorInfo* pExtra = GetListedParticleGenerator(m_AdditionalParticleGenerator))
         pPlayfield->SpawnBallSparks(pSprite, Radius, false, Angle, pExtra);
 }
 
 void CBallPlugInType1::Draw(SBallPlugInDrawContext* pContext)
 {
-    CSequence* pOverlay = SequenceAt(m_OverlaySequence);
+    CSequence* pOverlay = GetListedSequence(m_OverlaySequence);
     if (!pOverlay || !m_pBall || !m_pBall->GetSprite() || !pContext->m_pDest) return;
     CFrame* pFrame = pOverlay->GetFrameForTime();
     if (!pFrame) return;
@@ -110,7 +100,7 @@ void CBallPlugInType1::ApplyLook(SBallPlugInContext*)
 {
     CLayeredSprite* pSprite = m_pBall ? m_pBall->GetSprite() : nullptr;
     if (!pSprite || pSprite->GetNumLayers() == 0) return;
-    CSequence* pLook = SequenceAt(m_pBall->IsSmall() ? m_SmallPrimarySequence : m_PrimarySequence);
+    CSequence* pLook = GetListedSequence(m_pBall->IsSmall() ? m_SmallPrimarySequence : m_PrimarySequence);
     if (!pLook) return;
     CSpriteLayer* pLayer = pSprite->GetLayer(0);
     pLayer->SetFraction(0.0f);

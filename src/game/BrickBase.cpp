@@ -196,6 +196,12 @@ CBrickStyleSheet* CBrickBase::GetStyleSheet() const
     return pArray->GetItem(m_StyleSheetIndex);
 }
 
+CBrickStyleSheet* CBrickBase::GetStyleSheetOfClass(CClassInfo* pClass) const
+{
+    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+    return pStyleSheet && pStyleSheet->IsA(pClass) ? pStyleSheet : nullptr;
+}
+
 CPolygon2D* CBrickBase::GetCollisionPolygon(CSprite* pSprite)
 {
     if (CBrickStyleSheet* pStyleSheet = GetStyleSheet()) return &pStyleSheet->m_CollisionPoly;
@@ -330,14 +336,14 @@ void CBrickBase::DrawArrow(CFrameInterface* pDest, const CFPoint& From, const CF
 
 // ---- Hits and destruction ---------------------------------------------------------------------------------------
 
-int CBrickBase::HitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
+EBrickHit CBrickBase::HitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector)
 {
     CBrickHitByBallOrShotMessage Hit(pHitter);
     SendMessage(&Hit);
-    const int Result = OnHitByBallOrShot(pHitter, HitVector);
+    const EBrickHit Result = OnHitByBallOrShot(pHitter, HitVector);
     if (IsScoringPlay())
         if (const CBrickStyleSheet* pStyleSheet = GetStyleSheet()) ShowTutorial(pStyleSheet->m_HitTutorial, false);
-    if (Result == 2) Destroy(pHitter, 0);
+    if (Result == EBrickHit::Destroy) Destroy(pHitter, 0);
     return Result;
 }
 
@@ -346,7 +352,7 @@ int CBrickBase::Destroy(CHitterOfBricks* pDestroyer, u32 Flags)
     if (IsDestroyed()) return 1;
     CMessage Destroyed(GetBrickDestroyedMessageType());
     SendMessage(&Destroyed);
-    if (OnDestroyed(pDestroyer, Flags) == 2) return 0;
+    if (OnDestroyed(pDestroyer, Flags) == EBrickDestroyed::Refuse) return 0;
     if (IsScoringPlay())
     {
         // A style sheet's score comes from a file: a negative one scores nothing rather than wrapping round.
@@ -363,10 +369,10 @@ int CBrickBase::Destroy(CHitterOfBricks* pDestroyer, u32 Flags)
 int CBrickBase::DestroyWithExplosion(float Factor, float DelaySeconds)
 {
     if (IsDestroyed()) return 1;
-    const int Result = OnDestroyed(nullptr, 0);
-    if (Result == 2) return 0;
+    const EBrickDestroyed Result = OnDestroyed(nullptr, 0);
+    if (Result == EBrickDestroyed::Refuse) return 0;
     m_pSprite->m_Flags |= SPRITE_FLAG_DEAD;
-    if (Result == 1) return 1;
+    if (Result == EBrickDestroyed::Handled) return 1;
     DestroyBricksInRadius(m_pSprite, Factor * 40.0f, Factor * 24.0f, DelaySeconds);
     return 1;
 }
@@ -423,7 +429,7 @@ void CBrickBase::OnHitByPlayerShip(CSprite*)
 
 // ---- Movement ---------------------------------------------------------------------------------------------------
 
-void CBrickBase::MoveTo(const CFPoint* pTarget, int Mode, int Check, int* pMoved)
+void CBrickBase::MoveTo(const CFPoint* pTarget, EBrickMove Mode, int Check, int* pMoved)
 {
     if (!m_pSprite)
     {
@@ -433,7 +439,7 @@ void CBrickBase::MoveTo(const CFPoint* pTarget, int Mode, int Check, int* pMoved
     MoveBy(*pTarget - m_pSprite->m_Position, Mode, Check, pMoved);
 }
 
-void CBrickBase::MoveBy(const CFPoint& Delta, int Mode, int Check, int* pMoved)
+void CBrickBase::MoveBy(const CFPoint& Delta, EBrickMove Mode, int Check, int* pMoved)
 {
     if (pMoved) *pMoved = 1;
     if (m_bMoving || !m_pSprite) return;
@@ -489,9 +495,9 @@ void CBrickBase::MoveBy(const CFPoint& Delta, int Mode, int Check, int* pMoved)
     m_bMoving = 0;
 }
 
-void CBrickBase::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode)
+void CBrickBase::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, EBrickMove Mode)
 {
-    if (Mode != BRICK_MOVE_SOFT)
+    if (Mode != EBrickMove::Soft)
     {
         pOther->MoveBy(*pRemaining, Mode, 1, nullptr);
         return;
@@ -501,9 +507,9 @@ void CBrickBase::ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode)
     pOther->AddNudgeVelocity(*pRemaining);
 }
 
-bool CBrickBase::OnLeavingPlayfield(int Mode)
+bool CBrickBase::OnLeavingPlayfield(EBrickMove Mode)
 {
-    if (Mode != BRICK_MOVE_SOFT) Destroy(nullptr, 0);
+    if (Mode != EBrickMove::Soft) Destroy(nullptr, 0);
     return true;
 }
 
@@ -522,5 +528,5 @@ void CBrickBase::ApplyNudgeVelocity(CFPoint* pVelocity)
         *pVelocity = CFPoint(0.0f, 0.0f);
         return;
     }
-    MoveBy(*pVelocity, BRICK_MOVE_SOFT, 1, nullptr);
+    MoveBy(*pVelocity, EBrickMove::Soft, 1, nullptr);
 }

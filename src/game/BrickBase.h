@@ -12,12 +12,27 @@ class CFrameInterface;
 class CPolygon2D;
 class CSprite;
 
-// Movement modes of MoveBy: soft moves stop at the play-area edge and nudge the bricks in the way; hard moves push
-// them along and destroy a brick that leaves the play area.
-enum
+// How MoveBy treats what is in its way.
+enum class EBrickMove
 {
-    BRICK_MOVE_SOFT = 0,
-    BRICK_MOVE_HARD = 1
+    Soft, // stops at the play-area edge and nudges the bricks in the way
+    Hard  // pushes them along and destroys a brick that leaves the play area
+};
+
+// A kind's answer to a hit by a ball or a shot.
+enum class EBrickHit
+{
+    None,   // not a hit, though the kind may still act on the hitter
+    Hit,    // hit, and the brick stands
+    Destroy // destroy the brick: HitByBallOrShot does so
+};
+
+// A kind's answer to its destruction.
+enum class EBrickDestroyed
+{
+    GoOn,    // the brick is destroyed
+    Handled, // the brick is destroyed and the kind made its own blast: no explosion spreads from it again
+    Refuse   // the brick stays
 };
 
 // The playfield's answers to look-ups of bricks by name (misses too), in the order they were made. Every brick's
@@ -81,6 +96,9 @@ public:
     bool SetStyleSheet(int Index);
     // The style sheet at the stored index; null when there is none.
     CBrickStyleSheet* GetStyleSheet() const;
+    // The style sheet when its class is (or derives from) pClass, or T; null when there is none or it is another.
+    CBrickStyleSheet* GetStyleSheetOfClass(CClassInfo* pClass) const;
+    template <class T> T* GetStyleSheetAs() const { return static_cast<T*>(GetStyleSheetOfClass(T::SGetClassInfo())); }
     // The points the level editor snaps to, relative to the sprite: the style sheet's; null without one or points.
     virtual const CPolygon2D* GetGridPolygon() const;
     int GetStyleSheetIndex() const { return m_StyleSheetIndex; }
@@ -107,12 +125,12 @@ public:
     bool IsDestroyed() const;
 
     // ---- Hits and destruction -----------------------------------------------------------------------------------
-    // The plug-ins hear the hit first, then the kind answers: 0 no hit, 1 hit, 2 destroyed.
-    int HitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector);
+    // The plug-ins hear the hit first, then the kind answers; a brick whose kind answers Destroy is destroyed.
+    EBrickHit HitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint& HitVector);
     // 1 when the brick is (or already was) destroyed, 0 when its kind refused. Flags: 1 quiet (no sound, effect or
     // particles). "BrickDestroyed" reaches the plug-ins before the kind may refuse.
     int Destroy(CHitterOfBricks* pDestroyer, u32 Flags);
-    // Destroys the brick without scoring it, then (unless its kind answered 1) every brick within the ellipse of
+    // Destroys the brick without scoring it, then (unless its kind answered Handled) every brick within the ellipse of
     // Factor x 40 by Factor x 24 around it. 1 done, 0 refused.
     int DestroyWithExplosion(float Factor, float DelaySeconds);
     // Every live brick of the playfield present when the call starts whose centre lies within the ellipse about
@@ -129,8 +147,8 @@ public:
     // ---- Movement -----------------------------------------------------------------------------------------------
     // Moves the sprite by Delta. Unchecked, only the position changes; checked, the play area and the solid bricks
     // in the way hold it back (soft) or are pushed along (hard). *pMoved ends 0 when the brick was held back.
-    void MoveBy(const CFPoint& Delta, int Mode, int Check, int* pMoved);
-    void MoveTo(const CFPoint* pTarget, int Mode, int Check, int* pMoved);
+    void MoveBy(const CFPoint& Delta, EBrickMove Mode, int Check, int* pMoved);
+    void MoveTo(const CFPoint* pTarget, EBrickMove Mode, int Check, int* pMoved);
     // The stronger push wins along a direction; opposite pushes add.
     void AddNudgeVelocity(const CFPoint& Push);
     const CFPoint& GetNudgeVelocity() const { return m_NudgeVelocity; }
@@ -147,17 +165,16 @@ public:
     virtual bool IsSolid() { return true; }
     // The base lets the acid dissolve the brick.
     virtual void OnAcidBallHit(SAcidBallHit*) {}
-    virtual int OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) { return 2; }
-    // 0 go on, 1 go on without an explosion, 2 refuse.
-    virtual int OnDestroyed(CHitterOfBricks*, u32) { return 0; }
+    virtual EBrickHit OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) { return EBrickHit::Destroy; }
+    virtual EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) { return EBrickDestroyed::GoOn; }
     virtual void OnAttachedToSprite() {}
     virtual void PreMotionUpdate() {}
-    virtual void OnPushedBy(CBrickBase*, const CFPoint&, int) {}
+    virtual void OnPushedBy(CBrickBase*, const CFPoint&, EBrickMove) {}
     // Hard: pushes the other brick along by the rest of the move. Soft: keeps 60% of the rest and nudges the other
     // brick by that much.
-    virtual void ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, int Mode);
+    virtual void ResolveBlock(CBrickBase* pOther, CFPoint* pRemaining, EBrickMove Mode);
     // A hard move destroys the brick; either way the move is cancelled (true).
-    virtual bool OnLeavingPlayfield(int Mode);
+    virtual bool OnLeavingPlayfield(EBrickMove Mode);
     // Decays the nudge and moves by what is left.
     virtual void ApplyNudgeVelocity(CFPoint* pVelocity);
     // The kind's display type name; the base has none.

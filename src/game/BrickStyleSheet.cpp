@@ -120,9 +120,7 @@ bool CBrickStyleSheet::InitFromBrickInfo(const CBrickInfo* pInfo)
 
 CFrame* CBrickStyleSheet::GetEditorButtonFrame()
 {
-    if (m_EditorButtonSequence <= 0 || static_cast<unsigned>(m_EditorButtonSequence) >= g_SequenceList.GetNumItems())
-        return nullptr;
-    CSequence* pSequence = g_SequenceList.GetItem(m_EditorButtonSequence);
+    CSequence* pSequence = GetListedSequence(m_EditorButtonSequence);
     return pSequence ? pSequence->GetFrame(0) : nullptr;
 }
 
@@ -157,21 +155,4 @@ CLayeredSprite* CBrickStyleSheetArray::CreateBrick(int Index)
     pBrick->SetStyleSheet(Index);
     pBrick->AttachToSprite(pSprite);
     return pSprite;
-}
-
-CSequence* GetListedSequence(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_SequenceList.GetNumItems()) return nullptr;
-    return g_SequenceList.GetItem(Index);
-}
-
-CParticleGeneratorInfo* GetListedParticleGenerator(s32 Index)
-{
-    if (Index <= 0 || static_cast<unsigned>(Index) >= g_ParticleGeneratorInfoList.GetNumItems()) return nullptr;
-    return g_ParticleGeneratorInfoList.GetItem(Index);
-}
-
-void PlayListedSound(s32 Index)
-{
-    if (Index > 0 && static_cast<unsigned>(Index) < g_SoundList.GetNumItems()) CLayeredSprite::PlaySound(Index);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/LocalizedText.h"
+#include "game/ListedItems.h"
 #include "math/Polygon2D.h"
 #include "object/ObjectArray.h"
 #include "sprites/ParticleGenerator.h"
@@ -67,9 +68,3 @@ public:
     // The image browser shows a style sheet as a live brick (CBrickStyleSheetBrowserItem).
     FileListFunction GetListFunction() override;
 };
-
-// Items of the global lists that a style sheet or a brick names by index. Index 0 is none, and an index the list
-// does not hold (a damaged file) reads as none too: null, or no sound.
-CSequence* GetListedSequence(s32 Index);
-CParticleGeneratorInfo* GetListedParticleGenerator(s32 Index);
-void PlayListedSound(s32 Index);

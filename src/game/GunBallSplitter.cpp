@@ -4,6 +4,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickBase.h"
+#include "game/ListedItems.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "math/Random.h"
@@ -78,9 +79,7 @@ void CAccessoryGunBallSplitter::FireShot(int dx, int dy)
 void CShotGunBallSplitter::Start(CLayeredSprite* pSprite, const CAccessoryGunBallSplitter* pGun)
 {
     Launch(pSprite);
-    const s32 Sequence = pGun->m_SplitShotSequence;
-    if (Sequence > 0 && static_cast<u32>(Sequence) < g_SequenceList.GetNumItems())
-        pSprite->AddLayer(g_SequenceList.GetItem(static_cast<u32>(Sequence)));
+    if (CSequence* pSequence = GetListedSequence(pGun->m_SplitShotSequence)) pSprite->AddLayer(pSequence);
     pSprite->m_Velocity = CFPoint(0.0f, -pGun->m_SplitShotSpeed / 60.0f);
     pSprite->m_Friction = 1.0f;
     m_LargeSplitCount = pGun->m_LargeSplitCount;

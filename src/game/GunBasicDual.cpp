@@ -4,6 +4,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickBase.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PObjectProperty.h"
@@ -32,10 +33,7 @@ void ShowBarrel(CSpriteLayer* pLayer, s32 Sequence)
     if (!pLayer) return;
     pLayer->m_Flags |= SPRITE_LAYER_VISIBLE;
     // None (or a name the list no longer holds) shows nothing there, not the barrel of the gun before.
-    CSequence* pSequence = Sequence > 0 && static_cast<u32>(Sequence) < g_SequenceList.GetNumItems()
-                               ? g_SequenceList.GetItem(Sequence)
-                               : nullptr;
-    pLayer->SetSequence(pSequence);
+    pLayer->SetSequence(GetListedSequence(Sequence));
 }
 
 // A barrel kicked down recovers at Speed pixels per second; one recoiled upwards stays.
@@ -125,7 +123,7 @@ void CAccessoryGunBasicDual::Fire(CSprite*)
     }
     if (m_FireMode != FIRE_BOTH) m_FireMode = m_FireMode == FIRE_LEFT ? FIRE_RIGHT : FIRE_LEFT;
     m_Cooldown = RoundHalfAway(m_MinTimeBetweenShots * 60.0f);
-    CLayeredSprite::PlaySound(m_ShotSound);
+    PlayListedSound(m_ShotSound);
 }
 
 void CAccessoryGunBasicDual::FireShot(int dx, int dy)

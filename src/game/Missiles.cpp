@@ -3,6 +3,7 @@
 
 #include "frames/Sequence.h"
 #include "game/BrickBase.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
 #include "math/Collide.h"
@@ -156,10 +157,8 @@ void CShotStingerMissile::Update(CSprite* pWhich, int)
         m_Heading = WrapTurn(m_Heading + Turn);
     }
     CPlayfield* pPlayfield = GetPlayfield();
-    if (pPlayfield && m_ThrustParticles > 0 &&
-        static_cast<u32>(m_ThrustParticles) < g_ParticleGeneratorInfoList.GetNumItems())
-        pPlayfield->SpawnSparksInList(&pWhich->m_Position, 2.0f, 2.0f, WrapTurn(m_Heading + PI),
-                                      g_ParticleGeneratorInfoList.GetItem(static_cast<u32>(m_ThrustParticles)),
+    if (CParticleGeneratorInfo* pThrust = GetListedParticleGenerator(m_ThrustParticles); pPlayfield && pThrust)
+        pPlayfield->SpawnSparksInList(&pWhich->m_Position, 2.0f, 2.0f, WrapTurn(m_Heading + PI), pThrust,
                                       pPlayfield->m_pEffectsBehind);
     pWhich->SetAccelerationFromAngle(m_Heading, m_pTarget ? m_Acceleration / 60.0f : m_Acceleration * 0.01f);
 

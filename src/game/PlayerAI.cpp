@@ -5,6 +5,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/ConfigControl.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
 #include "game/PowerUpBase.h"
@@ -144,10 +145,8 @@ void SetStarfishGiver(bool (*pGiver)(const CFPoint* pNear))
 CPlayerAI::CPlayerAI(CSprite* pSprite, CConfigControl* pControls, int ShipSequence)
     : m_pSprite(static_cast<CLayeredSprite*>(pSprite)), m_pControls(pControls)
 {
-    CSequence* pBody = ShipSequence >= 0 && static_cast<u32>(ShipSequence) < g_SequenceList.GetNumItems()
-                           ? g_SequenceList.GetItem(ShipSequence)
-                           : nullptr;
-    // A choice the sequence list no longer holds shows the default ship.
+    CSequence* pBody = GetListedSequence(ShipSequence);
+    // No choice, or one the sequence list no longer holds, shows the default ship.
     if (!pBody) pBody = FindShipSequence("Default Player Ship");
     CSequence* pSmallGunRecoil = FindShipSequence("RS Small Guns Recoil Left");
     CSequence* const kLayers[kNumLayers] = {
@@ -421,8 +420,7 @@ void CPlayerAI::SetAccessory(CShipAccessory* p)
 
 void CPlayerAI::SetShipArt(int SequenceIndex)
 {
-    if (SequenceIndex < 0 || static_cast<u32>(SequenceIndex) >= g_SequenceList.GetNumItems()) return;
-    Layer(kLayerBody)->SetSequence(g_SequenceList.GetItem(SequenceIndex));
+    if (CSequence* pBody = GetListedSequence(SequenceIndex)) Layer(kLayerBody)->SetSequence(pBody);
 }
 
 void CPlayerAI::StartThruster(int LayerIndex)

@@ -6,6 +6,7 @@
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBombBall.h"
 #include "math/FastMath.h"
@@ -110,11 +111,9 @@ void CPlayerAI::DrawBombCharger(CPowerUpBombBall* pCharger, CSprite* pShip, CFra
     const CFPoint ShieldOffset = pShield ? pShield->m_FloatOffset : CFPoint();
     const CFPoint P(pShip->m_Position.x + static_cast<float>(pCharger->m_ShipOverlayPosition.x) + ShieldOffset.x,
                     pShip->m_Position.y + static_cast<float>(pCharger->m_ShipOverlayPosition.y) + ShieldOffset.y);
-    const s32 Overlay = pCharger->m_ChargerOverlayForShip;
-    if (Overlay > 0 && static_cast<u32>(Overlay) < g_SequenceList.GetNumItems())
-        if (CSequence* pSequence = g_SequenceList.GetItem(Overlay))
-            if (CFrame* pFrame = pSequence->GetFrameForTime())
-                pDest->BlitClipped(pFrame, RoundHalfAway(P.x), RoundHalfAway(P.y), pSequence->GetBlitType());
+    if (CSequence* pSequence = GetListedSequence(pCharger->m_ChargerOverlayForShip))
+        if (CFrame* pFrame = pSequence->GetFrameForTime())
+            pDest->BlitClipped(pFrame, RoundHalfAway(P.x), RoundHalfAway(P.y), pSequence->GetBlitType());
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield) return;
     const float Length = pCharger->m_ChargingEffectLength;

@@ -19,6 +19,7 @@
 #include "game/EffectSprite.h"
 #include "game/GameHost.h"
 #include "game/GeneralObjects.h"
+#include "game/ListedItems.h"
 #include "game/MainMenuOptions.h"
 #include "math/FPoint.h"
 #include "math/Random.h"
@@ -248,8 +249,7 @@ void CPlayfield::SetBackground(CBackgroundDefinition* pBackground)
     if (pBackground)
     {
         m_pForegroundImage = FrameAt(pBackground->m_ForegroundImage);
-        m_pMidgroundSequence =
-            pBackground->m_MidgroundSequence > 0 ? g_SequenceList.GetItem(pBackground->m_MidgroundSequence) : nullptr;
+        m_pMidgroundSequence = GetListedSequence(pBackground->m_MidgroundSequence);
         m_pBackgroundImage = FrameAt(pBackground->m_BackgroundImage);
         m_bShowScoreboard = pBackground->m_ShowScoreboard;
         // The main menu's backdrop plays under the menu's own music.
@@ -511,7 +511,7 @@ void CPlayfield::SpawnSparks(const CFPoint* pCentre, int Mode, float ExtentX, fl
         const s32 TypeIndex = TypeIndices[i];
         if (TypeIndex < 0 || static_cast<u32>(TypeIndex) >= Types.GetNumItems()) continue;
         const CParticleType& Type = Types[static_cast<u32>(TypeIndex)];
-        CSequence* pSequence = Type.m_Sequence > 0 ? g_SequenceList.GetItem(Type.m_Sequence) : nullptr;
+        CSequence* pSequence = GetListedSequence(Type.m_Sequence);
         if (!pSequence) continue;
         const float Rate = g_Random.GetRandomFloat(0.75f, 1.25f);
         CFPoint Position = *pCentre;

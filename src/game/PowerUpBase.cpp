@@ -4,6 +4,7 @@
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
+#include "game/ListedItems.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "game/PrintPowerUpTextAI.h"
@@ -125,10 +126,7 @@ void CPowerUpBase::AttachToSprite(CLayeredSprite* pSprite)
     pSprite->AddAI(this);
     pSprite->m_Velocity = CFPoint(0.0f, m_DropSpeed * (1.0f / 60.0f));
     pSprite->m_Friction = 1.0f;
-    CSequence* pSequence = m_PrimarySequence > 0 && static_cast<u32>(m_PrimarySequence) < g_SequenceList.GetNumItems()
-                               ? g_SequenceList.GetItem(m_PrimarySequence)
-                               : nullptr;
-    pSprite->AddLayer(pSequence);
+    pSprite->AddLayer(GetListedSequence(m_PrimarySequence));
 }
 
 void CPowerUpBase::Update(CSprite* pWhich, int)
@@ -166,7 +164,7 @@ void CPowerUpBase::ActivateWithSound(const CPowerUpActivateInfo& Info, int Sound
     // A negative score would count as billions of points.
     if (pPlayfield && m_CollectionScore > 0) pPlayfield->AddScore(static_cast<unsigned>(m_CollectionScore));
     if (Sound == SOUND_ACTIVATION)
-        CLayeredSprite::PlaySound(m_ActivationSound);
+        PlayListedSound(m_ActivationSound);
     else if (Sound == SOUND_SCORE)
         CLayeredSprite::PlaySoundByName("Score.wav");
     if (!m_bCallAPowerUpInHUD) return;
@@ -177,9 +175,7 @@ void CPowerUpBase::ActivateWithSound(const CPowerUpActivateInfo& Info, int Sound
 
 int CPowerUpBase::DrawIcon(const CPowerUpIconInfo& Info)
 {
-    if (m_PrimarySequence <= 0 || static_cast<u32>(m_PrimarySequence) >= g_SequenceList.GetNumItems() || !Info.m_pDest)
-        return 0;
-    CSequence* pSequence = g_SequenceList.GetItem(m_PrimarySequence);
+    CSequence* pSequence = Info.m_pDest ? GetListedSequence(m_PrimarySequence) : nullptr;
     CFrame* pFrame = pSequence ? pSequence->GetFrameForTime() : nullptr;
     if (!pFrame) return 0;
     Info.m_pDest->BlitClipped(pFrame, Info.x, Info.y, pSequence->GetBlitType());

@@ -7,6 +7,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickBase.h"
+#include "game/ListedItems.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "properties/ChoiceProperty.h"
@@ -20,15 +21,6 @@
 
 IMPLEMENT_CLASS_INFO(CBallPlugInBombBall, CBallPlugIn, 0.0f)
 IMPLEMENT_CLASS_INFO(CPowerUpBombBall, CPowerUpBase, 0.0f)
-
-namespace
-{
-CSequence* ListedSequence(s32 Index)
-{
-    return Index > 0 && static_cast<u32>(Index) < g_SequenceList.GetNumItems() ? g_SequenceList.GetItem(Index)
-                                                                               : nullptr;
-}
-} // namespace
 
 void CBallPlugInBombBall::DeclareProperties()
 {
@@ -61,7 +53,7 @@ CBallPlugInBombBall::~CBallPlugInBombBall()
 
 void CBallPlugInBombBall::Draw(SBallPlugInDrawContext* pContext)
 {
-    CSequence* pOverlay = ListedSequence(m_bCharged ? m_ChargedOverlaySequence : m_IdleOverlaySequence);
+    CSequence* pOverlay = GetListedSequence(m_bCharged ? m_ChargedOverlaySequence : m_IdleOverlaySequence);
     if (!pOverlay || !m_pBall || !m_pBall->GetSprite() || !pContext->m_pDest) return;
     CFrame* pFrame = pOverlay->GetFrameForTime();
     if (!pFrame) return;
@@ -76,10 +68,10 @@ bool CBallPlugInBombBall::Detonate()
     CLayeredSprite* pSprite = m_pBall ? m_pBall->GetSprite() : nullptr;
     if (pSprite)
     {
-        CLayeredSprite::PlaySound(m_DetonateSound);
+        PlayListedSound(m_DetonateSound);
         CPlayfield* pPlayfield = GetPlayfield();
         if (pPlayfield)
-            if (CSequence* pEffect = ListedSequence(m_DetonateSequence))
+            if (CSequence* pEffect = GetListedSequence(m_DetonateSequence))
                 pPlayfield->SpawnEffectAtSprite(pSprite, pEffect);
         CBrickBase::DestroyBricksInRadius(pSprite, m_RadiusOfExplosionX, m_RadiusOfExplosionY, m_ExplosionDelay);
     }

@@ -4,6 +4,7 @@
 #include "frames/Sequence.h"
 #include "game/BrickBase.h"
 #include "game/BrickStyleSheet.h"
+#include "game/ListedItems.h"
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
@@ -26,12 +27,6 @@ namespace
 const int kDiscSpread = 1;
 // A bomb cannot be shot down during its first 0.2 s.
 const u32 kShootableAge = 12;
-
-CParticleGeneratorInfo* GeneratorAt(s32 Index)
-{
-    if (Index <= 0 || static_cast<u32>(Index) >= g_ParticleGeneratorInfoList.GetNumItems()) return nullptr;
-    return g_ParticleGeneratorInfoList.GetItem(Index);
-}
 } // namespace
 
 void CPowerUpSaftyBumper::DeclareProperties()
@@ -69,7 +64,7 @@ void CPowerUpSaftyBumper::Activate(const CPowerUpActivateInfo& Info)
     // Just below the play area, then pushed up into it past whatever stands in the way.
     pSprite->SetPosition(CFPoint(318.0f, 605.0f));
     pPlayfield->m_pBricks->AddSprite(pSprite);
-    pBrick->MoveBy(CFPoint(0.0f, -10.0f), BRICK_MOVE_HARD, 1, nullptr);
+    pBrick->MoveBy(CFPoint(0.0f, -10.0f), EBrickMove::Hard, 1, nullptr);
 }
 
 void CPowerUpBomb::DeclareProperties()
@@ -148,8 +143,8 @@ void CPowerUpBomb::OnHitByBall(CBallAI*)
         pPanel->SetMessage(m_DestroyedByBallString.GetLocalized(), 1, 4.0f, false);
     CPlayfield* pPlayfield = GetPlayfield();
     if (pPlayfield && m_DestroyedByBallScore > 0) pPlayfield->AddScore(static_cast<unsigned>(m_DestroyedByBallScore));
-    CLayeredSprite::PlaySound(m_DestroyedByBallSound);
-    if (CParticleGeneratorInfo* pGenerator = GeneratorAt(m_DestroyedByBallParticleGen))
+    PlayListedSound(m_DestroyedByBallSound);
+    if (CParticleGeneratorInfo* pGenerator = GetListedParticleGenerator(m_DestroyedByBallParticleGen))
         if (pPlayfield)
             pPlayfield->SpawnSparks(&m_pSprite->m_Position, kDiscSpread, 10.0f, 40.0f, 0.0f, pGenerator, nullptr,
                                     nullptr);
@@ -160,10 +155,10 @@ void CPowerUpBomb::OnCollected(CSprite* pShip)
     CPowerUpBase::OnCollected(pShip);
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pShip || !pPlayfield) return;
-    if (CParticleGeneratorInfo* pGenerator = GeneratorAt(m_ShipExplodeParticleGen))
+    if (CParticleGeneratorInfo* pGenerator = GetListedParticleGenerator(m_ShipExplodeParticleGen))
         pPlayfield->SpawnSparks(&pShip->m_Position, kDiscSpread, 50.0f, 90.0f, 0.0f, pGenerator, nullptr, nullptr);
-    if (m_ShipExplodeSequence > 0 && static_cast<u32>(m_ShipExplodeSequence) < g_SequenceList.GetNumItems())
-        pPlayfield->SpawnEffectAtSprite(pShip, g_SequenceList.GetItem(m_ShipExplodeSequence));
+    if (CSequence* pExplosion = GetListedSequence(m_ShipExplodeSequence))
+        pPlayfield->SpawnEffectAtSprite(pShip, pExplosion);
     pShip->SetVisible(false);
     if (CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI(pShip)) pPlayer->ReleaseBall(pShip);
 }

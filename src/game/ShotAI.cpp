@@ -2,6 +2,7 @@
 #include "game/ShotAI.h"
 
 #include "frames/Sequence.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/TemplateValueProperty.h"
@@ -56,8 +57,7 @@ void CShotBasic::Launch(CLayeredSprite* pSprite)
 {
     CShotAI::Launch(pSprite);
     // The shot is drawn and collides through its one layer.
-    CSequence* pSequence = m_ShotSequence > 0 ? g_SequenceList.GetItem(m_ShotSequence) : nullptr;
-    if (pSequence) pSprite->AddLayer(pSequence);
+    if (CSequence* pSequence = GetListedSequence(m_ShotSequence)) pSprite->AddLayer(pSequence);
     pSprite->m_Velocity = CFPoint(0.0f, -m_ShotSpeed / 60.0f);
     pSprite->m_Friction = 1.0f;
 }

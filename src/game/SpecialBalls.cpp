@@ -6,6 +6,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickBase.h"
+#include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "math/Random.h"
 #include "properties/ChoiceProperty.h"
@@ -79,7 +80,7 @@ void CBallPlugInAcidBall::StartDissolve(CBrickBase* pBrick)
     CLayeredSprite* pBall = m_pBall ? m_pBall->GetSprite() : nullptr;
     CSprite* pBrickSprite = pBrick ? pBrick->GetSprite() : nullptr;
     if (!pBall || !pBrickSprite) return;
-    CLayeredSprite::PlaySound(m_DissolveSound);
+    PlayListedSound(m_DissolveSound);
     const int Dx = RoundOutward(pBall->m_Position.x - pBrickSprite->m_Position.x);
     const int Dy = RoundOutward(pBall->m_Position.y - pBrickSprite->m_Position.y);
     pBrick->m_PlugIns.AddPlugIn(JNEW CBrickPlugAcid(m_DissolveEffectMask, m_DissolveEffectOverlay, Dx, Dy));
@@ -133,11 +134,8 @@ CBallConverterBall::~CBallConverterBall()
 
 void CBallConverterBall::Draw(SBallPlugInDrawContext* pContext)
 {
-    const s32 Index = m_OverlaySequence;
-    if (Index <= 0 || static_cast<u32>(Index) >= g_SequenceList.GetNumItems() || !m_pBall || !m_pBall->GetSprite() ||
-        !pContext->m_pDest)
-        return;
-    CSequence* pOverlay = g_SequenceList.GetItem(Index);
+    if (!m_pBall || !m_pBall->GetSprite() || !pContext->m_pDest) return;
+    CSequence* pOverlay = GetListedSequence(m_OverlaySequence);
     CFrame* pFrame = pOverlay ? pOverlay->GetFrameForTime() : nullptr;
     if (!pFrame) return;
     const CLayeredSprite* pSprite = m_pBall->GetSprite();

@@ -96,7 +96,7 @@ void CBrickPlugInBlendPositions::Update(CBrickPlugInUpdateContext*)
         if (m_bRotate) Offset.Rotate((p2 - p1).GetAngle() - m_StartAngle);
         Target = Blend + Offset;
     }
-    m_pBrick->MoveTo(&Target, 0, 0, nullptr);
+    m_pBrick->MoveTo(&Target, EBrickMove::Soft, 0, nullptr);
 }
 
 void CBrickPlugInBlendPositions::DrawEditorInfo(CBrickPlugInEditorDrawContext* pContext)

@@ -174,7 +174,7 @@ void CBrickPlugInMoveAlongPath::Update(CBrickPlugInUpdateContext* pContext)
     const float f = bBackAndForth ? EasePlugInFraction(m_PathFraction, m_EaseInOutPercent) : m_PathFraction;
     CFPoint Target;
     pPath->GetPointAtFraction(f, bBackAndForth, -1.0f, &Target);
-    m_pBrick->MoveTo(&Target, 0, 0, nullptr);
+    m_pBrick->MoveTo(&Target, EBrickMove::Soft, 0, nullptr);
 }
 
 void CBrickPlugInMoveAlongPath::DrawEditorInfo(CBrickPlugInEditorDrawContext* pContext)

@@ -217,7 +217,7 @@ void CBrickPlugInMoveBetweenPoints::Update(CBrickPlugInUpdateContext* pContext)
     const CFPoint p2 = m_pPoint2->GetPosition(m_pBrick);
     const float f = EasePlugInFraction(m_LineFraction, m_EaseInOutPercent);
     const CFPoint Target = CBrickPlugInBlendPositions::GetBlendPoint(p1, p2, f) + m_Offset;
-    m_pBrick->MoveTo(&Target, 0, 0, nullptr);
+    m_pBrick->MoveTo(&Target, EBrickMove::Soft, 0, nullptr);
 }
 
 void CBrickPlugInMoveBetweenPoints::DrawEditorInfo(CBrickPlugInEditorDrawContext* pContext)
@@ -280,7 +280,7 @@ void CBrickPlugInMoveToPoint::Update(CBrickPlugInUpdateContext* pContext)
     const CFPoint e = m_pEndPoint->GetPosition(m_pBrick);
     const float f = EasePlugInFraction(m_Progress, m_EaseInOutPercent);
     const CFPoint Target = CBrickPlugInBlendPositions::GetBlendPoint(m_StartPosition, e, f);
-    m_pBrick->MoveTo(&Target, 0, 0, nullptr);
+    m_pBrick->MoveTo(&Target, EBrickMove::Soft, 0, nullptr);
 }
 
 void CBrickPlugInMoveToPoint::DrawEditorInfo(CBrickPlugInEditorDrawContext* pContext)

@@ -116,7 +116,7 @@ void CBrickPlugInOrbit::Update(CBrickPlugInUpdateContext* pContext)
     CFPoint Offset(m_Radius, 0.0f);
     Offset.Rotate(m_Angle);
     const CFPoint Target = m_pCenter->GetPosition(m_pBrick) + Offset;
-    m_pBrick->MoveTo(&Target, 0, 0, nullptr);
+    m_pBrick->MoveTo(&Target, EBrickMove::Soft, 0, nullptr);
 }
 
 void CBrickPlugInOrbit::DrawEditorInfo(CBrickPlugInEditorDrawContext* pContext)

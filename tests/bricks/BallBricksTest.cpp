@@ -24,7 +24,7 @@ TEST_F(BallBrickTest, BallFactoryCountsItsBallsAndStopsAtTheBallCap)
     CBrickBallFactory* pFactory = Add<CBrickBallFactory>("Ball Factory", 300.0f, 300.0f);
     for (int Hit = 1; Hit <= 5; ++Hit)
     {
-        EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), Hit < 5 ? 1 : 2) << Hit;
+        EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), Hit < 5 ? EBrickHit::Hit : EBrickHit::Destroy) << Hit;
         EXPECT_EQ(NumBalls(), Hit);
     }
     EXPECT_TRUE(pFactory->IsDestroyed());
@@ -32,14 +32,14 @@ TEST_F(BallBrickTest, BallFactoryCountsItsBallsAndStopsAtTheBallCap)
     // A count of 0 wraps at the first ball: the factory never runs out.
     CBrickBallFactory* pEndless = Add<CBrickBallFactory>("Ball Factory 0", 200.0f, 300.0f);
     for (int Hit = 0; Hit < 20; ++Hit)
-        EXPECT_EQ(pEndless->HitByBallOrShot(nullptr, kUp), 1);
+        EXPECT_EQ(pEndless->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     EXPECT_EQ(NumBalls(), 25);
 
     // With the playfield full no hit makes a ball or uses one up.
     CBrickBallFactory* pFull = Add<CBrickBallFactory>("Ball Factory", 400.0f, 300.0f);
     while (NumBalls() < CPlayfield::kMaxBalls)
         m_pPlayfield->CreateBall();
-    EXPECT_EQ(pFull->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pFull->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     EXPECT_EQ(NumBalls(), CPlayfield::kMaxBalls);
     EXPECT_EQ(pFull->m_BallsLeft, 5u);
 }
@@ -71,7 +71,7 @@ TEST_F(BallBrickTest, BallFactoryBallLeavesAgainstTheNormalAtTheHittersSpeed)
 TEST_F(BallBrickTest, DeflectorRefusesEveryDestructionAndDestroysWhatIsPushedHardIntoIt)
 {
     CBrickBase* pDeflector = Add("Deflector", 300.0f, 300.0f);
-    EXPECT_EQ(pDeflector->HitByBallOrShot(nullptr, kUp), 0);
+    EXPECT_EQ(pDeflector->HitByBallOrShot(nullptr, kUp), EBrickHit::None);
     EXPECT_EQ(pDeflector->Destroy(nullptr, 0), 0);
     EXPECT_EQ(pDeflector->DestroyWithExplosion(1.0f, 0.0f), 0);
     pDeflector->DestroyAfterDelay(0.0f);
@@ -80,11 +80,11 @@ TEST_F(BallBrickTest, DeflectorRefusesEveryDestructionAndDestroysWhatIsPushedHar
     EXPECT_EQ(GetStats()->GetCurrentGame()->m_PointsScored, 0);
 
     CBrickBase* pSoft = Add("Normal", 255.0f, 300.0f);
-    pSoft->MoveBy(CFPoint(10.0f, 0.0f), BRICK_MOVE_SOFT, 1, nullptr);
+    pSoft->MoveBy(CFPoint(10.0f, 0.0f), EBrickMove::Soft, 1, nullptr);
     EXPECT_FALSE(pSoft->IsDestroyed());
     EXPECT_GT(pDeflector->GetNudgeVelocity().x, 0.0f);
     CBrickBase* pHard = Add("Normal", 300.0f, 325.0f);
-    pHard->MoveBy(CFPoint(0.0f, -10.0f), BRICK_MOVE_HARD, 1, nullptr);
+    pHard->MoveBy(CFPoint(0.0f, -10.0f), EBrickMove::Hard, 1, nullptr);
     EXPECT_TRUE(pHard->IsDestroyed());
     EXPECT_EQ(Position(pDeflector).y, 300.0f);
     EXPECT_EQ(GetStats()->GetCurrentGame()->m_PointsScored, 5);
@@ -95,7 +95,7 @@ TEST_F(BallBrickTest, FloatingBallReleasesItsBallAlongTheReversedNormalOrStraigh
     CBallAI* pHitter = m_pPlayfield->CreateBall();
     pHitter->SetSpeed(5.0f);
     CBrickBase* pByBall = Add("Floating Ball", 300.0f, 300.0f);
-    EXPECT_EQ(pByBall->HitByBallOrShot(pHitter, CFPoint(0.6f, 0.8f)), 2);
+    EXPECT_EQ(pByBall->HitByBallOrShot(pHitter, CFPoint(0.6f, 0.8f)), EBrickHit::Destroy);
     CBallAI* pReleased = LastBall();
     ASSERT_NE(pReleased, pHitter);
     EXPECT_EQ(pReleased->GetSprite()->m_Position.x, 300.0f);
@@ -104,7 +104,7 @@ TEST_F(BallBrickTest, FloatingBallReleasesItsBallAlongTheReversedNormalOrStraigh
     EXPECT_FLOAT_EQ(pReleased->GetSpeed(), 5.0f);
 
     CBrickBase* pByShot = Add("Floating Ball", 200.0f, 300.0f);
-    EXPECT_EQ(pByShot->HitByBallOrShot(nullptr, CFPoint(0.6f, 0.8f)), 2);
+    EXPECT_EQ(pByShot->HitByBallOrShot(nullptr, CFPoint(0.6f, 0.8f)), EBrickHit::Destroy);
     pReleased = LastBall();
     EXPECT_FLOAT_EQ(pReleased->GetSprite()->m_Velocity.x, 0.0f);
     EXPECT_FLOAT_EQ(pReleased->GetSprite()->m_Velocity.y, -pReleased->GetSpeed());
@@ -132,15 +132,15 @@ TEST_F(BallBrickTest, BallFactoryIgnoresHitsWhileItsGenerateSequencePlays)
     AddSheet("Ball Factory Making",
              "CBrickStyleSheetBallFactory\r\n{\r\nPrimary Sequence=!None\r\nGenerate Seq=Making\r\n}\r\n");
     CBrickBallFactory* pFactory = Add<CBrickBallFactory>("Ball Factory Making", 300.0f, 300.0f);
-    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     EXPECT_EQ(pFactory->m_bGenerating, 1);
     Step(3);
-    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 0);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::None);
     EXPECT_EQ(NumBalls(), 1);
     EXPECT_EQ(pFactory->m_BallsLeft, 4u);
     Step();
     EXPECT_EQ(pFactory->m_bGenerating, 0);
-    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     EXPECT_EQ(NumBalls(), 2);
     CBrickStyleSheetArray::Instance()->RemoveAll();
     g_SequenceList.RemoveAll();

@@ -41,14 +41,14 @@ TEST_F(BallChangeTest, SpeedChangerBoostsForWholeSecondsThenRestsAndIgnoresShots
         CBrickSpeedChange* pBrick = Add<CBrickSpeedChange>("Speed", 300.0f, 300.0f);
         pBrick->m_SpeedBoostTime = c.Seconds;
         CBallAI* pBall = m_pPlayfield->CreateBall();
-        EXPECT_EQ(pBrick->HitByBallOrShot(pBall, kFromAbove), 0);
+        EXPECT_EQ(pBrick->HitByBallOrShot(pBall, kFromAbove), EBrickHit::None);
         EXPECT_EQ(pBall->GetSpeedChangeUpdates(), c.Updates) << c.Seconds;
         EXPECT_FLOAT_EQ(pBall->GetSpeedFactor(), 2.0f);
         EXPECT_EQ(pBall->GetTrailUpdates(), 0) << "no generator: no trail";
     }
 
     CBrickSpeedChange* pBrick = Add<CBrickSpeedChange>("Speed", 100.0f, 100.0f);
-    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, kFromAbove), 0);
+    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::None);
     CBallAI* pFirst = m_pPlayfield->CreateBall();
     CBallAI* pSecond = m_pPlayfield->CreateBall();
     pBrick->HitByBallOrShot(pFirst, kFromAbove);
@@ -105,11 +105,11 @@ TEST_F(BallChangeTest, SwitchIsSilentOnlyForTheHitThatTriggeredIt)
     pSwitch->AddPlugIn(pTrigger);
     // A round's bricks hand their plug-ins the brick when attached; this one got its plug-in afterwards.
     pSwitch->m_PlugIns.SetBrick(pSwitch);
-    EXPECT_EQ(pSwitch->HitByBallOrShot(nullptr, kFromAbove), 0);
+    EXPECT_EQ(pSwitch->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::None);
     EXPECT_EQ(pSwitch->m_NumUntriggeredHits, 0);
     EXPECT_TRUE(pSwitch->m_bSwitching);
     // Inside the trigger's retrigger time: no "Triggered", so the hit sounds indestructible.
-    EXPECT_EQ(pSwitch->HitByBallOrShot(nullptr, kFromAbove), 0);
+    EXPECT_EQ(pSwitch->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::None);
     EXPECT_EQ(pSwitch->m_NumUntriggeredHits, 1);
     // Without an image the switching ends at the next update; after the retrigger time it triggers again.
     Step(30);
@@ -119,7 +119,7 @@ TEST_F(BallChangeTest, SwitchIsSilentOnlyForTheHitThatTriggeredIt)
     EXPECT_EQ(pSwitch->Destroy(nullptr, 0), 0);
 
     CBrickBase* pMover = Add("Normal", 200.0f, 300.0f);
-    pSwitch->OnPushedBy(pMover, CFPoint(1.0f, 0.0f), BRICK_MOVE_HARD);
+    pSwitch->OnPushedBy(pMover, CFPoint(1.0f, 0.0f), EBrickMove::Hard);
     EXPECT_TRUE(pMover->IsDestroyed());
 }
 

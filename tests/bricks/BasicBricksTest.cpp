@@ -56,7 +56,7 @@ TEST_F(BasicBricksTest, NormalBreaksOnOneHitAndScoresItsStyleSheet)
     CBrickBase* pBrick = AddBrick("Normal", 100.0f);
     ASSERT_NE(pBrick, nullptr);
     EXPECT_TRUE(pBrick->IsA(CBrickNormal::SGetClassInfo()));
-    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), 2);
+    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), EBrickHit::Destroy);
     EXPECT_TRUE(pBrick->IsDestroyed());
     EXPECT_EQ(Score(), 5);
     EXPECT_EQ(GetStats()->GetCurrentGame()->m_BricksDestroyed, 1);
@@ -68,11 +68,11 @@ TEST_F(BasicBricksTest, NearlyIndestructibleBreaksOnTheTwentyFifthHit)
     ASSERT_NE(pBrick, nullptr);
     for (int Hit = 1; Hit < 25; ++Hit)
     {
-        EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), 0) << Hit;
+        EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), EBrickHit::None) << Hit;
         ASSERT_FALSE(pBrick->IsDestroyed()) << Hit;
     }
     EXPECT_EQ(Score(), 0);
-    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), 2);
+    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), EBrickHit::Destroy);
     EXPECT_TRUE(pBrick->IsDestroyed());
     EXPECT_EQ(Score(), 50);
 }

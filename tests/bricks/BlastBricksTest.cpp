@@ -84,9 +84,9 @@ TEST_F(ActiveBrickTest, HardPushSetsAnExploderOff)
 {
     CBrickBase* pExploder = Add("Exploder", 300.0f, 300.0f);
     CBrickBase* pMover = Add("Normal", 255.0f, 300.0f);
-    pMover->MoveBy(CFPoint(10.0f, 0.0f), BRICK_MOVE_SOFT, 1, nullptr);
+    pMover->MoveBy(CFPoint(10.0f, 0.0f), EBrickMove::Soft, 1, nullptr);
     EXPECT_FALSE(pExploder->IsDestroyed());
-    pMover->MoveBy(CFPoint(10.0f, 0.0f), BRICK_MOVE_HARD, 1, nullptr);
+    pMover->MoveBy(CFPoint(10.0f, 0.0f), EBrickMove::Hard, 1, nullptr);
     EXPECT_TRUE(pExploder->IsDestroyed());
 }
 

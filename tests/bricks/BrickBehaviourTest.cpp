@@ -124,9 +124,9 @@ TEST_F(BrickBehaviourTest, RefusedExplosionLeavesTheBrickAndItsNeighbours)
 {
     CTestPlainBrick* pCentre = AddBrick(300.0f, 300.0f);
     CTestPlainBrick* pNeighbour = AddBrick(320.0f, 300.0f);
-    pCentre->m_DestroyAnswer = 2;
+    pCentre->m_DestroyAnswer = EBrickDestroyed::Refuse;
     EXPECT_EQ(pCentre->DestroyWithExplosion(1.0f, 0.0f), 0);
-    pCentre->m_DestroyAnswer = 1;
+    pCentre->m_DestroyAnswer = EBrickDestroyed::Handled;
     EXPECT_EQ(pCentre->DestroyWithExplosion(1.0f, 0.0f), 1);
     EXPECT_TRUE(pCentre->IsDestroyed());
     EXPECT_FALSE(pNeighbour->IsDestroyed());
@@ -138,7 +138,7 @@ TEST_F(BrickBehaviourTest, PushesOnARowOfTwoTouchingBricks)
     CTestPlainBrick* pLeft = AddBrick(100.0f, 300.0f);
     CTestPlainBrick* pRight = AddBrick(139.5f, 300.0f);
     int bMoved = -1;
-    pLeft->MoveBy(CFPoint(10.0f, 0.0f), BRICK_MOVE_SOFT, 1, &bMoved);
+    pLeft->MoveBy(CFPoint(10.0f, 0.0f), EBrickMove::Soft, 1, &bMoved);
     EXPECT_EQ(bMoved, 0);
     EXPECT_FLOAT_EQ(pLeft->GetSprite()->m_Position.x, 106.0f);
     EXPECT_FLOAT_EQ(pRight->GetNudgeVelocity().x, 6.0f);
@@ -149,13 +149,13 @@ TEST_F(BrickBehaviourTest, PushesOnARowOfTwoTouchingBricks)
     // Hard: both go the whole way.
     CTestPlainBrick* pA = AddBrick(100.0f, 400.0f);
     CTestPlainBrick* pB = AddBrick(139.5f, 400.0f);
-    pA->MoveBy(CFPoint(10.0f, 0.0f), BRICK_MOVE_HARD, 1, &bMoved);
+    pA->MoveBy(CFPoint(10.0f, 0.0f), EBrickMove::Hard, 1, &bMoved);
     EXPECT_EQ(bMoved, 1);
     EXPECT_FLOAT_EQ(pA->GetSprite()->m_Position.x, 110.0f);
     EXPECT_FLOAT_EQ(pB->GetSprite()->m_Position.x, 149.5f);
 
     // Moving away from a touching brick is never blocked.
-    pA->MoveBy(CFPoint(-10.0f, 0.0f), BRICK_MOVE_SOFT, 1, &bMoved);
+    pA->MoveBy(CFPoint(-10.0f, 0.0f), EBrickMove::Soft, 1, &bMoved);
     EXPECT_EQ(bMoved, 1);
     EXPECT_FLOAT_EQ(pA->GetSprite()->m_Position.x, 100.0f);
 }
@@ -164,15 +164,15 @@ TEST_F(BrickBehaviourTest, PlayAreaEdgeStopsSoftMovesAndHardShovesDestroy)
 {
     CTestPlainBrick* pBrick = AddBrick(600.0f, 300.0f);
     int bMoved = -1;
-    pBrick->MoveBy(CFPoint(10.0f, 0.0f), BRICK_MOVE_SOFT, 1, &bMoved);
+    pBrick->MoveBy(CFPoint(10.0f, 0.0f), EBrickMove::Soft, 1, &bMoved);
     EXPECT_EQ(bMoved, 0);
     EXPECT_FLOAT_EQ(pBrick->GetSprite()->m_Position.x, 600.0f);
     EXPECT_FALSE(pBrick->IsDestroyed());
-    pBrick->MoveBy(CFPoint(10.0f, 0.0f), BRICK_MOVE_HARD, 1, &bMoved);
+    pBrick->MoveBy(CFPoint(10.0f, 0.0f), EBrickMove::Hard, 1, &bMoved);
     EXPECT_TRUE(pBrick->IsDestroyed());
     // Unchecked moves only move.
     CTestPlainBrick* pFree = AddBrick(600.0f, 400.0f);
-    pFree->MoveBy(CFPoint(100.0f, 0.0f), BRICK_MOVE_HARD, 0, &bMoved);
+    pFree->MoveBy(CFPoint(100.0f, 0.0f), EBrickMove::Hard, 0, &bMoved);
     EXPECT_EQ(bMoved, 1);
     EXPECT_FLOAT_EQ(pFree->GetSprite()->m_Position.x, 700.0f);
     EXPECT_FALSE(pFree->IsDestroyed());
@@ -184,7 +184,7 @@ TEST_F(BrickBehaviourTest, ABrickPushedBackDuringItsOwnMoveIsNotMovedAgain)
     CTestPlainBrick* pRight = AddBrick(139.5f, 300.0f);
     pRight->m_bPushBack = 1;
     int bMoved = -1;
-    pLeft->MoveBy(CFPoint(10.0f, 0.0f), BRICK_MOVE_HARD, 1, &bMoved);
+    pLeft->MoveBy(CFPoint(10.0f, 0.0f), EBrickMove::Hard, 1, &bMoved);
     EXPECT_FLOAT_EQ(pLeft->GetSprite()->m_Position.x, 110.0f);
     EXPECT_FLOAT_EQ(pRight->GetSprite()->m_Position.x, 149.5f);
 }

@@ -105,7 +105,7 @@ TEST_F(BrickRoundTest, RoundOfNormalAndNearlyIndestructibleBricksIsLaidAndCleare
 
     // Every normal brick but the last goes: the round waits for it.
     for (std::size_t i = 0; i + 1 < Normal.size(); ++i)
-        EXPECT_EQ(Normal[i]->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)), 2) << i;
+        EXPECT_EQ(Normal[i]->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)), EBrickHit::Destroy) << i;
     m_pPlayfield->Update(kStep);
     EXPECT_EQ(m_pPlayfield->m_bRoundComplete, 0);
     EXPECT_EQ(m_pPlayfield->m_pBricks->GetNumSprites(), 4) << "the broken bricks leave the list";
@@ -113,7 +113,7 @@ TEST_F(BrickRoundTest, RoundOfNormalAndNearlyIndestructibleBricksIsLaidAndCleare
     // The armour takes 24 hits, breaks on the 25th, and never holds the round up.
     for (int Hit = 1; Hit <= CBrickNearlyIndestructible::HITS_TO_BREAK; ++Hit)
         EXPECT_EQ(Armoured[0]->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)),
-                  Hit < CBrickNearlyIndestructible::HITS_TO_BREAK ? 0 : 2)
+                  Hit < CBrickNearlyIndestructible::HITS_TO_BREAK ? EBrickHit::None : EBrickHit::Destroy)
             << Hit;
     Normal.back()->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f));
     m_pPlayfield->Update(kStep);

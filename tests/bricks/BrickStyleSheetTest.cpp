@@ -2,6 +2,8 @@
 #include "game/BrickBase.h"
 #include "game/BrickStyleSheet.h"
 #include "BrickTestKinds.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
 #include "object/ClassInfo.h"
 #include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
@@ -24,6 +26,7 @@ protected:
     {
         CBrickStyleSheetArray::Instance()->RemoveAll();
         CBackgroundDefinitionList::Instance()->RemoveAll();
+        g_SequenceList.RemoveAll();
         DataRootTest::TearDown();
     }
     void WriteStyleSheet(const std::string& Item, const char* Class, const std::string& Lines)
@@ -126,6 +129,16 @@ TEST_F(BrickStyleSheetTest, CreateBrickMakesTheStyleSheetsKindOnItsSprite)
     // The base brick takes any style sheet.
     CTestPlainBrick Plainly;
     EXPECT_TRUE(Plainly.SetStyleSheet(Picky));
+
+    // The typed look-up answers a style sheet of the class asked for or one derived from it, and null otherwise.
+    CTestPickyStyleSheet* pPicky = static_cast<CTestPickyStyleSheet*>(Sheets()->GetItem(Picky));
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestStyleSheet>(), pPicky);
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestPickyStyleSheet>(), pPicky);
+    ASSERT_TRUE(Plainly.SetStyleSheet(Plain));
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestStyleSheet>(), Sheets()->GetItem(Plain));
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestPickyStyleSheet>(), nullptr);
+    Plainly.m_StyleSheetIndex = static_cast<s32>(Sheets()->GetNumItems());
+    EXPECT_EQ(Plainly.GetStyleSheetAs<CTestStyleSheet>(), nullptr);
 }
 
 TEST_F(BrickStyleSheetTest, BrickNamingAMissingStyleSheetReadsAsNone)
@@ -152,4 +165,46 @@ TEST_F(BrickStyleSheetTest, BrickNamingAMissingStyleSheetReadsAsNone)
         // The rest of the brick is read all the same.
         EXPECT_FLOAT_EQ(pBrick->m_BrickPosition.x, 40.0f) << c.Name;
     }
+}
+
+TEST_F(BrickStyleSheetTest, EveryKindsPrimarySequenceReadsIndexZeroAsNone)
+{
+    for (const char* Name : {"!None", "Look"})
+    {
+        CSequence* pSequence = JNEW CSequence;
+        CFrame* pFrame = JNEW CFrame;
+        pFrame->Create(1, 1, 16);
+        pSequence->AddFrame(pFrame, false, true);
+        g_SequenceList.AddItem(pSequence, Name);
+    }
+    ASSERT_EQ(g_SequenceList.GetNumItems(), 2u);
+    // The kinds whose primary sequence goes by another name; every other kind calls it "Primary Sequence".
+    const struct
+    {
+        const char* Class;
+        const char* Property;
+    } Renamed[] = {{"CBrickStyleSheetSwitch", "Idle Sequence"}, {"CBrickStyleSheetTrappedBall", "Editor Sequence"}};
+    CArrayPOD<CClassInfo*> Kinds;
+    CBrickStyleSheet::SGetClassInfo()->CollectConcreteDescendants(Kinds);
+    int Tested = 0;
+    for (u32 k = 0; k < Kinds.GetNumItems(); ++k)
+    {
+        CClassInfo* pClass = Kinds[k];
+        const std::string Class = pClass->GetName();
+        if (Class.rfind("CBrickStyleSheet", 0) != 0) continue; // the tests' own kinds
+        const char* Property = "Primary Sequence";
+        for (const auto& r : Renamed)
+            if (Class == r.Class) Property = r.Property;
+        ASSERT_NE(pClass->FindProperty(Property), nullptr) << Class;
+        std::unique_ptr<CBrickStyleSheet> pSheet(
+            static_cast<CBrickStyleSheet*>(pClass->CreateObject(__FILE__, __LINE__)));
+        for (const int Index : {0, 1})
+        {
+            pSheet->SetPropertyFromString(Property, g_SequenceList.GetItemName(Index), nullptr);
+            EXPECT_EQ(pSheet->GetPrimarySequence(), Index == 0 ? nullptr : g_SequenceList.GetItem(1))
+                << Class << " " << Index;
+        }
+        ++Tested;
+    }
+    EXPECT_GE(Tested, 27);
 }

@@ -11,15 +11,15 @@ class CTestPlainBrick : public CBrickBase
 
 public:
     bool IsIndestructible() override { return m_bIndestructible != 0; }
-    int OnDestroyed(CHitterOfBricks*, u32) override { return m_DestroyAnswer; }
+    EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) override { return m_DestroyAnswer; }
     // Shoves the mover back the way it came, hard.
-    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, int) override
+    void OnPushedBy(CBrickBase* pMover, const CFPoint& Delta, EBrickMove) override
     {
-        if (m_bPushBack) pMover->MoveBy(CFPoint(-Delta.x, -Delta.y), BRICK_MOVE_HARD, 1, nullptr);
+        if (m_bPushBack) pMover->MoveBy(CFPoint(-Delta.x, -Delta.y), EBrickMove::Hard, 1, nullptr);
     }
 
     int m_bIndestructible = 0;
-    int m_DestroyAnswer = 0;
+    EBrickDestroyed m_DestroyAnswer = EBrickDestroyed::GoOn;
     int m_bPushBack = 0;
 };
 

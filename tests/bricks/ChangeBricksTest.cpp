@@ -97,13 +97,13 @@ TEST_F(ChangeBrickTest, FactoryMakesItsCountOfBricksAndSlidesEachClear)
     pFactory->SetGenerateBrickStyle(SheetIndex("Normal"));
     ASSERT_NE(pFactory->m_pGenerateBrickDetails, nullptr);
     pFactory->m_NumBricksToGenerate = 2;
-    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     CBrickBase* pMade = pFactory->GetBrickBeingGenerated();
     ASSERT_NE(pMade, nullptr);
     EXPECT_EQ(m_pPlayfield->m_pBricks->pHead, pMade->GetSprite());
     // The default grid boxes are 40 wide: 40 pixels to the right, 5 a step.
     EXPECT_FLOAT_EQ(pFactory->m_MovementLeftOver.x, 40.0f);
-    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 0);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::None);
     Step(7);
     EXPECT_TRUE(pFactory->IsGenerating());
     Step();
@@ -112,14 +112,14 @@ TEST_F(ChangeBrickTest, FactoryMakesItsCountOfBricksAndSlidesEachClear)
     EXPECT_FLOAT_EQ(Position(pFactory).x, 300.0f);
 
     // The second brick is destroyed during its slide: the slide is dropped and the next hit is the last.
-    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     CBrickBase* pSecond = pFactory->GetBrickBeingGenerated();
     Step(2);
     pSecond->Destroy(nullptr, 0);
     m_pPlayfield->m_pBricks->Update();
     EXPECT_FALSE(pFactory->IsGenerating());
     EXPECT_EQ(pFactory->m_MovementLeftOver.x, 0.0f);
-    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 2);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::Destroy);
 }
 
 TEST_F(ChangeBrickTest, FactoryCountsAndTemplatesTable)
@@ -133,12 +133,12 @@ TEST_F(ChangeBrickTest, FactoryCountsAndTemplatesTable)
         // A still factory keeps answering no hit until the brick on top of it goes.
         if (CBrickBase* pOnTop = pFactory->GetBrickBeingGenerated())
         {
-            EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 0);
+            EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::None);
             EXPECT_FLOAT_EQ(Position(pOnTop).x, 300.0f);
             pOnTop->Destroy(nullptr, 1);
             m_pPlayfield->m_pBricks->Update();
         }
-        EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), Hit <= 20 ? 1 : 2) << Hit;
+        EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), Hit <= 20 ? EBrickHit::Hit : EBrickHit::Destroy) << Hit;
     }
     m_pPlayfield->m_pBricks->Update();
     EXPECT_EQ(m_pPlayfield->m_pBricks->GetNumSprites(), 0);
@@ -146,9 +146,9 @@ TEST_F(ChangeBrickTest, FactoryCountsAndTemplatesTable)
     // 0 bricks: the first hit destroys it; no template: hits make nothing.
     CBrickFactory* pEmpty = Add<CBrickFactory>("Factory", 300.0f, 300.0f);
     pEmpty->m_NumBricksToGenerate = 0;
-    EXPECT_EQ(pEmpty->HitByBallOrShot(nullptr, kUp), 2);
+    EXPECT_EQ(pEmpty->HitByBallOrShot(nullptr, kUp), EBrickHit::Destroy);
     CBrickFactory* pNoTemplate = Add<CBrickFactory>("Factory", 300.0f, 200.0f);
-    EXPECT_EQ(pNoTemplate->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pNoTemplate->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     EXPECT_EQ(pNoTemplate->m_NumBricksToGenerate, 20u);
 
     // A style sheet of another class replaces the template; one whose brick class is abstract leaves none.
@@ -162,7 +162,7 @@ TEST_F(ChangeBrickTest, FactoryCountsAndTemplatesTable)
     EXPECT_EQ(pChanging->m_pGenerateBrickDetails->GetStyleSheetIndex(), SheetIndex("Exploder"));
     pChanging->SetGenerateBrickStyle(SheetIndex("Abstract"));
     EXPECT_EQ(pChanging->m_pGenerateBrickDetails, nullptr);
-    EXPECT_EQ(pChanging->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pChanging->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     EXPECT_EQ(pChanging->GetBrickBeingGenerated(), nullptr);
 }
 
@@ -172,7 +172,7 @@ TEST_F(ChangeBrickTest, FactoryStopsMakingBricksAtTheBrickCap)
     pFactory->SetGenerateBrickStyle(SheetIndex("Normal"));
     while (m_pPlayfield->m_pBricks->GetNumSprites() < CPlayfield::kMaxBrickSprites)
         m_pPlayfield->m_pBricks->AddSprite(JNEW CLayeredSprite);
-    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), 1);
+    EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     EXPECT_EQ(pFactory->GetBrickBeingGenerated(), nullptr);
     EXPECT_EQ(pFactory->m_NumBricksToGenerate, 20u);
 }
@@ -184,7 +184,7 @@ TEST_F(ChangeBrickTest, ShutdownCountsDownEveryFactoryAndOtherShutdownButNotItse
     // Later in the list: when it goes it restarts the countdowns of those still standing.
     CBrickBase* pOtherShutdown = Add("Shutdown", 500.0f, 500.0f);
     CBrickBase* pNormal = Add("Normal", 200.0f, 200.0f);
-    EXPECT_EQ(pShutdown->HitByBallOrShot(nullptr, kUp), 2);
+    EXPECT_EQ(pShutdown->HitByBallOrShot(nullptr, kUp), EBrickHit::Destroy);
     EXPECT_EQ(pFactory->GetDestroyCountdown(), 6u);
     EXPECT_EQ(pOtherShutdown->GetDestroyCountdown(), 6u);
     EXPECT_EQ(pNormal->GetDestroyCountdown(), 0u);

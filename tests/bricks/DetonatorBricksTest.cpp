@@ -28,15 +28,15 @@ protected:
 TEST_F(MoreBricksTest, OneDetonatorGoesOnItsFirstHitAndTwoNeedBothOn)
 {
     CBrickOnOff* pSingle = Add<CBrickOnOff>("OnOff", 100.0f, 100.0f);
-    EXPECT_EQ(pSingle->HitByBallOrShot(nullptr, kFromAbove), 1);
+    EXPECT_EQ(pSingle->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::Hit);
     EXPECT_TRUE(pSingle->IsDestroyed());
 
     CBrickOnOff* pOn = Add<CBrickOnOff>("OnOff", 300.0f, 100.0f);
     CBrickOnOff* pOff = Add<CBrickOnOff>("OnOff", 500.0f, 100.0f);
-    EXPECT_EQ(pOn->HitByBallOrShot(nullptr, kFromAbove), 1);
+    EXPECT_EQ(pOn->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::Hit);
     EXPECT_TRUE(pOn->m_bActivated);
     // Hitting the one that is on turns it off again: nothing goes off.
-    EXPECT_EQ(pOn->HitByBallOrShot(nullptr, kFromAbove), 1);
+    EXPECT_EQ(pOn->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::Hit);
     EXPECT_FALSE(pOn->m_bActivated);
     EXPECT_FALSE(pOn->IsDestroyed());
     pOn->HitByBallOrShot(nullptr, kFromAbove);
@@ -118,15 +118,16 @@ TEST_F(MoreBricksTest, ShredderShrugsOffTwentyFourHitsAndShredsWhatIsPushedIntoI
 {
     CBrickShredder* pShredder = Add<CBrickShredder>("Shredder", 300.0f, 300.0f);
     for (int Hit = 1; Hit <= 25; ++Hit)
-        ASSERT_EQ(pShredder->HitByBallOrShot(nullptr, kFromAbove), Hit < 25 ? 0 : 2) << Hit;
+        ASSERT_EQ(pShredder->HitByBallOrShot(nullptr, kFromAbove), Hit < 25 ? EBrickHit::None : EBrickHit::Destroy)
+            << Hit;
     EXPECT_TRUE(pShredder->IsDestroyed());
 
     CBrickShredder* pOther = Add<CBrickShredder>("Shredder", 300.0f, 100.0f);
     CBrickBase* pSlid = Add("Normal", 200.0f, 100.0f);
     CBrickBase* pPushed = Add("Normal", 400.0f, 100.0f);
-    pOther->OnPushedBy(pSlid, CFPoint(1.0f, 0.0f), BRICK_MOVE_SOFT);
+    pOther->OnPushedBy(pSlid, CFPoint(1.0f, 0.0f), EBrickMove::Soft);
     EXPECT_FALSE(pSlid->IsDestroyed());
-    pOther->OnPushedBy(pPushed, CFPoint(-1.0f, 0.0f), BRICK_MOVE_HARD);
+    pOther->OnPushedBy(pPushed, CFPoint(-1.0f, 0.0f), EBrickMove::Hard);
     EXPECT_TRUE(pPushed->IsDestroyed());
     EXPECT_FALSE(pOther->IsDestroyed());
 }

@@ -30,8 +30,8 @@ TEST_F(ActiveBrickTest, NHitSideCountsHitsBySizeOfBall)
         CBrickNHitSide* pBrick = Add<CBrickNHitSide>("N Hit", 300.0f, 300.0f);
         for (std::size_t i = 0; i < c.Hitters.size(); ++i)
         {
-            const int Result = pBrick->HitByBallOrShot(c.Hitters[i], kFromAbove);
-            EXPECT_EQ(Result == 2, i + 1 == c.Hitters.size()) << c.Name << ", hit " << i + 1;
+            const EBrickHit Result = pBrick->HitByBallOrShot(c.Hitters[i], kFromAbove);
+            EXPECT_EQ(Result == EBrickHit::Destroy, i + 1 == c.Hitters.size()) << c.Name << ", hit " << i + 1;
         }
         EXPECT_TRUE(pBrick->IsDestroyed()) << c.Name;
         EXPECT_EQ(pBrick->m_HitCount, 3u) << c.Name;
@@ -42,10 +42,10 @@ TEST_F(ActiveBrickTest, NHitSideArmouredEdgeNeverCountsAndBreaksOnItsTwentyFifth
 {
     CBrickNHitSide* pBrick = Add<CBrickNHitSide>("Armoured", 300.0f, 300.0f);
     // A side hit uses the bottom, which is a normal edge here.
-    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, kFromSide), 1);
+    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, kFromSide), EBrickHit::Hit);
     EXPECT_EQ(pBrick->m_HitCount, 1u);
     for (int Hit = 1; Hit <= 25; ++Hit)
-        EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, kFromAbove), Hit < 25 ? 0 : 2) << Hit;
+        EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, kFromAbove), Hit < 25 ? EBrickHit::None : EBrickHit::Destroy) << Hit;
     EXPECT_EQ(pBrick->m_HitCount, 1u);
     EXPECT_TRUE(pBrick->IsDestroyed());
 
@@ -60,11 +60,11 @@ TEST_F(ActiveBrickTest, NHitSideArmouredEdgeNeverCountsAndBreaksOnItsTwentyFifth
 TEST_F(ActiveBrickTest, NudgeSlidesItsMovementInStepsOfFiveAndIgnoresHitsMeanwhile)
 {
     CBrickNudge* pNudge = Add<CBrickNudge>("Nudge", 300.0f, 300.0f);
-    EXPECT_EQ(pNudge->HitByBallOrShot(nullptr, kFromAbove), 1);
+    EXPECT_EQ(pNudge->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::Hit);
     Step(3);
     EXPECT_FALSE(pNudge->CanBeMovedByPlugIn());
     // A second hit during the slide neither lengthens nor restarts it.
-    EXPECT_EQ(pNudge->HitByBallOrShot(nullptr, kFromAbove), 1);
+    EXPECT_EQ(pNudge->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::Hit);
     Step(3);
     EXPECT_FLOAT_EQ(Position(pNudge).x, 330.0f);
     Step();
@@ -96,18 +96,18 @@ TEST_F(ActiveBrickTest, MagnetsOfOneGroupFlyTogetherAndTheThirdIsLeftAlone)
     CBrickMagnetic* pSecond = Add<CBrickMagnetic>("Magnet Case", 400.0f, 300.0f);
     CBrickMagnetic* pThird = Add<CBrickMagnetic>("Magnet", 250.0f, 100.0f);
     CBrickBase* pInTheWay = Add("Normal", 250.0f, 300.0f);
-    EXPECT_EQ(pFirst->HitByBallOrShot(nullptr, kFromAbove), 1);
+    EXPECT_EQ(pFirst->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::Hit);
     EXPECT_EQ(pFirst->m_MagnetState, CBrickMagnetic::kOn);
     // Group names that differ in letter case attract.
-    EXPECT_EQ(pSecond->HitByBallOrShot(nullptr, kFromAbove), 1);
+    EXPECT_EQ(pSecond->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::Hit);
     EXPECT_EQ(pFirst->m_MagnetState, CBrickMagnetic::kAttracting);
     EXPECT_EQ(pSecond->m_MagnetState, CBrickMagnetic::kAttracting);
     EXPECT_FLOAT_EQ(pFirst->m_Velocity.x, 840.0f / 60.0f * 0.15f);
     EXPECT_FLOAT_EQ(pSecond->m_Velocity.x, -840.0f / 60.0f * 0.15f);
     // Flying magnets are no partners, answer no hit and ignore delayed destruction.
-    EXPECT_EQ(pThird->HitByBallOrShot(nullptr, kFromAbove), 1);
+    EXPECT_EQ(pThird->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::Hit);
     EXPECT_EQ(pThird->m_MagnetState, CBrickMagnetic::kOn);
-    EXPECT_EQ(pFirst->HitByBallOrShot(nullptr, kFromAbove), 0);
+    EXPECT_EQ(pFirst->HitByBallOrShot(nullptr, kFromAbove), EBrickHit::None);
     pFirst->DestroyAfterDelay(0.0f);
     Step();
     EXPECT_FALSE(pFirst->IsDestroyed());

@@ -41,7 +41,7 @@ TEST_F(RailTest, HitStartsASteadySlideInTheConfiguredDirection)
     {
         CBrickRail* pRail = Add<CBrickRail>(c.Sheet, 400.0f, y);
         y += 100.0f;
-        EXPECT_EQ(pRail->HitByBallOrShot(nullptr, c.Hit), 0);
+        EXPECT_EQ(pRail->HitByBallOrShot(nullptr, c.Hit), EBrickHit::None);
         EXPECT_FALSE(pRail->CanBeMovedByPlugIn());
         const CFPoint Before = Position(pRail);
         Step();

@@ -84,7 +84,7 @@ TEST_F(SpecialBallTest, RailBallPassesAndDestroysWhatCanBeDestroyedOnly)
     CTestPlainBrick* pWall = Add<CTestPlainBrick>("Indestructible", 200.0f, 300.0f);
     ASSERT_NE(pWall, nullptr);
     pWall->m_bIndestructible = 1;
-    pWall->m_DestroyAnswer = 2;
+    pWall->m_DestroyAnswer = EBrickDestroyed::Refuse;
     CBallAI* pBall = Ball(JNEW CBallPlugInRailBall, 300.0f, 330.0f);
     SBallPlugInPassContext Pass;
     Pass.m_pOther = pNormal->GetSprite();

@@ -38,7 +38,7 @@ TEST_F(SplitTest, ChildrenAppearAtTheirOffsetsInTheDestroyingUpdateAndAnEmptyEnt
 {
     CBrickSplitN* pSplitter = Add<CBrickSplitN>("Splitter", 300.0f, 200.0f);
     ASSERT_NE(pSplitter, nullptr);
-    EXPECT_EQ(pSplitter->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)), 2);
+    EXPECT_EQ(pSplitter->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)), EBrickHit::Destroy);
     EXPECT_TRUE(pSplitter->IsDestroyed());
     const std::vector<CSprite*> Children = NewSprites(pSplitter->GetSprite());
     ASSERT_EQ(Children.size(), 2u);

@@ -85,13 +85,15 @@ TEST_F(StarfishTest, GoalIsCompletedOnlyByABallCarryingAStarfish)
     CBrickStarfishGoal* pGoal = Add<CBrickStarfishGoal>("Goal", 300.0f, 300.0f);
     CBallAI* pBall = BallAt(300.0f, 320.0f);
     for (int Hit = 1; Hit <= 26; ++Hit)
-        ASSERT_EQ(pGoal->HitByBallOrShot(Hit % 2 ? pBall : nullptr, kFromAbove), Hit < 25 ? 0 : 2) << Hit;
+        ASSERT_EQ(pGoal->HitByBallOrShot(Hit % 2 ? pBall : nullptr, kFromAbove),
+                  Hit < 25 ? EBrickHit::None : EBrickHit::Destroy)
+            << Hit;
     CBrickBase::DestroyBricksInRadius(pBall->GetSprite(), 100.0f, 100.0f, 0.0f);
     EXPECT_FALSE(pGoal->IsDestroyed());
     EXPECT_NE(m_pPlayfield->FindRemainingBrick(), nullptr);
 
     ASSERT_TRUE(GiveStarfishToNearestBall(nullptr));
-    EXPECT_EQ(pGoal->HitByBallOrShot(pBall, kFromAbove), 2);
+    EXPECT_EQ(pGoal->HitByBallOrShot(pBall, kFromAbove), EBrickHit::Destroy);
     EXPECT_TRUE(pGoal->IsDestroyed());
     EXPECT_FALSE(Carries(pBall));
     EXPECT_EQ(m_pPlayfield->FindRemainingBrick(), nullptr);

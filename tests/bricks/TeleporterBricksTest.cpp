@@ -38,7 +38,7 @@ TEST_F(TeleporterTest, BallComesOutAtAnExitOfItsGroupKeepingItsOffset)
     for (int i = 0; i < 5; ++i)
     {
         pBall->GetSprite()->SetPosition(CFPoint(105.0f, 97.0f));
-        EXPECT_EQ(pEntrance->HitByBallOrShot(pBall, CFPoint(0.0f, 1.0f)), 0);
+        EXPECT_EQ(pEntrance->HitByBallOrShot(pBall, CFPoint(0.0f, 1.0f)), EBrickHit::None);
         EXPECT_FLOAT_EQ(pBall->GetSprite()->m_Position.x, 405.0f);
         EXPECT_FLOAT_EQ(pBall->GetSprite()->m_Position.y, 297.0f);
     }
@@ -52,16 +52,16 @@ TEST_F(TeleporterTest, NothingHappensWithoutAnExitOrForAShotOrAtAnExit)
     CBrickTeleporter* pEmptyGroup = Add<CBrickTeleporter>("Entrance None", 200.0f, 100.0f);
     CBrickTeleporter* pExit = Add<CBrickTeleporter>("Exit B", 300.0f, 100.0f);
     CBallAI* pBall = BallAt(100.0f, 100.0f);
-    EXPECT_EQ(pLonely->HitByBallOrShot(pBall, CFPoint(0.0f, 1.0f)), 0);
+    EXPECT_EQ(pLonely->HitByBallOrShot(pBall, CFPoint(0.0f, 1.0f)), EBrickHit::None);
     EXPECT_EQ(pBall->GetSprite()->m_Position, CFPoint(100.0f, 100.0f));
     // An empty group name matches only empty group names: none here.
     pBall->GetSprite()->SetPosition(CFPoint(200.0f, 100.0f));
-    EXPECT_EQ(pEmptyGroup->HitByBallOrShot(pBall, CFPoint(0.0f, 1.0f)), 0);
+    EXPECT_EQ(pEmptyGroup->HitByBallOrShot(pBall, CFPoint(0.0f, 1.0f)), EBrickHit::None);
     EXPECT_EQ(pBall->GetSprite()->m_Position, CFPoint(200.0f, 100.0f));
     pBall->GetSprite()->SetPosition(CFPoint(300.0f, 100.0f));
-    EXPECT_EQ(pExit->HitByBallOrShot(pBall, CFPoint(0.0f, 1.0f)), 0);
+    EXPECT_EQ(pExit->HitByBallOrShot(pBall, CFPoint(0.0f, 1.0f)), EBrickHit::None);
     EXPECT_EQ(pBall->GetSprite()->m_Position, CFPoint(300.0f, 100.0f));
-    EXPECT_EQ(pLonely->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), 0);
+    EXPECT_EQ(pLonely->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f)), EBrickHit::None);
     EXPECT_EQ(pExit->Destroy(nullptr, 0), 0);
     CBrickBase::DestroyBricksInRadius(pBall->GetSprite(), 300.0f, 300.0f, 0.0f);
     EXPECT_FALSE(pLonely->IsDestroyed() || pExit->IsDestroyed());

@@ -25,10 +25,10 @@ class CGunTestBrick : public CBrickBase
 
 public:
     bool LetsBallPassThrough() override { return m_bPass; }
-    int OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) override
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) override
     {
         ++m_NumHits;
-        return 1;
+        return EBrickHit::Hit;
     }
     bool m_bPass = false;
     int m_NumHits = 0;

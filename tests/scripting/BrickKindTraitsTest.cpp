@@ -117,8 +117,8 @@ TEST(BrickKindTraits, TheBaseAnswersWhereAKindSaysNothing)
     Brick.m_bCountsForCompletion = 0;
     EXPECT_FALSE(Brick.IsMissileTarget(&Anywhere));
     // The base of the hit and destroy hooks: destroy on every hit, go on with destruction.
-    EXPECT_EQ(Brick.CBrickBase::OnHitByBallOrShot(nullptr, Anywhere), 2);
-    EXPECT_EQ(Brick.CBrickBase::OnDestroyed(nullptr, 0), 0);
+    EXPECT_EQ(Brick.CBrickBase::OnHitByBallOrShot(nullptr, Anywhere), EBrickHit::Destroy);
+    EXPECT_EQ(Brick.CBrickBase::OnDestroyed(nullptr, 0), EBrickDestroyed::GoOn);
 }
 
 // The level editor asks every brick through the base for its label and its grid; the kinds that answer

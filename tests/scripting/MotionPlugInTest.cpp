@@ -367,7 +367,7 @@ TEST_F(MotionPlugIns, OffScreenMeansTheBoxWhollyOnePixelBeyondThePlayArea)
 TEST_F(MotionPlugIns, DestroySelfRetriesOnARefusingKindAndDeleteSelfEndsTheBrickSilently)
 {
     CTestBrickKind* pSturdy = AddTestBrick(m_pPlayfield.get(), "Sturdy", CFPoint(100.0f, 100.0f));
-    pSturdy->m_DestroyAnswer = 2;
+    pSturdy->m_DestroyAnswer = EBrickDestroyed::Refuse;
     Attach(pSturdy, JNEW CBrickPlugInDestroySelf);
     auto* pTrigger = Attach(pSturdy, JNEW CBrickPlugInTriggerActionWhenDestroyed);
     auto* pAction = JNEW CTestAction;

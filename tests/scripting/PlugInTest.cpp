@@ -187,20 +187,20 @@ TEST_F(PlugIns, HitsAndDestructionsReachThePlugInsBeforeTheKindAnswers)
 {
     CTestBrickKind* pBrick = MakeBrick("A", Test("P"), 1);
     ASSERT_NE(pBrick, nullptr);
-    pBrick->m_HitAnswer = 1;
-    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)), 1);
+    pBrick->m_HitAnswer = EBrickHit::Hit;
+    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)), EBrickHit::Hit);
     EXPECT_EQ(TakeLog(), (Log{"P message CBrickHitByBallOrShotMessage", "kind hit"}));
     EXPECT_FALSE(pBrick->IsDestroyed());
 
     // A kind that refuses destruction still lets its plug-ins hear of it.
-    pBrick->m_DestroyAnswer = 2;
+    pBrick->m_DestroyAnswer = EBrickDestroyed::Refuse;
     EXPECT_EQ(pBrick->Destroy(nullptr, 0), 0);
     EXPECT_EQ(TakeLog(), (Log{"P message BrickDestroyed", "kind destroyed"}));
     EXPECT_FALSE(pBrick->IsDestroyed());
 
-    pBrick->m_DestroyAnswer = 0;
-    pBrick->m_HitAnswer = 2;
-    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)), 2);
+    pBrick->m_DestroyAnswer = EBrickDestroyed::GoOn;
+    pBrick->m_HitAnswer = EBrickHit::Destroy;
+    EXPECT_EQ(pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f)), EBrickHit::Destroy);
     EXPECT_EQ(TakeLog(), (Log{"P message CBrickHitByBallOrShotMessage", "kind hit", "P message BrickDestroyed",
                               "kind destroyed"}));
     EXPECT_TRUE(pBrick->IsDestroyed());
@@ -317,7 +317,7 @@ TEST_F(PlugIns, HitTriggerOnABrickTellsItsBrickItFired)
         "Simultaneous PlugIn=CBrickPlugInTriggerActionWhenHit\n{\nAction=CTestAction\n{\nId=Fired\n}\n}\n" + Test("P"),
         2);
     ASSERT_NE(pBrick, nullptr);
-    pBrick->m_HitAnswer = 1;
+    pBrick->m_HitAnswer = EBrickHit::Hit;
     pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, 1.0f));
     EXPECT_EQ(TakeLog(), (Log{"Fired", "P message Triggered", "P message CBrickHitByBallOrShotMessage", "kind hit"}));
 }

@@ -71,7 +71,7 @@ TEST_F(ScriptTargets, RelativePointsStayOnTheStartingCellWhileTheBrickMoves)
     EXPECT_EQ(Relative.GetPosition(pBrick).y, 218.0f);
     int bMoved = 0;
     const CFPoint Target(300.4f, -20.5f);
-    pBrick->MoveTo(&Target, 0, 0, &bMoved);
+    pBrick->MoveTo(&Target, EBrickMove::Soft, 0, &bMoved);
     EXPECT_EQ(bMoved, 1);
     EXPECT_EQ(pBrick->GetSprite()->m_Position.x, 300.0f);
     EXPECT_EQ(pBrick->GetSprite()->m_Position.y, -21.0f);
@@ -100,7 +100,7 @@ TEST_F(ScriptTargets, NamedPositionAnswersMinusOneThenTheCentreThenTheLastCentre
     EXPECT_EQ(Named.GetPosition(nullptr).y, 223.0f);
     int bMoved = 0;
     const CFPoint Target(50.0f, 60.0f);
-    pBrick->MoveTo(&Target, 0, 0, &bMoved);
+    pBrick->MoveTo(&Target, EBrickMove::Soft, 0, &bMoved);
     EXPECT_EQ(Named.GetPosition(nullptr).x, 50.0f);
     pBrick->DestroySelf();
     m_pPlayfield->m_pBricks->DeleteSprite(pBrick->GetSprite());

@@ -17,13 +17,13 @@ std::vector<std::string>& ScriptTestLog()
     return s_Log;
 }
 
-int CTestBrickKind::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
+EBrickHit CTestBrickKind::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)
 {
     ScriptTestLog().push_back("kind hit");
     return m_HitAnswer;
 }
 
-int CTestBrickKind::OnDestroyed(CHitterOfBricks*, u32)
+EBrickDestroyed CTestBrickKind::OnDestroyed(CHitterOfBricks*, u32)
 {
     ScriptTestLog().push_back("kind destroyed");
     return m_DestroyAnswer;

@@ -19,12 +19,12 @@ class CTestBrickKind : public CBrickBase
     static void DeclareProperties() {}
 
 public:
-    int OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) override;
-    int OnDestroyed(CHitterOfBricks*, u32) override;
+    EBrickHit OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&) override;
+    EBrickDestroyed OnDestroyed(CHitterOfBricks*, u32) override;
     bool IsIndestructible() override { return m_bIndestructible != 0; }
 
-    int m_HitAnswer = 2;
-    int m_DestroyAnswer = 0;
+    EBrickHit m_HitAnswer = EBrickHit::Destroy;
+    EBrickDestroyed m_DestroyAnswer = EBrickDestroyed::GoOn;
     int m_bIndestructible = 0;
 };
 
