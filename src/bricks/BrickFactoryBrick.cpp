@@ -107,7 +107,6 @@ CBrickFactory::CBrickFactory()
 
 CBrickFactory::~CBrickFactory()
 {
-    SetBrickBeingGenerated(nullptr);
     DestroyProperties();
 }
 
@@ -157,14 +156,6 @@ void CBrickFactory::UpdateGenerateBrickDetails()
     if (m_pGenerateBrickDetails) m_pGenerateBrickDetails->SetStyleSheet(Index);
 }
 
-void CBrickFactory::SetBrickBeingGenerated(CBrickBase* pBrick)
-{
-    void** ppSlot = reinterpret_cast<void**>(&m_pBrickBeingGenerated);
-    if (m_pBrickBeingGenerated) UnregisterPointerToBeNulled(m_pBrickBeingGenerated, ppSlot);
-    m_pBrickBeingGenerated = pBrick;
-    if (pBrick) RegisterPointerToBeNulled(pBrick, ppSlot);
-}
-
 bool CBrickFactory::IsGenerating() const
 {
     return m_pBrickBeingGenerated && !m_pBrickBeingGenerated->IsDestroyed();
@@ -193,7 +184,7 @@ void CBrickFactory::GenerateBrick()
     const CBrickStyleSheetFactory* pStyleSheet = GetFactoryStyleSheet();
     if (pStyleSheet) PlayListedSound(pStyleSheet->m_GenerateSoundIndex);
     --m_NumBricksToGenerate;
-    SetBrickBeingGenerated(pClone);
+    m_pBrickBeingGenerated.Set(pClone);
     ComputeExitMovement(m_MovementLeftOver);
     CLayeredSprite* pOwn = GetLayeredSprite();
     CSequence* pGenerate = pStyleSheet ? GetListedSequence(pStyleSheet->m_GenerateSequenceIndex) : nullptr;
@@ -240,7 +231,7 @@ void CBrickFactory::Update(CSprite* pWhich, int Context)
             Left.y -= Step.y;
             if (std::fabs(Left.x) < kDone) Left.x = 0.0f;
             if (std::fabs(Left.y) < kDone) Left.y = 0.0f;
-            if (Left.x == 0.0f && Left.y == 0.0f) SetBrickBeingGenerated(nullptr);
+            if (Left.x == 0.0f && Left.y == 0.0f) m_pBrickBeingGenerated.Set(nullptr);
         }
     }
     CBrickBasicDestructible::Update(pWhich, Context);

@@ -196,19 +196,9 @@ void CShotStingerMissile::OnHitBrick(CBrickBase* pBrick)
 
 void CShotStingerMissile::SetTarget(CSprite* pTarget)
 {
-    if (m_pTarget)
-    {
-        AddToTargetedByCount(m_pTarget, -1);
-        if (CBrickBase* pOld = CBrickBase::GetBrick(m_pTarget))
-            UnregisterPointerToBeNulled(pOld, reinterpret_cast<void**>(&m_pTarget));
-    }
-    m_pTarget = pTarget;
-    if (m_pTarget)
-    {
-        AddToTargetedByCount(m_pTarget, 1);
-        if (CBrickBase* pNew = CBrickBase::GetBrick(m_pTarget))
-            RegisterPointerToBeNulled(pNew, reinterpret_cast<void**>(&m_pTarget));
-    }
+    if (m_pTarget) AddToTargetedByCount(m_pTarget, -1);
+    m_pTarget.Set(pTarget, CBrickBase::GetBrick(pTarget));
+    if (m_pTarget) AddToTargetedByCount(m_pTarget, 1);
 }
 
 bool CShotStingerMissile::IsInPlayArea(CSprite* pSprite)
