@@ -4,7 +4,7 @@
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
-#include "game/PointerToBeNulled.h"
+#include "game/SpritesWith.h"
 #include "math/Polygon2D.h"
 #include "object/ClassInfo.h"
 #include "properties/PObjectProperty.h"
@@ -296,11 +296,8 @@ void CBrickFactoryShutdown::ShutDownFactories()
     CBrickStyleSheet* pStyleSheet = GetStyleSheet();
     if (!pPlayfield || !pStyleSheet || !pStyleSheet->IsA(CBrickStyleSheetFactoryShutdown::SGetClassInfo())) return;
     const float Delay = static_cast<CBrickStyleSheetFactoryShutdown*>(pStyleSheet)->m_ShutdownDelay;
-    for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = GetBrick(pSprite);
-        if (!pBrick || pBrick == this) continue;
-        if (pBrick->IsA(CBrickFactory::SGetClassInfo()) || pBrick->IsA(CBrickFactoryShutdown::SGetClassInfo()))
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(pPlayfield->m_pBricks))
+        if (pBrick != this &&
+            (pBrick->IsA(CBrickFactory::SGetClassInfo()) || pBrick->IsA(CBrickFactoryShutdown::SGetClassInfo())))
             pBrick->DestroyAfterDelay(Delay);
-    }
 }

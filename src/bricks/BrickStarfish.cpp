@@ -10,6 +10,7 @@
 #include "game/BrickChoiceProperty.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
+#include "game/SpritesWith.h"
 #include "game/TutorialPages.h"
 #include "math/Random.h"
 #include "sound/SoundList.h"
@@ -62,11 +63,9 @@ bool GiveStarfishToNearestBall(const CFPoint* pPoint)
     if (!pPlayfield || !pPlayfield->m_pBalls) return false;
     CBallAI* pChosen = nullptr;
     double Best = 1e14;
-    for (CSprite* pSprite = pPlayfield->m_pBalls->pHead; pSprite; pSprite = pSprite->pNext)
+    for (auto [pSprite, pBall] : SpritesWith<CBallAI>(pPlayfield->m_pBalls))
     {
-        CBallAI* pBall = CBallAI::GetBallAI(pSprite);
-        if (!pBall || (pSprite->m_Flags & SPRITE_FLAG_DEAD) || pBall->FindPlugIn(CBallPlugInStarFish::SGetClassInfo()))
-            continue;
+        if ((pSprite->m_Flags & SPRITE_FLAG_DEAD) || pBall->FindPlugIn(CBallPlugInStarFish::SGetClassInfo())) continue;
         if (!pPoint)
         {
             pChosen = pBall;

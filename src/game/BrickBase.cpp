@@ -10,6 +10,7 @@
 #include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
+#include "game/SpritesWith.h"
 #include "game/TutorialPages.h"
 #include "math/Polygon2D.h"
 #include "properties/ChoiceProperty.h"
@@ -30,10 +31,10 @@ IMPLEMENT_CLASS_INFO(CBrickBase, CSpriteAI, 1.0f)
 namespace
 {
 // A brick's collision box must stay within these playfield pixels.
-const int kPlayAreaLeft = 11;
-const int kPlayAreaTop = 10;
-const int kPlayAreaRight = 626;
-const int kPlayAreaBottom = 600;
+const int kPlayAreaLeft = CPlayfield::kScoreBoardPlayArea.left;
+const int kPlayAreaTop = CPlayfield::kScoreBoardPlayArea.top;
+const int kPlayAreaRight = CPlayfield::kScoreBoardPlayArea.right;
+const int kPlayAreaBottom = CPlayfield::kScoreBoardPlayArea.bottom;
 const float kNudgeDecay = 0.7f;
 const float kNudgeStopSquared = 0.0001f;
 const float kSoftPushKeeps = 0.6f;
@@ -466,10 +467,9 @@ void CBrickBase::MoveBy(const CFPoint& Delta, int Mode, int Check, int* pMoved)
     if (IsSolid() && pPolygon && pPolygon->GetNumPoints() > 0 && pPlayfield && pPlayfield->m_pBricks)
     {
         // Reactions only mark sprites dead and append new ones, so the links stay valid during the walk.
-        for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+        for (auto [pSprite, pOther] : SpritesWith<CBrickBase>(pPlayfield->m_pBricks))
         {
-            CBrickBase* pOther = GetBrick(pSprite);
-            if (!pOther || pSprite == m_pSprite || pOther->IsDestroyed() || !pOther->IsSolid()) continue;
+            if (pSprite == m_pSprite || pOther->IsDestroyed() || !pOther->IsSolid()) continue;
             const CFPoint Offset = pSprite->m_Position - Origin;
             if (Offset.x * Delta.x + Offset.y * Delta.y < 0.0f) continue;
             const CPolygon2D* pOtherPolygon = pOther->GetCollisionPolygon(pSprite);

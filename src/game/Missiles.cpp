@@ -4,7 +4,7 @@
 #include "frames/Sequence.h"
 #include "game/BrickBase.h"
 #include "game/Playfield.h"
-#include "game/PointerToBeNulled.h"
+#include "game/SpritesWith.h"
 #include "math/Collide.h"
 #include "math/FastMath.h"
 #include "math/Polygon2D.h"
@@ -240,11 +240,10 @@ CSprite* CShotStingerMissile::FindTarget()
     };
     static std::vector<SCandidate> s_Candidates;
     s_Candidates.clear();
-    for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(pPlayfield->m_pBricks))
     {
         if (!IsInPlayArea(pSprite)) continue;
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (!pBrick || !pBrick->CountsForRoundCompletion() || !pBrick->IsMissileTarget(&P)) continue;
+        if (!pBrick->CountsForRoundCompletion() || !pBrick->IsMissileTarget(&P)) continue;
         if (pSprite != m_pTarget && GetTargetedByCount(pBrick) > 0) continue;
         const float Turn = std::fabs(WrapHalfTurn((pSprite->m_Position - P).GetAngle() - m_Heading));
         if (Turn < 10000000.0f) s_Candidates.push_back(SCandidate{Turn, pSprite});

@@ -16,6 +16,7 @@
 #include "game/PlayerAI.h"
 #include "game/PowerUpBase.h"
 #include "game/ScriptTarget.h"
+#include "game/SpritesWith.h"
 #include "game/UILayout.h"
 #include "math/Random.h"
 #include "object/Command.h"
@@ -97,7 +98,7 @@ void SetPlayfield(CPlayfield* pPlayfield)
 CPlayfield::CPlayfield()
     : m_pBalls(JNEW CSpriteList), m_pBonusBalls(JNEW CSpriteList), m_pShots(nullptr), m_pShip(JNEW CSpriteList),
       m_pPowerUps(JNEW CSpriteList), m_pBricks(nullptr), m_pBackgroundSprites(nullptr), m_pEffectsBehind(nullptr),
-      m_pForegroundSprites(nullptr), m_PlayArea(11, 10, 626, 600)
+      m_pForegroundSprites(nullptr), m_PlayArea(kScoreBoardPlayArea)
 {
     // Made in the order balls, bonus balls, ship, power-ups, shots, bricks, background sprites, behind effects,
     // foreground.
@@ -286,8 +287,8 @@ void CPlayfield::StartBallInPlay()
         PlaySound("Ball In Play.wav");
         m_bThumbnailPending = 1;
     }
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-        if (CBrickBase* pBrick = CBrickBase::GetBrick(pSprite)) pBrick->OnBallInPlay();
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(m_pBricks))
+        pBrick->OnBallInPlay();
     if (!bScoring) return;
     CBrickLayout* pLayout = GetCurrentLayout();
     const CJString Name = pLayout ? pLayout->GetDisplayName() : CJString();
@@ -450,11 +451,9 @@ void CPlayfield::Update(float Seconds)
 
 CSprite* CPlayfield::FindRemainingBrick() const
 {
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(m_pBricks))
     {
-        if (pSprite->m_Flags & SPRITE_FLAG_DEAD) continue;
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pBrick->CountsForRoundCompletion()) return pSprite;
+        if (!(pSprite->m_Flags & SPRITE_FLAG_DEAD) && pBrick->CountsForRoundCompletion()) return pSprite;
     }
     return nullptr;
 }
@@ -521,9 +520,8 @@ void CPlayfield::DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, 
         }
         const unsigned Total = pLayout->GetTotalPowerUpWeight();
         bool bExtraBallFalling = false;
-        for (CSprite* pSprite = m_pPowerUps->pHead; pSprite; pSprite = pSprite->pNext)
-            if (CPowerUpBase* pPowerUp = CPowerUpBase::GetPowerUp(pSprite))
-                bExtraBallFalling |= pPowerUp->m_TypeIndex == ExtraBall;
+        for (auto [pSprite, pPowerUp] : SpritesWith<CPowerUpBase>(m_pPowerUps))
+            bExtraBallFalling |= pPowerUp->m_TypeIndex == ExtraBall;
         for (int Draw = 0; Draw < kMaxPowerUpDraws; ++Draw)
         {
             Type = pLayout->PickPowerUpByWeight(g_Random.GetRandom(Total));

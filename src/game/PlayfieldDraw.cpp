@@ -244,7 +244,7 @@ int ThrottleSparkCount(int Count, u32 LiveEffects)
 void CPlayfield::SetBackground(CBackgroundDefinition* pBackground)
 {
     m_pBackground = pBackground;
-    m_PlayArea = CRect(11, 10, 626, 600);
+    m_PlayArea = kScoreBoardPlayArea;
     if (pBackground)
     {
         m_pForegroundImage = FrameAt(pBackground->m_ForegroundImage);
@@ -256,7 +256,7 @@ void CPlayfield::SetBackground(CBackgroundDefinition* pBackground)
         if (!IsDemoPlayingBack() && !(g_pGame && g_pGame->IsInMainMenu()) && pBackground->m_pMusicTracks &&
             CMusicMixer::Instance())
             CMusicMixer::Instance()->SetMixerData(*pBackground->m_pMusicTracks);
-        if (!pBackground->m_ShowScoreboard) m_PlayArea = CRect(0, 0, 800, 600);
+        if (!pBackground->m_ShowScoreboard) m_PlayArea = kFullScreenPlayArea;
     }
     else
     {

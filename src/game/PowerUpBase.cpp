@@ -31,7 +31,7 @@ const SCodeTableRow kKarmaTypes[] = {{CPowerUpBase::KARMA_NEUTRAL, "Neutral Effe
                                      {3, nullptr, nullptr}};
 
 // Below the play area.
-const float kBottomOfPlay = 600.0f;
+const float kBottomOfPlay = static_cast<float>(CPlayfield::kScoreBoardPlayArea.bottom);
 
 // The first problem of a list choice of pObject or of the objects it owns: an index that is neither none (-1, 0)
 // nor an item of its list.

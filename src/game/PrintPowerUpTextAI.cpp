@@ -130,7 +130,7 @@ void CPrintPowerUpTextAI::GetDrawPosition(CSprite* pSprite, int Width, int Point
     *pY = y - static_cast<int>((pOptions->m_DisplayTime - m_TimeLeft) * pOptions->m_Speed) - PointSize;
     int x =
         static_cast<int>(pSprite->m_Position.x < 0.0f ? pSprite->m_Position.x - 0.5f : pSprite->m_Position.x + 0.5f);
-    CRect Area(11, 10, 626, 600);
+    CRect Area = CPlayfield::kScoreBoardPlayArea;
     if (CPlayfield* pPlayfield = GetPlayfield()) Area = pPlayfield->m_PlayArea;
     if (x < Area.left + Width / 2 + 4) x = Area.left + Width / 2 + 4;
     if (x > Area.right - Width / 2 - 4) x = Area.right - Width / 2 - 4;

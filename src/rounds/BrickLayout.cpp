@@ -200,12 +200,12 @@ void CBrickLayout::ValidateBricks()
 
 void CBrickLayout::KeepBricksInsidePlayArea()
 {
-    CRect Area(11, 10, 626, 600);
+    CRect Area = CPlayfield::kScoreBoardPlayArea;
     if (CPlayfield* pPlayfield = GetPlayfield()) Area = pPlayfield->m_PlayArea;
     CBackgroundDefinitionList* pBackgrounds = CBackgroundDefinitionList::Instance();
     if (m_BackgroundType >= 0 && static_cast<unsigned>(m_BackgroundType) < pBackgrounds->GetNumItems())
         if (const CBackgroundDefinition* pBackground = pBackgrounds->GetItem(m_BackgroundType))
-            if (!pBackground->GetShowScoreboard()) Area = CRect(0, 0, kScreenWidth, kScreenHeight);
+            if (!pBackground->GetShowScoreboard()) Area = CPlayfield::kFullScreenPlayArea;
     for (u32 i = 0; i < m_InitialBrickLayout.GetNumItems(); ++i)
     {
         CBrickBase* pBrick = m_InitialBrickLayout[i];

@@ -2,6 +2,7 @@
 #include "scripting/SelfDestructPlugIns.h"
 
 #include "game/BrickBase.h"
+#include "game/Playfield.h"
 #include "math/Polygon2D.h"
 #include "sprites/Sprite.h"
 
@@ -11,11 +12,11 @@ IMPLEMENT_CLASS_INFO(CBrickPlugInDeleteSelf, CBrickPlugIn, 1.0f)
 
 namespace
 {
-// One pixel beyond the play area (11, 10)-(626, 600) that the bricks' own moves keep them in.
-const int kOffLeft = 10;
-const int kOffTop = 9;
-const int kOffRight = 626;
-const int kOffBottom = 600;
+// One pixel beyond the play area beside the score board, which the bricks' own moves keep them in.
+const int kOffLeft = CPlayfield::kScoreBoardPlayArea.left - 1;
+const int kOffTop = CPlayfield::kScoreBoardPlayArea.top - 1;
+const int kOffRight = CPlayfield::kScoreBoardPlayArea.right;
+const int kOffBottom = CPlayfield::kScoreBoardPlayArea.bottom;
 } // namespace
 
 void CBrickPlugInDestroySelf::DeclareProperties()
