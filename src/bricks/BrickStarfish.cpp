@@ -1,6 +1,7 @@
 // The star fish: the hand-over, the brick and ball plug-ins, and the goal brick with its style sheet.
 #include "bricks/BrickStarfish.h"
 
+#include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Frame.h"
@@ -99,7 +100,7 @@ void PassOnStarfish(const CFPoint& Point)
     if (CPlayerAI* pPlayer = pShip ? CPlayerAI::GetPlayerAI(pShip) : nullptr)
         pPlayer->AddPendingStarFish();
     else
-        std::fprintf(stderr, "A star fish found no ball and no ship: it is dropped.\n");
+        LogOnce(ELogLevel::Warning, "A star fish found no ball and no ship: it is dropped.");
 }
 
 // ---- The brick plug-in --------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "blit/BlitType.h"
 #include "files/File.h"
 #include "files/MemFileBuf.h"
+#include "foundation/Log.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/Frame.h"
@@ -152,7 +153,7 @@ bool CBrickLayout::EncodeThumbnail(CFrameInterface* pFrame)
     File.Attach(pBuffer, CFile::modeWrite | CFile::modeRead);
     if (!WriteFrameAsJPEG(pFrame, &File, static_cast<int>(m_ThumbnailQuality), 1) || pBuffer->GetLengthU32() == 0)
     {
-        std::fprintf(stderr, "The thumbnail could not be encoded\n");
+        Log(ELogLevel::Error, "The thumbnail could not be encoded");
         return false;
     }
     const u32 Size = pBuffer->GetLengthU32();

@@ -2,6 +2,7 @@
 #include "game/BrickBase.h"
 
 #include "foundation/CRC32.h"
+#include "foundation/Log.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
@@ -253,7 +254,7 @@ void CBrickBase::Update(CSprite* pWhich, int Context)
 #endif
     if (pWhich != m_pSprite)
     {
-        if (!m_bReportedWrongSprite) std::fprintf(stderr, "A brick was updated through a sprite not its own\n");
+        if (!m_bReportedWrongSprite) Log(ELogLevel::Warning, "A brick was updated through a sprite not its own");
         m_bReportedWrongSprite = 1;
         return;
     }

@@ -1,6 +1,7 @@
 // CPlayfield: games, rounds, serving, lost balls, the long pause, power-up drops and suspended games.
 #include "game/Playfield.h"
 
+#include "foundation/Log.h"
 #include "frames/Color.h"
 #include "frames/LevelEditorState.h"
 #include "frames/ProxyFrame.h"
@@ -501,13 +502,13 @@ void CPlayfield::DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, 
     const int NumTypes = static_cast<int>(pTypes->GetNumItems());
     if (NumTypes == 0)
     {
-        std::fprintf(stderr, "No power-up types are loaded: no power-up is dropped.\n");
+        LogOnce(ELogLevel::Warning, "No power-up types are loaded: no power-up is dropped.");
         return;
     }
     const int ExtraBall = FindExtraBallType();
     if (ExtraBall < 0)
     {
-        std::fprintf(stderr, "The power-up type \"Extra Ball\" is missing: no power-up is dropped.\n");
+        LogOnce(ELogLevel::Warning, "The power-up type \"Extra Ball\" is missing: no power-up is dropped.");
         return;
     }
     if (Type == 0)
@@ -515,7 +516,7 @@ void CPlayfield::DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, 
         CBrickLayout* pLayout = GetCurrentLayout();
         if (!pLayout)
         {
-            std::fprintf(stderr, "No round is being played: no power-up is dropped.\n");
+            LogOnce(ELogLevel::Warning, "No round is being played: no power-up is dropped.");
             return;
         }
         const unsigned Total = pLayout->GetTotalPowerUpWeight();
@@ -537,7 +538,7 @@ void CPlayfield::DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, 
     }
     if (Type < 0 || Type >= NumTypes)
     {
-        std::fprintf(stderr, "Power-up type %d does not exist: no power-up is dropped.\n", Type);
+        LogOnce(ELogLevel::Warning, "Power-up type %d does not exist: no power-up is dropped.", Type);
         return;
     }
     CPowerUpBase* pTypeObject = pTypes->GetItem(Type);
@@ -574,7 +575,7 @@ void CPlayfield::ResumeSuspendedGame()
     CSuspendedGameStats* pSuspended = pRecords->m_pSuspendedGame;
     if (!pSuspended)
     {
-        std::fprintf(stderr, "There is no suspended game to resume.\n");
+        Log(ELogLevel::Warning, "There is no suspended game to resume.");
         return;
     }
     pStats->GetCurrentGame()->CopyFrom(pSuspended);

@@ -3,6 +3,7 @@
 #include "game/Playfield.h"
 
 #include "blit/BlitType.h"
+#include "foundation/Log.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
@@ -98,7 +99,7 @@ CBlockReaderFunction s_SmallSparksReader("!CPlayfield::SpawnSparksFromStreamSmal
 // A value that does not fit what its writer could have written: the demo is damaged.
 void ReportDamagedBlock(const char* What)
 {
-    std::fprintf(stderr, "Demo: %s is out of range.\n", What);
+    Log(ELogLevel::Warning, "Demo: %s is out of range.", What);
     if (CDataReadScope::IsReading()) CDataReadScope::MarkFailed();
 }
 

@@ -50,11 +50,7 @@ CPowerUpTextDisplayOptions::~CPowerUpTextDisplayOptions()
 
 CPowerUpTextDisplayOptions* GetPowerUpTextDisplayOptions()
 {
-    if (CPowerUpTextDisplayOptions* pOptions =
-            FindGeneralObjectAs<CPowerUpTextDisplayOptions>("Power Up Text Display Options"))
-        return pOptions;
-    static CPowerUpTextDisplayOptions* s_pDefaults = JNEW CPowerUpTextDisplayOptions;
-    return s_pDefaults;
+    return GetGeneralObjectOrDefaults<CPowerUpTextDisplayOptions>("Power Up Text Display Options");
 }
 
 namespace

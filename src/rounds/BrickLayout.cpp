@@ -3,6 +3,7 @@
 #include "rounds/BrickLayout.h"
 
 #include "foundation/CRC32.h"
+#include "foundation/Log.h"
 #include "frames/Frame.h"
 #include "game/BrickBase.h"
 #include "game/BrickInfo.h"
@@ -284,11 +285,11 @@ bool CBrickLayout::SaveThroughOwner()
     if (!GetObjectFileName(pOwner, &FileName)) FileName = "(no file)";
     if (m_bReadFailed)
     {
-        std::fprintf(stderr, "%s could not be read: it is not saved over\n", FileName.GetpChars());
+        Log(ELogLevel::Error, "%s could not be read: it is not saved over", FileName.GetpChars());
         return false;
     }
     if (SaveObject(pOwner)) return true;
-    std::fprintf(stderr, "Saving the round to %s failed\n", FileName.GetpChars());
+    Log(ELogLevel::Error, "Saving the round to %s failed", FileName.GetpChars());
     return false;
 }
 
