@@ -14,7 +14,7 @@
 #include "frames/JPEGFileIO.h"
 #include "game/GameHost.h"
 #include "game/MegOVision.h"
-#include "game/Playfield.h"
+#include "sprites/Background.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,10 +24,10 @@ namespace
 const CLocalizedString g_ThumbnailUpdatedText("Thumbnail Updated");
 
 // The limits of the capture: the play area beside the score board.
-const int kCaptureLeft = CPlayfield::kScoreBoardPlayArea.left;
-const int kCaptureTop = CPlayfield::kScoreBoardPlayArea.top;
-const int kCaptureRight = CPlayfield::kScoreBoardPlayArea.right;
-const int kCaptureBottom = CPlayfield::kScoreBoardPlayArea.bottom;
+const int kCaptureLeft = kScoreBoardPlayArea.left;
+const int kCaptureTop = kScoreBoardPlayArea.top;
+const int kCaptureRight = kScoreBoardPlayArea.right;
+const int kCaptureBottom = kScoreBoardPlayArea.bottom;
 
 // The picture size a JPEG declares in its first start-of-frame segment; false when the bytes hold none. Only the
 // segment headers are read, each bounded by the bytes present.

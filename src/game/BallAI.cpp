@@ -13,6 +13,7 @@
 #include "math/FastMath.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
+#include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/SpriteList.h"
@@ -194,7 +195,7 @@ float CBallAI::GetHitStrength()
 void CBallAI::GetBounds(SBallBounds* pBounds) const
 {
     const float r = GetWallMargin();
-    const CRect& Area = CPlayfield::kScoreBoardPlayArea;
+    const CRect& Area = kScoreBoardPlayArea;
     pBounds->m_Left = static_cast<float>(Area.left) + r;
     pBounds->m_Top = static_cast<float>(Area.top) + r;
     pBounds->m_Right = static_cast<float>(Area.right) - r;
@@ -253,10 +254,9 @@ void CBallAI::Update(CSprite* pWhich, int Context)
     // The walls hold the position the last tick ended at (the sprite moves after its behaviours); only a ball
     // strictly beyond a wall and still heading out of the field is sent back.
     const float r = GetWallMargin();
-    const CRect& Area = pPlayfield && !pPlayfield->m_bShowScoreboard ? CPlayfield::kFullScreenPlayArea
-                                                                     : CPlayfield::kScoreBoardPlayArea;
-    const float Top = static_cast<float>(CPlayfield::kScoreBoardPlayArea.top) + r;
-    const float Left = static_cast<float>(CPlayfield::kScoreBoardPlayArea.left) + r;
+    const CRect& Area = pPlayfield && !pPlayfield->m_bShowScoreboard ? kFullScreenPlayArea : kScoreBoardPlayArea;
+    const float Top = static_cast<float>(kScoreBoardPlayArea.top) + r;
+    const float Left = static_cast<float>(kScoreBoardPlayArea.left) + r;
     const float Right = static_cast<float>(Area.right) - r;
     CFPoint& Previous = m_pSprite->m_PrevPosition;
     if (m_pSprite->m_Position.y < Top && V.y < 0.0f)

@@ -4,11 +4,11 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickBase.h"
-#include "game/Playfield.h"
 #include "math/Random.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/TemplateValueProperty.h"
 #include "sound/SoundList.h"
+#include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
 
 IMPLEMENT_CLASS_INFO(CBallPlugInBallLaser, CBallPlugInType1, 0.0f)
@@ -94,7 +94,7 @@ void CShotBallLaser::Start(CLayeredSprite* pSprite, int SequenceIndex, const CFP
 void CShotBallLaser::Update(CSprite* pWhich, int)
 {
     const CFPoint& P = pWhich->m_Position;
-    const CRect& Area = CPlayfield::kScoreBoardPlayArea;
+    const CRect& Area = kScoreBoardPlayArea;
     if (P.y < static_cast<float>(Area.top) || P.y > static_cast<float>(Area.bottom) ||
         P.x < static_cast<float>(Area.left) || P.x > static_cast<float>(Area.right))
         pWhich->m_Flags |= SPRITE_FLAG_DEAD;

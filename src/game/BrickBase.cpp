@@ -20,6 +20,7 @@
 #include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "records/Stats.h"
+#include "sprites/Background.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 
@@ -32,10 +33,10 @@ IMPLEMENT_CLASS_INFO(CBrickBase, CSpriteAI, 1.0f)
 namespace
 {
 // A brick's collision box must stay within these playfield pixels.
-const int kPlayAreaLeft = CPlayfield::kScoreBoardPlayArea.left;
-const int kPlayAreaTop = CPlayfield::kScoreBoardPlayArea.top;
-const int kPlayAreaRight = CPlayfield::kScoreBoardPlayArea.right;
-const int kPlayAreaBottom = CPlayfield::kScoreBoardPlayArea.bottom;
+const int kPlayAreaLeft = kScoreBoardPlayArea.left;
+const int kPlayAreaTop = kScoreBoardPlayArea.top;
+const int kPlayAreaRight = kScoreBoardPlayArea.right;
+const int kPlayAreaBottom = kScoreBoardPlayArea.bottom;
 const float kNudgeDecay = 0.7f;
 const float kNudgeStopSquared = 0.0001f;
 const float kSoftPushKeeps = 0.6f;

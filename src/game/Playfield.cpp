@@ -26,6 +26,7 @@
 #include "shell/KeyboardState.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sound/SoundList.h"
+#include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 

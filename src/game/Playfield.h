@@ -197,9 +197,7 @@ public:
     int m_bRoundComplete = 0;
     int m_bFirstCompletion = 0;
     float m_BallSpeed = 0.0f;
-    // The play area in screen pixels: beside the score board, or the whole screen where a background hides it.
-    static inline const CRect kScoreBoardPlayArea{11, 10, 626, 600};
-    static inline const CRect kFullScreenPlayArea{0, 0, 800, 600};
+    // kScoreBoardPlayArea, or kFullScreenPlayArea where the background hides the score board (sprites/Background.h).
     CRect m_PlayArea;
     float m_FreezeTime = 0.0f;
     int m_bStartedFromEditor = 0;

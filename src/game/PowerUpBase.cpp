@@ -15,6 +15,7 @@
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 #include "sound/SoundList.h"
+#include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 
@@ -32,7 +33,7 @@ const SCodeTableRow kKarmaTypes[] = {{CPowerUpBase::KARMA_NEUTRAL, "Neutral Effe
                                      {3, nullptr, nullptr}};
 
 // Below the play area.
-const float kBottomOfPlay = static_cast<float>(CPlayfield::kScoreBoardPlayArea.bottom);
+const float kBottomOfPlay = static_cast<float>(kScoreBoardPlayArea.bottom);
 
 // The first problem of a list choice of pObject or of the objects it owns: an index that is neither none (-1, 0)
 // nor an item of its list.

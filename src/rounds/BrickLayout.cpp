@@ -201,12 +201,12 @@ void CBrickLayout::ValidateBricks()
 
 void CBrickLayout::KeepBricksInsidePlayArea()
 {
-    CRect Area = CPlayfield::kScoreBoardPlayArea;
+    CRect Area = kScoreBoardPlayArea;
     if (CPlayfield* pPlayfield = GetPlayfield()) Area = pPlayfield->m_PlayArea;
     CBackgroundDefinitionList* pBackgrounds = CBackgroundDefinitionList::Instance();
     if (m_BackgroundType >= 0 && static_cast<unsigned>(m_BackgroundType) < pBackgrounds->GetNumItems())
         if (const CBackgroundDefinition* pBackground = pBackgrounds->GetItem(m_BackgroundType))
-            if (!pBackground->GetShowScoreboard()) Area = CPlayfield::kFullScreenPlayArea;
+            if (!pBackground->GetShowScoreboard()) Area = kFullScreenPlayArea;
     for (u32 i = 0; i < m_InitialBrickLayout.GetNumItems(); ++i)
     {
         CBrickBase* pBrick = m_InitialBrickLayout[i];

@@ -2,8 +2,8 @@
 #include "scripting/SelfDestructPlugIns.h"
 
 #include "game/BrickBase.h"
-#include "game/Playfield.h"
 #include "math/Polygon2D.h"
+#include "sprites/Background.h"
 #include "sprites/Sprite.h"
 
 IMPLEMENT_CLASS_INFO(CBrickPlugInDestroySelf, CBrickPlugIn, 1.0f)
@@ -13,10 +13,10 @@ IMPLEMENT_CLASS_INFO(CBrickPlugInDeleteSelf, CBrickPlugIn, 1.0f)
 namespace
 {
 // One pixel beyond the play area beside the score board, which the bricks' own moves keep them in.
-const int kOffLeft = CPlayfield::kScoreBoardPlayArea.left - 1;
-const int kOffTop = CPlayfield::kScoreBoardPlayArea.top - 1;
-const int kOffRight = CPlayfield::kScoreBoardPlayArea.right;
-const int kOffBottom = CPlayfield::kScoreBoardPlayArea.bottom;
+const int kOffLeft = kScoreBoardPlayArea.left - 1;
+const int kOffTop = kScoreBoardPlayArea.top - 1;
+const int kOffRight = kScoreBoardPlayArea.right;
+const int kOffBottom = kScoreBoardPlayArea.bottom;
 } // namespace
 
 void CBrickPlugInDestroySelf::DeclareProperties()
