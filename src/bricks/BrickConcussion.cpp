@@ -4,6 +4,7 @@
 #include "bricks/BrickExploder.h"
 #include "game/BrickInfo.h"
 #include "game/Playfield.h"
+#include "game/SpritesWith.h"
 #include "properties/TemplateValueProperty.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
@@ -99,10 +100,9 @@ void CBrickConcussion::ApplyConcussionWave(float XRadius, float YRadius, float C
     CPlayfield* pPlayfield = GetPlayfield();
     if (XRadius == 0.0f || YRadius == 0.0f || !pPlayfield || !GetSprite()) return;
     const CFPoint Center = GetSprite()->m_Position;
-    for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(pPlayfield->m_pBricks))
     {
-        CBrickBase* pBrick = GetBrick(pSprite);
-        if (!pBrick || pBrick == this || pBrick->IsDestroyed()) continue;
+        if (pBrick == this || pBrick->IsDestroyed()) continue;
         const CFPoint d = pSprite->m_Position - Center;
         const CFPoint e(d.x, d.y * XRadius / YRadius);
         const float Distance2 = e.x * e.x + e.y * e.y;

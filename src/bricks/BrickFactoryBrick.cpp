@@ -4,7 +4,7 @@
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
-#include "game/PointerToBeNulled.h"
+#include "game/SpritesWith.h"
 #include "math/Polygon2D.h"
 #include "object/ClassInfo.h"
 #include "properties/PObjectProperty.h"
@@ -107,7 +107,6 @@ CBrickFactory::CBrickFactory()
 
 CBrickFactory::~CBrickFactory()
 {
-    SetBrickBeingGenerated(nullptr);
     DestroyProperties();
 }
 
@@ -150,14 +149,6 @@ void CBrickFactory::UpdateGenerateBrickDetails()
     if (m_pGenerateBrickDetails) m_pGenerateBrickDetails->SetStyleSheet(Index);
 }
 
-void CBrickFactory::SetBrickBeingGenerated(CBrickBase* pBrick)
-{
-    void** ppSlot = reinterpret_cast<void**>(&m_pBrickBeingGenerated);
-    if (m_pBrickBeingGenerated) UnregisterPointerToBeNulled(m_pBrickBeingGenerated, ppSlot);
-    m_pBrickBeingGenerated = pBrick;
-    if (pBrick) RegisterPointerToBeNulled(pBrick, ppSlot);
-}
-
 bool CBrickFactory::IsGenerating() const
 {
     return m_pBrickBeingGenerated && !m_pBrickBeingGenerated->IsDestroyed();
@@ -186,7 +177,7 @@ void CBrickFactory::GenerateBrick()
     const CBrickStyleSheetFactory* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactory>();
     if (pStyleSheet) PlayListedSound(pStyleSheet->m_GenerateSoundIndex);
     --m_NumBricksToGenerate;
-    SetBrickBeingGenerated(pClone);
+    m_pBrickBeingGenerated.Set(pClone);
     ComputeExitMovement(m_MovementLeftOver);
     CLayeredSprite* pOwn = GetLayeredSprite();
     CSequence* pGenerate = pStyleSheet ? GetListedSequence(pStyleSheet->m_GenerateSequenceIndex) : nullptr;
@@ -233,7 +224,7 @@ void CBrickFactory::Update(CSprite* pWhich, int Context)
             Left.y -= Step.y;
             if (std::fabs(Left.x) < kDone) Left.x = 0.0f;
             if (std::fabs(Left.y) < kDone) Left.y = 0.0f;
-            if (Left.x == 0.0f && Left.y == 0.0f) SetBrickBeingGenerated(nullptr);
+            if (Left.x == 0.0f && Left.y == 0.0f) m_pBrickBeingGenerated.Set(nullptr);
         }
     }
     CBrickBasicDestructible::Update(pWhich, Context);
@@ -298,11 +289,8 @@ void CBrickFactoryShutdown::ShutDownFactories()
     const auto* pStyleSheet = GetStyleSheetAs<CBrickStyleSheetFactoryShutdown>();
     if (!pPlayfield || !pStyleSheet) return;
     const float Delay = pStyleSheet->m_ShutdownDelay;
-    for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = GetBrick(pSprite);
-        if (!pBrick || pBrick == this) continue;
-        if (pBrick->IsA(CBrickFactory::SGetClassInfo()) || pBrick->IsA(CBrickFactoryShutdown::SGetClassInfo()))
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(pPlayfield->m_pBricks))
+        if (pBrick != this &&
+            (pBrick->IsA(CBrickFactory::SGetClassInfo()) || pBrick->IsA(CBrickFactoryShutdown::SGetClassInfo())))
             pBrick->DestroyAfterDelay(Delay);
-    }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bricks/BrickBasicDestructible.h"
+#include "game/PointerToBeNulled.h"
 
 class CBrickStyleSheetFactory : public CBrickStyleSheetBasicDestructible
 {
@@ -51,7 +52,6 @@ public:
     void GenerateBrick();
     // The shortest slide along the direction after which the new brick's grid box clears the factory's.
     void ComputeExitMovement(CFPoint& Out);
-    void SetBrickBeingGenerated(CBrickBase* pBrick);
     CBrickBase* GetBrickBeingGenerated() const { return m_pBrickBeingGenerated; }
 
     CFPoint m_MovementLeftOver;
@@ -61,8 +61,8 @@ public:
     int m_bPlayingGenerateSequence = 0;
 
 private:
-    // Registered to be nulled: the brick goes with its sprite.
-    CBrickBase* m_pBrickBeingGenerated = nullptr;
+    // Nulled when the brick goes (it goes with its sprite).
+    CPointerToBeNulled<CBrickBase> m_pBrickBeingGenerated;
 };
 
 class CBrickStyleSheetFactoryShutdown : public CBrickStyleSheetBasicDestructible

@@ -9,7 +9,6 @@
 #include "game/BrickChoiceProperty.h"
 #include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
-#include "game/PointerToBeNulled.h"
 #include "math/FastMath.h"
 #include "properties/ArrayProperty.h"
 #include "properties/PObjectProperty.h"
@@ -84,16 +83,7 @@ CBrickLayerArm::CBrickLayerArm()
 
 CBrickLayerArm::~CBrickLayerArm()
 {
-    SetCurrentBrick(nullptr);
     DestroyProperties();
-}
-
-void CBrickLayerArm::SetCurrentBrick(CBrickBase* pBrick)
-{
-    void** ppSlot = reinterpret_cast<void**>(&m_pCurrentBrick);
-    if (m_pCurrentBrick) UnregisterPointerToBeNulled(m_pCurrentBrick, ppSlot);
-    m_pCurrentBrick = pBrick;
-    if (pBrick) RegisterPointerToBeNulled(pBrick, ppSlot);
 }
 
 bool CBrickLayerArm::HasCurrentBrick() const
@@ -163,7 +153,7 @@ float CBrickLayerArm::GetReachCost(const CFPoint& Point) const
 
 void CBrickLayerArm::Start(CBrickLayout* pLayout)
 {
-    SetCurrentBrick(nullptr);
+    m_pCurrentBrick.Set(nullptr);
     m_pGear = GetListedSequence(m_GearSequence);
     m_pArm = GetListedSequence(m_ArmSequence);
     m_Height = static_cast<float>(m_ParkedY);
@@ -181,7 +171,7 @@ void CBrickLayerArm::Start(CBrickLayout* pLayout)
     // An arm without frames would never arrive anywhere: it counts as parked from the start.
     if (n <= 0)
     {
-        SetCurrentBrick(nullptr);
+        m_pCurrentBrick.Set(nullptr);
         m_pLayout = nullptr;
         m_State = kIdle;
     }
@@ -205,7 +195,7 @@ void CBrickLayerArm::PickNextBrick()
                 pBest = pBrick;
             }
         }
-    SetCurrentBrick(pBest);
+    m_pCurrentBrick.Set(pBest);
     m_State = kMoving;
     if (pBest)
     {
@@ -256,13 +246,13 @@ void CBrickLayerArm::LayCurrentBrick()
         pSprite->SetVisible(true);
         ++m_BricksLaid;
     }
-    SetCurrentBrick(nullptr);
+    m_pCurrentBrick.Set(nullptr);
     PickNextBrick();
 }
 
 void CBrickLayerArm::Stop()
 {
-    SetCurrentBrick(nullptr);
+    m_pCurrentBrick.Set(nullptr);
     m_State = kIdle;
     m_Height = 999.0f;
     m_Frame = 0.0f;

@@ -3,6 +3,7 @@
 
 #include "foundation/ArrayPOD.h"
 #include "game/BrickLayer.h"
+#include "game/PointerToBeNulled.h"
 #include "math/FPoint.h"
 
 class CBrickBase;
@@ -60,7 +61,6 @@ public:
 private:
     void PickNextBrick();
     void LayCurrentBrick();
-    void SetCurrentBrick(CBrickBase* pBrick);
     bool HasCurrentBrick() const;
 
     CSequence* m_pGear = nullptr;
@@ -73,8 +73,8 @@ private:
     float m_Speed = 1.0f;
     u32 m_BricksLaid = 0;
     CBrickLayout* m_pLayout = nullptr;
-    // Registered to be nulled: blasts and countdowns run while bricks are laid.
-    CBrickBase* m_pCurrentBrick = nullptr;
+    // Nulled when the brick goes: blasts and countdowns run while bricks are laid.
+    CPointerToBeNulled<CBrickBase> m_pCurrentBrick;
     float m_TargetHeight = 0.0f;
     float m_TargetFrame = 0.0f;
 };

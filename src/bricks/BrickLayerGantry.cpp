@@ -7,7 +7,6 @@
 #include "frames/Sequence.h"
 #include "game/BrickBase.h"
 #include "game/Playfield.h"
-#include "game/PointerToBeNulled.h"
 #include "math/FastMath.h"
 #include "rounds/BrickLayout.h"
 #include "sound/SoundList.h"
@@ -76,18 +75,6 @@ CBrickLayerGantryPloter::CBrickLayerGantryPloter()
     }
 }
 
-CBrickLayerGantryPloter::~CBrickLayerGantryPloter()
-{
-    SetCurrentBrick(nullptr);
-}
-
-void CBrickLayerGantryPloter::SetCurrentBrick(CBrickBase* pBrick)
-{
-    if (m_pCurrentBrick) UnregisterPointerToBeNulled(m_pCurrentBrick, reinterpret_cast<void**>(&m_pCurrentBrick));
-    m_pCurrentBrick = pBrick;
-    if (pBrick) RegisterPointerToBeNulled(pBrick, reinterpret_cast<void**>(&m_pCurrentBrick));
-}
-
 bool CBrickLayerGantryPloter::HasCurrentBrick() const
 {
     if (!m_pCurrentBrick) return false;
@@ -97,7 +84,7 @@ bool CBrickLayerGantryPloter::HasCurrentBrick() const
 
 void CBrickLayerGantryPloter::Start(CBrickLayout* pLayout)
 {
-    SetCurrentBrick(nullptr);
+    m_pCurrentBrick.Set(nullptr);
     m_pLayout = pLayout;
     if (pLayout) pLayout->BuildPlayfield(true);
     m_BricksLaid = 0;
@@ -128,7 +115,7 @@ void CBrickLayerGantryPloter::PickNextBrick()
             }
         }
     }
-    SetCurrentBrick(pNearest);
+    m_pCurrentBrick.Set(pNearest);
     if (pNearest)
         m_Target = pNearest->GetSprite()->m_Position;
     else
@@ -187,7 +174,7 @@ void CBrickLayerGantryPloter::LayCurrentBrick()
     g_SoundList.PlaySound("Brick Placed.WAV");
     if (HasCurrentBrick()) m_pCurrentBrick->GetSprite()->SetVisible(true);
     ++m_BricksLaid;
-    SetCurrentBrick(nullptr);
+    m_pCurrentBrick.Set(nullptr);
     PickNextBrick();
 }
 
@@ -200,7 +187,7 @@ void CBrickLayerGantryPloter::Skip()
 
 void CBrickLayerGantryPloter::Finish()
 {
-    SetCurrentBrick(nullptr);
+    m_pCurrentBrick.Set(nullptr);
     RevealLaidBricks();
     m_State = kIdle;
     if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->StartBallInPlay();

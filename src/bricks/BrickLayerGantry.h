@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/BrickLayer.h"
+#include "game/PointerToBeNulled.h"
 #include "math/FPoint.h"
 
 class CBrickBase;
@@ -28,7 +29,6 @@ public:
     };
 
     CBrickLayerGantryPloter();
-    ~CBrickLayerGantryPloter() override;
 
     void Start(CBrickLayout* pLayout) override;
     void Update() override;
@@ -49,7 +49,6 @@ public:
 private:
     void PickNextBrick();
     void LayCurrentBrick();
-    void SetCurrentBrick(CBrickBase* pBrick);
     bool HasCurrentBrick() const;
     void Finish();
 
@@ -66,7 +65,7 @@ private:
     float m_Speed = 0.0f;
     u32 m_BricksLaid = 0;
     CBrickLayout* m_pLayout = nullptr;
-    // Registered to be nulled: the brick goes with its sprite.
-    CBrickBase* m_pCurrentBrick = nullptr;
+    // Nulled when the brick goes (it goes with its sprite).
+    CPointerToBeNulled<CBrickBase> m_pCurrentBrick;
     CFPoint m_Target;
 };

@@ -4,6 +4,7 @@
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/Playfield.h"
+#include "game/SpritesWith.h"
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
@@ -100,8 +101,8 @@ int CBrickMagnetic::CountMagneticBricks() const
 {
     int Count = 0;
     if (CPlayfield* pPlayfield = GetPlayfield())
-        for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-            if (CBrickBase* pBrick = GetBrick(pSprite); pBrick && pBrick->IsA(CBrickMagnetic::SGetClassInfo())) ++Count;
+        for ([[maybe_unused]] auto Each : SpritesWith<CBrickMagnetic>(pPlayfield->m_pBricks))
+            ++Count;
     return Count;
 }
 
@@ -109,14 +110,8 @@ CBrickMagnetic* CBrickMagnetic::FindActivatedPartner() const
 {
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield) return nullptr;
-    for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = GetBrick(pSprite);
-        if (!pBrick || pBrick == this || pBrick->IsDestroyed() || !pBrick->IsA(CBrickMagnetic::SGetClassInfo()))
-            continue;
-        CBrickMagnetic* pMagnet = static_cast<CBrickMagnetic*>(pBrick);
-        if (pMagnet->m_MagnetState == kOn) return pMagnet;
-    }
+    for (auto [pSprite, pMagnet] : SpritesWith<CBrickMagnetic>(pPlayfield->m_pBricks))
+        if (pMagnet != this && !pMagnet->IsDestroyed() && pMagnet->m_MagnetState == kOn) return pMagnet;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The split-N brick, its child records and its style sheet.
 #include "bricks/BrickSplitN.h"
 
+#include "foundation/Log.h"
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/ListedItems.h"
@@ -114,7 +115,7 @@ void CBrickStyleSheetSplitN::PostLoad(CGenericTypedCObjectPointer* pSlot)
     CBrickStyleSheet::PostLoad(pSlot);
     for (u32 i = 0; i < m_ChildSplitList.GetNumItems(); ++i)
         if (!GetChildBrick(i))
-            std::fprintf(stderr, "A splitter style sheet's child %u has no \"Child Brick\": it is skipped.\n", i + 1);
+            Log(ELogLevel::Warning, "A splitter style sheet's child %u has no \"Child Brick\": it is skipped.", i + 1);
 }
 
 // ---- The brick ----------------------------------------------------------------------------------------------------

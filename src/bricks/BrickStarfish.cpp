@@ -1,6 +1,7 @@
 // The star fish: the hand-over, the brick and ball plug-ins, and the goal brick with its style sheet.
 #include "bricks/BrickStarfish.h"
 
+#include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Frame.h"
@@ -11,6 +12,7 @@
 #include "game/ListedItems.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
+#include "game/SpritesWith.h"
 #include "game/TutorialPages.h"
 #include "math/Random.h"
 #include "sound/SoundList.h"
@@ -57,11 +59,9 @@ bool GiveStarfishToNearestBall(const CFPoint* pPoint)
     if (!pPlayfield || !pPlayfield->m_pBalls) return false;
     CBallAI* pChosen = nullptr;
     double Best = 1e14;
-    for (CSprite* pSprite = pPlayfield->m_pBalls->pHead; pSprite; pSprite = pSprite->pNext)
+    for (auto [pSprite, pBall] : SpritesWith<CBallAI>(pPlayfield->m_pBalls))
     {
-        CBallAI* pBall = CBallAI::GetBallAI(pSprite);
-        if (!pBall || (pSprite->m_Flags & SPRITE_FLAG_DEAD) || pBall->FindPlugIn(CBallPlugInStarFish::SGetClassInfo()))
-            continue;
+        if ((pSprite->m_Flags & SPRITE_FLAG_DEAD) || pBall->FindPlugIn(CBallPlugInStarFish::SGetClassInfo())) continue;
         if (!pPoint)
         {
             pChosen = pBall;
@@ -95,7 +95,7 @@ void PassOnStarfish(const CFPoint& Point)
     if (CPlayerAI* pPlayer = pShip ? CPlayerAI::GetPlayerAI(pShip) : nullptr)
         pPlayer->AddPendingStarFish();
     else
-        std::fprintf(stderr, "A star fish found no ball and no ship: it is dropped.\n");
+        LogOnce(ELogLevel::Warning, "A star fish found no ball and no ship: it is dropped.");
 }
 
 // ---- The brick plug-in --------------------------------------------------------------------------------------------

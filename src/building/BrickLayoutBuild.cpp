@@ -2,6 +2,7 @@
 // weights and picks, and the automatic power-ups.
 #include "rounds/BrickLayout.h"
 
+#include "foundation/Log.h"
 #include "game/BrickBase.h"
 #include "game/GameHost.h"
 #include "game/Playfield.h"
@@ -39,8 +40,8 @@ bool PlaceBrick(CPlayfield* pPlayfield, CBrickBase* pBrick, bool bHide, int* pNu
     if (*pNumBricks >= CPlayfield::kMaxBrickSprites)
     {
         if (*pNumBricks == CPlayfield::kMaxBrickSprites)
-            std::fprintf(stderr, "The round holds more than %d bricks: the rest are left out\n",
-                         static_cast<int>(CPlayfield::kMaxBrickSprites));
+            Log(ELogLevel::Warning, "The round holds more than %d bricks: the rest are left out",
+                static_cast<int>(CPlayfield::kMaxBrickSprites));
         ++*pNumBricks;
         return false;
     }
@@ -244,8 +245,8 @@ void CBrickLayout::RebuildPowerUpWeights()
         // The chance comes from a round file: without the type there is nothing to raise (a drop refuses to run
         // without it anyway).
         if (ExtraBall < 0)
-            std::fprintf(stderr, "The power-up type \"Extra Ball\" is missing: the round's extra-life chance is "
-                                 "ignored\n");
+            LogOnce(ELogLevel::Warning, "The power-up type \"Extra Ball\" is missing: the round's extra-life chance is "
+                                        "ignored");
         else
         {
             const u64 Raised =

@@ -6,6 +6,7 @@
 #include "blit/BlitType.h"
 #include "files/File.h"
 #include "files/MemFileBuf.h"
+#include "foundation/Log.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/Frame.h"
@@ -13,6 +14,7 @@
 #include "frames/JPEGFileIO.h"
 #include "game/GameHost.h"
 #include "game/MegOVision.h"
+#include "sprites/Background.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,10 +24,10 @@ namespace
 const CLocalizedString g_ThumbnailUpdatedText("Thumbnail Updated");
 
 // The limits of the capture: the play area beside the score board.
-const int kCaptureLeft = 11;
-const int kCaptureTop = 10;
-const int kCaptureRight = 626;
-const int kCaptureBottom = 600;
+const int kCaptureLeft = kScoreBoardPlayArea.left;
+const int kCaptureTop = kScoreBoardPlayArea.top;
+const int kCaptureRight = kScoreBoardPlayArea.right;
+const int kCaptureBottom = kScoreBoardPlayArea.bottom;
 
 // The picture size a JPEG declares in its first start-of-frame segment; false when the bytes hold none. Only the
 // segment headers are read, each bounded by the bytes present.
@@ -151,7 +153,7 @@ bool CBrickLayout::EncodeThumbnail(CFrameInterface* pFrame)
     File.Attach(pBuffer, CFile::modeWrite | CFile::modeRead);
     if (!WriteFrameAsJPEG(pFrame, &File, static_cast<int>(m_ThumbnailQuality), 1) || pBuffer->GetLengthU32() == 0)
     {
-        std::fprintf(stderr, "The thumbnail could not be encoded\n");
+        Log(ELogLevel::Error, "The thumbnail could not be encoded");
         return false;
     }
     const u32 Size = pBuffer->GetLengthU32();

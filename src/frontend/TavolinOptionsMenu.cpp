@@ -4,6 +4,7 @@
 #include "editors/SoundOptions.h"
 #include "files/HalFolders.h"
 #include "files/LocalizedText.h"
+#include "foundation/Log.h"
 #include "frontend/ConfigControlWindow.h"
 #include "frontend/Credits.h"
 #include "frontend/TavolinMainMenu.h"
@@ -104,7 +105,7 @@ void CTavolinOptionsMenu::OnChildNotify(CJWindow* pFrom, int Code)
         const CJString Path = GetUserManualPath();
         if (Path.IsEmpty() || HalOpenDocument(Path.GetpChars()) != 0)
         {
-            std::fprintf(stderr, "The user manual \"%s\" could not be opened.\n", Path.GetpChars());
+            Log(ELogLevel::Error, "The user manual \"%s\" could not be opened.", Path.GetpChars());
             ShowMessageBox(s_NoManualTitle.GetString(), s_NoManualText.GetString());
         }
     }

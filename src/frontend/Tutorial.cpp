@@ -5,6 +5,7 @@
 #include "foundation/Debug.h"
 #include "foundation/HalClock.h"
 #include "frames/Sequence.h"
+#include "game/GeneralObjects.h"
 #include "properties/ArrayProperty.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/JStringProperty.h"
@@ -68,20 +69,7 @@ CTutorialDisplayOptions::~CTutorialDisplayOptions()
 
 CTutorialDisplayOptions* GetTutorialDisplayOptions()
 {
-    static const char kName[] = "Tutorial Display Options";
-    static int s_Index = -1;
-    CGeneralObjectArray* pList = CGeneralObjectArray::Instance();
-    if (s_Index < 0 || static_cast<unsigned>(s_Index) >= pList->GetNumItems() ||
-        CJString(pList->GetItemName(s_Index)).CompareNoCase(kName) != 0)
-        s_Index = pList->FindNoFail(kName, -1);
-    CObject* pObject = pList->GetItem(s_Index);
-    if (!pObject || !pObject->IsA(CTutorialDisplayOptions::SGetClassInfo()))
-    {
-        HalShowSystemMessage("Missing Data", "The general object \"Tutorial Display Options\" is not a "
-                                             "CTutorialDisplayOptions: tutorial pages cannot be shown.");
-        std::exit(-1);
-    }
-    return static_cast<CTutorialDisplayOptions*>(pObject);
+    return GetGeneralObjectOrDefaults<CTutorialDisplayOptions>("Tutorial Display Options");
 }
 
 // ---- The page window ----------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "math/FastMath.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
+#include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/SpriteList.h"
@@ -195,9 +196,10 @@ float CBallAI::GetHitStrength()
 void CBallAI::GetBounds(SBallBounds* pBounds) const
 {
     const float r = GetWallMargin();
-    pBounds->m_Left = 11.0f + r;
-    pBounds->m_Top = 10.0f + r;
-    pBounds->m_Right = 626.0f - r;
+    const CRect& Area = kScoreBoardPlayArea;
+    pBounds->m_Left = static_cast<float>(Area.left) + r;
+    pBounds->m_Top = static_cast<float>(Area.top) + r;
+    pBounds->m_Right = static_cast<float>(Area.right) - r;
     pBounds->m_Bottom = kOutOfPlayY;
 }
 
@@ -253,9 +255,10 @@ void CBallAI::Update(CSprite* pWhich, int Context)
     // The walls hold the position the last tick ended at (the sprite moves after its behaviours); only a ball
     // strictly beyond a wall and still heading out of the field is sent back.
     const float r = GetWallMargin();
-    const float Top = 10.0f + r;
-    const float Left = 11.0f + r;
-    const float Right = (pPlayfield && !pPlayfield->m_bShowScoreboard ? 800.0f : 626.0f) - r;
+    const CRect& Area = pPlayfield && !pPlayfield->m_bShowScoreboard ? kFullScreenPlayArea : kScoreBoardPlayArea;
+    const float Top = static_cast<float>(kScoreBoardPlayArea.top) + r;
+    const float Left = static_cast<float>(kScoreBoardPlayArea.left) + r;
+    const float Right = static_cast<float>(Area.right) - r;
     CFPoint& Previous = m_pSprite->m_PrevPosition;
     if (m_pSprite->m_Position.y < Top && V.y < 0.0f)
     {

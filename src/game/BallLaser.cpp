@@ -9,6 +9,7 @@
 #include "properties/ChoiceProperty.h"
 #include "properties/TemplateValueProperty.h"
 #include "sound/SoundList.h"
+#include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
 
 IMPLEMENT_CLASS_INFO(CBallPlugInBallLaser, CBallPlugInType1, 0.0f)
@@ -91,7 +92,10 @@ void CShotBallLaser::Start(CLayeredSprite* pSprite, int SequenceIndex, const CFP
 void CShotBallLaser::Update(CSprite* pWhich, int)
 {
     const CFPoint& P = pWhich->m_Position;
-    if (P.y < 10.0f || P.y > 600.0f || P.x < 11.0f || P.x > 626.0f) pWhich->m_Flags |= SPRITE_FLAG_DEAD;
+    const CRect& Area = kScoreBoardPlayArea;
+    if (P.y < static_cast<float>(Area.top) || P.y > static_cast<float>(Area.bottom) ||
+        P.x < static_cast<float>(Area.left) || P.x > static_cast<float>(Area.right))
+        pWhich->m_Flags |= SPRITE_FLAG_DEAD;
 }
 
 void CShotBallLaser::OnHitBrick(CBrickBase* pBrick)

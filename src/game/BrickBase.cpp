@@ -2,6 +2,7 @@
 #include "game/BrickBase.h"
 
 #include "foundation/CRC32.h"
+#include "foundation/Log.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
@@ -10,6 +11,7 @@
 #include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
+#include "game/SpritesWith.h"
 #include "game/TutorialPages.h"
 #include "math/Polygon2D.h"
 #include "properties/ChoiceProperty.h"
@@ -18,6 +20,7 @@
 #include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "records/Stats.h"
+#include "sprites/Background.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 
@@ -30,10 +33,10 @@ IMPLEMENT_CLASS_INFO(CBrickBase, CSpriteAI, 1.0f)
 namespace
 {
 // A brick's collision box must stay within these playfield pixels.
-const int kPlayAreaLeft = 11;
-const int kPlayAreaTop = 10;
-const int kPlayAreaRight = 626;
-const int kPlayAreaBottom = 600;
+const int kPlayAreaLeft = kScoreBoardPlayArea.left;
+const int kPlayAreaTop = kScoreBoardPlayArea.top;
+const int kPlayAreaRight = kScoreBoardPlayArea.right;
+const int kPlayAreaBottom = kScoreBoardPlayArea.bottom;
 const float kNudgeDecay = 0.7f;
 const float kNudgeStopSquared = 0.0001f;
 const float kSoftPushKeeps = 0.6f;
@@ -258,7 +261,7 @@ void CBrickBase::Update(CSprite* pWhich, int Context)
 #endif
     if (pWhich != m_pSprite)
     {
-        if (!m_bReportedWrongSprite) std::fprintf(stderr, "A brick was updated through a sprite not its own\n");
+        if (!m_bReportedWrongSprite) Log(ELogLevel::Warning, "A brick was updated through a sprite not its own");
         m_bReportedWrongSprite = 1;
         return;
     }
@@ -472,10 +475,9 @@ void CBrickBase::MoveBy(const CFPoint& Delta, EBrickMove Mode, int Check, int* p
     if (IsSolid() && pPolygon && pPolygon->GetNumPoints() > 0 && pPlayfield && pPlayfield->m_pBricks)
     {
         // Reactions only mark sprites dead and append new ones, so the links stay valid during the walk.
-        for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+        for (auto [pSprite, pOther] : SpritesWith<CBrickBase>(pPlayfield->m_pBricks))
         {
-            CBrickBase* pOther = GetBrick(pSprite);
-            if (!pOther || pSprite == m_pSprite || pOther->IsDestroyed() || !pOther->IsSolid()) continue;
+            if (pSprite == m_pSprite || pOther->IsDestroyed() || !pOther->IsSolid()) continue;
             const CFPoint Offset = pSprite->m_Position - Origin;
             if (Offset.x * Delta.x + Offset.y * Delta.y < 0.0f) continue;
             const CPolygon2D* pOtherPolygon = pOther->GetCollisionPolygon(pSprite);

@@ -155,8 +155,6 @@ public:
 
     // ---- What the kinds answer ----------------------------------------------------------------------------------
     virtual bool IsIndestructible() { return false; }
-    // The kinds answer IsSkippedByBrickLayer: one answer under both names.
-    bool SkipsBrickLayer() { return IsSkippedByBrickLayer(); }
     virtual bool IsDestructible() { return false; }
     virtual bool LetsBallPassThrough() { return false; }
     virtual bool CanBeMovedByPlugIn() { return true; }

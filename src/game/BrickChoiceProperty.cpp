@@ -1,6 +1,7 @@
 // List choices of brick files that read a missing item as none.
 #include "game/BrickChoiceProperty.h"
 
+#include "foundation/Log.h"
 #include "foundation/VirtualArray.h"
 
 #include <cstdio>
@@ -21,8 +22,8 @@ void CBrickChoiceProperty::SetFromString(CObject* pObject, const char* Text, COb
         ++p;
     if (*p && GetList(pObject)->Find(Text, -1) == -1)
     {
-        std::fprintf(stderr, "%s: \"%s\" names \"%s\", which is missing from its list: it reads as none\n",
-                     g_ReferencingSource.GetpChars(), GetName(), Text);
+        Log(ELogLevel::Warning, "%s: \"%s\" names \"%s\", which is missing from its list: it reads as none",
+            g_ReferencingSource.GetpChars(), GetName(), Text);
         Member<s32>(pObject) = 0;
         return;
     }

@@ -1,6 +1,7 @@
 // Brick information records, their type table, their checks and their list.
 #include "game/BrickInfo.h"
 
+#include "foundation/Log.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
@@ -132,8 +133,8 @@ CObject* CBrickInfoList::CreateObjectFromFile(const char* Folder, const char* Na
     {
         const CJString Problem = static_cast<CBrickInfo*>(pObject)->GetProblem();
         if (Problem.IsNotEmpty())
-            std::fprintf(stderr, "%s/%s.%s: %s; no style sheet takes it\n", Folder, Name,
-                         CBrickInfo::GetFileExtension(), Problem.GetpChars());
+            Log(ELogLevel::Warning, "%s/%s.%s: %s; no style sheet takes it", Folder, Name,
+                CBrickInfo::GetFileExtension(), Problem.GetpChars());
     }
     return pObject;
 }

@@ -3,6 +3,7 @@
 
 #include "game/BrickBase.h"
 #include "game/Playfield.h"
+#include "game/SpritesWith.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 
@@ -12,10 +13,6 @@ void CBrickLayer::RevealLaidBricks()
 {
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield) return;
-    for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        if (pSprite->m_Flags & SPRITE_FLAG_VISIBLE) continue;
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pBrick->m_bSpawnedByBrickLayer) pSprite->SetVisible(true);
-    }
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(pPlayfield->m_pBricks))
+        if (!(pSprite->m_Flags & SPRITE_FLAG_VISIBLE) && pBrick->m_bSpawnedByBrickLayer) pSprite->SetVisible(true);
 }

@@ -5,6 +5,7 @@
 #include "files/LocalizedText.h"
 #include "foundation/Debug.h"
 #include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "platform/HalEvents.h"
 #include "platform/HalSettings.h"
 #include "shell/Joystick.h"
@@ -452,8 +453,8 @@ bool CConfigControl::SaveBindings(const char* Section)
         if (!HalWriteIniString(GetOptionsFile().GetFile(), Section, Name.GetpChars(), Value.GetpChars()))
         {
             if (bSaved)
-                std::fprintf(stderr, "The control bindings could not be saved to \"%s\", section \"%s\".\n",
-                             GetOptionsFile().GetFile(), Section);
+                Log(ELogLevel::Error, "The control bindings could not be saved to \"%s\", section \"%s\".",
+                    GetOptionsFile().GetFile(), Section);
             bSaved = false;
         }
     }

@@ -5,6 +5,7 @@
 #include "files/HalFolders.h"
 #include "files/LocalizedText.h"
 #include "foundation/JString.h"
+#include "foundation/Log.h"
 #include "foundation/VirtualArray.h"
 #include "game/MegOVision.h"
 #include "object/BlockReader.h"
@@ -141,7 +142,7 @@ bool CDemoRecorder::Save(const char* Name, int Flags)
     }
     if (!bSaved)
     {
-        std::fprintf(stderr, "The demo could not be written to \"%s\".\n", Name);
+        Log(ELogLevel::Error, "The demo could not be written to \"%s\".", Name);
         if (CMegOVision* pPanel = GetMegOVision()) pPanel->SetMessage(g_DemoNotSavedText, 1, 4.0f, false);
     }
     return bSaved;
@@ -160,8 +161,8 @@ bool CDemoRecorder::PlayOpenFile(CFrameInterface* pFrame, CFile* pFile)
     const int Length = pFile->GetLength();
     if (Length < 0 || static_cast<u32>(Length) > kMaxFileSize)
     {
-        std::fprintf(stderr, "Demo \"%s\": %d bytes is more than a demo may hold; it is not played.\n",
-                     pFile->GetFileName().GetpChars(), Length);
+        Log(ELogLevel::Warning, "Demo \"%s\": %d bytes is more than a demo may hold; it is not played.",
+            pFile->GetFileName().GetpChars(), Length);
         return false;
     }
     m_pStream->ResetRemapManagers();
@@ -188,8 +189,8 @@ bool CDemoRecorder::AppendOpenFile(CFile* pFile)
     const int Length = pFile->GetLength();
     if (Length < 4 || static_cast<u32>(Length) > kMaxFileSize)
     {
-        std::fprintf(stderr, "Demo clip \"%s\" of %d bytes is not appended.\n", pFile->GetFileName().GetpChars(),
-                     Length);
+        Log(ELogLevel::Warning, "Demo clip \"%s\" of %d bytes is not appended.", pFile->GetFileName().GetpChars(),
+            Length);
         return false;
     }
     // A clip whose reading side has nothing left starts afresh, reader count and all; otherwise the reading side
@@ -217,9 +218,8 @@ bool CDemoRecorder::AppendWholeFile(CFile* pFile, bool bDropReaderCount)
         if (Read < 4) return false;
         if (GetBigEndian32(Bytes.data()) != m_pStream->GetNumBlockReaders())
         {
-            std::fprintf(stderr, "Demo clip \"%s\" was recorded with %u block readers, not %u: it is not appended.\n",
-                         pFile->GetFileName().GetpChars(), GetBigEndian32(Bytes.data()),
-                         m_pStream->GetNumBlockReaders());
+            Log(ELogLevel::Warning, "Demo clip \"%s\" was recorded with %u block readers, not %u: it is not appended.",
+                pFile->GetFileName().GetpChars(), GetBigEndian32(Bytes.data()), m_pStream->GetNumBlockReaders());
             return false;
         }
         m_pStream->WriteBytes(Bytes.data() + 4, static_cast<u32>(Read - 4));
@@ -231,8 +231,8 @@ bool CDemoRecorder::AppendWholeFile(CFile* pFile, bool bDropReaderCount)
 
 void CDemoRecorder::AbandonPlayback(const char* Why)
 {
-    std::fprintf(stderr, "Demo playback ends at byte %u of %u: %s.\n", m_pStream->GetReadPos(), m_pStream->GetLength(),
-                 Why);
+    Log(ELogLevel::Warning, "Demo playback ends at byte %u of %u: %s.", m_pStream->GetReadPos(), m_pStream->GetLength(),
+        Why);
     StopPlayback();
 }
 

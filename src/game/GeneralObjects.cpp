@@ -1,26 +1,15 @@
 // Checked look-ups of the general objects, each content error reported once.
 #include "game/GeneralObjects.h"
 
-#include "foundation/JString.h"
+#include "foundation/Log.h"
 #include "object/ObjectArray.h"
-
-#include <cstdio>
 
 namespace
 {
-// Names already reported, so that a look-up repeated every round logs once.
-bool ReportOnce(const char* Name, const char* Text)
+// A look-up repeated every round logs once.
+void ReportOnce(const char* Name, const char* Text)
 {
-    // Each reported name between line feeds.
-    static CJString s_Reported("\n");
-    CJString Key(Name);
-    Key += "\n";
-    CJString Marked("\n");
-    Marked += Key;
-    if (s_Reported.FindStringNoCase(Marked) >= 0) return false;
-    s_Reported += Key;
-    std::fprintf(stderr, "Content error: the general object \"%s\" %s.\n", Name, Text);
-    return true;
+    LogOnce(ELogLevel::Warning, "The general object \"%s\" %s: the game goes on without it.", Name, Text);
 }
 
 CObject* Find(const char* Name, CClassInfo* pClass, bool bReportMissing)

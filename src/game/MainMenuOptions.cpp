@@ -157,19 +157,5 @@ void CMainMenuOptions::DrawChannelLogo(CFrameInterface* pDest)
 
 CMainMenuOptions* GetMainMenuOptions()
 {
-    static const char kName[] = "Main Menu Options";
-    static int s_Index = -1;
-    CGeneralObjectArray* pList = CGeneralObjectArray::Instance();
-    // Remembered by index; looked up again should the list have been rebuilt under it.
-    if (s_Index < 0 || static_cast<unsigned>(s_Index) >= pList->GetNumItems() ||
-        CJString(pList->GetItemName(s_Index)).CompareNoCase(kName) != 0)
-        s_Index = pList->FindNoFail(kName, -1);
-    CObject* pObject = pList->GetItem(s_Index);
-    if (!pObject || !pObject->IsA(CMainMenuOptions::SGetClassInfo()))
-    {
-        HalShowSystemMessage("Missing Data", "The general object \"Main Menu Options\" is not a CMainMenuOptions: the "
-                                             "main menu cannot be laid out.");
-        std::exit(-1);
-    }
-    return static_cast<CMainMenuOptions*>(pObject);
+    return GetGeneralObjectOrDefaults<CMainMenuOptions>("Main Menu Options");
 }

@@ -5,7 +5,7 @@
 #include "game/BrickBase.h"
 #include "game/ListedItems.h"
 #include "game/Playfield.h"
-#include "game/PointerToBeNulled.h"
+#include "game/SpritesWith.h"
 #include "math/Collide.h"
 #include "math/FastMath.h"
 #include "math/Polygon2D.h"
@@ -195,19 +195,9 @@ void CShotStingerMissile::OnHitBrick(CBrickBase* pBrick)
 
 void CShotStingerMissile::SetTarget(CSprite* pTarget)
 {
-    if (m_pTarget)
-    {
-        AddToTargetedByCount(m_pTarget, -1);
-        if (CBrickBase* pOld = CBrickBase::GetBrick(m_pTarget))
-            UnregisterPointerToBeNulled(pOld, reinterpret_cast<void**>(&m_pTarget));
-    }
-    m_pTarget = pTarget;
-    if (m_pTarget)
-    {
-        AddToTargetedByCount(m_pTarget, 1);
-        if (CBrickBase* pNew = CBrickBase::GetBrick(m_pTarget))
-            RegisterPointerToBeNulled(pNew, reinterpret_cast<void**>(&m_pTarget));
-    }
+    if (m_pTarget) AddToTargetedByCount(m_pTarget, -1);
+    m_pTarget.Set(pTarget, CBrickBase::GetBrick(pTarget));
+    if (m_pTarget) AddToTargetedByCount(m_pTarget, 1);
 }
 
 bool CShotStingerMissile::IsInPlayArea(CSprite* pSprite)
@@ -249,11 +239,10 @@ CSprite* CShotStingerMissile::FindTarget()
     };
     static std::vector<SCandidate> s_Candidates;
     s_Candidates.clear();
-    for (CSprite* pSprite = pPlayfield->m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(pPlayfield->m_pBricks))
     {
         if (!IsInPlayArea(pSprite)) continue;
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (!pBrick || !pBrick->CountsForRoundCompletion() || !pBrick->IsMissileTarget(&P)) continue;
+        if (!pBrick->CountsForRoundCompletion() || !pBrick->IsMissileTarget(&P)) continue;
         if (pSprite != m_pTarget && GetTargetedByCount(pBrick) > 0) continue;
         const float Turn = std::fabs(WrapHalfTurn((pSprite->m_Position - P).GetAngle() - m_Heading));
         if (Turn < 10000000.0f) s_Candidates.push_back(SCandidate{Turn, pSprite});

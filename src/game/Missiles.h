@@ -1,6 +1,7 @@
 // CShotBigGunMissile, the big gun's explosive missile; CShotStingerMissile, the stinger gun's homing missile.
 #pragma once
 
+#include "game/PointerToBeNulled.h"
 #include "game/ShotAI.h"
 
 class CIntProperty;
@@ -50,7 +51,8 @@ public:
     s32 m_ThrustParticles = 0;
     float m_Acceleration = 10.0f;
     float m_MissileFriction = 0.8f;
-    CSprite* m_pTarget = nullptr;
+    // Nulled when the target's brick goes.
+    CPointerToBeNulled<CSprite> m_pTarget;
     float m_Heading = 4.712389f;
     s32 m_LifeLeft = 300;
     s32 m_SearchDelay = 0;

@@ -7,7 +7,6 @@
 #include "game/ConfigControl.h"
 #include "game/ListedItems.h"
 #include "game/Playfield.h"
-#include "game/PointerToBeNulled.h"
 #include "game/PowerUpBase.h"
 #include "game/PowerUpBombBall.h"
 #include "game/ShipAccessory.h"
@@ -180,7 +179,6 @@ CPlayerAI::~CPlayerAI()
     m_pAccessory = nullptr;
     ReleaseLoopingCopy(&m_pCanCatchSound, m_CanCatchSoundIndex);
     ReleaseLoopingCopy(&m_pHoldSound, m_HoldSoundIndex);
-    SetHeldBall(nullptr);
 }
 
 CSpriteLayer* CPlayerAI::Layer(int Index) const
@@ -205,20 +203,8 @@ CPlayerAI* CPlayerAI::GetPlayerAI(CSprite* pSprite)
 
 void CPlayerAI::SetHeldBall(CSprite* pBall)
 {
-    // The ball behaviour goes with its sprite: registered on it, both pointers are nulled when the ball goes first.
-    // The behaviour is kept apart from the sprite pointer, which callers may clear on their own.
-    if (m_pHeldBallAI)
-    {
-        UnregisterPointerToBeNulled(m_pHeldBallAI, reinterpret_cast<void**>(&m_pHeldBall));
-        UnregisterPointerToBeNulled(m_pHeldBallAI, reinterpret_cast<void**>(&m_pHeldBallAI));
-    }
-    m_pHeldBall = pBall;
-    m_pHeldBallAI = pBall ? CBallAI::GetBallAI(pBall) : nullptr;
-    if (m_pHeldBallAI)
-    {
-        RegisterPointerToBeNulled(m_pHeldBallAI, reinterpret_cast<void**>(&m_pHeldBall));
-        RegisterPointerToBeNulled(m_pHeldBallAI, reinterpret_cast<void**>(&m_pHeldBallAI));
-    }
+    // The ball behaviour goes with its sprite: watching it, the pointer is nulled when the ball goes first.
+    m_pHeldBall.Set(pBall, pBall ? CBallAI::GetBallAI(pBall) : nullptr);
 }
 
 void CPlayerAI::Update(CSprite* pWhich, int Context)

@@ -2,6 +2,7 @@
 // balls, the accessory, and the lightning it draws.
 #pragma once
 
+#include "game/PointerToBeNulled.h"
 #include "math/FPoint.h"
 #include "sprites/SpriteAI.h"
 
@@ -113,7 +114,7 @@ public:
     int m_bControlsReversed = 0;
     int m_bCanCatch = 0;
     int m_BombCharger = -1;
-    CSprite* m_pHeldBall = nullptr;
+    CPointerToBeNulled<CSprite> m_pHeldBall;
     CFPoint m_HeldOffset;
     CShipAccessory* m_pAccessory = nullptr;
     int m_PendingStarFish = 0;
@@ -138,7 +139,6 @@ private:
     static void DrawBolt(CFrameInterface* pFrame, const CFPoint& A, const CFPoint& B, const CFPoint& Normal, float S,
                          const CColor& Colour);
 
-    CBallAI* m_pHeldBallAI = nullptr;
     int m_CanCatchSoundIndex = -1;
     int m_HoldSoundIndex = -1;
 };

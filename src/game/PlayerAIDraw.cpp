@@ -9,6 +9,7 @@
 #include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBombBall.h"
+#include "game/SpritesWith.h"
 #include "math/FastMath.h"
 #include "math/Random.h"
 #include "object/BlockReader.h"
@@ -118,12 +119,9 @@ void CPlayerAI::DrawBombCharger(CPowerUpBombBall* pCharger, CSprite* pShip, CFra
     if (!pPlayfield) return;
     const float Length = pCharger->m_ChargingEffectLength;
     const int Lines = static_cast<int>(pCharger->m_ChargingEffectLines > 64 ? 64 : pCharger->m_ChargingEffectLines);
-    for (CSprite* pBall = pPlayfield->m_pBalls->pHead; pBall; pBall = pBall->pNext)
+    for (auto [pBall, pBallAI] : SpritesWith<CBallAI>(pPlayfield->m_pBalls))
     {
-        CBallAI* pBallAI = CBallAI::GetBallAI(pBall);
-        auto* pBomb = pBallAI
-                          ? static_cast<CBallPlugInBombBall*>(pBallAI->FindPlugIn(CBallPlugInBombBall::SGetClassInfo()))
-                          : nullptr;
+        auto* pBomb = static_cast<CBallPlugInBombBall*>(pBallAI->FindPlugIn(CBallPlugInBombBall::SGetClassInfo()));
         if (!pBomb || pBomb->m_bCharged || pBall->GetDistanceSquared(pShip) >= Length * Length) continue;
         DrawElectricity(pDest, P, pBall->m_Position, pCharger->m_ChargingEffectColor, Lines);
     }

@@ -1,6 +1,7 @@
 // CPlayfield: games, rounds, serving, lost balls, the long pause, power-up drops and suspended games.
 #include "game/Playfield.h"
 
+#include "foundation/Log.h"
 #include "frames/Color.h"
 #include "frames/LevelEditorState.h"
 #include "frames/ProxyFrame.h"
@@ -16,6 +17,7 @@
 #include "game/PlayerAI.h"
 #include "game/PowerUpBase.h"
 #include "game/ScriptTarget.h"
+#include "game/SpritesWith.h"
 #include "game/UILayout.h"
 #include "math/Random.h"
 #include "object/Command.h"
@@ -24,6 +26,7 @@
 #include "shell/KeyboardState.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sound/SoundList.h"
+#include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 
@@ -97,7 +100,7 @@ void SetPlayfield(CPlayfield* pPlayfield)
 CPlayfield::CPlayfield()
     : m_pBalls(JNEW CSpriteList), m_pBonusBalls(JNEW CSpriteList), m_pShots(nullptr), m_pShip(JNEW CSpriteList),
       m_pPowerUps(JNEW CSpriteList), m_pBricks(nullptr), m_pBackgroundSprites(nullptr), m_pEffectsBehind(nullptr),
-      m_pForegroundSprites(nullptr), m_PlayArea(11, 10, 626, 600)
+      m_pForegroundSprites(nullptr), m_PlayArea(kScoreBoardPlayArea)
 {
     // Made in the order balls, bonus balls, ship, power-ups, shots, bricks, background sprites, behind effects,
     // foreground.
@@ -286,8 +289,8 @@ void CPlayfield::StartBallInPlay()
         PlaySound("Ball In Play.wav");
         m_bThumbnailPending = 1;
     }
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-        if (CBrickBase* pBrick = CBrickBase::GetBrick(pSprite)) pBrick->OnBallInPlay();
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(m_pBricks))
+        pBrick->OnBallInPlay();
     if (!bScoring) return;
     CBrickLayout* pLayout = GetCurrentLayout();
     const CJString Name = pLayout ? pLayout->GetDisplayName() : CJString();
@@ -450,11 +453,9 @@ void CPlayfield::Update(float Seconds)
 
 CSprite* CPlayfield::FindRemainingBrick() const
 {
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(m_pBricks))
     {
-        if (pSprite->m_Flags & SPRITE_FLAG_DEAD) continue;
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pBrick->CountsForRoundCompletion()) return pSprite;
+        if (!(pSprite->m_Flags & SPRITE_FLAG_DEAD) && pBrick->CountsForRoundCompletion()) return pSprite;
     }
     return nullptr;
 }
@@ -502,13 +503,13 @@ void CPlayfield::DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, 
     const int NumTypes = static_cast<int>(pTypes->GetNumItems());
     if (NumTypes == 0)
     {
-        std::fprintf(stderr, "No power-up types are loaded: no power-up is dropped.\n");
+        LogOnce(ELogLevel::Warning, "No power-up types are loaded: no power-up is dropped.");
         return;
     }
     const int ExtraBall = FindExtraBallType();
     if (ExtraBall < 0)
     {
-        std::fprintf(stderr, "The power-up type \"Extra Ball\" is missing: no power-up is dropped.\n");
+        LogOnce(ELogLevel::Warning, "The power-up type \"Extra Ball\" is missing: no power-up is dropped.");
         return;
     }
     if (Type == 0)
@@ -516,14 +517,13 @@ void CPlayfield::DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, 
         CBrickLayout* pLayout = GetCurrentLayout();
         if (!pLayout)
         {
-            std::fprintf(stderr, "No round is being played: no power-up is dropped.\n");
+            LogOnce(ELogLevel::Warning, "No round is being played: no power-up is dropped.");
             return;
         }
         const unsigned Total = pLayout->GetTotalPowerUpWeight();
         bool bExtraBallFalling = false;
-        for (CSprite* pSprite = m_pPowerUps->pHead; pSprite; pSprite = pSprite->pNext)
-            if (CPowerUpBase* pPowerUp = CPowerUpBase::GetPowerUp(pSprite))
-                bExtraBallFalling |= pPowerUp->m_TypeIndex == ExtraBall;
+        for (auto [pSprite, pPowerUp] : SpritesWith<CPowerUpBase>(m_pPowerUps))
+            bExtraBallFalling |= pPowerUp->m_TypeIndex == ExtraBall;
         for (int Draw = 0; Draw < kMaxPowerUpDraws; ++Draw)
         {
             Type = pLayout->PickPowerUpByWeight(g_Random.GetRandom(Total));
@@ -539,7 +539,7 @@ void CPlayfield::DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, 
     }
     if (Type < 0 || Type >= NumTypes)
     {
-        std::fprintf(stderr, "Power-up type %d does not exist: no power-up is dropped.\n", Type);
+        LogOnce(ELogLevel::Warning, "Power-up type %d does not exist: no power-up is dropped.", Type);
         return;
     }
     CPowerUpBase* pTypeObject = pTypes->GetItem(Type);
@@ -576,7 +576,7 @@ void CPlayfield::ResumeSuspendedGame()
     CSuspendedGameStats* pSuspended = pRecords->m_pSuspendedGame;
     if (!pSuspended)
     {
-        std::fprintf(stderr, "There is no suspended game to resume.\n");
+        Log(ELogLevel::Warning, "There is no suspended game to resume.");
         return;
     }
     pStats->GetCurrentGame()->CopyFrom(pSuspended);

@@ -197,6 +197,7 @@ public:
     int m_bRoundComplete = 0;
     int m_bFirstCompletion = 0;
     float m_BallSpeed = 0.0f;
+    // kScoreBoardPlayArea, or kFullScreenPlayArea where the background hides the score board (sprites/Background.h).
     CRect m_PlayArea;
     float m_FreezeTime = 0.0f;
     int m_bStartedFromEditor = 0;

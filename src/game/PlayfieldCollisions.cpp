@@ -7,6 +7,7 @@
 #include "game/PowerUpBase.h"
 #include "game/ScriptTarget.h"
 #include "game/ShotAI.h"
+#include "game/SpritesWith.h"
 #include "math/Collide.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
@@ -125,11 +126,12 @@ CBrickBase* CPlayfield::FindBrick(const CScriptReferenceToTarget* pReference) co
     if (!pReference || pReference->m_Name.IsEmpty()) return nullptr;
     CBrickBase* pFound = nullptr;
     if (CBrickNameCache::Find(pReference->m_Name, &pFound)) return pFound;
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite && !pFound; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pReference->IsReferenceTo(pBrick)) pFound = pBrick;
-    }
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(m_pBricks))
+        if (pReference->IsReferenceTo(pBrick))
+        {
+            pFound = pBrick;
+            break;
+        }
     CBrickNameCache::Add(pReference->m_Name, pFound);
     return pFound;
 }
@@ -137,21 +139,15 @@ CBrickBase* CPlayfield::FindBrick(const CScriptReferenceToTarget* pReference) co
 void CPlayfield::FindBricksByReference(const CScriptReferenceToTarget* pReference, CArrayPOD<CBrickBase*>& Bricks) const
 {
     if (!pReference || pReference->m_Name.IsEmpty()) return;
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pReference->IsReferenceTo(pBrick)) Bricks.Add(pBrick);
-    }
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(m_pBricks))
+        if (pReference->IsReferenceTo(pBrick)) Bricks.Add(pBrick);
 }
 
 void CPlayfield::FindBricksByName(const CJString& Name, CArrayPOD<CBrickBase*>& Bricks) const
 {
     if (Name.IsEmpty()) return;
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (pBrick && pBrick->m_Name.CompareNoCase(Name) == 0) Bricks.Add(pBrick);
-    }
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(m_pBricks))
+        if (pBrick->m_Name.CompareNoCase(Name) == 0) Bricks.Add(pBrick);
 }
 
 bool FindBackgroundBrick(CObject* pReference, CPolygon2D** ppPolygon, CPoint* pCenter)

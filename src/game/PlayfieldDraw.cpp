@@ -3,6 +3,7 @@
 #include "game/Playfield.h"
 
 #include "blit/BlitType.h"
+#include "foundation/Log.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
@@ -99,7 +100,7 @@ CBlockReaderFunction s_SmallSparksReader("!CPlayfield::SpawnSparksFromStreamSmal
 // A value that does not fit what its writer could have written: the demo is damaged.
 void ReportDamagedBlock(const char* What)
 {
-    std::fprintf(stderr, "Demo: %s is out of range.\n", What);
+    Log(ELogLevel::Warning, "Demo: %s is out of range.", What);
     if (CDataReadScope::IsReading()) CDataReadScope::MarkFailed();
 }
 
@@ -245,7 +246,7 @@ int ThrottleSparkCount(int Count, u32 LiveEffects)
 void CPlayfield::SetBackground(CBackgroundDefinition* pBackground)
 {
     m_pBackground = pBackground;
-    m_PlayArea = CRect(11, 10, 626, 600);
+    m_PlayArea = kScoreBoardPlayArea;
     if (pBackground)
     {
         m_pForegroundImage = FrameAt(pBackground->m_ForegroundImage);
@@ -256,7 +257,7 @@ void CPlayfield::SetBackground(CBackgroundDefinition* pBackground)
         if (!IsDemoPlayingBack() && !(g_pGame && g_pGame->IsInMainMenu()) && pBackground->m_pMusicTracks &&
             CMusicMixer::Instance())
             CMusicMixer::Instance()->SetMixerData(*pBackground->m_pMusicTracks);
-        if (!pBackground->m_ShowScoreboard) m_PlayArea = CRect(0, 0, 800, 600);
+        if (!pBackground->m_ShowScoreboard) m_PlayArea = kFullScreenPlayArea;
     }
     else
     {

@@ -1,6 +1,7 @@
 // CPlayfield: the score and its texts, the cheated mark, round completion and the tally of bonus points, the
 // completed-game screen, the game-over results and the difficulty suggestions.
 #include "game/Playfield.h"
+#include "game/SpritesWith.h"
 #include "game/TutorialPages.h"
 
 #include "foundation/TextSubstitutionList.h"
@@ -178,11 +179,9 @@ void CPlayfield::BeginRoundComplete()
 
 bool CPlayfield::CashInOptionalBrick()
 {
-    for (CSprite* pSprite = m_pBricks->pHead; pSprite; pSprite = pSprite->pNext)
+    for (auto [pSprite, pBrick] : SpritesWith<CBrickBase>(m_pBricks))
     {
-        if (pSprite->m_Flags & SPRITE_FLAG_DEAD) continue;
-        CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
-        if (!pBrick || !pBrick->IsCashedInAtRoundEnd()) continue;
+        if ((pSprite->m_Flags & SPRITE_FLAG_DEAD) || !pBrick->IsCashedInAtRoundEnd()) continue;
         AddScore(kOptionalBrickBonus);
         SpawnTallyEffect(this, pSprite);
         CLayeredSprite::PlaySoundByName("Score.WAV");

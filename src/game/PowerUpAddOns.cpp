@@ -6,6 +6,7 @@
 #include "game/Playfield.h"
 #include "game/PlayerAI.h"
 #include "game/ShipAccessory.h"
+#include "game/SpritesWith.h"
 #include "properties/PObjectProperty.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
@@ -77,10 +78,6 @@ void CPowerUpAddPlugInToBall::Activate(const CPowerUpActivateInfo& Info)
     CPowerUpBase::Activate(Info);
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield || pPlayfield->m_bRoundComplete || !m_pPlugIn) return;
-    for (CSprite* pSprite = pPlayfield->m_pBalls->pHead; pSprite; pSprite = pSprite->pNext)
-    {
-        CBallAI* pBall = CBallAI::GetBallAI(pSprite);
-        if (!pBall) continue;
+    for (auto [pSprite, pBall] : SpritesWith<CBallAI>(pPlayfield->m_pBalls))
         if (auto* pClone = static_cast<CBallPlugIn*>(m_pPlugIn->Clone(__FILE__, __LINE__))) pBall->AddPlugIn(pClone);
-    }
 }

@@ -1,6 +1,7 @@
 // The power-up base: falling, collecting, the common activation and the icon; the power-up type list.
 #include "game/PowerUpBase.h"
 
+#include "foundation/Log.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
@@ -15,6 +16,7 @@
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 #include "sound/SoundList.h"
+#include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 
@@ -32,7 +34,7 @@ const SCodeTableRow kKarmaTypes[] = {{CPowerUpBase::KARMA_NEUTRAL, "Neutral Effe
                                      {3, nullptr, nullptr}};
 
 // Below the play area.
-const float kBottomOfPlay = 600.0f;
+const float kBottomOfPlay = static_cast<float>(kScoreBoardPlayArea.bottom);
 
 // The first problem of a list choice of pObject or of the objects it owns: an index that is neither none (-1, 0)
 // nor an item of its list.
@@ -202,7 +204,7 @@ void CPowerUpTypeArray::InitTypes(const char* ListName, const char* Folder)
     if (Find("!None", -1) != -1)
         AddRemap("No Power-Up", "!None");
     else
-        std::fprintf(stderr, "The power-up type \"!None\" is missing from \"%s\".\n", Folder);
+        Log(ELogLevel::Warning, "The power-up type \"!None\" is missing from \"%s\".", Folder);
 }
 
 CJString CPowerUpTypeArray::GetItemNameString(int Index)
@@ -218,11 +220,11 @@ CObject* CPowerUpTypeArray::CreateObjectFromFile(const char* Folder, const char*
     if (!pObject || !pObject->IsA(CPowerUpBase::SGetClassInfo())) return pObject;
     const CJString Problem = static_cast<CPowerUpBase*>(pObject)->GetLoadProblem();
     if (const char* Missing = static_cast<CPowerUpBase*>(pObject)->GetMissingTemplate())
-        std::fprintf(stderr, "%s/%s.%s: \"%s\" is empty; collected as a plain power-up\n", Folder, Name,
-                     CPowerUpBase::GetFileExtension(), Missing);
+        Log(ELogLevel::Warning, "%s/%s.%s: \"%s\" is empty; collected as a plain power-up", Folder, Name,
+            CPowerUpBase::GetFileExtension(), Missing);
     if (Problem.IsEmpty()) return pObject;
-    std::fprintf(stderr, "%s/%s.%s: %s; the power-up type is not used\n", Folder, Name,
-                 CPowerUpBase::GetFileExtension(), Problem.GetpChars());
+    Log(ELogLevel::Warning, "%s/%s.%s: %s; the power-up type is not used", Folder, Name,
+        CPowerUpBase::GetFileExtension(), Problem.GetpChars());
     delete pObject;
     return nullptr;
 }

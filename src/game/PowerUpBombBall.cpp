@@ -10,6 +10,7 @@
 #include "game/ListedItems.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
+#include "game/SpritesWith.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PObjectProperty.h"
 #include "properties/PointProperty.h"
@@ -113,10 +114,8 @@ void CPowerUpBombBall::Activate(const CPowerUpActivateInfo& Info)
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield || pPlayfield->m_bRoundComplete) return;
     if (m_pBallPlugIn)
-        for (CSprite* pSprite = pPlayfield->m_pBalls->pHead; pSprite; pSprite = pSprite->pNext)
+        for (auto [pSprite, pBall] : SpritesWith<CBallAI>(pPlayfield->m_pBalls))
         {
-            CBallAI* pBall = CBallAI::GetBallAI(pSprite);
-            if (!pBall) continue;
             // A ball that already has a bomb keeps it, charged (the clone is deleted by the ball).
             if (auto* pClone = static_cast<CBallPlugIn*>(m_pBallPlugIn->Clone(__FILE__, __LINE__)))
                 pBall->AddPlugIn(pClone);

@@ -12,6 +12,7 @@
 #include "properties/ChoiceProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
+#include "sprites/Background.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 #include "sprites/SyncCheck.h"
@@ -50,11 +51,7 @@ CPowerUpTextDisplayOptions::~CPowerUpTextDisplayOptions()
 
 CPowerUpTextDisplayOptions* GetPowerUpTextDisplayOptions()
 {
-    if (CPowerUpTextDisplayOptions* pOptions =
-            FindGeneralObjectAs<CPowerUpTextDisplayOptions>("Power Up Text Display Options"))
-        return pOptions;
-    static CPowerUpTextDisplayOptions* s_pDefaults = JNEW CPowerUpTextDisplayOptions;
-    return s_pDefaults;
+    return GetGeneralObjectOrDefaults<CPowerUpTextDisplayOptions>("Power Up Text Display Options");
 }
 
 namespace
@@ -130,7 +127,7 @@ void CPrintPowerUpTextAI::GetDrawPosition(CSprite* pSprite, int Width, int Point
     *pY = y - static_cast<int>((pOptions->m_DisplayTime - m_TimeLeft) * pOptions->m_Speed) - PointSize;
     int x =
         static_cast<int>(pSprite->m_Position.x < 0.0f ? pSprite->m_Position.x - 0.5f : pSprite->m_Position.x + 0.5f);
-    CRect Area(11, 10, 626, 600);
+    CRect Area = kScoreBoardPlayArea;
     if (CPlayfield* pPlayfield = GetPlayfield()) Area = pPlayfield->m_PlayArea;
     if (x < Area.left + Width / 2 + 4) x = Area.left + Width / 2 + 4;
     if (x > Area.right - Width / 2 - 4) x = Area.right - Width / 2 - 4;

@@ -7,6 +7,7 @@
 #include "foundation/VirtualArray.h"
 #include "frames/FontList.h"
 #include "frames/Sequence.h"
+#include "game/GeneralObjects.h"
 #include "object/ObjectArray.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/JStringProperty.h"
@@ -165,23 +166,8 @@ CUILayout* GetUILayout()
     const char* pName =
         s_Index >= 0 && static_cast<u32>(s_Index) < pList->GetNumItems() ? pList->GetItemName(s_Index) : nullptr;
     if (!pName || StrICmp(pName, "UI Layout") != 0) s_Index = pList->Find("UI Layout", -1);
-    CObject* pObject = s_Index >= 0 ? pList->GetItem(s_Index) : nullptr;
-    if (pObject && !pObject->IsA(CUILayout::SGetClassInfo()))
-    {
-        ReportDataError("Fatal Not Found Error", "The general object \"UI Layout\" is not a CUILayout.");
-        pObject = nullptr;
-    }
-    CUILayout* pLayout = static_cast<CUILayout*>(pObject);
-    if (!pLayout)
-    {
-        static CUILayout* s_pDefault = nullptr;
-        if (!s_pDefault)
-        {
-            s_pDefault = JNEW CUILayout;
-            s_pDefault->SetPropertiesToDefaults();
-        }
-        pLayout = s_pDefault;
-    }
+    CUILayout* pLayout = DynamicCast<CUILayout>(s_Index >= 0 ? pList->GetItem(s_Index) : nullptr);
+    if (!pLayout) pLayout = GetGeneralObjectOrDefaults<CUILayout>("UI Layout");
     // A file that names a sub-layout as none still gets one with its defaults.
     WithDefaults(pLayout->m_pScoreBoardLayout);
     WithDefaults(pLayout->m_pAdvertisementLayout);

@@ -4,6 +4,7 @@
 
 #include "editors/ObjectEditor.h"
 #include "foundation/Debug.h"
+#include "foundation/Log.h"
 #include "frames/Color.h"
 #include "frames/FontList.h"
 #include "frames/FrameInterface.h"
@@ -662,11 +663,8 @@ CJString GetEditorDocumentationAddress()
     // none, said once.
     if (Address.IsNotEmpty() && !HalIsWebAddress(Address.GetpChars()))
     {
-        static bool s_bSaid = false;
-        if (!s_bSaid)
-            std::fprintf(stderr,
-                         "\"Level Editor Documentation URL\" is not an http or https address; it is not offered\n");
-        s_bSaid = true;
+        LogOnce(ELogLevel::Warning,
+                "\"Level Editor Documentation URL\" is not an http or https address; it is not offered");
         Address.Empty();
     }
     return Address;

@@ -4,6 +4,7 @@
 #include "building/RoundValidation.h"
 #include "files/LocalizedText.h"
 #include "foundation/HalPath.h"
+#include "foundation/Log.h"
 #include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "object/Command.h"
@@ -189,7 +190,7 @@ CRoundSetEditorWindow::~CRoundSetEditorWindow()
     // The rows go with this window.
     m_pList->SetVirtualArray(nullptr, nullptr);
     // Also on the way out of the program, which closes the level editor and so this window.
-    if (m_bCanSave && !SaveObject(GetCurrentRoundSet())) std::fprintf(stderr, "Saving the round set failed\n");
+    if (m_bCanSave && !SaveObject(GetCurrentRoundSet())) Log(ELogLevel::Error, "Saving the round set failed");
 }
 
 int CRoundSetEditorWindow::OnKeyDown(int Key)

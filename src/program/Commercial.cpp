@@ -3,6 +3,7 @@
 
 #include "files/File.h"
 #include "files/FileEnum.h"
+#include "foundation/Log.h"
 #include "game/DemoRecorder.h"
 #include "game/OnScreenMessage.h"
 #include "math/Random.h"
@@ -111,7 +112,7 @@ bool CCommercial::Start(CFrameInterface* pFrame)
         if (!bPlaying)
             bPlaying = Recorder.PlayFile(pFrame, Path.GetpChars(), 0);
         else if (!Recorder.AppendFile(Path.GetpChars(), 0))
-            std::fprintf(stderr, "Demo clip \"%s\" was skipped.\n", Path.GetpChars());
+            Log(ELogLevel::Warning, "Demo clip \"%s\" was skipped.", Path.GetpChars());
     }
     return bPlaying;
 }

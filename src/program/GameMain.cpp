@@ -4,6 +4,7 @@
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/JString.h"
+#include "foundation/Log.h"
 #include "foundation/PerformanceMonitor.h"
 #include "frames/DeferredCaches.h"
 #include "platform/CommandLine.h"
@@ -89,7 +90,7 @@ bool StartProgram(int argc, char** argv)
 
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
     {
-        std::fprintf(stderr, "ERROR: SDL_Init() failed: %s\n", SDL_GetError());
+        Log(ELogLevel::Error, "SDL_Init() failed: %s", SDL_GetError());
         return false;
     }
     struct sigaction Action = {};

@@ -3,6 +3,7 @@
 #include "program/Tavolin.h"
 
 #include "blit/BlitType.h"
+#include "foundation/Log.h"
 #include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
@@ -48,7 +49,7 @@ void ReadScoreBoardBlock(CNetworkMessageStream* pStream)
         return;
     if (!(Values.RoundTime >= 0.0f && Values.RoundTime <= 86400.0f) || Balls > 100000u || Rings > 100000u)
     {
-        std::fprintf(stderr, "Demo: the score board's values are out of range.\n");
+        Log(ELogLevel::Warning, "Demo: the score board's values are out of range.");
         if (CDataReadScope::IsReading()) CDataReadScope::MarkFailed();
         return;
     }

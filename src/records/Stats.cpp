@@ -6,6 +6,7 @@
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/HalPath.h"
+#include "foundation/Log.h"
 #include "frames/Sequence.h"
 #include "object/ClassInfo.h"
 #include "properties/ArrayProperty.h"
@@ -444,7 +445,7 @@ bool CStats::SaveStats(const char* Path)
 {
     MakeWritable(Path);
     if (SaveToFile(Path, kStatsWriteFlags)) return true;
-    std::fprintf(stderr, "The player statistics could not be written to \"%s\".\n", Path);
+    Log(ELogLevel::Error, "The player statistics could not be written to \"%s\".", Path);
     return false;
 }
 
@@ -470,11 +471,11 @@ bool LoadStats(CStats* pStats, const char* Path)
             if (!HalBackupFile(Path, &Kept))
             {
                 Kept = Path;
-                std::fprintf(stderr, "\"%s\" could not be moved to Backup/.\n", Path);
+                Log(ELogLevel::Error, "\"%s\" could not be moved to Backup/.", Path);
             }
             pStats->Reset();
-            std::fprintf(stderr, "\"%s\" could not be read: it was kept as \"%s\" and the statistics start afresh.\n",
-                         Path, Kept.GetpChars());
+            Log(ELogLevel::Warning, "\"%s\" could not be read: it was kept as \"%s\" and the statistics start afresh.",
+                Path, Kept.GetpChars());
             CJString Message(g_StatsResetText.GetString());
             Message.ReplaceAll("%s[FileName]", Kept);
             if (s_pStatsResetNotice) s_pStatsResetNotice(Message);

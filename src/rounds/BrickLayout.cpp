@@ -3,6 +3,7 @@
 #include "rounds/BrickLayout.h"
 
 #include "foundation/CRC32.h"
+#include "foundation/Log.h"
 #include "frames/Frame.h"
 #include "game/BrickBase.h"
 #include "game/BrickInfo.h"
@@ -200,12 +201,12 @@ void CBrickLayout::ValidateBricks()
 
 void CBrickLayout::KeepBricksInsidePlayArea()
 {
-    CRect Area(11, 10, 626, 600);
+    CRect Area = kScoreBoardPlayArea;
     if (CPlayfield* pPlayfield = GetPlayfield()) Area = pPlayfield->m_PlayArea;
     CBackgroundDefinitionList* pBackgrounds = CBackgroundDefinitionList::Instance();
     if (m_BackgroundType >= 0 && static_cast<unsigned>(m_BackgroundType) < pBackgrounds->GetNumItems())
         if (const CBackgroundDefinition* pBackground = pBackgrounds->GetItem(m_BackgroundType))
-            if (!pBackground->GetShowScoreboard()) Area = CRect(0, 0, kScreenWidth, kScreenHeight);
+            if (!pBackground->GetShowScoreboard()) Area = kFullScreenPlayArea;
     for (u32 i = 0; i < m_InitialBrickLayout.GetNumItems(); ++i)
     {
         CBrickBase* pBrick = m_InitialBrickLayout[i];
@@ -284,11 +285,11 @@ bool CBrickLayout::SaveThroughOwner()
     if (!GetObjectFileName(pOwner, &FileName)) FileName = "(no file)";
     if (m_bReadFailed)
     {
-        std::fprintf(stderr, "%s could not be read: it is not saved over\n", FileName.GetpChars());
+        Log(ELogLevel::Error, "%s could not be read: it is not saved over", FileName.GetpChars());
         return false;
     }
     if (SaveObject(pOwner)) return true;
-    std::fprintf(stderr, "Saving the round to %s failed\n", FileName.GetpChars());
+    Log(ELogLevel::Error, "Saving the round to %s failed", FileName.GetpChars());
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/HalPath.h"
+#include "foundation/Log.h"
 #include "foundation/StringUtil.h"
 #include "game/ProductInfo.h"
 #include "object/ClassInfo.h"
@@ -396,8 +397,8 @@ CRoundSet* GetCurrentRoundSet()
         {
             CJString Path;
             pList->GetItemFilePath(Index, &Path);
-            std::fprintf(stderr, "The round set \"%s\" could not be read: the default round set is selected.\n",
-                         Path.GetpChars());
+            Log(ELogLevel::Warning, "The round set \"%s\" could not be read: the default round set is selected.",
+                Path.GetpChars());
             if (CRoundSet* pSet = Default >= 0 ? pList->GetItem(Default) : nullptr) return pSet;
         }
     }
@@ -666,11 +667,11 @@ bool LoadRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path)
     // Its bytes are kept aside, since the summaries made again will be saved under its name.
     CJString Kept;
     if (HalBackupFile(Path, &Kept))
-        std::fprintf(stderr,
-                     "\"%s\" could not be read: it was kept as \"%s\" and the round-set summaries are made again.\n",
-                     Path, Kept.GetpChars());
+        Log(ELogLevel::Warning,
+            "\"%s\" could not be read: it was kept as \"%s\" and the round-set summaries are made again.", Path,
+            Kept.GetpChars());
     else
-        std::fprintf(stderr, "\"%s\" could not be read: the round-set summaries are made again.\n", Path);
+        Log(ELogLevel::Warning, "\"%s\" could not be read: the round-set summaries are made again.", Path);
     return false;
 }
 
@@ -679,7 +680,7 @@ bool SaveRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path)
     struct stat Info;
     if (stat(Path, &Info) == 0 && !(Info.st_mode & S_IWUSR)) chmod(Path, Info.st_mode | S_IWUSR);
     if (pCache->SaveToFile(Path, kCacheWriteFlags)) return true;
-    std::fprintf(stderr, "The round-set summaries could not be written to \"%s\".\n", Path);
+    Log(ELogLevel::Error, "The round-set summaries could not be written to \"%s\".", Path);
     return false;
 }
 

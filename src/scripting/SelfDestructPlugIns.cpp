@@ -3,6 +3,7 @@
 
 #include "game/BrickBase.h"
 #include "math/Polygon2D.h"
+#include "sprites/Background.h"
 #include "sprites/Sprite.h"
 
 IMPLEMENT_CLASS_INFO(CBrickPlugInDestroySelf, CBrickPlugIn, 1.0f)
@@ -11,11 +12,11 @@ IMPLEMENT_CLASS_INFO(CBrickPlugInDeleteSelf, CBrickPlugIn, 1.0f)
 
 namespace
 {
-// One pixel beyond the play area (11, 10)-(626, 600) that the bricks' own moves keep them in.
-const int kOffLeft = 10;
-const int kOffTop = 9;
-const int kOffRight = 626;
-const int kOffBottom = 600;
+// One pixel beyond the play area beside the score board, which the bricks' own moves keep them in.
+const int kOffLeft = kScoreBoardPlayArea.left - 1;
+const int kOffTop = kScoreBoardPlayArea.top - 1;
+const int kOffRight = kScoreBoardPlayArea.right;
+const int kOffBottom = kScoreBoardPlayArea.bottom;
 } // namespace
 
 void CBrickPlugInDestroySelf::DeclareProperties()

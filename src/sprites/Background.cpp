@@ -155,6 +155,6 @@ CObject* CBackgroundDefinitionList::CreateObjectFromFile(const char* Folder, con
 
 CRect GetBackgroundPlayArea(const CBackgroundDefinition* pDefinition)
 {
-    if (pDefinition && !pDefinition->GetShowScoreboard()) return CRect(0, 0, 800, 600);
-    return CRect(11, 10, 626, 600);
+    if (pDefinition && !pDefinition->GetShowScoreboard()) return kFullScreenPlayArea;
+    return kScoreBoardPlayArea;
 }

@@ -63,5 +63,9 @@ public:
     CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
 };
 
+// The play area in screen pixels: the field beside the score board, or the whole screen where a background hides
+// the score board.
+inline const CRect kScoreBoardPlayArea{11, 10, 626, 600};
+inline const CRect kFullScreenPlayArea{0, 0, 800, 600};
 // The play area of a background: the field beside the score board, or the whole screen without one.
 CRect GetBackgroundPlayArea(const CBackgroundDefinition* pDefinition);

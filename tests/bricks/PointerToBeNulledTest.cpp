@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 TEST(PointerToBeNulled, EveryHolderOfATargetReadsNullAfterItIsDestroyed)
 {
     CTestPlainBrick* pTarget = JNEW CTestPlainBrick;
@@ -43,4 +46,55 @@ TEST(PointerToBeNulled, DoubleRegistrationNeedsDoubleUnregistration)
         EXPECT_EQ(pHolder == nullptr, c.bNulled) << c.Registrations << " " << c.Unregistrations;
         EXPECT_EQ(pHolder == pWas, !c.bNulled);
     }
+}
+
+// The typed handle: it reads null once the object it watches goes, and a new target gives up the old registration.
+TEST(PointerToBeNulled, AHandleReadsNullOnceWhatItWatchesIsDestroyed)
+{
+    enum
+    {
+        A,
+        B,
+        W,
+        None
+    };
+    const struct
+    {
+        int Target1, Watched1, Target2, Watched2; // Target2 None: one Set only
+        int Destroyed;
+        int Expected;
+    } Cases[] = {
+        {A, A, None, None, A, None}, {A, A, None, None, B, A}, {A, W, None, None, W, None},
+        {A, None, None, None, W, A}, {A, A, B, B, A, B},       {A, A, B, B, B, None},
+        {A, W, B, B, W, B},          {A, W, B, W, W, None},    {A, W, None, W, W, None},
+    };
+    for (const auto& c : Cases)
+    {
+        CObject* Objects[3] = {JNEW CTestPlainBrick, JNEW CTestPlainBrick, JNEW CTestPlainBrick};
+        auto At = [&](int i) { return i == None ? nullptr : Objects[i]; };
+        {
+            CPointerToBeNulled<CObject> Handle;
+            Handle.Set(At(c.Target1), At(c.Watched1));
+            if (c.Target2 != None || c.Watched2 != None) Handle.Set(At(c.Target2), At(c.Watched2));
+            delete Objects[c.Destroyed];
+            Objects[c.Destroyed] = nullptr;
+            EXPECT_EQ(Handle.Get(), At(c.Expected)) << &c - Cases;
+        }
+        for (CObject* pObject : Objects)
+            delete pObject;
+    }
+}
+
+// A handle that goes first leaves no registration behind: the target's destruction writes nothing where it was.
+TEST(PointerToBeNulled, AHandleThatGoesFirstTakesItsRegistrationWithIt)
+{
+    CTestPlainBrick* pTarget = JNEW CTestPlainBrick;
+    alignas(CPointerToBeNulled<CBrickBase>) unsigned char Storage[sizeof(CPointerToBeNulled<CBrickBase>)];
+    auto* pHandle = new (Storage) CPointerToBeNulled<CBrickBase>;
+    pHandle->Set(pTarget);
+    pHandle->~CPointerToBeNulled<CBrickBase>();
+    std::memset(Storage, 0xAB, sizeof Storage);
+    delete pTarget;
+    for (unsigned char Byte : Storage)
+        EXPECT_EQ(Byte, 0xAB);
 }

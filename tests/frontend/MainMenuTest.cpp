@@ -356,10 +356,22 @@ TEST_F(MainMenuTest, TheChannelPictureIsTheFillerWithTheOverlayOnTopAtItsPositio
     g_FrameList.RemoveAll();
 }
 
-TEST_F(MainMenuTest, AnOptionsObjectOfAnotherClassEndsTheProgramWithTheMissingContentReport)
+// Content of the wrong class is said once; the menu is still laid out, from the options' defaults.
+TEST_F(MainMenuTest, AnOptionsObjectOfAnotherClassIsReportedOnceAndTheMenuBuildsFromTheDefaults)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     CGeneralObjectArray::Instance()->RemoveAll();
     CGeneralObjectArray::Instance()->AddItem(JNEW CProductInfo, "Main Menu Options");
-    EXPECT_EXIT(GetMainMenuOptions(), ::testing::ExitedWithCode(255), "");
+    testing::internal::CaptureStderr();
+    CMainMenuOptions* pOptions = GetMainMenuOptions();
+    CTavolinMainMenu* pMenu = CreateMainMenu();
+    const std::string Log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(pOptions, nullptr);
+    EXPECT_TRUE(pOptions->IsA(CMainMenuOptions::SGetClassInfo()));
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_NE(pMenu->GetPlayGameButton(), nullptr);
+    const std::string Said = "\"Main Menu Options\" is not of the class";
+    const size_t At = Log.find(Said);
+    EXPECT_NE(At, std::string::npos) << Log;
+    EXPECT_EQ(Log.find("Main Menu Options", At + Said.size()), std::string::npos) << Log;
+    delete pMenu;
 }

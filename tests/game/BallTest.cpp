@@ -132,7 +132,7 @@ TEST_F(Ball, DifficultySetsLaunchSpeedReadOutAndBounceSpeedUpAndInsaneMakesBalls
         ASSERT_NE(pBall, nullptr);
         EXPECT_NEAR(pBall->GetSpeed() * 60.0f, Case.PixelsPerSecond, 0.001f) << Case.Difficulty;
         // Launched straight up from the ship's centre; its first tick reports the speed the score board shows.
-        CPlayerAI::GetPlayerAI(Ship())->m_pHeldBall = nullptr;
+        CPlayerAI::GetPlayerAI(Ship())->m_pHeldBall.Reset();
         pSprite->SetPosition(CFPoint(Ship()->m_Position.x, 500.0f));
         pBall->BounceOffShip(Ship());
         pSprite->Update();

@@ -131,7 +131,7 @@ TEST_F(CollisionPass, TheHeldBallRestsOnTheShipWithoutBeingBouncedOrCaughtAgain)
     EXPECT_EQ(pBall->m_Velocity.y, 3.0f);
     EXPECT_FALSE(CBallAI::GetBallAI(pBall)->HasBounced());
 
-    pPlayer->m_pHeldBall = nullptr;
+    pPlayer->m_pHeldBall.Reset();
     pWorld->RunCollisionPasses();
     EXPECT_LT(pBall->m_Velocity.y, 0.0f);
 }
@@ -205,7 +205,7 @@ TEST_F(CollisionPass, ShotsMeetBricksAndBallsButBallsAddedDuringThePassesWaitFor
     pShotSprite->SetPosition(Ship()->m_Position);
     CBallAI* pBonus = AddBall(pWorld->m_pBonusBalls, Ship()->m_Position.x, Ship()->m_Position.y, 0.0f, 2.0f);
     pBonus->SetInert(true);
-    CPlayerAI::GetPlayerAI(Ship())->m_pHeldBall = nullptr;
+    CPlayerAI::GetPlayerAI(Ship())->m_pHeldBall.Reset();
     pWorld->m_pBalls->pHead->SetPosition(CFPoint(100.0f, 100.0f));
     const int NumBalls = pWorld->m_pBalls->GetNumSprites();
     pWorld->RunCollisionPasses();
@@ -296,7 +296,7 @@ TEST_F(CollisionPass, ALaunchedBallBreaksNormalBricksAndIsLostBelowThePlayArea)
     const int NumBricks = pWorld->m_pBricks->GetNumSprites();
     // Launched from the ship, 20 pixels right of its centre; the stand-in ship catches nothing and moves nowhere.
     CSprite* pBall = pWorld->m_pBalls->pHead;
-    CPlayerAI::GetPlayerAI(Ship())->m_pHeldBall = nullptr;
+    CPlayerAI::GetPlayerAI(Ship())->m_pHeldBall.Reset();
     pBall->SetPosition(CFPoint(Ship()->m_Position.x + 20.0f, 500.0f));
     CBallAI::GetBallAI(pBall)->BounceOffShip(Ship());
     Ship()->SetVisible(false);

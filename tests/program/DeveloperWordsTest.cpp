@@ -113,19 +113,19 @@ TEST_F(DeveloperWords, EndItSoonDropsAFreeBallBelowThePlayAreaButLeavesAHeldOne)
     CPlayerAI* pPlayer = CPlayerAI::GetPlayerAI();
     ASSERT_NE(pPlayer, nullptr);
     CSprite* const pWasHeld = pPlayer->m_pHeldBall;
-    pPlayer->m_pHeldBall = pBall;
+    pPlayer->m_pHeldBall.Set(pBall, nullptr);
     const CFPoint Held = pBall->m_Position;
     Type("EndItSoon");
     EXPECT_EQ(pBall->m_Position.x, Held.x);
     EXPECT_EQ(pBall->m_Position.y, Held.y);
 
-    pPlayer->m_pHeldBall = nullptr;
+    pPlayer->m_pHeldBall.Reset();
     Type("EndItSoon");
     EXPECT_EQ(pBall->m_Position.x, 320.0f);
     EXPECT_EQ(pBall->m_Position.y, 600.0f);
     EXPECT_EQ(pBall->m_DrawX, 320);
     EXPECT_EQ(pBall->m_DrawY, 600);
-    pPlayer->m_pHeldBall = pWasHeld == pBall ? nullptr : pWasHeld;
+    pPlayer->m_pHeldBall.Set(pWasHeld == pBall ? nullptr : pWasHeld, nullptr);
 }
 
 TEST_F(DeveloperWords, TheCrazyPointsDisplayTogglesTheMultiplier)

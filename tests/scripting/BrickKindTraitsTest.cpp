@@ -82,7 +82,7 @@ TEST(BrickKindTraits, EveryRegisteredKindAnswersAsItsRowSays)
         EXPECT_EQ(pBrick->CountsForRoundCompletion(), bCounts) << Row.BrickClass;
         const CFPoint Far(0.0f, -1000.0f);
         const bool Answers[9] = {pBrick->IsIndestructible(),
-                                 pBrick->SkipsBrickLayer(),
+                                 pBrick->IsSkippedByBrickLayer(),
                                  pBrick->IsDestructible(),
                                  pBrick->LetsBallPassThrough(),
                                  pBrick->CanBeMovedByPlugIn(),
@@ -105,7 +105,7 @@ TEST(BrickKindTraits, TheBaseAnswersWhereAKindSaysNothing)
     CTestBrickKind Brick;
     const CFPoint Anywhere;
     EXPECT_FALSE(Brick.IsIndestructible());
-    EXPECT_FALSE(Brick.SkipsBrickLayer());
+    EXPECT_FALSE(Brick.IsSkippedByBrickLayer());
     EXPECT_FALSE(Brick.IsDestructible());
     EXPECT_FALSE(Brick.LetsBallPassThrough());
     EXPECT_TRUE(Brick.CanBeMovedByPlugIn());
