@@ -110,7 +110,8 @@ struct SBrickState
           NumPlugIns(pBrick ? pBrick->m_PlugIns.GetNumPlugIns() : 0)
     {
         if (auto* pTest = DynamicCast<CTestBrickKind>(pBrick))
-            Answers = {pTest->m_HitAnswer, pTest->m_DestroyAnswer, pTest->m_bIndestructible};
+            Answers = {static_cast<int>(pTest->m_HitAnswer), static_cast<int>(pTest->m_DestroyAnswer),
+                       pTest->m_bIndestructible};
         if (auto* pPath = DynamicCast<CBrickPathPolygon>(pBrick))
             Answers = {static_cast<int>(pPath->m_Polygon.GetNumPoints()), static_cast<int>(pPath->m_bCurvedPath)};
     }
@@ -214,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     if (!g_pWorld) g_pWorld = JNEW CWorld;
     CPlayfield& Playfield = *g_pWorld->Get();
     CTestBrickKind* pHost = AddTestBrick(&Playfield, "Host", CFPoint(100.0f, 200.0f));
-    pHost->m_HitAnswer = 1;
+    pHost->m_HitAnswer = EBrickHit::Hit;
     if (pReadPath)
     {
         AddPathBrick(&Playfield, pReadPath, CFPoint(200.0f, 150.0f));
