@@ -1,14 +1,15 @@
-// One busy frame without the game: 100 brick sprites, 5 balls moving and sweeping against them, 500 particles,
-// updated, the shadows of bricks and balls and then the sprites drawn into the 16-bit 800x600 off-screen frame with
-// dirty rectangles, and presented; the same frame without the shadow pass and over a living background (fish, a flock
-// of 50, plankton, sea weed and smoke); beside them, each part alone and the copy of a whole frame with memcpy as the
-// reference. Then the sprite-list upkeep at 10,000 and 20,000 sprites: adding them, and an update in which 5 % die;
-// both must grow linearly. Last, one busy game frame through the game's own drawing: the playfield with 100 bricks,
-// 5 balls leaving trails and 500 effect sprites, the score board's values, into the 16-bit back buffer with dirty
-// rectangles and presented; and the same frame while a demo is recorded, with the demo bytes written per frame.
-// Beside the game frame, the score board's moving parts: four flashing values and the picture panel in the middle of
-// its strip transition, drawn with the bytes they allocate counted (the target is none), next to one plain copy of
-// a 144 x 146 picture as the reference.
+// One busy frame without the game: 100 brick sprites, 5 balls moving and sweeping against them, 500 particles
+// (and again with 20 and 50 balls, 1,000 and 2,000 particles, so that growth shows), updated, the shadows of bricks and
+// balls and then the sprites drawn into the 16-bit 800x600 off-screen frame with dirty rectangles, and presented; the
+// same frame without the shadow pass and over a living background (fish, a flock of 50, plankton, sea weed and smoke);
+// beside them, each part alone and the copy of a whole frame with memcpy as the reference. Then the sprite-list upkeep
+// at 10,000 and 20,000 sprites: adding them, and an update in which 5 % die; both must grow linearly. Last, one busy
+// game frame through the game's own drawing: the playfield with 100 bricks, 5 balls leaving trails and 500 effect
+// sprites (and the larger counts likewise), the score board's values, into the 16-bit back buffer with dirty rectangles
+// and presented; and the same frame while a demo is recorded, with the demo bytes written per frame. Beside the game
+// frame, the score board's moving parts: four flashing values and the picture panel in the middle of its strip
+// transition, drawn with the bytes they allocate counted (the target is none), next to one plain copy of a 144 x 146
+// picture as the reference.
 #include "FontDataRoot.h"
 
 #include "blit/BlitNormal.h"
@@ -45,6 +46,7 @@ namespace
 {
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kBrickW = 68, kBrickH = 46, kBall = 16, kParticle = 4;
+// The scene's standing counts; the busy frames also run with more balls and effects, given as their arguments.
 constexpr int kBricks = 100, kBalls = 5, kParticles = 500;
 
 u32 s_Seed = 12345;
@@ -100,6 +102,28 @@ public:
 
 void BallMeetsBrick(CSprite*, CSprite*, int, CCollideOutputs*) {}
 
+// Ball Index of a scene: in rows of ten below the bricks, all moving at about the same speed, so that however many
+// there are they stay inside the play area (the AI turns them at its edges).
+CLayeredSprite* MakeBall(int Index, CSequence* pSequence, CPolygon2D* pPolygon)
+{
+    CLayeredSprite* pBall = JNEW CLayeredSprite;
+    pBall->AddLayer(pSequence);
+    pBall->AddAI(JNEW CBenchAI(pPolygon, true));
+    pBall->SetPosition(CFPoint(40.0f + (Index % 10) * 57, 560.0f - (Index / 10 % 5) * 12));
+    pBall->m_Velocity = CFPoint(3.0f + Index % 5, -6.0f);
+    pBall->m_Friction = 1.0f;
+    return pBall;
+}
+
+// How many of the sprites lie inside the 800 by 600 frame.
+int CountOnScreen(const CSpriteList& List)
+{
+    int Count = 0;
+    for (const CSprite* p = List.pHead; p; p = p->pNext)
+        Count += p->m_Position.x >= 0 && p->m_Position.x < kWidth && p->m_Position.y >= 0 && p->m_Position.y < kHeight;
+    return Count;
+}
+
 struct SScene
 {
     SScene()
@@ -141,17 +165,21 @@ struct SScene
             pBrick->m_Flags |= SPRITE_FLAG_NO_MOTION;
             Bricks.AddSprite(pBrick);
         }
-        for (int i = 0; i < kBalls; ++i)
+        SetCounts(kBalls, kParticles);
+    }
+
+    // Balls and particles to the given numbers: the balls start again, the particles are kept topped up to it.
+    void SetCounts(int NumBalls, int NumParticles)
+    {
+        if (Balls.GetNumSprites() != NumBalls)
         {
-            CLayeredSprite* pBall = JNEW CLayeredSprite;
-            pBall->AddLayer(pBallSequence);
-            pBall->AddAI(JNEW CBenchAI(&BallPolygon, true));
-            pBall->SetPosition(CFPoint(100.0f + i * 90, 560.0f));
-            pBall->m_Velocity = CFPoint(3.0f + i, -6.0f);
-            pBall->m_Friction = 1.0f;
-            Balls.AddSprite(pBall);
+            Balls.DeleteAllSprites();
+            for (int i = 0; i < NumBalls; ++i)
+                Balls.AddSprite(MakeBall(i, pBallSequence, &BallPolygon));
         }
-        while (Particles.GetNumSprites() < kParticles)
+        if (NumParticles < Particles.GetNumSprites()) Particles.DeleteAllSprites();
+        ParticleCount = NumParticles;
+        while (Particles.GetNumSprites() < ParticleCount)
             AddParticle();
     }
 
@@ -219,7 +247,7 @@ struct SScene
         Bricks.Update();
         Particles.Update();
         // Particles burn out and new ones start, as a busy round keeps them coming.
-        for (int n = Particles.GetNumSprites(); n < kParticles; ++n)
+        for (int n = Particles.GetNumSprites(); n < ParticleCount; ++n)
             AddParticle();
     }
     void Collide() { Bricks.SweepSprites(&BallMeetsBrick, &Balls); }
@@ -249,6 +277,7 @@ struct SScene
     CSequence *pBrickSequence, *pBallSequence, *pParticleSequence;
     CPolygon2D BrickPolygon, BallPolygon;
     CSpriteList Bricks, Balls, Particles, Scenery;
+    int ParticleCount = 0;
 };
 
 SScene& Scene()
@@ -257,9 +286,27 @@ SScene& Scene()
     return s_Scene;
 }
 
+// The scene with the standing counts, for the rows that take no arguments.
+SScene& StandingScene()
+{
+    SScene& s = Scene();
+    s.SetCounts(kBalls, kParticles);
+    return s;
+}
+
+// The balls and particles the frame had, and how many balls were on screen at its end.
+void CountSprites(benchmark::State& State, const CSpriteList& Balls, double Effects)
+{
+    State.counters["balls"] = Balls.GetNumSprites();
+    State.counters["balls_on_screen"] = CountOnScreen(Balls);
+    State.counters["effects"] = Effects;
+}
+
+// Arguments: balls and particles.
 void BM_BusyFrame(benchmark::State& State)
 {
     SScene& s = Scene();
+    s.SetCounts(static_cast<int>(State.range(0)), static_cast<int>(State.range(1)));
     for (auto _ : State)
     {
         s.Update();
@@ -268,12 +315,13 @@ void BM_BusyFrame(benchmark::State& State)
         s.Present();
     }
     benchmark::DoNotOptimize(s.Screen.m_pBuffer[0]);
+    CountSprites(State, s.Balls, s.Particles.GetNumSprites());
 }
 
 // The frame as it was measured before the shadow pass joined it.
 void BM_BusyFrameWithoutShadows(benchmark::State& State)
 {
-    SScene& s = Scene();
+    SScene& s = StandingScene();
     for (auto _ : State)
     {
         s.Update();
@@ -287,7 +335,7 @@ void BM_BusyFrameWithoutShadows(benchmark::State& State)
 // The same frame over a full background; the creatures are added once and stay for the rest of the run.
 void BM_BusyFrameWithBackground(benchmark::State& State)
 {
-    SScene& s = Scene();
+    SScene& s = StandingScene();
     if (s.Scenery.GetNumSprites() == 0) s.AddScenery();
     for (auto _ : State)
     {
@@ -301,14 +349,14 @@ void BM_BusyFrameWithBackground(benchmark::State& State)
 
 void BM_Part_UpdateLists(benchmark::State& State)
 {
-    SScene& s = Scene();
+    SScene& s = StandingScene();
     for (auto _ : State)
         s.Update();
 }
 
 void BM_Part_SweepBallsAgainstBricks(benchmark::State& State)
 {
-    SScene& s = Scene();
+    SScene& s = StandingScene();
     for (auto _ : State)
     {
         s.Balls.Update(); // the balls keep moving, or every sweep would be the same one
@@ -318,7 +366,7 @@ void BM_Part_SweepBallsAgainstBricks(benchmark::State& State)
 
 void BM_Part_DrawWithDirtyRects(benchmark::State& State)
 {
-    SScene& s = Scene();
+    SScene& s = StandingScene();
     for (auto _ : State)
     {
         s.Draw();
@@ -329,7 +377,7 @@ void BM_Part_DrawWithDirtyRects(benchmark::State& State)
 
 void BM_Part_PresentDirtyRects(benchmark::State& State)
 {
-    SScene& s = Scene();
+    SScene& s = StandingScene();
     for (auto _ : State)
     {
         State.PauseTiming();
@@ -343,7 +391,7 @@ void BM_Part_PresentDirtyRects(benchmark::State& State)
 // The reference: one whole 16-bit frame copied with memcpy.
 void BM_Reference_MemcpyWholeFrame(benchmark::State& State)
 {
-    SScene& s = Scene();
+    SScene& s = StandingScene();
     for (auto _ : State)
     {
         std::memcpy(s.Screen.m_pBuffer, s.Background.m_pBuffer, static_cast<size_t>(kWidth) * kHeight * 2);
@@ -427,16 +475,20 @@ struct SGameScene
             pBrick->m_Flags |= SPRITE_FLAG_NO_MOTION;
             pWorld->m_pBricks->AddSprite(pBrick);
         }
-        for (int i = 0; i < kBalls; ++i)
+        SetCounts(kBalls, kParticles);
+    }
+    // Balls to the given number (they start again when it changes) and the effects kept topped up to the other.
+    // Effects already alive are not removed: they burn out within a second of frames.
+    void SetCounts(int NumBalls, int NumEffects)
+    {
+        if (pWorld->m_pBalls->GetNumSprites() != NumBalls)
         {
-            CLayeredSprite* pBall = JNEW CLayeredSprite;
-            pBall->AddLayer(s.pBallSequence);
-            pBall->AddAI(JNEW CBenchAI(&s.BallPolygon, true));
-            pBall->SetPosition(CFPoint(100.0f + i * 90, 560.0f));
-            pBall->m_Velocity = CFPoint(3.0f + i, -6.0f);
-            pBall->m_Friction = 1.0f;
-            pWorld->m_pBalls->AddSprite(pBall);
+            SScene& s = Scene();
+            pWorld->m_pBalls->DeleteAllSprites();
+            for (int i = 0; i < NumBalls; ++i)
+                pWorld->m_pBalls->AddSprite(MakeBall(i, s.pBallSequence, &s.BallPolygon));
         }
+        EffectCount = NumEffects;
     }
     void Update()
     {
@@ -444,11 +496,11 @@ struct SGameScene
         pWorld->m_pBricks->Update();
         pWorld->m_pEffectsBehind->Update();
         pWorld->m_pForegroundSprites->Update();
-        // Each ball leaves a trail behind it; bursts keep the effects near 500, as a busy round does.
+        // Each ball leaves a trail behind it; bursts keep the effects near their count, as a busy round does.
         for (CSprite* pBall = pWorld->m_pBalls->pHead; pBall; pBall = pBall->pNext)
             pWorld->SpawnAnimatedEffectSprite(false, pTrail, &pBall->m_Position, pWorld->m_pEffectsBehind, nullptr,
                                               nullptr, 1.0f);
-        while (g_LiveEffectCount < kParticles)
+        while (g_LiveEffectCount < static_cast<u32>(EffectCount))
         {
             const CFPoint At(20.0f + Next(600), 20.0f + Next(560));
             const CFPoint Velocity((Next(200) - 100) * 0.03f, (Next(200) - 100) * 0.03f);
@@ -475,6 +527,7 @@ struct SGameScene
     CSequence* pTrail = nullptr;
     CFrame Static, Screen;
     CDirtyRectFrame Frame;
+    int EffectCount = 0;
 };
 
 SGameScene& GameScene()
@@ -483,22 +536,28 @@ SGameScene& GameScene()
     return s_Scene;
 }
 
+// Arguments: balls and effects (each ball also leaves a second of trail).
 void BM_GameFrame(benchmark::State& State)
 {
     SGameScene& g = GameScene();
+    g.SetCounts(static_cast<int>(State.range(0)), static_cast<int>(State.range(1)));
     for (auto _ : State)
     {
         g.Update();
         g.Draw();
     }
-    State.counters["Effects"] = static_cast<double>(g_LiveEffectCount);
     benchmark::DoNotOptimize(g.Screen.m_pBuffer[0]);
+    CountSprites(State, *g.pWorld->m_pBalls, static_cast<double>(g_LiveEffectCount));
 }
 
 // The same frame while a demo is recorded: the bytes the recording grows by per frame.
 void BM_GameFrameRecordingDemo(benchmark::State& State)
 {
     SGameScene& g = GameScene();
+    // The standing counts, once the effects of larger rows have burnt out.
+    g.SetCounts(kBalls, kParticles);
+    for (int i = 0; i < 120; ++i)
+        g.Update();
     CDemoRecorder& Recorder = CDemoRecorder::Instance();
     SetSpriteDemoRecorder(&Recorder);
     Recorder.StartRecording();
@@ -527,7 +586,8 @@ void BM_GameFrameRecordingDemo(benchmark::State& State)
 }
 } // namespace
 
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+// Balls and particles: the standing scene, then more of both (the balls always stay on screen).
+BENCHMARK(BM_BusyFrame)->Args({kBalls, kParticles})->Args({20, 1000})->Args({50, 2000})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameWithoutShadows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Part_UpdateLists)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Part_SweepBallsAgainstBricks)->Unit(benchmark::kMicrosecond);
@@ -542,7 +602,8 @@ BENCHMARK(BM_List_UpdateWithFivePercentDying)
     ->Unit(benchmark::kMicrosecond);
 // Last, since the creatures it adds stay in the scene.
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+// Balls and effects, growing (larger counts last: effects alive are not removed).
+BENCHMARK(BM_GameFrame)->Args({kBalls, kParticles})->Args({20, 1000})->Args({50, 2000})->Unit(benchmark::kMicrosecond);
 
 namespace
 {

@@ -1,10 +1,10 @@
 // The game's speed: one playfield update with 200 bricks and 5 moving balls (list updates and all collision passes)
 // beside the bare update of the same sprite lists and the bare ball sweep of the same scene, and the bytes allocated
-// across 1000 updates (printed after the run; 0 is the target); target: the update under 0.5 ms of one core. Over
-// the shipped content (build/Data.ZIP): loading the standard set's first round (target under 20 ms) beside reading
-// its file's bytes; a busy frame of a late round with the test pilot playing, update and draw (target under 4 ms of
-// one core) beside copying one 800 by 600 frame; every numbered round cleared by the pilot at fixed steps without
-// drawing, as simulated minutes per wall-clock second.
+// across 1000 updates of a world of its own with the balls in play (printed after the run; 0 is the target); target:
+// the update under 0.5 ms of one core. Over the shipped content (build/Data.ZIP): loading the standard set's first
+// round (target under 20 ms) beside reading its file's bytes; a busy frame of a late round with the test pilot playing,
+// update and draw (target under 4 ms of one core) beside copying one 800 by 600 frame; every numbered round cleared by
+// the pilot at fixed steps without drawing, as simulated minutes per wall-clock second.
 #include "blit/BlitType.h"
 #include "bricks/BrickBase.h"
 #include "bricks/BrickInfo.h"
@@ -467,21 +467,45 @@ void BM_WholeSetByThePilot(benchmark::State& State)
 BENCHMARK(BM_WholeSetByThePilot)->Unit(benchmark::kSecond)->Iterations(1);
 } // namespace
 
+namespace
+{
+// Bytes allocated by 1000 updates of a running world, and the fewest and most balls in play across them. Measured
+// before the content benchmarks, which leave their own round, playfield and data root behind.
+struct SAllocationCheck
+{
+    u64 Bytes = 0;
+    int FewestBalls = 0, MostBalls = 0;
+};
+
+SAllocationCheck CheckAllocations()
+{
+    SAllocationCheck Check;
+    SWorld World;
+    World.pPlayfield->Update(kStep);
+    Check.FewestBalls = Check.MostBalls = World.pPlayfield->m_pBalls->GetNumSprites();
+    const u64 Before = DebugGetMemoryCounters().Total;
+    for (int i = 0; i < 1000; ++i)
+    {
+        World.pPlayfield->Update(kStep);
+        // As the update benchmark does, outside the count: every bounce speeds the balls up.
+        if ((i + 1) % 600 == 0) World.ResetBallSpeeds();
+        const int Balls = World.pPlayfield->m_pBalls->GetNumSprites();
+        Check.FewestBalls = std::min(Check.FewestBalls, Balls);
+        Check.MostBalls = std::max(Check.MostBalls, Balls);
+    }
+    Check.Bytes = DebugGetMemoryCounters().Total - Before;
+    return Check;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    const SAllocationCheck Check = CheckAllocations();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // Bytes allocated by 1000 updates once the world is running.
-    SWorld World;
-    World.pPlayfield->Update(kStep);
-    const u64 Before = DebugGetMemoryCounters().Total;
-    for (int i = 0; i < 1000; ++i)
-        World.pPlayfield->Update(kStep);
-    const u64 After = DebugGetMemoryCounters().Total;
-    const int NumBalls = World.pPlayfield->m_pBalls->GetNumSprites();
-    std::printf("Bytes allocated across 1000 playfield updates: %llu (target 0); balls in play after them: %d\n",
-                static_cast<unsigned long long>(After - Before), NumBalls);
+    std::printf("Bytes allocated across 1000 playfield updates: %llu (target 0), with %d to %d balls in play\n",
+                static_cast<unsigned long long>(Check.Bytes), Check.FewestBalls, Check.MostBalls);
     SContent::RemoveFiles();
     return 0;
 }

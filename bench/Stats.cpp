@@ -1,6 +1,7 @@
-// "Stats.dat" of 10 players with 100 and 1,000 stored games each in one round set: loading, saving, and the
-// game-over scan of every player's list; beside a copy of the file's bytes. Time per stored game (items) shows
-// whether the work grows linearly with the file.
+// "Stats.dat" of 10 players with 100 and 1,000 stored games each in one round set, and of 20 players with 1,000:
+// loading, saving, and the game-over scan of every player's list; beside a copy of the file's bytes. The arguments
+// are the players and the games each; time per stored game (items) shows whether the work grows linearly with the
+// file. Target: saving 10 players' 1,000 games each in under 50 ms.
 #include "files/FileSystem.h"
 #include "frames/Sequence.h"
 #include "rounds/Stats.h"
@@ -17,15 +18,13 @@
 
 namespace
 {
-const int kPlayers = 10;
-
-// A working folder holding "Stats.dat" of kPlayers players with GamesEach stored games in the set "Bench".
+// A working folder holding "Stats.dat" of Players players with GamesEach stored games in the set "Bench".
 struct SStatsFile
 {
-    explicit SStatsFile(int GamesEach)
+    SStatsFile(int Players, int GamesEach)
     {
-        Root = std::filesystem::temp_directory_path() /
-               ("tavolin-bench-stats-" + std::to_string(getpid()) + "-" + std::to_string(GamesEach));
+        Root = std::filesystem::temp_directory_path() / ("tavolin-bench-stats-" + std::to_string(getpid()) + "-" +
+                                                         std::to_string(Players) + "-" + std::to_string(GamesEach));
         std::filesystem::create_directories(Root);
         OldFolder = std::filesystem::current_path();
         std::filesystem::current_path(Root);
@@ -34,7 +33,7 @@ struct SStatsFile
         if (g_SequenceList.Find("Default Player Ship", -1) < 0)
             g_SequenceList.AddItem(JNEW CSequence, "Default Player Ship");
         CStats Stats;
-        for (int p = 0; p < kPlayers; ++p)
+        for (int p = 0; p < Players; ++p)
         {
             CPlayerStats* pPlayer = JNEW CPlayerStats;
             pPlayer->m_Name.Format("Player %d", p);
@@ -63,26 +62,37 @@ struct SStatsFile
     std::vector<char> Bytes;
 };
 
+// The file of the benchmark's arguments: players and games each.
+SStatsFile MakeFile(const benchmark::State& State)
+{
+    return SStatsFile(static_cast<int>(State.range(0)), static_cast<int>(State.range(1)));
+}
+
+s64 StoredGames(const benchmark::State& State)
+{
+    return State.iterations() * State.range(0) * State.range(1);
+}
+
 void BM_LoadStats(benchmark::State& State)
 {
-    SStatsFile File(static_cast<int>(State.range(0)));
+    SStatsFile File = MakeFile(State);
     for (auto _ : State)
     {
         CStats Stats;
-        if (!LoadStats(&Stats) || Stats.GetNumPlayers() != kPlayers + 1u)
+        if (!LoadStats(&Stats) || Stats.GetNumPlayers() != State.range(0) + 1u)
         {
             State.SkipWithError("the file did not read whole");
             return;
         }
     }
-    State.SetItemsProcessed(State.iterations() * State.range(0) * kPlayers);
+    State.SetItemsProcessed(StoredGames(State));
     State.counters["bytes"] = static_cast<double>(File.Bytes.size());
 }
-BENCHMARK(BM_LoadStats)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStats)->Args({10, 100})->Args({10, 1000})->Args({20, 1000})->Unit(benchmark::kMillisecond);
 
 void BM_SaveStats(benchmark::State& State)
 {
-    SStatsFile File(static_cast<int>(State.range(0)));
+    SStatsFile File = MakeFile(State);
     CStats Stats;
     LoadStats(&Stats);
     for (auto _ : State)
@@ -95,14 +105,14 @@ void BM_SaveStats(benchmark::State& State)
             return;
         }
     }
-    State.SetItemsProcessed(State.iterations() * State.range(0) * kPlayers);
+    State.SetItemsProcessed(StoredGames(State));
 }
-BENCHMARK(BM_SaveStats)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStats)->Args({10, 100})->Args({10, 1000})->Args({20, 1000})->Unit(benchmark::kMillisecond);
 
 // The game-over question: how many stored games of every player scored more at this difficulty.
 void BM_HighScoreScan(benchmark::State& State)
 {
-    SStatsFile File(static_cast<int>(State.range(0)));
+    SStatsFile File = MakeFile(State);
     CStats Stats;
     LoadStats(&Stats);
     u32 Score = 0;
@@ -114,21 +124,21 @@ void BM_HighScoreScan(benchmark::State& State)
         benchmark::DoNotOptimize(Count);
         Score = (Score + 977) % 100000;
     }
-    State.SetItemsProcessed(State.iterations() * State.range(0) * kPlayers);
+    State.SetItemsProcessed(StoredGames(State));
 }
-BENCHMARK(BM_HighScoreScan)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HighScoreScan)->Args({10, 100})->Args({10, 1000})->Args({20, 1000})->Unit(benchmark::kMicrosecond);
 
 // The reference: copying the file's bytes.
 void BM_CopyStatsBytes(benchmark::State& State)
 {
-    SStatsFile File(static_cast<int>(State.range(0)));
+    SStatsFile File = MakeFile(State);
     std::vector<char> Copy(File.Bytes.size());
     for (auto _ : State)
     {
         std::memcpy(Copy.data(), File.Bytes.data(), File.Bytes.size());
         benchmark::ClobberMemory();
     }
-    State.SetItemsProcessed(State.iterations() * State.range(0) * kPlayers);
+    State.SetItemsProcessed(StoredGames(State));
 }
-BENCHMARK(BM_CopyStatsBytes)->Arg(100)->Arg(1000);
+BENCHMARK(BM_CopyStatsBytes)->Args({10, 100})->Args({10, 1000})->Args({20, 1000});
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 u32 g_GammaUpRed565Table[64], g_GammaUpGreen565Table[128], g_GammaUpBlue565Table[64];
 u32 g_GammaDownRed565Table[64], g_GammaDownGreen565Table[128], g_GammaDownBlue565Table[64];
@@ -55,15 +56,109 @@ inline u32 Down555(u32 s)
            g_GammaDownBlue555Table[(t & 31) - g_GammaDownStep555 + 32];
 }
 
-template <u32 (*Rule)(u32)>
+// The same rules on sixteen pixels at once: each channel is moved by its step and held inside its field, which is
+// what the tables' padding does, so every pixel comes out as the table look-ups give it. The screen is presented
+// through these every frame while the brightness or a fade dims or lifts it. The channels are worked on as signed
+// 16-bit lanes (every value stays within 0..0x7FFF), whose minimum and maximum the processor has.
+typedef u16 VPixels __attribute__((vector_size(32)));
+typedef s16 VChannels __attribute__((vector_size(32)));
+
+enum EGammaRule
+{
+    kUp565,
+    kDown565,
+    kUp555,
+    kDown555
+};
+
+template <EGammaRule Rule> u32 ApplyRule(u32 s)
+{
+    if constexpr (Rule == kUp565) return Up565(s);
+    if constexpr (Rule == kDown565) return Down565(s);
+    if constexpr (Rule == kUp555) return Up555(s);
+    return Down555(s);
+}
+
+template <EGammaRule Rule> inline __attribute__((always_inline)) void GammaRow16Body(u8* d, const u8* s, u32 Count)
+{
+    constexpr bool b555 = Rule == kUp555 || Rule == kDown555;
+    constexpr bool bUp = Rule == kUp565 || Rule == kUp555;
+    const s16 Step5 = static_cast<s16>(b555 ? (bUp ? g_GammaUpStep555 : g_GammaDownStep555)
+                                            : (bUp ? g_GammaUpStep5 : g_GammaDownStep5));
+    const s16 StepGreen = static_cast<s16>(b555 ? Step5 : (bUp ? g_GammaUpStep6 : g_GammaDownStep6));
+    // Green in place: bits 5..10 of a 5-6-5 pixel, and of a 5-5-5 one its top five bits shifted to 5..9.
+    constexpr s16 GreenMax = b555 ? 0x3E0 : 0x7E0;
+    constexpr int RedShift = b555 ? 10 : 11;
+    const VChannels S5 = Step5 + VChannels{}, SG = static_cast<s16>(StepGreen << 5) + VChannels{};
+    constexpr u32 Lanes = sizeof(VPixels) / 2;
+    u32 i = 0;
+    for (; i + Lanes <= Count; i += Lanes)
+    {
+        VPixels p;
+        std::memcpy(&p, s + 2 * i, sizeof p);
+        VChannels r = reinterpret_cast<VChannels>(p >> 11);
+        VChannels g = reinterpret_cast<VChannels>(b555 ? (p >> 1) & 0x3E0 : p & 0x7E0);
+        VChannels b = reinterpret_cast<VChannels>(p & 0x1F);
+        if constexpr (bUp)
+        {
+            r += S5, g += SG, b += S5;
+            r = r > 31 ? 31 : r;
+            g = g > GreenMax ? GreenMax : g;
+            b = b > 31 ? 31 : b;
+        }
+        else
+        {
+            r -= S5, g -= SG, b -= S5;
+            r = r < 0 ? 0 : r;
+            g = g < 0 ? 0 : g;
+            b = b < 0 ? 0 : b;
+        }
+        const VPixels Out = reinterpret_cast<VPixels>(r) << RedShift | reinterpret_cast<VPixels>(g | b);
+        std::memcpy(d + 2 * i, &Out, sizeof Out);
+    }
+    for (; i < Count; ++i)
+        Store16(d + 2 * i, ApplyRule<Rule>(Load16(s + 2 * i)));
+}
+
+// Where the processor has 256-bit integer vectors, a copy of each row function that uses them is chosen as the
+// program loads; the bytes are the same.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GAMMA_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GAMMA_ROW_CLONES
+#endif
+
+GAMMA_ROW_CLONES void GammaRowUp565(u8* d, const u8* s, u32 Count)
+{
+    GammaRow16Body<kUp565>(d, s, Count);
+}
+GAMMA_ROW_CLONES void GammaRowDown565(u8* d, const u8* s, u32 Count)
+{
+    GammaRow16Body<kDown565>(d, s, Count);
+}
+GAMMA_ROW_CLONES void GammaRowUp555(u8* d, const u8* s, u32 Count)
+{
+    GammaRow16Body<kUp555>(d, s, Count);
+}
+GAMMA_ROW_CLONES void GammaRowDown555(u8* d, const u8* s, u32 Count)
+{
+    GammaRow16Body<kDown555>(d, s, Count);
+}
+
+template <EGammaRule Rule> void GammaRow16(u8* d, const u8* s, u32 Count)
+{
+    if constexpr (Rule == kUp565) GammaRowUp565(d, s, Count);
+    if constexpr (Rule == kDown565) GammaRowDown565(d, s, Count);
+    if constexpr (Rule == kUp555) GammaRowUp555(d, s, Count);
+    if constexpr (Rule == kDown555) GammaRowDown555(d, s, Count);
+}
+
+template <EGammaRule Rule>
 void Gamma16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
              CBlitType* pBlitType)
 {
     IsOpaqueLevelElseSetBlendRow(pBlitType);
-    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, [](u8* d, const u8* s, u32 Count) {
-        for (u32 i = 0; i < Count; ++i)
-            Store16(d + 2 * i, Rule(Load16(s + 2 * i)));
-    });
+    RectLoop<2, 2>(pSource, pSourceRect, pDest, pDestRect, GammaRow16<Rule>);
 }
 
 // Destination forms of the 24/32-bit rule.
@@ -186,7 +281,7 @@ CBlitNormalWithIncreasedGammaCorrection::CBlitNormalWithIncreasedGammaCorrection
     CSpanOps<CUpAlpha<false>>::FillWhole(g_SpansUpAlpha);
     CSpanOps<CUpAlpha<true>>::FillWhole(g_SpansUpLevelAlpha);
     AddFuncInfo(8, 0, 16, 0, NormalLoop8To16());
-    AddFuncInfo(16, 0, 16, 0, Gamma16<Up565>);
+    AddFuncInfo(16, 0, 16, 0, Gamma16<kUp565>);
     // Brightened like the 32-bit source into the same destination (rounded packing after the rule).
     AddFuncInfo(24, 0, 16, 0, GammaBytes<3, kDest565, true>);
     AddFuncInfo(24, 0, 24, 0, GammaBytes<3, kDest24, true>);
@@ -215,7 +310,7 @@ CBlitNormalWithDecreasedGammaCorrection::CBlitNormalWithDecreasedGammaCorrection
     for (u32 i = 0; i < 128; ++i)
         g_GammaDownGreen565Table[i] = (i < 64 ? 0 : i - 64) << 5;
     AddFuncInfo(8, 0, 16, 0, NormalLoop8To16());
-    AddFuncInfo(16, 0, 16, 0, Gamma16<Down565>);
+    AddFuncInfo(16, 0, 16, 0, Gamma16<kDown565>);
     AddFuncInfo(24, 0, 16, 0, GammaBytes<3, kDest565, false>);
     AddFuncInfo(24, 0, 24, 0, GammaBytes<3, kDest24, false>);
     AddFuncInfo(24, 0, 32, 0, GammaBytes<3, kDest32, false>);
@@ -241,7 +336,7 @@ CBlitNormalWithIncreasedGammaCorrectionTo555::CBlitNormalWithIncreasedGammaCorre
         g_GammaUpBlue555Table[i] = std::min(i, 31u);
     }
     AddFuncInfo(8, 0, 16, 0, To555Loop8To16());
-    AddFuncInfo(16, 0, 16, 0, Gamma16<Up555>);
+    AddFuncInfo(16, 0, 16, 0, Gamma16<kUp555>);
     AddFuncInfo(24, 0, 16, 0, GammaBytes<3, kDest555, true>);
     AddFuncInfo(32, 0, 16, 0, GammaBytes<4, kDest555, true>);
 }
@@ -263,7 +358,7 @@ CBlitNormalWithDecreasedGammaCorrectionTo555::CBlitNormalWithDecreasedGammaCorre
         g_GammaDownBlue555Table[i] = v;
     }
     AddFuncInfo(8, 0, 16, 0, To555Loop8To16());
-    AddFuncInfo(16, 0, 16, 0, Gamma16<Down555>);
+    AddFuncInfo(16, 0, 16, 0, Gamma16<kDown555>);
     AddFuncInfo(24, 0, 16, 0, GammaBytes<3, kDest555, false>);
     AddFuncInfo(32, 0, 16, 0, GammaBytes<4, kDest555, false>);
 }

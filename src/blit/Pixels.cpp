@@ -145,7 +145,7 @@ CPalette g_DefaultPalette;
 
 CPalette& GetGamePalette()
 {
-    // STAND-IN: the screen layer does not set the game palette yet (SetGamePalette); it stays without a table.
+    // Without a table until the screen shows a palette (an 8-bit screen does from the moment it opens).
     static CPalette s_GamePalette;
     return s_GamePalette;
 }

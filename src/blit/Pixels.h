@@ -57,7 +57,8 @@ void ResetBlitPackingTables();
 // Builds the clamp table (the colour-key blit type does it when it is set up).
 void BuildClampTable();
 
-// The palette of 8-bit frames (type 1, blue-green-red entries); it may have no table.
+// The palette of 8-bit frames (type 1, blue-green-red entries): the colours the screen shows (set through
+// SetGamePalette by the screen when it shows a palette); without a table until then.
 CPalette& GetGamePalette();
 // Copies the palette into the game palette and rebuilds the 16-bit palette forms.
 void SetGamePalette(const CPalette& Palette);

@@ -10,6 +10,7 @@
 #include "frames/FrameFilter.h"
 #include "frames/FrameList.h"
 #include "frames/FrameOverlayOptions.h"
+#include "frames/Palette.h"
 #include "shell/EventPump.h"
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
@@ -21,10 +22,19 @@ namespace
 {
 u32 (*s_pClock)() = nullptr;
 void (*s_pPump)() = nullptr;
+void (*s_pSleep)(u32) = nullptr;
 
 u32 ReadClock()
 {
     return s_pClock ? s_pClock() : HalGetMilliseconds();
+}
+
+void Sleep(u32 Milliseconds)
+{
+    if (s_pSleep)
+        s_pSleep(Milliseconds);
+    else
+        SDL_Delay(Milliseconds);
 }
 
 void Pump()
@@ -38,6 +48,12 @@ void Pump()
 // A fade that has not finished after this long is given up, so that a screen that does not fade cannot hang the
 // start-up.
 const u32 kFadeGiveUpMs = 3000;
+const u32 kPaletteFadeMs = 500;
+
+bool HasColours(const CPalette* pPalette)
+{
+    return pPalette && pPalette->GetType() == CPalette::kTypeRGB && pPalette->HasTable();
+}
 } // namespace
 
 CSlide::~CSlide()
@@ -58,6 +74,11 @@ void CSlideShow::SetClock(u32 (*pClock)())
 void CSlideShow::SetEventPump(void (*pPump)())
 {
     s_pPump = pPump;
+}
+
+void CSlideShow::SetSleep(void (*pSleep)(u32))
+{
+    s_pSleep = pSleep;
 }
 
 void CSlideShow::ShowFrame(CFrame* pFrame, CFrameOverlayOptions* pOverlays, CTextSubstitutionList* pSubstitutions)
@@ -128,7 +149,13 @@ void CSlideShow::ShowSingleFrame(CFrame* pFrame)
 void CSlideShow::EndSlide()
 {
     WaitForNextSlide();
-    if (!m_pCurrentSlide) return;
+    if (!m_pCurrentSlide)
+    {
+        // A palette screen still shows the last colours: they go to black. Elsewhere there is nothing to fade.
+        if (IsScreenFrameCreated() && GetScreenFrame()->GetBitDepth() == 8)
+            FadePaletteToBlack(GetScreenFrame(), nullptr, &m_SourceRect, &m_DestRect, m_pBlitType, kPaletteFadeMs);
+        return;
+    }
     FadeOut();
     delete m_pCurrentSlide;
     m_pCurrentSlide = nullptr;
@@ -156,22 +183,42 @@ void CSlideShow::WaitForNextSlide()
             const u32 Held = Mouse.GetButtons();
             Start &= Held;
             if (Held != Start) break;
-            SDL_Delay(1);
+            Sleep(1);
         }
     }
     Keys.ClearPressedFlags(true);
     m_LastSlideTime = Now;
 }
 
+const CPalette* CSlideShow::GetPaletteToFadeTo() const
+{
+    if (!IsScreenFrameCreated() || !m_pCurrentSlide) return nullptr;
+    CScreenFrame* pScreen = GetScreenFrame();
+    const CPalette* pOwn = m_pCurrentSlide->m_pFrame->GetPalette();
+    if (!HasColours(pOwn)) pOwn = nullptr;
+    if (!pOwn && pScreen->GetBitDepth() != 8) return nullptr;
+    // The screen palette is the game's colours at full brightness: what a fade to the game palette comes back to.
+    return m_bUseGamePalette || !pOwn ? &pScreen->GetScreenPalette() : pOwn;
+}
+
 void CSlideShow::FadeIn()
 {
     if (!IsScreenFrameCreated()) return;
-    // STAND-IN: palette fades (8-bit screen modes and pictures with their own palette) come with the palette
-    // screen modes; every picture fades through the screen's fade level.
     CScreenFrame* pScreen = GetScreenFrame();
+    if (const CPalette* pPalette = GetPaletteToFadeTo())
+    {
+        // From black, as the fade through the screen's level starts.
+        FadePaletteToBlack(pScreen, nullptr, nullptr, nullptr, nullptr, 0);
+        Redraw();
+        FadePalette(pScreen, m_pCurrentSlide->m_pFrame, &m_SourceRect, &m_DestRect, m_pBlitType, pPalette,
+                    kPaletteFadeMs, 1);
+        return;
+    }
     pScreen->StartFadeDown(1.0f, 0, 5.0f);
     pScreen->FadeStep(1.0f);
     pScreen->StartFadeUp(0.5f, 0);
+    // One picture a display frame; the clock steps the fade, so slow drawing gives fewer steps, not a longer fade.
+    CDisplayFramePacer Pacer(ReadClock, Sleep);
     const u32 Begin = ReadClock();
     u32 Previous = Begin;
     while (pScreen->GetFadeLevel() < 1.0f && Previous - Begin < kFadeGiveUpMs)
@@ -180,7 +227,7 @@ void CSlideShow::FadeIn()
         const u32 Now = ReadClock();
         pScreen->FadeStep(static_cast<float>(Now - Previous) * 0.001f);
         Previous = Now;
-        SDL_Delay(1);
+        if (pScreen->GetFadeLevel() < 1.0f) Pacer.Wait();
     }
     Redraw();
 }
@@ -189,7 +236,13 @@ void CSlideShow::FadeOut()
 {
     if (!IsScreenFrameCreated()) return;
     CScreenFrame* pScreen = GetScreenFrame();
+    if (GetPaletteToFadeTo())
+    {
+        FadePaletteToBlack(pScreen, m_pCurrentSlide->m_pFrame, &m_SourceRect, &m_DestRect, m_pBlitType, kPaletteFadeMs);
+        return;
+    }
     pScreen->StartFadeDown(0.5f, 0, 5.0f);
+    CDisplayFramePacer Pacer(ReadClock, Sleep);
     const u32 Begin = ReadClock();
     u32 Previous = Begin;
     while (pScreen->GetFadeLevel() > 0.0f && Previous - Begin < kFadeGiveUpMs)
@@ -198,7 +251,7 @@ void CSlideShow::FadeOut()
         pScreen->FadeStep(static_cast<float>(Now - Previous) * 0.001f);
         Previous = Now;
         Redraw();
-        SDL_Delay(1);
+        if (pScreen->GetFadeLevel() > 0.0f) Pacer.Wait();
     }
     Redraw();
 }

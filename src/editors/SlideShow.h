@@ -10,6 +10,7 @@ class CBlitType;
 class CFrame;
 class CFrameInterface;
 class CFrameOverlayOptions;
+class CPalette;
 class CTextSubstitutionList;
 
 class CSlide
@@ -53,9 +54,10 @@ public:
     CSlide* GetCurrentSlide() const { return m_pCurrentSlide; }
     const CRect& GetDestRect() const { return m_DestRect; }
 
-    // The clock and the event pump the waits use (null: the platform's); tests drive both.
+    // The clock, the event pump and the sleep the waits and fades use (null: the platform's); tests drive them.
     static void SetClock(u32 (*pClock)());
     static void SetEventPump(void (*pPump)());
+    static void SetSleep(void (*pSleep)(u32));
 
     u32 m_LastSlideTime = 0;
     float m_SecondsPerSlide;
@@ -64,6 +66,9 @@ public:
 private:
     void Redraw();
     void DrawSlide(CFrameInterface* pScreen);
+    // Pictures with colours of their own, and every picture on an 8-bit screen, fade through the palette: the one
+    // the slide fades to, or null when the slide fades through the screen's level.
+    const CPalette* GetPaletteToFadeTo() const;
     void FadeIn();
     void FadeOut();
 

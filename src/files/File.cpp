@@ -8,6 +8,7 @@
 #include "foundation/Debug.h"
 #include "foundation/PerformanceMonitor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -532,10 +533,13 @@ int CFile::WriteString(const char* Text)
 
 void CFile::WriteLineEnd()
 {
-    WriteTextChars("\r\n", 2);
-    if (m_bIndent)
-        for (u32 i = 0; i < m_IndentLevel; ++i)
-            WriteTextChars("\t", 1);
+    // The line end and the next line's indentation in one write: object text is written a few characters at a time.
+    static const char kEndAndTabs[] = "\r\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    constexpr u32 kMaxTabs = sizeof kEndAndTabs - 3;
+    const u32 Tabs = m_bIndent ? m_IndentLevel : 0;
+    WriteTextChars(kEndAndTabs, static_cast<int>(2 + std::min(Tabs, kMaxTabs)));
+    for (u32 i = kMaxTabs; i < Tabs; ++i)
+        WriteTextChars("\t", 1);
     ++m_LineNumber;
 }
 
@@ -561,7 +565,7 @@ void CFile::WriteLine(const CJString& Text)
 {
     if (!m_pFileBuf) return;
     WriteEncoded(Text);
-    WriteLine("");
+    WriteLineEnd();
 }
 
 void CFile::WriteRawLine(const CJString& Text)

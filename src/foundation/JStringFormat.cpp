@@ -92,7 +92,15 @@ void CJString::Format(const char* Format, ...)
 
 void CJString::FormatV(const char* Format, va_list Args)
 {
-    const int Length = MeasureFormat(Format, Args);
+    // Most texts are short: formatted once into the scratch buffer, which measures them too. A longer one is measured
+    // there and formatted again into a buffer of its size.
+    char Scratch[kScratchSize];
+    va_list First;
+    va_copy(First, Args);
+    const int Written =
+        std::vsnprintf(Scratch, sizeof Scratch, Format, First); // NOLINT(clang-analyzer-valist.Uninitialized)
+    va_end(First);
+    const int Length = Written > 0 ? Written : 0;
     if (Length == 0)
     {
         if (m_pData->m_IsWide)
@@ -101,12 +109,17 @@ void CJString::FormatV(const char* Format, va_list Args)
             EmptyKeepBuffer();
         return;
     }
-    if (!IsShared() && !m_pData->m_IsWide && GetCapacity() >= Length && Length < kScratchSize)
+    if (Length < kScratchSize)
     {
-        char Scratch[kScratchSize];
-        std::vsnprintf(Scratch, static_cast<std::size_t>(Length) + 1, Format, Args);
-        std::memcpy(m_pData->Chars(), Scratch, static_cast<std::size_t>(Length) + 1);
-        RecountLength(); // a "%c" of zero may end the text early
+        if (!IsShared() && !m_pData->m_IsWide && GetCapacity() >= Length)
+        {
+            std::memcpy(m_pData->Chars(), Scratch, static_cast<std::size_t>(Length) + 1);
+            RecountLength(); // a "%c" of zero may end the text early
+            return;
+        }
+        CJStringData* pData = NewData(Length, false);
+        std::memcpy(pData->Chars(), Scratch, static_cast<std::size_t>(Length) + 1);
+        TakeData(pData);
         return;
     }
     // A new buffer: the old one, and any text of it among the arguments, stays until the writing is done.

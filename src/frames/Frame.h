@@ -97,6 +97,8 @@ public:
     bool LoadFrm(CFile* pFile);
     // Reads Cache/Folder/Name.Frame; false, with the frame empty, when it cannot be opened or is damaged.
     bool ReadCompressedFrameCache(const char* Folder, const char* Name);
+    // The same from an open file positioned at the contents.
+    bool ReadCompressedFrameCacheFrom(CFile* pFile);
     // The form byte and body at the file's position (no offsets); the frame becomes a plain 32-bit frame.
     bool ReadCompressedFrameData(CFile* pFile);
 
@@ -204,8 +206,14 @@ bool WriteFrm(CFrameInterface* pFrame, CFile* pFile);
 // Writes Cache/Folder/Name.Frame: the offsets, then the lossless planar or the JPEG form of the frame's pixels.
 bool WriteCompressedFrameCache(CFrameInterface* pFrame, const char* Folder, const char* Name, int JPEGQuality,
                                bool bNoJPEG);
-// The form byte and body of a plain 32-bit frame whose rows are exactly its width.
-bool WriteCompressedFrameData(CFrame* pFrame32, CFile* pFile, int JPEGQuality, bool bNoJPEG);
+// The same contents into an open file, their blocks deflated at the level (the files use 9; 0 stores them, for a
+// round trip in memory that only wants the pixels the file gives, which the level does not change).
+bool WriteCompressedFrameCacheTo(CFrameInterface* pFrame, CFile* pFile, int JPEGQuality, bool bNoJPEG,
+                                 int DeflateLevel);
+// The form byte and body of a plain 32-bit frame whose rows are exactly its width. The lossy form is chosen by its
+// size against the lossless one's, which depends on the level: only without the lossy form may the level differ
+// from the files' and still give the same pixels.
+bool WriteCompressedFrameData(CFrame* pFrame32, CFile* pFile, int JPEGQuality, bool bNoJPEG, int DeflateLevel = 9);
 // The frame dump's path for Folder (or Cache/Folder) and Name at the chain's depth (null: the game depth); empty for
 // a depth without a dump. Answers false for 32 bits.
 bool GetFrmFileName(CJString* pOut, const char* Folder, const char* Name, CFrameFilter* pFilters, bool bInCacheFolder);

@@ -2,8 +2,11 @@
 // image.
 #include "files/File.h"
 #include "files/FileSystem.h"
+#include "files/MemFileBuf.h"
 #include "foundation/HalClock.h"
+#include "frames/DeferredCaches.h"
 #include "frames/FilterBitDepth.h"
+#include "frames/FilterRLE.h"
 #include "frames/Frame.h"
 #include "frames/FrameFilter.h"
 #include "frames/FrameImageIO.h"
@@ -157,6 +160,36 @@ bool CFrame::BuildFromSource(const char* Folder, const char* Name, CFrameFilter*
         pChain = pWork.get();
     }
     if (!pSource->Load(this, pChain, OpenFlags)) return false;
+    if (bCompression && AreCacheWritesDeferred() && (GetNoJPEG() || GetStandAloneNoJPEG()))
+    {
+        // The files are written later by the same build; the pixels go through their form now, in memory and
+        // without deflating (which changes nothing), so that they are the ones the files will give.
+        CFile Memory;
+        Memory.Attach(JNEW CMemFileBuf, CFile::modeRead | CFile::modeWrite);
+        CFrame ReadBack;
+        if (WriteCompressedFrameCacheTo(this, &Memory, GetStandAloneJPEGQuality(), true, 0) && Memory.Seek(0) &&
+            ReadBack.ReadCompressedFrameCacheFrom(&Memory))
+            SwapPixels(ReadBack);
+        ApplyPostCacheFilters(Settings.bDither, Settings.bCompress, pWork->GetOwnBitDepth());
+        // The later build gets this one's chain and the settings a stand-alone frame gives its build.
+        auto pGiven = std::make_shared<CFrameFilter>();
+        if (pFilters) pFilters->CopyTo(pGiven.get());
+        DeferCacheWrite([Folder = CJString(Folder), Name = CJString(Name), pGiven, bHasFilters = pFilters != nullptr,
+                         bInCacheFolder, OpenFlags, bNoJPEG = GetStandAloneNoJPEG(),
+                         Quality = GetStandAloneJPEGQuality(), FillThreshold = CFilterRLEColor0::GetFillThreshold()] {
+            const bool bWasNoJPEG = GetStandAloneNoJPEG();
+            const int WasQuality = GetStandAloneJPEGQuality();
+            const u32 WasFillThreshold = CFilterRLEColor0::GetFillThreshold();
+            SetStandAloneBuildOptions(bNoJPEG, Quality);
+            CFilterRLEColor0::SetFillThreshold(FillThreshold);
+            CFrame Scratch;
+            Scratch.CFrame::BuildFromSource(Folder.GetpChars(), Name.GetpChars(), bHasFilters ? pGiven.get() : nullptr,
+                                            bInCacheFolder, OpenFlags);
+            CFilterRLEColor0::SetFillThreshold(WasFillThreshold);
+            SetStandAloneBuildOptions(bWasNoJPEG, WasQuality);
+        });
+        return true;
+    }
     if (bCompression)
     {
         CJString CompressedPath;

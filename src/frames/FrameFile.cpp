@@ -132,7 +132,7 @@ CMemFileBuf* MemoryOf(CFile& File)
 
 // The planar form: the byte 1, one compressed block of the red, green, blue and alpha planes (each delta-coded,
 // alpha quantised first), then width and height.
-bool WritePlanarForm(CFrame* pFrame, CFile* pFile)
+bool WritePlanarForm(CFrame* pFrame, CFile* pFile, int DeflateLevel)
 {
     const u32 w = pFrame->m_Width, h = pFrame->m_Height;
     const std::size_t n = static_cast<std::size_t>(w) * h;
@@ -160,13 +160,13 @@ bool WritePlanarForm(CFrame* pFrame, CFile* pFile)
     DeltaEncode(pAlpha, n);
     const u8 Form = 1;
     return pFile->Write(&Form, 1) == 1 &&
-           CZLibCompressor::CompressToFile(pFile, pPlanes.get(), static_cast<u32>(4 * n), 9) == 1 &&
+           CZLibCompressor::CompressToFile(pFile, pPlanes.get(), static_cast<u32>(4 * n), DeflateLevel) == 1 &&
            WriteLE32(pFile, w) && WriteLE32(pFile, h);
 }
 
 // The JPEG form: the byte 0, the length of the JPEG stream with its own 4 bytes, the stream, then the alpha bytes
 // (quantised, delta-coded) as one compressed block.
-bool WriteJPEGForm(CFrame* pFrame, CFile* pFile, int Quality)
+bool WriteJPEGForm(CFrame* pFrame, CFile* pFile, int Quality, int DeflateLevel)
 {
     const u32 w = pFrame->m_Width, h = pFrame->m_Height;
     const std::size_t n = static_cast<std::size_t>(w) * h;
@@ -194,7 +194,7 @@ bool WriteJPEGForm(CFrame* pFrame, CFile* pFile, int Quality)
         return false;
     QuantiseAlpha(pAlpha.get(), n);
     DeltaEncode(pAlpha.get(), n);
-    return CZLibCompressor::CompressToFile(pFile, pAlpha.get(), static_cast<u32>(n), 9) == 1;
+    return CZLibCompressor::CompressToFile(pFile, pAlpha.get(), static_cast<u32>(n), DeflateLevel) == 1;
 }
 
 // Frame sizes the 16-bit size fields hold, and not empty.
@@ -412,14 +412,14 @@ void GetCompressedFrameFileName(CJString* pOut, const char* Folder, const char* 
     pOut->Format("%s/%s/%s.Frame", GetCacheFolderName(), Folder, Name);
 }
 
-bool WriteCompressedFrameData(CFrame* pFrame32, CFile* pFile, int JPEGQuality, bool bNoJPEG)
+bool WriteCompressedFrameData(CFrame* pFrame32, CFile* pFile, int JPEGQuality, bool bNoJPEG, int DeflateLevel)
 {
     if (pFrame32->GetBitDepth() != 32 || (pFrame32->m_Flags & CFrameInterface::FLAG_COMPRESSION_BITS) ||
         !pFrame32->m_pBuffer || !IsFrameSize(pFrame32->m_Width, pFrame32->m_Height))
         return false;
     CFile Planar;
     Planar.Attach(JNEW CMemFileBuf, CFile::modeRead | CFile::modeWrite);
-    const bool bPlanar = WritePlanarForm(pFrame32, &Planar);
+    const bool bPlanar = WritePlanarForm(pFrame32, &Planar, DeflateLevel);
     CFile* pChosen = &Planar;
     bool bChosenOK = bPlanar;
     CFile Lossy;
@@ -427,7 +427,7 @@ bool WriteCompressedFrameData(CFrame* pFrame32, CFile* pFile, int JPEGQuality, b
     {
         Lossy.Attach(JNEW CMemFileBuf, CFile::modeRead | CFile::modeWrite);
         // The lossy form is taken only when it saves more than about 5 % plus 200 bytes.
-        if (WriteJPEGForm(pFrame32, &Lossy, JPEGQuality) &&
+        if (WriteJPEGForm(pFrame32, &Lossy, JPEGQuality, DeflateLevel) &&
             (Lossy.GetLength() + 200) * 1.0526316 < static_cast<double>(Planar.GetLength()))
         {
             pChosen = &Lossy;
@@ -439,8 +439,7 @@ bool WriteCompressedFrameData(CFrame* pFrame32, CFile* pFile, int JPEGQuality, b
     return pFile->Write(MemoryOf(*pChosen)->GetData(), Length) == Length;
 }
 
-bool WriteCompressedFrameCache(CFrameInterface* pFrame, const char* Folder, const char* Name, int JPEGQuality,
-                               bool bNoJPEG)
+bool WriteCompressedFrameCacheTo(CFrameInterface* pFrame, CFile* pFile, int JPEGQuality, bool bNoJPEG, int DeflateLevel)
 {
     // A proxy is written from a copy of its rectangle: its own size is not that of the buffers it passes on.
     CFrame Owned;
@@ -452,14 +451,19 @@ bool WriteCompressedFrameCache(CFrameInterface* pFrame, const char* Folder, cons
         !Temporary.m_pBuffer)
         return false;
     Temporary.BlitClipped(pFrame, -pFrame->GetXOffset(), -pFrame->GetYOffset(), &GetBlitNormal());
+    return WriteLE32(pFile, static_cast<u32>(pFrame->GetXOffset())) &&
+           WriteLE32(pFile, static_cast<u32>(pFrame->GetYOffset())) &&
+           WriteCompressedFrameData(&Temporary, pFile, JPEGQuality, bNoJPEG, DeflateLevel);
+}
+
+bool WriteCompressedFrameCache(CFrameInterface* pFrame, const char* Folder, const char* Name, int JPEGQuality,
+                               bool bNoJPEG)
+{
     CJString Path;
     GetCompressedFrameFileName(&Path, Folder, Name);
     CFile File;
     if (!File.Open(Path.GetpChars(), CFile::modeCreateFolders | CFile::modeWrite | CFile::modeCreate)) return false;
-    const bool bWritten = WriteLE32(&File, static_cast<u32>(pFrame->GetXOffset())) &&
-                          WriteLE32(&File, static_cast<u32>(pFrame->GetYOffset())) &&
-                          WriteCompressedFrameData(&Temporary, &File, JPEGQuality, bNoJPEG);
-    if (!bWritten)
+    if (!WriteCompressedFrameCacheTo(pFrame, &File, JPEGQuality, bNoJPEG, 9))
     {
         File.Close();
         DeleteFile(Path.GetpChars(), 0);
@@ -533,11 +537,16 @@ bool CFrame::ReadCompressedFrameCache(const char* Folder, const char* Name)
         FreeBuffers();
         return false;
     }
+    return ReadCompressedFrameCacheFrom(&File);
+}
+
+bool CFrame::ReadCompressedFrameCacheFrom(CFile* pFile)
+{
     u32 X = 0, Y = 0;
-    const bool bOffsets = ReadLE32(&File, &X) && ReadLE32(&File, &Y);
+    const bool bOffsets = ReadLE32(pFile, &X) && ReadLE32(pFile, &Y);
     const s32 XOffset = static_cast<s32>(X), YOffset = static_cast<s32>(Y);
     if (!bOffsets || XOffset < -32768 || XOffset > 32767 || YOffset < -32768 || YOffset > 32767 ||
-        !ReadCompressedFrameData(&File))
+        !ReadCompressedFrameData(pFile))
     {
         RemovePaletteHolder();
         FreeBuffers();

@@ -117,7 +117,8 @@ public:
     bool SaveSequenceFile(const char* Folder, const char* Name, u32 Quality, bool bLossLess, bool bRunLength);
     // False when the file cannot be opened or its data cannot be read; then no cache is written for it.
     bool LoadSequenceFile(const char* Folder, const char* Name);
-    bool WriteSequenceData(CFile* pFile, u32 Quality, bool bLossLess, bool bRunLength);
+    // DeflateLevel: 9 for the files; 0 for a round trip in memory (see WriteCompressedFrameData).
+    bool WriteSequenceData(CFile* pFile, u32 Quality, bool bLossLess, bool bRunLength, int DeflateLevel = 9);
     bool ReadSequenceData(CFile* pFile);
 
     // Writes every frame as a 24-bit image of the common size into AVIs/<source folder>/ and the converter's command

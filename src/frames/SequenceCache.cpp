@@ -13,6 +13,7 @@
 #include "foundation/HalClock.h"
 #include "foundation/StringUtil.h"
 #include "frames/CleanUpFilters.h"
+#include "frames/DeferredCaches.h"
 #include "frames/Frame.h"
 #include "frames/FrameImageIO.h"
 #include "object/ObjectStream.h"
@@ -176,6 +177,9 @@ void CSequence::ReadOrCreateProperties(const char* Folder, const char* Name)
 
 bool CSequence::BuildFromImages(const char* Folder, const char* Name, CFrameFilter* pChain)
 {
+    // The chain as given: the build changes it, and a later build that writes the files starts from it again.
+    auto pGiven = std::make_shared<CFrameFilter>();
+    if (pChain) pChain->CopyTo(pGiven.get());
     CJString CachePath;
     GetCachePath(&CachePath, Folder, Name, pChain);
     if (CachePath.IsNotEmpty() && FindFileInZipArchives(CachePath.GetpChars(), 0))
@@ -254,11 +258,33 @@ bool CSequence::BuildFromImages(const char* Folder, const char* Name, CFrameFilt
         ++m_NumFrames;
     }
     ApplyRenderOffset();
-    if (m_NumFrames)
+    const bool bLossLess = (m_Flags & SEQ_LOSS_LESS) != 0;
+    if (m_NumFrames && bCompression && AreCacheWritesDeferred() && (GetNoJPEG() || bLossLess))
+    {
+        // The files are written later by the same build; the frames go through the sequence file's form now, in
+        // memory and without deflating (which changes nothing), so that they are the ones the files will give.
+        CFile Memory;
+        Memory.Attach(JNEW CMemFileBuf, CFile::modeRead | CFile::modeWrite);
+        if (WriteSequenceData(&Memory, m_JPEGQuality, bLossLess, bRunLength, 0) && Memory.Seek(0))
+        {
+            CJString Path;
+            GetSequenceFilePath(&Path, Folder, Name);
+            CReferencingSourceScope Source(Path);
+            ReadSequenceData(&Memory);
+        }
+        CClassInfo* pClass = GetClassInfo();
+        DeferCacheWrite(
+            [Folder = CJString(Folder), Name = CJString(Name), pGiven, bHasChain = pChain != nullptr, pClass] {
+                std::unique_ptr<CObject> pScratch(pClass->CreateObject(__FILE__, __LINE__));
+                if (CSequence* pSequence = DynamicCast<CSequence>(pScratch.get()))
+                    pSequence->LoadOrBuild(Folder.GetpChars(), Name.GetpChars(), bHasChain ? pGiven.get() : nullptr);
+            });
+    }
+    else if (m_NumFrames)
     {
         if (bCompression)
         {
-            SaveSequenceFile(Folder, Name, m_JPEGQuality, (m_Flags & SEQ_LOSS_LESS) != 0, bRunLength);
+            SaveSequenceFile(Folder, Name, m_JPEGQuality, bLossLess, bRunLength);
             LoadSequenceFile(Folder, Name);
         }
         if (CachePath.IsNotEmpty()) WriteCache(CachePath.GetpChars());
@@ -456,7 +482,7 @@ bool CSequence::SaveSequenceFile(const char* Folder, const char* Name, u32 Quali
     return File.Close();
 }
 
-bool CSequence::WriteSequenceData(CFile* pFile, u32 Quality, bool bLossLess, bool bRunLength)
+bool CSequence::WriteSequenceData(CFile* pFile, u32 Quality, bool bLossLess, bool bRunLength, int DeflateLevel)
 {
     CSequenceFrameInfoList List;
     List.m_bWasRLE = bRunLength;
@@ -492,7 +518,8 @@ bool CSequence::WriteSequenceData(CFile* pFile, u32 Quality, bool bLossLess, boo
         WriteAscii(&Text, true);
         List.WriteAscii(&Text, true);
         const CMemFileBuf* pMem = static_cast<CMemFileBuf*>(Text.GetFileBuf());
-        if (CZLibCompressor::CompressToFile(pFile, pMem->GetData(), pMem->GetLengthU32(), 9) != 1) return false;
+        if (CZLibCompressor::CompressToFile(pFile, pMem->GetData(), pMem->GetLengthU32(), DeflateLevel) != 1)
+            return false;
     }
     if (x > 0 && Height > 0)
     {
@@ -506,7 +533,7 @@ bool CSequence::WriteSequenceData(CFile* pFile, u32 Quality, bool bLossLess, boo
             Strip.BlitClipped(pFrame, pInfo->m_Left - pFrame->GetXOffset(), pInfo->m_Top - pFrame->GetYOffset(),
                               &GetBlitNormal());
         }
-        if (!WriteCompressedFrameData(&Strip, pFile, static_cast<int>(Quality), bLossLess)) return false;
+        if (!WriteCompressedFrameData(&Strip, pFile, static_cast<int>(Quality), bLossLess, DeflateLevel)) return false;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "files/HalFolders.h"
 #include "foundation/JString.h"
 #include "foundation/PerformanceMonitor.h"
+#include "frames/DeferredCaches.h"
 #include "game/Tavolin.h"
 #include "program/ProgramVideo.h"
 #include "program/RoundSetInstall.h"
@@ -70,7 +71,9 @@ void RunMainLoopTurn()
         // (profiling, fixed steps) runs flat out.
         const double Spent = static_cast<double>(FrameRateCounter::Now() - Start) / 1000.0;
         const double Wait = std::min(static_cast<double>(Due) * 1000.0 - Spent, static_cast<double>(kMaxSleepMs));
-        if (pGame->m_UseRealTime && !g_bProfiling && Wait > 0.0)
+        // The cache files the start-up left are written in the time the loop would sleep, one build a turn.
+        const bool bWroteCache = Wait > 0.0 && WriteNextDeferredCache();
+        if (!bWroteCache && pGame->m_UseRealTime && !g_bProfiling && Wait > 0.0)
             (g_pSleep ? g_pSleep : SDL_Delay)(static_cast<u32>(std::ceil(Wait)));
     }
     StopRootPerformanceMonitor();
@@ -99,7 +102,11 @@ bool StartProgram(int argc, char** argv)
 
     HalChangeToApplicationFolder();
     SuspendFileOpenCallback();
+    // What is built from source images at start-up leaves its cache files for the main loop's spare time: the main
+    // menu comes sooner on a first start.
+    SetCacheWritesDeferred(true);
     SetupGame(ApplyProgramVideoSettings);
+    SetCacheWritesDeferred(false);
     ResumeFileOpenCallback();
     return true;
 }

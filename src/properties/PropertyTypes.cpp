@@ -9,6 +9,7 @@
 #include "object/VirtualArray.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -201,7 +202,12 @@ void CUintProperty::GetAsString(const CObject* pObject, CJString* pText) const
     if (Index >= 0)
         *pText = m_pNamedValues->GetItemNameString(Index);
     else
-        pText->Format("%u", static_cast<unsigned>(Value));
+    {
+        // Written without a format: statistics files hold tens of thousands of these.
+        char Digits[16];
+        const char* const pEnd = std::to_chars(Digits, Digits + sizeof Digits, Value).ptr;
+        pText->Set(Digits, static_cast<int>(pEnd - Digits));
+    }
 }
 
 void CUintProperty::SetFromString(CObject* pObject, const char* Text, CObjectStream*)

@@ -8,6 +8,7 @@
 #include "properties/Formula.h"
 #include "properties/Property.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,15 @@
 class CStringFloatConverter
 {
 public:
-    template <class T> static void Format(T Value, CJString* pText) { pText->Format("%g", static_cast<double>(Value)); }
+    // As "%g" writes it (the conversion with a precision is defined as printf's in the C locale), without a format.
+    template <class T> static void Format(T Value, CJString* pText)
+    {
+        char Buffer[32];
+        const char* const pEnd =
+            std::to_chars(Buffer, Buffer + sizeof Buffer, static_cast<double>(Value), std::chars_format::general, 6)
+                .ptr;
+        pText->Set(Buffer, static_cast<int>(pEnd - Buffer));
+    }
     template <class T> static T Read(const char* Text) { return static_cast<T>(std::atof(Text)); }
 };
 
@@ -28,8 +37,8 @@ public:
     template <class T> static void Format(T Value, CJString* pText)
     {
         char Buffer[25];
-        std::snprintf(Buffer, sizeof Buffer, "%lld", static_cast<long long>(Value));
-        *pText = Buffer;
+        const char* const pEnd = std::to_chars(Buffer, Buffer + sizeof Buffer, static_cast<long long>(Value)).ptr;
+        pText->Set(Buffer, static_cast<int>(pEnd - Buffer));
     }
     template <class T> static T Read(const char* Text) { return static_cast<T>(std::strtoll(Text, nullptr, 10)); }
 };

@@ -68,7 +68,8 @@ public:
     // The listed rectangles in list order (sorted by top).
     void GetDirtyRects(CRect* pOut, u32 Max) const;
 
-    // The brightness (1.0 = unchanged); negative values become 0 and NaN 1.0.
+    // The brightness (1.0 = unchanged); negative values become 0 and NaN 1.0. An 8-bit screen applies its palette
+    // again with the new brightness.
     void SetGamma(float Gamma);
     float GetGamma() const { return m_Gamma; }
     float GetFadeLevel() const { return m_FadeLevel; }
@@ -85,6 +86,21 @@ public:
     void FadeStep(float Seconds);
     bool IsFading() const { return m_FadeState != kFadeIdle || m_FadeLevel <= 0.001f; }
     int GetFadeState() const { return m_FadeState; }
+    // The clock and the sleep that blocking fades are paced by (null: the platform's); tests drive both.
+    static void SetFadeClock(u32 (*pClock)(), void (*pSleep)(u32));
+
+    // The screen palette (blue, green, red entries): the colours the screen shows when no palette fade dims them.
+    const CPalette& GetScreenPalette() const { return m_ScreenPalette; }
+    // The palette last shown, before the brightness lifts it: the screen palette, or a step of a fade.
+    const CPalette& GetShownPalette() const { return m_ShownPalette; }
+    // Makes the palette the screen's, with entry 0 black and entry 255 white, and shows it (ShowPalette). A palette
+    // without colour data changes nothing.
+    void ApplyPalette(const CPalette& Palette, int AllEntries);
+    // Shows a palette without making it the screen's (a step of a palette fade): each entry, lifted by
+    // (brightness - 1) x 128 when the brightness is above 1.01, becomes the game palette's entry and, when AllEntries
+    // is set or the index lies in 10..244, the 8-bit display's (the others show black there); the game palette's
+    // 16-bit forms are rebuilt, so 8-bit pictures drawn afterwards show the colours on any screen.
+    void ShowPalette(const CPalette& Palette, int AllEntries);
 
 private:
     struct SNode
@@ -113,7 +129,38 @@ private:
     SNode* m_pUsed = nullptr;
     u32 m_NumNodes = 0;
     CFrame* m_pSnapshot = nullptr;
+    CPalette m_ScreenPalette;
+    CPalette m_ShownPalette;
 };
+
+// Paces a loop that presents one picture per pass at the display's rate: each Wait returns once the next display
+// frame (1/60 s after the previous one, counted from the pacer's making) is due, sleeping meanwhile. A pass that ran
+// more than a frame late starts the count again rather than hurrying to catch up.
+class CDisplayFramePacer
+{
+public:
+    CDisplayFramePacer(u32 (*pClock)(), void (*pSleep)(u32));
+    void Wait();
+
+private:
+    u32 (*m_pClock)();
+    void (*m_pSleep)(u32);
+    u32 m_Start;
+    u32 m_Frames = 0;
+};
+
+// Cross-fades the screen palette to the palette over Milliseconds, one step a display frame: every byte goes from
+// its value in the shown palette toward the new one by the elapsed part of the time (truncated). On a screen deeper
+// than 8 bits the frame, when given, is drawn with each step (from the source to the destination rectangle with the
+// blit type when all three are given, else whole at (0, 0)) and presented; there the palette only colours 8-bit
+// pictures. It ends with the palette applied and, on those screens, the frame drawn and presented four times. A
+// palette without colour data only does that final drawing.
+void FadePalette(CScreenFrame* pScreen, CFrameInterface* pFrame, const CRect* pSourceRect, const CRect* pDestRect,
+                 CBlitType* pBlitType, const CPalette* pPalette, u32 Milliseconds, int AllEntries);
+// The same toward black: every entry ends black. The screen palette stays what it was, so a fade to it brings the
+// colours back.
+void FadePaletteToBlack(CScreenFrame* pScreen, CFrameInterface* pFrame, const CRect* pSourceRect,
+                        const CRect* pDestRect, CBlitType* pBlitType, u32 Milliseconds);
 
 // "Screen Brightness" of the options file (default 1.0), kept within 0..4 so that no stored value can push the
 // brightness arithmetic out of range.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace
@@ -193,4 +195,75 @@ TEST_F(BlitGamma, ScreenChoosesByBrightnessTimesFade)
     }
     // Any other blit type is used as it is.
     EXPECT_EQ(ChooseScreenBlitType(&GetBlitTrans(), 2.0f, 1.0f, false), &GetBlitTrans());
+}
+
+// The screen is presented through the 16-bit rules a whole row at a time: every 5-6-5 value, at levels that move
+// no channel, some, and all to their ends, comes out as the rule's table look-ups give it. The frame is 251 pixels
+// wide so that every row ends in a part shorter than the row's wide steps.
+TEST_F(BlitGamma, WholeRowsGiveEveryValueAsTheTablesDo)
+{
+    auto Up = [](u32 s) {
+        return g_GammaUpRed565Table[(s >> 11) + g_GammaUpStep5] |
+               g_GammaUpGreen565Table[((s >> 5) & 63) + g_GammaUpStep6] |
+               g_GammaUpBlue565Table[(s & 31) + g_GammaUpStep5];
+    };
+    auto Down = [](u32 s) {
+        return g_GammaDownRed565Table[(s >> 11) - g_GammaDownStep5 + 32] |
+               g_GammaDownGreen565Table[((s >> 5) & 63) - g_GammaDownStep6 + 64] |
+               g_GammaDownBlue565Table[(s & 31) - g_GammaDownStep5 + 32];
+    };
+    auto Up555 = [](u32 s) {
+        const u32 t = Convert565To555(s), k = static_cast<u32>(g_GammaUpStep555);
+        return g_GammaUpRed555Table[(t >> 10) + k] | g_GammaUpGreen555Table[((t >> 5) & 31) + k] |
+               g_GammaUpBlue555Table[(t & 31) + k];
+    };
+    auto Down555 = [](u32 s) {
+        const u32 t = Convert565To555(s), k = static_cast<u32>(g_GammaDownStep555);
+        return g_GammaDownRed555Table[(t >> 10) - k + 32] | g_GammaDownGreen555Table[((t >> 5) & 31) - k + 32] |
+               g_GammaDownBlue555Table[(t & 31) - k + 32];
+    };
+    const int W = 251, H = 262;
+    CFrame Source, Dest;
+    Source.Create(W, H, 16);
+    Dest.Create(W, H, 16);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const u16 v = static_cast<u16>(y * W + x);
+            std::memcpy(Source.m_pBuffer + (Source.m_pRowTable[y] + x) * 2, &v, 2);
+        }
+    struct
+    {
+        const char* Name;
+        std::function<void(int)> SetLevel;
+        CBlitType* pType;
+        std::function<u32(u32)> Rule;
+    } const Types[] = {
+        {"up", [](int L) { GetBlitNormalWithIncreasedGammaCorrection().SetGammaLevel(L); },
+         &GetBlitNormalWithIncreasedGammaCorrection(), Up},
+        {"down", [](int L) { GetBlitNormalWithDecreasedGammaCorrection().SetGammaLevel(L); },
+         &GetBlitNormalWithDecreasedGammaCorrection(), Down},
+        {"up 555", [](int L) { GetBlitNormalWithIncreasedGammaCorrectionTo555().SetGammaLevel(L); },
+         &GetBlitNormalWithIncreasedGammaCorrectionTo555(), Up555},
+        {"down 555", [](int L) { GetBlitNormalWithDecreasedGammaCorrectionTo555().SetGammaLevel(L); },
+         &GetBlitNormalWithDecreasedGammaCorrectionTo555(), Down555},
+    };
+    for (const auto& Type : Types)
+        for (int Level : {4, 7, 8, 37, 64, 128, 200, 255})
+        {
+            Type.SetLevel(Level);
+            Dest.BlitClipped(&Source, 0, 0, Type.pType);
+            int Wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                {
+                    u16 s = 0, d = 0;
+                    std::memcpy(&s, Source.m_pBuffer + (Source.m_pRowTable[y] + x) * 2, 2);
+                    std::memcpy(&d, Dest.m_pBuffer + (Dest.m_pRowTable[y] + x) * 2, 2);
+                    if (d != Type.Rule(s) && ++Wrong <= 3)
+                        ADD_FAILURE() << Type.Name << " level " << Level << ": " << s << " gave " << d << ", not "
+                                      << Type.Rule(s);
+                }
+            EXPECT_EQ(Wrong, 0) << Type.Name << " level " << Level;
+        }
 }

@@ -15,23 +15,55 @@
 #include "support/HeadlessVideo.h"
 #include "support/TempDir.h"
 #include "blit/BlitType.h"
+#include "blit/Pixels.h"
+#include "frames/Palette.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
 
 namespace
 {
-// Every reading of the clock moves it on by 5 ms; each pump runs the test's script with the time.
+// Every reading of the clock moves it on by g_ReadStep ms (5 unless a test says otherwise) and a sleep by its
+// length; each pump runs the test's script with the time.
 u32 g_Now = 0;
+u32 g_ReadStep = 5;
 int g_NumPumps = 0;
 std::function<void(u32)> g_OnPump;
+std::function<void(u32)> g_OnSleep;
+
+// Readings since the last sleep: a loop that reads a standing clock a million times without sleeping moves it on a
+// second, so that it fails its test rather than hang.
+int g_ReadsWithoutSleep = 0;
 
 u32 DrivenClock()
 {
-    return g_Now += 5;
+    if (++g_ReadsWithoutSleep > 1000000)
+    {
+        g_ReadsWithoutSleep = 0;
+        g_Now += 1000;
+    }
+    return g_Now += g_ReadStep;
+}
+
+void DrivenSleep(u32 Milliseconds)
+{
+    if (g_OnSleep) g_OnSleep(Milliseconds);
+    g_ReadsWithoutSleep = 0;
+    g_Now += Milliseconds;
+}
+
+// The screen's presents, counted.
+int g_NumPresents = 0;
+void CountPresent(SDL_Surface*, int, const CRect*)
+{
+    ++g_NumPresents;
 }
 
 void DrivenPump()
@@ -63,10 +95,16 @@ protected:
         InitBlitters();
         SetGameBitDepth(16);
         g_Now = 1000;
+        g_ReadStep = 5;
         g_NumPumps = 0;
+        g_NumPresents = 0;
         g_OnPump = nullptr;
+        g_OnSleep = nullptr;
         CSlideShow::SetClock(DrivenClock);
         CSlideShow::SetEventPump(DrivenPump);
+        CSlideShow::SetSleep(DrivenSleep);
+        CScreenFrame::SetFadeClock(DrivenClock, DrivenSleep);
+        CScreenFrame::SetUpdateFunction(CountPresent);
         KeyboardState::Instance().Reset(true);
         MouseState::Instance().m_Buttons = 0;
         for (CFrame* pFrame : {&m_A, &m_B})
@@ -78,7 +116,11 @@ protected:
     {
         CSlideShow::SetClock(nullptr);
         CSlideShow::SetEventPump(nullptr);
+        CSlideShow::SetSleep(nullptr);
+        CScreenFrame::SetFadeClock(nullptr, nullptr);
+        CScreenFrame::SetUpdateFunction(nullptr);
         g_OnPump = nullptr;
+        g_OnSleep = nullptr;
         KeyboardState::Instance().Reset(true);
         MouseState::Instance().m_Buttons = 0;
         DataRootTest::TearDown();
@@ -212,5 +254,104 @@ TEST_F(SlideShowTest, AListFrameShownWithOverlaysStaysUnchanged)
     EXPECT_EQ(CountLit(Shared), 0);
     EXPECT_GT(CountLit(*pShown), 100);
     g_FontList.RemoveAll();
+}
+
+// Fades present once a display frame, however often the clock could be read: half a second is 30 frames (and the
+// final picture).
+TEST_F(SlideShowTest, FadesPresentAtTheDisplaysRate)
+{
+    g_ReadStep = 1;
+    CSlideShow Show;
+    Show.ShowFrame(&m_A, nullptr, nullptr);
+    EXPECT_GE(g_NumPresents, 30);
+    EXPECT_LE(g_NumPresents, 32);
+    EXPECT_EQ(ScreenPixel(400, 300), 0xF800u);
+    g_NumPresents = 0;
+    Show.EndSlide();
+    EXPECT_GE(g_NumPresents, 30);
+    EXPECT_LE(g_NumPresents, 32);
+    EXPECT_EQ(ScreenPixel(400, 300), 0u);
+}
+
+// On an 8-bit screen pictures fade through the palette: every step shows each colour at the elapsed part of the
+// way (truncated), one step a display frame, from black to the screen's colours and back to black.
+TEST_F(SlideShowTest, AnEightBitScreenFadesThroughItsPalette)
+{
+    int Width = 800, Height = 600, Depth = 8;
+    ASSERT_TRUE(SetScreenMode(Width, Height, Depth, 8));
+    ASSERT_EQ(GetScreenFrame()->GetBitDepth(), 8);
+    SDL_Surface* pSurface = GetScreenFrame()->GetSurface();
+    ASSERT_NE(pSurface->format->palette, nullptr);
+    CFrame Picture;
+    Picture.Create(640, 480, 8);
+    for (u32 y = 0; y < 480; ++y)
+        std::memset(Picture.m_pBuffer + Picture.m_pRowTable[y], 200, 640);
+
+    // Only sleeps move the clock: the steps fall on whole display frames.
+    g_ReadStep = 0;
+    CSlideShow Show;
+    Show.ShowFrame(&Picture, nullptr, nullptr);
+    EXPECT_EQ(pSurface->format->palette->colors[200].r, 200);
+    EXPECT_EQ(GetGamePalette().GetTable()[3 * 200 + 2], 200);
+    auto PixelIndex = [] {
+        CScreenFrame* pScreen = GetScreenFrame();
+        pScreen->LockSurface();
+        const u8 Index = pScreen->GetBufferForRead()[pScreen->GetRowTable()[300] + 400];
+        pScreen->UnlockSurface();
+        return Index;
+    };
+    EXPECT_EQ(PixelIndex(), 200);
+
+    // (time, red of entry 200) at each step of a fade, that is at each wait for the next display frame; the hold
+    // before it waits a millisecond at a time.
+    std::vector<std::pair<u32, int>> Steps;
+    g_OnSleep = [&](u32 Milliseconds) {
+        if (Milliseconds > 1) Steps.emplace_back(g_Now, pSurface->format->palette->colors[200].r);
+    };
+    auto ExpectSteps = [&](int From, int To) {
+        ASSERT_GE(Steps.size(), 29u);
+        ASSERT_LE(Steps.size(), 31u);
+        const u32 Begin = Steps[0].first;
+        for (const auto& [Time, Red] : Steps)
+        {
+            const float Part = static_cast<float>(Time - Begin) / 500.0f;
+            EXPECT_EQ(Red, From + static_cast<int>(static_cast<float>(To - From) * Part)) << Time - Begin;
+        }
+        // Display frames of 16 2/3 ms, to the last one before the half second.
+        EXPECT_EQ(Steps[1].first - Steps[0].first, 17u);
+        EXPECT_EQ(Steps.back().first - Begin, 484u);
+    };
+    Show.EndSlide();
+    ExpectSteps(200, 0);
+    EXPECT_EQ(pSurface->format->palette->colors[200].r, 0);
+    EXPECT_EQ(pSurface->format->palette->colors[255].g, 0);
+    // The screen's colours stay, so the next picture fades back to them.
+    Steps.clear();
+    Show.ShowFrame(&Picture, nullptr, nullptr);
+    ExpectSteps(0, 200);
+    EXPECT_EQ(pSurface->format->palette->colors[200].r, 200);
+    EXPECT_EQ(pSurface->format->palette->colors[255].b, 255);
+}
+
+// A picture with colours of its own fades through them on a 16-bit screen too: it is drawn in its colours with
+// each step.
+TEST_F(SlideShowTest, APictureWithItsOwnPaletteFadesThroughIt)
+{
+    CFrame Picture;
+    Picture.Create(640, 480, 8);
+    for (u32 y = 0; y < 480; ++y)
+        std::memset(Picture.m_pBuffer + Picture.m_pRowTable[y], 7, 640);
+    CPalette Own;
+    Own.SetType(CPalette::kTypeRGB);
+    Own.SetColor(7, 255, 0, 0);
+    Picture.SetPalette(Own);
+    g_ReadStep = 1;
+    CSlideShow Show;
+    Show.ShowFrame(&Picture, nullptr, nullptr);
+    EXPECT_GE(g_NumPresents, 30);
+    EXPECT_EQ(ScreenPixel(400, 300), 0xF800u);
+    Show.EndSlide();
+    // Black: the 16-bit form of a black entry other than 0 is the darkest blue, never the colour key 0.
+    EXPECT_EQ(ScreenPixel(400, 300), static_cast<u32>(PackRGB565(0, 0, 8)));
 }
 } // namespace

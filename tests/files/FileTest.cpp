@@ -263,6 +263,18 @@ TEST_F(FileTest, IndentationTabsEndThePreviousLineAndOutdentStepsBack)
         File.WriteLine("z");
     }
     EXPECT_EQ(ReadFile("indent.txt"), "\t\tx\r\n\ty\r\n\tz\r\n");
+
+    // Deeply nested text keeps every level.
+    {
+        CFile File;
+        ASSERT_TRUE(File.Open("deep.txt", CFile::modeWrite | CFile::modeCreate));
+        for (int i = 0; i < 20; ++i)
+            File.Indent();
+        File.WriteLine(CJString("x"));
+        File.WriteLine("y");
+    }
+    EXPECT_EQ(ReadFile("deep.txt"),
+              std::string(20, '\t') + "x\r\n" + std::string(20, '\t') + "y\r\n" + std::string(20, '\t'));
 }
 
 TEST_F(FileTest, SixteenBitFilesAreRecognisedAndReadInMemory)

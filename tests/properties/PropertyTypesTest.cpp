@@ -95,6 +95,9 @@ TEST(CUintProperty, NamedValuesAreWrittenAndReadAsWords)
     Word.Value = 5;
     Property.GetAsString(AsBase(&Word), &Text);
     EXPECT_STREQ(Text.GetpChars(), "5");
+    Word.Value = 4294967295u;
+    Property.GetAsString(AsBase(&Word), &Text);
+    EXPECT_STREQ(Text.GetpChars(), "4294967295");
     // The name, the number of a named value and an empty text all give 0, outside the range.
     for (const char* Value : {"Unlimited", "unlimited", "0", ""})
     {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -166,4 +168,28 @@ TEST(CFloatProperty, StreamFormIsTheRawValue)
     // Past the end the member keeps its value.
     Big.ReadFromNetworkStream(AsBase(&ReadStart), &Stream);
     EXPECT_EQ(ReadStart.Value, LLONG_MIN);
+}
+
+// The text of every number is what printf's "%g" and "%lld" give, across magnitudes, signs and the ends of the range.
+TEST(CFloatProperty, TextIsWhatTheFormatsGive)
+{
+    CFloatProperty Float("Speed", 0, 4, 0, EDIT_MODE_EDITABLE, 0.0f);
+    CJString Text;
+    char Expected[64];
+    for (float v : {0.0f, -0.0f, 1.0f, -2.5f, 0.1f, 1e-5f, 0.0001f, 123456.0f, 1234567.0f, 3.4028235e38f,
+                    1.17549435e-38f, 1e-45f, 0.3333333f, 99999.95f, 999999.5f, INFINITY, -INFINITY, NAN})
+    {
+        SValue<float> Value{v};
+        Float.GetAsString(AsBase(&Value), &Text);
+        std::snprintf(Expected, sizeof Expected, "%g", static_cast<double>(v));
+        EXPECT_STREQ(Text.GetpChars(), Expected);
+    }
+    CLongLongProperty Long("Start Time", 0, 8, 0, EDIT_MODE_EDITABLE, 0);
+    for (long long v : {0LL, -1LL, 7LL, -42LL, 132000000000000000LL, LLONG_MAX, LLONG_MIN})
+    {
+        SValue<long long> Value{v};
+        Long.GetAsString(AsBase(&Value), &Text);
+        std::snprintf(Expected, sizeof Expected, "%lld", v);
+        EXPECT_STREQ(Text.GetpChars(), Expected);
+    }
 }

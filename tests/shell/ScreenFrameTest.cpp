@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
+#include "blit/Pixels.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
 
@@ -275,4 +276,67 @@ TEST(ScreenMode, TheModeIsSixteenBitsAndAskingAgainChangesNothing)
     EXPECT_STREQ(pCaption, "changed");
     pScreen->FillRect(CRect(0, 0, 800, 600), CColor(255, 255, 255, 255));
     EXPECT_EQ(pScreen->UpdateScreen(), 1);
+}
+
+namespace
+{
+// A clock that only sleeping moves, plus one millisecond a reading.
+u32 g_FadeNow = 0;
+u32 FadeClock()
+{
+    return ++g_FadeNow;
+}
+void FadeSleep(u32 Milliseconds)
+{
+    g_FadeNow += Milliseconds;
+}
+} // namespace
+
+// A blocking fade presents once a display frame: half a second is 30 pictures, give or take the last.
+TEST_F(ScreenOverSurface, ABlockingFadePresentsAtTheDisplaysRate)
+{
+    CScreenFrame::SetFadeClock(FadeClock, FadeSleep);
+    m_Screen.FillRect(CRect(0, 0, 200, 100), CColor(255, 255, 255, 255));
+    m_Screen.UpdateScreen();
+    g_Updates.clear();
+    m_Screen.StartFadeDown(0.5f, 1, 5.0f);
+    CScreenFrame::SetFadeClock(nullptr, nullptr);
+    EXPECT_GE(g_Updates.size(), 30u);
+    EXPECT_LE(g_Updates.size(), 32u);
+    EXPECT_EQ(m_Screen.GetFadeLevel(), 0.0f);
+    EXPECT_EQ(SurfacePixel(100, 50), 0);
+}
+
+// At 8 bits the display starts with a grey ramp, and the game palette (with its 16-bit forms) is the same one.
+TEST(ScreenMode, AnEightBitScreenSetsTheGamePalette)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    InitBlitters();
+    CScreenFrame* pScreen = GetScreenFrame();
+    pScreen->SetFullScreenFlag(false);
+    pScreen->SetGamma(1.0f);
+    int Width = 800, Height = 600, Depth = 8;
+    ASSERT_TRUE(SetScreenMode(Width, Height, Depth, 8));
+    ASSERT_EQ(pScreen->GetBitDepth(), 8);
+    const SDL_Palette* pDisplay = pScreen->GetSurface()->format->palette;
+    ASSERT_NE(pDisplay, nullptr);
+    const CPalette& Game = GetGamePalette();
+    ASSERT_TRUE(Game.HasTable());
+    for (int i : {1, 100, 254})
+    {
+        u8 Red, Green, Blue;
+        Game.GetColor(i, Red, Green, Blue);
+        EXPECT_EQ(Red, i);
+        EXPECT_EQ(Blue, i);
+        EXPECT_EQ(pDisplay->colors[i].g, i);
+        EXPECT_EQ(g_Palette565Table[i], PackRGB565(i, i, i));
+    }
+    // A brighter screen lifts the colours by (brightness - 1) x 128.
+    pScreen->SetGamma(1.25f);
+    EXPECT_EQ(pDisplay->colors[100].r, 132);
+    EXPECT_EQ(Game.GetTable()[3 * 100], 132);
+    EXPECT_EQ(pDisplay->colors[250].r, 255);
+    pScreen->SetGamma(1.0f);
+    int Depth16 = 16;
+    ASSERT_TRUE(SetScreenMode(Width, Height, Depth16, 16));
 }
