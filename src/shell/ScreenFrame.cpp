@@ -124,13 +124,18 @@ void CScreenFrame::AttachSurface(SDL_Surface* pSurface)
     UnlockSurface();
     FreeBuffers();
     m_pSurface = pSurface;
-    if (!pSurface) return;
+    if (!pSurface)
+    {
+        ResetShownCopy();
+        return;
+    }
     const int Bpp = pSurface->format->BytesPerPixel;
     m_Width = static_cast<u16>(pSurface->w);
     m_Height = static_cast<u16>(pSurface->h);
     SetBitDepth(pSurface->format->BitsPerPixel);
     InitGeometry(Bpp ? pSurface->pitch / Bpp : 0, true);
     m_bSurface555 = Bpp == 2 && std::popcount(static_cast<u32>(pSurface->format->Gmask)) != 6;
+    ResetShownCopy();
 }
 
 bool CScreenFrame::MustLock() const
@@ -326,30 +331,157 @@ void CScreenFrame::GetDirtyRects(CRect* pOut, u32 Max) const
         pOut[i].Set(pNode->x, pNode->y, pNode->x + pNode->w, pNode->y + pNode->h);
 }
 
+namespace
+{
+// The cells the display's copy is compared in: 32x32 pixels.
+constexpr int kCellShift = 5;
+constexpr int kCellSize = 1 << kCellShift;
+} // namespace
+
+void CScreenFrame::ResetShownCopy()
+{
+    m_Changed.clear();
+    if (!m_pSurface)
+    {
+        m_Shown.clear();
+        m_CellKnown.clear();
+        m_CellsAcross = 0;
+        return;
+    }
+    m_Shown.assign(static_cast<size_t>(m_pSurface->pitch) * static_cast<size_t>(m_pSurface->h), 0);
+    m_CellsAcross = static_cast<u32>((m_pSurface->w + kCellSize - 1) >> kCellShift);
+    const u32 CellsDown = static_cast<u32>((m_pSurface->h + kCellSize - 1) >> kCellShift);
+    m_CellKnown.assign(static_cast<size_t>(m_CellsAcross) * CellsDown, 0);
+}
+
+bool CScreenFrame::TakeChangedPart(const u8* pPixels, int Pitch, int BytesPerPixel, const CRect& Part, u8* pKnown)
+{
+    const size_t Bytes = static_cast<size_t>(Part.Width()) * static_cast<size_t>(BytesPerPixel);
+    size_t Offset = static_cast<size_t>(Part.top) * static_cast<size_t>(Pitch) +
+                    static_cast<size_t>(Part.left) * static_cast<size_t>(BytesPerPixel);
+    int y = Part.top;
+    if (*pKnown)
+    {
+        // The rows before the first that differs are the same on the display already.
+        while (y < Part.bottom && std::memcmp(pPixels + Offset, &m_Shown[Offset], Bytes) == 0)
+            ++y, Offset += static_cast<size_t>(Pitch);
+        if (y == Part.bottom) return false;
+    }
+    for (; y < Part.bottom; ++y, Offset += static_cast<size_t>(Pitch))
+        std::memcpy(&m_Shown[Offset], pPixels + Offset, Bytes);
+    if (!*pKnown)
+    {
+        const int Left = Part.left & ~(kCellSize - 1), Top = Part.top & ~(kCellSize - 1);
+        *pKnown = Part.left == Left && Part.top == Top && Part.right == std::min(Left + kCellSize, m_pSurface->w) &&
+                  Part.bottom == std::min(Top + kCellSize, m_pSurface->h);
+    }
+    return true;
+}
+
+void CScreenFrame::AddChangedPart(const CRect& Part, size_t FirstOfRect)
+{
+    // A part right under one of the same rectangle with the same sides lengthens it.
+    for (size_t i = FirstOfRect; i < m_Changed.size(); ++i)
+    {
+        CRect& Above = m_Changed[i];
+        if (Above.left == Part.left && Above.right == Part.right && Above.bottom == Part.top)
+        {
+            Above.bottom = Part.bottom;
+            return;
+        }
+    }
+    m_Changed.push_back(Part);
+}
+
+void CScreenFrame::FindChangedParts(const CRect* pListed, u32 NumListed)
+{
+    m_Changed.clear();
+    const bool bLock = MustLock();
+    if (bLock && SDL_LockSurface(m_pSurface) != 0)
+    {
+        // Without the pixels nothing can be compared: all that was listed goes, and the copy is forgotten.
+        m_Changed.assign(pListed, pListed + NumListed);
+        std::fill(m_CellKnown.begin(), m_CellKnown.end(), 0);
+        return;
+    }
+    const u8* pPixels = static_cast<const u8*>(m_pSurface->pixels);
+    const int Pitch = m_pSurface->pitch, BytesPerPixel = m_pSurface->format->BytesPerPixel;
+    for (u32 i = 0; i < NumListed; ++i)
+    {
+        const CRect& Rect = pListed[i];
+        const size_t First = m_Changed.size();
+        for (int cy = Rect.top >> kCellShift; cy <= (Rect.bottom - 1) >> kCellShift; ++cy)
+        {
+            const int Top = std::max(Rect.top, cy << kCellShift);
+            const int Bottom = std::min(Rect.bottom, (cy + 1) << kCellShift);
+            u8* pKnown = &m_CellKnown[static_cast<size_t>(cy) * m_CellsAcross];
+            int RunLeft = -1;
+            for (int cx = Rect.left >> kCellShift; cx <= (Rect.right - 1) >> kCellShift; ++cx)
+            {
+                const int Left = std::max(Rect.left, cx << kCellShift);
+                const int Right = std::min(Rect.right, (cx + 1) << kCellShift);
+                const bool bChanged =
+                    TakeChangedPart(pPixels, Pitch, BytesPerPixel, CRect(Left, Top, Right, Bottom), pKnown + cx);
+                if (bChanged && RunLeft < 0)
+                    RunLeft = Left;
+                else if (!bChanged && RunLeft >= 0)
+                {
+                    AddChangedPart(CRect(RunLeft, Top, Left, Bottom), First);
+                    RunLeft = -1;
+                }
+            }
+            if (RunLeft >= 0) AddChangedPart(CRect(RunLeft, Top, Rect.right, Bottom), First);
+        }
+    }
+    if (bLock) SDL_UnlockSurface(m_pSurface);
+}
+
+void CScreenFrame::Present(bool bOverflow)
+{
+    if (m_Changed.empty()) return;
+    for (const CRect& Rect : m_Changed)
+        m_PresentedPixels += static_cast<u64>(Rect.Width()) * static_cast<u64>(Rect.Height());
+    // Past the list's size the whole surface was compared; when all of it changed it goes in one flip.
+    const bool bFlip = bOverflow && m_Changed.size() == 1 && m_Changed[0] == CRect(0, 0, m_pSurface->w, m_pSurface->h);
+    if (g_pUpdateFunction)
+    {
+        g_pUpdateFunction(m_pSurface, bFlip ? 0 : static_cast<int>(m_Changed.size()), m_Changed.data());
+        return;
+    }
+    if (bFlip)
+    {
+        SDL_Flip(m_pSurface);
+        return;
+    }
+    SDL_Rect Rects[kMaxUpdateRects];
+    for (size_t First = 0; First < m_Changed.size(); First += kMaxUpdateRects)
+    {
+        int Count = 0;
+        for (size_t i = First; i < m_Changed.size() && Count < kMaxUpdateRects; ++i)
+        {
+            const CRect& Rect = m_Changed[i];
+            Rects[Count++] = SDL_Rect{static_cast<Sint16>(Rect.left), static_cast<Sint16>(Rect.top),
+                                      static_cast<Uint16>(Rect.Width()), static_cast<Uint16>(Rect.Height())};
+        }
+        SDL_UpdateRects(m_pSurface, Count, Rects);
+    }
+}
+
 int CScreenFrame::UpdateScreen()
 {
     if (m_NumNodes == 0) return 0;
     if (m_pSurface)
     {
         UnlockSurface();
-        if (g_pUpdateFunction)
-        {
-            CRect Rects[kMaxUpdateRects];
-            GetDirtyRects(Rects, kMaxUpdateRects);
-            g_pUpdateFunction(m_pSurface, m_NumNodes < kMaxUpdateRects ? static_cast<int>(m_NumNodes) : 0, Rects);
-        }
-        else if (m_NumNodes < kMaxUpdateRects)
-        {
-            SDL_Rect Rects[kMaxUpdateRects];
-            int Count = 0;
-            for (const SNode* pNode = m_pUsed; pNode; pNode = pNode->pNext)
-                Rects[Count++] = SDL_Rect{pNode->x, pNode->y, pNode->w, pNode->h};
-            SDL_UpdateRects(m_pSurface, Count, Rects);
-        }
+        const bool bOverflow = m_NumNodes >= kMaxUpdateRects;
+        CRect Listed[kMaxUpdateRects];
+        const u32 NumListed = bOverflow ? 1 : m_NumNodes;
+        if (bOverflow)
+            Listed[0].Set(0, 0, m_pSurface->w, m_pSurface->h);
         else
-        {
-            SDL_Flip(m_pSurface);
-        }
+            GetDirtyRects(Listed, NumListed);
+        FindChangedParts(Listed, NumListed);
+        Present(bOverflow);
     }
     ResetUpdateList();
     return 1;

@@ -3,6 +3,8 @@
 
 #include "frames/Frame.h"
 
+#include <vector>
+
 struct SDL_Surface;
 
 // The display as a frame whose pixels are the video surface's while it is locked. Everything drawn on it is
@@ -57,8 +59,11 @@ public:
     // listed so that no two overlap; it is first put in order and clipped to the surface. Beyond 100 rectangles
     // further ones are dropped and the update covers the whole surface.
     void AddDirtyRect(const CRect& Rect);
-    // Hands the listed rectangles to the display (the whole surface at 100) and empties the list; 1 when anything
-    // was listed.
+    // Hands the display what changed in the listed rectangles (the whole surface at 100) and empties the list; 1
+    // when anything was listed. Each listed rectangle is compared, 32x32 cell by cell, with a copy of what the
+    // display was last handed: only its parts in cells whose pixels differ go (a listed rectangle whose cells all
+    // differ goes as it is, a picture drawn again unchanged not at all). A cell the copy does not know yet (after a
+    // new surface, until the display was handed the whole cell once) counts as changed.
     int UpdateScreen();
     u32 GetNumDirtyRects() const { return m_NumNodes; }
     // What hands rectangles to the display: SDL_UpdateRects, or SDL_Flip when Count is 0. Null restores those;
@@ -67,6 +72,8 @@ public:
     static void SetUpdateFunction(UpdateFunction pFunction);
     // The listed rectangles in list order (sorted by top).
     void GetDirtyRects(CRect* pOut, u32 Max) const;
+    // Pixels handed to the display so far (each update's rectangles' areas), for measuring.
+    u64 GetPresentedPixels() const { return m_PresentedPixels; }
 
     // The brightness (1.0 = unchanged); negative values become 0 and NaN 1.0. An 8-bit screen applies its palette
     // again with the new brightness.
@@ -111,6 +118,14 @@ private:
     };
     void ResetUpdateList();
     void InsertDirtyRect(const CRect& Rect);
+    // The copy of what the display shows, sized to the surface, every cell unknown.
+    void ResetShownCopy();
+    // Fills m_Changed with the parts of the rectangles whose pixels differ from the copy, and brings the copy up to
+    // date with them.
+    void FindChangedParts(const CRect* pListed, u32 NumListed);
+    bool TakeChangedPart(const u8* pPixels, int Pitch, int BytesPerPixel, const CRect& Part, u8* pKnown);
+    void AddChangedPart(const CRect& Part, size_t FirstOfRect);
+    void Present(bool bOverflow);
     void RunFade();
     bool MustLock() const;
 
@@ -128,6 +143,12 @@ private:
     SNode* m_pFree = nullptr;
     SNode* m_pUsed = nullptr;
     u32 m_NumNodes = 0;
+    // What the display was last handed, in the surface's layout, and per cell whether the copy holds it.
+    std::vector<u8> m_Shown;
+    std::vector<u8> m_CellKnown;
+    u32 m_CellsAcross = 0;
+    std::vector<CRect> m_Changed;
+    u64 m_PresentedPixels = 0;
     CFrame* m_pSnapshot = nullptr;
     CPalette m_ScreenPalette;
     CPalette m_ShownPalette;

@@ -202,7 +202,8 @@ TEST_F(ScreenOverSurface, PresentingADirtyRectFrameCopiesOnlyWhatWasDrawn)
     EXPECT_EQ(SurfacePixel(150, 80), 0x001F);
     m_Screen.UpdateScreen();
     Frame.NextBuffer();
-    // The page was presented whole once more (what it showed last time), then only what changes.
+    // The page is copied whole once more (what it showed last time), which hands the display nothing new; then
+    // only what changes.
     m_Screen.LockSurface();
     Frame.CopyDirtyRectsTo(&m_Screen, &GetBlitNormal());
     m_Screen.UnlockSurface();
@@ -221,8 +222,67 @@ TEST_F(ScreenOverSurface, PresentingADirtyRectFrameCopiesOnlyWhatWasDrawn)
     EXPECT_EQ(SurfacePixel(15, 15), 0xF800);
     EXPECT_EQ(SurfacePixel(150, 80), 0x001F);
     m_Screen.UpdateScreen();
-    ASSERT_EQ(g_Updates.size(), 3u);
-    EXPECT_EQ(static_cast<std::size_t>(g_Updates[2].Count), Rects.size());
+    ASSERT_EQ(g_Updates.size(), 2u);
+    EXPECT_EQ(static_cast<std::size_t>(g_Updates[1].Count), Rects.size());
+}
+
+// The display is handed only what differs from what it was handed last, cell by 32x32 cell: a picture drawn again
+// unchanged goes nowhere, one changed pixel sends its cell; an area never handed whole counts as changed.
+TEST_F(ScreenOverSurface, OnlyCellsWhosePixelsChangedArePresented)
+{
+    const CRect Whole(0, 0, 200, 100);
+    m_Screen.FillRect(Whole, CColor(255, 255, 255, 255));
+    EXPECT_EQ(m_Screen.UpdateScreen(), 1);
+    ASSERT_EQ(g_Updates.size(), 1u);
+    EXPECT_EQ(g_Updates[0].Rects, std::vector<CRect>{Whole});
+
+    const struct
+    {
+        const char* What;
+        CRect Changed; // the pixel given another colour (none when empty)
+        CRect Listed;
+        std::vector<CRect> Presented;
+    } kCases[] = {
+        {"the same pixels drawn again", CRect(), Whole, {}},
+        {"one pixel of a cell", CRect(40, 40, 41, 41), Whole, {{32, 32, 64, 64}}},
+        {"one pixel, a smaller area listed", CRect(70, 10, 71, 11), CRect(60, 5, 80, 50), {{64, 5, 80, 32}}},
+        {"a pixel in an edge cell", CRect(199, 99, 200, 100), Whole, {{192, 96, 200, 100}}},
+        {"two pixels in cells side by side", CRect(31, 0, 33, 1), Whole, {{0, 0, 64, 32}}},
+        {"a column across three cells", CRect(100, 20, 101, 70), CRect(100, 0, 120, 100), {{100, 0, 120, 96}}},
+    };
+    u16 Colour = 0x1234;
+    for (const auto& Case : kCases)
+    {
+        g_Updates.clear();
+        m_Screen.LockSurface();
+        for (int y = Case.Changed.top; y < Case.Changed.bottom; ++y)
+            for (int x = Case.Changed.left; x < Case.Changed.right; ++x)
+                *reinterpret_cast<u16*>(static_cast<u8*>(m_pSurface->pixels) + y * m_pSurface->pitch + x * 2) = Colour;
+        m_Screen.UnlockSurface();
+        ++Colour;
+        m_Screen.AddDirtyRect(Case.Listed);
+        EXPECT_EQ(m_Screen.UpdateScreen(), 1) << Case.What;
+        if (Case.Presented.empty())
+        {
+            EXPECT_TRUE(g_Updates.empty()) << Case.What;
+            continue;
+        }
+        ASSERT_EQ(g_Updates.size(), 1u) << Case.What;
+        EXPECT_EQ(g_Updates[0].Rects, Case.Presented) << Case.What;
+    }
+}
+
+// A new surface is unknown to the copy: what is listed on it is presented as listed, even where its pixels happen to
+// equal the last surface's.
+TEST_F(ScreenOverSurface, ANewSurfacePresentsWhatIsListed)
+{
+    m_Screen.AddDirtyRect(CRect(10, 10, 20, 20));
+    m_Screen.UpdateScreen();
+    m_Screen.AttachSurface(m_pSurface);
+    m_Screen.AddDirtyRect(CRect(10, 10, 20, 20));
+    m_Screen.UpdateScreen();
+    ASSERT_EQ(g_Updates.size(), 2u);
+    EXPECT_EQ(g_Updates[1].Rects, std::vector<CRect>{CRect(10, 10, 20, 20)});
 }
 
 TEST_F(ScreenOverSurface, OpaqueFillsGoThroughTheVideoLayerAndAreListed)
