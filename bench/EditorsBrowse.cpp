@@ -5,9 +5,9 @@
 #include "editors/ImageBrowser.h"
 
 #include "blit/BlitType.h"
+#include "editors/FrameBrowserItem.h"
 #include "files/DirectoryTree.h"
 #include "frames/Frame.h"
-#include "frames/FrameBrowserItem.h"
 #include "frames/FrameList.h"
 #include "object/FileListList.h"
 #include "object/ObjectFileArray.h"

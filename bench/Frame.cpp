@@ -39,7 +39,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -398,11 +402,42 @@ void BM_Reference_MemcpyWholeFrame(benchmark::State& State)
         benchmark::ClobberMemory();
     }
 }
+// The timed part of a list row at N (the Arg) beside the same row at N / 2 earlier in the run, as the counter
+// TimesHalfN: upkeep that grows linearly gives 2.
+class CListGrowth
+{
+public:
+    CListGrowth(benchmark::State& State, const char* pRow) : m_State(State), m_Row(pRow) {}
+    ~CListGrowth()
+    {
+        static std::map<std::pair<std::string, int64_t>, double> s_PerPass;
+        const int64_t N = m_State.range(0);
+        const double PerPass = m_Passes ? m_Seconds / static_cast<double>(m_Passes) : 0.0;
+        s_PerPass[{m_Row, N}] = PerPass;
+        const auto Half = s_PerPass.find({m_Row, N / 2});
+        if (Half != s_PerPass.end() && Half->second > 0.0) m_State.counters["TimesHalfN"] = PerPass / Half->second;
+        m_State.SetComplexityN(N);
+    }
+    template <class F> void Time(F Pass)
+    {
+        const auto Start = std::chrono::steady_clock::now();
+        Pass();
+        m_Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        ++m_Passes;
+    }
+
+private:
+    benchmark::State& m_State;
+    std::string m_Row;
+    double m_Seconds = 0.0;
+    u64 m_Passes = 0;
+};
+
 // Sprite-list upkeep: N sprites added to an empty list (the sprites are made and deleted outside the timing).
 void BM_List_AddSprites(benchmark::State& State)
 {
-    const int N = static_cast<int>(State.range(0));
-    std::vector<CSprite*> Sprites(static_cast<size_t>(N));
+    CListGrowth Growth(State, "add");
+    std::vector<CSprite*> Sprites(static_cast<size_t>(State.range(0)));
     for (auto _ : State)
     {
         State.PauseTiming();
@@ -410,18 +445,21 @@ void BM_List_AddSprites(benchmark::State& State)
             pSprite = JNEW CSprite;
         CSpriteList List;
         State.ResumeTiming();
-        for (CSprite* pSprite : Sprites)
-            List.AddSprite(pSprite);
+        Growth.Time([&] {
+            for (CSprite* pSprite : Sprites)
+                List.AddSprite(pSprite);
+        });
         State.PauseTiming();
         List.DeleteAllSprites();
         State.ResumeTiming();
     }
-    State.SetComplexityN(N);
 }
 
-// One update of N sprites in which every twentieth has died: the dead are unlinked and deleted after the pass.
-void BM_List_UpdateWithFivePercentDying(benchmark::State& State)
+// One update of N sprites in which every Every-th has died (none when Every is 0): the dead are unlinked and deleted
+// after the pass. The update where none dies is the reference for the growth of the pass itself.
+void UpdateList(benchmark::State& State, const char* pRow, int Every)
 {
+    CListGrowth Growth(State, pRow);
     const int N = static_cast<int>(State.range(0));
     for (auto _ : State)
     {
@@ -430,16 +468,25 @@ void BM_List_UpdateWithFivePercentDying(benchmark::State& State)
         for (int i = 0; i < N; ++i)
         {
             CSprite* pSprite = JNEW CSprite;
-            if (i % 20 == 19) pSprite->m_Flags |= SPRITE_FLAG_DEAD;
+            if (Every && i % Every == Every - 1) pSprite->m_Flags |= SPRITE_FLAG_DEAD;
             List.AddSprite(pSprite);
         }
         State.ResumeTiming();
-        List.Update();
+        Growth.Time([&] { List.Update(); });
         State.PauseTiming();
         List.DeleteAllSprites();
         State.ResumeTiming();
     }
-    State.SetComplexityN(N);
+}
+
+void BM_List_UpdateWithFivePercentDying(benchmark::State& State)
+{
+    UpdateList(State, "five percent", 20);
+}
+
+void BM_List_UpdateNoneDying(benchmark::State& State)
+{
+    UpdateList(State, "none", 0);
 }
 // The game's frame: a game object without the engine (its playfield and score board), drawn through
 // CPlayfield::Draw and CTavolin::DrawScoreBoardNumbers into a back buffer over a static layer.
@@ -600,6 +647,7 @@ BENCHMARK(BM_List_UpdateWithFivePercentDying)
     ->Arg(20000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_List_UpdateNoneDying)->Arg(10000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 // Last, since the creatures it adds stay in the scene.
 BENCHMARK(BM_BusyFrameWithBackground)->Unit(benchmark::kMicrosecond);
 // Balls and effects, growing (larger counts last: effects alive are not removed).

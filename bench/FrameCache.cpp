@@ -2,9 +2,9 @@
 // checked), beside reading the same frame files' bytes with plain reads.
 #include "blit/BlitType.h"
 #include "files/FileSystem.h"
+#include "files/LoadingProgress.h"
 #include "frames/Frame.h"
 #include "frames/FrameFilter.h"
-#include "platform/SystemInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/ProxyFrame.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "shell/windows/JListBox.h"
 
 #include <benchmark/benchmark.h>

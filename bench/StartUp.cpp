@@ -6,7 +6,7 @@
 // game shows its logo and splash): the floor the slides set. Targets: processor time to the menu under 0.5 s with a
 // warm folder; wall time no more than the slides' own plus 0.5 s.
 #include "blit/BlitType.h"
-#include "editors/SlideShow.h"
+#include "shell/SlideShow.h"
 #include "frames/Color.h"
 #include "frames/DeferredCaches.h"
 #include "frames/Frame.h"
@@ -41,6 +41,7 @@ namespace
 
 bool s_bWatching = false;
 bool s_bPresented = false;
+int s_NumPresents = 0;
 
 double MonotonicSeconds()
 {
@@ -63,6 +64,7 @@ void PresentAndNote(SDL_Surface* pSurface, int Count, const CRect* pRects)
         SDL_UpdateRects(pSurface, Count, Rects.data());
     }
     if (s_bWatching) s_bPresented = true;
+    if (!s_bPresented) ++s_NumPresents;
 }
 
 // The impatient player: a key goes down and up at every look at the events while a slide is held.
@@ -73,7 +75,8 @@ void PumpAndPressAKey()
     KeyboardState::Instance().OnKeyUp(SDLK_SPACE);
 }
 
-// "processor-seconds wall-clock-seconds" on the standard output, then the process ends.
+// "processor-seconds wall-clock-seconds presents" on the standard output (the presents before the menu's first
+// frame), then the process ends.
 [[noreturn]] void Report()
 {
     const double Now = MonotonicSeconds();
@@ -81,7 +84,7 @@ void PumpAndPressAKey()
     getrusage(RUSAGE_SELF, &Usage);
     const double Cpu = static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
                        static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) * 1e-6;
-    std::printf("%.6f %.6f\n", Cpu, Now);
+    std::printf("%.6f %.6f %d\n", Cpu, Now, s_NumPresents);
     std::fflush(stdout);
     _exit(0);
 }
@@ -153,6 +156,7 @@ struct SRun
 {
     bool bOK = false;
     double Cpu = 0, Wall = 0;
+    int Presents = 0;
 };
 
 // One process: Mode "menu", "settle" (the menu, then the caches written) or "slides", with or without the key, in
@@ -203,7 +207,8 @@ SRun RunOnce(const char* Mode, bool bKey, const fs::path& Home)
     // The game writes its own lines too: the report is the last one.
     const std::size_t Last = Output.find_last_of('\n', Output.size() >= 2 ? Output.size() - 2 : 0);
     double End = 0;
-    if (std::sscanf(Output.c_str() + (Last == std::string::npos ? 0 : Last + 1), "%lf %lf", &Run.Cpu, &End) != 2)
+    if (std::sscanf(Output.c_str() + (Last == std::string::npos ? 0 : Last + 1), "%lf %lf %d", &Run.Cpu, &End,
+                    &Run.Presents) != 3)
         return Run;
     Run.Wall = End - Start;
     Run.bOK = true;
@@ -216,7 +221,7 @@ std::map<std::string, std::vector<SRun>> s_Runs;
 void Measure(benchmark::State& State, const char* Name, const char* Mode, bool bKey, bool bWarm)
 {
     int Home = 0;
-    auto NextHome = [&] { return s_Homes / (std::string(Mode) + std::to_string(bKey) + "-" + std::to_string(Home++)); };
+    auto NextHome = [&] { return s_Homes / (std::string(Name) + "-" + std::to_string(Home++)); };
     fs::path Warm;
     if (bWarm)
     {
@@ -228,7 +233,7 @@ void Measure(benchmark::State& State, const char* Name, const char* Mode, bool b
             return;
         }
     }
-    double Cpu = 0;
+    double Cpu = 0, Presents = 0;
     for (auto _ : State)
     {
         const SRun Run = RunOnce(Mode, bKey, bWarm ? Warm : NextHome());
@@ -239,9 +244,11 @@ void Measure(benchmark::State& State, const char* Name, const char* Mode, bool b
         }
         State.SetIterationTime(Run.Wall);
         Cpu += Run.Cpu;
+        Presents += Run.Presents;
         s_Runs[Name].push_back(Run);
     }
     State.counters["cpu_s"] = Cpu / static_cast<double>(State.iterations());
+    State.counters["presents"] = Presents / static_cast<double>(State.iterations());
 }
 
 void BM_Menu_Warm(benchmark::State& State)
@@ -285,6 +292,16 @@ const SRun* FindRuns(const std::string& Name, std::size_t* pCount)
 
 void PrintSummary()
 {
+    // The slides alone fade four times for half a second (the logo in and out, the splash in and out).
+    std::printf("\nPresents while the slides alone fade (two seconds of fades, at most 65 a second):");
+    for (const char* Reference : {"BM_Reference_Slides", "BM_Reference_SlidesWithKey"})
+    {
+        std::size_t NumRuns = 0;
+        const SRun* pRuns = FindRuns(Reference, &NumRuns);
+        for (std::size_t i = 0; i < NumRuns; ++i)
+            std::printf(" %.1f", pRuns[i].Presents / 2.0);
+    }
+    std::printf(" a second\n");
     std::printf("\nEach run (processor s, wall s), and against the targets\n");
     const struct
     {

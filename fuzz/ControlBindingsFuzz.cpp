@@ -1,6 +1,8 @@
 // Fuzz target: stored control bindings and the stored controller id. The first byte is the controller id (signed);
 // the rest, split at the first newline, gives the stored values of a two-control set's controls, which is then
-// loaded, updated, described and saved again.
+// loaded, updated, described and saved again. Every store write is flushed to disk, so an input writes only the
+// values that differ from the previous input's, and the set saves into a section of its own: the input's values
+// stay as written, and an unchanged pair, which would save the same bindings again, is not saved.
 #include "FuzzSupport.h"
 
 #include "frontend/ConfigControl.h"
@@ -18,11 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     const std::string First = Rest.substr(0, Split).c_str();
     const std::string Second = Split == std::string::npos ? std::string() : Rest.substr(Split + 1).c_str();
 
+    // The values the store holds from the previous input.
+    static bool s_bStored = false;
+    static std::string s_First, s_Second;
+    const bool bChanged = !s_bStored || First != s_First || Second != s_Second;
+
     COptionsFile& Options = GetOptionsFile();
+    // The set writes the id back as it reads it, so the input's id is written every time.
     Options.WriteInt("Controler ID Number", static_cast<int8_t>(Input.Selector));
     const char kSection[] = "NO JOYSTICK Control Configuration";
-    HalWriteIniString(Options.GetFile(), kSection, "General Shoot", First.c_str());
-    HalWriteIniString(Options.GetFile(), kSection, "General Timeout", Second.c_str());
+    if (!s_bStored || First != s_First) HalWriteIniString(Options.GetFile(), kSection, "General Shoot", First.c_str());
+    if (!s_bStored || Second != s_Second)
+        HalWriteIniString(Options.GetFile(), kSection, "General Timeout", Second.c_str());
+    s_bStored = true;
+    s_First = First;
+    s_Second = Second;
 
     CConfigControl Set(1, 0, -1, 2);
     Set.SetControl(0, "General", "Shoot", CONTROL_ONE_SHOT, 250, 0, 0);
@@ -36,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     CJString Text;
     for (int i = 0; i < 2; ++i)
         Set.GetBindingText(i, Text);
-    Set.SaveBindings(nullptr);
+    if (bChanged) Set.SaveBindings("Saved Control Configuration");
     Set.RestoreDefaults();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "FuzzClasses.h"
 #include "object/BlockReader.h"
 #include "object/NetworkMessageStream.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 #include <memory>
 

@@ -1,7 +1,8 @@
 // Class records of the fuzz classes.
 #include "FuzzClasses.h"
 
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
+#include "frames/ColorProperty.h"
 #include "properties/ArrayProperty.h"
 #include "properties/BitVectorProperty.h"
 #include "properties/BlobProperty.h"

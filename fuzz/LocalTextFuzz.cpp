@@ -2,7 +2,7 @@
 // texts it lacks to the file).
 #include "FuzzSupport.h"
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
 {

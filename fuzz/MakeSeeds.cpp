@@ -9,7 +9,7 @@
 #include "files/ZLibCompressor.h"
 #include "blit/BlitType.h"
 #include "bricks/BrickBasicDestructible.h"
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"

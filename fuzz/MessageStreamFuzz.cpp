@@ -3,7 +3,7 @@
 
 #include "FuzzBlocks.h"
 #include "object/NetworkMessageStream.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
 {

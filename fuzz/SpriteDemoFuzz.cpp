@@ -2,8 +2,8 @@
 // "!CSprite::DrawFromStream" into a 16-bit target and the sound block "!PlaySoundFromStream".
 #include "FuzzSupport.h"
 
+#include "foundation/VirtualArray.h"
 #include "frames/Frame.h"
-#include "object/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
 #include "sprites/SpriteHooks.h"
 

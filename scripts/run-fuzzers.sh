@@ -29,9 +29,15 @@ for name in "${targets[@]}"; do
     [ -f "fuzz/$name.dict" ] && dict=(-dict="$PWD/fuzz/$name.dict")
     mode=(-print_final_stats=1)
     [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && mode=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
-    # The targets' temporary folders (and libFuzzer's), removed after the run.
-    export TMPDIR="$bin/tmp/$name"
-    mkdir -p "$TMPDIR"
+    # The targets' temporary folders (and libFuzzer's), removed after the run. In memory where the system has a
+    # memory file system: the settings store flushes every value it writes, which on a disk costs milliseconds.
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        TMPDIR=$(mktemp -d "/dev/shm/tavolin-fuzz-$name.XXXXXX")
+    else
+        TMPDIR="$bin/tmp/$name"
+        mkdir -p "$TMPDIR"
+    fi
+    export TMPDIR
     echo "=== $name: $seconds s"
     # Standard output is closed: the readers' reports of bad data would drown the fuzzer's own lines.
     if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \

@@ -39,6 +39,9 @@ bool WriteSequence(const std::string& Folder, const std::string& Name, const std
 bool WriteObject(CObject* pObject, const std::string& Path);
 // Writes a text file (object text, style sheets, notes) below the data root. False (reported) on failure.
 bool WriteTextFile(const std::string& Path, const std::string& Text);
+// The "Music Tracks" lines of a background's text: Song (a piece of "Music/") on all three tracks of the music mixer,
+// so that play keeps one piece whatever its pace, and the cross-fade into it.
+std::string BackgroundMusic(const std::string& Song);
 
 // The generators, in the order the tool runs them (the skin theme names frames and fonts written before it).
 bool MakeMusic();

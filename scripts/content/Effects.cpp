@@ -142,7 +142,8 @@ bool MakeEffects()
     SFrameOptions Centred;
     Centred.bCentreHotSpot = true;
     const std::string Definition = "CBackgroundDefinition\r\n{\r\nDraw Shadows=1\r\nBackground Image=Deep Water\r\n"
-                                   "Show Scoreboard=1\r\n}\r\n";
+                                   "Show Scoreboard=1\r\n" +
+                                   BackgroundMusic("Night Lanterns.ogg") + "}\r\n";
     return WriteFrame("Resources/Backgrounds/Deep Water", DrawBackdrop(), Opaque) &&
            WriteFrame("Resources/Backgrounds/Score Board Frame", DrawScoreBoard(), Overlay) &&
            WriteFrame("Resources/Count Down Badge", DrawBadge(), Centred) &&

@@ -4,9 +4,9 @@
 #include "Content.h"
 #include "ContentCanvas.h"
 
-#include "editors/VersionText.h"
 #include "frames/Font.h"
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
+#include "shell/VersionText.h"
 
 #include <cmath>
 #include <string>

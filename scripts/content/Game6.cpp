@@ -10,10 +10,10 @@
 #include "bricks/BrickStyleSheet.h"
 #include "files/File.h"
 #include "files/MemFileBuf.h"
-#include "frames/FrameOverlayOptions.h"
 #include "frames/Sequence.h"
 #include "rounds/BrickLayout.h"
 #include "scripting/BrickPlugIn.h"
+#include "shell/FrameOverlayOptions.h"
 #include "sound/SoundList.h"
 
 #include <cmath>

@@ -1,12 +1,19 @@
 // The music and jingles: "Music/Theme.ogg" (a 32-second loop), the jukebox's pieces (each a loop of over a minute),
-// "Music/Intro.wav" (the start jingle the jukebox plays) and "Sounds/Timeout.wav" (the pause chime).
+// "Music/Intro.wav" (the start jingle the jukebox plays), "Sounds/Timeout.wav" (the pause chime), "Sounds/Completed
+// Game.wav" (the fanfare of a finished round set) and the interface's clicks ("Sounds/UI/Button *.wav").
 #include "Content.h"
 #include "ContentAudio.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace
 {
+// Where the music peaks. The music is a bed under the effects: at the default music volume it is heard about 28 dB
+// below full scale (RMS), so that a ball's bounce or a brick's break stands 6 dB and more above it and music and
+// effects together stay below full scale.
+constexpr float kMusicPeak = 0.4f;
+
 // The theme: 12 bars of 4/4 at 90 beats a minute in D minor.
 constexpr double kBeat = 60.0 / 90.0;
 constexpr double kBar = 4.0 * kBeat;
@@ -100,8 +107,7 @@ bool FinishPiece(const char* Path, SStereo& Mixdown, std::size_t Length, float R
 {
     FoldLoop(Mixdown, Length);
     AddReverb(Mixdown, Room, 0.5f, ReverbWet, true);
-    // Well below full scale: the encoder's rounding overshoots on the drums' transients.
-    Master(Mixdown, 0.72f);
+    Master(Mixdown, kMusicPeak);
     return WriteOggVorbis(Path, Mixdown, kPieceQuality);
 }
 
@@ -286,7 +292,64 @@ bool MakeJukeboxPieces()
 {
     return MakeBrightRally() && MakeNightLanterns() && MakeIronComet();
 }
+
+// A short tick: band-passed noise over a quickly fading high partial, CentreHz its colour.
+void AddTick(SStereo& Out, double Start, double CentreHz, float Volume, CNoise& Noise)
+{
+    CStateVariableFilter Filter;
+    Filter.Set(CentreHz, Out.Rate, 0.5);
+    const std::size_t First = static_cast<std::size_t>(std::lround(Start * Out.Rate));
+    const std::size_t Count = static_cast<std::size_t>(0.03 * Out.Rate);
+    for (std::size_t i = 0; i < Count; ++i)
+    {
+        const double t = static_cast<double>(i) / Out.Rate;
+        Filter.Step(Noise.Next());
+        const double Level = std::min(1.0, t / 0.0005) * std::exp(-t / 0.006);
+        const double Partial = std::sin(6.283185307179586 * CentreHz * 0.5 * t) * std::exp(-t / 0.01);
+        Out.Add(First + i, static_cast<float>((Filter.Band * 1.2 + Partial * 0.5) * Level) * Volume, 0.f);
+    }
+}
+
+// The interface's sounds, short and soft so that they can repeat under a quick hand: a push button's click, a
+// toggle's double tick (check boxes, radio buttons, tabs) and the swish of a window flipping into place.
+bool MakeInterfaceSounds()
+{
+    const int Rate = 22050;
+    SStereo Action(Rate, 0.09);
+    CNoise Noise(0xB077);
+    AddTick(Action, 0.0, 2400.0, 1.f, Noise);
+    AddBell(Action, 0.0, 88, 0.25f, 0.f, 0.02, 2.0, 0.6);
+    Master(Action, 0.55f);
+
+    SStereo Switch(Rate, 0.12);
+    AddTick(Switch, 0.0, 1800.0, 0.8f, Noise);
+    AddTick(Switch, 0.045, 3000.0, 1.f, Noise);
+    Master(Switch, 0.5f);
+
+    // Noise through a band-pass sweeping upwards, swelling and fading, then a light tick as the window lands.
+    SStereo Flip(Rate, 0.2);
+    CStateVariableFilter Sweep;
+    for (std::size_t i = 0; i < Flip.Frames(); ++i)
+    {
+        const double t = static_cast<double>(i) / Rate;
+        Sweep.Set(600.0 + 9000.0 * t, Rate, 0.7);
+        Sweep.Step(Noise.Next());
+        const double Level = std::sin(3.141592653589793 * std::min(1.0, t / 0.16));
+        Flip.Add(i, static_cast<float>(Sweep.Band * Level * Level), 0.f);
+    }
+    AddTick(Flip, 0.155, 2600.0, 0.5f, Noise);
+    FadeOut(Flip, 0.02);
+    Master(Flip, 0.4f);
+    return WriteWave("Sounds/UI/Button Action.wav", Action, true) &&
+           WriteWave("Sounds/UI/Button Switch.wav", Switch, true) && WriteWave("Sounds/UI/Button Flip.wav", Flip, true);
+}
 } // namespace
+
+std::string BackgroundMusic(const std::string& Song)
+{
+    return "Music Tracks=CMusicMixerData\r\n{\r\nNum Seconds To Switch=3\r\nFull Mix Song=" + Song +
+           "\r\nMed Mix Song=" + Song + "\r\nAmbient Song=" + Song + "\r\n}\r\n";
+}
 
 bool MakeMusic()
 {
@@ -357,7 +420,7 @@ bool MakeMusic()
     Mix(Mixdown, Lead, 0.2f);
     Mix(Mixdown, Drums, 0.42f);
     AddReverb(Mixdown, 0.78f, 0.45f, 0.9f, true);
-    Master(Mixdown, 0.89f);
+    Master(Mixdown, kMusicPeak);
     return WriteOggVorbis("Music/Theme.ogg", Mixdown, 0.25f) && MakeJukeboxPieces();
 }
 
@@ -376,7 +439,7 @@ bool MakeJingles()
     AddBass(Intro, 0.58, 1.2, 38, 0.6f);
     AddReverb(Intro, 0.8f, 0.4f, 1.2f, false);
     FadeOut(Intro, 0.6);
-    Master(Intro, 0.85f);
+    Master(Intro, kMusicPeak);
 
     // The pause chime: a falling fourth, soft.
     SStereo Timeout(Rate, 1.0);
@@ -385,5 +448,21 @@ bool MakeJingles()
     AddReverb(Timeout, 0.6f, 0.5f, 0.7f, false);
     FadeOut(Timeout, 0.25);
     Master(Timeout, 0.8f);
-    return WriteWave("Music/Intro.wav", Intro, false) && WriteWave("Sounds/Timeout.wav", Timeout, true);
+
+    // The whole round set played through: a rising major arpeggio twice, then a held chord over a low root.
+    SStereo Completed(Rate, 4.2);
+    const int Climb[8] = {60, 64, 67, 72, 67, 72, 76, 79};
+    for (int i = 0; i < 8; ++i)
+        AddBell(Completed, 0.11 * i, Climb[i], 0.45f, -0.5f + 0.14f * i, 0.3, 2.0, 1.3);
+    for (int Note : {72, 76, 79, 84, 88})
+        AddBell(Completed, 0.95, Note, 0.34f, Note % 2 ? 0.35f : -0.35f, 1.4, 3.5, 1.0);
+    for (int Note : {48, 55, 60, 64, 67})
+        AddPadNote(Completed, 0.9, 2.2, Note, 0.32f, Note % 2 ? 0.3f : -0.3f);
+    AddBass(Completed, 0.95, 2.2, 36, 0.6f);
+    AddReverb(Completed, 0.85f, 0.4f, 1.0f, false);
+    FadeOut(Completed, 0.9);
+    Master(Completed, 0.85f);
+
+    return WriteWave("Music/Intro.wav", Intro, false) && WriteWave("Sounds/Timeout.wav", Timeout, true) &&
+           WriteWave("Sounds/Completed Game.wav", Completed, false) && MakeInterfaceSounds();
 }

@@ -99,7 +99,8 @@ bool MakeCommonBackground()
     }
     if (!WriteText(std::string("Resources/") + kCommonBackground + ".Background",
                    "CBackgroundDefinition\r\n{\r\nDraw Shadows=1\r\nBackground Image=Deep Water\r\n"
-                   "Show Scoreboard=1\r\n}\r\n"))
+                   "Show Scoreboard=1\r\n" +
+                       BackgroundMusic("Bright Rally.ogg") + "}\r\n"))
         return false;
     pList->Init("Background Definition", "Resources", 0);
     return true;

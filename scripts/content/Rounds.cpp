@@ -6,7 +6,7 @@
 #include "ContentCanvas.h"
 
 #include "files/File.h"
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
 
 #include <agg_conv_curve.h>
 

@@ -3,7 +3,7 @@
 #include "Content.h"
 #include "ContentCanvas.h"
 
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
 
 #include <agg_conv_curve.h>
 

@@ -3,6 +3,7 @@
 
 #include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
+#include "blit/BlitTrans.h"
 #include "frames/Sequence.h"
 
 #include <algorithm>
@@ -113,6 +114,14 @@ void OverlayComposite(CFrameInterface* pSource, const CRect* pSourceRect, CFrame
                              pMaskSequence->GetFrame(static_cast<u32>(MaskIndex)));
 }
 
+// Where the composite has no loop: the image as the transparent blit draws it.
+void DrawPlainly(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                 CBlitType*)
+{
+    if (BlitFunc pFunc = GetBlitTrans().GetBlitFunc(pSource, pDest))
+        pFunc(pSource, pSourceRect, pDest, pDestRect, &GetBlitTrans());
+}
+
 // Whether a frame has pixels to draw from.
 bool HasArea(CFrameInterface* pFrame)
 {
@@ -125,6 +134,29 @@ CBlitNormalWithOverlayAndAlpha::CBlitNormalWithOverlayAndAlpha(int AlphaSequence
     : m_AlphaSequence(AlphaSequence), m_OverlaySequence(OverlaySequence), m_OffsetX(OffsetX), m_OffsetY(OffsetY)
 {
     AddFuncInfo(16, 4, 16, 0, OverlayComposite);
+}
+
+BlitFunc CBlitNormalWithOverlayAndAlpha::GetBlitFunc(CFrameInterface* pSource, CFrameInterface* pDest)
+{
+    if (BlitFunc pFunc = CBlitType::GetBlitFunc(pSource, pDest)) return pFunc;
+    return GetBlitTrans().GetBlitFunc(pSource, pDest) ? DrawPlainly : nullptr;
+}
+
+bool CBlitNormalWithOverlayAndAlpha::HasPlayed()
+{
+    bool bAnyEnd = false;
+    for (const int Index : {m_OverlaySequence, m_AlphaSequence})
+    {
+        CSequence* pSequence = SequenceAt(Index);
+        if (!pSequence || !pSequence->GetTotalFrames()) continue;
+        const float FramesPerSecond = pSequence->GetFramesPerSecond();
+        if (!(FramesPerSecond > 0.0f) || !std::isfinite(FramesPerSecond)) continue;
+        bAnyEnd = true;
+        // The drawing's own test, so the two never disagree about the moment.
+        GetFrameIndex(0, pSequence);
+    }
+    if (!bAnyEnd || !(m_Time < kMaxSeconds)) m_Finished = 1;
+    return m_Finished != 0;
 }
 
 int CBlitNormalWithOverlayAndAlpha::GetFrameIndex(int Mode, CSequence* pSequence)

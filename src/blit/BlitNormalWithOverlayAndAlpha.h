@@ -10,14 +10,25 @@ class CSequence;
 // Draws a 16-bit run-length image (with alpha plane) into a 16-bit frame only where the current frame of the mask
 // sequence is opaque, with the current frame of the overlay sequence drawn over the image there. Mask and overlay
 // frames sit at (m_OffsetX, m_OffsetY) from the image's drawing position. Time advances from outside; in play-once
-// mode the animations hold their last frame and raise m_Finished, in loop mode they wrap. Not in the blit-type list.
+// mode the animations hold their last frame and raise m_Finished, in loop mode they wrap. Any other pair of formats
+// (the other game depths) draws the image plainly, as the transparent blit does. Not in the blit-type list.
 class CBlitNormalWithOverlayAndAlpha : public CBlitType
 {
 public:
     CBlitNormalWithOverlayAndAlpha(int AlphaSequence, int OverlaySequence, int OffsetX, int OffsetY);
     ~CBlitNormalWithOverlayAndAlpha() override = default;
 
+    BlitFunc GetBlitFunc(CFrameInterface* pSource, CFrameInterface* pDest) override;
+
     void AdvanceTime(float Seconds) { m_Time += Seconds; }
+    // Whether playing once has ended, decided from the time alone, whether anything was drawn or not: the time has
+    // reached the end of either sequence (the moment a drawing would find it), or neither sequence has an end to
+    // reach (none, no frames, a frame rate that is not a positive number), or kMaxSeconds have passed. Raises
+    // m_Finished when it answers true.
+    bool HasPlayed();
+    // The longest a dissolve lasts, whatever the sequences' lengths: a slow frame rate from data cannot keep a brick
+    // dissolving (and its round unfinished) for good.
+    static constexpr float kMaxSeconds = 10.0f;
     // The sequence's frame index for the time (mode 0 play once, 1 loop); -1 when there is no frame to show: no
     // sequence, no frames, or a time that is negative or not a number.
     int GetFrameIndex(int Mode, CSequence* pSequence);

@@ -4,8 +4,8 @@
 
 #include "foundation/List.h"
 #include "foundation/Types.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Palette.h"
-#include "object/VirtualArray.h"
 
 class CBlitType;
 class CFileBuf;

@@ -4,13 +4,14 @@
 #include "bricks/BrickChoiceProperty.h"
 #include "bricks/BrickStyleSheet.h"
 #include "foundation/CRC32.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
+#include "frames/PolygonDraw.h"
+#include "frontend/Tutorial.h"
 #include "game/Playfield.h"
 #include "game/PointerToBeNulled.h"
 #include "math/Polygon2D.h"
-#include "object/VirtualArray.h"
-#include "frontend/Tutorial.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/ObjectProperty.h"
@@ -307,10 +308,10 @@ void CBrickBase::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
     static const CColor s_SelectedGrid(0, 255, 0, 255), s_Grid(0, 128, 0, 255), s_Collision(155, 0, 0, 255);
     const float x = pSprite->m_Position.x, y = pSprite->m_Position.y;
     if (const CPolygon2D* pGrid = GetGridPolygon())
-        pGrid->Draw(pInfo->m_pDest, x, y, pInfo->m_bSelected ? s_SelectedGrid : s_Grid, false, 0);
+        DrawPolygon(pInfo->m_pDest, *pGrid, x, y, pInfo->m_bSelected ? s_SelectedGrid : s_Grid, nullptr, 0);
     if (pInfo->m_bSelected)
         if (const CPolygon2D* pCollision = GetCollisionPolygon(pSprite))
-            pCollision->Draw(pInfo->m_pDest, x, y, s_Collision, false, 0);
+            DrawPolygon(pInfo->m_pDest, *pCollision, x, y, s_Collision, nullptr, 0);
 }
 
 void CBrickBase::DrawArrow(CFrameInterface* pDest, const CFPoint& From, const CFPoint& Vector, const CColor& Colour)

@@ -1,7 +1,7 @@
 // List choices of brick files that read a missing item as none.
 #include "bricks/BrickChoiceProperty.h"
 
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 #include <cstdio>
 

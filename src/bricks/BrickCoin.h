@@ -3,7 +3,7 @@
 
 #include "bricks/BrickBase.h"
 #include "bricks/BrickStyleSheet.h"
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 
 // The ring game: rings per round with a bonus for all of them, extra balls bought with the ring total, the best
 // count of every round in the player's records. Sound, sequence and generator indexes; 0 is none.

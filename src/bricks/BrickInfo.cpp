@@ -2,9 +2,9 @@
 #include "bricks/BrickInfo.h"
 
 #include "bricks/BrickChoiceProperty.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Sequence.h"
 #include "object/ClassInfo.h"
-#include "object/VirtualArray.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/ObjectArrayProperty.h"
 #include "properties/Polygon2DProperty.h"

@@ -3,10 +3,10 @@
 
 #include "bricks/BrickChoiceProperty.h"
 #include "bricks/BrickInfo.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Sequence.h"
 #include "game/HitterOfBricks.h"
 #include "math/Random.h"
-#include "object/VirtualArray.h"
 #include "properties/ArrayProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"

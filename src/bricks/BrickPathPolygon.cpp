@@ -4,6 +4,7 @@
 #include "bricks/BrickChoiceProperty.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
+#include "frames/PolygonDraw.h"
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
 #include "math/FastMath.h"
@@ -200,7 +201,7 @@ void CBrickPathPolygon::DrawPath(CFrameInterface* pDest, bool bOpen, const CColo
     const u32 n = m_Polygon.GetNumPoints();
     if (!m_bCurvedPath)
     {
-        m_Polygon.Draw(pDest, Origin.x, Origin.y, Colour, false, bOpen && n >= 2 ? 1 : 0);
+        DrawPolygon(pDest, m_Polygon, Origin.x, Origin.y, Colour, nullptr, bOpen && n >= 2 ? 1 : 0);
         return;
     }
     if (n <= 1) return;

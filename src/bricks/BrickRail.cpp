@@ -2,16 +2,16 @@
 #include "bricks/BrickRail.h"
 
 #include "bricks/BrickChoiceProperty.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/Sequence.h"
 #include "game/Playfield.h"
-#include "object/VirtualArray.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 #include "sound/SoundList.h"
-#include "sprites/Sprite.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/ParticleGenerator.h"
+#include "sprites/Sprite.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,6 +13,7 @@
 #include "sprites/LayeredSprite.h"
 #include "sprites/ParticleGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetSpeedChange, CBrickStyleSheet, 1.0f)
@@ -136,7 +137,11 @@ int CBrickSpeedChange::OnHitByBallOrShot(CHitterOfBricks* pHitter, const CFPoint
     {
         const CBrickStyleSheetSpeedChange* pStyleSheet = static_cast<CBrickStyleSheetSpeedChange*>(pSheet);
         const u32 Updates = GetBoostUpdates(m_SpeedBoostTime);
-        pBall->SetSpeedChange(pStyleSheet->m_Multiplier, static_cast<int>(Updates));
+        // A style sheet may hold any number: not a number changes nothing, and the factor keeps to the range of the
+        // gun's ball speed-ups, so a ball neither stops (losing its direction) nor outruns every collision.
+        const float Multiplier =
+            std::isnan(pStyleSheet->m_Multiplier) ? 1.0f : std::clamp(pStyleSheet->m_Multiplier, 0.1f, 10.0f);
+        pBall->SetSpeedChange(Multiplier, static_cast<int>(Updates));
         // Without a generator of its own, the brick ends any trail the ball still carries.
         const s32 Generator = pStyleSheet->m_BallParticleGenerator;
         if (Generator > 0)

@@ -192,8 +192,11 @@ void CBrickSplitN::SpawnChildren()
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pStyleSheet || !GetSprite() || !pPlayfield || !pPlayfield->m_pBricks) return;
     const CFPoint Centre = GetSprite()->m_Position;
+    int NumBricks = pPlayfield->m_pBricks->GetNumSprites();
     for (u32 i = 0; i < pStyleSheet->m_ChildSplitList.GetNumItems(); ++i)
     {
+        // Splitters whose children split again would grow without end: the brick limit holds for every child.
+        if (NumBricks >= CPlayfield::kMaxBrickSprites) break;
         CBrickBase* pTemplate = pStyleSheet->GetChildBrick(i);
         if (!pTemplate) continue;
         CBrickBase* pChild = dynamic_cast<CBrickBase*>(pTemplate->Clone(__FILE__, __LINE__));
@@ -203,5 +206,6 @@ void CBrickSplitN::SpawnChildren()
         pSprite->SetPosition(pChild->m_BrickPosition + Centre);
         pChild->AddNudgeVelocity(pStyleSheet->m_ChildSplitList[i]->m_DriftVelocity);
         pPlayfield->m_pBricks->AddSprite(pSprite);
+        ++NumBricks;
     }
 }

@@ -2,6 +2,8 @@
 #include "bricks/BrickStarfish.h"
 
 #include "bricks/BrickChoiceProperty.h"
+#include "foundation/Message.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
@@ -10,8 +12,6 @@
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
 #include "math/Random.h"
-#include "object/VirtualArray.h"
-#include "shell/Message.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"

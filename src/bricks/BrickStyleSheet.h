@@ -1,7 +1,7 @@
 // CBrickStyleSheet: the type object of a brick kind; CBrickStyleSheetArray, every style sheet of the game.
 #pragma once
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "math/Polygon2D.h"
 #include "object/ObjectArray.h"
 #include "sprites/ParticleGenerator.h"

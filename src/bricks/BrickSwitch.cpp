@@ -2,9 +2,9 @@
 #include "bricks/BrickSwitch.h"
 
 #include "bricks/BrickChoiceProperty.h"
+#include "foundation/Message.h"
 #include "frames/Sequence.h"
 #include "scripting/BrickPlugIn.h"
-#include "shell/Message.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
+#include "foundation/VirtualArray.h"
 #include "object/Object.h"
-#include "object/VirtualArray.h"
 #include "shell/windows/JFrameWindow.h"
 
 class CJButton;

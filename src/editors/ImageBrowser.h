@@ -5,9 +5,9 @@
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "foundation/Rect.h"
+#include "foundation/VirtualTree.h"
+#include "object/Command.h"
 #include "object/ObjectFileArray.h"
-#include "object/VirtualTree.h"
-#include "shell/Command.h"
 #include "shell/windows/JFrameWindow.h"
 
 class CCommand;

@@ -2,7 +2,7 @@
 // Browse.
 #pragma once
 
-#include "properties/PropertyEditor.h"
+#include "editors/PropertyEditor.h"
 
 #include <cstdint>
 

@@ -2,21 +2,23 @@
 // close, and the functions that open, close and rebuild the one open sheet.
 #include "editors/ObjectEditor.h"
 
+#include "properties/PObjectProperty.h"
+
 #include "editors/ColorPicker.h"
 #include "editors/DependencyBrowser.h"
+#include "editors/PropertyEditor.h"
 #include "editors/PropertyPane.h"
 #include "foundation/Debug.h"
 #include "foundation/HalPath.h"
 #include "frames/Font.h"
 #include "object/ClassInfo.h"
+#include "object/Command.h"
 #include "object/FileListList.h"
 #include "object/Object.h"
 #include "object/ObjectFileArray.h"
 #include "object/Translator.h"
 #include "properties/DynamicProperty.h"
 #include "properties/Property.h"
-#include "properties/PropertyEditor.h"
-#include "shell/Command.h"
 #include "shell/GameBase.h"
 #include "shell/KeyboardState.h"
 #include "shell/windows/JButton.h"
@@ -237,6 +239,7 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
       m_pRootObject(pRoot ? pRoot : pObject), m_Serial(s_NextSerial++)
 {
     g_pObjectDestroyedHook = &CObjectEditor::OnObjectDestroyed;
+    g_pOwnedObjectReplacedHook = &CObjectEditor::ForgetHistoryObject;
     CObjectEditorHistory& History = GetObjectEditorHistory();
     if (!KeepHistory) History.Clear();
     int RestorePage = 0, RestoreScroll = 0;

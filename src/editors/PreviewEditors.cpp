@@ -1,12 +1,13 @@
 // The font chart and frame preview panels of the object editor.
 #include "editors/PreviewEditors.h"
 
+#include "editors/FrameBrowserItem.h"
 #include "editors/PropertyPane.h"
 #include "editors/WindowedBrowsableImage.h"
 #include "foundation/Rect.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
-#include "frames/FrameBrowserItem.h"
+#include "frames/FreeTypeFontFace.h"
 #include "shell/windows/JPictureWindow.h"
 #include "shell/windows/JStatic.h"
 
@@ -78,4 +79,13 @@ void CFrameEditor::CreateControls(CPropertyPane* pPage, CJWindow* pLastLabel, CO
 void CFrame::AddCustomEditors(CObjectEditor* pEditor)
 {
     pEditor->AddCustomEditor(JNEW CFrameEditor(this));
+}
+
+// The font's editor face: a font is edited with its preview.
+void CFont::AddCustomEditors(CObjectEditor* pEditor)
+{
+    // The face is closed so that the next letter opens it with the values being edited.
+    delete m_pFace;
+    m_pFace = nullptr;
+    pEditor->AddCustomEditor(JNEW CFontEditor(this));
 }

@@ -2,8 +2,8 @@
 #include "editors/PropertyPane.h"
 
 #include "editors/ObjectEditor.h"
+#include "editors/PropertyEditor.h"
 #include "frames/FrameInterface.h"
-#include "properties/PropertyEditor.h"
 #include "shell/windows/JStatic.h"
 
 CPropertyPane::CPropertyPane(CJWindow* pParent, const CJString& Name, CObjectEditor* pObjectEditor)

@@ -2,13 +2,14 @@
 #include "editors/SequenceEditor.h"
 
 #include "editors/PropertyPane.h"
+#include "editors/SequenceBrowserItem.h"
 #include "editors/WindowedBrowsableImage.h"
 #include "frames/Sequence.h"
-#include "frames/SequenceBrowserItem.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
+#include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JStatic.h"
 
 void CSequenceEditor::CreateControls(CPropertyPane* pPage, CJWindow* pLastLabel, CObject* pObject, CObject*)
@@ -82,4 +83,25 @@ void AddSequenceEditors(CObjectEditor* pEditor, CSequence* pSequence)
     pFileMenu->AddItem(JNEW CJTextMenuItem(
         pFileMenu, "Save As AVI", JNEW CObjectFunctionCommand<CSequence>(pSequence, &CSequence::ExportAsAVI), 0));
     pFile->SetSubMenu(pFileMenu, 0);
+}
+
+// The sequence's editor face: a sequence is edited with the sequence editor and its "File" menu.
+void CSequence::AddCustomEditors(CObjectEditor* pEditor)
+{
+    CObject::AddCustomEditors(pEditor);
+    AddSequenceEditors(pEditor, this);
+}
+
+void CSequence::ExportAsAVI()
+{
+    const CJString ImageFolder = WriteFramesAsImages();
+    CJString Folder, Name;
+    if (ImageFolder.IsEmpty() || !GetFolderAndName(&Folder, &Name)) return;
+    // No converter is run and no command file is written: the numbered images are the export, and the box names
+    // their folder.
+    CJString Message;
+    Message.Format("The frames of \"%s\" were written as numbered images to the folder \"%s\" of the user data "
+                   "folder.",
+                   Name.GetpChars(), ImageFolder.GetpChars());
+    if (CScreenWindow* pScreen = CScreenWindow::Instance()) pScreen->ShowMessageBox(CJString("Save As AVI"), Message);
 }

@@ -1,7 +1,7 @@
 // The sound settings and the sound options dialog.
 #include "editors/SoundOptions.h"
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "platform/HalSettings.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"

@@ -2,8 +2,8 @@
 #include "editors/TinkerOptions.h"
 
 #include "foundation/Debug.h"
+#include "object/Command.h"
 #include "platform/HalSettings.h"
-#include "shell/Command.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JStatic.h"
@@ -177,3 +177,9 @@ bool DispatchTinkerNotify(CTinkerOptionList& List, CJWindow* pChild, int Code)
         if (List[i]->OnChildNotify(pChild, Code)) return true;
     return false;
 }
+
+namespace
+{
+// Registered for the developer window; loading messages are inert, so the value changes nothing.
+CTinkerCheckBox s_EnableLoadingMessages("Enable Loading Messages", "Enable Loading Messages", "Debug", 0);
+} // namespace

@@ -1,13 +1,13 @@
 // The screen settings, the video-mode changes and the video options dialog.
 #include "editors/VideoOptions.h"
 
+#include "files/LocalizedText.h"
 #include "foundation/HalClock.h"
-#include "foundation/LocalizedText.h"
+#include "foundation/Message.h"
 #include "frames/Frame.h"
 #include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
 #include "shell/GameBase.h"
-#include "shell/Message.h"
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JFrameWindow.h"

@@ -3,7 +3,7 @@
 
 #include "foundation/Debug.h"
 #include "foundation/StringUtil.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 #include <cstring>
 

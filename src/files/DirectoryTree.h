@@ -3,7 +3,7 @@
 
 #include "foundation/JString.h"
 #include "foundation/List.h"
-#include "object/VirtualTree.h"
+#include "foundation/VirtualTree.h"
 
 // One folder: its own name (as the first item that mentioned it spells it), its sub-folders (owned) and the
 // indexes of the items filed directly in it.

@@ -4,7 +4,7 @@
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "foundation/Types.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 class CFileEnumInputs;
 

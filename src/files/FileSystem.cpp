@@ -5,11 +5,11 @@
 #include "files/FileEnum.h"
 #include "files/FileNameArray.h"
 #include "files/HalFolders.h"
+#include "files/LoadingProgress.h"
 #include "files/ZipArchiveTree.h"
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
 #include "foundation/PerformanceMonitor.h"
-#include "platform/SystemInfo.h"
 
 #include <cstdio>
 #include <cstdlib>

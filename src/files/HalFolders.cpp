@@ -364,6 +364,8 @@ bool HalCreateFolderPath(const char* Path)
     if (!Path || !*Path) return false;
     CJString Copy = CopyPath(Path);
     char* pPath = Copy.GetBuffer(0);
+    // The usual case, a folder that is there already, costs one look rather than one per level.
+    if (Exists(pPath)) return true;
     for (char* p = pPath + 1; *p; ++p)
     {
         if (*p != '/') continue;

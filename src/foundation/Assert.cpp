@@ -10,3 +10,18 @@ void JAssertFailed(const char* File, unsigned Line, const char* Expression)
     std::fflush(stderr);
     std::abort();
 }
+
+namespace
+{
+void (*s_pProgrammingErrorHandler)(const char* Text) = nullptr;
+} // namespace
+
+void ReportProgrammingError(const char* Text)
+{
+    if (s_pProgrammingErrorHandler) s_pProgrammingErrorHandler(Text);
+}
+
+void SetProgrammingErrorHandler(void (*pHandler)(const char* Text))
+{
+    s_pProgrammingErrorHandler = pHandler;
+}

@@ -1,7 +1,7 @@
 // Clock and duration texts of CJString, with localised separators and unit letters.
 #include "foundation/JString.h"
 
-#include "foundation/LocalizedText.h"
+#include "foundation/LocalizedString.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include "foundation/List.h"
 #include "foundation/Types.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 // Profiling state, read by the call sites so that a start or stop costs one test while profiling is off.
 extern int g_bProfiling;

@@ -3,7 +3,6 @@
 
 #include "blit/BlitNormal.h"
 #include "foundation/Assert.h"
-#include "shell/ScreenFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,10 +356,10 @@ void CDirtyRectFrame::StartTrackingAndRestore()
 
 void CDirtyRectFrame::CopyDirtyRectsTo(CFrameInterface* pDest, CBlitType* pBlitType)
 {
-    if (pDest->IsA(CScreenFrame::SGetClassInfo()))
+    // A page shown at another brightness than its last copy is presented whole.
+    float Brightness = 1.0f;
+    if (pDest->GetPresentBrightness(&Brightness))
     {
-        // A page shown at another brightness than its last copy is presented whole.
-        const float Brightness = static_cast<CScreenFrame*>(pDest)->GetCurrentBrightness();
         if (Brightness != m_pBufferBrightness[m_CurrentBuffer])
         {
             Pending().MarkAllDirty();

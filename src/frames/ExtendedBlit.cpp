@@ -6,10 +6,10 @@
 #include "foundation/PerformanceMonitor.h"
 #include "frames/AggFrame.h"
 #include "frames/Frame.h"
+#include "frames/FrameProperty.h"
 #include "math/FastMath.h"
 #include "math/Shape2D.h"
 #include "object/ClassInfo.h"
-#include "properties/FrameProperty.h"
 #include "properties/PObjectProperty.h"
 
 #include <algorithm>

@@ -3,19 +3,17 @@
 
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
-#include "editors/PreviewEditors.h"
 #include "files/FileNameArray.h"
 #include "files/MemFileBuf.h"
 #include "foundation/HalClock.h"
+#include "frames/ColorProperty.h"
 #include "frames/Frame.h"
 #include "frames/FrameFilter.h"
 #include "frames/FreeTypeFontFace.h"
 #include "object/ObjectStream.h"
 #include "properties/ChoiceProperty.h"
-#include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
-#include "shell/windows/JWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -89,21 +87,15 @@ CFont::CFont()
     m_pBlitType = &GetBlitTrans();
 }
 
+CFont* CFont::s_pDefaultFont = nullptr;
+
 CFont::~CFont()
 {
-    // New windows take the toolkit's default font: it must never be left pointing at a font that is gone.
-    if (CJWindow::GetDefaultFont() == this) CJWindow::SetDefaultFont(nullptr);
+    // New windows take the default font: it must never be left pointing at a font that is gone.
+    if (s_pDefaultFont == this) s_pDefaultFont = nullptr;
     CFont::ClearLetterCache();
     delete[] m_ppFrameCache;
     DestroyProperties();
-}
-
-void CFont::AddCustomEditors(CObjectEditor* pEditor)
-{
-    // The face is closed so that the next letter opens it with the values being edited.
-    delete m_pFace;
-    m_pFace = nullptr;
-    pEditor->AddCustomEditor(JNEW CFontEditor(this));
 }
 
 CFrame* CFont::GetLetter(unsigned int Code)

@@ -21,7 +21,12 @@ class CFont : public CObject
 
 public:
     CFont();
+    // A freed font stops being the default font.
     ~CFont() override;
+
+    // The default font of new windows (the toolkit's); null until one is set.
+    static CFont* GetDefaultFont() { return s_pDefaultFont; }
+    static void SetDefaultFont(CFont* pFont) { s_pDefaultFont = pFont; }
 
     void AddCustomEditors(CObjectEditor* pEditor) override;
 
@@ -140,6 +145,7 @@ protected:
     void DeleteLetters();
 
 private:
+    static CFont* s_pDefaultFont;
     // The layout cache: recomputes unless Text (same object and characters) and the arguments are those measured.
     void UpdateLayoutIfNeeded(const CJString& Text, const s32 Params[8]);
 };

@@ -2,6 +2,7 @@
 // image.
 #include "files/File.h"
 #include "files/FileSystem.h"
+#include "files/LoadingProgress.h"
 #include "files/MemFileBuf.h"
 #include "foundation/HalClock.h"
 #include "frames/DeferredCaches.h"
@@ -11,7 +12,6 @@
 #include "frames/FrameFilter.h"
 #include "frames/FrameImageIO.h"
 #include "object/ClassInfo.h"
-#include "platform/SystemInfo.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,9 +1,9 @@
 // CFrameChannel and CFrameChannelList: class records, properties, the "Channel List3" property and the look-ups.
 #include "frames/FrameChannel.h"
 
+#include "foundation/VirtualArray.h"
 #include "frames/Frame.h"
 #include "object/ClassInfo.h"
-#include "object/VirtualArray.h"
 #include "properties/ArrayProperty.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PObjectProperty.h"

@@ -141,6 +141,9 @@ public:
     virtual void SetPixel(int X, int Y, const CColor& Colour) = 0;
     virtual bool HitTest(int X, int Y) = 0;
     virtual void RemapRect(const CRect& Rect, const u8* pTable) = 0;
+    // The brightness a screen applies when it presents (fades and the player's brightness); false for a frame that
+    // is not presented.
+    virtual bool GetPresentBrightness(float* /*pBrightness*/) { return false; }
     virtual CPalette* GetPalette() { return nullptr; }
     // Reserved queries; every frame class answers 0 (HasPalette: no frame reports a palette to the blitters).
     virtual bool HasPalette() { return false; }

@@ -3,10 +3,11 @@
 #include "frames/Sequence.h"
 
 #include "blit/BlitType.h"
-#include "editors/SequenceEditor.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
+#include "foundation/GamePlugIn.h"
 #include "foundation/HalClock.h"
+#include "foundation/Message.h"
 #include "foundation/StringUtil.h"
 #include "frames/CleanUpFilters.h"
 #include "frames/FilterRLE.h"
@@ -21,8 +22,6 @@
 #include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
-#include "shell/GamePlugIn.h"
-#include "shell/Message.h"
 
 #include <cmath>
 #include <cstdio>
@@ -329,12 +328,6 @@ u32 CSequence::GetMemoryUsage() const
     for (u32 i = 0; i < m_NumFrames; ++i)
         if (m_ppFrames[i]) Total += m_ppFrames[i]->GetMemoryUsage();
     return Total;
-}
-
-void CSequence::AddCustomEditors(CObjectEditor* pEditor)
-{
-    CObject::AddCustomEditors(pEditor);
-    AddSequenceEditors(pEditor, this);
 }
 
 void CSequence::AddFrame(CFrame* pFrame, bool bCropColor0, bool bCenterHotSpot)

@@ -121,9 +121,12 @@ public:
     bool WriteSequenceData(CFile* pFile, u32 Quality, bool bLossLess, bool bRunLength, int DeflateLevel = 9);
     bool ReadSequenceData(CFile* pFile);
 
-    // Writes every frame as a 24-bit image of the common size into AVIs/<source folder>/ and the converter's command
-    // file beside them. Nothing is run.
+    // The sequence editor's "Save As AVI": writes the frames (WriteFramesAsImages) and names their folder in a
+    // message box. Nothing is run.
     virtual void ExportAsAVI();
+    // Writes every frame as a 24-bit image of the common size into AVIs/<source folder>/ as 0000.BMP, 0001.BMP ...;
+    // answers that folder, or an empty text when nothing was written.
+    CJString WriteFramesAsImages();
 
     void SetPropertiesToDefaults() override;
     void ReadCustomProperties(const char* Name, const char* Value, CObjectStream* pStream) override;

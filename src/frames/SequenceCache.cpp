@@ -8,19 +8,17 @@
 #include "files/FileNameArray.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
+#include "files/LoadingProgress.h"
 #include "files/MemFileBuf.h"
 #include "files/ZLibCompressor.h"
 #include "foundation/HalClock.h"
 #include "foundation/StringUtil.h"
+#include "foundation/VirtualArray.h"
 #include "frames/CleanUpFilters.h"
 #include "frames/DeferredCaches.h"
 #include "frames/Frame.h"
 #include "frames/FrameImageIO.h"
 #include "object/ObjectStream.h"
-#include "object/VirtualArray.h"
-#include "platform/SystemInfo.h"
-#include "shell/EventPump.h"
-#include "shell/windows/JScreenWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,7 +287,7 @@ bool CSequence::BuildFromImages(const char* Folder, const char* Name, CFrameFilt
         }
         if (CachePath.IsNotEmpty()) WriteCache(CachePath.GetpChars());
     }
-    PumpSDLEvents();
+    CLoadingProgress::Instance().PumpEvents();
     return true;
 }
 
@@ -633,15 +631,15 @@ bool CSequence::ReadSequenceData(CFile* pFile)
     return true;
 }
 
-void CSequence::ExportAsAVI()
+CJString CSequence::WriteFramesAsImages()
 {
-    if (!m_NumFrames) return;
+    if (!m_NumFrames) return CJString();
     ComputeBoundingRect();
     const CRect R = m_BoundingRect;
     // Every frame null: the rectangle keeps its start values and has no size.
-    if (R.Width() <= 0 || R.Height() <= 0 || R.Width() > 0xFFFF || R.Height() > 0xFFFF) return;
+    if (R.Width() <= 0 || R.Height() <= 0 || R.Width() > 0xFFFF || R.Height() > 0xFFFF) return CJString();
     CJString Folder, Name;
-    if (!GetFolderAndName(&Folder, &Name)) return;
+    if (!GetFolderAndName(&Folder, &Name)) return CJString();
     CJString Dashed("-");
     Dashed += Name;
     CJString Source;
@@ -651,7 +649,7 @@ void CSequence::ExportAsAVI()
     for (u32 i = 0; i < m_NumFrames; ++i)
     {
         CFrame Image;
-        if (!Image.Create(R.Width(), R.Height(), 24)) return;
+        if (!Image.Create(R.Width(), R.Height(), 24)) return CJString();
         Image.SetOffset(R.left, R.top);
         // Pixels no frame covers are opaque black.
         Image.FillRect(CRect(R.left, R.top, R.right, R.bottom), g_OpaqueBlack);
@@ -662,13 +660,7 @@ void CSequence::ExportAsAVI()
         Path.MakePath(ImageFolder.GetpChars(), Number.GetpChars());
         WriteBMP(Image, Path.GetpChars());
     }
-    // No converter is run and no command file is written: the numbered images are the export, and the box names
-    // their folder.
-    CJString Message;
-    Message.Format("The frames of \"%s\" were written as numbered images to the folder \"%s\" of the user data "
-                   "folder.",
-                   Name.GetpChars(), ImageFolder.GetpChars());
-    if (CScreenWindow* pScreen = CScreenWindow::Instance()) pScreen->ShowMessageBox(CJString("Save As AVI"), Message);
+    return ImageFolder;
 }
 
 void CSequenceList::SetSequenceFilters(const CFrameFilter& Chain)

@@ -2,10 +2,10 @@
 #include "frames/StandAloneFrame.h"
 
 #include "blit/BlitType.h"
-#include "editors/LevelEditorState.h"
 #include "files/FileSystem.h"
 #include "frames/FilterRLE.h"
 #include "frames/FrameFilter.h"
+#include "frames/LevelEditorState.h"
 #include "object/ClassInfo.h"
 #include "object/Translator.h"
 #include "properties/ChoiceProperty.h"

@@ -1,14 +1,14 @@
 // The control configuration dialog, its control buttons and the question before changes are lost.
 #include "frontend/ConfigControlWindow.h"
 
+#include "files/LocalizedText.h"
 #include "foundation/HalClock.h"
 #include "foundation/JString.h"
-#include "foundation/LocalizedText.h"
+#include "foundation/VirtualArray.h"
 #include "frontend/ConfigControl.h"
 #include "game/Tavolin.h"
-#include "object/VirtualArray.h"
-#include "platform/Joystick.h"
 #include "shell/GameBase.h"
+#include "shell/Joystick.h"
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JFrameWindow.h"
 #include "shell/windows/JListBox.h"

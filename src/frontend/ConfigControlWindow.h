@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
-#include "shell/Message.h"
+#include "foundation/Message.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/MenuWindow.h"
 

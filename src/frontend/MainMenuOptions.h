@@ -2,8 +2,8 @@
 // CMainMenuPowerupButton: one hot spot.
 #pragma once
 
+#include "files/LocalizedText.h"
 #include "foundation/ArrayPOD.h"
-#include "foundation/LocalizedText.h"
 #include "foundation/Point.h"
 #include "object/Object.h"
 

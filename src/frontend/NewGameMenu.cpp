@@ -2,12 +2,12 @@
 // play; the picture button with its caption on top.
 #include "frontend/NewGameMenu.h"
 
+#include "editors/SequenceBrowserItem.h"
 #include "editors/WindowedBrowsableImage.h"
+#include "files/LocalizedText.h"
 #include "foundation/Debug.h"
-#include "foundation/LocalizedText.h"
 #include "frames/Font.h"
 #include "frames/Sequence.h"
-#include "frames/SequenceBrowserItem.h"
 #include "frontend/PlayMenus.h"
 #include "frontend/RoundChoiceMenu.h"
 #include "frontend/SelectRoundSetMenu.h"

@@ -2,8 +2,8 @@
 // CJButtonWithTextOnTop, the picture button those menus use; the ring marker of a button.
 #pragma once
 
+#include "files/LocalizedText.h"
 #include "foundation/ArrayPOD.h"
-#include "foundation/LocalizedText.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/MenuWindow.h"
 

@@ -1,14 +1,14 @@
 // The player edit window: its layout, the ship step, the name checks and saving the statistics.
 #include "frontend/PlayerEditWindow.h"
 
+#include "files/LocalizedText.h"
 #include "foundation/Debug.h"
-#include "foundation/LocalizedText.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Sequence.h"
 #include "frontend/PlayerSelectWindow.h"
 #include "frontend/Tutorial.h"
 #include "game/PlayerAI.h"
 #include "game/Tavolin.h"
-#include "object/VirtualArray.h"
 #include "rounds/Stats.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"

@@ -1,8 +1,8 @@
 // The player select window: the column of players, "New Player", and what a choice leads to.
 #include "frontend/PlayerSelectWindow.h"
 
+#include "files/LocalizedText.h"
 #include "foundation/Debug.h"
-#include "foundation/LocalizedText.h"
 #include "frontend/PlayMenus.h"
 #include "frontend/PlayerEditWindow.h"
 #include "rounds/Stats.h"

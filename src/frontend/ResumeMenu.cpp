@@ -1,8 +1,8 @@
 // The resume menu: its text, "&Cancel" and "&Resume Play".
 #include "frontend/ResumeMenu.h"
 
+#include "files/LocalizedText.h"
 #include "foundation/Debug.h"
-#include "foundation/LocalizedText.h"
 #include "frontend/PlayMenus.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JStatic.h"

@@ -1,15 +1,15 @@
 // The round-choice menu: one picture button per round of the group, with ring markers and a tool-tip line.
 #include "frontend/RoundChoiceMenu.h"
 
+#include "files/LocalizedText.h"
 #include "foundation/Debug.h"
-#include "foundation/LocalizedText.h"
 #include "frontend/NewGameMenu.h"
 #include "frontend/PlayMenus.h"
 #include "game/Playfield.h"
+#include "object/Command.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JStatic.h"
 

@@ -1,13 +1,13 @@
 // The statistics window: its tab pages of players and high scores, editing and deleting players.
 #include "frontend/StatsDisplayWindow.h"
 
+#include "files/LocalizedText.h"
 #include "foundation/Debug.h"
-#include "foundation/LocalizedText.h"
+#include "foundation/Message.h"
 #include "frontend/PlayerEditWindow.h"
+#include "object/Command.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
 #include "shell/GameBase.h"
-#include "shell/Message.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/JString.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "shell/windows/JFrameWindow.h"
 #include "shell/windows/MenuWindow.h"
 

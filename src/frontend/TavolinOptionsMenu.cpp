@@ -3,16 +3,16 @@
 
 #include "editors/SoundOptions.h"
 #include "files/HalFolders.h"
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "frontend/ConfigControlWindow.h"
 #include "frontend/Credits.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/VideoOptionsTavolin.h"
 #include "game/Tavolin.h"
 #include "leveleditor/LevelEditor.h"
+#include "object/Command.h"
 #include "platform/HalSystem.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JScreenWindow.h"
 

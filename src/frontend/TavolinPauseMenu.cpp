@@ -1,16 +1,16 @@
 // The pause menu: building it from the game's state, the confirmations and the deferred game actions.
 #include "frontend/TavolinPauseMenu.h"
 
+#include "files/LocalizedText.h"
 #include "foundation/Debug.h"
-#include "foundation/LocalizedText.h"
 #include "frontend/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/TavolinOptionsMenu.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
+#include "object/Command.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/JScreenWindow.h"

@@ -2,8 +2,8 @@
 // window and ShowTutorial, the one entry that shows a page.
 #pragma once
 
+#include "files/LocalizedText.h"
 #include "foundation/ArrayPOD.h"
-#include "foundation/LocalizedText.h"
 #include "object/Object.h"
 #include "object/ObjectArray.h"
 #include "shell/windows/JFrameWindow.h"

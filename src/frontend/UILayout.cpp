@@ -4,10 +4,10 @@
 
 #include "foundation/JString.h"
 #include "foundation/StringUtil.h"
+#include "foundation/VirtualArray.h"
 #include "frames/FontList.h"
 #include "frames/Sequence.h"
 #include "object/ObjectArray.h"
-#include "object/VirtualArray.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/PObjectProperty.h"

@@ -2,7 +2,7 @@
 // sub-layouts: the score board, the score board's picture panel and the in-game message panel.
 #pragma once
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "foundation/Point.h"
 #include "object/Object.h"
 

@@ -1,10 +1,10 @@
 // The game's video options dialog.
 #include "frontend/VideoOptionsTavolin.h"
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Font.h"
 #include "game/Tavolin.h"
-#include "object/VirtualArray.h"
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"

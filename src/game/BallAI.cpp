@@ -2,6 +2,7 @@
 #include "game/BallAI.h"
 
 #include "bricks/BrickBase.h"
+#include "foundation/Message.h"
 #include "frames/Sequence.h"
 #include "game/BallPlugIn.h"
 #include "game/GameClock.h"
@@ -12,7 +13,6 @@
 #include "math/FastMath.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
-#include "shell/Message.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/SpriteList.h"

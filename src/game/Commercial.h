@@ -2,13 +2,13 @@
 // list and the demo clip list, and StartCommercial, which picks one for the game object.
 #pragma once
 
+#include "files/LocalizedText.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
-#include "foundation/LocalizedText.h"
+#include "foundation/Message.h"
 #include "object/FileList.h"
 #include "object/Object.h"
 #include "object/ObjectArray.h"
-#include "shell/Message.h"
 
 class CFrameInterface;
 

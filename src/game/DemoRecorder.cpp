@@ -3,13 +3,13 @@
 
 #include "files/File.h"
 #include "files/HalFolders.h"
+#include "files/LocalizedText.h"
 #include "foundation/JString.h"
-#include "foundation/LocalizedText.h"
+#include "foundation/VirtualArray.h"
 #include "game/MegOVision.h"
 #include "object/BlockReader.h"
+#include "object/Command.h"
 #include "object/NetworkMessageStream.h"
-#include "object/VirtualArray.h"
-#include "shell/Command.h"
 #include "shell/GameBase.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The developer words and what each one does to the running game.
 #include "game/DeveloperWords.h"
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "frontend/ScoreboardAdvertisement.h"
 #include "game/MegOVision.h"
 #include "game/PlayerAI.h"

@@ -1,10 +1,10 @@
 // CTavolin's game-wide keys, the one pause menu over play and the switch to the level editor.
 #include "game/Tavolin.h"
 
-#include "editors/LevelEditorState.h"
 #include "files/FileSystem.h"
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "frames/DirtyRectFrame.h"
+#include "frames/LevelEditorState.h"
 #include "frontend/ConfigControlWindow.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/TavolinPauseMenu.h"
@@ -13,9 +13,9 @@
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
 #include "leveleditor/LevelEditor.h"
+#include "object/Command.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
 #include "shell/KeyboardState.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/JScreenWindow.h"

@@ -1,10 +1,10 @@
 // The laser sight's aiming line.
 #include "game/LaserSight.h"
 
+#include "frames/ColorProperty.h"
 #include "frames/FrameInterface.h"
 #include "game/BallAI.h"
 #include "game/Playfield.h"
-#include "properties/PointProperty.h"
 #include "properties/TemplateValueProperty.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"

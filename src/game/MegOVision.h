@@ -1,8 +1,8 @@
 // CMegOVision: the score board's message panel, word-wrapped lines in three font styles that fade and blink.
 #pragma once
 
+#include "files/LocalizedText.h"
 #include "foundation/JString.h"
-#include "foundation/LocalizedText.h"
 #include "foundation/Types.h"
 
 class CFont;

@@ -13,7 +13,7 @@
 #include "game/ShipAccessory.h"
 #include "math/FastMath.h"
 #include "math/Random.h"
-#include "platform/Joystick.h"
+#include "shell/Joystick.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
 #include "sound/Sound.h"

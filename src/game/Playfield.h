@@ -1,9 +1,9 @@
 // CPlayfield: the world of one game: nine sprite lists, the play area, the round, the balls left, game over.
 #pragma once
 
+#include "files/LocalizedText.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
-#include "foundation/LocalizedText.h"
 #include "foundation/Rect.h"
 #include "foundation/Types.h"
 

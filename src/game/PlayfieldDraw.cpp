@@ -5,6 +5,7 @@
 #include "blit/BlitType.h"
 #include "bricks/BrickLayer.h"
 #include "bricks/BrickStyleSheet.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
@@ -13,18 +14,17 @@
 #include "frames/FrameList.h"
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
-#include "leveleditor/BrickLayoutEditorWindow.h"
 #include "frontend/MainMenuOptions.h"
 #include "game/BallCountDownDisplayOptions.h"
 #include "game/DemoRecorder.h"
 #include "game/EffectSprite.h"
 #include "game/GeneralObjects.h"
 #include "game/Tavolin.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
 #include "math/FPoint.h"
 #include "math/Random.h"
 #include "object/BlockReader.h"
 #include "object/NetworkMessageStream.h"
-#include "object/VirtualArray.h"
 #include "rounds/BrickLayout.h"
 #include "sound/MusicMixer.h"
 #include "sound/SoundList.h"
@@ -253,7 +253,9 @@ void CPlayfield::SetBackground(CBackgroundDefinition* pBackground)
             pBackground->m_MidgroundSequence > 0 ? g_SequenceList.GetItem(pBackground->m_MidgroundSequence) : nullptr;
         m_pBackgroundImage = FrameAt(pBackground->m_BackgroundImage);
         m_bShowScoreboard = pBackground->m_ShowScoreboard;
-        if (!IsDemoPlayingBack() && pBackground->m_pMusicTracks && CMusicMixer::Instance())
+        // The main menu's backdrop plays under the menu's own music.
+        if (!IsDemoPlayingBack() && !(g_pGame && g_pGame->IsInMainMenu()) && pBackground->m_pMusicTracks &&
+            CMusicMixer::Instance())
             CMusicMixer::Instance()->SetMixerData(*pBackground->m_pMusicTracks);
         if (!pBackground->m_ShowScoreboard) m_PlayArea = CRect(0, 0, 800, 600);
     }

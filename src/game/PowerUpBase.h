@@ -2,7 +2,7 @@
 // of power-up types.
 #pragma once
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "object/ObjectArray.h"
 #include "sprites/SpriteAI.h"
 

@@ -57,6 +57,8 @@ void CPowerUpSaftyBumper::Activate(const CPowerUpActivateInfo& Info)
     CPowerUpBase::Activate(Info);
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield || pPlayfield->m_bRoundComplete) return;
+    // Caught again and again, bumpers would pass the brick limit.
+    if (pPlayfield->m_pBricks->GetNumSprites() >= CPlayfield::kMaxBrickSprites) return;
     CLayeredSprite* pSprite = CBrickStyleSheetArray::Instance()->CreateBrick(m_BrickToSpawn);
     CBrickBase* pBrick = CBrickBase::GetBrick(pSprite);
     if (!pBrick)

@@ -1,13 +1,13 @@
 // The simple power-up kinds.
 #include "game/PowerUpKinds.h"
 
+#include "foundation/Message.h"
 #include "game/BallAI.h"
-#include "game/Playfield.h"
 #include "game/PlayerAI.h"
+#include "game/Playfield.h"
 #include "game/Tavolin.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
-#include "shell/Message.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 

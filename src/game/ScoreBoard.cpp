@@ -3,6 +3,7 @@
 #include "game/Tavolin.h"
 
 #include "blit/BlitType.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
@@ -11,7 +12,6 @@
 #include "frames/FrameList.h"
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
-#include "editors/VersionText.h"
 #include "frontend/NumberFlash.h"
 #include "frontend/ScoreboardAdvertisement.h"
 #include "frontend/UILayout.h"
@@ -21,11 +21,11 @@
 #include "game/Playfield.h"
 #include "game/ProductInfo.h"
 #include "object/BlockReader.h"
-#include "object/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
 #include "platform/HalSettings.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/Stats.h"
+#include "shell/VersionText.h"
 #include "sprites/SpriteHooks.h"
 
 #include <cmath>

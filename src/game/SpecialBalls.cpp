@@ -14,6 +14,9 @@
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 
+#include <algorithm>
+#include <cmath>
+
 IMPLEMENT_CLASS_INFO(CBallPlugInFireBall, CBallPlugInType1, 0.0f)
 IMPLEMENT_CLASS_INFO(CBallPlugInRailBall, CBallPlugInType1, 0.0f)
 IMPLEMENT_CLASS_INFO(CBallPlugInAcidBall, CBallPlugInType1, 0.0f)
@@ -27,6 +30,20 @@ namespace
 int RoundOutward(float Value)
 {
     return static_cast<int>(Value >= 0.0f ? Value + 0.5f : Value - 0.5f);
+}
+
+// A round file may hold any numbers. The released ball's speed keeps to the range of the trapped ball's (pixels per
+// second; not a number reads as the default) and the spread to half a turn either way (not a number reads as 0).
+float GetReleaseSpeed(float Speed)
+{
+    if (std::isnan(Speed)) return 200.0f;
+    return std::clamp(Speed, 50.0f, 520.0f);
+}
+
+float GetReleaseSpread(float Degrees)
+{
+    if (std::isnan(Degrees)) return 0.0f;
+    return std::clamp(Degrees, -180.0f, 180.0f);
 }
 } // namespace
 
@@ -88,7 +105,9 @@ void CBrickPlugAcid::Update(CBrickPlugInUpdateContext* pContext)
 {
     if (!m_pBrick || !pContext) return;
     m_Dissolve.AdvanceTime(pContext->m_TimeStep);
-    if (m_Dissolve.m_Finished && !m_pBrick->IsDestroyed()) m_pBrick->Destroy(nullptr, 1);
+    // Decided by the time, not by a drawing: play without drawing (and a depth the dissolve cannot draw at) must
+    // still see the brick go, or its round could never be finished.
+    if (m_Dissolve.HasPlayed() && !m_pBrick->IsDestroyed()) m_pBrick->Destroy(nullptr, 1);
 }
 
 void CBallConverterBall::DeclareProperties()
@@ -131,11 +150,14 @@ void CBallConverterBall::OnBrickDestroyed(SBallPlugInBrickContext* pContext)
     CPlayfield* pPlayfield = GetPlayfield();
     CSprite* pBrickSprite = pContext && pContext->m_pBrick ? pContext->m_pBrick->GetSprite() : nullptr;
     if (!pPlayfield || !pBrickSprite) return;
+    // The released balls share the live balls' limit: a ball that clears a wall of bricks releases no more than it.
+    if (pPlayfield->m_pBonusBalls->GetNumSprites() + pPlayfield->m_pBalls->GetNumSprites() >= CPlayfield::kMaxBalls)
+        return;
     CLayeredSprite* pSprite = JNEW CLayeredSprite;
     pSprite->SetPosition(pBrickSprite->m_Position);
     pSprite->StorePrevPosition();
-    CFPoint Velocity(0.0f, m_StartingSpeed * 0.016666668f);
-    const float Spread = m_StartingAngle * 0.017453294f;
+    CFPoint Velocity(0.0f, GetReleaseSpeed(m_StartingSpeed) * 0.016666668f);
+    const float Spread = GetReleaseSpread(m_StartingAngle) * 0.017453294f;
     Velocity.Rotate(g_Random.GetRandomFloat(-Spread, Spread));
     pSprite->m_Velocity = Velocity;
     CBallAI* pBall = JNEW CBallAI;

@@ -1,8 +1,8 @@
 // The game's control sets and their default bindings.
 #include "game/TavolinControls.h"
 
+#include "files/LocalizedText.h"
 #include "foundation/Debug.h"
-#include "foundation/LocalizedText.h"
 #include "frontend/ConfigControl.h"
 
 namespace

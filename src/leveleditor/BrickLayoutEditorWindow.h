@@ -5,7 +5,7 @@
 #include "foundation/ArrayPOD.h"
 #include "foundation/Point.h"
 #include "leveleditor/SelectedBricks.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JWindow.h"
 
 class CBrickBase;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "shell/windows/JToolPalette.h"
 
 class CJButton;

@@ -3,12 +3,13 @@
 #include "leveleditor/LevelEditor.h"
 
 #include "bricks/BrickBase.h"
-#include "editors/LevelEditorState.h"
 #include "editors/ObjectEditor.h"
 #include "foundation/Debug.h"
 #include "frames/Color.h"
 #include "frames/FontList.h"
 #include "frames/FrameInterface.h"
+#include "frames/LevelEditorState.h"
+#include "frames/PolygonDraw.h"
 #include "frontend/SelectRoundSetMenu.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "game/Playfield.h"
@@ -244,7 +245,7 @@ void DrawSpriteEditorOverlayForGame(CFrameInterface* pDest, CSprite* pSprite)
         return;
     }
     if (CPolygon2D* pPolygon = pSprite->GetCollisionPolygon())
-        pPolygon->Draw(pDest, pSprite->m_Position.x, pSprite->m_Position.y, CColor(0, 128, 0, 255), false, 0);
+        DrawPolygon(pDest, *pPolygon, pSprite->m_Position.x, pSprite->m_Position.y, CColor(0, 128, 0, 255), nullptr, 0);
 }
 
 void DrawEditorBackgroundLayers(CFrameInterface* pDest, int Group)

@@ -2,6 +2,8 @@
 // clipboard, the cursor, the drawing and the context menu; CPolygonPoints' properties.
 #include "leveleditor/PolygonEditor.h"
 
+#include "foundation/GamePlugIn.h"
+#include "foundation/Message.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
@@ -10,9 +12,7 @@
 #include "properties/ArrayProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
-#include "shell/GamePlugIn.h"
 #include "shell/KeyboardState.h"
-#include "shell/Message.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JMenu.h"
 

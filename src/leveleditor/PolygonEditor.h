@@ -7,8 +7,8 @@
 #include "leveleditor/EditorTool.h"
 #include "math/FPoint.h"
 #include "math/Polygon2D.h"
+#include "object/Command.h"
 #include "object/Object.h"
-#include "shell/Command.h"
 
 // Lends a polygon to the editor and takes every change back.
 class CPolygon2DHolder

@@ -2,7 +2,7 @@
 // are reordered, inserted, deleted, copied and pasted, and opened in the level editor.
 #pragma once
 
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "shell/windows/JFrameWindow.h"
 
 class CBrickLayout;

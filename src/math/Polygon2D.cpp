@@ -5,11 +5,7 @@
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
 #include "foundation/PerformanceMonitor.h"
-#include "frames/Color.h"
-#include "frames/Font.h"
-#include "frames/FrameInterface.h"
 #include "math/FastMath.h"
-#include "shell/GameBase.h"
 
 #include <cmath>
 #include <cstring>
@@ -727,39 +723,6 @@ bool CPolygon2D::Overlaps(const CFPoint& Position, const CPolygon2D* pOther, con
         }
     }
     return false;
-}
-
-void CPolygon2D::Draw(CFrameInterface* pFrame, float X, float Y, const CColor& Colour, bool DrawIndices,
-                      int SkipLast) const
-{
-    if (m_NumPoints == 1)
-    {
-        const CFPoint& p = m_pPoints[0];
-        pFrame->SetPixel(RoundToInt(p.x + X), RoundToInt(p.y + Y), Colour);
-        pFrame->DrawRect(RoundToInt(p.x + X - 5.0f), RoundToInt(p.y + Y - 5.0f), RoundToInt(p.x + X + 5.0f),
-                         RoundToInt(p.y + Y + 5.0f), Colour);
-        return;
-    }
-    if (m_NumPoints < 2) return;
-    const int NumEdges = static_cast<int>(m_NumPoints) - 1 - SkipLast;
-    JASSERT(SkipLast >= 0 && NumEdges >= 0);
-    CFont* pFont = DrawIndices ? GetGameDefaultFont() : nullptr;
-    for (int i = 0; i < NumEdges; ++i)
-    {
-        const CFPoint& a = m_pPoints[i];
-        const CFPoint& b = m_pPoints[i + 1];
-        pFrame->DrawLineF(a.x + X, a.y + Y, b.x + X, b.y + Y, Colour, 1.0f);
-        if (pFont)
-        {
-            // The label sits half a point size outside the edge's start.
-            const int Size = pFont->GetPointSize();
-            const int HalfSize = Size >= 0 ? Size / 2 : -((1 - Size) / 2);
-            const CFPoint& n = m_pEdges[i].normal;
-            const float s = static_cast<float>(Size);
-            pFont->DrawNumber(pFrame, RoundToInt(a.x + X + n.x * s * 0.5f),
-                              RoundToInt(a.y + Y + n.y * s * 0.5f - static_cast<float>(HalfSize)), i, 1);
-        }
-    }
 }
 
 namespace

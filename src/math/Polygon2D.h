@@ -6,9 +6,7 @@
 #include "math/Collide.h"
 #include "math/FPoint.h"
 
-class CColor;
 class CFile;
-class CFrameInterface;
 
 // One record per edge: the edge from point i to point i + 1.
 struct SPolygonEdge
@@ -133,9 +131,6 @@ public:
     bool Write(CFile& File) const;
     // False, with the polygon left empty, for a wrong header, a count above 300 or more points than bytes left.
     bool Read(CFile& File);
-    // The outline offset by (X, Y), leaving out the last SkipLast edges; with DrawIndices each edge's index is
-    // drawn beside its start in the game's default font.
-    void Draw(CFrameInterface* pFrame, float X, float Y, const CColor& Colour, bool DrawIndices, int SkipLast) const;
 
 private:
     // Number of distinct vertices: the closing duplicate is left out.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 class CNetworkMessageStream;
 

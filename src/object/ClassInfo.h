@@ -3,7 +3,7 @@
 
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 class CObject;
 class CProperty;

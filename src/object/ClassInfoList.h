@@ -1,8 +1,8 @@
 // The registry of class records: registration by name, look-up, creation by class name, the class tree and dump.
 #pragma once
 
+#include "foundation/VirtualTree.h"
 #include "object/ClassInfo.h"
-#include "object/VirtualTree.h"
 
 #include <string>
 #include <unordered_map>

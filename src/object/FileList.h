@@ -5,7 +5,7 @@
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "foundation/List.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 class CDirectoryTree;
 

@@ -1,9 +1,9 @@
 // CFileListList: registering the file-backed lists, finding the file of a loaded object and the bulk operations.
 #include "object/FileListList.h"
 
+#include "files/LoadingProgress.h"
 #include "foundation/Debug.h"
 #include "object/Translator.h"
-#include "platform/SystemInfo.h"
 
 u32 g_UnloadedEverything = 0;
 

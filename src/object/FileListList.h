@@ -3,8 +3,8 @@
 
 #include "foundation/JString.h"
 #include "foundation/List.h"
+#include "foundation/VirtualArray.h"
 #include "object/ObjectFileArray.h"
-#include "object/VirtualArray.h"
 
 class CObject;
 

@@ -4,11 +4,11 @@
 #include "files/File.h"
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
+#include "foundation/VirtualArray.h"
 #include "math/FastMath.h"
 #include "math/MiscMath.h"
 #include "object/BlockReader.h"
 #include "object/RemapListIndexManager.h"
-#include "object/VirtualArray.h"
 
 #include <bit>
 #include <climits>

@@ -1,20 +1,20 @@
 // File-backed object arrays: a named list of the object files of one type below a data folder, each read on demand.
 #pragma once
 
-#include "editors/NewFileOptions.h"
 #include "files/DirectoryTree.h"
 #include "files/File.h"
 #include "files/FileEnum.h"
 #include "files/FileSystem.h"
+#include "files/LoadingProgress.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/Assert.h"
 #include "foundation/HalPath.h"
 #include "foundation/JString.h"
 #include "object/FileListList.h"
+#include "object/NewFileOptions.h"
 #include "object/Object.h"
 #include "object/ObjectFileArray.h"
 #include "object/Translator.h"
-#include "platform/SystemInfo.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 #include "object/Object.h"
 
 #include "foundation/PerformanceMonitor.h"
+#include "foundation/VirtualArray.h"
 #include "object/ObjectStream.h"
-#include "object/VirtualArray.h"
 #include "properties/Property.h"
 
 namespace

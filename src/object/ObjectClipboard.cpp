@@ -2,8 +2,8 @@
 #include "object/ObjectClipboard.h"
 
 #include "foundation/StringUtil.h"
+#include "foundation/VirtualArray.h"
 #include "object/ClassInfoList.h"
-#include "object/VirtualArray.h"
 #include "platform/Clipboard.h"
 #include "properties/JStringProperty.h"
 

@@ -2,10 +2,10 @@
 #include "object/ObjectFileArray.h"
 
 #include "files/DataBuildTracker.h"
-#include "object/FileListList.h"
+#include "files/LoadingProgress.h"
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
-#include "platform/SystemInfo.h"
+#include "object/FileListList.h"
 
 void CObjectFileArrayItemStats::Clear()
 {

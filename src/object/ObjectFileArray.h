@@ -3,8 +3,8 @@
 
 #include "foundation/JString.h"
 #include "foundation/Types.h"
+#include "foundation/VirtualArray.h"
 #include "object/RemapList.h"
-#include "object/VirtualArray.h"
 
 class CClassInfo;
 class CDirectoryTree;

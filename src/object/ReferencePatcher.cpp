@@ -2,9 +2,9 @@
 #include "object/ReferencePatcher.h"
 
 #include "files/File.h"
+#include "foundation/Assert.h"
 #include "object/Publisher.h"
 #include "properties/ObjectReferenceProperty.h"
-#include "shell/GameBase.h"
 
 #include <cstdio>
 #include <iterator>

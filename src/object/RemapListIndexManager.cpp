@@ -3,8 +3,8 @@
 
 #include "foundation/Assert.h"
 #include "foundation/List.h"
+#include "foundation/VirtualArray.h"
 #include "object/FileListList.h"
-#include "object/VirtualArray.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
-#include "shell/GamePlugIn.h"
+#include "foundation/GamePlugIn.h"
 
 class CVirtualArray;
 

@@ -1,11 +1,10 @@
 // Command line, processes and system services of the platform layer.
 #include "platform/HalSystem.h"
 
-#include "editors/TinkerOptions.h"
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
 #include "foundation/StringUtil.h"
-#include "shell/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -19,9 +18,6 @@ extern char** environ;
 
 namespace
 {
-// Registered for the developer window; loading messages are inert, so the value changes nothing.
-CTinkerCheckBox s_EnableLoadingMessages("Enable Loading Messages", "Enable Loading Messages", "Debug", 0);
-
 void (*s_BeforeOpenDocumentHook)() = nullptr;
 
 int SpawnProcess(const char* Program, char* const* Argv)

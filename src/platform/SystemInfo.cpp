@@ -1,4 +1,4 @@
-// CSystemInfo and CLoadingProgress.
+// CSystemInfo.
 #include "platform/SystemInfo.h"
 
 #include <SDL.h>
@@ -27,23 +27,4 @@ int CSystemInfo::Has3DNow() const
 int CSystemInfo::HasAltiVec() const
 {
     return SDL_HasAltiVec() ? 1 : 0;
-}
-
-CLoadingProgress& CLoadingProgress::Instance()
-{
-    static CLoadingProgress s_Instance;
-    return s_Instance;
-}
-
-void CLoadingProgress::Start(int Maximum, int Value)
-{
-    m_Maximum = Maximum;
-    m_Value = Value;
-    m_Enabled = 1;
-}
-
-int CLoadingProgress::ShowMessage(const char* Text, int, int)
-{
-    if (m_pDisplayHook && Text) m_pDisplayHook(Text);
-    return 0;
 }

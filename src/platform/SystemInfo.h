@@ -1,5 +1,4 @@
-// CSystemInfo: fixed answers about the machine; CLoadingProgress: the loading indicator, which passes its messages
-// to a display hook.
+// CSystemInfo: fixed answers about the machine.
 #pragma once
 
 #include "foundation/JString.h"
@@ -24,27 +23,4 @@ public:
 
 private:
     CSystemInfo() = default;
-};
-
-class CLoadingProgress
-{
-public:
-    static CLoadingProgress& Instance();
-    void Start(int Maximum, int Value);
-    // Hands Text to the display hook, when one is installed; returns 0.
-    int ShowMessage(const char* Text, int, int);
-    bool IsEnabled() const { return m_Enabled != 0; }
-    // The display of loading messages (the shell's, or a test's); null shows nothing.
-    void SetDisplayHook(void (*Hook)(const char* Text)) { m_pDisplayHook = Hook; }
-
-private:
-    CLoadingProgress() = default;
-    void (*m_pDisplayHook)(const char* Text) = nullptr;
-    int m_Enabled = 0;
-    int m_Maximum = 0;
-    int m_Value = 0;
-    int m_Flag1 = 1;
-    int m_Flag2 = 1;
-    int m_Step = 10;
-    int m_Position = 0;
 };

@@ -5,10 +5,10 @@
 #include "foundation/MemoryPool.h"
 #include "foundation/PerformanceMonitor.h"
 #include "foundation/StringUtil.h"
+#include "foundation/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
 #include "object/ReferencePatcher.h"
-#include "object/VirtualArray.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 
 #include "files/File.h"
 #include "foundation/StringUtil.h"
+#include "foundation/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"
-#include "object/VirtualArray.h"
 #include "properties/ChoiceProperty.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 #include "properties/BlobProperty.h"
 
 #include "files/File.h"
+#include "foundation/VirtualArray.h"
 #include "object/ObjectStream.h"
-#include "object/VirtualArray.h"
 
 #include <cstdlib>
 #include <cstring>

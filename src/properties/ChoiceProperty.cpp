@@ -2,9 +2,9 @@
 #include "properties/ChoiceProperty.h"
 
 #include "files/File.h"
+#include "foundation/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"
-#include "object/VirtualArray.h"
 
 #include <cctype>
 #include <cstdio>

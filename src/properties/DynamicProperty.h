@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "properties/Property.h"
 
 // The dynamic properties of one class, in registration order. The program-wide registry owns every descriptor.

@@ -3,9 +3,9 @@
 
 #include "files/File.h"
 #include "foundation/StringUtil.h"
+#include "foundation/VirtualArray.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"
-#include "object/VirtualArray.h"
 #include "properties/ArrayProperty.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 #include "properties/ObjectProperty.h"
 
 #include "foundation/Assert.h"
+#include "foundation/VirtualArray.h"
 #include "object/Object.h"
 #include "object/ObjectStream.h"
-#include "object/VirtualArray.h"
 
 CObjectProperty::CObjectProperty(const char* Name, int Offset, int Size, int, CClassInfo* pObjectClass, int EditMode)
     : CProperty(Name, nullptr, Offset, Size, EditMode), m_pObjectClass(pObjectClass)

@@ -2,7 +2,6 @@
 // blocks and inline sub-property lines, copies by cloning, binary names.
 #include "properties/PObjectProperty.h"
 
-#include "editors/ObjectEditor.h"
 #include "files/File.h"
 #include "foundation/StringUtil.h"
 #include "object/ClassInfoList.h"
@@ -43,6 +42,8 @@ void ReportInvalidClass(const CJString& Text)
 }
 } // namespace
 
+void (*g_pOwnedObjectReplacedHook)(const CObject* pObject) = nullptr;
+
 CPObjectProperty::CPObjectProperty(const char* Name, int Offset, int Size, int, CClassInfo* pBaseClass, int EditMode,
                                    CClassInfo* pDefaultClass)
     : CProperty(Name, nullptr, Offset, Size, EditMode), m_pBaseClass(pBaseClass), m_pDefaultClass(pDefaultClass)
@@ -57,7 +58,7 @@ void CPObjectProperty::SetObject(CObject* pOwner, CObject* pNew)
     pHeld = pNew;
     if (pOld)
     {
-        CObjectEditor::ForgetHistoryObject(pOld);
+        if (g_pOwnedObjectReplacedHook) g_pOwnedObjectReplacedHook(pOld);
         delete pOld;
     }
 }

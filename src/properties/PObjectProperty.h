@@ -3,6 +3,10 @@
 
 #include "properties/Property.h"
 
+// Called with an owned object that SetObject is about to delete, when set: the object editor forgets its history,
+// which may lead back through that object (this layer cannot know the editor, which installs the hook).
+extern void (*g_pOwnedObjectReplacedHook)(const CObject* pObject);
+
 // The member owns one object (or null) whose class is the base class or derives from it; the object is written as
 // a nested block in text and as its class name and binary form in binary. Also the element of property arrays of
 // owned objects (member offset 0).

@@ -4,9 +4,9 @@
 #include "files/File.h"
 #include "foundation/Assert.h"
 #include "foundation/StringUtil.h"
+#include "foundation/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"
-#include "object/VirtualArray.h"
 
 #include <cerrno>
 #include <charconv>

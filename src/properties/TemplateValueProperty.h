@@ -2,9 +2,9 @@
 #pragma once
 
 #include "files/File.h"
+#include "foundation/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"
-#include "object/VirtualArray.h"
 #include "properties/Formula.h"
 #include "properties/Property.h"
 

@@ -1,9 +1,9 @@
 // CBrickLayout: one round (its texts, background, power-up rules, bricks and thumbnail) and the round list.
 #pragma once
 
+#include "files/LocalizedText.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
-#include "foundation/LocalizedText.h"
 #include "foundation/Point.h"
 #include "foundation/Rect.h"
 #include "object/ObjectArray.h"

@@ -2,9 +2,9 @@
 // round-set list, the current set, and the set summaries kept in "Roundsets.dat" for the menus.
 #pragma once
 
+#include "files/LocalizedText.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
-#include "foundation/LocalizedText.h"
 #include "object/ObjectArray.h"
 
 class CBrickLayout;

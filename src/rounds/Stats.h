@@ -2,9 +2,9 @@
 // the running game and its round-start copy, kept in "Stats.dat"; the opener of the statistics window.
 #pragma once
 
+#include "files/LocalizedText.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
-#include "foundation/LocalizedText.h"
 #include "foundation/Types.h"
 #include "object/Object.h"
 

@@ -2,8 +2,8 @@
 #include "scripting/Action.h"
 
 #include "foundation/PerformanceMonitor.h"
+#include "foundation/VirtualArray.h"
 #include "math/Random.h"
-#include "object/VirtualArray.h"
 #include "properties/ArrayProperty.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PObjectProperty.h"

@@ -1,8 +1,8 @@
 // CBrickPlugIn: a behaviour object on a brick, the records its calls pass, and the messages bricks send to it.
 #pragma once
 
+#include "foundation/Message.h"
 #include "object/Object.h"
-#include "shell/Message.h"
 
 class CBrickBase;
 class CFrameInterface;

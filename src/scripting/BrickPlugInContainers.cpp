@@ -2,8 +2,8 @@
 #include "scripting/BrickPlugInContainers.h"
 
 #include "bricks/BrickBase.h"
+#include "foundation/VirtualArray.h"
 #include "game/Playfield.h"
-#include "object/VirtualArray.h"
 #include "properties/ArrayProperty.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/ObjectProperty.h"

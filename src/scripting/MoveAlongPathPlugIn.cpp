@@ -3,9 +3,9 @@
 
 #include "bricks/BrickPathPolygon.h"
 #include "foundation/StringUtil.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "game/Playfield.h"
-#include "object/VirtualArray.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/ObjectProperty.h"
 #include "properties/TemplateValueProperty.h"

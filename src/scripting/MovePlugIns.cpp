@@ -2,10 +2,10 @@
 #include "scripting/MovePlugIns.h"
 
 #include "bricks/BrickBase.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
 #include "math/FastMath.h"
-#include "object/VirtualArray.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PObjectProperty.h"
 #include "properties/TemplateValueProperty.h"

@@ -3,11 +3,11 @@
 
 #include "bricks/BrickBase.h"
 #include "editors/ObjectEditor.h"
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "object/Command.h"
 #include "scripting/ScriptTarget.h"
-#include "shell/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JStatic.h"

@@ -2,10 +2,10 @@
 // level editor) and the quantity button that selects the bricks bearing the name.
 #pragma once
 
+#include "editors/StockPropertyEditors.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "properties/JStringProperty.h"
-#include "properties/StockPropertyEditors.h"
 #include "shell/windows/JFrameWindow.h"
 
 class CBrickBase;

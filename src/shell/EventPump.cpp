@@ -1,6 +1,7 @@
 // The event pump: keys, characters, pointer, buttons, double clicks, wheel, focus, shortcuts and the quit sequence.
 #include "shell/EventPump.h"
 
+#include "files/LoadingProgress.h"
 #include "platform/HalEvents.h"
 #include "shell/GameBase.h"
 #include "shell/KeyboardState.h"
@@ -74,9 +75,11 @@ void CountClick(ButtonClicks& Clicks, u32 DoubleClickBit)
 
 bool RunQuitSequence()
 {
-    if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->StopAllSounds();
+    // The game's hook first: closing its editors and saving its records may still touch the music. Then the sound
+    // fades out and the output closes: music left playing would sound on to the end of the output's buffer.
     SetApplicationShuttingDown();
     if (g_pQuitHook) g_pQuitHook();
+    if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->Shutdown();
     // SDL_Quit frees the video surface: the screen must not keep it (a later surface can reuse its address).
     GetScreenFrame()->AttachSurface(nullptr);
     SDL_Quit();
@@ -241,6 +244,12 @@ void SetProcessExitFunction(void (*pExit)(int))
 {
     g_pExit = pExit;
 }
+
+namespace
+{
+// Long loads below the shell (building a sequence) pump through the loading indicator.
+const bool s_bPumpsDuringLoads = (CLoadingProgress::Instance().SetEventPumpHook(&PumpSDLEvents), true);
+} // namespace
 
 void PumpSDLEvents()
 {

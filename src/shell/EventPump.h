@@ -12,8 +12,8 @@ void PumpSDLEvents();
 // Whether the application has input focus (always while in full screen).
 bool IsApplicationActive();
 
-// Run by the quit sequence after every sound stopped and before the platform closes: the game saves its
-// statistics here. Null (the default) runs nothing.
+// Run by the quit sequence before the sound fades out and the platform closes: the game closes its editors and
+// saves its records here. Null (the default) runs nothing.
 void SetQuitHook(void (*pHook)());
 // The millisecond clock of the double-click timing; null restores SDL_GetTicks.
 void SetEventPumpClock(u32 (*pClock)());

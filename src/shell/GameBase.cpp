@@ -4,33 +4,33 @@
 #include "blit/BlitType.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
+#include "files/LoadingProgress.h"
+#include "files/LocalizedText.h"
 #include "foundation/Debug.h"
 #include "foundation/HalClock.h"
-#include "foundation/LocalizedText.h"
+#include "foundation/Message.h"
 #include "foundation/PerformanceMonitor.h"
+#include "foundation/TextSubstitutionList.h"
 #include "frames/AntiAliasedLine.h"
 #include "frames/Color.h"
 #include "frames/Font.h"
 #include "frames/FontList.h"
-#include "frames/FreeTypeFontFace.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
-#include "editors/SlideShow.h"
-#include "editors/TextSubstitutionList.h"
-#include "editors/VersionText.h"
-#include "frames/FrameOverlayOptions.h"
+#include "frames/FreeTypeFontFace.h"
 #include "object/ClassInfoList.h"
+#include "object/Command.h"
+#include "platform/CommandLine.h"
 #include "platform/HalSettings.h"
 #include "platform/HalSystem.h"
-#include "platform/SystemInfo.h"
-#include "shell/Command.h"
-#include "shell/CommandLine.h"
 #include "shell/EventPump.h"
+#include "shell/FrameOverlayOptions.h"
 #include "shell/FrameRateCounter.h"
 #include "shell/KeyboardState.h"
-#include "shell/Message.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
+#include "shell/SlideShow.h"
+#include "shell/VersionText.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sound/Jukebox.h"
 #include "sound/SoundDevice.h"
@@ -92,10 +92,14 @@ CFont* GetGameDefaultFont()
     return g_bWindowsInitialised ? CJWindow::GetDefaultFont() : nullptr;
 }
 
-void ReportProgrammingError(const char* Text)
+namespace
+{
+// The engine's programming-error reports go to the current game object.
+void ReportToCurrentGame(const char* Text)
 {
     if (g_pCurrentGame) g_pCurrentGame->ReportProgrammingError(CJString(Text ? Text : ""));
 }
+} // namespace
 
 void SetGameBaseHooks(const SGameBaseHooks& Hooks)
 {
@@ -142,6 +146,7 @@ CGameBase::CGameBase() : m_MinStep(1.0f / 60.0f), m_FixedStep(1.0f / 60.0f), m_M
     m_pSoundPlugIn = JNEW CGamePlugInObjectFunction<CGameBase>(this, &CGameBase::OnPlaySoundMessage,
                                                                static_cast<s32>(CPlaySoundMessage::s_Type));
     g_pCurrentGame = this;
+    SetProgrammingErrorHandler(&ReportToCurrentGame);
 }
 
 CGameBase::CGameBase(float MinStep, float FixedStep, float MaxCatchUp, CSlideShow* pSlideShow, const char* StartSound,

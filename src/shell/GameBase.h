@@ -2,8 +2,9 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
+#include "foundation/Assert.h"
+#include "foundation/GamePlugIn.h"
 #include "foundation/JString.h"
-#include "shell/GamePlugIn.h"
 
 class CCommand;
 class CFont;
@@ -130,8 +131,6 @@ bool IsApplicationShuttingDown();
 // The font the game supplies for labels of outlines drawn for editing: the windows' default font, null until
 // InitWindows and while no font is the default (a freed font stops being it).
 CFont* GetGameDefaultFont();
-// Hands a text about a programming error (one the program can carry on from) to the current game object.
-void ReportProgrammingError(const char* Text);
 
 // Calls the start-up makes into the editors and options, which the engine cannot see; each has a harmless
 // default. The video settings set the screen mode from the options file; the sound options are applied after the

@@ -1,7 +1,7 @@
 // KeyboardState: recording keys and characters, the readers, clearing and the hooks.
 #include "shell/KeyboardState.h"
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "platform/HalEvents.h"
 #include "shell/EventPump.h"
 

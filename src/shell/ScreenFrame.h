@@ -82,6 +82,11 @@ public:
     float GetFadeLevel() const { return m_FadeLevel; }
     // What presenting applies: the fade level times the brightness (1.0 when neither dims the picture).
     float GetCurrentBrightness() const { return m_FadeLevel * m_Gamma; }
+    bool GetPresentBrightness(float* pBrightness) override
+    {
+        *pBrightness = GetCurrentBrightness();
+        return true;
+    }
     // Whether the video surface's 16-bit pixels are 5-5-5 (its green mask is not 6 bits wide).
     bool IsSurface555() const { return m_bSurface555; }
     void SetSurface555(bool b555) { m_bSurface555 = b555; }

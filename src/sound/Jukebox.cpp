@@ -4,6 +4,7 @@
 #include "foundation/Debug.h"
 #include "foundation/StringUtil.h"
 #include "foundation/HalPath.h"
+#include "sound/MusicMixer.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"
 
@@ -110,7 +111,12 @@ void CJukeBox::Apply()
             static_cast<int>(std::lround(m_FadeElapsed / m_FadeDuration * static_cast<float>(SOUND_MIN_PLAY_VOLUME)));
     if (m_bMusicOn && Volume > SOUND_MIN_PLAY_VOLUME)
     {
-        if (!IsPlaying())
+        if (!IsPlaying() && m_CurrentName.IsEmpty() && CMusicMixer::Exists())
+        {
+            // The music mixer plays the game's music: the jukebox plays a piece asked for by name (the start sound)
+            // but never goes on with its own play order, so that one music stream plays at a time.
+        }
+        else if (!IsPlaying())
         {
             SetVolume(Volume);
             StartFile(m_CurrentName.IsEmpty() ? nullptr : m_CurrentName.GetpChars());

@@ -22,9 +22,9 @@ public:
 extern CSoundFileList g_MusicPlayList;
 
 // Plays the named piece, or else the next of the shuffled play order, and goes on with the next when a piece ends
-// for as long as music is on. Volumes are hundredths of a decibel; at or below -3333 the jukebox is silent. The
-// fade lowers the volume linearly to 33.33 dB below the base volume, then switches to the next name. Main thread
-// only.
+// for as long as music is on; while a music mixer exists, a piece that ends is followed by silence. Volumes are
+// hundredths of a decibel; at or below -3333 the jukebox is silent. The fade lowers the volume linearly to 33.33 dB
+// below the base volume, then switches to the next name. Main thread only.
 class CJukeBox : public COpenALStreamSound
 {
 public:

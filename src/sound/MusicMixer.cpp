@@ -2,7 +2,6 @@
 #include "sound/MusicMixer.h"
 
 #include "foundation/Assert.h"
-#include "frames/Font.h"
 #include "properties/ObjectProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
@@ -13,7 +12,6 @@
 namespace
 {
 CMusicMixer* s_pMixer = nullptr;
-bool g_WasShutDown = false;
 
 // The music volume of the sound options.
 int MusicVolume()
@@ -32,6 +30,7 @@ IMPLEMENT_CLASS_INFO(CMusicMixerData, CObject, 0.0f)
 IMPLEMENT_CLASS_INFO(CMusicMixer, CObject, 0.0f)
 
 int CMusicMixer::s_DefaultTrack = 2;
+int CMusicMixer::s_NumMixers = 0;
 
 CProperty* CMusicMixerSongListProperty::Clone() const
 {
@@ -87,10 +86,15 @@ CMusicMixer::CMusicMixer()
       m_pMixInStream(JNEW COpenALStreamSound)
 {
     InitializeProperties();
+    // No song until one is set: a track that nobody gave a song must not play whatever the play list holds first.
+    for (int& Song : m_Data.m_Songs)
+        Song = -1;
+    ++s_NumMixers;
 }
 
 CMusicMixer::~CMusicMixer()
 {
+    --s_NumMixers;
     delete m_pMainStream;
     delete m_pMixInStream;
     DestroyProperties();
@@ -98,7 +102,8 @@ CMusicMixer::~CMusicMixer()
 
 CMusicMixer* CMusicMixer::Instance()
 {
-    JASSERT(!g_WasShutDown);
+    // A mixer made after the device shut down would stream into nothing and outlive its clean-up.
+    JASSERT(!CSoundDevice::GetHardwareDevice()->IsShutDown());
     if (!s_pMixer)
     {
         s_pMixer = JNEW CMusicMixer;
@@ -109,10 +114,13 @@ CMusicMixer* CMusicMixer::Instance()
 
 void CMusicMixer::Destroy()
 {
-    JASSERT(!g_WasShutDown);
     delete s_pMixer;
     s_pMixer = nullptr;
-    g_WasShutDown = true;
+}
+
+bool CMusicMixer::Exists()
+{
+    return s_NumMixers > 0;
 }
 
 void CMusicMixer::SetDefaultTrack(int TrackNum)
@@ -147,13 +155,17 @@ void CMusicMixer::SetMixerData(const CMusicMixerData& Data)
 {
     for (int i = 0; i < kNumTracks; ++i)
         SetTrackSong(i, Data.m_Songs[i]);
+    // A longer switching time must not pass for a cross-fade in progress: the switch below would only be queued.
+    const bool bCrossFading = IsCrossFading();
     m_Data.m_SecondsToSwitch = Data.m_SecondsToSwitch;
+    if (!bCrossFading) m_SecondsPassed = m_Data.m_SecondsToSwitch;
     SwitchToTrack(m_CurTrack);
 }
 
 void CMusicMixer::StartTrackSong(int TrackNum, int Song)
 {
     m_pMainStream->Start(SongPath(Song), 0, true);
+    m_PlayingSong = Song;
     // Started from its beginning: the song counts as played since it was changed.
     m_TrackChanged[TrackNum] = 0;
     m_SecondsPassed = m_Data.m_SecondsToSwitch;
@@ -175,18 +187,27 @@ bool CMusicMixer::SwitchToTrack(int TrackNum)
     }
     JASSERT(TrackNum >= 0 && TrackNum < kNumTracks);
     const int Song = GetTrackSong(TrackNum);
+    if (Song < 0)
+    {
+        m_QueuedTrack = m_CurTrack;
+        return false;
+    }
     m_pMainStream->SetVolume(MusicVolume());
     if (!m_pMainStream->IsPlaying())
     {
-        StartTrackSong(TrackNum, Song);
+        // One music stream at a time: the update that finds the jukebox silent starts the song.
+        if (!CJukeBox::Instance()->IsPlaying()) StartTrackSong(TrackNum, Song);
     }
-    else if (Song == GetTrackSong(m_CurTrack) && !m_TrackChanged[TrackNum])
+    else if (Song == m_PlayingSong)
     {
-        // Nothing to fade; m_CurTrack stays when another track has the same song.
+        // The song plays already (a track whose song was just set to it included): nothing to fade, nothing to
+        // start again; m_CurTrack stays when another track has the same song.
+        m_TrackChanged[TrackNum] = 0;
         if (m_QueuedTrack == m_CurTrack) return false;
     }
     else if (m_pMainStream->QueueNext(SongPath(Song), 1.f, m_TrackChanged[TrackNum] != 0))
     {
+        m_PlayingSong = Song;
         m_TrackChanged[TrackNum] = 0;
         m_SecondsPassed = 0.f;
         // Without a cross-fade time no update would ever bring the new song in: it takes over at once.
@@ -267,28 +288,19 @@ void CMusicMixer::StopMainStream()
     m_pMainStream->Stop();
 }
 
-void CMusicMixer::DrawDebugInfo(CFont* pFont, CFrameInterface* pFrame, int X, int* pY)
+CJString CMusicMixer::GetDebugInfo()
 {
     CSoundFileList* pList = CJukeBox::GetpPlayList();
-    auto DrawLine = [&](const CJString& Text) {
-        pFont->DrawText(pFrame, X, *pY, Text, 0, 0);
-        *pY += pFont->GetPointSize();
-    };
+    CJString Info("Music Mixer\n");
     auto SongLine = [&](const char* Label, int TrackNum) {
         const char* pName = pList->GetItemName(GetTrackSong(TrackNum));
-        return CJString(Label) + (pName ? pName : "");
+        Info += CJString(Label) + (pName ? pName : "") + "\n";
     };
-    DrawLine(CJString("Music Mixer"));
-    DrawLine(SongLine("Full: ", 0));
-    DrawLine(SongLine("Medium: ", 1));
-    DrawLine(SongLine("Ambient: ", 2));
+    SongLine("Full: ", 0);
+    SongLine("Medium: ", 1);
+    SongLine("Ambient: ", 2);
     CJString Text;
-    Text.Format("Cur Track Index: %d", m_CurTrack);
-    DrawLine(Text);
-    Text.Format("Qued Track Index: %d", m_QueuedTrack);
-    DrawLine(Text);
-    Text.Format("Seconds To Switch: %f", static_cast<double>(m_Data.m_SecondsToSwitch));
-    DrawLine(Text);
-    Text.Format("Seconds Passed: %f", static_cast<double>(m_SecondsPassed));
-    DrawLine(Text);
+    Text.Format("Cur Track Index: %d\nQued Track Index: %d\nSeconds To Switch: %f\nSeconds Passed: %f\n", m_CurTrack,
+                m_QueuedTrack, static_cast<double>(m_Data.m_SecondsToSwitch), static_cast<double>(m_SecondsPassed));
+    return Info + Text;
 }

@@ -4,8 +4,6 @@
 #include "object/Object.h"
 #include "properties/ChoiceProperty.h"
 
-class CFont;
-class CFrameInterface;
 class COpenALStreamSound;
 
 // The songs of the three tracks (indexes in the jukebox's play list) and the length of a cross-fade. Made in code
@@ -31,11 +29,12 @@ public:
     CVirtualArray* GetList(const CObject* pObject) const override;
 };
 
-// Track 0 plays the full mix, 1 the medium mix, 2 the ambient mix. Switching to another track cross-fades to its
+// Track 0 plays the full mix, 1 the medium mix, 2 the ambient mix. A track without a song (-1, as each is until a
+// song is set) leaves the music as it is. Switching to another track cross-fades to its
 // song over the data's switching time, keeping the musical position unless the song was changed since it last
 // played; a switch asked for during a cross-fade follows when it ends. The mix-in plays a song once over the
 // ambient track, then the music returns to the track that played before. Both streams play at the jukebox's base
-// volume. Main thread only.
+// volume. While the jukebox plays (its start sound), the music waits for it to end. Main thread only.
 class CMusicMixer : public CObject
 {
     DECLARE_CLASS_INFO(CMusicMixer)
@@ -52,6 +51,8 @@ class CMusicMixer : public CObject
     // Made on first use; the sound device's shut-down destroys it, and none may be made after that.
     static CMusicMixer* Instance();
     static void Destroy();
+    // Whether a mixer exists, the game's or another: the game's music then belongs to it, not to the jukebox.
+    static bool Exists();
     // The track a new mixer starts on (2 unless changed); also forgets which songs were changed.
     static void SetDefaultTrack(int TrackNum);
 
@@ -64,8 +65,8 @@ class CMusicMixer : public CObject
     void Update(float Seconds);
     void PlayMixIn(int Song);
     void StopMainStream();
-    // The mixer's state, one line each, Y moving down by the font's point size per line.
-    void DrawDebugInfo(CFont* pFont, CFrameInterface* pFrame, int X, int* pY);
+    // The mixer's state as text for a developer's overlay, one line each (each ending in a line feed).
+    CJString GetDebugInfo();
 
     int GetCurTrack() const { return m_CurTrack; }
     int GetQueuedTrack() const { return m_QueuedTrack; }
@@ -86,10 +87,12 @@ private:
     int m_ReturnTrack = kNoTrack;
     int m_TrackChanged[kNumTracks] = {};
     COpenALStreamSound* m_pMainStream;
+    int m_PlayingSong = -1; // the song the main stream plays, or fades in
     int m_MixInSong = -1;
     COpenALStreamSound* m_pMixInStream;
     bool m_bHasMasterVolume = false; // m_LastMasterVolume was taken
     int m_LastMasterVolume = 0;
 
     static int s_DefaultTrack;
+    static int s_NumMixers;
 };

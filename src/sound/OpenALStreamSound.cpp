@@ -8,16 +8,19 @@
 #include "sound/SoundOpenAL.h"
 #include "sound/SoundReader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 // Everything a stream shares with its thread. The atomics may be read without the stream lock; every other member
 // is touched only under it (the thread handle only by the main thread).
@@ -123,6 +126,58 @@ void ToMachineOrder(u8* pData, int Bytes)
     {
         (void)pData, (void)Bytes;
     }
+}
+
+// Every stream alive, so that the device can silence them all at once when it closes; under the stream lock.
+std::vector<State*>& LiveStreams()
+{
+    static std::vector<State*>* s_pStreams = JNEW std::vector<State*>;
+    return *s_pStreams;
+}
+
+// A stream starting from cold rises from silence over this many milliseconds: its first sample may be far from 0.
+constexpr int kFadeInMilliseconds = 8;
+
+// Ramps the first frames of freshly read data up from silence.
+void FadeIn(const State& S, u8* pData, int Bytes)
+{
+    const int Channels = S.m_FrameBytes / (S.m_b16Bit ? 2 : 1);
+    const int Frames = Bytes / S.m_FrameBytes;
+    const int FadeFrames = S.m_SampleRate * kFadeInMilliseconds / 1000;
+    if (Channels <= 0 || FadeFrames <= 0) return;
+    for (int f = 0; f < Frames && f < FadeFrames; ++f)
+    {
+        const float Level = static_cast<float>(f) / static_cast<float>(FadeFrames);
+        for (int c = 0; c < Channels; ++c)
+        {
+            if (S.m_b16Bit)
+            {
+                short Sample;
+                std::memcpy(&Sample, pData + (f * Channels + c) * 2, 2);
+                Sample = static_cast<short>(std::lround(static_cast<float>(Sample) * Level));
+                std::memcpy(pData + (f * Channels + c) * 2, &Sample, 2);
+            }
+            else
+            {
+                u8& Sample = pData[f * Channels + c];
+                Sample = static_cast<u8>(128 + std::lround(static_cast<float>(Sample - 128) * Level));
+            }
+        }
+    }
+}
+
+// Sets the gain of a playing, audible source to 0; OpenAL ramps the change over its next mix, so the sound fades out
+// instead of stopping mid-wave. True when there was something to fade.
+bool Silence(State& S)
+{
+    if (!S.m_bPlaying.load() || !HasSource(S)) return false;
+    ALint SourceState = AL_STOPPED;
+    alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
+    ALfloat Gain = 0.f;
+    alGetSourcef(S.m_Source, AL_GAIN, &Gain);
+    if (SourceState != AL_PLAYING || Gain <= 0.f) return false;
+    alSourcef(S.m_Source, AL_GAIN, 0.f);
+    return true;
 }
 
 // Reads up to Bytes bytes of the main reader into the read buffer, blending the queued reader in. A looping stream
@@ -272,6 +327,7 @@ COpenALStreamSound::COpenALStreamSound() : m_pState(JNEW COpenALStreamState)
 {
     CSoundStreamLock Lock;
     MakeALObjects(*m_pState);
+    LiveStreams().push_back(m_pState);
 }
 
 COpenALStreamSound::~COpenALStreamSound()
@@ -290,6 +346,8 @@ COpenALStreamSound::~COpenALStreamSound()
             alDeleteBuffers(kNumBuffers, S.m_Buffers);
         }
         DeleteReaders(S);
+        std::vector<State*>& Streams = LiveStreams();
+        Streams.erase(std::remove(Streams.begin(), Streams.end(), m_pState), Streams.end());
     }
     delete m_pState;
 }
@@ -329,6 +387,7 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     S.m_NumProcessedCounted = 0;
     if (StartOffset != 0) S.m_pReader->Seek(StartOffset);
     const int N = ReadStreamData(S, kReadBytes);
+    FadeIn(S, s_ReadBuffer, N);
     if (S.m_bEndOfData)
     {
         // Shorter than the queue: the rest is silence, and the stream ends after the real sound.
@@ -409,13 +468,27 @@ bool COpenALStreamSound::SwitchToQueued()
 
 void COpenALStreamSound::Stop()
 {
+    bool bFading = false;
     {
         CSoundStreamLock Lock;
         if (!m_pState->m_bPlaying.load()) return;
+        bFading = Silence(*m_pState);
+    }
+    // Without the lock: the thread goes on refilling while the sound fades.
+    if (bFading) CSoundDeviceOpenAL::WaitForGainRamp();
+    {
+        CSoundStreamLock Lock;
         m_pState->m_bFinished = 1;
     }
     // The refill inside stops the source at once.
     ReapFinished();
+}
+
+void COpenALStreamSound::SilenceAll()
+{
+    CSoundStreamLock Lock;
+    for (State* pState : LiveStreams())
+        Silence(*pState);
 }
 
 void COpenALStreamSound::ReapFinished()

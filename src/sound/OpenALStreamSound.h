@@ -34,7 +34,8 @@ public:
     COpenALStreamSound& operator=(const COpenALStreamSound&) = delete;
 
     // Stops what plays, then plays FileName from the byte offset StartOffset (rounded down to a whole sample
-    // frame). False, and silence, when the file cannot be read or no device is open.
+    // frame), rising from silence over its first milliseconds. False, and silence, when the file cannot be read or
+    // no device is open.
     bool Start(const char* FileName, int StartOffset, bool Loop);
     // Makes a reader queued earlier the main reader, then opens FileName as the queued reader, blended in with the
     // main reader's weight MixLevel. FromStart: it plays from its own beginning, else from the main reader's
@@ -45,8 +46,11 @@ public:
     bool SetMixLevel(float MixLevel);
     // The queued reader replaces the main reader, going on from where it is; true when there was one.
     bool SwitchToQueued();
-    // Returns once the source is stopped, the thread has ended and the readers are gone.
+    // Fades what plays out over the output's next mix, then returns once the source is stopped, the thread has
+    // ended and the readers are gone.
     void Stop();
+    // Silences every playing stream (the fade of Stop, without the wait); the device does it as it closes.
+    static void SilenceAll();
     // Collects a stream that finished: ends its thread and deletes its readers. Call once per update.
     void ReapFinished();
 

@@ -4,7 +4,7 @@
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
 #include "foundation/PerformanceMonitor.h"
-#include "shell/Mutex.h"
+#include "platform/Mutex.h"
 #include "sound/Sound.h"
 
 namespace
@@ -41,6 +41,7 @@ CSoundDevice::~CSoundDevice()
 bool CSoundDevice::Init()
 {
     m_pNextPlayingSoundRoot = nullptr;
+    m_bShutDown = false;
     return true;
 }
 
@@ -50,6 +51,7 @@ void CSoundDevice::Shutdown()
     for (u32 i = 0; i < m_ShutdownFunctions.GetNumItems(); ++i)
         m_ShutdownFunctions[i]();
     m_ShutdownFunctions.Empty();
+    m_bShutDown = true;
 }
 
 void CSoundDevice::AddShutdownFunction(ShutdownFunction pFunction)

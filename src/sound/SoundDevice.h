@@ -47,6 +47,8 @@ public:
     // then closes the output.
     virtual void Shutdown();
     virtual void AddShutdownFunction(ShutdownFunction pFunction);
+    // True from Shutdown until the next Init: nothing may be started on the device in between.
+    bool IsShutDown() const { return m_bShutDown; }
     virtual ~CSoundDevice();
     // A new, initialised sound of the device's kind; delete it with DeleteSound.
     virtual CSound* CreateSound() = 0;
@@ -109,6 +111,7 @@ protected:
     int m_MasterVolume = 0;
     int m_SizeSoundsLoaded = 0;
     bool m_bStereo = false;
+    bool m_bShutDown = false;
     CList<ShutdownFunction> m_ShutdownFunctions;
 
     static CSoundDevice* s_pHardwareDevice;

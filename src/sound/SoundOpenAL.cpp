@@ -2,17 +2,27 @@
 #include "sound/SoundOpenAL.h"
 
 #include "foundation/Debug.h"
+#include "sound/OpenALStreamSound.h"
 #include "sound/SoundReader.h"
 
+#include <AL/alext.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
 {
 // Sound files are read in steps that start here and double.
 constexpr int kFirstReadBytes = 1 << 20;
+
+// The whole mix sits 6 dB down: an effect may peak near full scale on its own, a ball's bounce, the brick it breaks
+// and the sparks of the hit sound together over the music, and a machine that falls behind catches up several
+// updates at once, starting their sounds in the same few milliseconds.
+constexpr float kMixGain = 0.5f;
 
 // The device exists before the program's entry runs.
 CSoundDeviceOpenAL* const s_pDevice = CSoundDeviceOpenAL::Instance();
@@ -47,11 +57,56 @@ bool CSoundDeviceOpenAL::Init()
     }
     alcMakeContextCurrent(m_pContext);
     alcProcessContext(m_pContext);
+    alListenerf(AL_GAIN, kMixGain);
     return true;
+}
+
+void CSoundDeviceOpenAL::WaitForGainRamp()
+{
+    ALCcontext* pContext = alcGetCurrentContext();
+    ALCdevice* pDevice = pContext ? alcGetContextsDevice(pContext) : nullptr;
+    if (!pDevice) return;
+    ALCint Refresh = 0;
+    alcGetIntegerv(pDevice, ALC_REFRESH, 1, &Refresh);
+    if (Refresh <= 0 || Refresh > 1000) Refresh = 50;
+    // ALC_REFRESH is the update rate rounded down, so an update lasts at most this long.
+    const ALCint64SOFT Update = 1000000000 / Refresh;
+    auto pGetInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
+        alcIsExtensionPresent(pDevice, "ALC_SOFT_device_clock") ? alcGetProcAddress(pDevice, "alcGetInteger64vSOFT")
+                                                                : nullptr);
+    if (!pGetInteger64)
+    {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(2 * Update));
+        return;
+    }
+    // The device clock moves on by one update each time the output has mixed one: the update in progress at the call
+    // may have begun before the change, the one after it has not.
+    ALCint64SOFT Start = 0;
+    pGetInteger64(pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &Start);
+    for (int Waited = 0; Waited < 4 * Update / 1000000 + 20; ++Waited)
+    {
+        ALCint64SOFT Now = Start;
+        pGetInteger64(pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &Now);
+        if (Now - Start >= Update * 3 / 2) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void CSoundDeviceOpenAL::Shutdown()
 {
+    if (m_pContext)
+    {
+        // One fade for all: the effects that play and every stream fall silent over the next mix, then stop.
+        {
+            CSoundStreamLock Lock;
+            for (CSound* pSound = GetFirstPlayingSound(); pSound; pSound = pSound->GetNextPlayingSound())
+                if (auto* pOpenAL = dynamic_cast<CSoundOpenAL*>(pSound); pOpenAL && alIsSource(pOpenAL->GetSource()))
+                    alSourcef(pOpenAL->GetSource(), AL_GAIN, 0.f);
+        }
+        COpenALStreamSound::SilenceAll();
+        WaitForGainRamp();
+        StopAllSounds();
+    }
     CSoundDevice::Shutdown();
     if (m_pContext)
     {

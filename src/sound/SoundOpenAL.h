@@ -25,13 +25,18 @@ public:
     // Opens the default device and makes a context current; false (and nothing open) when either fails. A device
     // already open stays as it is.
     bool Init() override;
-    // The shut-down functions, then the context and the device close.
+    // Everything that sounds fades out together, every sound stops, then the shut-down functions run and the
+    // context and the device close.
     void Shutdown() override;
     ~CSoundDeviceOpenAL() override;
     CSound* CreateSound() override;
     bool SetStereo(bool bStereo) override;
 
     bool IsOpen() const { return m_pContext != nullptr; }
+    // Returns once the output has mixed two whole updates since the call, so that every gain changed before it has
+    // reached its new level (OpenAL ramps a change over one update); at once without an open output. Never called
+    // with the stream lock held.
+    static void WaitForGainRamp();
 
 private:
     CSoundDeviceOpenAL() = default;

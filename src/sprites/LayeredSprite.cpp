@@ -3,9 +3,9 @@
 
 #include "blit/BlitAsShadow.h"
 #include "blit/BlitType.h"
-#include "editors/LevelEditorState.h"
 #include "foundation/Assert.h"
 #include "frames/Frame.h"
+#include "frames/LevelEditorState.h"
 #include "frames/Sequence.h"
 #include "math/Random.h"
 #include "object/BlockReader.h"

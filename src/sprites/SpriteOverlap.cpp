@@ -49,12 +49,14 @@ void CopyToScratch(CFrame& Scratch, CFrameInterface* pFrame, CRect* pRect)
     *pRect = Area;
 }
 
+// Reads only the w by h corner that CopyToScratch cleared and filled: the rest of a scratch frame holds pixels of
+// earlier, larger questions. The row table counts pixels, so a row starts at its entry times the pixel size.
 template <int BytesPerPixel> bool AnyPixelSetInBoth(CFrame& A, CFrame& B, int w, int h)
 {
     for (int y = 0; y < h; ++y)
     {
-        const u8* pA = A.m_pBuffer + A.m_pRowTable[y];
-        const u8* pB = B.m_pBuffer + B.m_pRowTable[y];
+        const u8* pA = A.m_pBuffer + static_cast<std::size_t>(A.m_pRowTable[y]) * BytesPerPixel;
+        const u8* pB = B.m_pBuffer + static_cast<std::size_t>(B.m_pRowTable[y]) * BytesPerPixel;
         for (int x = 0; x < w; ++x, pA += BytesPerPixel, pB += BytesPerPixel)
         {
             bool bSetA = false, bSetB = false;
@@ -78,7 +80,8 @@ bool ComparePixelRects(CFrameInterface* pA, CRect* pRectA, CFrameInterface* pB, 
     CFrame& ScratchB = GetScratchFrame(1);
     CopyToScratch(ScratchA, pA, pRectA);
     CopyToScratch(ScratchB, pB, pRectB);
-    const int w = pRectA->right, h = pRectA->bottom;
+    // Both parts are the same size when the caller cut them from one overlap; the smaller one bounds the reads.
+    const int w = std::min(pRectA->right, pRectB->right), h = std::min(pRectA->bottom, pRectB->bottom);
     switch (ScratchB.GetBitDepth())
     {
     case 8:

@@ -9,6 +9,9 @@
 #include "scripting/Action.h"
 #include "scripting/TriggerPlugIns.h"
 
+#include <cmath>
+#include <string>
+
 namespace
 {
 const CFPoint kFromAbove(0.0f, -1.0f);
@@ -57,6 +60,31 @@ TEST_F(BallChangeTest, SpeedChangerBoostsForWholeSecondsThenRestsAndIgnoresShots
     pBrick->HitByBallOrShot(pSecond, kFromAbove);
     EXPECT_EQ(pSecond->GetNumSpeedChanges(), 1);
     EXPECT_EQ(pBrick->Destroy(nullptr, 0), 0);
+}
+
+// A style sheet may hold any number: the ball's speed factor keeps to 0.1 to 10, and not a number changes nothing.
+TEST_F(BallChangeTest, SpeedChangerFactorFromDataKeepsToItsRange)
+{
+    const struct
+    {
+        const char* Text;
+        float Factor;
+    } Cases[] = {{"nan", 1.0f}, {"1e30", 10.0f}, {"inf", 10.0f}, {"-5", 0.1f}, {"0", 0.1f}, {"3", 3.0f}};
+    for (const auto& c : Cases)
+        AddSheet((std::string("Speed ") + c.Text).c_str(),
+                 (std::string("CBrickStyleSheetSpeedChange\r\n{\r\nMultiplier=") + c.Text + "\r\n}\r\n").c_str());
+    for (const auto& c : Cases)
+    {
+        CBrickSpeedChange* pBrick = Add<CBrickSpeedChange>((std::string("Speed ") + c.Text).c_str(), 300.0f, 300.0f);
+        ASSERT_NE(pBrick, nullptr) << c.Text;
+        CBallAI* pBall = m_pPlayfield->CreateBall();
+        pBall->GetSprite()->m_Velocity = CFPoint(0.0f, -5.0f);
+        pBrick->HitByBallOrShot(pBall, kFromAbove);
+        EXPECT_FLOAT_EQ(pBall->GetSpeedFactor(), c.Factor) << c.Text;
+        const CFPoint V = pBall->GetSprite()->m_Velocity;
+        EXPECT_TRUE(std::isfinite(V.x) && std::isfinite(V.y)) << c.Text;
+        EXPECT_GT(V.GetLength(), 0.0f) << c.Text;
+    }
 }
 
 TEST_F(BallChangeTest, SpeedChangerTrailLastsHalfTheBoost)

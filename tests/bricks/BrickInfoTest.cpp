@@ -1,7 +1,7 @@
 // Brick information records: defaults, the type table, and conversion into the basic style sheets.
 #include "bricks/BrickBasicDestructible.h"
 #include "bricks/BrickInfo.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "support/TempDir.h"
 
 #include <string>

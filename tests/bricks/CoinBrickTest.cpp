@@ -10,7 +10,7 @@
 #include "game/MegOVision.h"
 #include "game/SpecialBalls.h"
 #include "math/Collide.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 
 #include <filesystem>
 

@@ -1,6 +1,7 @@
 // Fire, rail and acid balls against hand-placed bricks: what each contact destroys, scores, passes or dissolves.
 #include "ActiveBrickFixture.h"
 #include "BrickTestKinds.h"
+#include "blit/BlitType.h"
 #include "bricks/BrickPowerup.h"
 #include "bricks/BrickRail.h"
 #include "frames/Frame.h"
@@ -12,6 +13,10 @@
 #include "game/Missiles.h"
 #include "game/SpecialBalls.h"
 #include "math/Random.h"
+#include "object/Object.h"
+
+#include <cmath>
+#include <string>
 
 namespace
 {
@@ -191,44 +196,122 @@ TEST_F(SpecialBallTest, EachKindDissolvesOrRefusesAcidAndThePowerUpAndRailBricks
     }
 }
 
-TEST_F(SpecialBallTest, DissolvingEndsInAQuietDestructionWhenTheAnimationHasPlayed)
+namespace
 {
-    g_SequenceList.Init("Sequences", "Resources", 0);
+// A sequence of Frames 8 x 8 frames at Depth, listed under Name.
+int AddDissolveSequence(const char* Name, int Frames, float FramesPerSecond, int Depth = 16)
+{
     CSequence* pSequence = JNEW CSequence;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < Frames; ++i)
     {
         CFrame* pFrame = JNEW CFrame;
-        pFrame->Create(8, 8, 16);
+        pFrame->Create(8, 8, Depth);
         pSequence->AddFrame(pFrame, false, true);
     }
-    pSequence->SetFramesPerSecond(20.0f);
-    // Item 0 reads as none; it has a frame all the same, since a brick's look loops through it.
-    CSequence* pNone = JNEW CSequence;
-    CFrame* pNoneFrame = JNEW CFrame;
-    pNoneFrame->Create(8, 8, 16);
-    pNone->AddFrame(pNoneFrame, false, true);
-    g_SequenceList.AddItem(pNone, "!None");
-    const int Mask = g_SequenceList.AddItem(pSequence, "Dissolve");
-    CBrickBase* pBrick = Add("Normal", 300.0f, 300.0f);
-    CBallPlugInAcidBall* pAcid = JNEW CBallPlugInAcidBall;
-    pAcid->m_DissolveEffectMask = pAcid->m_DissolveEffectOverlay = Mask;
-    Hit(Ball(pAcid, 300.0f, 320.0f), pBrick);
-    auto* pDissolve = static_cast<CBrickPlugAcid*>(pBrick->m_PlugIns.GetPlugIn(0));
-    ASSERT_NE(pDissolve, nullptr);
-    const s64 Before = m_pPlayfield->GetScore();
-    int Updates = 0;
-    while (!pBrick->IsDestroyed() && Updates < 100)
+    // Set as a sequence cache restores it, without the editor's refusal of rates that are not positive.
+    pSequence->m_FramesPerSecond = FramesPerSecond;
+    return g_SequenceList.AddItem(pSequence, Name);
+}
+
+class DissolveTest : public SpecialBallTest
+{
+protected:
+    void SetUp() override
     {
-        // What a drawing of the brick asks of its blit (the test bricks have no image to draw).
-        pDissolve->m_Dissolve.GetFrameIndex(0, pSequence);
-        Step();
-        ++Updates;
+        SpecialBallTest::SetUp();
+        InitBlitters();
+        g_SequenceList.Init("Sequences", "Resources", 0);
+        // Item 0 reads as none; it has a frame all the same, since a brick's look loops through it.
+        AddDissolveSequence("!None", 1, 15.0f);
     }
-    // Ten frames at 20 per second: the drawing after half a second finds the end, the next update destroys it.
-    EXPECT_EQ(Updates, 31);
+    void TearDown() override
+    {
+        g_SequenceList.RemoveAll();
+        SpecialBallTest::TearDown();
+    }
+    // Touches the brick with an acid ball of the given mask and overlay and counts the updates until the brick is
+    // destroyed (at most Limit), drawing the brick list into pDest after each update when given.
+    int UpdatesToDissolve(CBrickBase* pBrick, int Mask, int Overlay, int Limit, CFrame* pDest = nullptr)
+    {
+        CBallPlugInAcidBall* pAcid = JNEW CBallPlugInAcidBall;
+        pAcid->m_DissolveEffectMask = Mask;
+        pAcid->m_DissolveEffectOverlay = Overlay;
+        Hit(Ball(pAcid, 300.0f, 320.0f), pBrick);
+        EXPECT_EQ(pBrick->m_PlugIns.GetNumPlugIns(), 1u);
+        int Updates = 0;
+        while (!pBrick->IsDestroyed() && Updates < Limit)
+        {
+            Step();
+            ++Updates;
+            if (pDest && !pBrick->IsDestroyed()) m_pPlayfield->m_pBricks->DrawAll(pDest);
+        }
+        return Updates;
+    }
+};
+} // namespace
+
+// Nothing is drawn (as the pilot and the whole-set runs play): the dissolve still ends when its animation has played.
+TEST_F(DissolveTest, EndsInAQuietDestructionByTimeWithoutDrawing)
+{
+    const int Mask = AddDissolveSequence("Dissolve", 10, 20.0f);
+    CBrickBase* pBrick = Add("Normal", 300.0f, 300.0f);
+    const s64 Before = m_pPlayfield->GetScore();
+    // Ten frames at 20 per second: the update that reaches half a second destroys it.
+    EXPECT_EQ(UpdatesToDissolve(pBrick, Mask, Mask, 100), 30);
     EXPECT_TRUE(pBrick->IsDestroyed());
     EXPECT_EQ(m_pPlayfield->GetScore() - Before, 5);
-    g_SequenceList.RemoveAll();
+}
+
+// The shorter sequence ends the dissolve; sequences without an end to reach never hold a brick for good.
+TEST_F(DissolveTest, LengthComesFromTheShorterSequenceAndIsBounded)
+{
+    const int Ten = AddDissolveSequence("Ten", 10, 20.0f);
+    const int Four = AddDissolveSequence("Four", 4, 20.0f);
+    const int Still = AddDissolveSequence("Still", 10, 0.0f);
+    const int Slow = AddDissolveSequence("Slow", 10, 1e-6f);
+    const int Empty = AddDissolveSequence("Empty", 0, 20.0f);
+    const struct
+    {
+        const char* What;
+        int Mask, Overlay, Updates;
+    } Cases[] = {
+        {"mask shorter", Four, Ten, 12},
+        {"overlay shorter", Ten, Four, 12},
+        {"one without a frame rate", Still, Ten, 30},
+        {"neither with a frame rate", Still, Still, 1},
+        {"no frames", Empty, Empty, 1},
+        {"not in the list", 9999, -3, 1},
+        {"slower than the longest dissolve", Slow, Slow, 600},
+    };
+    float x = 60.0f;
+    for (const auto& c : Cases)
+    {
+        CBrickBase* pBrick = Add("Normal", x, 300.0f);
+        x += 70.0f;
+        const int Updates = UpdatesToDissolve(pBrick, c.Mask, c.Overlay, 1000);
+        EXPECT_TRUE(pBrick->IsDestroyed()) << c.What;
+        EXPECT_NEAR(Updates, c.Updates, 1) << c.What;
+    }
+}
+
+// At the game depth 32 the composite has no loop: the brick is drawn plainly while it dissolves, and still goes.
+TEST_F(DissolveTest, EndsAtDepthThirtyTwoWhileDrawn)
+{
+    SetGameBitDepth(32);
+    const int Mask = AddDissolveSequence("Dissolve", 10, 20.0f, 32);
+    CBrickBase* pBrick = Add("Normal", 300.0f, 300.0f);
+    auto* pSprite = static_cast<CLayeredSprite*>(pBrick->GetSprite());
+    CSequence* pLook = g_SequenceList.GetItem(AddDissolveSequence("Look", 1, 15.0f, 32));
+    pLook->GetFrame(0)->FillWithByte(0xFF);
+    pSprite->AddLayer(pLook);
+    CFrame Screen;
+    Screen.Create(640, 480, 32);
+    Screen.FillWithByte(0);
+    EXPECT_EQ(UpdatesToDissolve(pBrick, Mask, Mask, 100, &Screen), 30);
+    EXPECT_TRUE(pBrick->IsDestroyed());
+    // Drawn while it dissolved: the look's frame (centred on the brick) is over the none sequence's.
+    EXPECT_EQ(Screen.GetPixel(pSprite->m_DrawX, pSprite->m_DrawY), 0xFFFFFFFFu);
+    SetGameBitDepth(16);
 }
 
 TEST_F(SpecialBallTest, ConverterReleasesOneBonusBallPerBrickItsBallDestroysOrDissolves)
@@ -259,6 +342,51 @@ TEST_F(SpecialBallTest, ConverterReleasesOneBonusBallPerBrickItsBallDestroysOrDi
     EXPECT_EQ(pBonus->m_Position.x, 300.0f);
     EXPECT_FLOAT_EQ(pBonus->m_Velocity.x, 0.0f);
     EXPECT_FLOAT_EQ(pBonus->m_Velocity.y, 200.0f / 60.0f);
+}
+
+// A ball that clears a wall of bricks releases no more balls than the limit of live and loose balls together.
+TEST_F(SpecialBallTest, ConverterReleasesNoMoreBallsThanTheLimit)
+{
+    CBallAI* pBall = Ball(JNEW CBallConverterBall, 300.0f, 320.0f);
+    for (int i = 0; i < 150; ++i)
+    {
+        CBrickBase* pBrick = Add("Normal", 20.0f + static_cast<float>(i % 15) * 40.0f, 20.0f + (i / 15) * 20.0f);
+        Hit(pBall, pBrick);
+        ASSERT_TRUE(pBrick->IsDestroyed());
+    }
+    EXPECT_EQ(m_pPlayfield->m_pBonusBalls->GetNumSprites() + m_pPlayfield->m_pBalls->GetNumSprites(),
+              CPlayfield::kMaxBalls);
+}
+
+// Speeds and angles from a definition that no number holds, or that are far out of range, still give a ball that
+// moves by a finite step at a sane speed.
+TEST_F(SpecialBallTest, ConverterNumbersFromDataGiveAFiniteBall)
+{
+    const struct
+    {
+        const char* Speed;
+        const char* Angle;
+    } Cases[] = {{"nan", "nan"}, {"1e30", "1e30"}, {"-1e30", "-1e30"}, {"inf", "-inf"}, {"nan", "1e30"}};
+    float x = 40.0f;
+    for (const auto& c : Cases)
+    {
+        const std::string Text = std::string("CBallConverterBall\r\n{\r\nStarting Speed=") + c.Speed +
+                                 "\r\nStarting Angle=" + c.Angle + "\r\n}\r\n";
+        CObject* pObject = CObject::CreateFromText(Text.data(), static_cast<int>(Text.size()));
+        auto* pConverter = DynamicCast<CBallConverterBall>(pObject);
+        ASSERT_NE(pConverter, nullptr) << Text;
+        CBrickBase* pBrick = Add("Normal", x, 300.0f);
+        x += 60.0f;
+        m_pPlayfield->m_pBonusBalls->DeleteAllSprites();
+        Hit(Ball(pConverter, pBrick->GetSprite()->m_Position.x, 320.0f), pBrick);
+        CSprite* pBonus = m_pPlayfield->m_pBonusBalls->pHead;
+        ASSERT_NE(pBonus, nullptr) << c.Speed << " " << c.Angle;
+        const CFPoint V = pBonus->m_Velocity;
+        EXPECT_TRUE(std::isfinite(V.x) && std::isfinite(V.y)) << c.Speed << " " << c.Angle;
+        // At most the fastest a released ball goes: 520 pixels a second.
+        EXPECT_LE(V.GetLength(), 520.0f / 60.0f + 1e-3f) << c.Speed << " " << c.Angle;
+        EXPECT_GT(V.GetLength(), 0.0f) << c.Speed << " " << c.Angle;
+    }
 }
 
 TEST_F(SpecialBallTest, BallLaserFiresOneUpdateInSixtyTwiceAsOftenPerExtraCopyAndNeverAtRest)

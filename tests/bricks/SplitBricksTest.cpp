@@ -2,6 +2,10 @@
 #include "ActiveBrickFixture.h"
 #include "bricks/BrickSplitN.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace
 {
 const char* const kSplitter = "CBrickStyleSheetSplitN\r\n{\r\n"
@@ -60,4 +64,33 @@ TEST_F(SplitTest, ASplitterCaughtInABlastLeavesItsChildrenStanding)
     ASSERT_EQ(Children.size(), 2u);
     for (CSprite* pChild : Children)
         EXPECT_FALSE(CBrickBase::GetBrick(pChild)->IsDestroyed());
+}
+
+// Splitters whose children are splitters again: however many are broken, the brick list holds at its limit.
+TEST_F(SplitTest, SplittersOfSplittersHoldAtTheBrickLimit)
+{
+    std::string Chain = "CBrickStyleSheetSplitN\r\n{\r\n";
+    for (int i = 0; i < 3; ++i)
+        Chain += "Child to Spawn=CBrickSplitNChild\r\n{\r\nChild Brick=CBrickSplitN\r\n{\r\nBrick Position=" +
+                 std::to_string(i * 10) + ",0\r\nStyle Sheet=Chain\r\n}\r\n}\r\n";
+    Chain += "}\r\n";
+    AddSheet("Chain", Chain.c_str());
+    Add<CBrickSplitN>("Chain", 300.0f, 200.0f);
+    int Most = 0;
+    // Past the limit the list would grow threefold each round: stop as soon as it is passed.
+    for (int Round = 0; Round < 12 && Most <= CPlayfield::kMaxBrickSprites; ++Round)
+    {
+        std::vector<CBrickBase*> Whole;
+        for (CSprite* p = m_pPlayfield->m_pBricks->pHead; p; p = p->pNext)
+            if (CBrickBase* pBrick = CBrickBase::GetBrick(p); pBrick && !pBrick->IsDestroyed()) Whole.push_back(pBrick);
+        for (CBrickBase* pBrick : Whole)
+        {
+            pBrick->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f));
+            Most = std::max(Most, m_pPlayfield->m_pBricks->GetNumSprites());
+            if (Most > CPlayfield::kMaxBrickSprites) break;
+        }
+        m_pPlayfield->m_pBricks->Update();
+    }
+    EXPECT_EQ(Most, CPlayfield::kMaxBrickSprites);
+    EXPECT_LE(m_pPlayfield->m_pBricks->GetNumSprites(), CPlayfield::kMaxBrickSprites);
 }

@@ -3,7 +3,7 @@
 #include "bricks/BrickStarfish.h"
 #include "game/BallAI.h"
 #include "game/PlayerAI.h"
-#include "shell/Message.h"
+#include "foundation/Message.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The pieces around play as the build packed them: the start-up picture and its overlay text, the splash's overlay
 // text, the score board's picture, the changed-value effect and the fonts the game asks for by name.
 #include "blit/BlitNormal.h"
-#include "editors/TextSubstitutionList.h"
+#include "foundation/TextSubstitutionList.h"
 #include "frames/Font.h"
 #include "frames/FontList.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
 #include "frames/Sequence.h"
 #include "frontend/UILayout.h"
 #include "object/ObjectArray.h"

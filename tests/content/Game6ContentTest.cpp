@@ -4,7 +4,7 @@
 #include "bricks/BrickStyleSheet.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
 #include "frames/Sequence.h"
 #include "game/BallPlugIn.h"
 #include "game/GunBallSplitter.h"

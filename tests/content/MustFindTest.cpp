@@ -2,7 +2,7 @@
 // name the code hands to a must-find look-up as a literal is on that list.
 #include "frames/FontList.h"
 #include "frames/FrameList.h"
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Sequence.h"
 #include "object/ObjectArray.h"

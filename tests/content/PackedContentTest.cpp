@@ -9,7 +9,7 @@
 #include "frames/FontList.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Sequence.h"
 #include "object/ObjectArray.h"
@@ -124,7 +124,9 @@ TEST_F(PackedContent, TheThemeIsAnAudibleLoopOfTwentyToFortySecondsThatJoinsWith
     EXPECT_EQ(Format.SamplesPerSecond, 44100u);
     EXPECT_GE(Seconds(Samples, Format), 20.0);
     EXPECT_LE(Seconds(Samples, Format), 40.0);
-    EXPECT_GT(Peak(Samples), 20000) << "mastered loud enough";
+    // Music is a bed under the effects: clearly audible, yet well below them.
+    EXPECT_GT(Peak(Samples), 8000) << "mastered loud enough";
+    EXPECT_LT(Peak(Samples), 16384) << "mastered to sit under the effects";
 
     // The step from the last sample to the first is no larger than the steps the music takes anyway.
     std::vector<int> Steps;
@@ -149,7 +151,8 @@ TEST_F(PackedContent, TheStartJingleIsInThePlayListAndThePauseChimeInTheSoundLis
     const std::vector<short> Jingle = Decode(pMusic->GetPlayableFilePath(Intro), &Format);
     EXPECT_GE(Seconds(Jingle, Format), 1.5);
     EXPECT_LE(Seconds(Jingle, Format), 5.0);
-    EXPECT_GT(Peak(Jingle), 20000);
+    EXPECT_GT(Peak(Jingle), 8000);
+    EXPECT_LT(Peak(Jingle), 16384) << "at the level of the music";
 
     g_SoundList.Load("Sound List", "Sounds", "wav", "ogg");
     const int Timeout = g_SoundList.Find("Timeout.wav", -1);

@@ -1,14 +1,15 @@
 // The shipped rounds played by the test pilot: each "Tavolin NN ..." round of the packed content is cleared at Normal
-// difficulty within ten simulated minutes without losing every ball. One test per group of ten rounds.
+// difficulty within ten simulated minutes without losing every ball (one test per group of ten rounds), and two plays
+// from one seed end alike.
 #include "bricks/BrickBase.h"
 #include "bricks/BrickInfo.h"
 #include "bricks/BrickStyleSheet.h"
-#include "editors/SlideShow.h"
+#include "shell/SlideShow.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FontList.h"
 #include "frames/FrameList.h"
-#include "frames/FrameOverlayOptions.h"
+#include "shell/FrameOverlayOptions.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Sequence.h"
 #include "game/GameClock.h"
@@ -22,7 +23,7 @@
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"
 #include "sprites/Background.h"
@@ -175,6 +176,50 @@ protected:
         return Played;
     }
 
+    // Where a play from a seed ended: every ball's position, the score of each game, and the balls' positions once
+    // every simulated second along the way.
+    struct SReplayed
+    {
+        std::vector<float> Balls;
+        std::vector<s64> Scores;
+        std::vector<float> Trace;
+    };
+
+    // Plays the round list's layout Index at Normal for Updates updates from the seed, the pilot at the controls,
+    // starting a new game each time the round is cleared or lost. Nothing is drawn.
+    SReplayed Replay(int Index, u32 Seed, int Updates)
+    {
+        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
+        GetRoundSetOfLayouts()->m_Rounds.Add(GetRoundList()->GetItem(Index));
+        s_Now = 1000;
+        g_Random.Seed(Seed);
+        m_pGame->StartNewGame(1, 0);
+        CPlayfield* pPlayfield = m_pGame->GetPlayfieldObject();
+        CTestPilot Pilot;
+        SReplayed Replayed;
+        for (int Update = 0; Update < Updates; ++Update)
+        {
+            Pilot.Steer(pPlayfield);
+            s_Now += Update % 3 == 0 ? 16 : 17;
+            pPlayfield->Update(kStep);
+            if (Update % 60 == 0)
+                for (CSprite* pBall = pPlayfield->m_pBalls->pHead; pBall; pBall = pBall->pNext)
+                    Replayed.Trace.insert(Replayed.Trace.end(), {pBall->m_Position.x, pBall->m_Position.y});
+            if (pPlayfield->m_bRoundComplete || pPlayfield->m_bGameOver)
+            {
+                Replayed.Scores.push_back(pPlayfield->GetScore());
+                pPlayfield->StopWorld();
+                Pilot = CTestPilot();
+                m_pGame->StartNewGame(1, 0);
+            }
+        }
+        Replayed.Scores.push_back(pPlayfield->GetScore());
+        for (CSprite* pBall = pPlayfield->m_pBalls->pHead; pBall; pBall = pBall->pNext)
+            Replayed.Balls.insert(Replayed.Balls.end(), {pBall->m_Position.x, pBall->m_Position.y});
+        pPlayfield->StopWorld();
+        return Replayed;
+    }
+
     void PlayGroup(int First, int Last)
     {
         const std::vector<int> Rounds = ShippedRounds(First, Last);
@@ -213,6 +258,22 @@ TEST_F(PilotRounds, ThePilotClearsRoundsElevenToTwenty)
 TEST_F(PilotRounds, ThePilotClearsRoundsTwentyOneToThirty)
 {
     PlayGroup(21, 30);
+}
+
+// The same seed and the same inputs play a round the same way: demos, attract mode and these tests rely on it.
+TEST_F(PilotRounds, TwoPlaysFromOneSeedEndAlike)
+{
+    const std::vector<int> Rounds = ShippedRounds(1, 1);
+    ASSERT_EQ(Rounds.size(), 1u);
+    const SReplayed First = Replay(Rounds[0], 4242u, kMaxUpdates);
+    const SReplayed Second = Replay(Rounds[0], 4242u, kMaxUpdates);
+    EXPECT_FALSE(First.Balls.empty());
+    EXPECT_EQ(First.Scores, Second.Scores);
+    EXPECT_EQ(First.Balls, Second.Balls);
+    // The first second the two part, if they do (the whole trace would be too long to print).
+    const auto Parted = std::mismatch(First.Trace.begin(), First.Trace.end(), Second.Trace.begin(), Second.Trace.end());
+    EXPECT_TRUE(Parted.first == First.Trace.end() && Parted.second == Second.Trace.end())
+        << "the balls part at trace entry " << (Parted.first - First.Trace.begin()) << " of " << First.Trace.size();
 }
 
 TEST(CTestPilot, PredictsWhereABallCrossesTheShipsHeightAcrossWallBounces)

@@ -1,11 +1,11 @@
 // Tests of the bit-vector, array and embedded-object editors.
 #include "EditorTestClasses.h"
 
+#include "editors/ArrayPropertyEditors.h"
+#include "editors/BitVectorPropertyEditor.h"
+#include "editors/StockPropertyEditors.h"
 #include "properties/ArrayProperty.h"
-#include "properties/ArrayPropertyEditors.h"
-#include "properties/BitVectorPropertyEditor.h"
 #include "properties/PropertyTypes.h"
-#include "properties/StockPropertyEditors.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JSlider.h"

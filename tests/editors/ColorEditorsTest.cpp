@@ -2,9 +2,10 @@
 #include "EditorTestClasses.h"
 
 #include "editors/ColorPicker.h"
+#include "editors/PointPropertyEditors.h"
+#include "frames/ColorProperty.h"
 #include "frames/Frame.h"
 #include "platform/Clipboard.h"
-#include "properties/PointPropertyEditors.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JSlider.h"
 

@@ -1,15 +1,16 @@
 // Class records of the editor test classes.
 #include "EditorTestClasses.h"
 
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
+#include "frames/ColorProperty.h"
 #include "properties/ArrayProperty.h"
 #include "properties/BitVectorProperty.h"
 #include "properties/Formula.h"
+#include "properties/JStringProperty.h"
 #include "properties/ObjectProperty.h"
-#include "properties/PointProperty.h"
 #include "properties/ObjectReferenceProperty.h"
 #include "properties/PObjectProperty.h"
-#include "properties/JStringProperty.h"
+#include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
 

@@ -8,9 +8,9 @@
 #include "shell/WindowTreeFixture.h"
 
 #include "editors/ObjectEditor.h"
+#include "editors/PropertyEditor.h"
 #include "editors/PropertyPane.h"
-#include "properties/PropertyEditor.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JStatic.h"
 #include "shell/windows/JTabControl.h"
 

@@ -2,7 +2,7 @@
 // offer, the list's creation and the class choice.
 #include "EditorTestClasses.h"
 
-#include "editors/NewFileOptions.h"
+#include "editors/NewFileDialog.h"
 #include "files/FileSystem.h"
 #include "files/ZipArchiveTree.h"
 #include "files/ZipTestHelpers.h"

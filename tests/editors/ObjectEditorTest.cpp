@@ -1,11 +1,11 @@
 // Tests of the object editor window: pages, enabling, history and Back, the rebuild after a change, saving on close.
 #include "EditorTestClasses.h"
 
+#include "editors/StockPropertyEditors.h"
 #include "object/Translator.h"
 #include "properties/DynamicProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
-#include "properties/StockPropertyEditors.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMenu.h"

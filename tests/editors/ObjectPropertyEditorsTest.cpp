@@ -1,9 +1,9 @@
 // Tests of the editors of owned objects, references and class choices.
 #include "EditorTestClasses.h"
 
+#include "editors/ObjectPropertyEditors.h"
+#include "foundation/VirtualArray.h"
 #include "object/Translator.h"
-#include "object/VirtualArray.h"
-#include "properties/ObjectPropertyEditors.h"
 #include "properties/ObjectReferenceProperty.h"
 #include "properties/PObjectProperty.h"
 #include "shell/windows/JButton.h"

@@ -1,15 +1,15 @@
 // Tests of sheets on file-backed objects: the font chart and frame preview, and a change rewriting the file.
 #include "EditorTestClasses.h"
 
+#include "editors/FrameBrowserItem.h"
 #include "editors/PreviewEditors.h"
+#include "editors/StockPropertyEditors.h"
 #include "editors/WindowedBrowsableImage.h"
 #include "files/File.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
-#include "frames/FrameBrowserItem.h"
 #include "object/Translator.h"
 #include "properties/PropertyTypes.h"
-#include "properties/StockPropertyEditors.h"
 #include "properties/TemplateValueProperty.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JPictureWindow.h"

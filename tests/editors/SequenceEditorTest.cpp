@@ -7,8 +7,8 @@
 #include "blit/Pixels.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
-#include "frames/SequenceBrowserItem.h"
-#include "frames/SequenceWindow.h"
+#include "editors/SequenceBrowserItem.h"
+#include "shell/windows/SequenceWindow.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
 

@@ -1,10 +1,10 @@
 // Tests of the property editor base and the stock editors (number spins, check boxes, text fields) on a sheet.
 #include "EditorTestClasses.h"
 
+#include "editors/StockPropertyEditors.h"
 #include "platform/Clipboard.h"
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
-#include "properties/StockPropertyEditors.h"
 #include "properties/TemplateValueProperty.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JEdit.h"

@@ -1,12 +1,12 @@
 // Tests of the developer tweak options and their storage.
 #include "editors/TinkerOptions.h"
 
+#include "object/Command.h"
 #include "platform/HalSettings.h"
-#include "support/TempDir.h"
 #include "shell/WindowTreeFixture.h"
-#include "shell/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "EditorTestClasses.h"
 #include "platform/HalSettings.h"
-#include "shell/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "shell/GameBase.h"
-#include "shell/Message.h"
+#include "foundation/Message.h"
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JSlider.h"

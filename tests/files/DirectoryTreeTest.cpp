@@ -1,7 +1,7 @@
 // Tests of CDirectoryTree: folders built from item paths, children order, names, paths and rebuilding.
 #include "files/DirectoryTree.h"
 
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 #include <gtest/gtest.h>
 

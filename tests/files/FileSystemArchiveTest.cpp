@@ -7,7 +7,7 @@
 #include "files/FileNameArray.h"
 #include "files/HalFolders.h"
 #include "foundation/HalPath.h"
-#include "platform/SystemInfo.h"
+#include "files/LoadingProgress.h"
 #include "support/TempDir.h"
 #include "ZipTestHelpers.h"
 

@@ -1,8 +1,8 @@
 // Tests of the growable arrays and lists.
+#include "files/LocalizedText.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "foundation/List.h"
-#include "foundation/LocalizedText.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "frames/Frame.h"
+#include "frames/FrameProperty.h"
 #include "math/Shape2D.h"
-#include "properties/FrameProperty.h"
 #include "support/RunLengthFrames.h"
 
 #include <agg_image_accessors.h>

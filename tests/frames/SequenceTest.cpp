@@ -4,12 +4,12 @@
 #include "blit/BlitType.h"
 #include "files/File.h"
 #include "files/FileSystem.h"
+#include "files/LoadingProgress.h"
 #include "files/MemFileBuf.h"
 #include "files/ZLibCompressor.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "object/ObjectStream.h"
-#include "platform/SystemInfo.h"
 #include "support/TempDir.h"
 #include "support/TgaFiles.h"
 

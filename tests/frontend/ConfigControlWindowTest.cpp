@@ -3,8 +3,8 @@
 #include "frontend/ConfigControlWindow.h"
 
 #include "files/HalFolders.h"
+#include "foundation/VirtualArray.h"
 #include "frontend/ConfigControl.h"
-#include "object/VirtualArray.h"
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
 #include "shell/WindowTreeFixture.h"

@@ -7,7 +7,7 @@
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMessageBox.h"
 

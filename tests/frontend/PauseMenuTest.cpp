@@ -10,7 +10,7 @@
 #include "game/Tavolin.h"
 #include "object/ObjectArray.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/JScreenWindow.h"

@@ -13,7 +13,7 @@
 #include "frontend/Tutorial.h"
 #include "game/Tavolin.h"
 #include "object/ObjectArray.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "rounds/Stats.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"

@@ -19,7 +19,7 @@
 #include "platform/HalSystem.h"
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JHeader.h"

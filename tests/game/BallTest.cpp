@@ -9,7 +9,7 @@
 #include "game/Tavolin.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
-#include "shell/Message.h"
+#include "foundation/Message.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 

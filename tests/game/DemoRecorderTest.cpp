@@ -3,6 +3,8 @@
 #include "GameTestSupport.h"
 
 #include "files/File.h"
+#include "foundation/VirtualArray.h"
+#include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/FontList.h"
 #include "frames/Frame.h"
@@ -15,17 +17,15 @@
 #include "game/Tavolin.h"
 #include "math/FPoint.h"
 #include "math/Random.h"
+#include "object/Command.h"
 #include "object/NetworkMessageStream.h"
-#include "object/VirtualArray.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
-#include "support/ShipTestContent.h"
+#include "shell/ScreenFrame.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
-#include "shell/ScreenFrame.h"
 #include "support/HeadlessVideo.h"
-#include "frames/DirtyRectFrame.h"
+#include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>
 

@@ -112,7 +112,7 @@ TEST_F(Hazards, ACaughtBombHidesTheShipUntilTheNextServe)
     EXPECT_TRUE(pBomb->GetSprite()->m_Flags & SPRITE_FLAG_DEAD);
 }
 
-TEST_F(Hazards, TheBumperRisesToTheBottomCentreUnlessTheRoundIsComplete)
+TEST_F(Hazards, TheBumperRisesToTheBottomCentreUnlessTheRoundIsCompleteOrTheBrickListFull)
 {
     WriteFile("Data/Resources/Brick Style Sheets/Bumper.BrickStyleSheet", "CBrickStyleSheetNormal\r\n{\r\n}\r\n");
     CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
@@ -132,5 +132,12 @@ TEST_F(Hazards, TheBumperRisesToTheBottomCentreUnlessTheRoundIsComplete)
     ASSERT_NE(CBrickBase::GetBrick(pNew), nullptr);
     EXPECT_EQ(pNew->m_Position.x, 318.0f);
     EXPECT_EQ(pNew->m_Position.y, 595.0f);
+    // A full brick list takes no bumper.
+    for (int n = GetWorld()->m_pBricks->GetNumSprites(); n < CPlayfield::kMaxBrickSprites; ++n)
+        GetWorld()->m_pBricks->AddSprite(JNEW CLayeredSprite);
+    pTail = GetWorld()->m_pBricks->pTail;
+    Bumper.Activate(Info);
+    EXPECT_EQ(GetWorld()->m_pBricks->pTail, pTail);
+    EXPECT_EQ(GetWorld()->m_pBricks->GetNumSprites(), CPlayfield::kMaxBrickSprites);
     CBrickStyleSheetArray::Instance()->RemoveAll();
 }

@@ -11,7 +11,7 @@
 #include "math/Random.h"
 #include "object/ObjectArray.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 

@@ -2,8 +2,10 @@
 #include "game/PowerUpBase.h"
 
 #include "bricks/BrickBase.h"
+#include "foundation/Message.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
+#include "frontend/ConfigControl.h"
 #include "game/BallAI.h"
 #include "game/BallPlugIn.h"
 #include "support/GameTestSupport.h"
@@ -16,15 +18,13 @@
 #include "game/PowerUpKinds.h"
 #include "game/PrintPowerUpTextAI.h"
 #include "game/ShipAccessory.h"
-#include "frontend/ConfigControl.h"
-#include "support/ShipTestContent.h"
 #include "game/Tavolin.h"
 #include "math/Random.h"
 #include "rounds/Stats.h"
-#include "shell/Message.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>
 

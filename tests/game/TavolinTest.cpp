@@ -11,8 +11,9 @@
 #include "sprites/SpriteList.h"
 #include "game/ProductInfo.h"
 #include "object/ObjectArray.h"
-#include "shell/Message.h"
+#include "foundation/Message.h"
 #include "shell/MouseState.h"
+#include "foundation/Message.h"
 #include "shell/windows/JScreenWindow.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "bricks/BrickBase.h"
 #include "bricks/BrickPathPolygon.h"
 #include "bricks/BrickStyleSheet.h"
-#include "editors/LevelEditorState.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
+#include "frames/LevelEditorState.h"
 #include "frames/Sequence.h"
 #include "frontend/MainMenuOptions.h"
 #include "game/MegOVision.h"
@@ -20,6 +20,7 @@
 #include "leveleditor/BrickToolPalette.h"
 #include "leveleditor/LevelEditor.h"
 #include "leveleditor/SelectedBricks.h"
+#include "object/Command.h"
 #include "object/ObjectArray.h"
 #include "object/ObjectClipboard.h"
 #include "object/Translator.h"
@@ -28,7 +29,6 @@
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
 #include "rounds/Stats.h"
-#include "shell/Command.h"
 #include "shell/EventPump.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JCheckBox.h"
@@ -129,6 +129,8 @@ protected:
         g_pUnsaveable = nullptr;
         HoldPlatformModifiers(KMOD_NONE);
         MouseState::Instance().m_Buttons = 0;
+        // The editor's cursors go with this test's sequences.
+        MouseState::Instance().SetCursorSequence(nullptr, 1, 0);
         SetLevelEditorOpenHook(nullptr);
         CCommandQueue::Instance().ExecuteAllNow();
         CClipboard::Instance()->SetData("Nothing", "", 0);

@@ -1,12 +1,9 @@
 // Tests of CPolygon2D: edits, derived data, inside tests, nearest searches, sweeps and overlap.
 #include "math/Polygon2D.h"
 
-#include "blit/BlitType.h"
 #include "files/File.h"
 #include "files/MemFileBuf.h"
 #include "foundation/Debug.h"
-#include "frames/Color.h"
-#include "frames/Frame.h"
 
 #include <gtest/gtest.h>
 
@@ -582,63 +579,6 @@ TEST(CPolygon2D, OverlapsByVerticesOrCrossingEdges)
     EXPECT_FALSE(Wide.Overlaps(CFPoint(0, 0), &Small, CFPoint(5, 10)));
     EXPECT_FALSE(Wide.Overlaps(CFPoint(0, 0), nullptr, CFPoint(5, 1)));
     EXPECT_FALSE(CPolygon2D().Overlaps(CFPoint(0, 0), &Small, CFPoint(0, 0)));
-}
-
-namespace
-{
-
-class CRecordingFrame : public CFrame
-{
-public:
-    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor&, float Width) override
-    {
-        Lines.push_back({X1, Y1, X2, Y2, Width});
-    }
-    void SetPixel(int X, int Y, const CColor&) override { Pixels.push_back({X, Y}); }
-    // A rectangle outline arrives as its four strips.
-    void FillRect(const CRect& Rect, const CColor&) override { Rects.push_back(Rect); }
-    std::vector<std::vector<float>> Lines;
-    std::vector<std::vector<int>> Pixels;
-    std::vector<CRect> Rects;
-};
-
-} // namespace
-
-TEST(CPolygon2D, DrawsItsEdgesOrAMarkedPoint)
-{
-    const CColor White(255, 255, 255, 255);
-    CRecordingFrame Frame;
-    Square().Draw(&Frame, 0.5f, 1.0f, White, true, 1);
-    ASSERT_EQ(Frame.Lines.size(), 3u);
-    EXPECT_EQ(Frame.Lines[1], (std::vector<float>{10.5f, 1.0f, 10.5f, 11.0f, 1.0f}));
-
-    CRecordingFrame PointFrame;
-    CPolygon2D One;
-    One.InsertPoint(2.5f, -2.5f, -1);
-    One.Draw(&PointFrame, 0.0f, 0.0f, White, false, 0);
-    ASSERT_EQ(PointFrame.Pixels.size(), 1u);
-    EXPECT_EQ(PointFrame.Pixels[0], (std::vector<int>{3, -3}));
-    ASSERT_EQ(PointFrame.Rects.size(), 4u);
-    EXPECT_EQ(PointFrame.Rects[0], CRect(-3, -8, 8, -7));
-    EXPECT_EQ(PointFrame.Rects[3], CRect(7, -8, 8, 3));
-    CPolygon2D().Draw(&PointFrame, 0.0f, 0.0f, White, false, 0);
-    EXPECT_EQ(PointFrame.Pixels.size(), 1u);
-}
-
-TEST(CPolygon2D, EdgesReachThePixelsOfRealFrames)
-{
-    InitBlitters();
-    // 16 bits draw anti-aliased lines, 32 bits one-pixel-wide quads: the edges of the square at (2, 2) show.
-    for (int Depth : {16, 32})
-    {
-        CFrame Frame;
-        Frame.Create(20, 20, Depth);
-        Square().Draw(&Frame, 2.0f, 2.0f, CColor(255, 255, 255, 255), false, 0);
-        EXPECT_NE(Frame.GetPixel(7, 2), 0u) << Depth;  // top edge
-        EXPECT_NE(Frame.GetPixel(12, 7), 0u) << Depth; // right edge
-        EXPECT_NE(Frame.GetPixel(2, 7), 0u) << Depth;  // closing edge back to the start
-        EXPECT_EQ(Frame.GetPixel(7, 7), 0u) << Depth;  // inside stays empty
-    }
 }
 
 namespace

@@ -1,8 +1,8 @@
 // Tests of block readers, blocks and list-item references in the bit-packed message stream.
 #include "object/BlockReader.h"
 
+#include "foundation/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
-#include "object/VirtualArray.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "object/NetworkMessageStream.h"
 
 #include "files/File.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "ObjectTestClasses.h"
 
 #include "files/MemFileBuf.h"
+#include "foundation/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"
-#include "object/VirtualArray.h"
 #include "properties/Property.h"
 
 #include <gtest/gtest.h>

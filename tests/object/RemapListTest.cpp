@@ -1,9 +1,9 @@
 // Tests of remap lists and the remap index manager.
 #include "object/RemapList.h"
 
+#include "foundation/VirtualArray.h"
 #include "object/FileListList.h"
 #include "object/RemapListIndexManager.h"
-#include "object/VirtualArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the command-line switches, the document opener, the user's name and the 64-bit helpers.
 #include "platform/HalSystem.h"
 
-#include "shell/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "StreamTestSupport.h"
 #include "object/NetworkMessageStream.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "properties/ObjectReferenceProperty.h"
 #include "properties/PObjectProperty.h"
 #include "properties/PropertyTypes.h"

@@ -3,7 +3,7 @@
 
 #include "StreamTestSupport.h"
 #include "object/NetworkMessageStream.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 #include <gtest/gtest.h>
 

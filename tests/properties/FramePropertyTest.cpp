@@ -1,5 +1,5 @@
 // Frame members in object files (hexadecimal rows), the maximum-alpha cache and the mip levels of frames.
-#include "properties/FrameProperty.h"
+#include "frames/FrameProperty.h"
 
 #include "StreamTestSupport.h"
 #include "blit/BlitType.h"

@@ -2,7 +2,7 @@
 #include "properties/JStringProperty.h"
 
 #include "files/MemFileBuf.h"
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "foundation/StringUtil.h"
 #include "object/NetworkMessageStream.h"
 #include "object/ObjectStream.h"

@@ -1,4 +1,5 @@
 // Point, float-point and colour properties: text and binary forms, comparisons, defaults and setters.
+#include "frames/ColorProperty.h"
 #include "properties/PointProperty.h"
 
 #include "StreamTestSupport.h"

@@ -2,8 +2,8 @@
 #include "PropertyTestSupport.h"
 
 #include "files/MemFileBuf.h"
+#include "foundation/VirtualArray.h"
 #include "object/ObjectStream.h"
-#include "object/VirtualArray.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "PropertyTestClasses.h"
 #include "PropertyTestSupport.h"
 #include "object/NetworkMessageStream.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Tests of the application base's fixed-step tick, its pending commands and the frame-rate counters.
 #include "shell/GameBase.h"
 
-#include "foundation/PerformanceMonitor.h"
 #include "foundation/Debug.h"
-#include "shell/Command.h"
+#include "foundation/PerformanceMonitor.h"
+#include "object/Command.h"
 #include "shell/FrameRateCounter.h"
 
 #include <gtest/gtest.h>

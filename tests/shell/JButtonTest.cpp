@@ -3,7 +3,7 @@
 
 #include "WindowTreeFixture.h"
 #include "platform/SystemInfo.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/EventPump.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "TestTree.h"
 #include "WindowTreeFixture.h"
 #include "object/ListFilter.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JWindowClassicTheme.h"
 

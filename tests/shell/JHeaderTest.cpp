@@ -3,7 +3,7 @@
 
 #include "WindowTreeFixture.h"
 #include "files/HalFolders.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 
 namespace
 {

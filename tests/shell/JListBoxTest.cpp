@@ -9,7 +9,7 @@
 #include "blit/BlitTrans.h"
 #include "frames/FrameList.h"
 #include "object/ListFilter.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "shell/windows/JHeader.h"
 #include "support/TgaFiles.h"
 

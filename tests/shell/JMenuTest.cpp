@@ -3,7 +3,7 @@
 #include "shell/windows/JMenu.h"
 
 #include "WindowTreeFixture.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 
 #include <functional>
 

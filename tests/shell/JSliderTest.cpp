@@ -3,7 +3,7 @@
 #include "shell/windows/JSlider.h"
 
 #include "WindowTreeFixture.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "blit/Pixels.h"

@@ -2,7 +2,7 @@
 // unselectable.
 #pragma once
 
-#include "object/VirtualTree.h"
+#include "foundation/VirtualTree.h"
 
 #include <string>
 #include <utility>

@@ -5,7 +5,7 @@
 // seed reproduces it (TOOLKIT_SEEDS and TOOLKIT_FIRST_SEED pick other seeds).
 #include "TestTree.h"
 #include "WindowTreeFixture.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JEdit.h"

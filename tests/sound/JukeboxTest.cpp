@@ -1,6 +1,9 @@
-// Tests of the jukebox: the shuffled play order, fades, names by either extension, volumes that silence it.
+// Tests of the jukebox: the shuffled play order, fades, names by either extension, volumes that silence it, and
+// its silence once a music mixer plays the music.
 #include "sound/Jukebox.h"
 
+#include "foundation/Debug.h"
+#include "sound/MusicMixer.h"
 #include "sound/SoundDevice.h"
 #include "sound/WaveTestFiles.h"
 #include "support/TempDir.h"
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -177,4 +181,31 @@ TEST_F(JukeboxTest, SilenceStopsTheMusicAndNothingToPlayKeepsItSilentUntilTheVol
     pJukeBox->Apply();
     EXPECT_EQ(pJukeBox->GetBaseVolume(), SOUND_MIN_PLAY_VOLUME);
     EXPECT_FALSE(pJukeBox->IsPlaying());
+}
+
+TEST_F(JukeboxTest, WhileAMusicMixerPlaysThePieceAskedForPlaysOnceAndSilenceFollows)
+{
+    WriteMusic({"Intro.wav", "A.wav", "B.wav"}, 0.05);
+    CJukeBox* pJukeBox = CJukeBox::Instance();
+    pJukeBox->SetBaseVolume(0);
+    auto PlayFor = [pJukeBox](double Seconds) {
+        std::set<std::string> Heard;
+        const auto Start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - Start < std::chrono::duration<double>(Seconds))
+        {
+            pJukeBox->Update(0.01f);
+            if (pJukeBox->IsPlaying()) Heard.insert(Playing(pJukeBox));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return Heard;
+    };
+    {
+        // The game's music belongs to the mixer: the start sound, then nothing.
+        const std::unique_ptr<CMusicMixer> pMixer(JNEW CMusicMixer);
+        pJukeBox->Play("Intro.wav");
+        EXPECT_EQ(PlayFor(1.0), std::set<std::string>{"Music/Intro.wav"});
+        EXPECT_FALSE(pJukeBox->IsPlaying());
+    }
+    // Without a mixer the jukebox goes on through its folder.
+    EXPECT_GE(PlayFor(1.0).size(), 2u);
 }

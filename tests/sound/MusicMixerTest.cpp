@@ -238,3 +238,83 @@ TEST_F(MusicMixerTest, MixerDataNamesItsSongsInTextAndReadsTheOldAmbientName)
     delete[] pWritten;
     EXPECT_NE(Written.find("Ambient Song=Ambient.wav"), std::string::npos) << Written;
 }
+
+TEST_F(MusicMixerTest, TheMusicWaitsForTheJukeboxAndATrackWithoutASongLeavesItAsItIs)
+{
+    MakeMixer();
+    CJukeBox* pJukeBox = CJukeBox::Instance();
+    pJukeBox->Play("Sting.wav");
+    pJukeBox->Apply();
+    ASSERT_TRUE(pJukeBox->IsPlaying());
+    m_pMixer->SetTrackSong(2, Song("Ambient.wav"));
+    EXPECT_TRUE(m_pMixer->SwitchToTrack(2));
+    m_pMixer->Update(0.f);
+    EXPECT_FALSE(m_pMixer->GetMainStream()->IsPlaying()) << "two pieces at once";
+    const auto Start = std::chrono::steady_clock::now();
+    while (!m_pMixer->GetMainStream()->IsPlaying() &&
+           std::chrono::steady_clock::now() - Start < std::chrono::seconds(5))
+    {
+        m_pMixer->Update(0.01f);
+        pJukeBox->Update(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(pJukeBox->IsPlaying());
+    ASSERT_EQ(Playing(), "Music/Ambient.wav");
+
+    // Tracks 0 and 1 were never given a song: asking for them changes nothing.
+    for (int Track : {0, 1})
+    {
+        EXPECT_FALSE(m_pMixer->SwitchToTrack(Track));
+        m_pMixer->Update(1.f);
+        EXPECT_EQ(Playing(), "Music/Ambient.wav");
+        EXPECT_EQ(m_pMixer->GetCurTrack(), 2);
+    }
+}
+
+TEST_F(MusicMixerTest, ABackgroundsSongsTakeOverAndItsTracksOfTheSameSongPlayItOn)
+{
+    MakeMixer();
+    m_pMixer->SetTrackSong(2, Song("Ambient.wav"));
+    m_pMixer->SwitchToTrack(2);
+    m_pMixer->Update(0.f);
+    ASSERT_EQ(Playing(), "Music/Ambient.wav");
+    // The first background with songs: a cross-fade time where there was none.
+    struct
+    {
+        const char* Song;
+        const char* Heard; // after a second
+    } Cases[] = {{"Med.wav", "Music/Med.wav"}, {"Other.wav", "Music/Other.wav"}};
+    for (const auto& Case : Cases)
+    {
+        CMusicMixerData Data;
+        Data.m_SecondsToSwitch = 0.5f;
+        for (int& Track : Data.m_Songs)
+            Track = Song(Case.Song);
+        m_pMixer->SetMixerData(Data);
+        for (int i = 0; i < 10; ++i)
+            m_pMixer->Update(0.1f);
+        EXPECT_EQ(Playing(), Case.Heard);
+    }
+    // Every track has the song that plays: switching between them neither fades nor starts it again.
+    for (int Track : {0, 1, 2})
+    {
+        m_pMixer->SwitchToTrack(Track);
+        EXPECT_FALSE(m_pMixer->GetMainStream()->HasQueuedReader()) << Track;
+        m_pMixer->Update(0.1f);
+        EXPECT_EQ(Playing(), "Music/Other.wav");
+    }
+}
+
+// The shared mixer goes with the device and comes back once the device starts again.
+TEST_F(MusicMixerTest, TheSharedMixerGoesWithTheDeviceAndComesBackWhenItStartsAgain)
+{
+    ASSERT_NE(CMusicMixer::Instance(), nullptr);
+    Device()->Shutdown();
+    EXPECT_TRUE(Device()->IsShutDown());
+    EXPECT_FALSE(CMusicMixer::Exists());
+    ASSERT_TRUE(Device()->Init());
+    EXPECT_FALSE(Device()->IsShutDown());
+    EXPECT_NE(CMusicMixer::Instance(), nullptr);
+    Device()->Shutdown();
+    ASSERT_TRUE(Device()->Init());
+}

@@ -3,6 +3,7 @@
 
 #include "foundation/Debug.h"
 #include "sound/OggTestFiles.h"
+#include "sound/Sound.h"
 #include "sound/SoundBackEnd.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundOpenAL.h"
@@ -12,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -249,6 +253,71 @@ COutputShape ShapeOf(const std::string& Wave)
     _exit(0);
 }
 
+// Mono 16-bit samples at 22050 Hz of a slow wave (its own steps stay below 2% of full scale): a cosine starting at
+// its crest when Amplitude is 20000 or -20000, so that starting or stopping it cold leaves a step of 0.6 of full
+// scale; a sine, rising from 0 as an effect does, otherwise.
+std::string SlowWave(double Seconds, int Amplitude)
+{
+    std::vector<int16_t> Samples(static_cast<size_t>(Seconds * 22050));
+    for (size_t i = 0; i < Samples.size(); ++i)
+    {
+        const double Phase = 2 * M_PI * 110 * static_cast<double>(i) / 22050;
+        Samples[i] =
+            static_cast<int16_t>(Amplitude * (std::abs(Amplitude) == 20000 ? std::cos(Phase) : std::sin(Phase)));
+    }
+    return WaveTest::Wave(WaveTest::Format(), WaveTest::Samples16(Samples));
+}
+
+// The largest step between neighbouring samples of the captured mono output, as a part of full scale, and where;
+// the output falls silent after its last sample.
+std::pair<double, double> LargestStep(const std::string& Wave)
+{
+    const size_t Data = Wave.find("data", 12);
+    std::pair<double, double> Largest(0.0, 0.0);
+    if (Data == std::string::npos) return Largest;
+    int Previous = 0;
+    for (size_t i = Data + 8; i + 1 < Wave.size(); i += 2)
+    {
+        const int Sample =
+            static_cast<int16_t>(static_cast<uint8_t>(Wave[i]) | (static_cast<uint8_t>(Wave[i + 1]) << 8));
+        const double Step = std::abs(Sample - Previous) / 32768.0;
+        if (Step > Largest.first) Largest = {Step, static_cast<double>(i - Data - 8) / 2 / 22050};
+        Previous = Sample;
+    }
+    if (std::abs(Previous) / 32768.0 > Largest.first)
+        Largest = {std::abs(Previous) / 32768.0, static_cast<double>(Wave.size() - Data - 8) / 2 / 22050};
+    return Largest;
+}
+
+// In the child: a stream starts, another piece replaces it, it stops; then it starts again beside a looping effect
+// and the device closes under both.
+[[noreturn]] void StartReplaceStopAndClose(const std::string& Dir)
+{
+    if (!Device()->Init()) _exit(2);
+    Device()->SetMasterVolume(0);
+    Device()->SetSoundEffectsVolume(1.f);
+    const std::string Up = Dir + "/Up.wav", Down = Dir + "/Down.wav", Effect = Dir + "/Effect.wav";
+    {
+        COpenALStreamSound Stream;
+        Stream.SetVolume(0);
+        if (!Stream.Start(Up.c_str(), 0, true)) _exit(3);
+        Sleep(0.3);
+        if (!Stream.Start(Down.c_str(), 0, true)) _exit(4);
+        Sleep(0.3);
+        Stream.Stop();
+        Sleep(0.2);
+        if (!Stream.Start(Up.c_str(), 0, true)) _exit(5);
+        CSound* pEffect = Device()->CreateSound();
+        if (!pEffect->LoadFromFile(Effect.c_str(), false, 0, 0)) _exit(6);
+        pEffect->SetLooping(true);
+        pEffect->Play(0);
+        Sleep(0.3);
+        Device()->Shutdown();
+        Device()->DeleteSound(pEffect);
+    }
+    _exit(0);
+}
+
 [[noreturn]] void UseStreamsWithoutADevice(const std::string& Path)
 {
     if (Device()->Init()) _exit(2);
@@ -287,6 +356,27 @@ TEST_F(SoundBackEndTest, AStreamIsMixedToItsLastSampleAndLoopsWithoutAGap)
         const COutputShape Shape = ShapeOf(ReadBytes(m_Dir + "/Out.wav"));
         EXPECT_GE(Shape.Sounding, 22050 * 8 / 10);
         EXPECT_LE(Shape.LongestGap, 4);
+    }
+}
+
+// Music that starts cold from a loud first sample, is cut off or closed under clicks: a stream rises from silence
+// over its first milliseconds and fades out when it stops, is replaced or the device closes, and so do the effects.
+TEST_F(SoundBackEndTest, StreamsAndEffectsStartAndEndWithoutAStep)
+{
+    UseWaveBackEnd();
+    if (!m_bChild)
+    {
+        WriteBytes(m_Dir + "/Up.wav", SlowWave(1.0, 20000));
+        WriteBytes(m_Dir + "/Down.wav", SlowWave(1.0, -20000));
+        WriteBytes(m_Dir + "/Effect.wav", SlowWave(1.0, 10000));
+    }
+    EXPECT_EXIT(StartReplaceStopAndClose(m_Dir), ::testing::ExitedWithCode(0), "");
+    if (!m_bChild)
+    {
+        const std::string Wave = ReadBytes(m_Dir + "/Out.wav");
+        EXPECT_GT(PeakOf16BitWave(Wave), 10000);
+        const auto [Step, At] = LargestStep(Wave);
+        EXPECT_LE(Step, 0.1) << "a step of " << Step << " of full scale at " << At << " s";
     }
 }
 

@@ -7,7 +7,11 @@
 #include "sprites/SpriteTestHelpers.h"
 #include "sprites/SpriteWindow.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace
@@ -58,6 +62,100 @@ TEST_P(SpriteOverlapTest, SpritesOverlappingByOnePixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDepth, SpriteOverlapTest, ::testing::Values(8, 16, 24, 32));
+
+namespace
+{
+// A frame of W x H at Depth with the pixels of Pattern (row by row) opaque white, every other pixel 0.
+void MakePatternFrame(CFrame& Frame, int W, int H, int Depth, const std::vector<bool>& Pattern)
+{
+    Frame.Create(W, H, Depth);
+    Frame.FillWithByte(0);
+    const int Bpp = Depth / 8;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (Pattern[static_cast<size_t>(y * W + x)])
+                std::memset(Frame.m_pBuffer + (static_cast<size_t>(Frame.m_pRowTable[y]) + x) * Bpp, 0xFF, Bpp);
+}
+
+struct SPatternFrame
+{
+    int W, H;
+    std::vector<bool> Pattern;
+    CFrame Frame;
+};
+
+void MakeRandomPattern(SPatternFrame& F, int Depth, std::mt19937& Random, double Density)
+{
+    F.W = std::uniform_int_distribution<int>(1, 48)(Random);
+    F.H = std::uniform_int_distribution<int>(1, 48)(Random);
+    std::bernoulli_distribution Set(Density);
+    F.Pattern.assign(static_cast<size_t>(F.W * F.H), false);
+    for (size_t i = 0; i < F.Pattern.size(); ++i)
+        F.Pattern[i] = Set(Random);
+    MakePatternFrame(F.Frame, F.W, F.H, Depth, F.Pattern);
+}
+
+bool Compare(CFrame& A, CRect RectA, CFrame& B, CRect RectB)
+{
+    return ComparePixelRects(&A, &RectA, &B, &RectB);
+}
+} // namespace
+
+// Random patterns in frames of random sizes, compared over random equal-sized parts, against the answer found pixel
+// by pixel; the scratch frames keep whatever each question left in them.
+TEST_P(SpriteOverlapTest, PixelCompareAgreesWithBruteForce)
+{
+    const int Depth = GetParam();
+    SetGameBitDepth(Depth);
+    std::mt19937 Random(static_cast<unsigned>(Depth) * 7919u);
+    int Answers[2] = {0, 0};
+    for (int Case = 0; Case < 400; ++Case)
+    {
+        const double Density = std::array<double, 3>{0.02, 0.1, 0.5}[static_cast<size_t>(Case % 3)];
+        SPatternFrame A, B;
+        MakeRandomPattern(A, Depth, Random, Density);
+        MakeRandomPattern(B, Depth, Random, Density);
+        const int w = std::uniform_int_distribution<int>(1, std::min(A.W, B.W))(Random);
+        const int h = std::uniform_int_distribution<int>(1, std::min(A.H, B.H))(Random);
+        const int ax = std::uniform_int_distribution<int>(0, A.W - w)(Random);
+        const int ay = std::uniform_int_distribution<int>(0, A.H - h)(Random);
+        const int bx = std::uniform_int_distribution<int>(0, B.W - w)(Random);
+        const int by = std::uniform_int_distribution<int>(0, B.H - h)(Random);
+        bool bExpected = false;
+        for (int y = 0; y < h && !bExpected; ++y)
+            for (int x = 0; x < w && !bExpected; ++x)
+                bExpected = A.Pattern[static_cast<size_t>((ay + y) * A.W + ax + x)] &&
+                            B.Pattern[static_cast<size_t>((by + y) * B.W + bx + x)];
+        ASSERT_EQ(Compare(A.Frame, CRect(ax, ay, ax + w, ay + h), B.Frame, CRect(bx, by, bx + w, by + h)), bExpected)
+            << "case " << Case << ": " << A.W << "x" << A.H << " at " << ax << "," << ay << " against " << B.W << "x"
+            << B.H << " at " << bx << "," << by << ", " << w << "x" << h;
+        ++Answers[bExpected];
+    }
+    // Both answers were asked for often enough to mean something.
+    EXPECT_GT(Answers[0], 50);
+    EXPECT_GT(Answers[1], 50);
+}
+
+// A small question gives the same answer after a large one has filled the shared scratch frames.
+TEST_P(SpriteOverlapTest, PixelCompareIgnoresWhatEarlierQuestionsLeft)
+{
+    const int Depth = GetParam();
+    SetGameBitDepth(Depth);
+    std::vector<bool> Corner(64, false), OtherCorner(64, false);
+    Corner[0] = true;
+    OtherCorner[63] = true;
+    CFrame A, B, BigA, BigB;
+    MakePatternFrame(A, 8, 8, Depth, Corner);
+    MakePatternFrame(B, 8, 8, Depth, OtherCorner);
+    const CRect Small(0, 0, 8, 8), Big(0, 0, 64, 64);
+    EXPECT_FALSE(Compare(A, Small, B, Small));
+    const std::vector<bool> Solid(64 * 64, true);
+    MakePatternFrame(BigA, 64, 64, Depth, Solid);
+    MakePatternFrame(BigB, 64, 64, Depth, Solid);
+    EXPECT_TRUE(Compare(BigA, Big, BigB, Big));
+    EXPECT_FALSE(Compare(A, Small, B, Small));
+    EXPECT_TRUE(Compare(A, Small, A, Small));
+}
 
 TEST_F(SpriteTest, TwentyFourBitBlackIsEmpty)
 {

@@ -3,7 +3,7 @@
 
 #include "blit/BlitType.h"
 #include "foundation/Debug.h"
-#include "object/VirtualArray.h"
+#include "foundation/VirtualArray.h"
 
 IMPLEMENT_CLASS_INFO(CTestAI, CSpriteAI, 1.0f)
 IMPLEMENT_CLASS_INFO(CMarkerAI, CSpriteAI, 1.0f)

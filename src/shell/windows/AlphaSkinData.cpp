@@ -1,11 +1,11 @@
 // The alpha skin data, its properties and its font accessors.
 #include "shell/windows/AlphaSkinData.h"
 
+#include "frames/ColorProperty.h"
 #include "frames/FontList.h"
 #include "object/ClassInfo.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PObjectProperty.h"
-#include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "shell/windows/JWindow.h"
 #include "shell/windows/SkinBorder.h"

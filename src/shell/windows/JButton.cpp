@@ -1,12 +1,12 @@
 // CJButton and CJResize: press tracking, clicks, repeats, drag starts, groups, images and tool tips; the resize grip.
 #include "shell/windows/JButton.h"
 
-#include "editors/LevelEditorState.h"
+#include "foundation/GamePlugIn.h"
+#include "foundation/Message.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
-#include "shell/Command.h"
-#include "shell/GamePlugIn.h"
-#include "shell/Message.h"
+#include "frames/LevelEditorState.h"
+#include "object/Command.h"
 #include "shell/MouseState.h"
 #include "shell/windows/SkinTheme.h"
 

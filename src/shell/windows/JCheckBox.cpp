@@ -6,7 +6,7 @@
 #include "blit/BlitType.h"
 #include "frames/Font.h"
 #include "frames/FrameInterface.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 
 #include "blit/BlitNormalWrap.h"
 #include "foundation/Debug.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
-#include "object/VirtualArray.h"
 #include "shell/windows/JButton.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Solid windows' clipboard routing and tip hiding; frame windows' set-up, controls, zones, moving and resizing.
 #include "shell/windows/JFrameWindow.h"
 
-#include "foundation/LocalizedText.h"
+#include "files/LocalizedText.h"
 #include "frames/Font.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"

@@ -1,5 +1,6 @@
 // The column header: columns and their widths, divider dragging, title clicks, drawing and saved widths.
 #include "shell/windows/JHeader.h"
+
 #include "shell/windows/JListBox.h"
 
 #include "blit/BlitNormal.h"
@@ -8,8 +9,8 @@
 #include "frames/Frame.h"
 #include "frames/FrameFilter.h"
 #include "frames/ProxyFrame.h"
+#include "object/Command.h"
 #include "platform/HalSettings.h"
-#include "shell/Command.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,12 +6,12 @@
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "foundation/HalClock.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "object/ListFilter.h"
 #include "object/ObjectFileArray.h"
-#include "object/VirtualArray.h"
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JScrollBar.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/ArrayPOD.h"
-#include "object/VirtualTree.h"
+#include "foundation/VirtualTree.h"
 #include "shell/windows/JWindow.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
+#include "foundation/VirtualArray.h"
 #include "frames/Font.h"
-#include "object/VirtualArray.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"
 

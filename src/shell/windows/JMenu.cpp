@@ -6,7 +6,7 @@
 #include "blit/BlitType.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JScreenWindow.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "shell/windows/JMessageBox.h"
 
 #include "frames/Font.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JStatic.h"
 

@@ -1,18 +1,19 @@
 // CScreenWindow: input from the keyboard and mouse state, the root's key fall-backs, the tool tip, mouse repeat.
 #include "shell/windows/JScreenWindow.h"
+
 #include "shell/windows/JEdit.h"
 
-#include "editors/LevelEditorState.h"
 #include "foundation/Debug.h"
+#include "foundation/GamePlugIn.h"
 #include "foundation/HalClock.h"
+#include "foundation/Message.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "frames/LevelEditorState.h"
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
 #include "platform/SystemInfo.h"
-#include "shell/GamePlugIn.h"
 #include "shell/KeyboardState.h"
-#include "shell/Message.h"
 #include "shell/MouseState.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
-#include "shell/Command.h"
+#include "object/Command.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 

@@ -2,17 +2,25 @@
 #include "shell/windows/JWindow.h"
 
 #include "foundation/ArrayPOD.h"
+#include "foundation/Debug.h"
 #include "frames/Font.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/JWindowClassicTheme.h"
 #include "shell/windows/SkinTheme.h"
-#include "foundation/Debug.h"
 
 #include <algorithm>
 
-CFont* CJWindow::s_pDefaultFont = nullptr;
+void CJWindow::SetDefaultFont(CFont* pFont)
+{
+    CFont::SetDefaultFont(pFont);
+}
+
+CFont* CJWindow::GetDefaultFont()
+{
+    return CFont::GetDefaultFont();
+}
 CSkinTheme* CJWindow::s_pDefaultTheme = nullptr;
 int CJWindow::s_FocusFramesVisible = 0;
 int CJWindow::s_DefaultTextInset = -1;
@@ -75,7 +83,7 @@ void CJWindow::Init(CJWindow* pParent, const CJString* pText)
     ClearShortcut();
     m_CloseRequested = 0;
     m_pSkinTheme = nullptr;
-    m_pFont = s_pDefaultFont;
+    m_pFont = CFont::GetDefaultFont();
     if (pParent) SetSkinTheme(pParent->GetSkinTheme());
     if (!m_pSkinTheme) SetSkinTheme(GetDefaultSkinTheme());
     m_BackgroundColor = Opaque(186, 186, 186);

@@ -310,8 +310,9 @@ public:
     }
 
     // Class-wide settings.
-    static void SetDefaultFont(CFont* pFont) { s_pDefaultFont = pFont; }
-    static CFont* GetDefaultFont() { return s_pDefaultFont; }
+    // The font's own default (CFont::GetDefaultFont), so that a freed font is never left as the default.
+    static void SetDefaultFont(CFont* pFont);
+    static CFont* GetDefaultFont();
     static void SetDefaultSkinTheme(CSkinTheme* pTheme) { s_pDefaultTheme = pTheme; }
     // The default theme, creating the classic theme on first need.
     static CSkinTheme* GetDefaultSkinTheme();
@@ -382,7 +383,6 @@ private:
     int ScaleMargin(int Margin, int Flags);
     static void LoadSharedTextures();
 
-    static CFont* s_pDefaultFont;
     static CSkinTheme* s_pDefaultTheme;
     static CObjectFileArray* s_pTextureSource;
     static CObjectFileArray* s_pIconSource;

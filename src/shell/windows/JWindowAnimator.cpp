@@ -1,8 +1,8 @@
 // Animators, fades and the theme specifier.
 #include "shell/windows/JWindowAnimator.h"
 
-#include "shell/GamePlugIn.h"
-#include "shell/Message.h"
+#include "foundation/GamePlugIn.h"
+#include "foundation/Message.h"
 #include "shell/windows/SkinTheme.h"
 
 #include <cmath>

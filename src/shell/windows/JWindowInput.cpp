@@ -1,12 +1,12 @@
 // CJWindow input: mouse routing in z-order, capture, keys, focus, tab stops, shortcuts, notifications, cursors.
 #include "shell/windows/JWindow.h"
 
-#include "editors/LevelEditorState.h"
+#include "foundation/GamePlugIn.h"
+#include "foundation/Message.h"
 #include "frames/Font.h"
+#include "frames/LevelEditorState.h"
 #include "frames/Sequence.h"
-#include "shell/GamePlugIn.h"
 #include "shell/KeyboardState.h"
-#include "shell/Message.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JScrollBar.h"

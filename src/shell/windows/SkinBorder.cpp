@@ -1,10 +1,10 @@
 // The skin border classes, their properties and the checked frame look-up of skin members.
 #include "shell/windows/SkinBorder.h"
 
+#include "frames/ColorProperty.h"
 #include "frames/FrameList.h"
 #include "object/ClassInfo.h"
 #include "properties/ChoiceProperty.h"
-#include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "shell/windows/PowerOfTwoFilter.h"
 

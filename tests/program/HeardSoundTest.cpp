@@ -1,0 +1,812 @@
+// What a player hears, recorded while the program runs: OpenAL's wave writer saves the mix, and the recording is
+// explained against the shipped music. At the main menu and in play one piece of music sounds at a time, played
+// sample for sample from its file; in play the start jingle never loops; nothing in the mix reaches full scale; a
+// piece starts without a click; and the effects stand clear of the music.
+//
+// The test starts this test program again as the game (the test named DISABLED_RunsAsTheGame below), with OpenAL
+// writing the mix to a WAVE file. The game steps at a fixed rate, as fast as the writer mixes; it prints the stretch
+// it recorded in the device's own clock and quits through its quit path, which closes the output.
+#include "files/FileSystem.h"
+#include "frames/Frame.h"
+#include "frontend/ConfigControl.h"
+#include "frontend/PlayMenus.h"
+#include "frontend/TavolinMainMenu.h"
+#include "game/GameClock.h"
+#include "game/Playfield.h"
+#include "game/Tavolin.h"
+#include "program/GameMain.h"
+#include "shell/GameBase.h"
+#include "shell/MouseState.h"
+#include "shell/windows/JScreenWindow.h"
+#include "sound/Jukebox.h"
+#include "sound/MusicMixer.h"
+#include "sound/OpenALStreamSound.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundReader.h"
+#include "sprites/SpriteList.h"
+#include "support/HeadlessVideo.h"
+#include "support/TempDir.h"
+#include "support/TestPilot.h"
+
+#include <gtest/gtest.h>
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+const char* const kRoleVariable = "TAVOLIN_HEARD_SOUND";
+
+// What each recording plays: the stretch of the game and its length, the output's rate (that of the music it is
+// explained by, so that the music is mixed without resampling), and whether the effects sound (the music alone is
+// what one piece must explain: the main menu's brick layers place their bricks with a sound too).
+struct SScene
+{
+    const char* Role;
+    int Rate;
+    double Seconds;
+    bool bEffects;
+};
+const SScene kMenu = {"menu", 44100, 20.0, false};
+const SScene kPlayMusic = {"play-music", 32000, 20.0, false};
+const SScene kPlay = {"play", 32000, 30.0, true};
+
+const SScene* SceneOf(const char* Role)
+{
+    for (const SScene* pScene : {&kMenu, &kPlayMusic, &kPlay})
+        if (std::strcmp(pScene->Role, Role) == 0) return pScene;
+    return nullptr;
+}
+
+// ---- The game side --------------------------------------------------------------------------------------------
+
+// The output's clock: nanoseconds of sound mixed since the device opened.
+long long DeviceClock()
+{
+    ALCcontext* pContext = alcGetCurrentContext();
+    ALCdevice* pDevice = pContext ? alcGetContextsDevice(pContext) : nullptr;
+    if (!pDevice) return 0;
+    auto pGet = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(pDevice, "alcGetInteger64vSOFT"));
+    ALCint64SOFT Clock = 0;
+    if (pGet) pGet(pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &Clock);
+    return Clock;
+}
+
+// The game's clock follows its fixed steps of 1/60 s.
+u32 SteppedClock()
+{
+    CGameBase* pGame = GetCurrentGame();
+    return 1000 + (pGame ? static_cast<u32>(pGame->m_UpdateCount * 50 / 3) : 0);
+}
+
+void PushMouse(int X, int Y, int Button)
+{
+    SDL_Event Event;
+    std::memset(&Event, 0, sizeof(Event));
+    if (Button < 0)
+    {
+        Event.type = SDL_MOUSEMOTION;
+        Event.motion.x = static_cast<Uint16>(X);
+        Event.motion.y = static_cast<Uint16>(Y);
+    }
+    else
+    {
+        Event.type = Button ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        Event.button.button = SDL_BUTTON_LEFT;
+        Event.button.state = Button ? SDL_PRESSED : SDL_RELEASED;
+        Event.button.x = static_cast<Uint16>(X);
+        Event.button.y = static_cast<Uint16>(Y);
+    }
+    SDL_PushEvent(&Event);
+}
+
+// Plays the scene: waits for the main menu, starts round 1 from it when the scene is play, records, then quits.
+class CScenePlayer
+{
+public:
+    explicit CScenePlayer(const SScene& Scene) : m_Scene(Scene) {}
+
+    // One turn before the main loop's; true once the quit has been asked for.
+    bool Turn()
+    {
+        ++m_Turn;
+        CTavolin* pGame = g_pGame;
+        if (!pGame) return false;
+        if (m_Start == 0)
+        {
+            if (!pGame->IsInMainMenu() || ++m_MenuTurns < 30) return false;
+            if (std::strcmp(m_Scene.Role, "menu") == 0)
+            {
+                // The menu's music, once the start sound is over and the music has begun.
+                if (CMusicMixer::Instance()->GetMainStream()->IsPlaying()) Begin();
+                return false;
+            }
+            if (!m_bStarted && g_pMainMenu)
+            {
+                // As the new-game menu starts play: the menus go, round 1 starts on the easiest level.
+                g_pMainMenu->ClearMenuHistory();
+                g_pMainMenu->Close();
+                StartPlay(0, 0);
+                m_bStarted = true;
+            }
+            return false;
+        }
+        if (DeviceClock() >= m_End)
+        {
+            std::printf("window %lld %lld\n", m_Start, m_End);
+            std::fflush(stdout);
+            SDL_Event Quit;
+            std::memset(&Quit, 0, sizeof(Quit));
+            Quit.type = SDL_QUIT;
+            SDL_PushEvent(&Quit);
+            return true;
+        }
+        return false;
+    }
+
+    // Before the main loop's turn in play: steers the ship.
+    void Pilot()
+    {
+        CPlayfield* pPlayfield = GetPlayfield();
+        if (!pPlayfield || !g_pGame->IsPlaying() || g_pGame->AreWindowsOpen(0)) return;
+        if (m_Start == 0)
+        {
+            // Round 1 is laid and its ball waits on the ship: the recording starts.
+            if (pPlayfield->m_RoundIndex != 0 || !pPlayfield->m_pBalls->pHead) return;
+            Begin();
+        }
+        g_pGame->m_UpdatesPerDraw = 8;
+        m_Pilot.Steer(pPlayfield);
+        CConfigControl* pControls = g_pGame->GetControls(0);
+        const bool bFire = pControls && pControls->m_State.IsSet(0);
+        const CPoint Aim = MouseState::Instance().GetPosition();
+        PushMouse(Aim.x, Aim.y, -1);
+        if (m_bButtonDown || bFire)
+        {
+            m_bButtonDown = !m_bButtonDown;
+            PushMouse(Aim.x, Aim.y, m_bButtonDown ? 1 : 0);
+        }
+    }
+
+    bool IsPlayScene() const { return std::strcmp(m_Scene.Role, "menu") != 0; }
+
+private:
+    // The stretch starts half a second on, when what began playing has reached the output.
+    void Begin()
+    {
+        m_Start = DeviceClock() + 500000000LL;
+        m_End = m_Start + static_cast<long long>(m_Scene.Seconds * 1e9);
+    }
+
+    const SScene& m_Scene;
+    int m_Turn = 0;
+    int m_MenuTurns = 0;
+    bool m_bStarted = false;
+    long long m_Start = 0;
+    long long m_End = 0;
+    bool m_bButtonDown = false;
+    CTestPilot m_Pilot;
+};
+
+// ---- The recording --------------------------------------------------------------------------------------------
+
+// A stereo recording or piece, samples scaled to -1 ... 1.
+struct SSound
+{
+    std::string Name;
+    int Rate = 0;
+    std::vector<float> L, R;
+    size_t Frames() const { return L.size(); }
+};
+
+// The 16-bit stereo WAVE file the wave writer made; its sizes are read from the file's length, so a file whose
+// header was never finished still reads.
+SSound ReadRecording(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    SSound Sound;
+    auto U16 = [&](size_t i) {
+        return static_cast<unsigned>(static_cast<uint8_t>(Bytes[i]) | (static_cast<uint8_t>(Bytes[i + 1]) << 8));
+    };
+    size_t i = 12;
+    int Channels = 0;
+    while (i + 8 <= Bytes.size())
+    {
+        const std::string Id = Bytes.substr(i, 4);
+        const size_t Size = U16(i + 4) | (U16(i + 6) << 16);
+        if (Id == "fmt ")
+        {
+            Channels = static_cast<int>(U16(i + 10));
+            Sound.Rate = static_cast<int>(U16(i + 12) | (U16(i + 14) << 16));
+        }
+        if (Id == "data")
+        {
+            i += 8;
+            break;
+        }
+        i += 8 + Size + (Size & 1);
+    }
+    if (Channels != 2) return SSound();
+    for (; i + 3 < Bytes.size(); i += 4)
+    {
+        Sound.L.push_back(static_cast<float>(static_cast<int16_t>(U16(i))) / 32768.f);
+        Sound.R.push_back(static_cast<float>(static_cast<int16_t>(U16(i + 2))) / 32768.f);
+    }
+    return Sound;
+}
+
+// A piece of the packed archive decoded through the engine's readers (16 bits; mono pieces feed both sides).
+SSound DecodePiece(const char* Path, const char* Name)
+{
+    SSound Sound;
+    Sound.Name = Name;
+    CSoundReader* pReader = CreateSoundReader(Path, 0);
+    if (!pReader) return Sound;
+    const CSoundFormat Format = pReader->GetFormat();
+    Sound.Rate = static_cast<int>(Format.SamplesPerSecond);
+    const int Channels = Format.Channels;
+    std::vector<int16_t> Buffer(16384);
+    if (Format.BitsPerSample == 16 && (Channels == 1 || Channels == 2))
+        for (int Read; (Read = pReader->Read(Buffer.data(), static_cast<int>(Buffer.size() * 2))) > 0;)
+            for (int k = 0; k + Channels <= Read / 2; k += Channels)
+            {
+                Sound.L.push_back(Buffer[static_cast<size_t>(k)] / 32768.f);
+                Sound.R.push_back(Buffer[static_cast<size_t>(k + Channels - 1)] / 32768.f);
+            }
+    delete pReader;
+    return Sound;
+}
+
+void Fft(std::vector<std::complex<double>>& a, bool bInverse)
+{
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i)
+    {
+        size_t Bit = n >> 1;
+        for (; j & Bit; Bit >>= 1)
+            j ^= Bit;
+        j ^= Bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t Length = 2; Length <= n; Length <<= 1)
+    {
+        const double Angle = 2 * M_PI / static_cast<double>(Length) * (bInverse ? 1 : -1);
+        const std::complex<double> Step(std::cos(Angle), std::sin(Angle));
+        for (size_t i = 0; i < n; i += Length)
+        {
+            std::complex<double> w(1);
+            for (size_t k = 0; k < Length / 2; ++k)
+            {
+                const std::complex<double> u = a[i + k], v = a[i + k + Length / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + Length / 2] = u - v;
+                w *= Step;
+            }
+        }
+    }
+}
+
+// Correlation of Probe against Signal at every offset k from 0 to Offsets - 1: sum of Probe[i] * Signal[k + i].
+std::vector<double> Correlate(const std::vector<double>& Probe, const std::vector<double>& Signal, size_t Offsets)
+{
+    size_t n = 1;
+    while (n < Offsets + Probe.size())
+        n <<= 1;
+    std::vector<std::complex<double>> a(n), b(n);
+    for (size_t i = 0; i < Probe.size(); ++i)
+        a[i] = Probe[i];
+    for (size_t i = 0; i < Signal.size() && i < n; ++i)
+        b[i] = Signal[i];
+    Fft(a, false);
+    Fft(b, false);
+    for (size_t i = 0; i < n; ++i)
+        a[i] = std::conj(a[i]) * b[i];
+    Fft(a, true);
+    std::vector<double> Out(Offsets);
+    for (size_t k = 0; k < Offsets; ++k)
+        Out[k] = a[k].real() / static_cast<double>(n);
+    return Out;
+}
+
+// Sums of Factor frames of both sides.
+std::vector<double> Decimated(const SSound& Sound, size_t First, size_t Count, size_t Factor, bool bWrap)
+{
+    std::vector<double> Out(Count / Factor);
+    for (size_t i = 0; i < Out.size(); ++i)
+        for (size_t k = 0; k < Factor; ++k)
+        {
+            size_t f = First + i * Factor + k;
+            if (bWrap) f %= Sound.Frames();
+            if (f < Sound.Frames()) Out[i] += Sound.L[f] + Sound.R[f];
+        }
+    return Out;
+}
+
+// How well the recording's frames [First, First + Count) are one looping piece played from its frame Offset: each
+// side fitted as a blend of the piece's two sides. Residual: the energy left, in dB below the recording's.
+struct SFit
+{
+    size_t Offset = 0;
+    double ResidualDb = 0.0;
+    double Gain[2][2] = {};
+};
+
+SFit FitAt(const SSound& Recording, size_t First, size_t Count, const SSound& Piece, size_t Offset)
+{
+    SFit Fit;
+    Fit.Offset = Offset;
+    double Energy = 0.0, Left = 0.0;
+    for (int Side = 0; Side < 2; ++Side)
+    {
+        const std::vector<float>& y = Side ? Recording.R : Recording.L;
+        double LL = 0, RR = 0, LR = 0, Ly = 0, Ry = 0, yy = 0;
+        for (size_t i = 0; i < Count; ++i)
+        {
+            const size_t p = (Offset + i) % Piece.Frames();
+            const double l = Piece.L[p], r = Piece.R[p], v = y[First + i];
+            LL += l * l, RR += r * r, LR += l * r, Ly += l * v, Ry += r * v, yy += v * v;
+        }
+        const double Det = LL * RR - LR * LR;
+        double a = 0, b = 0;
+        if (std::fabs(Det) > 1e-12 * (LL * RR + 1e-30))
+            a = (Ly * RR - Ry * LR) / Det, b = (Ry * LL - Ly * LR) / Det;
+        else if (LL > 0)
+            a = Ly / LL;
+        Fit.Gain[Side][0] = a, Fit.Gain[Side][1] = b;
+        Energy += yy;
+        Left += std::max(0.0, yy - a * Ly - b * Ry);
+    }
+    Fit.ResidualDb = Energy > 0 ? 10.0 * std::log10(std::max(Left, 1e-30) / Energy) : 0.0;
+    return Fit;
+}
+
+// The piece's best explanation of the stretch: the offsets where the stretch's first seconds correlate best, each
+// refined frame by frame, and the whole stretch fitted at each.
+SFit Explain(const SSound& Recording, size_t First, size_t Count, const SSound& Piece)
+{
+    const size_t Factor = 8;
+    const size_t ProbeFrames = std::min<size_t>(Count, static_cast<size_t>(Recording.Rate) * 3);
+    const std::vector<double> Probe = Decimated(Recording, First, ProbeFrames, Factor, false);
+    const std::vector<double> Signal = Decimated(Piece, 0, Piece.Frames() + ProbeFrames + Factor, Factor, true);
+    std::vector<double> Scores = Correlate(Probe, Signal, Piece.Frames() / Factor);
+    // Loud passages must not outscore the passage that matches: each offset is weighed by the piece's level there.
+    std::vector<double> Running(Signal.size() + 1);
+    for (size_t i = 0; i < Signal.size(); ++i)
+        Running[i + 1] = Running[i] + Signal[i] * Signal[i];
+    for (size_t k = 0; k < Scores.size(); ++k)
+        Scores[k] /= std::sqrt(std::max(Running[k + Probe.size()] - Running[k], 1e-12));
+    std::vector<size_t> Order(Scores.size());
+    for (size_t i = 0; i < Order.size(); ++i)
+        Order[i] = i;
+    const size_t Candidates = std::min<size_t>(6, Order.size());
+    std::partial_sort(Order.begin(), Order.begin() + static_cast<long>(Candidates), Order.end(),
+                      [&](size_t a, size_t b) { return Scores[a] > Scores[b]; });
+    // A piece repeats itself (the same chords bars apart): each candidate is placed to the frame on a short stretch,
+    // and the whole stretch decides between them.
+    SFit Best;
+    Best.ResidualDb = 1e9;
+    const size_t Short = std::min<size_t>(Count, static_cast<size_t>(Recording.Rate) / 4);
+    const long Frames = static_cast<long>(Piece.Frames());
+    for (size_t c = 0; c < Candidates; ++c)
+    {
+        SFit Placed;
+        Placed.ResidualDb = 1e9;
+        for (long d = -static_cast<long>(2 * Factor); d <= static_cast<long>(2 * Factor); ++d)
+        {
+            const long Offset = static_cast<long>(Order[c] * Factor) + d;
+            const SFit Fit =
+                FitAt(Recording, First, Short, Piece, static_cast<size_t>((Offset % Frames + Frames) % Frames));
+            if (Fit.ResidualDb < Placed.ResidualDb) Placed = Fit;
+        }
+        const SFit Whole = FitAt(Recording, First, Count, Piece, Placed.Offset);
+        if (Whole.ResidualDb < Best.ResidualDb) Best = Whole;
+    }
+    return Best;
+}
+
+double Db(double Level)
+{
+    return 20.0 * std::log10(std::max(Level, 1e-12));
+}
+
+double Rms(const SSound& Sound, size_t First, size_t Count)
+{
+    double Sum = 0;
+    for (size_t i = First; i < First + Count && i < Sound.Frames(); ++i)
+        Sum += Sound.L[i] * Sound.L[i] + Sound.R[i] * Sound.R[i];
+    return Count ? std::sqrt(Sum / (2.0 * static_cast<double>(Count))) : 0.0;
+}
+
+// ---- The test side --------------------------------------------------------------------------------------------
+
+pid_t StartGame(const std::vector<std::string>& Env, const std::string& OutputPath)
+{
+    std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=HeardSoundGame.DISABLED_RunsAsTheGame"};
+    std::vector<char*> Args, Envp;
+    for (std::string& A : Argv)
+        Args.push_back(A.data());
+    Args.push_back(nullptr);
+    std::vector<std::string> All(Env);
+    for (char** pp = environ; *pp; ++pp)
+    {
+        const std::string Entry = *pp;
+        bool bOverridden = false;
+        for (const std::string& E : Env)
+            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
+        if (!bOverridden) All.push_back(Entry);
+    }
+    for (std::string& E : All)
+        Envp.push_back(E.data());
+    Envp.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+    pid_t Pid = -1;
+    const int Result = posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data());
+    posix_spawn_file_actions_destroy(&Actions);
+    return Result == 0 ? Pid : -1;
+}
+
+class HeardSound : public TempDirTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_Game > 0)
+        {
+            kill(m_Game, SIGKILL);
+            waitpid(m_Game, nullptr, 0);
+        }
+        if (m_bMounted)
+        {
+            CSoundDevice::GetHardwareDevice()->Shutdown();
+            CloseZipArchives();
+            SetDataRoot(".");
+        }
+        TempDirTest::TearDown();
+    }
+
+    // Runs the scene in the game with the wave writer as the output; the recording and the recorded stretch.
+    void Record(const SScene& Scene)
+    {
+        const std::string Wave = PathOf("heard.wav"), Conf = PathOf("alsoft.conf");
+        std::ofstream(Conf) << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\nfrequency=" << Scene.Rate
+                            << "\ndither=false\n[wave]\nfile=" << Wave << "\n";
+        const std::string Output = PathOf("game-output.txt");
+        m_Game = StartGame({"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                            "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + Conf,
+                            "TAVOLIN_ALERT_ANSWER=no", std::string(kRoleVariable) + "=" + Scene.Role},
+                           Output);
+        ASSERT_GT(m_Game, 0);
+        // Generous: the game waits for nothing but its own start and the stretch it plays.
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+        int Status = 0;
+        while (waitpid(m_Game, &Status, WNOHANG) == 0)
+        {
+            ASSERT_LT(std::chrono::steady_clock::now(), Deadline) << "the game did not finish";
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        m_Game = -1;
+        std::ifstream In(Output);
+        const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Text;
+        const size_t Line = Text.find("window ");
+        ASSERT_NE(Line, std::string::npos) << Text;
+        long long Start = 0, End = 0;
+        std::istringstream(Text.substr(Line + 7)) >> Start >> End;
+        m_Recording = ReadRecording(Wave);
+        ASSERT_EQ(m_Recording.Rate, Scene.Rate);
+        m_First = static_cast<size_t>(static_cast<double>(Start) * Scene.Rate / 1e9);
+        m_Count = static_cast<size_t>(static_cast<double>(End - Start) * Scene.Rate / 1e9);
+        ASSERT_LE(m_First + m_Count, m_Recording.Frames()) << "the recording ends before the stretch";
+    }
+
+    // The pieces of the packed "Music/" at the recording's rate.
+    void LoadPieces()
+    {
+        std::string Archive(TAVOLIN_PROGRAM_PATH);
+        Archive = Archive.substr(0, Archive.rfind('/') + 1) + "Data.ZIP";
+        std::filesystem::copy_file(Archive, PathOf("Data.ZIP"));
+        ASSERT_TRUE(StartHeadlessVideo());
+        InitFileSystem("Data", 0, 0, 1);
+        m_bMounted = true;
+        ASSERT_TRUE(g_bZipFilesPresent);
+        CJukeBox::Instance();
+        for (int i = 0; i < static_cast<int>(g_MusicPlayList.GetNumItems()); ++i)
+            if (const char* pPath = g_MusicPlayList.GetPlayableFilePath(i))
+            {
+                SSound Piece = DecodePiece(pPath, g_MusicPlayList.GetItemName(i));
+                if (Piece.Rate == m_Recording.Rate && Piece.Frames() > 0) m_Pieces.push_back(std::move(Piece));
+            }
+        ASSERT_FALSE(m_Pieces.empty());
+    }
+
+    // Where the piece explains the stretch worst: the half seconds it leaves more than a thirtieth of, for the
+    // failure's message.
+    std::string PoorlyExplained(const SSound& Piece, const SFit& Fit) const
+    {
+        std::ostringstream Out;
+        Out.precision(3);
+        Out << "gains " << Fit.Gain[0][0] << " " << Fit.Gain[0][1] << " / " << Fit.Gain[1][0] << " " << Fit.Gain[1][1];
+        const size_t Half = static_cast<size_t>(m_Recording.Rate) / 2;
+        for (size_t b = 0; (b + 1) * Half <= m_Count; ++b)
+        {
+            double Heard = 0, Left = 0;
+            for (size_t i = b * Half; i < (b + 1) * Half; ++i)
+            {
+                const size_t p = (Fit.Offset + i) % Piece.Frames();
+                for (int Side = 0; Side < 2; ++Side)
+                {
+                    const double y = (Side ? m_Recording.R : m_Recording.L)[m_First + i];
+                    const double e = y - Fit.Gain[Side][0] * Piece.L[p] - Fit.Gain[Side][1] * Piece.R[p];
+                    Heard += y * y, Left += e * e;
+                }
+            }
+            const double ResidualDb = 10.0 * std::log10(std::max(Left, 1e-30) / std::max(Heard, 1e-30));
+            if (ResidualDb > -30.0) Out << "; at " << static_cast<double>(b) / 2 << " s " << ResidualDb << " dB";
+        }
+        return Out.str();
+    }
+
+    // The piece that explains the recorded stretch best, and how well.
+    std::pair<const SSound*, SFit> BestExplanation()
+    {
+        std::pair<const SSound*, SFit> Best(nullptr, SFit());
+        Best.second.ResidualDb = 1e9;
+        for (const SSound& Piece : m_Pieces)
+        {
+            const SFit Fit = Explain(m_Recording, m_First, m_Count, Piece);
+            std::printf("%s explains the stretch to %.1f dB\n", Piece.Name.c_str(), Fit.ResidualDb);
+            if (Fit.ResidualDb < Best.second.ResidualDb) Best = {&Piece, Fit};
+        }
+        return Best;
+    }
+
+    // The largest step between neighbouring frames within 20 ms of the frame that played the piece's start, as a part
+    // of full scale at full music volume (the music plays well below it, where even a cold start steps little).
+    double StepWherePieceStarts(const SFit& Fit) const
+    {
+        EXPECT_LE(Fit.Offset, m_First) << "the piece began before the recording";
+        const size_t Begin = m_First - std::min(Fit.Offset, m_First);
+        const size_t Reach = static_cast<size_t>(m_Recording.Rate) / 50;
+        double Step = 0;
+        for (size_t i = Begin > Reach ? Begin - Reach : 1; i < Begin + Reach && i < m_Recording.Frames(); ++i)
+            Step = std::max({Step, static_cast<double>(std::fabs(m_Recording.L[i] - m_Recording.L[i - 1])),
+                             static_cast<double>(std::fabs(m_Recording.R[i] - m_Recording.R[i - 1]))});
+        const double Gain = std::max(std::fabs(Fit.Gain[0][0]), std::fabs(Fit.Gain[1][1]));
+        return Gain > 0 ? Step / Gain : Step;
+    }
+
+    double Peak() const
+    {
+        double Peak = 0;
+        for (size_t i = 0; i < m_Recording.Frames(); ++i)
+            Peak = std::max({Peak, static_cast<double>(std::fabs(m_Recording.L[i])),
+                             static_cast<double>(std::fabs(m_Recording.R[i]))});
+        return Peak;
+    }
+
+    pid_t m_Game = -1;
+    bool m_bMounted = false;
+    SSound m_Recording;
+    size_t m_First = 0, m_Count = 0;
+    std::vector<SSound> m_Pieces;
+};
+} // namespace
+
+// Runs only when a test below starts this program as the game.
+TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
+{
+    const char* Role = std::getenv(kRoleVariable);
+    if (!Role || !SceneOf(Role)) GTEST_SKIP() << "started only by the recordings";
+    const SScene& Scene = *SceneOf(Role);
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    char* Argv[] = {Name, Windowed, nullptr};
+    ASSERT_TRUE(StartProgram(2, Argv));
+    CGameBase* pGame = GetCurrentGame();
+    ASSERT_NE(pGame, nullptr);
+    // Without an output there is no clock to keep step with.
+    ASSERT_NE(alcGetCurrentContext(), nullptr) << "no sound output";
+    // Effects silenced as the sound options silence them.
+    if (!Scene.bEffects) CSoundDevice::GetHardwareDevice()->SetSoundEffectsVolume(0.f);
+    pGame->m_UseRealTime = false;
+    SetGameClock(SteppedClock);
+    CScenePlayer Player(Scene);
+    // Each step waits for the output to have mixed up to its time, so play and sound keep together however fast the
+    // machine is. The quit path ends the process.
+    const long long Origin = DeviceClock();
+    bool bQuitting = false;
+    for (;;)
+    {
+        const long long Due = Origin + static_cast<long long>(pGame->m_UpdateCount) * 1000000000LL / 60;
+        while (!bQuitting && DeviceClock() < Due)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!bQuitting)
+        {
+            bQuitting = Player.Turn();
+            if (Player.IsPlayScene() && !bQuitting) Player.Pilot();
+        }
+        RunMainLoopTurn();
+    }
+}
+
+// The main menu's music, after the start sound: one piece from its file, started without a click.
+TEST_F(HeardSound, TheMainMenuPlaysOnePieceFromItsFile)
+{
+    Record(kMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    LoadPieces();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto [pPiece, Fit] = BestExplanation();
+    ASSERT_NE(pPiece, nullptr);
+    std::printf("menu: %s, residual %.1f dB, music RMS %.1f dBFS, peak %.1f dBFS\n", pPiece->Name.c_str(),
+                Fit.ResidualDb, Db(Rms(m_Recording, m_First, m_Count)), Db(Peak()));
+    EXPECT_LE(Fit.ResidualDb, -30.0) << "more than one piece sounds at the main menu: "
+                                     << PoorlyExplained(*pPiece, Fit);
+    const double Step = StepWherePieceStarts(Fit);
+    std::printf("menu: the largest step where the piece starts is %.3f of full scale at full volume\n", Step);
+    EXPECT_LE(Step, 0.1) << "the piece starts with a click";
+    EXPECT_LT(Peak(), 0.98);
+}
+
+// Round 1's music with the effects silenced: one piece, the round's, from its file, started without a click.
+TEST_F(HeardSound, PlayHearsOnePieceFromItsFile)
+{
+    Record(kPlayMusic);
+    ASSERT_FALSE(HasFatalFailure());
+    LoadPieces();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto [pPiece, Fit] = BestExplanation();
+    ASSERT_NE(pPiece, nullptr);
+    std::printf("play: %s, residual %.1f dB, music RMS %.1f dBFS, peak %.1f dBFS\n", pPiece->Name.c_str(),
+                Fit.ResidualDb, Db(Rms(m_Recording, m_First, m_Count)), Db(Peak()));
+    EXPECT_LE(Fit.ResidualDb, -30.0) << "more than one piece sounds in play: " << PoorlyExplained(*pPiece, Fit);
+    const double Step = StepWherePieceStarts(Fit);
+    std::printf("play: the largest step where the piece starts is %.3f of full scale at full volume\n", Step);
+    EXPECT_LE(Step, 0.1) << "the piece starts with a click";
+}
+
+// Round 1 with its effects: the round's piece under them all the while and never the start jingle, nothing near full
+// scale, and the hits standing clear of the music around them.
+TEST_F(HeardSound, PlayWithEffectsNeverLoopsTheJingleNorClipsAndItsHitsClearTheMusic)
+{
+    Record(kPlay);
+    ASSERT_FALSE(HasFatalFailure());
+    LoadPieces();
+    ASSERT_FALSE(HasFatalFailure());
+    std::printf("play with effects: peak %.1f dBFS\n", Db(Peak()));
+    EXPECT_LT(Peak(), 0.98) << "the mix reaches full scale";
+
+    // The start jingle's first second (music switched back and forth plays it cut short), as the output resamples
+    // it, looked for anywhere in the stretch.
+    SSound Jingle = DecodePiece("Music/Intro.wav", "Intro.wav");
+    ASSERT_GT(Jingle.Frames(), static_cast<size_t>(Jingle.Rate));
+    SSound Resampled;
+    Resampled.Rate = m_Recording.Rate;
+    const double Ratio = static_cast<double>(Jingle.Rate) / m_Recording.Rate;
+    for (double x = 0; x + 1 < static_cast<double>(Jingle.Rate); x += Ratio)
+    {
+        const size_t i = static_cast<size_t>(x);
+        const float f = static_cast<float>(x - static_cast<double>(i));
+        Resampled.L.push_back(Jingle.L[i] * (1 - f) + Jingle.L[i + 1] * f);
+        Resampled.R.push_back(Jingle.R[i] * (1 - f) + Jingle.R[i + 1] * f);
+    }
+    const size_t Factor = 4;
+    const std::vector<double> Probe = Decimated(Resampled, 0, Resampled.Frames(), Factor, false);
+    const std::vector<double> Stretch = Decimated(m_Recording, m_First, m_Count, Factor, false);
+    ASSERT_GT(Stretch.size(), Probe.size());
+    const size_t Offsets = Stretch.size() - Probe.size();
+    const std::vector<double> Scores = Correlate(Probe, Stretch, Offsets);
+    double ProbeEnergy = 0;
+    for (double v : Probe)
+        ProbeEnergy += v * v;
+    std::vector<double> Running(Stretch.size() + 1);
+    for (size_t i = 0; i < Stretch.size(); ++i)
+        Running[i + 1] = Running[i] + Stretch[i] * Stretch[i];
+    double Likeness = 0;
+    for (size_t k = 0; k < Offsets; ++k)
+    {
+        const double Energy = Running[k + Probe.size()] - Running[k];
+        if (Energy > 0) Likeness = std::max(Likeness, Scores[k] / std::sqrt(ProbeEnergy * Energy));
+    }
+    std::printf("likeness to the start jingle: %.2f\n", Likeness);
+    EXPECT_LT(Likeness, 0.5) << "the start jingle plays in play";
+
+    // The music as fitted, and what is left: the effects.
+    const auto [pPiece, Fit] = BestExplanation();
+    ASSERT_NE(pPiece, nullptr);
+    const size_t Block = static_cast<size_t>(m_Recording.Rate) / 100;
+    std::vector<double> Music(m_Count / Block), Effects(m_Count / Block);
+    for (size_t b = 0; b < Music.size(); ++b)
+    {
+        double m2 = 0, e2 = 0;
+        for (size_t i = b * Block; i < (b + 1) * Block; ++i)
+        {
+            const size_t p = (Fit.Offset + i) % pPiece->Frames();
+            for (int Side = 0; Side < 2; ++Side)
+            {
+                const double Model = Fit.Gain[Side][0] * pPiece->L[p] + Fit.Gain[Side][1] * pPiece->R[p];
+                const double Heard = (Side ? m_Recording.R : m_Recording.L)[m_First + i];
+                m2 += Model * Model;
+                e2 += (Heard - Model) * (Heard - Model);
+            }
+        }
+        Music[b] = std::sqrt(m2 / (2.0 * Block));
+        Effects[b] = std::sqrt(e2 / (2.0 * Block));
+    }
+    // An effect: a run of 10 ms blocks where the effects rise above -40 dBFS, heard at its loudest block (the tail of
+    // one that began before the stretch is not counted), against the bed: the music over the half second around that
+    // block. The hits are the foreground, the effects within 6 dB of the loudest (bounces and breaks rather than the
+    // ship's quiet thrust).
+    struct SEffect
+    {
+        double Seconds, Level, Bed;
+    };
+    std::vector<SEffect> Heard;
+    for (size_t b = 0; b < Effects.size();)
+    {
+        if (Effects[b] < 0.01)
+        {
+            ++b;
+            continue;
+        }
+        const size_t Begin = b;
+        size_t Loudest = b;
+        for (; b < Effects.size() && Effects[b] >= 0.01; ++b)
+            if (Effects[b] > Effects[Loudest]) Loudest = b;
+        if (Begin == 0) continue;
+        double Bed = 0;
+        size_t n = 0;
+        for (size_t k = Loudest > 25 ? Loudest - 25 : 0; k < Loudest + 25 && k < Music.size(); ++k, ++n)
+            Bed += Music[k] * Music[k];
+        Heard.push_back(
+            {static_cast<double>(Loudest) / 100.0, Db(Effects[Loudest]), Db(std::sqrt(Bed / static_cast<double>(n)))});
+    }
+    ASSERT_FALSE(Heard.empty()) << "no effect heard in play";
+    double Loudest = -1e9;
+    for (const SEffect& Effect : Heard)
+        Loudest = std::max(Loudest, Effect.Level);
+    std::vector<double> Clearances;
+    std::ostringstream Hits;
+    Hits.precision(3);
+    for (const SEffect& Effect : Heard)
+        if (Effect.Level >= Loudest - 6.0)
+        {
+            Clearances.push_back(Effect.Level - Effect.Bed);
+            Hits << "\n  at " << Effect.Seconds << " s: " << Effect.Level << " dBFS over a bed of " << Effect.Bed
+                 << " dBFS";
+        }
+    std::sort(Clearances.begin(), Clearances.end());
+    std::printf("%zu effects, %zu hits over the bed by %.1f dB at least, %.1f dB at the median, %.1f dB at most\n",
+                Heard.size(), Clearances.size(), Clearances.front(), Clearances[Clearances.size() / 2],
+                Clearances.back());
+    EXPECT_GE(Clearances.front(), 6.0) << "a hit does not stand clear of the music:" << Hits.str();
+}
