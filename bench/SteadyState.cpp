@@ -7,13 +7,21 @@
 // picture presented every step. Targets under X: the menu under 2 % of a core, play under 5 %.
 //
 //   bench_SteadyState [--seconds N] [--runs N] [--states menu,play,pause] [--drivers dummy,x11] [--other PROGRAM]
+//   bench_SteadyState --picture STATE STEPS FILE
+//
+// To compare what two builds show, "--picture STATE STEPS FILE" (STATE menu, play or pause; DISPLAY naming an X
+// display) plays the state at fixed steps of the game's clock from fixed seeds, the same steps every time, then
+// writes a screenshot of the display with xwd to FILE: builds that show the same pictures write the same bytes.
+// Under callgrind, "--toggle-collect=*PlaySteps*" counts the instructions of those steps alone.
 #include "frames/Color.h"
 #include "frames/DeferredCaches.h"
+#include "frontend/ConfigControl.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/Tutorial.h"
+#include "game/GameClock.h"
 #include "game/Playfield.h"
 #include "game/Tavolin.h"
-#include "frontend/ConfigControl.h"
+#include "math/Random.h"
 #include "program/GameMain.h"
 #include "shell/EventPump.h"
 #include "shell/MouseState.h"
@@ -24,6 +32,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -220,6 +229,62 @@ void RunFor(double Seconds, CPlayer* pPlayer)
     Report(ProcessorSeconds() - Cpu, MonotonicSeconds() - Wall);
 }
 
+u32 s_PictureStep = 0;
+// The game's clock in picture mode: one step of 1/60 s a turn.
+u32 SteppedClock()
+{
+    return 1000 + s_PictureStep * 50 / 3;
+}
+
+void PictureTurn(CPlayer* pPlayer)
+{
+    if (pPlayer) pPlayer->Turn();
+    RunMainLoopTurn();
+    ++s_PictureStep;
+}
+
+// Kept out of line so that a profiler can count these steps alone.
+[[gnu::noinline]] void PlaySteps(CPlayer* pPlayer, int Steps)
+{
+    for (int i = 0; i < Steps; ++i)
+        PictureTurn(pPlayer);
+}
+
+// The child of picture mode: the state reached at fixed steps (one update and one picture a turn), "shown" on the
+// standard output, then the picture held until the parent ends the process.
+[[noreturn]] void ShowPicture(const char* Program, const std::string& State, int Steps)
+{
+    char Windowed[] = "/Windowed";
+    char* Args[] = {const_cast<char*>(Program), Windowed, nullptr};
+    SetGameClock(SteppedClock);
+    // Both generators from fixed seeds rather than the clock: every run plays the same.
+    g_Random.Seed(1);
+    g_Random2.Seed(2);
+    if (!StartProgram(2, Args)) _exit(1);
+    g_pGame->m_UseRealTime = false;
+    while (!g_pGame->IsInMainMenu() || GetNumDeferredCaches() > 0)
+        PictureTurn(nullptr);
+    CPlayer Player;
+    CPlayer* pPlayer = nullptr;
+    if (State != "menu")
+    {
+        CloseMainMenu();
+        g_pGame->StartNewGame(1, 0);
+        pPlayer = &Player;
+    }
+    PlaySteps(pPlayer, Steps);
+    if (State == "pause")
+    {
+        g_pGame->OpenPauseMenu();
+        PlaySteps(nullptr, 120);
+    }
+    std::printf("shown\n");
+    std::fflush(stdout);
+    // Not a turn more: the display keeps what it was handed last.
+    sleep(60);
+    _exit(0);
+}
+
 // The references: the game's window and depth, a grey picture on it, and the loop paced at 60 a second pumping the
 // events; each step presents nothing (bWhole false) or the whole picture.
 [[noreturn]] void RunReference(bool bWhole, double Seconds)
@@ -288,16 +353,16 @@ struct SRun
     double Cpu = 0, Wall = 0, Presents = 0, Rects = 0, Presented = 0, Changed = 0;
 };
 
-// One process in the state given ("menu", "play", "pause", "bare" or "whole") under the video driver given.
-SRun RunOnce(const fs::path& Install, const std::string& State, const std::string& Driver, bool bCount, double Seconds,
-             const fs::path& Home)
+// Starts this program's copy in Install with Argv after the program's name, under the video driver given, with a
+// home of its own and its standard output to a pipe whose reading end goes to *pOutput; the process id, or -1.
+pid_t SpawnGame(const fs::path& Install, const std::vector<std::string>& Arguments, const std::string& Driver,
+                const fs::path& Home, int* pOutput)
 {
-    SRun Run;
     int Pipe[2];
-    if (pipe(Pipe) != 0) return Run;
+    if (pipe(Pipe) != 0) return -1;
     const std::string Program = (Install / "tavolin").string();
-    std::vector<std::string> Argv = {Program, "--steady-child", State, std::to_string(Seconds)};
-    if (bCount) Argv.push_back("--count");
+    std::vector<std::string> Argv = {Program};
+    Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
     std::vector<std::string> Env = {"HOME=" + Home.string(), "XDG_DATA_HOME=" + (Home / "data").string(),
                                     "SDL_VIDEODRIVER=" + Driver, "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
     for (char** pp = environ; *pp; ++pp)
@@ -324,22 +389,72 @@ SRun RunOnce(const fs::path& Install, const std::string& State, const std::strin
     const int Spawned = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Args.data(), Envp.data());
     posix_spawn_file_actions_destroy(&Actions);
     close(Pipe[1]);
-    std::string Output;
+    if (Spawned != 0)
+    {
+        close(Pipe[0]);
+        return -1;
+    }
+    *pOutput = Pipe[0];
+    return Pid;
+}
+
+// One process in the state given ("menu", "play", "pause", "bare" or "whole") under the video driver given.
+SRun RunOnce(const fs::path& Install, const std::string& State, const std::string& Driver, bool bCount, double Seconds,
+             const fs::path& Home)
+{
+    SRun Run;
+    std::vector<std::string> Arguments = {"--steady-child", State, std::to_string(Seconds)};
+    if (bCount) Arguments.push_back("--count");
+    int Output = -1;
+    const pid_t Pid = SpawnGame(Install, Arguments, Driver, Home, &Output);
+    if (Pid < 0) return Run;
+    std::string Text;
     char Buffer[256];
     ssize_t n;
-    while (Spawned == 0 && ((n = read(Pipe[0], Buffer, sizeof Buffer)) > 0 || (n < 0 && errno == EINTR)))
-        if (n > 0) Output.append(Buffer, static_cast<std::size_t>(n));
-    close(Pipe[0]);
+    while ((n = read(Output, Buffer, sizeof Buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) Text.append(Buffer, static_cast<std::size_t>(n));
+    close(Output);
     int Status = 0;
-    if (Spawned != 0 || waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return Run;
+    if (waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return Run;
     // The game writes its own lines too: the report is the last one.
-    const std::size_t Last = Output.find_last_of('\n', Output.size() >= 2 ? Output.size() - 2 : 0);
-    if (std::sscanf(Output.c_str() + (Last == std::string::npos ? 0 : Last + 1), "%lf %lf %lf %lf %lf %lf", &Run.Cpu,
+    const std::size_t Last = Text.find_last_of('\n', Text.size() >= 2 ? Text.size() - 2 : 0);
+    if (std::sscanf(Text.c_str() + (Last == std::string::npos ? 0 : Last + 1), "%lf %lf %lf %lf %lf %lf", &Run.Cpu,
                     &Run.Wall, &Run.Presents, &Run.Rects, &Run.Presented, &Run.Changed) != 6 ||
         Run.Wall <= 0)
         return Run;
     Run.bOK = true;
     return Run;
+}
+
+// Picture mode: the game played to the state under X, then the display written to File by xwd; true when written.
+bool TakePicture(const std::string& State, int Steps, const std::string& File)
+{
+    int Output = -1;
+    const pid_t Pid = SpawnGame(s_Installs[0], {"--picture-child", State, std::to_string(Steps)}, "x11",
+                                s_Homes / "picture", &Output);
+    if (Pid < 0) return false;
+    // The child says "shown" once the picture stands; the game's own lines come before.
+    std::string Text;
+    char Buffer[256];
+    ssize_t n;
+    while (Text.find("shown\n") == std::string::npos &&
+           ((n = read(Output, Buffer, sizeof Buffer)) > 0 || (n < 0 && errno == EINTR)))
+        if (n > 0) Text.append(Buffer, static_cast<std::size_t>(n));
+    bool bWritten = false;
+    if (Text.find("shown\n") != std::string::npos)
+    {
+        const char* XwdArgs[] = {"xwd", "-root", "-silent", "-out", File.c_str(), nullptr};
+        pid_t Xwd = -1;
+        int Status = 0;
+        bWritten = posix_spawnp(&Xwd, "xwd", nullptr, nullptr, const_cast<char**>(XwdArgs), environ) == 0 &&
+                   waitpid(Xwd, &Status, 0) == Xwd && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+    }
+    else
+        std::fprintf(stderr, "The game did not reach the picture:\n%s", Text.c_str());
+    kill(Pid, SIGKILL);
+    waitpid(Pid, nullptr, 0);
+    close(Output);
+    return bWritten;
 }
 
 std::vector<std::string> Split(const std::string& List)
@@ -413,6 +528,7 @@ bool MeasureState(const std::string& State, const std::string& Driver, int NumRu
 
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && std::strcmp(argv[1], "--picture-child") == 0) ShowPicture(argv[0], argv[2], std::atoi(argv[3]));
     if (argc >= 4 && std::strcmp(argv[1], "--steady-child") == 0)
     {
         s_bCountChanges = argc >= 5 && std::strcmp(argv[4], "--count") == 0;
@@ -428,7 +544,10 @@ int main(int argc, char** argv)
     std::string Drivers = std::getenv("DISPLAY") ? "dummy,x11" : "dummy";
     // Another build of this program (one from before a change, say), measured state by state beside this one.
     std::string Other;
-    for (int i = 1; i + 1 < argc; i += 2)
+    // Picture mode: state, steps, file.
+    std::vector<std::string> Picture;
+    if (argc >= 5 && std::strcmp(argv[1], "--picture") == 0) Picture = {argv[2], argv[3], argv[4]};
+    for (int i = 1; i + 1 < argc && Picture.empty(); i += 2)
     {
         if (std::strcmp(argv[i], "--seconds") == 0)
             Seconds = std::max(1.0, std::atof(argv[i + 1]));
@@ -449,6 +568,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "No install could be made beside this program with %s\n", TAVOLIN_DATA_ZIP);
         RemoveInstalls();
         return 1;
+    }
+    if (!Picture.empty())
+    {
+        const bool bKnown = Picture[0] == "menu" || Picture[0] == "play" || Picture[0] == "pause";
+        const bool bTaken = bKnown && std::getenv("DISPLAY") &&
+                            TakePicture(Picture[0], std::max(0, std::atoi(Picture[1].c_str())), Picture[2]);
+        if (!bTaken) std::fprintf(stderr, "No picture: a state menu, play or pause and DISPLAY are needed\n");
+        RemoveInstalls();
+        return bTaken ? 0 : 1;
     }
     std::printf("Processor time per second of real time (each run, %% of a core), over %.0f s a run; presents and\n"
                 "pixels per second (a screen is 800 x 600). Targets under x11: menu under 2 %%, play under 5 %%.\n",
