@@ -11,9 +11,10 @@ struct COpenALStreamState;
 // refills the played ones once at least four are free (at 44.1 kHz 16-bit stereo about a quarter of a second is
 // still queued when it looks): a few large refills a second rather than many small ones. A stream can loop and start at
 // a byte offset, and can blend in a second reader (the queued reader) with a weight, which can then take over without a
-// gap. Every operation is for the main thread. The state shared with the thread is guarded by the sound stream lock
-// (GetSoundStreamLock); no operation waits for the thread while holding it. Without an open sound device nothing
-// starts.
+// gap. While its gain is 0 nothing is decoded: the stream pauses where it is once its queue has played out, and goes
+// on from there, rising from silence, when it is audible again. Every operation is for the main thread. The state
+// shared with the thread is guarded by the sound stream lock (GetSoundStreamLock); no operation waits for the thread
+// while holding it. Without an open sound device nothing starts.
 class COpenALStreamSound
 {
 public:
