@@ -13,7 +13,6 @@
 // display) plays the state at fixed steps of the game's clock from fixed seeds, the same steps every time, then
 // writes a screenshot of the display with xwd to FILE: builds that show the same pictures write the same bytes.
 // Under callgrind, "--toggle-collect=*PlaySteps*" counts the instructions of those steps alone.
-#include "frames/Color.h"
 #include "frames/DeferredCaches.h"
 #include "frontend/ConfigControl.h"
 #include "frontend/TavolinMainMenu.h"
@@ -285,21 +284,19 @@ void PictureTurn(CPlayer* pPlayer)
     _exit(0);
 }
 
-// The references: the game's window and depth, a grey picture on it, and the loop paced at 60 a second pumping the
-// events; each step presents nothing (bWhole false) or the whole picture.
+// The references: a window of the game's size and depth that the video layer converts for the display itself, a
+// grey picture on it, and the loop paced at 60 a second pumping the events; each step presents nothing (bWhole
+// false) or the whole picture.
 [[noreturn]] void RunReference(bool bWhole, double Seconds)
 {
-    SetGameBitDepth(16);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0 || !ChooseScreenMode(GetScreenFrame(), false))
+    SDL_Surface* pSurface = SDL_Init(SDL_INIT_VIDEO) < 0 ? nullptr : SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
+    if (!pSurface)
     {
         std::fprintf(stderr, "No video mode: %s\n", SDL_GetError());
         _exit(1);
     }
-    CScreenFrame* pScreen = GetScreenFrame();
-    pScreen->LockSurface();
-    pScreen->Fill(CColor(96, 96, 96, 255));
-    pScreen->UnlockSurface();
-    pScreen->UpdateScreen();
+    SDL_FillRect(pSurface, nullptr, SDL_MapRGB(pSurface->format, 96, 96, 96));
+    SDL_Flip(pSurface);
     auto Clock = [] { return static_cast<u32>(MonotonicSeconds() * 1000.0); };
     CDisplayFramePacer Pacer(Clock, [](u32 Milliseconds) { SDL_Delay(Milliseconds); });
     s_Counts = SCounts();
@@ -307,8 +304,7 @@ void PictureTurn(CPlayer* pPlayer)
     while (MonotonicSeconds() < Start + Seconds)
     {
         PumpSDLEvents();
-        // The whole surface to the display, past the screen's comparison (which would find nothing new).
-        if (bWhole) PresentAndCount(pScreen->GetSurface(), 0, nullptr);
+        if (bWhole) PresentAndCount(pSurface, 0, nullptr);
         Pacer.Wait();
     }
     Report(ProcessorSeconds() - Cpu, MonotonicSeconds() - Start);

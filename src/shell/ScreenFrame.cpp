@@ -119,11 +119,14 @@ CScreenFrame::~CScreenFrame()
     }
 }
 
-void CScreenFrame::AttachSurface(SDL_Surface* pSurface)
+void CScreenFrame::AttachSurface(SDL_Surface* pSurface, SDL_Surface* pDisplay)
 {
     UnlockSurface();
     FreeBuffers();
+    // A picture of the frame's own goes with the display it was made for.
+    if (m_pDisplay && m_pSurface != pSurface) SDL_FreeSurface(m_pSurface);
     m_pSurface = pSurface;
+    m_pDisplay = pSurface ? pDisplay : nullptr;
     if (!pSurface)
     {
         ResetShownCopy();
@@ -436,6 +439,28 @@ void CScreenFrame::FindChangedParts(const CRect* pListed, u32 NumListed)
     if (bLock) SDL_UnlockSurface(m_pSurface);
 }
 
+void CScreenFrame::ConvertToDisplay(const CRect& Rect)
+{
+    const SDL_PixelFormat& To = *m_pDisplay->format;
+    const int Red = To.Rshift, Green = To.Gshift, Blue = To.Bshift;
+    for (int y = Rect.top; y < Rect.bottom; ++y)
+    {
+        const u8* pFrom = static_cast<const u8*>(m_pSurface->pixels) + static_cast<size_t>(y) * m_pSurface->pitch +
+                          static_cast<size_t>(Rect.left) * 2;
+        u8* pTo = static_cast<u8*>(m_pDisplay->pixels) + static_cast<size_t>(y) * m_pDisplay->pitch +
+                  static_cast<size_t>(Rect.left) * 4;
+        for (int x = 0; x < Rect.Width(); ++x)
+        {
+            u16 Pixel;
+            std::memcpy(&Pixel, pFrom + x * 2, 2);
+            const u32 Shown = static_cast<u32>(Pixel >> 11) << 3 << Red |
+                              static_cast<u32>(Pixel >> 5 & 63) << 2 << Green |
+                              static_cast<u32>(Pixel & 31) << 3 << Blue;
+            std::memcpy(pTo + x * 4, &Shown, 4);
+        }
+    }
+}
+
 void CScreenFrame::Present(bool bOverflow)
 {
     if (m_Changed.empty()) return;
@@ -443,14 +468,24 @@ void CScreenFrame::Present(bool bOverflow)
         m_PresentedPixels += static_cast<u64>(Rect.Width()) * static_cast<u64>(Rect.Height());
     // Past the list's size the whole surface was compared; when all of it changed it goes in one flip.
     const bool bFlip = bOverflow && m_Changed.size() == 1 && m_Changed[0] == CRect(0, 0, m_pSurface->w, m_pSurface->h);
+    SDL_Surface* pShown = GetDisplaySurface();
+    if (m_pDisplay)
+    {
+        // The frame's own picture needs no lock; the display's may.
+        const bool bLock = SDL_MUSTLOCK(m_pDisplay);
+        if (bLock && SDL_LockSurface(m_pDisplay) != 0) return;
+        for (const CRect& Rect : m_Changed)
+            ConvertToDisplay(Rect);
+        if (bLock) SDL_UnlockSurface(m_pDisplay);
+    }
     if (g_pUpdateFunction)
     {
-        g_pUpdateFunction(m_pSurface, bFlip ? 0 : static_cast<int>(m_Changed.size()), m_Changed.data());
+        g_pUpdateFunction(pShown, bFlip ? 0 : static_cast<int>(m_Changed.size()), m_Changed.data());
         return;
     }
     if (bFlip)
     {
-        SDL_Flip(m_pSurface);
+        SDL_Flip(pShown);
         return;
     }
     SDL_Rect Rects[kMaxUpdateRects];
@@ -463,7 +498,7 @@ void CScreenFrame::Present(bool bOverflow)
             Rects[Count++] = SDL_Rect{static_cast<Sint16>(Rect.left), static_cast<Sint16>(Rect.top),
                                       static_cast<Uint16>(Rect.Width()), static_cast<Uint16>(Rect.Height())};
         }
-        SDL_UpdateRects(m_pSurface, Count, Rects);
+        SDL_UpdateRects(pShown, Count, Rects);
     }
 }
 
@@ -683,6 +718,13 @@ void FadePaletteToBlack(CScreenFrame* pScreen, CFrameInterface* pFrame, const CR
 
 namespace
 {
+// A display the frame converts 5-6-5 pictures for: 32-bit pixels of 8-bit red, green and blue.
+bool IsConvertibleDisplay(const SDL_PixelFormat& Format)
+{
+    return Format.BitsPerPixel == 32 && Format.Rloss == 0 && Format.Gloss == 0 && Format.Bloss == 0 &&
+           std::popcount(Format.Rmask) == 8 && std::popcount(Format.Gmask) == 8 && std::popcount(Format.Bmask) == 8;
+}
+
 // The number of full-screen modes: SDL answers none (null), any size ((SDL_Rect**)-1) or a null-ended list.
 int CountFullScreenModes()
 {
@@ -701,7 +743,7 @@ bool SetScreenMode(int& Width, int& Height, int& BitDepth, int BitDepthValue)
     g_bScreenModeSet = 1;
     CScreenFrame* pScreen = GetScreenFrame();
     SDL_Surface* pOld = pScreen->GetSurface();
-    if (pOld && pOld == SDL_GetVideoSurface() && BitDepthValue == pScreen->GetBitDepth() &&
+    if (pOld && pScreen->GetDisplaySurface() == SDL_GetVideoSurface() && BitDepthValue == pScreen->GetBitDepth() &&
         Width == static_cast<int>(pScreen->GetWidth()) && Height == static_cast<int>(pScreen->GetHeight()) &&
         ((pOld->flags & SDL_FULLSCREEN) != 0) == pScreen->IsFullScreen())
         return true;
@@ -712,8 +754,20 @@ bool SetScreenMode(int& Width, int& Height, int& BitDepth, int BitDepthValue)
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 30);
     pScreen->AttachSurface(nullptr);
-    SDL_Surface* pSurface =
-        SDL_SetVideoMode(Width, Height, BitDepthValue, pScreen->IsFullScreen() ? SDL_FULLSCREEN : SDL_SWSURFACE);
+    const Uint32 Flags = pScreen->IsFullScreen() ? SDL_FULLSCREEN : SDL_SWSURFACE;
+    SDL_Surface* pDisplay = nullptr;
+    SDL_Surface* pSurface = nullptr;
+    // A 16-bit picture on a display of 32-bit pixels: the display keeps its format and the frame converts only what
+    // it presents, faster than the video layer would convert.
+    const SDL_VideoInfo* pInfo = SDL_GetVideoInfo();
+    if (BitDepthValue == 16 && pInfo && pInfo->vfmt && IsConvertibleDisplay(*pInfo->vfmt))
+    {
+        pDisplay = SDL_SetVideoMode(Width, Height, 32, Flags);
+        if (pDisplay && IsConvertibleDisplay(*pDisplay->format))
+            pSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, Width, Height, 16, 0xF800, 0x07E0, 0x001F, 0);
+        if (!pSurface) pDisplay = nullptr;
+    }
+    if (!pSurface) pSurface = SDL_SetVideoMode(Width, Height, BitDepthValue, Flags);
     if (!pSurface) return false;
     if (pScreen->IsFullScreen())
     {
@@ -724,7 +778,7 @@ bool SetScreenMode(int& Width, int& Height, int& BitDepth, int BitDepthValue)
         Focus.active.state = SDL_APPINPUTFOCUS;
         SDL_PushEvent(&Focus);
     }
-    pScreen->AttachSurface(pSurface);
+    pScreen->AttachSurface(pSurface, pDisplay);
     if (pSurface->format->BitsPerPixel == 8)
     {
         // A grey ramp until the game gives its own colours; it becomes the game palette too, so 8-bit pictures are

@@ -33,9 +33,14 @@ public:
     void LockSurface();
     void UnlockSurface();
     bool IsLocked() const { return m_bLocked; }
-    // The surface the frame stands for (the video surface once a mode is set; tests may give their own).
-    void AttachSurface(SDL_Surface* pSurface);
+    // The surface the frame stands for (the video surface once a mode is set; tests may give their own). With a
+    // display surface, pSurface is the frame's own 5-6-5 picture, freed with the next surface, and presenting converts
+    // what it hands the display into the display surface (32 bits, 8-bit channels), each channel shifted up with its
+    // low bits clear as the video layer does, rather than leaving that conversion to the video layer.
+    void AttachSurface(SDL_Surface* pSurface, SDL_Surface* pDisplay = nullptr);
     SDL_Surface* GetSurface() const { return m_pSurface; }
+    // The surface the display shows: the display surface when the frame converts, else the frame's own.
+    SDL_Surface* GetDisplaySurface() const { return m_pDisplay ? m_pDisplay : m_pSurface; }
 
     // Presenting with the global normal type applies the brightness and the fade: a gamma-corrected type, or the
     // 5-5-5 conversion on a 5-5-5 surface, takes its place. The destination rectangle is listed for the update.
@@ -131,10 +136,12 @@ private:
     bool TakeChangedPart(const u8* pPixels, int Pitch, int BytesPerPixel, const CRect& Part, u8* pKnown);
     void AddChangedPart(const CRect& Part, size_t FirstOfRect);
     void Present(bool bOverflow);
+    void ConvertToDisplay(const CRect& Rect);
     void RunFade();
     bool MustLock() const;
 
     SDL_Surface* m_pSurface = nullptr;
+    SDL_Surface* m_pDisplay = nullptr;
     bool m_bLocked = false;
     bool m_bFullScreen = false;
     bool m_bSurface555 = false;
@@ -200,7 +207,8 @@ bool IsScreenFrameCreated();
 int IsScreenModeSet();
 void MarkScreenModeSet();
 // Opens the video surface at the size and depth (full screen as the screen's flag says) with the window caption,
-// character translation and key repeat, and fits the frame to it. Unchanged when the same mode is asked again.
+// character translation and key repeat, and fits the frame to it. Unchanged when the same mode is asked again. At 16
+// bits on a display of 32-bit pixels the display keeps its own format and the frame converts (AttachSurface).
 bool SetScreenMode(int& Width, int& Height, int& BitDepth, int BitDepthValue);
 // Sets an 800x600 mode at the game's depth (at 32 bits falling back to 24 and 16), full screen or in a window, and
 // writes "Full Screen"; false when no mode could be set.

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 TEST(CScreenFrame, ClassRecordIsAFrameRecord)
@@ -89,8 +91,10 @@ struct SUpdate
     std::vector<CRect> Rects;
 };
 std::vector<SUpdate> g_Updates;
-void RecordUpdate(SDL_Surface*, int Count, const CRect* pRects)
+SDL_Surface* g_pUpdated = nullptr;
+void RecordUpdate(SDL_Surface* pSurface, int Count, const CRect* pRects)
 {
+    g_pUpdated = pSurface;
     g_Updates.push_back({Count, std::vector<CRect>(pRects, pRects + (Count ? Count : 0))});
 }
 
@@ -283,6 +287,60 @@ TEST_F(ScreenOverSurface, ANewSurfacePresentsWhatIsListed)
     m_Screen.UpdateScreen();
     ASSERT_EQ(g_Updates.size(), 2u);
     EXPECT_EQ(g_Updates[1].Rects, std::vector<CRect>{CRect(10, 10, 20, 20)});
+}
+
+// On a display of 32-bit pixels the frame keeps a 5-6-5 picture of its own and converts what it presents into the
+// display surface, which is what it hands on: each channel shifted up with its low bits clear, as the video layer
+// converted, in the display's order of channels; what is not presented stays as the display had it.
+TEST_F(ScreenOverSurface, PresentingConvertsWhatChangedIntoTheDisplaysPixels)
+{
+    const struct
+    {
+        const char* What;
+        Uint32 Red, Green, Blue;
+    } kDisplays[] = {{"red high", 0xFF0000, 0x00FF00, 0x0000FF}, {"blue high", 0x0000FF, 0x00FF00, 0xFF0000}};
+    const struct
+    {
+        CColor Colour;
+        u32 Red, Green, Blue;
+    } kColours[] = {{CColor(255, 255, 255, 255), 0xF8, 0xFC, 0xF8},
+                    {CColor(255, 0, 0, 255), 0xF8, 0, 0},
+                    {CColor(0, 255, 0, 255), 0, 0xFC, 0},
+                    {CColor(0, 0, 255, 255), 0, 0, 0xF8},
+                    {CColor(0x84, 0x41, 0x10, 255), 0x80, 0x40, 0x10},
+                    {CColor(0, 0, 0, 255), 0, 0, 0}};
+    for (const auto& Display : kDisplays)
+    {
+        SDL_Surface* pOwn = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 100, 16, 0xF800, 0x07E0, 0x001F, 0);
+        SDL_Surface* pDisplay =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 100, 32, Display.Red, Display.Green, Display.Blue, 0);
+        ASSERT_TRUE(pOwn && pDisplay);
+        std::memset(pDisplay->pixels, 0x55, static_cast<size_t>(pDisplay->pitch) * 100);
+        m_Screen.AttachSurface(pOwn, pDisplay);
+        EXPECT_EQ(m_Screen.GetSurface(), pOwn);
+        EXPECT_EQ(m_Screen.GetDisplaySurface(), pDisplay);
+        for (int i = 0; i < static_cast<int>(std::size(kColours)); ++i)
+            m_Screen.FillRect(CRect(i * 10, 0, i * 10 + 10, 10), kColours[i].Colour);
+        // Drawn but never listed: not presented.
+        *reinterpret_cast<u16*>(static_cast<u8*>(pOwn->pixels) + 50 * pOwn->pitch + 150 * 2) = 0xFFFF;
+        m_Screen.UpdateScreen();
+        EXPECT_EQ(g_pUpdated, pDisplay) << Display.What;
+        const auto Shown = [pDisplay](int X, int Y) {
+            return *reinterpret_cast<const u32*>(static_cast<const u8*>(pDisplay->pixels) + Y * pDisplay->pitch +
+                                                 X * 4);
+        };
+        for (int i = 0; i < static_cast<int>(std::size(kColours)); ++i)
+        {
+            const SDL_PixelFormat& F = *pDisplay->format;
+            const u32 Expected =
+                kColours[i].Red << F.Rshift | kColours[i].Green << F.Gshift | kColours[i].Blue << F.Bshift;
+            EXPECT_EQ(Shown(i * 10 + 5, 5), Expected) << Display.What << ", colour " << i;
+        }
+        EXPECT_EQ(Shown(150, 50), 0x55555555u) << Display.What;
+        // The next surface frees the frame's own picture.
+        m_Screen.AttachSurface(m_pSurface);
+        SDL_FreeSurface(pDisplay);
+    }
 }
 
 TEST_F(ScreenOverSurface, OpaqueFillsGoThroughTheVideoLayerAndAreListed)
