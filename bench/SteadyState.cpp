@@ -12,7 +12,8 @@
 // To compare what two builds show, "--picture STATE STEPS FILE" (STATE menu, play or pause; DISPLAY naming an X
 // display) plays the state at fixed steps of the game's clock from fixed seeds, the same steps every time, then
 // writes a screenshot of the display with xwd to FILE: builds that show the same pictures write the same bytes.
-// Under callgrind, "--toggle-collect=*PlaySteps*" counts the instructions of those steps alone.
+// Under callgrind, "--toggle-collect=*PlaySteps*" counts the instructions of those steps alone (the difference of
+// two counts, N and 2N steps, is the cost of N steps of the steady state).
 #include "frames/DeferredCaches.h"
 #include "frontend/ConfigControl.h"
 #include "frontend/TavolinMainMenu.h"
