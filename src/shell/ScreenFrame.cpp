@@ -439,26 +439,44 @@ void CScreenFrame::FindChangedParts(const CRect* pListed, u32 NumListed)
     if (bLock) SDL_UnlockSurface(m_pSurface);
 }
 
-void CScreenFrame::ConvertToDisplay(const CRect& Rect)
+namespace
 {
-    const SDL_PixelFormat& To = *m_pDisplay->format;
-    const int Red = To.Rshift, Green = To.Gshift, Blue = To.Bshift;
-    for (int y = Rect.top; y < Rect.bottom; ++y)
+// One row of 5-6-5 pixels into 32-bit pixels of 8-bit channels at the given places, each channel shifted up with
+// its low bits clear. The usual places (red high, blue low) take a loop the compiler can widen.
+void ConvertRow(const u8* pFrom, u8* pTo, int Count, int Red, int Green, int Blue)
+{
+    if (Red == 16 && Green == 8 && Blue == 0)
     {
-        const u8* pFrom = static_cast<const u8*>(m_pSurface->pixels) + static_cast<size_t>(y) * m_pSurface->pitch +
-                          static_cast<size_t>(Rect.left) * 2;
-        u8* pTo = static_cast<u8*>(m_pDisplay->pixels) + static_cast<size_t>(y) * m_pDisplay->pitch +
-                  static_cast<size_t>(Rect.left) * 4;
-        for (int x = 0; x < Rect.Width(); ++x)
+        for (int x = 0; x < Count; ++x)
         {
             u16 Pixel;
             std::memcpy(&Pixel, pFrom + x * 2, 2);
-            const u32 Shown = static_cast<u32>(Pixel >> 11) << 3 << Red |
-                              static_cast<u32>(Pixel >> 5 & 63) << 2 << Green |
-                              static_cast<u32>(Pixel & 31) << 3 << Blue;
+            const u32 Wide = Pixel;
+            const u32 Shown = (Wide & 0xF800) << 8 | (Wide & 0x07E0) << 5 | (Wide & 0x001F) << 3;
             std::memcpy(pTo + x * 4, &Shown, 4);
         }
+        return;
     }
+    for (int x = 0; x < Count; ++x)
+    {
+        u16 Pixel;
+        std::memcpy(&Pixel, pFrom + x * 2, 2);
+        const u32 Shown = static_cast<u32>(Pixel >> 11) << 3 << Red | static_cast<u32>(Pixel >> 5 & 63) << 2 << Green |
+                          static_cast<u32>(Pixel & 31) << 3 << Blue;
+        std::memcpy(pTo + x * 4, &Shown, 4);
+    }
+}
+} // namespace
+
+void CScreenFrame::ConvertToDisplay(const CRect& Rect)
+{
+    const SDL_PixelFormat& To = *m_pDisplay->format;
+    for (int y = Rect.top; y < Rect.bottom; ++y)
+        ConvertRow(static_cast<const u8*>(m_pSurface->pixels) + static_cast<size_t>(y) * m_pSurface->pitch +
+                       static_cast<size_t>(Rect.left) * 2,
+                   static_cast<u8*>(m_pDisplay->pixels) + static_cast<size_t>(y) * m_pDisplay->pitch +
+                       static_cast<size_t>(Rect.left) * 4,
+                   Rect.Width(), To.Rshift, To.Gshift, To.Bshift);
 }
 
 void CScreenFrame::Present(bool bOverflow)
