@@ -12,6 +12,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -447,14 +451,32 @@ void ConvertRow(const u8* pFrom, u8* pTo, int Count, int Red, int Green, int Blu
 {
     if (Red == 16 && Green == 8 && Blue == 0)
     {
-        for (int x = 0; x < Count; ++x)
-        {
+        const auto Convert = [](const u8* pPixel, u8* pShown) {
             u16 Pixel;
-            std::memcpy(&Pixel, pFrom + x * 2, 2);
+            std::memcpy(&Pixel, pPixel, 2);
             const u32 Wide = Pixel;
             const u32 Shown = (Wide & 0xF800) << 8 | (Wide & 0x07E0) << 5 | (Wide & 0x001F) << 3;
-            std::memcpy(pTo + x * 4, &Shown, 4);
+            std::memcpy(pShown, &Shown, 4);
+        };
+        int x = 0;
+#if defined(__SSE2__)
+        // Eight at a time in wide registers, the same shifts and masks.
+        const __m128i Zero = _mm_setzero_si128(), RedMask = _mm_set1_epi32(0xF800);
+        const __m128i GreenMask = _mm_set1_epi32(0x07E0), BlueMask = _mm_set1_epi32(0x001F);
+        const auto Widen = [&](__m128i Wide) {
+            return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(Wide, RedMask), 8),
+                                             _mm_slli_epi32(_mm_and_si128(Wide, GreenMask), 5)),
+                                _mm_slli_epi32(_mm_and_si128(Wide, BlueMask), 3));
+        };
+        for (; x + 8 <= Count; x += 8)
+        {
+            const __m128i Pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pFrom + x * 2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + x * 4), Widen(_mm_unpacklo_epi16(Pixels, Zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + x * 4 + 16), Widen(_mm_unpackhi_epi16(Pixels, Zero)));
         }
+#endif
+        for (; x < Count; ++x)
+            Convert(pFrom + x * 2, pTo + x * 4);
         return;
     }
     for (int x = 0; x < Count; ++x)
