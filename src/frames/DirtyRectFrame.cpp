@@ -3,6 +3,7 @@
 
 #include "blit/BlitNormal.h"
 #include "foundation/Assert.h"
+#include "math/Shape2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,7 @@ bool CDirtyRectFrame::Create(int Width, int Height, int BitDepth)
     }
     m_CopyRects.SetSize(m_Width, m_Height);
     m_RedrawRects.SetSize(m_Width, m_Height);
+    m_FreshRects.SetSize(m_Width, m_Height);
     MarkAllDirty();
     return bCreated;
 }
@@ -75,6 +77,7 @@ void CDirtyRectFrame::SetNumBuffers(u32 Count)
     }
     m_CopyRects.SetSize(m_Width, m_Height);
     m_RedrawRects.SetSize(m_Width, m_Height);
+    m_FreshRects.SetSize(m_Width, m_Height);
 }
 
 void CDirtyRectFrame::MarkAllDirty()
@@ -126,19 +129,20 @@ void CDirtyRectFrame::GetRect(CRect* pOut)
     if (m_pRectOverride && !ClipRect(*m_pRectOverride, pOut)) pOut->Set(pOut->left, pOut->top, pOut->left, pOut->top);
 }
 
-template <class F> void CDirtyRectFrame::ForEachRedrawPart(const CRect& DestRect, const CRect* pSourceRect, F Draw)
+template <class F>
+void CDirtyRectFrame::ForEachPart(const CDirtyRects& Grid, const CRect& DestRect, const CRect* pSourceRect, F Draw)
 {
-    const int ShiftX = m_RedrawRects.GetShiftX(), ShiftY = m_RedrawRects.GetShiftY();
+    const int ShiftX = Grid.GetShiftX(), ShiftY = Grid.GetShiftY();
     // Unsigned: a rectangle reaching left of or above the frame draws nothing here.
     const u32 cy0 = static_cast<u32>(DestRect.top) >> ShiftY, cy1 = static_cast<u32>(DestRect.bottom) >> ShiftY;
     const u32 cx0 = static_cast<u32>(DestRect.left) >> ShiftX, cx1 = static_cast<u32>(DestRect.right) >> ShiftX;
     if (DestRect.left < 0 || DestRect.top < 0) return;
-    for (u32 cy = cy0; cy <= cy1 && cy < m_RedrawRects.GetCellsDown(); ++cy)
-        for (u32 cx = cx0; cx <= cx1 && cx < m_RedrawRects.GetCellsAcross(); ++cx)
+    for (u32 cy = cy0; cy <= cy1 && cy < Grid.GetCellsDown(); ++cy)
+        for (u32 cx = cx0; cx <= cx1 && cx < Grid.GetCellsAcross(); ++cx)
         {
-            if (!m_RedrawRects.IsCellDirty(cx, cy)) continue;
+            if (!Grid.IsCellDirty(cx, cy)) continue;
             CRect Run;
-            m_RedrawRects.GetDirtyRun(&cx, cy, cx1, &Run);
+            Grid.GetDirtyRun(&cx, cy, cx1, &Run);
             CRect Dest = DestRect;
             CRect Source = pSourceRect ? *pSourceRect : DestRect;
             if (ClipRects(Run, &Source, &Dest)) Draw(Dest, Source);
@@ -151,6 +155,7 @@ bool CDirtyRectFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRec
     switch (m_TrackingMode)
     {
     case kTrackNormal: {
+        Freshen(*pDestRect);
         const bool bDrawn = CFrame::BlitRectNoClip(pSource, pSourceRect, pDestRect, pBlitType);
         Record(*pDestRect);
         return bDrawn;
@@ -159,6 +164,14 @@ bool CDirtyRectFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRec
         bool bDrawn = false;
         ForEachRedrawPart(*pDestRect, pSourceRect, [&](CRect Dest, CRect Source) {
             bDrawn = CFrame::BlitRectNoClip(pSource, &Source, &Dest, pBlitType) || bDrawn;
+        });
+        return bDrawn;
+    }
+    case kTrackRetained: {
+        bool bDrawn = false;
+        ForEachPart(m_FreshRects, *pDestRect, pSourceRect, [&](CRect Dest, CRect Source) {
+            bDrawn = CFrame::BlitRectNoClip(pSource, &Source, &Dest, pBlitType) || bDrawn;
+            RecordAllPending(Dest);
         });
         return bDrawn;
     }
@@ -182,11 +195,18 @@ void CDirtyRectFrame::FillRect(const CRect& Rect, const CColor& Colour)
     switch (m_TrackingMode)
     {
     case kTrackNormal:
+        Freshen(r);
         CFrame::FillRect(r, Colour);
         Record(r);
         break;
     case kTrackRestricted:
         ForEachRedrawPart(r, nullptr, [&](CRect Dest, CRect) { CFrame::FillRect(Dest, Colour); });
+        break;
+    case kTrackRetained:
+        ForEachPart(m_FreshRects, r, nullptr, [&](CRect Dest, CRect) {
+            CFrame::FillRect(Dest, Colour);
+            RecordAllPending(Dest);
+        });
         break;
     case kTrackAllBuffers:
         CFrame::FillRect(r, Colour);
@@ -206,12 +226,20 @@ bool CDirtyRectFrame::BlitX(CBlitXParams& Params)
     switch (m_TrackingMode)
     {
     case kTrackNormal: {
+        if (m_RetainedZone.right > m_RetainedZone.left)
+        {
+            // What it will cover is only known from a measuring pass.
+            CBlitXParams Measure = Params;
+            Measure.m_bDraw = 0;
+            if (CFrame::BlitX(Measure)) Freshen(Measure.m_DrawnRect);
+        }
         const bool bDrawn = CFrame::BlitX(Params);
         if (bDrawn) Record(Params.m_DrawnRect);
         return bDrawn;
     }
     case kTrackRestricted:
-        // Drawing only inside dirty areas is not supported for the extended blit.
+    case kTrackRetained:
+        // Drawing only inside some areas is not supported for the extended blit.
         JASSERT(0);
         return false;
     case kTrackAllBuffers: {
@@ -235,7 +263,21 @@ bool CDirtyRectFrame::BlitX(CBlitXParams& Params)
 
 bool CDirtyRectFrame::RenderShape2D(const CShape2D& Shape, CShapeFill& Fill)
 {
-    if (m_TrackingMode == kTrackRestricted) return false;
+    if (m_TrackingMode == kTrackRestricted || m_TrackingMode == kTrackRetained) return false;
+    if (m_TrackingMode == kTrackNormal && m_RetainedZone.right > m_RetainedZone.left && Shape.m_Points.GetNumItems())
+    {
+        // The shape lies within its points' box; its smoothed edge reaches a pixel further.
+        float Left = Shape.m_Points[0].x, Top = Shape.m_Points[0].y, Right = Left, Bottom = Top;
+        for (u32 i = 1; i < Shape.m_Points.GetNumItems(); ++i)
+        {
+            Left = std::min(Left, Shape.m_Points[i].x);
+            Right = std::max(Right, Shape.m_Points[i].x);
+            Top = std::min(Top, Shape.m_Points[i].y);
+            Bottom = std::max(Bottom, Shape.m_Points[i].y);
+        }
+        Freshen(CRect(EdgeOf(std::floor(Left)) - 1, EdgeOf(std::floor(Top)) - 1, EdgeOf(std::ceil(Right)) + 2,
+                      EdgeOf(std::ceil(Bottom)) + 2));
+    }
     const bool bDrawn = CFrame::RenderShape2D(Shape, Fill);
     if (bDrawn && m_TrackingMode == kTrackNormal) Record(Fill.m_DrawnRect);
     if (bDrawn && m_TrackingMode == kTrackAllBuffers) RecordAllPending(Fill.m_DrawnRect);
@@ -247,6 +289,7 @@ u8* CDirtyRectFrame::GetBuffer(const CRect& Area)
     switch (m_TrackingMode)
     {
     case kTrackNormal:
+        Freshen(Area);
         Record(Area);
         break;
     case kTrackAllBuffers:
@@ -265,6 +308,7 @@ void CDirtyRectFrame::Fill(const CColor& Colour)
 {
     Pending().MarkAllDirty();
     m_RedrawRects.MarkAllDirty();
+    m_FreshRects.MarkAllDirty();
     CFrame::Fill(Colour);
 }
 
@@ -274,33 +318,69 @@ void CDirtyRectFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Col
     if (!IsWithinCoordinateLimit(X1) || !IsWithinCoordinateLimit(Y1) || !IsWithinCoordinateLimit(X2) ||
         !IsWithinCoordinateLimit(Y2))
         return;
-    Record(CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
+    const CRect Box(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1);
+    if (m_TrackingMode == kTrackRetained)
+    {
+        // Each fresh part draws the piece of the line inside it.
+        ForEachPart(m_FreshRects, Box, nullptr, [&](CRect Dest, CRect) {
+            const CRect* pOld = m_pRectOverride;
+            m_pRectOverride = &Dest;
+            CFrame::DrawLine(X1, Y1, X2, Y2, Colour);
+            m_pRectOverride = pOld;
+            RecordAllPending(Dest);
+        });
+        return;
+    }
+    Freshen(Box);
+    Record(Box);
     CFrame::DrawLine(X1, Y1, X2, Y2, Colour);
 }
 
 void CDirtyRectFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
     // Thick lines at 32 bits draw through RenderShape2D, which records their full width.
-    Record(CRect(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
-                 EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1));
+    const CRect Box(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
+                    EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
+    Freshen(Box);
+    Record(Box);
     CFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
 }
 
 void CDirtyRectFrame::SetPixel(int X, int Y, const CColor& Colour)
 {
     if (!IsWithinCoordinateLimit(X) || !IsWithinCoordinateLimit(Y)) return;
-    Record(CRect(X, Y, X + 1, Y + 1));
+    const CRect Point(X, Y, X + 1, Y + 1);
+    if (m_TrackingMode == kTrackRetained)
+    {
+        ForEachPart(m_FreshRects, Point, nullptr, [&](CRect Dest, CRect) {
+            CFrame::SetPixel(X, Y, Colour);
+            RecordAllPending(Dest);
+        });
+        return;
+    }
+    Freshen(Point);
+    Record(Point);
     CFrame::SetPixel(X, Y, Colour);
 }
 
 void CDirtyRectFrame::RemapRect(const CRect& Rect, const u8* pTable)
 {
+    if (m_TrackingMode == kTrackRetained)
+    {
+        ForEachPart(m_FreshRects, Rect, nullptr, [&](CRect Dest, CRect) {
+            CFrame::RemapRect(Dest, pTable);
+            RecordAllPending(Dest);
+        });
+        return;
+    }
+    Freshen(Rect);
     Record(Rect);
     CFrame::RemapRect(Rect, pTable);
 }
 
 void CDirtyRectFrame::EraseRect(const CRect& Rect)
 {
+    Freshen(Rect);
     Record(Rect);
     CFrame::ClearRect(Rect);
 }
@@ -308,14 +388,33 @@ void CDirtyRectFrame::EraseRect(const CRect& Rect)
 void CDirtyRectFrame::Clear()
 {
     RestoreDirtyAreas();
+    // What was repainted is fresh; the zone's kept picture is drawn again there.
+    m_FreshRects.CopyFrom(m_RedrawRects);
     m_RedrawRects.Clear();
+}
+
+void CDirtyRectFrame::RestoreRect(const CRect& Rect)
+{
+    CRect Limit;
+    GetRect(&Limit);
+    CRect Run = Rect;
+    if (m_pBackgroundFrame)
+    {
+        // The grid reaches past the frame, and the background may be smaller than it: clip to both.
+        const CRect Background(0, 0, static_cast<int>(m_pBackgroundFrame->GetWidth()),
+                               static_cast<int>(m_pBackgroundFrame->GetHeight()));
+        CRect Source = Run;
+        if (ClipRects(Limit, &Source, &Run) && ClipRects(Background, &Source, &Run))
+            CFrame::BlitRectNoClip(m_pBackgroundFrame, &Source, &Run, &GetBlitNormal());
+    }
+    else if (m_BackgroundColor.GetAlpha() != 0)
+        CFrame::FillRect(Run, m_BackgroundColor);
+    else
+        CFrame::ClearRect(Run);
 }
 
 void CDirtyRectFrame::RestoreDirtyAreas()
 {
-    CRect Limit;
-    GetRect(&Limit);
-    CBlitType* pNormal = &GetBlitNormal();
     const u32 Across = m_RedrawRects.GetCellsAcross(), Down = m_RedrawRects.GetCellsDown();
     for (u32 cy = 0; cy < Down; ++cy)
         for (u32 cx = 0; cx < Across; ++cx)
@@ -323,19 +422,57 @@ void CDirtyRectFrame::RestoreDirtyAreas()
             if (!m_RedrawRects.IsCellDirty(cx, cy)) continue;
             CRect Run;
             m_RedrawRects.GetDirtyRun(&cx, cy, Across, &Run);
-            if (m_pBackgroundFrame)
+            RestoreRect(Run);
+        }
+}
+
+void CDirtyRectFrame::Freshen(const CRect& Given)
+{
+    CRect Rect = Normalised(Given);
+    const CRect Grid(0, 0, static_cast<int>(m_FreshRects.GetCellsAcross()) << m_FreshRects.GetShiftX(),
+                     static_cast<int>(m_FreshRects.GetCellsDown()) << m_FreshRects.GetShiftY());
+    if (!ClipRect(Grid, &Rect)) return;
+    const int ShiftX = m_FreshRects.GetShiftX(), ShiftY = m_FreshRects.GetShiftY();
+    // The boxes grow within the cells the rectangle touches, also where it does not reach.
+    CRect Zone = m_RetainedZone;
+    if (!ClipRect(CRect(Rect.left >> ShiftX << ShiftX, Rect.top >> ShiftY << ShiftY,
+                        ((Rect.right - 1) >> ShiftX << ShiftX) + m_FreshRects.GetCellWidth(),
+                        ((Rect.bottom - 1) >> ShiftY << ShiftY) + m_FreshRects.GetCellHeight()),
+                  &Zone))
+    {
+        // Outside the zone nothing is kept: what lies beyond the fresh areas is the background already.
+        m_FreshRects.AddDirtyRect(Rect);
+        return;
+    }
+    for (int cy = Rect.top >> ShiftY; cy <= (Rect.bottom - 1) >> ShiftY; ++cy)
+        for (int cx = Rect.left >> ShiftX; cx <= (Rect.right - 1) >> ShiftX; ++cx)
+        {
+            const int ox = cx << ShiftX, oy = cy << ShiftY;
+            const CRect Cell(ox, oy, ox + m_FreshRects.GetCellWidth(), oy + m_FreshRects.GetCellHeight());
+            CRect Part = Rect;
+            ClipRect(Cell, &Part);
+            CRect InZone = m_RetainedZone;
+            const CDirtyCell& Fresh = m_FreshRects.GetCell(static_cast<u32>(cx), static_cast<u32>(cy));
+            if (ClipRect(Cell, &InZone))
             {
-                // The grid reaches past the frame, and the background may be smaller than it: clip to both.
-                const CRect Background(0, 0, static_cast<int>(m_pBackgroundFrame->GetWidth()),
-                                       static_cast<int>(m_pBackgroundFrame->GetHeight()));
-                CRect Source = Run;
-                if (ClipRects(Limit, &Source, &Run) && ClipRects(Background, &Source, &Run))
-                    CFrame::BlitRectNoClip(m_pBackgroundFrame, &Source, &Run, pNormal);
+                // The cell's fresh box grows to take in the part: every pixel it gains is repainted first.
+                const CRect Old =
+                    Fresh.m_bDirty ? CRect(ox + Fresh.m_Left, oy + Fresh.m_Top, ox + Fresh.m_Right, oy + Fresh.m_Bottom)
+                                   : CRect(Part.left, Part.top, Part.left, Part.top);
+                const CRect New(std::min(Old.left, Part.left), std::min(Old.top, Part.top),
+                                std::max(Old.right, Part.right), std::max(Old.bottom, Part.bottom));
+                if (Old.left >= Old.right || Old.top >= Old.bottom)
+                    RestoreRect(New);
+                else
+                {
+                    // Above, below, then left and right of the old box.
+                    if (New.top < Old.top) RestoreRect(CRect(New.left, New.top, New.right, Old.top));
+                    if (Old.bottom < New.bottom) RestoreRect(CRect(New.left, Old.bottom, New.right, New.bottom));
+                    if (New.left < Old.left) RestoreRect(CRect(New.left, Old.top, Old.left, Old.bottom));
+                    if (Old.right < New.right) RestoreRect(CRect(Old.right, Old.top, New.right, Old.bottom));
+                }
             }
-            else if (m_BackgroundColor.GetAlpha() != 0)
-                CFrame::FillRect(Run, m_BackgroundColor);
-            else
-                CFrame::ClearRect(Run);
+            m_FreshRects.AddDirtyRect(Part);
         }
 }
 

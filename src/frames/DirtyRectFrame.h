@@ -22,6 +22,8 @@ public:
         kTrackAllBuffers = 3,      // draw and record into every page (not the redraw grid)
         kTrackRedrawOnly = 4,      // draw; buffer requests record into the redraw grid only
         kTrackRecordNoDrawing = 5, // blits and fills only record into the redraw grid
+        kTrackRetained = 6,        // blits, fills, pixels, remaps and lines draw only inside the fresh areas and
+                                   // record into every page only: the drawing stays until what is under it changes
     };
 
     CDirtyRectFrame();
@@ -78,6 +80,13 @@ public:
     void SetRectOverride(const CRect* pRect) { m_pRectOverride = pRect; }
     // Repaints the areas of the redraw grid (without forgetting them). The repainting itself records nothing.
     void RestoreDirtyAreas();
+    // Where a picture drawn in kTrackRetained may stay from one picture to the next (empty: nowhere). Until the next
+    // Clear, drawing in the other modes inside it first repaints from the background what it is about to cover
+    // beyond the fresh areas, so that under a kept picture every change lies in the fresh areas, where the kept
+    // picture is drawn again.
+    void SetRetainedZone(const CRect& Zone) { m_RetainedZone = Zone; }
+    // Per cell, a box every pixel of which was repainted or drawn since the last Clear (the fresh areas).
+    const CDirtyRects& GetFreshRects() const { return m_FreshRects; }
     // Clear with pFrame as the background this once; leaves tracking mode 5 set.
     void RestoreDirtyAreasFrom(CFrameInterface* pFrame);
     void StartTrackingAndRestore();
@@ -97,7 +106,17 @@ private:
     void FreePages();
     // Calls Draw(destination part, source part) for every part of DestRect (pixel coordinates) lying in a dirty
     // run of the redraw grid, the source rectangle (null for fills) moved alike.
-    template <class F> void ForEachRedrawPart(const CRect& DestRect, const CRect* pSourceRect, F Draw);
+    template <class F> void ForEachRedrawPart(const CRect& DestRect, const CRect* pSourceRect, F Draw)
+    {
+        ForEachPart(m_RedrawRects, DestRect, pSourceRect, Draw);
+    }
+    template <class F>
+    void ForEachPart(const CDirtyRects& Grid, const CRect& DestRect, const CRect* pSourceRect, F Draw);
+    // Repaints one rectangle from the background (clipped to the frame and the background).
+    void RestoreRect(const CRect& Rect);
+    // Before drawing over Rect in a mode that draws freely: inside the retained zone, repaints what the fresh areas
+    // grow by; the fresh areas take in Rect.
+    void Freshen(const CRect& Rect);
 
     CColor m_BackgroundColor;
     CFrameInterface* m_pBackgroundFrame = nullptr;
@@ -107,7 +126,9 @@ private:
     CDirtyRects* m_pPresentedRects = nullptr;
     float* m_pBufferBrightness = nullptr;
     CDirtyRects m_RedrawRects;
+    CDirtyRects m_FreshRects;
     CDirtyRects m_CopyRects;
+    CRect m_RetainedZone;
     const CRect* m_pRectOverride = nullptr;
     int m_TrackingMode = kTrackNormal;
 };

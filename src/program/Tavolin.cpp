@@ -542,6 +542,8 @@ int CTavolin::Draw()
         m_pDirtyRectFrame->MarkAllDirty();
     }
     RenderStaticLayer();
+    // The windows stay in the back buffer between pictures: where they changed it repaints them now.
+    if (CScreenWindow* pWindows = GetScreenWindow()) pWindows->PrepareRetainedDrawing(m_pDirtyRectFrame);
     m_pDirtyRectFrame->Clear();
     if (m_bShowDirtyRects && KeyboardState::Instance().ConsumeKeyPress(61))
     {

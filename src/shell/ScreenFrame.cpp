@@ -12,6 +12,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -119,18 +123,26 @@ CScreenFrame::~CScreenFrame()
     }
 }
 
-void CScreenFrame::AttachSurface(SDL_Surface* pSurface)
+void CScreenFrame::AttachSurface(SDL_Surface* pSurface, SDL_Surface* pDisplay)
 {
     UnlockSurface();
     FreeBuffers();
+    // A picture of the frame's own goes with the display it was made for.
+    if (m_pDisplay && m_pSurface != pSurface) SDL_FreeSurface(m_pSurface);
     m_pSurface = pSurface;
-    if (!pSurface) return;
+    m_pDisplay = pSurface ? pDisplay : nullptr;
+    if (!pSurface)
+    {
+        ResetShownCopy();
+        return;
+    }
     const int Bpp = pSurface->format->BytesPerPixel;
     m_Width = static_cast<u16>(pSurface->w);
     m_Height = static_cast<u16>(pSurface->h);
     SetBitDepth(pSurface->format->BitsPerPixel);
     InitGeometry(Bpp ? pSurface->pitch / Bpp : 0, true);
     m_bSurface555 = Bpp == 2 && std::popcount(static_cast<u32>(pSurface->format->Gmask)) != 6;
+    ResetShownCopy();
 }
 
 bool CScreenFrame::MustLock() const
@@ -326,30 +338,225 @@ void CScreenFrame::GetDirtyRects(CRect* pOut, u32 Max) const
         pOut[i].Set(pNode->x, pNode->y, pNode->x + pNode->w, pNode->y + pNode->h);
 }
 
+namespace
+{
+// The cells the display's copy is compared in: 32x32 pixels.
+constexpr int kCellShift = 5;
+constexpr int kCellSize = 1 << kCellShift;
+} // namespace
+
+void CScreenFrame::ResetShownCopy()
+{
+    m_Changed.clear();
+    if (!m_pSurface)
+    {
+        m_Shown.clear();
+        m_CellKnown.clear();
+        m_CellsAcross = 0;
+        return;
+    }
+    m_Shown.assign(static_cast<size_t>(m_pSurface->pitch) * static_cast<size_t>(m_pSurface->h), 0);
+    m_CellsAcross = static_cast<u32>((m_pSurface->w + kCellSize - 1) >> kCellShift);
+    const u32 CellsDown = static_cast<u32>((m_pSurface->h + kCellSize - 1) >> kCellShift);
+    m_CellKnown.assign(static_cast<size_t>(m_CellsAcross) * CellsDown, 0);
+}
+
+bool CScreenFrame::TakeChangedPart(const u8* pPixels, int Pitch, int BytesPerPixel, const CRect& Part, u8* pKnown)
+{
+    const size_t Bytes = static_cast<size_t>(Part.Width()) * static_cast<size_t>(BytesPerPixel);
+    size_t Offset = static_cast<size_t>(Part.top) * static_cast<size_t>(Pitch) +
+                    static_cast<size_t>(Part.left) * static_cast<size_t>(BytesPerPixel);
+    int y = Part.top;
+    if (*pKnown)
+    {
+        // The rows before the first that differs are the same on the display already.
+        while (y < Part.bottom && std::memcmp(pPixels + Offset, &m_Shown[Offset], Bytes) == 0)
+            ++y, Offset += static_cast<size_t>(Pitch);
+        if (y == Part.bottom) return false;
+    }
+    for (; y < Part.bottom; ++y, Offset += static_cast<size_t>(Pitch))
+        std::memcpy(&m_Shown[Offset], pPixels + Offset, Bytes);
+    if (!*pKnown)
+    {
+        const int Left = Part.left & ~(kCellSize - 1), Top = Part.top & ~(kCellSize - 1);
+        *pKnown = Part.left == Left && Part.top == Top && Part.right == std::min(Left + kCellSize, m_pSurface->w) &&
+                  Part.bottom == std::min(Top + kCellSize, m_pSurface->h);
+    }
+    return true;
+}
+
+void CScreenFrame::AddChangedPart(const CRect& Part, size_t FirstOfRect)
+{
+    // A part right under one of the same rectangle with the same sides lengthens it.
+    for (size_t i = FirstOfRect; i < m_Changed.size(); ++i)
+    {
+        CRect& Above = m_Changed[i];
+        if (Above.left == Part.left && Above.right == Part.right && Above.bottom == Part.top)
+        {
+            Above.bottom = Part.bottom;
+            return;
+        }
+    }
+    m_Changed.push_back(Part);
+}
+
+void CScreenFrame::FindChangedParts(const CRect* pListed, u32 NumListed)
+{
+    m_Changed.clear();
+    const bool bLock = MustLock();
+    if (bLock && SDL_LockSurface(m_pSurface) != 0)
+    {
+        // Without the pixels nothing can be compared: all that was listed goes, and the copy is forgotten.
+        m_Changed.assign(pListed, pListed + NumListed);
+        std::fill(m_CellKnown.begin(), m_CellKnown.end(), 0);
+        return;
+    }
+    const u8* pPixels = static_cast<const u8*>(m_pSurface->pixels);
+    const int Pitch = m_pSurface->pitch, BytesPerPixel = m_pSurface->format->BytesPerPixel;
+    for (u32 i = 0; i < NumListed; ++i)
+    {
+        const CRect& Rect = pListed[i];
+        const size_t First = m_Changed.size();
+        for (int cy = Rect.top >> kCellShift; cy <= (Rect.bottom - 1) >> kCellShift; ++cy)
+        {
+            const int Top = std::max(Rect.top, cy << kCellShift);
+            const int Bottom = std::min(Rect.bottom, (cy + 1) << kCellShift);
+            u8* pKnown = &m_CellKnown[static_cast<size_t>(cy) * m_CellsAcross];
+            int RunLeft = -1;
+            for (int cx = Rect.left >> kCellShift; cx <= (Rect.right - 1) >> kCellShift; ++cx)
+            {
+                const int Left = std::max(Rect.left, cx << kCellShift);
+                const int Right = std::min(Rect.right, (cx + 1) << kCellShift);
+                const bool bChanged =
+                    TakeChangedPart(pPixels, Pitch, BytesPerPixel, CRect(Left, Top, Right, Bottom), pKnown + cx);
+                if (bChanged && RunLeft < 0)
+                    RunLeft = Left;
+                else if (!bChanged && RunLeft >= 0)
+                {
+                    AddChangedPart(CRect(RunLeft, Top, Left, Bottom), First);
+                    RunLeft = -1;
+                }
+            }
+            if (RunLeft >= 0) AddChangedPart(CRect(RunLeft, Top, Rect.right, Bottom), First);
+        }
+    }
+    if (bLock) SDL_UnlockSurface(m_pSurface);
+}
+
+namespace
+{
+// One row of 5-6-5 pixels into 32-bit pixels of 8-bit channels at the given places, each channel shifted up with
+// its low bits clear. The usual places (red high, blue low) take a loop the compiler can widen.
+void ConvertRow(const u8* pFrom, u8* pTo, int Count, int Red, int Green, int Blue)
+{
+    if (Red == 16 && Green == 8 && Blue == 0)
+    {
+        const auto Convert = [](const u8* pPixel, u8* pShown) {
+            u16 Pixel;
+            std::memcpy(&Pixel, pPixel, 2);
+            const u32 Wide = Pixel;
+            const u32 Shown = (Wide & 0xF800) << 8 | (Wide & 0x07E0) << 5 | (Wide & 0x001F) << 3;
+            std::memcpy(pShown, &Shown, 4);
+        };
+        int x = 0;
+#if defined(__SSE2__)
+        // Eight at a time in wide registers, the same shifts and masks.
+        const __m128i Zero = _mm_setzero_si128(), RedMask = _mm_set1_epi32(0xF800);
+        const __m128i GreenMask = _mm_set1_epi32(0x07E0), BlueMask = _mm_set1_epi32(0x001F);
+        const auto Widen = [&](__m128i Wide) {
+            return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(Wide, RedMask), 8),
+                                             _mm_slli_epi32(_mm_and_si128(Wide, GreenMask), 5)),
+                                _mm_slli_epi32(_mm_and_si128(Wide, BlueMask), 3));
+        };
+        for (; x + 8 <= Count; x += 8)
+        {
+            const __m128i Pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pFrom + x * 2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + x * 4), Widen(_mm_unpacklo_epi16(Pixels, Zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + x * 4 + 16), Widen(_mm_unpackhi_epi16(Pixels, Zero)));
+        }
+#endif
+        for (; x < Count; ++x)
+            Convert(pFrom + x * 2, pTo + x * 4);
+        return;
+    }
+    for (int x = 0; x < Count; ++x)
+    {
+        u16 Pixel;
+        std::memcpy(&Pixel, pFrom + x * 2, 2);
+        const u32 Shown = static_cast<u32>(Pixel >> 11) << 3 << Red | static_cast<u32>(Pixel >> 5 & 63) << 2 << Green |
+                          static_cast<u32>(Pixel & 31) << 3 << Blue;
+        std::memcpy(pTo + x * 4, &Shown, 4);
+    }
+}
+} // namespace
+
+void CScreenFrame::ConvertToDisplay(const CRect& Rect)
+{
+    const SDL_PixelFormat& To = *m_pDisplay->format;
+    for (int y = Rect.top; y < Rect.bottom; ++y)
+        ConvertRow(static_cast<const u8*>(m_pSurface->pixels) + static_cast<size_t>(y) * m_pSurface->pitch +
+                       static_cast<size_t>(Rect.left) * 2,
+                   static_cast<u8*>(m_pDisplay->pixels) + static_cast<size_t>(y) * m_pDisplay->pitch +
+                       static_cast<size_t>(Rect.left) * 4,
+                   Rect.Width(), To.Rshift, To.Gshift, To.Bshift);
+}
+
+void CScreenFrame::Present(bool bOverflow)
+{
+    if (m_Changed.empty()) return;
+    for (const CRect& Rect : m_Changed)
+        m_PresentedPixels += static_cast<u64>(Rect.Width()) * static_cast<u64>(Rect.Height());
+    // Past the list's size the whole surface was compared; when all of it changed it goes in one flip.
+    const bool bFlip = bOverflow && m_Changed.size() == 1 && m_Changed[0] == CRect(0, 0, m_pSurface->w, m_pSurface->h);
+    SDL_Surface* pShown = GetDisplaySurface();
+    if (m_pDisplay)
+    {
+        // The frame's own picture needs no lock; the display's may.
+        const bool bLock = SDL_MUSTLOCK(m_pDisplay);
+        if (bLock && SDL_LockSurface(m_pDisplay) != 0) return;
+        for (const CRect& Rect : m_Changed)
+            ConvertToDisplay(Rect);
+        if (bLock) SDL_UnlockSurface(m_pDisplay);
+    }
+    if (g_pUpdateFunction)
+    {
+        g_pUpdateFunction(pShown, bFlip ? 0 : static_cast<int>(m_Changed.size()), m_Changed.data());
+        return;
+    }
+    if (bFlip)
+    {
+        SDL_Flip(pShown);
+        return;
+    }
+    SDL_Rect Rects[kMaxUpdateRects];
+    for (size_t First = 0; First < m_Changed.size(); First += kMaxUpdateRects)
+    {
+        int Count = 0;
+        for (size_t i = First; i < m_Changed.size() && Count < kMaxUpdateRects; ++i)
+        {
+            const CRect& Rect = m_Changed[i];
+            Rects[Count++] = SDL_Rect{static_cast<Sint16>(Rect.left), static_cast<Sint16>(Rect.top),
+                                      static_cast<Uint16>(Rect.Width()), static_cast<Uint16>(Rect.Height())};
+        }
+        SDL_UpdateRects(pShown, Count, Rects);
+    }
+}
+
 int CScreenFrame::UpdateScreen()
 {
     if (m_NumNodes == 0) return 0;
     if (m_pSurface)
     {
         UnlockSurface();
-        if (g_pUpdateFunction)
-        {
-            CRect Rects[kMaxUpdateRects];
-            GetDirtyRects(Rects, kMaxUpdateRects);
-            g_pUpdateFunction(m_pSurface, m_NumNodes < kMaxUpdateRects ? static_cast<int>(m_NumNodes) : 0, Rects);
-        }
-        else if (m_NumNodes < kMaxUpdateRects)
-        {
-            SDL_Rect Rects[kMaxUpdateRects];
-            int Count = 0;
-            for (const SNode* pNode = m_pUsed; pNode; pNode = pNode->pNext)
-                Rects[Count++] = SDL_Rect{pNode->x, pNode->y, pNode->w, pNode->h};
-            SDL_UpdateRects(m_pSurface, Count, Rects);
-        }
+        const bool bOverflow = m_NumNodes >= kMaxUpdateRects;
+        CRect Listed[kMaxUpdateRects];
+        const u32 NumListed = bOverflow ? 1 : m_NumNodes;
+        if (bOverflow)
+            Listed[0].Set(0, 0, m_pSurface->w, m_pSurface->h);
         else
-        {
-            SDL_Flip(m_pSurface);
-        }
+            GetDirtyRects(Listed, NumListed);
+        FindChangedParts(Listed, NumListed);
+        Present(bOverflow);
     }
     ResetUpdateList();
     return 1;
@@ -551,6 +758,13 @@ void FadePaletteToBlack(CScreenFrame* pScreen, CFrameInterface* pFrame, const CR
 
 namespace
 {
+// A display the frame converts 5-6-5 pictures for: 32-bit pixels of 8-bit red, green and blue.
+bool IsConvertibleDisplay(const SDL_PixelFormat& Format)
+{
+    return Format.BitsPerPixel == 32 && Format.Rloss == 0 && Format.Gloss == 0 && Format.Bloss == 0 &&
+           std::popcount(Format.Rmask) == 8 && std::popcount(Format.Gmask) == 8 && std::popcount(Format.Bmask) == 8;
+}
+
 // The number of full-screen modes: SDL answers none (null), any size ((SDL_Rect**)-1) or a null-ended list.
 int CountFullScreenModes()
 {
@@ -569,7 +783,7 @@ bool SetScreenMode(int& Width, int& Height, int& BitDepth, int BitDepthValue)
     g_bScreenModeSet = 1;
     CScreenFrame* pScreen = GetScreenFrame();
     SDL_Surface* pOld = pScreen->GetSurface();
-    if (pOld && pOld == SDL_GetVideoSurface() && BitDepthValue == pScreen->GetBitDepth() &&
+    if (pOld && pScreen->GetDisplaySurface() == SDL_GetVideoSurface() && BitDepthValue == pScreen->GetBitDepth() &&
         Width == static_cast<int>(pScreen->GetWidth()) && Height == static_cast<int>(pScreen->GetHeight()) &&
         ((pOld->flags & SDL_FULLSCREEN) != 0) == pScreen->IsFullScreen())
         return true;
@@ -580,8 +794,20 @@ bool SetScreenMode(int& Width, int& Height, int& BitDepth, int BitDepthValue)
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 30);
     pScreen->AttachSurface(nullptr);
-    SDL_Surface* pSurface =
-        SDL_SetVideoMode(Width, Height, BitDepthValue, pScreen->IsFullScreen() ? SDL_FULLSCREEN : SDL_SWSURFACE);
+    const Uint32 Flags = pScreen->IsFullScreen() ? SDL_FULLSCREEN : SDL_SWSURFACE;
+    SDL_Surface* pDisplay = nullptr;
+    SDL_Surface* pSurface = nullptr;
+    // A 16-bit picture on a display of 32-bit pixels: the display keeps its format and the frame converts only what
+    // it presents, faster than the video layer would convert.
+    const SDL_VideoInfo* pInfo = SDL_GetVideoInfo();
+    if (BitDepthValue == 16 && pInfo && pInfo->vfmt && IsConvertibleDisplay(*pInfo->vfmt))
+    {
+        pDisplay = SDL_SetVideoMode(Width, Height, 32, Flags);
+        if (pDisplay && IsConvertibleDisplay(*pDisplay->format))
+            pSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, Width, Height, 16, 0xF800, 0x07E0, 0x001F, 0);
+        if (!pSurface) pDisplay = nullptr;
+    }
+    if (!pSurface) pSurface = SDL_SetVideoMode(Width, Height, BitDepthValue, Flags);
     if (!pSurface) return false;
     if (pScreen->IsFullScreen())
     {
@@ -592,7 +818,7 @@ bool SetScreenMode(int& Width, int& Height, int& BitDepth, int BitDepthValue)
         Focus.active.state = SDL_APPINPUTFOCUS;
         SDL_PushEvent(&Focus);
     }
-    pScreen->AttachSurface(pSurface);
+    pScreen->AttachSurface(pSurface, pDisplay);
     if (pSurface->format->BitsPerPixel == 8)
     {
         // A grey ramp until the game gives its own colours; it becomes the game palette too, so 8-bit pictures are

@@ -3,6 +3,8 @@
 
 #include "frames/Frame.h"
 
+#include <vector>
+
 struct SDL_Surface;
 
 // The display as a frame whose pixels are the video surface's while it is locked. Everything drawn on it is
@@ -31,9 +33,14 @@ public:
     void LockSurface();
     void UnlockSurface();
     bool IsLocked() const { return m_bLocked; }
-    // The surface the frame stands for (the video surface once a mode is set; tests may give their own).
-    void AttachSurface(SDL_Surface* pSurface);
+    // The surface the frame stands for (the video surface once a mode is set; tests may give their own). With a
+    // display surface, pSurface is the frame's own 5-6-5 picture, freed with the next surface, and presenting converts
+    // what it hands the display into the display surface (32 bits, 8-bit channels), each channel shifted up with its
+    // low bits clear as the video layer does, rather than leaving that conversion to the video layer.
+    void AttachSurface(SDL_Surface* pSurface, SDL_Surface* pDisplay = nullptr);
     SDL_Surface* GetSurface() const { return m_pSurface; }
+    // The surface the display shows: the display surface when the frame converts, else the frame's own.
+    SDL_Surface* GetDisplaySurface() const { return m_pDisplay ? m_pDisplay : m_pSurface; }
 
     // Presenting with the global normal type applies the brightness and the fade: a gamma-corrected type, or the
     // 5-5-5 conversion on a 5-5-5 surface, takes its place. The destination rectangle is listed for the update.
@@ -57,8 +64,11 @@ public:
     // listed so that no two overlap; it is first put in order and clipped to the surface. Beyond 100 rectangles
     // further ones are dropped and the update covers the whole surface.
     void AddDirtyRect(const CRect& Rect);
-    // Hands the listed rectangles to the display (the whole surface at 100) and empties the list; 1 when anything
-    // was listed.
+    // Hands the display what changed in the listed rectangles (the whole surface at 100) and empties the list; 1
+    // when anything was listed. Each listed rectangle is compared, 32x32 cell by cell, with a copy of what the
+    // display was last handed: only its parts in cells whose pixels differ go (a listed rectangle whose cells all
+    // differ goes as it is, a picture drawn again unchanged not at all). A cell the copy does not know yet (after a
+    // new surface, until the display was handed the whole cell once) counts as changed.
     int UpdateScreen();
     u32 GetNumDirtyRects() const { return m_NumNodes; }
     // What hands rectangles to the display: SDL_UpdateRects, or SDL_Flip when Count is 0. Null restores those;
@@ -67,6 +77,8 @@ public:
     static void SetUpdateFunction(UpdateFunction pFunction);
     // The listed rectangles in list order (sorted by top).
     void GetDirtyRects(CRect* pOut, u32 Max) const;
+    // Pixels handed to the display so far (each update's rectangles' areas), for measuring.
+    u64 GetPresentedPixels() const { return m_PresentedPixels; }
 
     // The brightness (1.0 = unchanged); negative values become 0 and NaN 1.0. An 8-bit screen applies its palette
     // again with the new brightness.
@@ -116,10 +128,20 @@ private:
     };
     void ResetUpdateList();
     void InsertDirtyRect(const CRect& Rect);
+    // The copy of what the display shows, sized to the surface, every cell unknown.
+    void ResetShownCopy();
+    // Fills m_Changed with the parts of the rectangles whose pixels differ from the copy, and brings the copy up to
+    // date with them.
+    void FindChangedParts(const CRect* pListed, u32 NumListed);
+    bool TakeChangedPart(const u8* pPixels, int Pitch, int BytesPerPixel, const CRect& Part, u8* pKnown);
+    void AddChangedPart(const CRect& Part, size_t FirstOfRect);
+    void Present(bool bOverflow);
+    void ConvertToDisplay(const CRect& Rect);
     void RunFade();
     bool MustLock() const;
 
     SDL_Surface* m_pSurface = nullptr;
+    SDL_Surface* m_pDisplay = nullptr;
     bool m_bLocked = false;
     bool m_bFullScreen = false;
     bool m_bSurface555 = false;
@@ -133,6 +155,12 @@ private:
     SNode* m_pFree = nullptr;
     SNode* m_pUsed = nullptr;
     u32 m_NumNodes = 0;
+    // What the display was last handed, in the surface's layout, and per cell whether the copy holds it.
+    std::vector<u8> m_Shown;
+    std::vector<u8> m_CellKnown;
+    u32 m_CellsAcross = 0;
+    std::vector<CRect> m_Changed;
+    u64 m_PresentedPixels = 0;
     CFrame* m_pSnapshot = nullptr;
     CPalette m_ScreenPalette;
     CPalette m_ShownPalette;
@@ -179,7 +207,8 @@ bool IsScreenFrameCreated();
 int IsScreenModeSet();
 void MarkScreenModeSet();
 // Opens the video surface at the size and depth (full screen as the screen's flag says) with the window caption,
-// character translation and key repeat, and fits the frame to it. Unchanged when the same mode is asked again.
+// character translation and key repeat, and fits the frame to it. Unchanged when the same mode is asked again. At 16
+// bits on a display of 32-bit pixels the display keeps its own format and the frame converts (AttachSurface).
 bool SetScreenMode(int& Width, int& Height, int& BitDepth, int BitDepthValue);
 // Sets an 800x600 mode at the game's depth (at 32 bits falling back to 24 and 16), full screen or in a window, and
 // writes "Full Screen"; false when no mode could be set.

@@ -48,6 +48,7 @@ struct COpenALStreamState
     int m_TailBytes = 0;           // after the end of the data: real sound still queued
     int m_bFinished = 0;
     int m_bEndOfData = 0;
+    int m_bSkippedSilent = 0; // a refill was left out while the source was silent
     int m_bLoop = 0;
     int m_b16Bit = 0;
     int m_SampleRate = 0;
@@ -254,8 +255,22 @@ void Refill(State& S)
     const int NumFree = Processed + S.m_NumSpareBuffers;
     const int Bytes = NumFree * kBufferBytes;
     if (S.m_bEndOfData || Bytes < COpenALStreamSound::STREAM_REFILL_MIN_BYTES) return;
+    // Nobody hears a source of gain 0 (music or master volume at the bottom, muted): nothing is decoded for it. Its
+    // queue plays out and it stops where the music was, to go on from there once it is audible again.
+    ALfloat Gain = 0.f;
+    alGetSourcef(S.m_Source, AL_GAIN, &Gain);
+    if (!(Gain > 0.f))
+    {
+        S.m_bSkippedSilent = 1;
+        return;
+    }
+    ALint SourceState = AL_PLAYING;
+    alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
 
     const int N = ReadStreamData(S, Bytes);
+    // After a silence that let the queue run dry the music goes on mid-wave: it rises from silence as at a start.
+    if (S.m_bSkippedSilent && SourceState != AL_PLAYING) FadeIn(S, s_ReadBuffer, N);
+    S.m_bSkippedSilent = 0;
 
     ALuint Free[kNumBuffers];
     std::memcpy(Free, S.m_SpareBuffers, sizeof(ALuint) * static_cast<size_t>(S.m_NumSpareBuffers));
@@ -272,7 +287,6 @@ void Refill(State& S)
     S.m_NumSpareBuffers = NumFree - Used;
     std::memcpy(S.m_SpareBuffers, Free + Used, sizeof(ALuint) * static_cast<size_t>(S.m_NumSpareBuffers));
 
-    ALint SourceState = AL_PLAYING;
     alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
     // The queue ran dry between two turns: play on.
     if (SourceState != AL_PLAYING && N > 0) alSourcePlay(S.m_Source);
@@ -378,6 +392,7 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     S.m_bLoop = Loop;
     S.m_bEndOfData = 0;
     S.m_bFinished = 0;
+    S.m_bSkippedSilent = 0;
     S.m_bQueuedFromStart = 0;
     S.m_bQueuedSynchronised = 0;
 

@@ -7,11 +7,14 @@
 
 struct COpenALStreamState;
 
-// Ten buffers of 10000 bytes stay queued on the stream's source; while it plays, a thread refills the played ones
-// every 50 ms. A stream can loop and start at a byte offset, and can blend in a second reader (the queued reader)
-// with a weight, which can then take over without a gap. Every operation is for the main thread. The state shared
-// with the thread is guarded by the sound stream lock (GetSoundStreamLock); no operation waits for the thread while
-// holding it. Without an open sound device nothing starts.
+// Ten buffers of 10000 bytes stay queued on the stream's source; while it plays, a thread looks every 100 ms and
+// refills the played ones once at least four are free (at 44.1 kHz 16-bit stereo about a quarter of a second is
+// still queued when it looks): a few large refills a second rather than many small ones. A stream can loop and start at
+// a byte offset, and can blend in a second reader (the queued reader) with a weight, which can then take over without a
+// gap. While its gain is 0 nothing is decoded: the stream pauses where it is once its queue has played out, and goes
+// on from there, rising from silence, when it is audible again. Every operation is for the main thread. The state
+// shared with the thread is guarded by the sound stream lock (GetSoundStreamLock); no operation waits for the thread
+// while holding it. Without an open sound device nothing starts.
 class COpenALStreamSound
 {
 public:
@@ -21,7 +24,7 @@ public:
         STREAM_BUFFER_BYTES = 10000,
         STREAM_READ_BYTES = STREAM_NUM_BUFFERS * STREAM_BUFFER_BYTES,
         STREAM_REFILL_MIN_BYTES = 40000, // a refill waits until at least four buffers are free
-        STREAM_THREAD_PERIOD_MS = 50,
+        STREAM_THREAD_PERIOD_MS = 100,
         STREAM_OPEN_FLAGS = 0x410, // archive entries are read through a handle of their own
     };
 

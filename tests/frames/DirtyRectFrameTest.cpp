@@ -5,6 +5,7 @@
 #include "blit/BlitNormal.h"
 #include "blit/BlitNormalScale.h"
 #include "blit/BlitType.h"
+#include "foundation/Point.h"
 #include "math/Shape2D.h"
 #include "shell/ScreenFrame.h"
 
@@ -435,4 +436,78 @@ TEST_F(DirtyRects, HostileCoordinatesDrawAndRecordNothing)
     EXPECT_TRUE(ClipLine(CRect(0, 0, 100, 100), &x1, &y1, &x2, &y2));
     EXPECT_EQ(x1, 0);
     EXPECT_EQ(x2, 99);
+}
+
+// A picture kept in the back buffer (a translucent window drawn in mode 6 only where the buffer is fresh) over
+// drawing that changes every picture must look exactly as if everything were drawn again every picture: wherever
+// something under the kept picture is repainted or drawn, the buffer repaints the whole fresh box first (also where
+// two things share a cell), and the kept picture is drawn again there once.
+TEST_F(DirtyRects, AKeptPictureLooksAsIfEverythingWereDrawnEveryTime)
+{
+    const int Width = 128, Height = 96;
+    CFrame Background;
+    Background.Create(Width, Height, 16);
+    for (int y = 0; y < Height; ++y)
+        Background.FillRect(CRect(0, y, Width, y + 1), CColor(static_cast<u32>(y * 2), 40, 200, 255));
+    CFrame Sprite;
+    Sprite.Create(10, 10, 16);
+    Sprite.Fill(CColor(250, 200, 0, 255));
+    const CRect Window(40, 20, 100, 70);
+    // The kept picture: a translucent body, an edge line and a pixel; Shade changes its look.
+    const auto DrawWindow = [&](CFrameInterface& Frame, u32 Shade) {
+        Frame.FillRect(Window, CColor(Shade, 255, 255, 128));
+        Frame.DrawLine(Window.left, Window.top, Window.right - 1, Window.top, g_OpaqueWhite);
+        Frame.SetPixel(70, 45, g_OpaqueBlack);
+    };
+    const struct
+    {
+        const char* What;
+        std::vector<CPoint> Sprites;
+        u32 Shade;
+    } kPictures[] = {
+        {"first picture", {{2, 2}}, 0},
+        {"nothing near the window", {{4, 2}}, 0},
+        {"moving under it", {{36, 24}}, 0},
+        {"further under it", {{44, 30}}, 0},
+        {"two sharing a cell, far apart", {{34, 2}, {52, 18}}, 0},
+        {"gone from under it", {{2, 80}}, 0},
+        {"the window changes", {{2, 80}}, 90},
+        {"at rest", {{2, 80}}, 90},
+        {"across its edge", {{95, 65}}, 90},
+        {"back out", {{110, 80}}, 90},
+    };
+    CDirtyRectFrame Kept;
+    Kept.Create(Width, Height, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Background);
+    CBlitRecorder Display(Width, Height);
+    u32 LastShade = 0;
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        // Drawn the kept way: a changed window has its area repainted before the buffer repaints.
+        if (Picture.Shade != LastShade) Kept.AddDirtyRect(Window);
+        LastShade = Picture.Shade;
+        Kept.SetRetainedZone(Window);
+        Kept.Clear();
+        for (const CPoint& At : Picture.Sprites)
+            Kept.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
+        Kept.SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+        DrawWindow(Kept, Picture.Shade);
+        Kept.SetTrackingMode(CDirtyRectFrame::kTrackNormal);
+        Kept.SetRetainedZone(CRect());
+        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        // Drawn whole.
+        CFrame Whole;
+        Whole.Create(Width, Height, 16);
+        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        for (const CPoint& At : Picture.Sprites)
+            Whole.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
+        DrawWindow(Whole, Picture.Shade);
+        int Differing = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                Differing += Pixel16(Kept, x, y) != Pixel16(Whole, x, y);
+        EXPECT_EQ(Differing, 0);
+    }
 }

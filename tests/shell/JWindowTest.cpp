@@ -3,12 +3,14 @@
 // animators and themes.
 #include "shell/windows/JWindow.h"
 
+#include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "files/HalFolders.h"
 #include "foundation/GamePlugIn.h"
 #include "foundation/Message.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "frames/DirtyRectFrame.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/LevelEditorState.h"
 #include "platform/HalSettings.h"
@@ -468,6 +470,82 @@ TEST_F(WindowTree, ChildrenDrawAtTheirPlaceClippedInLayersAndWithOpacity)
     EXPECT_NE(Pixel(10, 10), Blue);
     EXPECT_NE(Pixel(10, 10), 0);
     EXPECT_LT(Pixel(10, 10), Blue);
+}
+
+namespace
+{
+// A back buffer that counts the fills reaching it in the mode that keeps them.
+class CCountingBackBuffer : public CDirtyRectFrame
+{
+public:
+    void FillRect(const CRect& Rect, const CColor& Colour) override
+    {
+        if (GetTrackingMode() == kTrackRetained) ++m_KeptFills;
+        CDirtyRectFrame::FillRect(Rect, Colour);
+    }
+    using CDirtyRectFrame::FillRect;
+    int m_KeptFills = 0;
+};
+} // namespace
+
+// Over a back buffer that keeps them, windows at rest are drawn once; again only where what lies under them was
+// repainted or drawn over, or where they changed; and every picture looks as if everything were drawn again.
+TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
+{
+    CFrame Background;
+    Background.Create(200, 150, 16);
+    Background.Fill(CColor(0, 0, 160, 255));
+    CCountingBackBuffer Back;
+    Back.Create(200, 150, 16);
+    Back.SetNumBuffers(1);
+    Back.SetBackgroundFrame(&Background);
+    CFrame Display;
+    Display.Create(200, 150, 16);
+    CScreenWindow* pScreen = new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
+    CProbe* pMenu = Probe("M");
+    pMenu->m_Fill = true;
+    pMenu->m_FillColour = CColor(255, 255, 255, 128);
+    pScreen->AddChild(Sized(pMenu, 60, 40, 60, 50), 0, nullptr, 0, 0, 0);
+    const struct
+    {
+        const char* What;
+        CRect Sprite; // drawn before the windows (empty: none)
+        u32 Red;      // of the menu's fill
+        int Fills;    // of the menu that reach the back buffer
+    } kPictures[] = {
+        {"first picture", CRect(), 255, 1},
+        {"at rest", CRect(), 255, 0},
+        {"at rest again", CRect(), 255, 0},
+        {"something far away", CRect(5, 5, 15, 15), 255, 0},
+        {"under the menu", CRect(70, 50, 80, 60), 255, 1},
+        {"gone from under it", CRect(), 255, 1},
+        {"at rest", CRect(), 255, 0},
+        {"the menu changes", CRect(), 0, 1},
+        {"at rest", CRect(), 0, 0},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        pMenu->m_FillColour = CColor(Picture.Red, 255, 255, 128);
+        Back.m_KeptFills = 0;
+        pScreen->PrepareRetainedDrawing(&Back);
+        Back.Clear();
+        if (Picture.Sprite.right > Picture.Sprite.left) Back.FillRect(Picture.Sprite, CColor(255, 255, 0, 255));
+        pScreen->DrawWindows();
+        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        EXPECT_EQ(Back.m_KeptFills, Picture.Fills);
+        CFrame Whole;
+        Whole.Create(200, 150, 16);
+        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        if (Picture.Sprite.right > Picture.Sprite.left) Whole.FillRect(Picture.Sprite, CColor(255, 255, 0, 255));
+        Whole.FillRect(CRect(60, 40, 120, 90), pMenu->m_FillColour);
+        int Differing = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                Differing += Display.GetPixel(x, y) != Whole.GetPixel(x, y);
+        EXPECT_EQ(Differing, 0);
+    }
+    pScreen->Destroy();
 }
 
 TEST_F(WindowTree, BevelRingsFollowTheFontsSpacing)

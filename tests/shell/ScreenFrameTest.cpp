@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 TEST(CScreenFrame, ClassRecordIsAFrameRecord)
@@ -89,8 +91,10 @@ struct SUpdate
     std::vector<CRect> Rects;
 };
 std::vector<SUpdate> g_Updates;
-void RecordUpdate(SDL_Surface*, int Count, const CRect* pRects)
+SDL_Surface* g_pUpdated = nullptr;
+void RecordUpdate(SDL_Surface* pSurface, int Count, const CRect* pRects)
 {
+    g_pUpdated = pSurface;
     g_Updates.push_back({Count, std::vector<CRect>(pRects, pRects + (Count ? Count : 0))});
 }
 
@@ -202,7 +206,8 @@ TEST_F(ScreenOverSurface, PresentingADirtyRectFrameCopiesOnlyWhatWasDrawn)
     EXPECT_EQ(SurfacePixel(150, 80), 0x001F);
     m_Screen.UpdateScreen();
     Frame.NextBuffer();
-    // The page was presented whole once more (what it showed last time), then only what changes.
+    // The page is copied whole once more (what it showed last time), which hands the display nothing new; then
+    // only what changes.
     m_Screen.LockSurface();
     Frame.CopyDirtyRectsTo(&m_Screen, &GetBlitNormal());
     m_Screen.UnlockSurface();
@@ -221,8 +226,121 @@ TEST_F(ScreenOverSurface, PresentingADirtyRectFrameCopiesOnlyWhatWasDrawn)
     EXPECT_EQ(SurfacePixel(15, 15), 0xF800);
     EXPECT_EQ(SurfacePixel(150, 80), 0x001F);
     m_Screen.UpdateScreen();
-    ASSERT_EQ(g_Updates.size(), 3u);
-    EXPECT_EQ(static_cast<std::size_t>(g_Updates[2].Count), Rects.size());
+    ASSERT_EQ(g_Updates.size(), 2u);
+    EXPECT_EQ(static_cast<std::size_t>(g_Updates[1].Count), Rects.size());
+}
+
+// The display is handed only what differs from what it was handed last, cell by 32x32 cell: a picture drawn again
+// unchanged goes nowhere, one changed pixel sends its cell; an area never handed whole counts as changed.
+TEST_F(ScreenOverSurface, OnlyCellsWhosePixelsChangedArePresented)
+{
+    const CRect Whole(0, 0, 200, 100);
+    m_Screen.FillRect(Whole, CColor(255, 255, 255, 255));
+    EXPECT_EQ(m_Screen.UpdateScreen(), 1);
+    ASSERT_EQ(g_Updates.size(), 1u);
+    EXPECT_EQ(g_Updates[0].Rects, std::vector<CRect>{Whole});
+
+    const struct
+    {
+        const char* What;
+        CRect Changed; // the pixel given another colour (none when empty)
+        CRect Listed;
+        std::vector<CRect> Presented;
+    } kCases[] = {
+        {"the same pixels drawn again", CRect(), Whole, {}},
+        {"one pixel of a cell", CRect(40, 40, 41, 41), Whole, {{32, 32, 64, 64}}},
+        {"one pixel, a smaller area listed", CRect(70, 10, 71, 11), CRect(60, 5, 80, 50), {{64, 5, 80, 32}}},
+        {"a pixel in an edge cell", CRect(199, 99, 200, 100), Whole, {{192, 96, 200, 100}}},
+        {"two pixels in cells side by side", CRect(31, 0, 33, 1), Whole, {{0, 0, 64, 32}}},
+        {"a column across three cells", CRect(100, 20, 101, 70), CRect(100, 0, 120, 100), {{100, 0, 120, 96}}},
+    };
+    u16 Colour = 0x1234;
+    for (const auto& Case : kCases)
+    {
+        g_Updates.clear();
+        m_Screen.LockSurface();
+        for (int y = Case.Changed.top; y < Case.Changed.bottom; ++y)
+            for (int x = Case.Changed.left; x < Case.Changed.right; ++x)
+                *reinterpret_cast<u16*>(static_cast<u8*>(m_pSurface->pixels) + y * m_pSurface->pitch + x * 2) = Colour;
+        m_Screen.UnlockSurface();
+        ++Colour;
+        m_Screen.AddDirtyRect(Case.Listed);
+        EXPECT_EQ(m_Screen.UpdateScreen(), 1) << Case.What;
+        if (Case.Presented.empty())
+        {
+            EXPECT_TRUE(g_Updates.empty()) << Case.What;
+            continue;
+        }
+        ASSERT_EQ(g_Updates.size(), 1u) << Case.What;
+        EXPECT_EQ(g_Updates[0].Rects, Case.Presented) << Case.What;
+    }
+}
+
+// A new surface is unknown to the copy: what is listed on it is presented as listed, even where its pixels happen to
+// equal the last surface's.
+TEST_F(ScreenOverSurface, ANewSurfacePresentsWhatIsListed)
+{
+    m_Screen.AddDirtyRect(CRect(10, 10, 20, 20));
+    m_Screen.UpdateScreen();
+    m_Screen.AttachSurface(m_pSurface);
+    m_Screen.AddDirtyRect(CRect(10, 10, 20, 20));
+    m_Screen.UpdateScreen();
+    ASSERT_EQ(g_Updates.size(), 2u);
+    EXPECT_EQ(g_Updates[1].Rects, std::vector<CRect>{CRect(10, 10, 20, 20)});
+}
+
+// On a display of 32-bit pixels the frame keeps a 5-6-5 picture of its own and converts what it presents into the
+// display surface, which is what it hands on: each channel shifted up with its low bits clear, as the video layer
+// converted, in the display's order of channels; what is not presented stays as the display had it.
+TEST_F(ScreenOverSurface, PresentingConvertsWhatChangedIntoTheDisplaysPixels)
+{
+    const struct
+    {
+        const char* What;
+        Uint32 Red, Green, Blue;
+    } kDisplays[] = {{"red high", 0xFF0000, 0x00FF00, 0x0000FF}, {"blue high", 0x0000FF, 0x00FF00, 0xFF0000}};
+    const struct
+    {
+        CColor Colour;
+        u32 Red, Green, Blue;
+    } kColours[] = {{CColor(255, 255, 255, 255), 0xF8, 0xFC, 0xF8},
+                    {CColor(255, 0, 0, 255), 0xF8, 0, 0},
+                    {CColor(0, 255, 0, 255), 0, 0xFC, 0},
+                    {CColor(0, 0, 255, 255), 0, 0, 0xF8},
+                    {CColor(0x84, 0x41, 0x10, 255), 0x80, 0x40, 0x10},
+                    {CColor(0, 0, 0, 255), 0, 0, 0}};
+    for (const auto& Display : kDisplays)
+    {
+        SDL_Surface* pOwn = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 100, 16, 0xF800, 0x07E0, 0x001F, 0);
+        SDL_Surface* pDisplay =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 100, 32, Display.Red, Display.Green, Display.Blue, 0);
+        ASSERT_TRUE(pOwn && pDisplay);
+        std::memset(pDisplay->pixels, 0x55, static_cast<size_t>(pDisplay->pitch) * 100);
+        m_Screen.AttachSurface(pOwn, pDisplay);
+        EXPECT_EQ(m_Screen.GetSurface(), pOwn);
+        EXPECT_EQ(m_Screen.GetDisplaySurface(), pDisplay);
+        for (int i = 0; i < static_cast<int>(std::size(kColours)); ++i)
+            m_Screen.FillRect(CRect(i * 10, 0, i * 10 + 10, 10), kColours[i].Colour);
+        // Drawn but never listed: not presented.
+        *reinterpret_cast<u16*>(static_cast<u8*>(pOwn->pixels) + 50 * pOwn->pitch + 150 * 2) = 0xFFFF;
+        m_Screen.UpdateScreen();
+        EXPECT_EQ(g_pUpdated, pDisplay) << Display.What;
+        const auto Shown = [pDisplay](int X, int Y) {
+            return *reinterpret_cast<const u32*>(static_cast<const u8*>(pDisplay->pixels) + Y * pDisplay->pitch +
+                                                 X * 4);
+        };
+        for (int i = 0; i < static_cast<int>(std::size(kColours)); ++i)
+        {
+            const SDL_PixelFormat& F = *pDisplay->format;
+            const u32 Expected =
+                kColours[i].Red << F.Rshift | kColours[i].Green << F.Gshift | kColours[i].Blue << F.Bshift;
+            EXPECT_EQ(Shown(i * 10 + 5, 5), Expected) << Display.What << ", colour " << i;
+        }
+        EXPECT_EQ(Shown(150, 50), 0x55555555u) << Display.What;
+        // The next surface frees the frame's own picture.
+        m_Screen.AttachSurface(m_pSurface);
+        SDL_FreeSurface(pDisplay);
+    }
 }
 
 TEST_F(ScreenOverSurface, OpaqueFillsGoThroughTheVideoLayerAndAreListed)

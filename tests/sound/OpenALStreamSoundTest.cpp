@@ -198,6 +198,26 @@ TEST_F(StreamTest, VolumeMuteAndMasterVolumeReachTheGain)
     Device()->SetMasterVolume(0);
 }
 
+// Music turned all the way down costs no decoding: a silent stream reads nothing past what was queued, keeps its
+// place, and goes on from there once it is heard again.
+TEST_F(StreamTest, ASilentStreamDecodesNothingAndGoesOnWhereItWas)
+{
+    WriteFile("Long.wav", Tone(4.0, 44100, 2));
+    COpenALStreamSound Stream;
+    ASSERT_TRUE(Stream.Start("Long.wav", 0, false));
+    Stream.SetVolume(SOUND_MUTED_VOLUME);
+    // Long enough for the queue (0.57 s) to play out and for several looks of the thread.
+    Sleep(1.2);
+    Stream.ReapFinished();
+    EXPECT_TRUE(Stream.IsPlaying());
+    EXPECT_LE(Stream.GetPlayPosition(), COpenALStreamSound::STREAM_READ_BYTES) << "read on while silent";
+    Stream.SetVolume(0);
+    Sleep(0.5);
+    Stream.ReapFinished();
+    EXPECT_TRUE(Stream.IsPlaying());
+    EXPECT_GT(Stream.GetPlayPosition(), COpenALStreamSound::STREAM_READ_BYTES) << "did not go on once audible";
+}
+
 namespace
 {
 // The number of samples of the captured output that are not silence, and the longest run of silence between the
@@ -289,8 +309,8 @@ std::pair<double, double> LargestStep(const std::string& Wave)
     return Largest;
 }
 
-// In the child: a stream starts, another piece replaces it, it stops; then it starts again beside a looping effect
-// and the device closes under both.
+// In the child: a stream starts, another piece replaces it, it stops; then it starts again beside a looping effect,
+// is silenced and heard again, and the device closes under both.
 [[noreturn]] void StartReplaceStopAndClose(const std::string& Dir)
 {
     if (!Device()->Init()) _exit(2);
@@ -311,6 +331,11 @@ std::pair<double, double> LargestStep(const std::string& Wave)
         if (!pEffect->LoadFromFile(Effect.c_str(), false, 0, 0)) _exit(6);
         pEffect->SetLooping(true);
         pEffect->Play(0);
+        Sleep(0.3);
+        // Silent long enough for its queue (2.3 s of this piece) to play out, then heard again mid-wave.
+        Stream.SetVolume(SOUND_MUTED_VOLUME);
+        Sleep(2.6);
+        Stream.SetVolume(0);
         Sleep(0.3);
         Device()->Shutdown();
         Device()->DeleteSound(pEffect);
@@ -360,7 +385,8 @@ TEST_F(SoundBackEndTest, AStreamIsMixedToItsLastSampleAndLoopsWithoutAGap)
 }
 
 // Music that starts cold from a loud first sample, is cut off or closed under clicks: a stream rises from silence
-// over its first milliseconds and fades out when it stops, is replaced or the device closes, and so do the effects.
+// over its first milliseconds (also when it goes on after a silence) and fades out when it stops, is replaced or the
+// device closes, and so do the effects.
 TEST_F(SoundBackEndTest, StreamsAndEffectsStartAndEndWithoutAStep)
 {
     UseWaveBackEnd();

@@ -7,6 +7,9 @@
 #include "foundation/GamePlugIn.h"
 #include "foundation/HalClock.h"
 #include "foundation/Message.h"
+#include "files/MemFileBuf.h"
+#include "frames/BatchedProxyFrame.h"
+#include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/LevelEditorState.h"
@@ -17,6 +20,7 @@
 #include "shell/MouseState.h"
 
 #include <algorithm>
+#include <cstring>
 
 CScreenWindow* CScreenWindow::s_pInstance = nullptr;
 u32 CScreenWindow::s_PreviousButtons = 0;
@@ -33,7 +37,180 @@ bool IsShiftDown()
     return KeyboardState::IsModifierDown(KeyboardState::kModifierLeftShift) ||
            KeyboardState::IsModifierDown(KeyboardState::kModifierRightShift);
 }
+
+bool IsEmpty(const CRect& r)
+{
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+void Extend(CRect* pExtent, const CRect& r)
+{
+    if (IsEmpty(r)) return;
+    if (IsEmpty(*pExtent))
+        *pExtent = r;
+    else
+        pExtent->Union(r);
+}
+
+// Records the tree's drawing calls for comparing, with the extent they cover. A call it cannot record acts on the
+// frame at once (which the back buffer repaints before the real drawing) and marks the recording incomplete.
+class CWindowRecorder : public CBatchedProxyFrame
+{
+public:
+    void Begin(CFrameInterface* pFrame)
+    {
+        SetFrame(pFrame);
+        ResetBatch();
+        m_Extent = CRect();
+        m_bIncomplete = false;
+    }
+
+    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override
+    {
+        if (pDestRect) Extend(&m_Extent, *pDestRect);
+        return CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
+    }
+    void FillRect(const CRect& Rect, const CColor& Colour) override
+    {
+        Extend(&m_Extent, CRect(std::min(Rect.left, Rect.right), std::min(Rect.top, Rect.bottom),
+                                std::max(Rect.left, Rect.right), std::max(Rect.top, Rect.bottom)));
+        CBatchedProxyFrame::FillRect(Rect, Colour);
+    }
+    void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override
+    {
+        Extend(&m_Extent, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
+        CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
+    }
+    void SetPixel(int X, int Y, const CColor& Colour) override
+    {
+        Extend(&m_Extent, CRect(X, Y, X + 1, Y + 1));
+        CBatchedProxyFrame::SetPixel(X, Y, Colour);
+    }
+    void RemapRect(const CRect& Rect, const u8* pTable) override
+    {
+        Extend(&m_Extent, Rect);
+        CBatchedProxyFrame::RemapRect(Rect, pTable);
+    }
+
+    // What cannot be recorded.
+    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override
+    {
+        m_bIncomplete = true;
+        CProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
+    }
+    void ClearRect(CRect* pRect) override
+    {
+        m_bIncomplete = true;
+        CProxyFrame::ClearRect(*pRect);
+    }
+    bool BlitX(CBlitXParams& Params) override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::BlitX(Params);
+    }
+    bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::RenderShape2D(Shape, Fill);
+    }
+    void Clear() override
+    {
+        m_bIncomplete = true;
+        CProxyFrame::Clear();
+    }
+    void ClearRect(const CRect& Rect) override
+    {
+        m_bIncomplete = true;
+        CProxyFrame::ClearRect(Rect);
+    }
+    void Fill(const CColor& Colour) override
+    {
+        m_bIncomplete = true;
+        CProxyFrame::Fill(Colour);
+    }
+    void FillWithByte(int Value) override
+    {
+        m_bIncomplete = true;
+        CProxyFrame::FillWithByte(Value);
+    }
+    u8* GetBuffer(const CRect& Area) override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::GetBuffer(Area);
+    }
+    u8* GetBufferForRead() override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::GetBufferForRead();
+    }
+    u8* GetBuffer20() override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::GetBuffer20();
+    }
+    u8* GetBuffer40() override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::GetBuffer40();
+    }
+    u8* GetBuffer60() override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::GetBuffer60();
+    }
+    u8* GetBuffer80() override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::GetBuffer80();
+    }
+    u32 GetPixel(int X, int Y) override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::GetPixel(X, Y);
+    }
+    bool GetPixelColor(int X, int Y, CColor* pOut) override
+    {
+        m_bIncomplete = true;
+        return CProxyFrame::GetPixelColor(X, Y, pOut);
+    }
+
+    CRect m_Extent;
+    bool m_bIncomplete = false;
+};
+
+// Whether a fresh area of the back buffer meets the rectangle.
+bool IsFreshWithin(const CDirtyRects& Fresh, const CRect& Rect)
+{
+    if (IsEmpty(Rect)) return false;
+    const int ShiftX = Fresh.GetShiftX(), ShiftY = Fresh.GetShiftY();
+    const int cx0 = std::max(Rect.left, 0) >> ShiftX, cy0 = std::max(Rect.top, 0) >> ShiftY;
+    const int cx1 = std::min((Rect.right - 1) >> ShiftX, static_cast<int>(Fresh.GetCellsAcross()) - 1);
+    const int cy1 = std::min((Rect.bottom - 1) >> ShiftY, static_cast<int>(Fresh.GetCellsDown()) - 1);
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx)
+        {
+            const CDirtyCell& Cell = Fresh.GetCell(static_cast<u32>(cx), static_cast<u32>(cy));
+            if (!Cell.m_bDirty) continue;
+            const int ox = cx << ShiftX, oy = cy << ShiftY;
+            if (ox + Cell.m_Left < Rect.right && Rect.left < ox + Cell.m_Right && oy + Cell.m_Top < Rect.bottom &&
+                Rect.top < oy + Cell.m_Bottom)
+                return true;
+        }
+    return false;
+}
 } // namespace
+
+// The recording of the tree's drawing and what the back buffer keeps of the last picture.
+struct SRetainedWindows
+{
+    CWindowRecorder m_Recorder;
+    CMemFileBuf m_Last;
+    CRect m_LastExtent;
+    // The back buffer keeps the last picture's windows (drawn retained); null when it does not.
+    CDirtyRectFrame* m_pKeeping = nullptr;
+    // Prepared for the coming DrawWindows.
+    CDirtyRectFrame* m_pPrepared = nullptr;
+};
 
 CScreenWindow::CScreenWindow(CFrameInterface* pFrame, CFont* pDefaultFont) : CJWindow(nullptr, "~CScreenWindow")
 {
@@ -55,6 +232,8 @@ CScreenWindow::~CScreenWindow()
     KeyboardState::Instance().ClearTypedQueue(false);
     delete m_pDrawingFrame;
     m_pDrawingFrame = nullptr;
+    delete m_pRetained;
+    m_pRetained = nullptr;
     // The children go first (while this is still the instance, so their pointers are forgotten here).
     while (m_pFrontChild)
         m_pFrontChild->Destroy();
@@ -323,9 +502,64 @@ int CScreenWindow::OnKeyDown(int Key)
     return 0;
 }
 
+void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
+{
+    if (!m_pRetained) m_pRetained = JNEW SRetainedWindows;
+    SRetainedWindows& R = *m_pRetained;
+    R.m_pPrepared = nullptr;
+    // Only this back buffer's kept picture counts (a new back buffer starts wholly dirty).
+    const bool bKept = R.m_pKeeping == pBackBuffer;
+    R.m_pKeeping = nullptr;
+    if (!pBackBuffer || !m_Shown)
+    {
+        if (bKept && pBackBuffer) pBackBuffer->AddDirtyRect(R.m_LastExtent);
+        return;
+    }
+    CRect Covered;
+    m_pCoveredFrame->GetRect(&Covered);
+    if (Covered.right != m_Rect.right) SetFrame(m_pCoveredFrame);
+    R.m_Recorder.Begin(m_pCoveredFrame);
+    m_pDrawingFrame->SetFrame(&R.m_Recorder);
+    Draw(m_pDrawingFrame);
+    m_pDrawingFrame->SetFrame(m_pCoveredFrame);
+    R.m_Recorder.EndBatch();
+    const CMemFileBuf& Now = R.m_Recorder.GetBatch();
+    const bool bSame = bKept && !R.m_Recorder.m_bIncomplete && Now.GetLengthU32() == R.m_Last.GetLengthU32() &&
+                       std::memcmp(Now.GetData(), R.m_Last.GetData(), Now.GetLengthU32()) == 0;
+    if (!bSame)
+    {
+        // Repainted before the windows are drawn again: the old picture goes, the new one is drawn whole.
+        if (bKept) pBackBuffer->AddDirtyRect(R.m_LastExtent);
+        pBackBuffer->AddDirtyRect(R.m_Recorder.m_Extent);
+    }
+    R.m_Last.CopyFrom(Now);
+    R.m_LastExtent = R.m_Recorder.m_Extent;
+    if (R.m_Recorder.m_bIncomplete) return;
+    R.m_pPrepared = pBackBuffer;
+    pBackBuffer->SetRetainedZone(R.m_LastExtent);
+}
+
 void CScreenWindow::DrawWindows()
 {
-    if (m_Shown) Draw(m_pDrawingFrame);
+    CDirtyRectFrame* pBackBuffer = m_pRetained ? m_pRetained->m_pPrepared : nullptr;
+    if (!pBackBuffer)
+    {
+        if (m_Shown) Draw(m_pDrawingFrame);
+        return;
+    }
+    SRetainedWindows& R = *m_pRetained;
+    R.m_pPrepared = nullptr;
+    R.m_pKeeping = pBackBuffer;
+    // Where nothing under the windows was repainted or drawn over, the kept picture stands.
+    if (IsFreshWithin(pBackBuffer->GetFreshRects(), R.m_LastExtent))
+    {
+        const int Mode = pBackBuffer->GetTrackingMode();
+        pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+        Draw(m_pDrawingFrame);
+        pBackBuffer->SetTrackingMode(Mode);
+    }
+    // Drawing after the windows (the pointer) lies over them: it repaints nothing under them.
+    pBackBuffer->SetRetainedZone(CRect());
 }
 
 void CScreenWindow::Draw(CFrameInterface*)

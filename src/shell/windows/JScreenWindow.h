@@ -4,7 +4,9 @@
 
 #include "shell/windows/JWindow.h"
 
+class CDirtyRectFrame;
 class COffsetClippedProxyFrame;
+struct SRetainedWindows;
 
 class CScreenWindow : public CJWindow
 {
@@ -24,6 +26,12 @@ public:
     // Clears the tip.
     int ShowToolTip(const CPoint& Point) override;
     virtual void DrawWindows();
+    // Over a back buffer that keeps the windows' picture between pictures, before it repaints its dirty areas: records
+    // the tree's drawing, compares it with the last picture's and has the back buffer repaint the tree's old and new
+    // extent where they differ; the next DrawWindows then draws the tree only where the back buffer is fresh (its
+    // kTrackRetained mode), nothing when no fresh area meets the tree. A tree drawn in a way that cannot be recorded
+    // (reading pixels, extended blits, shapes, raw buffers, clears) is drawn whole that picture, as without this.
+    void PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer);
 
     // Sizes the window to pFrame's rect and draws into it from now on.
     void SetFrame(CFrameInterface* pFrame);
@@ -85,6 +93,7 @@ private:
     static u32 s_PreviousButtons;
 
     COffsetClippedProxyFrame* m_pDrawingFrame = nullptr;
+    SRetainedWindows* m_pRetained = nullptr;
     CFrameInterface* m_pCoveredFrame = nullptr;
     int m_InputEnabled = 1;
     int m_InputSuspended = 0;
