@@ -785,7 +785,7 @@ bool SetScreenMode(int& Width, int& Height, int& BitDepth, int BitDepthValue)
     SDL_Surface* pOld = pScreen->GetSurface();
     if (pOld && pScreen->GetDisplaySurface() == SDL_GetVideoSurface() && BitDepthValue == pScreen->GetBitDepth() &&
         Width == static_cast<int>(pScreen->GetWidth()) && Height == static_cast<int>(pScreen->GetHeight()) &&
-        ((pOld->flags & SDL_FULLSCREEN) != 0) == pScreen->IsFullScreen())
+        ((pScreen->GetDisplaySurface()->flags & SDL_FULLSCREEN) != 0) == pScreen->IsFullScreen())
         return true;
     if (Width <= 0 || Height <= 0 || Width > 0x7FFF || Height > 0x7FFF) return false;
     CountFullScreenModes();
