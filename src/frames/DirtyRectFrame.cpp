@@ -226,7 +226,7 @@ bool CDirtyRectFrame::BlitX(CBlitXParams& Params)
     switch (m_TrackingMode)
     {
     case kTrackNormal: {
-        if (m_RetainedZone.right > m_RetainedZone.left)
+        if (HasRetainedZone())
         {
             // What it will cover is only known from a measuring pass.
             CBlitXParams Measure = Params;
@@ -264,7 +264,7 @@ bool CDirtyRectFrame::BlitX(CBlitXParams& Params)
 bool CDirtyRectFrame::RenderShape2D(const CShape2D& Shape, CShapeFill& Fill)
 {
     if (m_TrackingMode == kTrackRestricted || m_TrackingMode == kTrackRetained) return false;
-    if (m_TrackingMode == kTrackNormal && m_RetainedZone.right > m_RetainedZone.left && Shape.m_Points.GetNumItems())
+    if (m_TrackingMode == kTrackNormal && HasRetainedZone() && Shape.m_Points.GetNumItems())
     {
         // The shape lies within its points' box; its smoothed edge reaches a pixel further.
         float Left = Shape.m_Points[0].x, Top = Shape.m_Points[0].y, Right = Left, Bottom = Top;
@@ -426,6 +426,46 @@ void CDirtyRectFrame::RestoreDirtyAreas()
         }
 }
 
+void CDirtyRectFrame::AddRetainedZone(const CRect& Zone)
+{
+    if (Zone.left >= Zone.right || Zone.top >= Zone.bottom) return;
+    if (m_NumRetainedZones < kMaxRetainedZones)
+        m_RetainedZones[m_NumRetainedZones++] = Zone;
+    else
+        m_RetainedZones[kMaxRetainedZones - 1].Union(Zone);
+}
+
+bool CDirtyRectFrame::MeetsRetainedZone(const CRect& Rect) const
+{
+    for (u32 i = 0; i < m_NumRetainedZones; ++i)
+    {
+        const CRect& Zone = m_RetainedZones[i];
+        if (Zone.left < Rect.right && Rect.left < Zone.right && Zone.top < Rect.bottom && Rect.top < Zone.bottom)
+            return true;
+    }
+    return false;
+}
+
+bool CDirtyRectFrame::IsFreshWithin(const CRect& Rect) const
+{
+    if (Rect.left >= Rect.right || Rect.top >= Rect.bottom) return false;
+    const int ShiftX = m_FreshRects.GetShiftX(), ShiftY = m_FreshRects.GetShiftY();
+    const int cx0 = std::max(Rect.left, 0) >> ShiftX, cy0 = std::max(Rect.top, 0) >> ShiftY;
+    const int cx1 = std::min((Rect.right - 1) >> ShiftX, static_cast<int>(m_FreshRects.GetCellsAcross()) - 1);
+    const int cy1 = std::min((Rect.bottom - 1) >> ShiftY, static_cast<int>(m_FreshRects.GetCellsDown()) - 1);
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx)
+        {
+            const CDirtyCell& Cell = m_FreshRects.GetCell(static_cast<u32>(cx), static_cast<u32>(cy));
+            if (!Cell.m_bDirty) continue;
+            const int ox = cx << ShiftX, oy = cy << ShiftY;
+            if (ox + Cell.m_Left < Rect.right && Rect.left < ox + Cell.m_Right && oy + Cell.m_Top < Rect.bottom &&
+                Rect.top < oy + Cell.m_Bottom)
+                return true;
+        }
+    return false;
+}
+
 void CDirtyRectFrame::Freshen(const CRect& Given)
 {
     CRect Rect = Normalised(Given);
@@ -434,11 +474,9 @@ void CDirtyRectFrame::Freshen(const CRect& Given)
     if (!ClipRect(Grid, &Rect)) return;
     const int ShiftX = m_FreshRects.GetShiftX(), ShiftY = m_FreshRects.GetShiftY();
     // The boxes grow within the cells the rectangle touches, also where it does not reach.
-    CRect Zone = m_RetainedZone;
-    if (!ClipRect(CRect(Rect.left >> ShiftX << ShiftX, Rect.top >> ShiftY << ShiftY,
-                        ((Rect.right - 1) >> ShiftX << ShiftX) + m_FreshRects.GetCellWidth(),
-                        ((Rect.bottom - 1) >> ShiftY << ShiftY) + m_FreshRects.GetCellHeight()),
-                  &Zone))
+    if (!MeetsRetainedZone(CRect(Rect.left >> ShiftX << ShiftX, Rect.top >> ShiftY << ShiftY,
+                                 ((Rect.right - 1) >> ShiftX << ShiftX) + m_FreshRects.GetCellWidth(),
+                                 ((Rect.bottom - 1) >> ShiftY << ShiftY) + m_FreshRects.GetCellHeight())))
     {
         // Outside the zone nothing is kept: what lies beyond the fresh areas is the background already.
         m_FreshRects.AddDirtyRect(Rect);
@@ -451,9 +489,8 @@ void CDirtyRectFrame::Freshen(const CRect& Given)
             const CRect Cell(ox, oy, ox + m_FreshRects.GetCellWidth(), oy + m_FreshRects.GetCellHeight());
             CRect Part = Rect;
             ClipRect(Cell, &Part);
-            CRect InZone = m_RetainedZone;
             const CDirtyCell& Fresh = m_FreshRects.GetCell(static_cast<u32>(cx), static_cast<u32>(cy));
-            if (ClipRect(Cell, &InZone))
+            if (MeetsRetainedZone(Cell))
             {
                 // The cell's fresh box grows to take in the part: every pixel it gains is repainted first.
                 const CRect Old =

@@ -84,7 +84,16 @@ public:
     // Clear, drawing in the other modes inside it first repaints from the background what it is about to cover
     // beyond the fresh areas, so that under a kept picture every change lies in the fresh areas, where the kept
     // picture is drawn again.
-    void SetRetainedZone(const CRect& Zone) { m_RetainedZone = Zone; }
+    void SetRetainedZone(const CRect& Zone)
+    {
+        m_NumRetainedZones = 0;
+        AddRetainedZone(Zone);
+    }
+    // Another rectangle of the zone (a few are kept apart, more share one bounding rectangle).
+    void AddRetainedZone(const CRect& Zone);
+    bool HasRetainedZone() const { return m_NumRetainedZones > 0; }
+    // Whether a fresh area meets the rectangle: a picture kept there must be drawn again.
+    bool IsFreshWithin(const CRect& Rect) const;
     // Per cell, a box every pixel of which was repainted or drawn since the last Clear (the fresh areas).
     const CDirtyRects& GetFreshRects() const { return m_FreshRects; }
     // Clear with pFrame as the background this once; leaves tracking mode 5 set.
@@ -128,7 +137,11 @@ private:
     CDirtyRects m_RedrawRects;
     CDirtyRects m_FreshRects;
     CDirtyRects m_CopyRects;
-    CRect m_RetainedZone;
+    static constexpr u32 kMaxRetainedZones = 4;
+    CRect m_RetainedZones[kMaxRetainedZones];
+    u32 m_NumRetainedZones = 0;
+    // Whether the rectangle meets the retained zone.
+    bool MeetsRetainedZone(const CRect& Rect) const;
     const CRect* m_pRectOverride = nullptr;
     int m_TrackingMode = kTrackNormal;
 };

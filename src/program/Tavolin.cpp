@@ -7,10 +7,12 @@
 #include "editors/SoundOptions.h"
 #include "editors/VideoOptions.h"
 #include "files/File.h"
+#include "files/MemFileBuf.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
 #include "foundation/Message.h"
+#include "frames/BatchedProxyFrame.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/FilterBitDepth.h"
@@ -72,6 +74,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 CSlideShow* g_pSlideShow = nullptr;
@@ -159,6 +162,57 @@ CBackgroundDefinition* FindDefaultBackground()
     CBackgroundDefinitionList* pList = CBackgroundDefinitionList::Instance();
     if (pList->GetNumItems() == 0) return nullptr;
     return pList->GetItem(CBrickLayout::FindBackgroundTheme("Common"));
+}
+
+// The pointer stays in the back buffer while it neither moves nor changes: its drawing of the last picture, and
+// the back buffer that keeps it (null when none does).
+struct SKeptPointer
+{
+    CBatchedProxyFrame Recording;
+    CMemFileBuf Last;
+    CRect LastRect;
+    CDirtyRectFrame* pKeeping = nullptr;
+};
+
+SKeptPointer& KeptPointer()
+{
+    static SKeptPointer* s_pPointer = JNEW SKeptPointer;
+    return *s_pPointer;
+}
+
+// Before the back buffer repaints: where the pointer was and where it is are repainted when it moved or changed.
+void PreparePointer(CDirtyRectFrame* pBackBuffer)
+{
+    SKeptPointer& Pointer = KeptPointer();
+    Pointer.Recording.SetFrame(pBackBuffer);
+    Pointer.Recording.ResetBatch();
+    MouseState::Instance().DrawCursor(&Pointer.Recording);
+    Pointer.Recording.EndBatch();
+    CRect Rect;
+    if (!MouseState::Instance().GetCursorRect(&Rect)) Rect = CRect();
+    const CMemFileBuf& Now = Pointer.Recording.GetBatch();
+    const bool bKept = Pointer.pKeeping == pBackBuffer;
+    if (!bKept || Now.GetLengthU32() != Pointer.Last.GetLengthU32() ||
+        std::memcmp(Now.GetData(), Pointer.Last.GetData(), Now.GetLengthU32()) != 0)
+    {
+        if (bKept) pBackBuffer->AddDirtyRect(Pointer.LastRect);
+        pBackBuffer->AddDirtyRect(Rect);
+    }
+    Pointer.Last.CopyFrom(Now);
+    Pointer.LastRect = Rect;
+    Pointer.pKeeping = nullptr;
+    pBackBuffer->AddRetainedZone(Rect);
+}
+
+// Over everything else, only where the back buffer is fresh.
+void DrawPointer(CDirtyRectFrame* pBackBuffer)
+{
+    const int Mode = pBackBuffer->GetTrackingMode();
+    pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+    MouseState::Instance().DrawCursor(pBackBuffer);
+    pBackBuffer->SetTrackingMode(Mode);
+    pBackBuffer->SetRetainedZone(CRect());
+    KeptPointer().pKeeping = pBackBuffer;
 }
 } // namespace
 
@@ -542,16 +596,6 @@ int CTavolin::Draw()
         m_pDirtyRectFrame->MarkAllDirty();
     }
     RenderStaticLayer();
-    // The windows stay in the back buffer between pictures: where they changed it repaints them now.
-    if (CScreenWindow* pWindows = GetScreenWindow()) pWindows->PrepareRetainedDrawing(m_pDirtyRectFrame);
-    m_pDirtyRectFrame->Clear();
-    if (m_bShowDirtyRects && KeyboardState::Instance().ConsumeKeyPress(61))
-    {
-        pScreen->LockSurface();
-        pScreen->Fill(CColor(0, 0, 255, 255));
-        pScreen->UnlockSurface();
-        AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
-    }
     // The cursor shows only over windows; the ship follows the mouse otherwise.
     if (m_bWithEngine)
     {
@@ -559,6 +603,18 @@ int CTavolin::Draw()
             MouseState::Instance().ShowGameCursor();
         else
             MouseState::Instance().HideGameCursor();
+    }
+    // The windows and the pointer stay in the back buffer between pictures: where they changed it repaints now.
+    m_pDirtyRectFrame->SetRetainedZone(CRect());
+    if (CScreenWindow* pWindows = GetScreenWindow()) pWindows->PrepareRetainedDrawing(m_pDirtyRectFrame);
+    if (m_bWithEngine) PreparePointer(m_pDirtyRectFrame);
+    m_pDirtyRectFrame->Clear();
+    if (m_bShowDirtyRects && KeyboardState::Instance().ConsumeKeyPress(61))
+    {
+        pScreen->LockSurface();
+        pScreen->Fill(CColor(0, 0, 255, 255));
+        pScreen->UnlockSurface();
+        AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
     }
     RestartDrawTimer();
     CDemoRecorder& Recorder = CDemoRecorder::Instance();
@@ -577,7 +633,7 @@ int CTavolin::Draw()
     GetOnScreenMessage()->Draw(m_pDirtyRectFrame);
     Recorder.EndFrame();
     DrawJWindows();
-    if (m_bWithEngine) MouseState::Instance().DrawCursor(m_pDirtyRectFrame);
+    if (m_bWithEngine) DrawPointer(m_pDirtyRectFrame);
     pScreen->LockSurface();
     m_pDirtyRectFrame->CopyDirtyRectsTo(pScreen, &GetBlitNormal());
     pScreen->UnlockSurface();

@@ -438,11 +438,11 @@ TEST_F(DirtyRects, HostileCoordinatesDrawAndRecordNothing)
     EXPECT_EQ(x2, 99);
 }
 
-// A picture kept in the back buffer (a translucent window drawn in mode 6 only where the buffer is fresh) over
-// drawing that changes every picture must look exactly as if everything were drawn again every picture: wherever
-// something under the kept picture is repainted or drawn, the buffer repaints the whole fresh box first (also where
-// two things share a cell), and the kept picture is drawn again there once.
-TEST_F(DirtyRects, AKeptPictureLooksAsIfEverythingWereDrawnEveryTime)
+// Pictures kept in the back buffer (a translucent window and a translucent pointer over it, each drawn in mode 6 only
+// where the buffer is fresh) over drawing that changes every picture must look exactly as if everything were drawn
+// again every picture: wherever something under a kept picture is repainted or drawn, the buffer repaints the whole
+// fresh box first (also where two things share a cell), and the kept pictures are drawn again there once.
+TEST_F(DirtyRects, KeptPicturesLookAsIfEverythingWereDrawnEveryTime)
 {
     const int Width = 128, Height = 96;
     CFrame Background;
@@ -453,28 +453,34 @@ TEST_F(DirtyRects, AKeptPictureLooksAsIfEverythingWereDrawnEveryTime)
     Sprite.Create(10, 10, 16);
     Sprite.Fill(CColor(250, 200, 0, 255));
     const CRect Window(40, 20, 100, 70);
-    // The kept picture: a translucent body, an edge line and a pixel; Shade changes its look.
+    // The window: a translucent body, an edge line and a pixel; Shade changes its look.
     const auto DrawWindow = [&](CFrameInterface& Frame, u32 Shade) {
         Frame.FillRect(Window, CColor(Shade, 255, 255, 128));
         Frame.DrawLine(Window.left, Window.top, Window.right - 1, Window.top, g_OpaqueWhite);
         Frame.SetPixel(70, 45, g_OpaqueBlack);
     };
+    const auto PointerAt = [](const CPoint& At) { return CRect(At.x, At.y, At.x + 6, At.y + 6); };
     const struct
     {
         const char* What;
         std::vector<CPoint> Sprites;
         u32 Shade;
+        CPoint Pointer;
     } kPictures[] = {
-        {"first picture", {{2, 2}}, 0},
-        {"nothing near the window", {{4, 2}}, 0},
-        {"moving under it", {{36, 24}}, 0},
-        {"further under it", {{44, 30}}, 0},
-        {"two sharing a cell, far apart", {{34, 2}, {52, 18}}, 0},
-        {"gone from under it", {{2, 80}}, 0},
-        {"the window changes", {{2, 80}}, 90},
-        {"at rest", {{2, 80}}, 90},
-        {"across its edge", {{95, 65}}, 90},
-        {"back out", {{110, 80}}, 90},
+        {"first picture", {{2, 2}}, 0, {60, 30}},
+        {"nothing near the window", {{4, 2}}, 0, {60, 30}},
+        {"moving under it", {{36, 24}}, 0, {60, 30}},
+        {"further under it", {{44, 30}}, 0, {60, 30}},
+        {"two sharing a cell, far apart", {{34, 2}, {52, 18}}, 0, {60, 30}},
+        {"gone from under it", {{2, 80}}, 0, {60, 30}},
+        {"the window changes", {{2, 80}}, 90, {60, 30}},
+        {"at rest", {{2, 80}}, 90, {60, 30}},
+        {"the pointer moves", {{2, 80}}, 90, {62, 33}},
+        {"under the pointer", {{58, 28}}, 90, {62, 33}},
+        {"across its edge", {{95, 65}}, 90, {62, 33}},
+        {"the pointer leaves the window", {{2, 66}}, 90, {10, 80}},
+        {"beside the pointer, sharing its cell", {{20, 86}}, 90, {10, 80}},
+        {"back out", {{110, 80}}, 90, {10, 80}},
     };
     CDirtyRectFrame Kept;
     Kept.Create(Width, Height, 16);
@@ -482,18 +488,28 @@ TEST_F(DirtyRects, AKeptPictureLooksAsIfEverythingWereDrawnEveryTime)
     Kept.SetBackgroundFrame(&Background);
     CBlitRecorder Display(Width, Height);
     u32 LastShade = 0;
+    CRect LastPointer = PointerAt(kPictures[0].Pointer);
     for (const auto& Picture : kPictures)
     {
         SCOPED_TRACE(Picture.What);
-        // Drawn the kept way: a changed window has its area repainted before the buffer repaints.
+        // Drawn the kept way: what changed is repainted where it was and where it is before the buffer repaints.
         if (Picture.Shade != LastShade) Kept.AddDirtyRect(Window);
+        const CRect Pointer = PointerAt(Picture.Pointer);
+        if (Pointer != LastPointer)
+        {
+            Kept.AddDirtyRect(LastPointer);
+            Kept.AddDirtyRect(Pointer);
+        }
         LastShade = Picture.Shade;
+        LastPointer = Pointer;
         Kept.SetRetainedZone(Window);
+        Kept.AddRetainedZone(Pointer);
         Kept.Clear();
         for (const CPoint& At : Picture.Sprites)
             Kept.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
         Kept.SetTrackingMode(CDirtyRectFrame::kTrackRetained);
         DrawWindow(Kept, Picture.Shade);
+        Kept.FillRect(Pointer, CColor(255, 0, 255, 100));
         Kept.SetTrackingMode(CDirtyRectFrame::kTrackNormal);
         Kept.SetRetainedZone(CRect());
         Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
@@ -504,6 +520,7 @@ TEST_F(DirtyRects, AKeptPictureLooksAsIfEverythingWereDrawnEveryTime)
         for (const CPoint& At : Picture.Sprites)
             Whole.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
         DrawWindow(Whole, Picture.Shade);
+        Whole.FillRect(Pointer, CColor(255, 0, 255, 100));
         int Differing = 0;
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)

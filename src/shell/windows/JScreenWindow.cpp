@@ -178,26 +178,6 @@ public:
     bool m_bIncomplete = false;
 };
 
-// Whether a fresh area of the back buffer meets the rectangle.
-bool IsFreshWithin(const CDirtyRects& Fresh, const CRect& Rect)
-{
-    if (IsEmpty(Rect)) return false;
-    const int ShiftX = Fresh.GetShiftX(), ShiftY = Fresh.GetShiftY();
-    const int cx0 = std::max(Rect.left, 0) >> ShiftX, cy0 = std::max(Rect.top, 0) >> ShiftY;
-    const int cx1 = std::min((Rect.right - 1) >> ShiftX, static_cast<int>(Fresh.GetCellsAcross()) - 1);
-    const int cy1 = std::min((Rect.bottom - 1) >> ShiftY, static_cast<int>(Fresh.GetCellsDown()) - 1);
-    for (int cy = cy0; cy <= cy1; ++cy)
-        for (int cx = cx0; cx <= cx1; ++cx)
-        {
-            const CDirtyCell& Cell = Fresh.GetCell(static_cast<u32>(cx), static_cast<u32>(cy));
-            if (!Cell.m_bDirty) continue;
-            const int ox = cx << ShiftX, oy = cy << ShiftY;
-            if (ox + Cell.m_Left < Rect.right && Rect.left < ox + Cell.m_Right && oy + Cell.m_Top < Rect.bottom &&
-                Rect.top < oy + Cell.m_Bottom)
-                return true;
-        }
-    return false;
-}
 } // namespace
 
 // The recording of the tree's drawing and what the back buffer keeps of the last picture.
@@ -510,6 +490,7 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
     // Only this back buffer's kept picture counts (a new back buffer starts wholly dirty).
     const bool bKept = R.m_pKeeping == pBackBuffer;
     R.m_pKeeping = nullptr;
+    if (pBackBuffer) pBackBuffer->SetRetainedZone(CRect());
     if (!pBackBuffer || !m_Shown)
     {
         if (bKept && pBackBuffer) pBackBuffer->AddDirtyRect(R.m_LastExtent);
@@ -536,7 +517,7 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
     R.m_LastExtent = R.m_Recorder.m_Extent;
     if (R.m_Recorder.m_bIncomplete) return;
     R.m_pPrepared = pBackBuffer;
-    pBackBuffer->SetRetainedZone(R.m_LastExtent);
+    pBackBuffer->AddRetainedZone(R.m_LastExtent);
 }
 
 void CScreenWindow::DrawWindows()
@@ -551,7 +532,7 @@ void CScreenWindow::DrawWindows()
     R.m_pPrepared = nullptr;
     R.m_pKeeping = pBackBuffer;
     // Where nothing under the windows was repainted or drawn over, the kept picture stands.
-    if (IsFreshWithin(pBackBuffer->GetFreshRects(), R.m_LastExtent))
+    if (pBackBuffer->IsFreshWithin(R.m_LastExtent))
     {
         const int Mode = pBackBuffer->GetTrackingMode();
         pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
