@@ -133,18 +133,22 @@ template <class F>
 void CDirtyRectFrame::ForEachPart(const CDirtyRects& Grid, const CRect& DestRect, const CRect* pSourceRect, F Draw)
 {
     const int ShiftX = Grid.GetShiftX(), ShiftY = Grid.GetShiftY();
-    // Unsigned: a rectangle reaching left of or above the frame draws nothing here.
-    const u32 cy0 = static_cast<u32>(DestRect.top) >> ShiftY, cy1 = static_cast<u32>(DestRect.bottom) >> ShiftY;
-    const u32 cx0 = static_cast<u32>(DestRect.left) >> ShiftX, cx1 = static_cast<u32>(DestRect.right) >> ShiftX;
-    if (DestRect.left < 0 || DestRect.top < 0) return;
+    // A fill or a line may reach left of or above the frame: only the part on the grid is walked.
+    CRect Within = DestRect;
+    CRect WithinSource = pSourceRect ? *pSourceRect : DestRect;
+    const CRect Whole(0, 0, static_cast<int>(Grid.GetCellsAcross()) << ShiftX,
+                      static_cast<int>(Grid.GetCellsDown()) << ShiftY);
+    if (!ClipRects(Whole, &WithinSource, &Within)) return;
+    const u32 cy0 = static_cast<u32>(Within.top) >> ShiftY, cy1 = static_cast<u32>(Within.bottom) >> ShiftY;
+    const u32 cx0 = static_cast<u32>(Within.left) >> ShiftX, cx1 = static_cast<u32>(Within.right) >> ShiftX;
     for (u32 cy = cy0; cy <= cy1 && cy < Grid.GetCellsDown(); ++cy)
         for (u32 cx = cx0; cx <= cx1 && cx < Grid.GetCellsAcross(); ++cx)
         {
             if (!Grid.IsCellDirty(cx, cy)) continue;
             CRect Run;
             Grid.GetDirtyRun(&cx, cy, cx1, &Run);
-            CRect Dest = DestRect;
-            CRect Source = pSourceRect ? *pSourceRect : DestRect;
+            CRect Dest = Within;
+            CRect Source = WithinSource;
             if (ClipRects(Run, &Source, &Dest)) Draw(Dest, Source);
         }
 }
@@ -411,6 +415,13 @@ void CDirtyRectFrame::RestoreRect(const CRect& Rect)
         CFrame::FillRect(Run, m_BackgroundColor);
     else
         CFrame::ClearRect(Run);
+}
+
+void CDirtyRectFrame::Repaint(const CRect& Rect)
+{
+    RestoreRect(Rect);
+    m_FreshRects.AddDirtyRect(Rect);
+    RecordAllPending(Rect);
 }
 
 void CDirtyRectFrame::RestoreDirtyAreas()

@@ -80,6 +80,8 @@ public:
     void SetRectOverride(const CRect* pRect) { m_pRectOverride = pRect; }
     // Repaints the areas of the redraw grid (without forgetting them). The repainting itself records nothing.
     void RestoreDirtyAreas();
+    // Repaints the rectangle from the background now (after Clear): it becomes fresh and every page presents it.
+    void Repaint(const CRect& Rect);
     // Where a picture drawn in kTrackRetained may stay from one picture to the next (empty: nowhere). Until the next
     // Clear, drawing in the other modes inside it first repaints from the background what it is about to cover
     // beyond the fresh areas, so that under a kept picture every change lies in the fresh areas, where the kept

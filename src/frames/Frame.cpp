@@ -12,6 +12,7 @@
 #include "properties/PObjectProperty.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,17 @@
 
 IMPLEMENT_CLASS_INFO(CPaletteHolder, CObject, 1.0f)
 IMPLEMENT_CLASS_INFO(CFrame, CFrameInterface, 1.0f)
+
+namespace
+{
+// Frames are made and freed by the main thread and the cache writers alike.
+std::atomic<u32> s_PixelsEpoch{0};
+} // namespace
+
+u32 CFrame::GetPixelsEpoch()
+{
+    return s_PixelsEpoch.load(std::memory_order_relaxed);
+}
 
 namespace
 {
@@ -165,6 +177,8 @@ void CFrame::SetBitDepth(int BitDepth)
 
 void CFrame::FreeBuffers()
 {
+    if (m_pBuffer || m_pBuffer20 || m_pBuffer40 || m_pBuffer60 || m_pBuffer80 || (m_Flags & FLAG_IN_FILE_IMAGE))
+        s_PixelsEpoch.fetch_add(1, std::memory_order_relaxed);
     if (m_Flags & FLAG_IN_FILE_IMAGE)
     {
         // The file image's reader owns these.
@@ -190,7 +204,11 @@ int CFrame::AllocateBuffer(int Width, int Height, int BitDepth)
 {
     if (Width == m_Width && Height == m_Height && BitDepth == GetBitDepth() && m_pBuffer &&
         !(m_Flags & (FLAG_COMPRESSION_BITS | FLAG_IN_FILE_IMAGE)))
+    {
+        // The caller is about to draw new pixels into the same buffer.
+        s_PixelsEpoch.fetch_add(1, std::memory_order_relaxed);
         return static_cast<int>(GetScanWidth());
+    }
     FreeBuffers();
     // The size fields are 16 bits: a larger size is refused rather than truncated under a full allocation.
     if (Width < 0 || Height < 0 || Width > 0xFFFF || Height > 0xFFFF) return 0;

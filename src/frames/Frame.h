@@ -118,6 +118,9 @@ public:
     bool SetSize(int Width, int Height) { return Create(Width, Height, GetBitDepth()); }
     void SetBitDepth(int BitDepth);
     void FreeBuffers();
+    // Counts the times any frame's pixels were freed or made again: while it stands still, a frame's address keeps
+    // meaning the same pixels (drawing recorded by address relies on it).
+    static u32 GetPixelsEpoch();
     void SetOffset(int X, int Y)
     {
         m_XOffset = static_cast<s16>(X);

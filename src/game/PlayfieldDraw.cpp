@@ -71,10 +71,12 @@ void BlitLayer(CFrameInterface* pFrame, CDirtyRectFrame* pDirty, CFrame* pImage,
     if (pDirty) pDirty->SetTrackingMode(CDirtyRectFrame::kTrackNormal);
 }
 
-// The back buffer behind a frame or its clipped view; null when it is neither (tracking modes then do nothing).
+// The back buffer behind a frame or the views and recorders wrapping it; null when there is none (tracking modes
+// then do nothing).
 CDirtyRectFrame* FindDirtyRectFrame(CFrameInterface* pFrame)
 {
-    if (CClippedProxyFrame* pProxy = dynamic_cast<CClippedProxyFrame*>(pFrame)) pFrame = pProxy->GetFrame();
+    while (CProxyFrame* pProxy = dynamic_cast<CProxyFrame*>(pFrame))
+        pFrame = pProxy->GetFrame();
     return dynamic_cast<CDirtyRectFrame*>(pFrame);
 }
 

@@ -23,6 +23,7 @@
 #include "frames/FrameFilter.h"
 #include "frames/FrameList.h"
 #include "frames/JPEGFileIO.h"
+#include "frames/RetainedDrawingFrame.h"
 #include "frames/Sequence.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/TavolinPauseMenu.h"
@@ -202,6 +203,13 @@ void PreparePointer(CDirtyRectFrame* pBackBuffer)
     Pointer.LastRect = Rect;
     Pointer.pKeeping = nullptr;
     pBackBuffer->AddRetainedZone(Rect);
+}
+
+// The playfield, the score board's numbers and the messages over them, drawn again only where they changed.
+CRetainedDrawingFrame& RetainedPlay()
+{
+    static CRetainedDrawingFrame* s_pPlay = JNEW CRetainedDrawingFrame;
+    return *s_pPlay;
 }
 
 // Over everything else, only where the back buffer is fresh.
@@ -606,7 +614,7 @@ int CTavolin::Draw()
     }
     // The windows and the pointer stay in the back buffer between pictures: where they changed it repaints now.
     m_pDirtyRectFrame->SetRetainedZone(CRect());
-    if (CScreenWindow* pWindows = GetScreenWindow()) pWindows->PrepareRetainedDrawing(m_pDirtyRectFrame);
+    if (CScreenWindow* pScreenWindow = GetScreenWindow()) pScreenWindow->PrepareRetainedDrawing(m_pDirtyRectFrame);
     if (m_bWithEngine) PreparePointer(m_pDirtyRectFrame);
     m_pDirtyRectFrame->Clear();
     if (m_bShowDirtyRects && KeyboardState::Instance().ConsumeKeyPress(61))
@@ -618,19 +626,28 @@ int CTavolin::Draw()
     }
     RestartDrawTimer();
     CDemoRecorder& Recorder = CDemoRecorder::Instance();
+    // What stands still stays in the back buffer. It cannot while a demo draws the playfield straight from its
+    // stream, while the round's thumbnail is taken from the back buffer, or while windows are drawn whole over it.
+    CScreenWindow* pWindows = GetScreenWindow();
+    const bool bRetain = Recorder.GetState() != CSpriteDemoRecorder::STATE_PLAYING_BACK &&
+                         !(m_pPlayfield->m_bThumbnailPending && m_pPlayfield->m_bShowScoreboard) &&
+                         (!pWindows || pWindows->DrawsOnlyWhereFresh());
+    CRetainedDrawingFrame& Play = RetainedPlay();
+    Play.Begin(m_pDirtyRectFrame, bRetain);
     // During playback the recorded frame stands in for the playfield and the score board's values.
     Recorder.BeginFrame();
     if (Recorder.GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK)
     {
-        if (m_pMegOVision) m_pMegOVision->Draw(m_pDirtyRectFrame);
+        if (m_pMegOVision) m_pMegOVision->Draw(&Play);
     }
     else
     {
-        m_pPlayfield->Draw(m_pDirtyRectFrame);
-        if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardNumbers(m_pDirtyRectFrame);
-        m_pPlayfield->DrawBallCountDown(m_pDirtyRectFrame);
+        m_pPlayfield->Draw(&Play);
+        if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardNumbers(&Play);
+        m_pPlayfield->DrawBallCountDown(&Play);
     }
-    GetOnScreenMessage()->Draw(m_pDirtyRectFrame);
+    GetOnScreenMessage()->Draw(&Play);
+    Play.End();
     Recorder.EndFrame();
     DrawJWindows();
     if (m_bWithEngine) DrawPointer(m_pDirtyRectFrame);

@@ -520,6 +520,11 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
     pBackBuffer->AddRetainedZone(R.m_LastExtent);
 }
 
+bool CScreenWindow::DrawsOnlyWhereFresh() const
+{
+    return !m_Shown || (m_pRetained && m_pRetained->m_pPrepared);
+}
+
 void CScreenWindow::DrawWindows()
 {
     CDirtyRectFrame* pBackBuffer = m_pRetained ? m_pRetained->m_pPrepared : nullptr;

@@ -32,6 +32,8 @@ public:
     // kTrackRetained mode), nothing when no fresh area meets the tree. A tree drawn in a way that cannot be recorded
     // (reading pixels, extended blits, shapes, raw buffers, clears) is drawn whole that picture, as without this.
     void PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer);
+    // Whether the coming DrawWindows draws nothing outside the fresh areas: the tree is hidden or was prepared above.
+    bool DrawsOnlyWhereFresh() const;
 
     // Sizes the window to pFrame's rect and draws into it from now on.
     void SetFrame(CFrameInterface* pFrame);

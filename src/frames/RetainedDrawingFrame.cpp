@@ -1,0 +1,427 @@
+// CRetainedDrawingFrame: hashing the recorded calls per cell, repainting the cells that changed and replaying.
+#include "frames/RetainedDrawingFrame.h"
+
+#include "blit/BlitType.h"
+#include "frames/DirtyRectFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+IMPLEMENT_CLASS_INFO(CRetainedDrawingFrame, CBatchedProxyFrame, 1.0f)
+
+namespace
+{
+constexpr u64 kMultiplier = 0x9E3779B97F4A7C15ull;
+
+u64 HashBytes(const u8* pBytes, u32 Count, u64 Hash)
+{
+    u32 i = 0;
+    for (; i + 8 <= Count; i += 8)
+    {
+        u64 Word;
+        std::memcpy(&Word, pBytes + i, 8);
+        Hash = (Hash ^ Word) * kMultiplier;
+        Hash ^= Hash >> 31;
+    }
+    for (; i < Count; ++i)
+        Hash = (Hash ^ pBytes[i]) * kMultiplier;
+    return Hash;
+}
+
+// Order matters: the same calls in another order give another hash. A touched cell never hashes to 0, the hash of
+// an untouched one.
+u64 Fold(u64 Cell, u64 Call)
+{
+    u64 Hash = (Cell ^ Call) * kMultiplier;
+    Hash ^= Hash >> 29;
+    return Hash ? Hash : 1;
+}
+
+// What a source frame shows, for telling two pictures' calls apart: frames whose pixels are stored alike draw alike,
+// so an animation whose frames repeat one another does not count as a change. Another kind of source counts by its
+// address.
+u64 HashFramePixels(CFrameInterface* pSource)
+{
+    CFrame* pFrame = dynamic_cast<CFrame*>(pSource);
+    if (!pFrame || !pFrame->m_pRowTable) return reinterpret_cast<std::uintptr_t>(pSource);
+    // Not the flags the blitters set on first use (tested for colour 0, runs checked).
+    const u32 Kept = CFrameInterface::FLAG_COMPRESSION_BITS | CFrameInterface::FLAG_DEPTH_BITS;
+    const u32 Shape[6] = {pFrame->m_Width,
+                          pFrame->m_Height,
+                          static_cast<u32>(static_cast<u16>(pFrame->m_XOffset)),
+                          static_cast<u32>(static_cast<u16>(pFrame->m_YOffset)),
+                          pFrame->GetFlags() & Kept,
+                          static_cast<u32>(pFrame->GetBitDepth())};
+    u64 Hash = HashBytes(reinterpret_cast<const u8*>(Shape), sizeof(Shape), kMultiplier);
+    // A palette goes with its frame's address.
+    if (pFrame->GetBitDepth() == 8) Hash = HashBytes(reinterpret_cast<const u8*>(&pFrame), sizeof(pFrame), Hash);
+    const u32 Height = pFrame->m_Height;
+    if (!(pFrame->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS))
+    {
+        if (!pFrame->m_pBuffer) return reinterpret_cast<std::uintptr_t>(pSource);
+        const u32 RowBytes = static_cast<u32>(pFrame->m_Width) * static_cast<u32>(pFrame->GetBytesPerPixel());
+        const u32 Bpp = static_cast<u32>(pFrame->GetBytesPerPixel());
+        for (u32 y = 0; y < Height; ++y)
+            Hash =
+                HashBytes(pFrame->m_pBuffer + static_cast<std::size_t>(pFrame->m_pRowTable[y]) * Bpp, RowBytes, Hash);
+        return Hash;
+    }
+    // Run-length planes: each begins with its size in bytes; the row tables say where each row's runs start.
+    const struct
+    {
+        const u8* pPlane;
+        const u32* pRows;
+    } Planes[] = {{pFrame->m_pBuffer, pFrame->m_pRowTable},
+                  {pFrame->m_pBuffer20, pFrame->m_pRowTable20},
+                  {pFrame->m_pBuffer40, pFrame->m_pRowTable40},
+                  {pFrame->m_pBuffer60, pFrame->m_pRowTable60},
+                  {pFrame->m_pBuffer80, pFrame->m_pRowTable80}};
+    for (const auto& Plane : Planes)
+    {
+        if (!Plane.pPlane || !Plane.pRows)
+        {
+            Hash = Fold(Hash, 0);
+            continue;
+        }
+        u32 Size;
+        std::memcpy(&Size, Plane.pPlane, 4);
+        Hash = HashBytes(Plane.pPlane, Size, Hash);
+        Hash = HashBytes(reinterpret_cast<const u8*>(Plane.pRows), Height * 4, Hash);
+    }
+    return Hash;
+}
+
+// A float edge as an int, far outside any frame when it has no int value.
+int EdgeOf(float v)
+{
+    return std::isfinite(v) && std::fabs(v) < 1.0e9f ? static_cast<int>(v) : (v < 0.0f ? -1000000000 : 1000000000);
+}
+
+CRect Normalised(const CRect& r)
+{
+    return CRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                 std::max(r.top, r.bottom));
+}
+} // namespace
+
+void CRetainedDrawingFrame::Begin(CDirtyRectFrame* pBackBuffer, bool bRetain)
+{
+    SetFrame(pBackBuffer);
+    ResetBatch();
+    m_Extents.clear();
+    m_pBackBuffer = pBackBuffer;
+    const CDirtyRects& Grid = pBackBuffer->GetFreshRects();
+    if (Grid.GetCellsAcross() != m_CellsAcross || Grid.GetCellsDown() != m_CellsDown || Grid.GetShiftX() != m_ShiftX ||
+        Grid.GetShiftY() != m_ShiftY)
+    {
+        m_CellsAcross = Grid.GetCellsAcross();
+        m_CellsDown = Grid.GetCellsDown();
+        m_ShiftX = Grid.GetShiftX();
+        m_ShiftY = Grid.GetShiftY();
+        m_Now.assign(static_cast<std::size_t>(m_CellsAcross) * m_CellsDown, 0);
+        m_Last.assign(m_Now.size(), 0);
+        m_pKeeping = nullptr;
+    }
+    // Another back buffer kept nothing of what this one shows.
+    if (m_pKeeping != pBackBuffer) std::fill(m_Last.begin(), m_Last.end(), 0);
+    std::fill(m_Now.begin(), m_Now.end(), 0);
+    const u32 Epoch = CFrame::GetPixelsEpoch();
+    m_bLastUnknown = Epoch != m_FramesEpoch;
+    if (m_bLastUnknown) m_SourceKeys.clear();
+    m_FramesEpoch = Epoch;
+    m_bRecording = true;
+    ++m_NumPictures;
+    if (!bRetain) DrawStraightFromHere();
+}
+
+void CRetainedDrawingFrame::Forget()
+{
+    m_pKeeping = nullptr;
+}
+
+bool CRetainedDrawingFrame::CanRecord()
+{
+    if (!m_bRecording) return false;
+    const int Mode = m_pBackBuffer->GetTrackingMode();
+    if (Mode == CDirtyRectFrame::kTrackNormal || Mode == CDirtyRectFrame::kTrackRestricted) return true;
+    DrawStraightFromHere();
+    return false;
+}
+
+void CRetainedDrawingFrame::DrawStraightFromHere()
+{
+    if (!m_bRecording) return;
+    m_bLastUnknown = true;
+    DrawRecorded();
+    // What comes next draws as without this frame: a restricted call draws over what was drawn before it, and the
+    // next picture repaints it.
+    for (const CRect& Extent : m_Extents)
+        m_pBackBuffer->AddDirtyRect(Extent);
+}
+
+u64 CRetainedDrawingFrame::GetSourceKey(CFrameInterface* pSource)
+{
+    auto Found = m_SourceKeys.find(pSource);
+    if (Found != m_SourceKeys.end()) return Found->second;
+    const u64 Key = HashFramePixels(pSource);
+    m_SourceKeys.emplace(pSource, Key);
+    return Key;
+}
+
+void CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* pSource, bool bEveryPicture,
+                                 const CColor* pColour)
+{
+    const CMemFileBuf& Batch = GetBatch();
+    const u8* pRecord = Batch.GetData() + From;
+    u32 Length = Batch.GetLengthU32() - From;
+    // A colour ends its record; it counts by its value, not by its padding or its cached palette match.
+    u64 Colour = 0;
+    if (pColour && Length >= sizeof(CColor))
+    {
+        Length -= sizeof(CColor);
+        const u8 Value[11] = {pColour->m_Color32.Red,
+                              pColour->m_Color32.Green,
+                              pColour->m_Color32.Blue,
+                              pColour->m_Color32.Alpha,
+                              pColour->m_Color24.Red,
+                              pColour->m_Color24.Green,
+                              pColour->m_Color24.Blue,
+                              static_cast<u8>(pColour->m_Color16),
+                              static_cast<u8>(pColour->m_Color16 >> 8),
+                              m_pBackBuffer->GetBitDepth() == 8 ? pColour->GetColor8() : u8(0),
+                              1};
+        Colour = HashBytes(Value, sizeof(Value), kMultiplier);
+    }
+    // The mode decides where the call draws when drawn straight; it is part of what the call is.
+    u64 Call = static_cast<u64>(m_pBackBuffer->GetTrackingMode()) + 1;
+    // A blit's record holds its source's address after the kind and marker: what the source shows stands for it.
+    constexpr u32 kSourceAt = 2 * sizeof(u32), kSourceEnd = kSourceAt + sizeof(CFrameInterface*);
+    if (pSource && Length >= kSourceEnd)
+    {
+        Call = HashBytes(pRecord, kSourceAt, Call);
+        Call = Fold(Call, GetSourceKey(pSource));
+        Call = HashBytes(pRecord + kSourceEnd, Length - kSourceEnd, Call);
+    }
+    else
+        Call = HashBytes(pRecord, Length, Call);
+    if (pColour) Call = Fold(Call, Colour);
+    // Never the same as in the last picture.
+    if (bEveryPicture) Call = Fold(Call, m_NumPictures);
+    CRect Extent = Normalised(Given);
+    Extent.Offset(-m_pBackBuffer->GetXOffset(), -m_pBackBuffer->GetYOffset());
+    CRect Bounds;
+    m_pBackBuffer->GetRect(&Bounds);
+    if (!ClipRect(Bounds, &Extent)) return;
+    m_Extents.push_back(Extent);
+    const u32 cx0 = static_cast<u32>(Extent.left) >> m_ShiftX, cx1 = static_cast<u32>(Extent.right - 1) >> m_ShiftX;
+    const u32 cy0 = static_cast<u32>(Extent.top) >> m_ShiftY, cy1 = static_cast<u32>(Extent.bottom - 1) >> m_ShiftY;
+    for (u32 cy = cy0; cy <= cy1 && cy < m_CellsDown; ++cy)
+        for (u32 cx = cx0; cx <= cx1 && cx < m_CellsAcross; ++cx)
+        {
+            u64& Cell = m_Now[static_cast<std::size_t>(cy) * m_CellsAcross + cx];
+            Cell = Fold(Cell, Call);
+        }
+}
+
+void CRetainedDrawingFrame::DrawRecorded()
+{
+    if (!m_bRecording) return;
+    m_bRecording = false;
+    EndBatch();
+    // A frame freed or made again while the calls were recorded may be one drawn before it at the same address.
+    const u32 Epoch = CFrame::GetPixelsEpoch();
+    if (Epoch != m_FramesEpoch)
+    {
+        m_bLastUnknown = true;
+        m_SourceKeys.clear();
+    }
+    m_FramesEpoch = Epoch;
+    // Where the calls differ the cell is repainted; where they cannot be compared (the kept picture is unknown, or
+    // the recording ended early and the rest of the picture draws straight, over what is left fresh), every cell
+    // drawn then or now is.
+    m_NumCellsRepainted = 0;
+    const int CellWidth = 1 << m_ShiftX, CellHeight = 1 << m_ShiftY;
+    for (u32 cy = 0; cy < m_CellsDown; ++cy)
+    {
+        const u64* pNow = &m_Now[static_cast<std::size_t>(cy) * m_CellsAcross];
+        const u64* pLast = &m_Last[static_cast<std::size_t>(cy) * m_CellsAcross];
+        for (u32 cx = 0; cx < m_CellsAcross; ++cx)
+        {
+            auto Differs = [&](u32 x) { return m_bLastUnknown ? (pNow[x] | pLast[x]) != 0 : pNow[x] != pLast[x]; };
+            if (!Differs(cx)) continue;
+            u32 End = cx + 1;
+            while (End < m_CellsAcross && Differs(End))
+                ++End;
+            m_pBackBuffer->Repaint(CRect(static_cast<int>(cx) * CellWidth, static_cast<int>(cy) * CellHeight,
+                                         static_cast<int>(End) * CellWidth, static_cast<int>(cy + 1) * CellHeight));
+            m_NumCellsRepainted += End - cx;
+            cx = End;
+        }
+    }
+    const int Mode = m_pBackBuffer->GetTrackingMode();
+    m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+    ReplayBatch();
+    m_pBackBuffer->SetTrackingMode(Mode);
+    m_Now.swap(m_Last);
+    m_pKeeping = m_pBackBuffer;
+}
+
+bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
+{
+    // A blit that reads the back buffer, or that scales (its parts cannot be cut alike), is drawn straight.
+    if (!pSourceRect || !pDestRect || !pBlitType || pSource == m_pBackBuffer || pSource == this ||
+        !pBlitType->RequiresSameSize())
+        DrawStraightFromHere();
+    if (!CanRecord()) return m_pFrame->Blit(pSource, pSourceRect, pDestRect, pBlitType);
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
+    Note(From, *pDestRect, pSource);
+    return true;
+}
+
+void CRetainedDrawingFrame::FillRect(const CRect& Rect, const CColor& Colour)
+{
+    if (!CanRecord()) return m_pFrame->FillRect(Rect, Colour);
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::FillRect(Rect, Colour);
+    Note(From, Rect, nullptr, false, &Colour);
+}
+
+void CRetainedDrawingFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
+{
+    // A slanted line cut at a fresh area's edge would not step through the same pixels.
+    if (X1 != X2 && Y1 != Y2) DrawStraightFromHere();
+    if (!CanRecord()) return m_pFrame->DrawLine(X1, Y1, X2, Y2, Colour);
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
+    // Ends beyond the coordinate limit draw nothing; the box of the others is what the back buffer records.
+    if (IsWithinCoordinateLimit(X1) && IsWithinCoordinateLimit(Y1) && IsWithinCoordinateLimit(X2) &&
+        IsWithinCoordinateLimit(Y2))
+        Note(From, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1), nullptr,
+             false, &Colour);
+}
+
+void CRetainedDrawingFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
+{
+    // Drawn whole when replayed, so every cell it may touch is repainted first, every picture. Thick lines (shapes,
+    // at 32 bits) reach beyond that box.
+    if (m_bRecording && m_pBackBuffer->GetBitDepth() == 32) DrawStraightFromHere();
+    if (!CanRecord()) return m_pFrame->DrawLineF(X1, Y1, X2, Y2, Colour, Width);
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
+    // The box the back buffer records for it.
+    const CRect Box(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
+                    EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
+    Note(From, Box, nullptr, true, &Colour);
+}
+
+void CRetainedDrawingFrame::SetPixel(int X, int Y, const CColor& Colour)
+{
+    if (!CanRecord()) return m_pFrame->SetPixel(X, Y, Colour);
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::SetPixel(X, Y, Colour);
+    if (IsWithinCoordinateLimit(X) && IsWithinCoordinateLimit(Y))
+        Note(From, CRect(X, Y, X + 1, Y + 1), nullptr, false, &Colour);
+}
+
+void CRetainedDrawingFrame::RemapRect(const CRect& Rect, const u8* pTable)
+{
+    if (!CanRecord()) return m_pFrame->RemapRect(Rect, pTable);
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::RemapRect(Rect, pTable);
+    Note(From, Rect);
+}
+
+// ---- Calls drawn straight ---------------------------------------------------------------------------------------
+
+void CRetainedDrawingFrame::ClearRect(CRect* pRect)
+{
+    DrawStraightFromHere();
+    m_pFrame->ClearRect(*pRect);
+}
+
+void CRetainedDrawingFrame::ClearRect(const CRect& Rect)
+{
+    DrawStraightFromHere();
+    m_pFrame->ClearRect(Rect);
+}
+
+bool CRetainedDrawingFrame::BlitX(CBlitXParams& Params)
+{
+    DrawStraightFromHere();
+    return m_pFrame->BlitX(Params);
+}
+
+bool CRetainedDrawingFrame::RenderShape2D(const CShape2D& Shape, CShapeFill& Fill)
+{
+    DrawStraightFromHere();
+    return m_pFrame->RenderShape2D(Shape, Fill);
+}
+
+void CRetainedDrawingFrame::Clear()
+{
+    DrawStraightFromHere();
+    m_pFrame->Clear();
+}
+
+void CRetainedDrawingFrame::Fill(const CColor& Colour)
+{
+    DrawStraightFromHere();
+    m_pFrame->Fill(Colour);
+}
+
+void CRetainedDrawingFrame::FillWithByte(int Value)
+{
+    DrawStraightFromHere();
+    m_pFrame->FillWithByte(Value);
+}
+
+u8* CRetainedDrawingFrame::GetBuffer(const CRect& Area)
+{
+    DrawStraightFromHere();
+    return m_pFrame->GetBuffer(Area);
+}
+
+u8* CRetainedDrawingFrame::GetBufferForRead()
+{
+    DrawStraightFromHere();
+    return m_pFrame->GetBufferForRead();
+}
+
+u8* CRetainedDrawingFrame::GetBuffer20()
+{
+    DrawStraightFromHere();
+    return m_pFrame->GetBuffer20();
+}
+
+u8* CRetainedDrawingFrame::GetBuffer40()
+{
+    DrawStraightFromHere();
+    return m_pFrame->GetBuffer40();
+}
+
+u8* CRetainedDrawingFrame::GetBuffer60()
+{
+    DrawStraightFromHere();
+    return m_pFrame->GetBuffer60();
+}
+
+u8* CRetainedDrawingFrame::GetBuffer80()
+{
+    DrawStraightFromHere();
+    return m_pFrame->GetBuffer80();
+}
+
+u32 CRetainedDrawingFrame::GetPixel(int X, int Y)
+{
+    DrawStraightFromHere();
+    return m_pFrame->GetPixel(X, Y);
+}
+
+bool CRetainedDrawingFrame::GetPixelColor(int X, int Y, CColor* pOut)
+{
+    DrawStraightFromHere();
+    return m_pFrame->GetPixelColor(X, Y, pOut);
+}

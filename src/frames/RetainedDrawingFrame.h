@@ -1,0 +1,100 @@
+// CRetainedDrawingFrame: records a stretch of each picture's drawing over the back buffer and redraws only the cells
+// where it differs from the last picture's, so that what stands still is neither repainted nor drawn again.
+#pragma once
+
+#include "frames/BatchedProxyFrame.h"
+
+#include <unordered_map>
+#include <vector>
+
+class CDirtyRectFrame;
+
+// Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each cell of the back
+// buffer's grid gets a hash of the calls that touch it, in order (a blit's source counts by the pixels it stores, so
+// frames of an animation that repeat one another count alike); where a cell's hash differs from the last picture's
+// the cell is repainted from the background, and then the recording is replayed where the back buffer is fresh
+// (kTrackRetained): everywhere else its pixels are the last picture's and stand. A smoothed line is drawn whole, the
+// cells of its box repainted every picture. A call that cannot be recorded or replayed that way (a read of the
+// pixels, a slanted line, a thick line at 32 bits, a scaled or extended blit, another tracking mode) ends the
+// recording early: what came before it is drawn as above, and from there on every call goes straight to the back
+// buffer as it would without this frame. The recorded sources must live until End, and a source's pixels must not
+// change while it keeps its address (frames freed or made again are noticed).
+class CRetainedDrawingFrame : public CBatchedProxyFrame
+{
+    DECLARE_CLASS_INFO(CRetainedDrawingFrame)
+    static void DeclareProperties() {}
+
+public:
+    // Starts a picture. With bRetain false nothing is recorded: what the last picture left is repainted and every
+    // call goes straight to the back buffer.
+    void Begin(CDirtyRectFrame* pBackBuffer, bool bRetain);
+    // Draws what is still recorded; calls go straight through until the next Begin.
+    void End() { DrawRecorded(); }
+    // The next picture repaints every cell this one drew.
+    void Forget();
+    // Whether the picture's calls are still being recorded (false once they go straight through).
+    bool IsRecording() const { return m_bRecording; }
+    // Cells repainted by the last End (or by the call that ended the recording), for tests and measurements.
+    u32 GetNumCellsRepainted() const { return m_NumCellsRepainted; }
+
+    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
+    void FillRect(const CRect& Rect, const CColor& Colour) override;
+    void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override;
+    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override;
+    void SetPixel(int X, int Y, const CColor& Colour) override;
+    void RemapRect(const CRect& Rect, const u8* pTable) override;
+
+    // What is not recorded: the recording ends, then the call goes to the back buffer.
+    void ClearRect(CRect* pRect) override;
+    void ClearRect(const CRect& Rect) override;
+    bool BlitX(CBlitXParams& Params) override;
+    bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override;
+    void Clear() override;
+    void Fill(const CColor& Colour) override;
+    void FillWithByte(int Value) override;
+    u8* GetBuffer(const CRect& Area) override;
+    u8* GetBufferForRead() override;
+    u8* GetBuffer20() override;
+    u8* GetBuffer40() override;
+    u8* GetBuffer60() override;
+    u8* GetBuffer80() override;
+    u32 GetPixel(int X, int Y) override;
+    bool GetPixelColor(int X, int Y, CColor* pOut) override;
+
+    using CBatchedProxyFrame::DrawLine;
+    using CBatchedProxyFrame::FillRect;
+    using CBatchedProxyFrame::RemapRect;
+
+private:
+    // Whether the call about to be made can be recorded in the back buffer's present tracking mode; ends the
+    // recording when it cannot.
+    bool CanRecord();
+    // Draws what was recorded, every cell drawn then or now repainted first, and lets every further call through.
+    void DrawStraightFromHere();
+    // Folds the record written since batch position From (a blit's, with its source) into the hashes of the cells
+    // Extent touches; bEveryPicture has them repainted every picture. pColour is the colour ending the record.
+    void Note(u32 From, const CRect& Extent, CFrameInterface* pSource = nullptr, bool bEveryPicture = false,
+              const CColor* pColour = nullptr);
+    // A source's pixels hashed, once per source while no frame is freed or made again.
+    u64 GetSourceKey(CFrameInterface* pSource);
+    // Repaints the cells whose hash changed, replays the recording where the back buffer is fresh, keeps the hashes
+    // for the next picture and lets every further call through.
+    void DrawRecorded();
+
+    CDirtyRectFrame* m_pBackBuffer = nullptr;
+    // The back buffer whose cells hold the last picture's recorded drawing; null when none does.
+    CDirtyRectFrame* m_pKeeping = nullptr;
+    bool m_bRecording = false;
+    // The frames' pixel epoch at Begin: when frames were freed since the last picture, a recorded source may have
+    // new pixels at an old address, and every cell drawn then or now is repainted.
+    u32 m_FramesEpoch = 0;
+    bool m_bLastUnknown = true;
+    u32 m_CellsAcross = 0, m_CellsDown = 0;
+    int m_ShiftX = 0, m_ShiftY = 0;
+    std::vector<u64> m_Now, m_Last;
+    std::unordered_map<const CFrameInterface*, u64> m_SourceKeys;
+    // The recorded calls' areas, for drawing straight after them.
+    std::vector<CRect> m_Extents;
+    u32 m_NumCellsRepainted = 0;
+    u64 m_NumPictures = 0;
+};

@@ -1,0 +1,218 @@
+// CRetainedDrawingFrame: drawing kept in the back buffer between pictures looks exactly as drawing everything again,
+// repaints only the cells that changed, and draws straight from a call it cannot record.
+#include "frames/RetainedDrawingFrame.h"
+
+#include "blit/BlitNormal.h"
+#include "blit/BlitTrans.h"
+#include "blit/BlitType.h"
+#include "foundation/Point.h"
+#include "frames/DirtyRectFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+class RetainedDrawing : public ::testing::Test
+{
+protected:
+    void SetUp() override { InitBlitters(); }
+};
+
+// A display that counts the rectangles presented to it instead of drawing them.
+class CPresentCounter : public CFrame
+{
+public:
+    CPresentCounter(int Width, int Height) { Create(Width, Height, 16); }
+    bool Blit(CFrameInterface*, CRect*, CRect* pDestRect, CBlitType*) override
+    {
+        Presented += pDestRect->Width() * pDestRect->Height();
+        return true;
+    }
+    int Presented = 0;
+};
+
+u16 Pixel16(CFrame& Frame, int x, int y)
+{
+    u16 v;
+    std::memcpy(&v, Frame.m_pBuffer + (Frame.m_pRowTable[y] + x) * 2, 2);
+    return v;
+}
+
+int CountDiffering(CFrame& A, CFrame& B)
+{
+    int Differing = 0;
+    for (int y = 0; y < static_cast<int>(A.GetHeight()); ++y)
+        for (int x = 0; x < static_cast<int>(A.GetWidth()); ++x)
+            Differing += Pixel16(A, x, y) != Pixel16(B, x, y);
+    return Differing;
+}
+
+// One picture of a small playfield: sprites with translucent shadows, a line and a pixel, then a foreground drawn
+// again (restricted, as over the static layer) over what was drawn; Straight names the call before which a pixel is
+// read, so that the rest of the picture goes straight to the back buffer.
+struct SPicture
+{
+    const char* What;
+    std::vector<CPoint> Sprites;
+    bool bLine = true;
+    int Straight = -1;
+    bool bRetain = true;
+    u32 SpriteColour = 200;
+    bool bSmooth = false;
+};
+
+const int kWidth = 160, kHeight = 96;
+
+class CPlayfieldPictures
+{
+public:
+    CPlayfieldPictures()
+    {
+        m_Background.Create(kWidth, kHeight, 16);
+        for (int y = 0; y < kHeight; ++y)
+            m_Background.FillRect(CRect(0, y, kWidth, y + 1), CColor(static_cast<u32>(y * 2), 40, 200, 255));
+        // The foreground: an opaque bar, keyed out elsewhere; the static layer holds it already.
+        m_Foreground.Create(kWidth, kHeight, 16);
+        m_Foreground.FillRect(CRect(0, 60, kWidth, 66), CColor(20, 250, 20, 255));
+        m_Background.BlitClipped(&m_Foreground, 0, 0, &GetBlitTrans());
+        m_Sprite.Create(10, 10, 16);
+        m_Sprite.Fill(CColor(250, m_SpriteColour, 0, 255));
+    }
+
+    // Draws the picture through pFrame; pBackBuffer (when given) gets the foreground's restricted mode.
+    void Draw(CFrameInterface* pFrame, CDirtyRectFrame* pBackBuffer, const SPicture& Picture)
+    {
+        if (Picture.SpriteColour != m_SpriteColour)
+        {
+            // Made again: same address, new pixels.
+            m_Sprite.Create(10, 10, 16);
+            m_Sprite.Fill(CColor(250, Picture.SpriteColour, 0, 255));
+            m_SpriteColour = Picture.SpriteColour;
+        }
+        int Call = 0;
+        const auto Next = [&] {
+            if (Call++ == Picture.Straight) (void)pFrame->GetPixel(0, 0);
+        };
+        for (const CPoint& At : Picture.Sprites)
+        {
+            Next();
+            pFrame->FillRect(CRect(At.x + 3, At.y + 3, At.x + 13, At.y + 13), CColor(0, 0, 0, 100));
+        }
+        for (const CPoint& At : Picture.Sprites)
+        {
+            Next();
+            pFrame->BlitClipped(&m_Sprite, At.x, At.y, &GetBlitNormal());
+        }
+        Next();
+        if (Picture.bLine) pFrame->DrawLine(5, 80, 150, 80, g_OpaqueWhite);
+        if (Picture.bSmooth) pFrame->DrawLineF(10.5f, 20.0f, 140.0f, 85.5f, CColor(255, 255, 255, 255), 1.0f);
+        pFrame->SetPixel(80, 5, g_OpaqueBlack);
+        Next();
+        if (pBackBuffer) pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRestricted);
+        pFrame->BlitClipped(&m_Foreground, 0, 0, &GetBlitTrans());
+        if (pBackBuffer) pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackNormal);
+    }
+
+    // The picture drawn whole over the background (pWhole made once: a frame freed or made again between pictures
+    // would have every kept cell repainted).
+    void DrawWhole(CFrame* pWhole, const SPicture& Picture)
+    {
+        pWhole->BlitClipped(&m_Background, 0, 0, &GetBlitNormal());
+        Draw(pWhole, nullptr, Picture);
+    }
+
+    CFrame m_Background, m_Foreground, m_Sprite;
+    u32 m_SpriteColour = 200;
+};
+} // namespace
+
+// Every picture, drawn the kept way (a translucent window kept too, over part of the field), must equal the same
+// picture drawn whole: pictures at rest, sprites moving under the window and across cells, a line going away, a
+// sprite made again at the same address, a smoothed line, a call that ends the recording half-way, a picture drawn
+// straight.
+TEST_F(RetainedDrawing, KeptDrawingLooksAsIfEverythingWereDrawnEveryTime)
+{
+    CPlayfieldPictures Field;
+    const CRect Window(90, 10, 150, 50);
+    const SPicture kPictures[] = {
+        {"first picture", {{10, 10}, {40, 30}}},
+        {"at rest", {{10, 10}, {40, 30}}},
+        {"one moves a pixel", {{11, 10}, {40, 30}}},
+        {"one moves under the window", {{11, 10}, {95, 20}}},
+        {"and across a cell edge", {{11, 10}, {120, 28}}},
+        {"the line goes", {{11, 10}, {120, 28}}, false},
+        {"on the foreground bar", {{11, 58}, {120, 28}}, false},
+        {"a sprite made again in place", {{11, 58}, {120, 28}}, false, -1, true, 90},
+        {"a read half-way", {{11, 58}, {121, 28}}, false, 2, true, 90},
+        {"after it, at rest", {{11, 58}, {121, 28}}, false, -1, true, 90},
+        {"drawn straight", {{30, 58}, {121, 28}}, true, -1, false, 90},
+        {"kept again", {{30, 58}, {121, 30}}, true, -1, true, 90},
+        {"a smoothed line", {{30, 58}, {121, 30}}, true, -1, true, 90, true},
+        {"it stays", {{30, 58}, {121, 30}}, true, -1, true, 90, true},
+        {"a sprite moves under it", {{30, 50}, {121, 30}}, true, -1, true, 90, true},
+        {"it goes", {{30, 50}, {121, 30}}, true, -1, true, 90, false},
+        {"a read first", {{2, 2}}, true, 0, true, 90},
+        {"everything gone", {}, false},
+    };
+    CDirtyRectFrame Kept;
+    Kept.Create(kWidth, kHeight, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Field.m_Background);
+    CRetainedDrawingFrame Play;
+    CPresentCounter Display(kWidth, kHeight);
+    CFrame Whole;
+    Whole.Create(kWidth, kHeight, 16);
+    for (const SPicture& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        Kept.SetRetainedZone(Window);
+        Kept.Clear();
+        Play.Begin(&Kept, Picture.bRetain);
+        Field.Draw(&Play, &Kept, Picture);
+        Play.End();
+        Kept.SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+        Kept.FillRect(Window, CColor(255, 255, 255, 128));
+        Kept.SetTrackingMode(CDirtyRectFrame::kTrackNormal);
+        Kept.SetRetainedZone(CRect());
+        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        Field.DrawWhole(&Whole, Picture);
+        Whole.FillRect(Window, CColor(255, 255, 255, 128));
+        EXPECT_EQ(CountDiffering(Kept, Whole), 0);
+    }
+}
+
+// What stands still is neither repainted nor presented; a moved sprite repaints the cells it left and entered.
+TEST_F(RetainedDrawing, OnlyTheCellsThatChangedAreRepaintedAndPresented)
+{
+    CPlayfieldPictures Field;
+    CDirtyRectFrame Kept;
+    Kept.Create(kWidth, kHeight, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Field.m_Background);
+    CRetainedDrawingFrame Play;
+    CPresentCounter Display(kWidth, kHeight);
+    const auto Show = [&](const SPicture& Picture) {
+        Display.Presented = 0;
+        Kept.Clear();
+        Play.Begin(&Kept, true);
+        Field.Draw(&Play, &Kept, Picture);
+        Play.End();
+        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+    };
+    const SPicture Rest = {"", {{40, 40}}, false};
+    Show(Rest);
+    Show(Rest);
+    Show(Rest);
+    EXPECT_EQ(Play.GetNumCellsRepainted(), 0u);
+    EXPECT_EQ(Display.Presented, 0);
+    // The sprite and its shadow (40..53 both ways) lie in the 32 x 32 cell 1 across, 1 down; moved to 104, in the
+    // cell 3 across: those two cells change, nothing else.
+    const SPicture Moved = {"", {{104, 40}}, false};
+    Show(Moved);
+    EXPECT_EQ(Play.GetNumCellsRepainted(), 2u);
+    EXPECT_GT(Display.Presented, 0);
+    EXPECT_LE(Display.Presented, 2 * 32 * 32);
+}
