@@ -417,11 +417,22 @@ void CDirtyRectFrame::RestoreRect(const CRect& Rect)
         CFrame::ClearRect(Run);
 }
 
-void CDirtyRectFrame::Repaint(const CRect& Rect)
+void CDirtyRectFrame::Repaint(const CRect& Given)
 {
-    RestoreRect(Rect);
-    m_FreshRects.AddDirtyRect(Rect);
-    RecordAllPending(Rect);
+    CRect Rect = Normalised(Given);
+    const CRect Grid(0, 0, static_cast<int>(m_FreshRects.GetCellsAcross()) << m_FreshRects.GetShiftX(),
+                     static_cast<int>(m_FreshRects.GetCellsDown()) << m_FreshRects.GetShiftY());
+    if (!ClipRect(Grid, &Rect)) return;
+    const int ShiftX = m_FreshRects.GetShiftX(), ShiftY = m_FreshRects.GetShiftY();
+    for (int cy = Rect.top >> ShiftY; cy <= (Rect.bottom - 1) >> ShiftY; ++cy)
+        for (int cx = Rect.left >> ShiftX; cx <= (Rect.right - 1) >> ShiftX; ++cx)
+        {
+            const int ox = cx << ShiftX, oy = cy << ShiftY;
+            CRect Part = Rect;
+            ClipRect(CRect(ox, oy, ox + m_FreshRects.GetCellWidth(), oy + m_FreshRects.GetCellHeight()), &Part);
+            // A box per cell: what lies between this part and what is fresh already is repainted too.
+            RecordAllPending(FreshenCell(static_cast<u32>(cx), static_cast<u32>(cy), Part));
+        }
 }
 
 void CDirtyRectFrame::RestoreDirtyAreas()
@@ -500,28 +511,36 @@ void CDirtyRectFrame::Freshen(const CRect& Given)
             const CRect Cell(ox, oy, ox + m_FreshRects.GetCellWidth(), oy + m_FreshRects.GetCellHeight());
             CRect Part = Rect;
             ClipRect(Cell, &Part);
-            const CDirtyCell& Fresh = m_FreshRects.GetCell(static_cast<u32>(cx), static_cast<u32>(cy));
             if (MeetsRetainedZone(Cell))
-            {
-                // The cell's fresh box grows to take in the part: every pixel it gains is repainted first.
-                const CRect Old =
-                    Fresh.m_bDirty ? CRect(ox + Fresh.m_Left, oy + Fresh.m_Top, ox + Fresh.m_Right, oy + Fresh.m_Bottom)
-                                   : CRect(Part.left, Part.top, Part.left, Part.top);
-                const CRect New(std::min(Old.left, Part.left), std::min(Old.top, Part.top),
-                                std::max(Old.right, Part.right), std::max(Old.bottom, Part.bottom));
-                if (Old.left >= Old.right || Old.top >= Old.bottom)
-                    RestoreRect(New);
-                else
-                {
-                    // Above, below, then left and right of the old box.
-                    if (New.top < Old.top) RestoreRect(CRect(New.left, New.top, New.right, Old.top));
-                    if (Old.bottom < New.bottom) RestoreRect(CRect(New.left, Old.bottom, New.right, New.bottom));
-                    if (New.left < Old.left) RestoreRect(CRect(New.left, Old.top, Old.left, Old.bottom));
-                    if (Old.right < New.right) RestoreRect(CRect(Old.right, Old.top, New.right, Old.bottom));
-                }
-            }
-            m_FreshRects.AddDirtyRect(Part);
+                FreshenCell(static_cast<u32>(cx), static_cast<u32>(cy), Part);
+            else
+                m_FreshRects.AddDirtyRect(Part);
         }
+}
+
+CRect CDirtyRectFrame::FreshenCell(u32 cx, u32 cy, const CRect& Part)
+{
+    // The cell's fresh box grows to take in the part: every pixel it gains is repainted first.
+    const int ox = static_cast<int>(cx) << m_FreshRects.GetShiftX(), oy = static_cast<int>(cy)
+                                                                          << m_FreshRects.GetShiftY();
+    const CDirtyCell& Fresh = m_FreshRects.GetCell(cx, cy);
+    const CRect Old = Fresh.m_bDirty
+                          ? CRect(ox + Fresh.m_Left, oy + Fresh.m_Top, ox + Fresh.m_Right, oy + Fresh.m_Bottom)
+                          : CRect(Part.left, Part.top, Part.left, Part.top);
+    const CRect New(std::min(Old.left, Part.left), std::min(Old.top, Part.top), std::max(Old.right, Part.right),
+                    std::max(Old.bottom, Part.bottom));
+    if (Old.left >= Old.right || Old.top >= Old.bottom)
+        RestoreRect(New);
+    else
+    {
+        // Above, below, then left and right of the old box.
+        if (New.top < Old.top) RestoreRect(CRect(New.left, New.top, New.right, Old.top));
+        if (Old.bottom < New.bottom) RestoreRect(CRect(New.left, Old.bottom, New.right, New.bottom));
+        if (New.left < Old.left) RestoreRect(CRect(New.left, Old.top, Old.left, Old.bottom));
+        if (Old.right < New.right) RestoreRect(CRect(Old.right, Old.top, New.right, Old.bottom));
+    }
+    m_FreshRects.AddDirtyRect(Part);
+    return New;
 }
 
 void CDirtyRectFrame::RestoreDirtyAreasFrom(CFrameInterface* pFrame)

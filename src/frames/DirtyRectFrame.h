@@ -80,7 +80,8 @@ public:
     void SetRectOverride(const CRect* pRect) { m_pRectOverride = pRect; }
     // Repaints the areas of the redraw grid (without forgetting them). The repainting itself records nothing.
     void RestoreDirtyAreas();
-    // Repaints the rectangle from the background now (after Clear): it becomes fresh and every page presents it.
+    // Repaints the rectangle from the background now (after Clear): it becomes fresh and every page presents it. A
+    // cell's fresh area is one box, so what lies between the rectangle and the cell's fresh box is repainted too.
     void Repaint(const CRect& Rect);
     // Where a picture drawn in kTrackRetained may stay from one picture to the next (empty: nowhere). Until the next
     // Clear, drawing in the other modes inside it first repaints from the background what it is about to cover
@@ -128,6 +129,8 @@ private:
     // Before drawing over Rect in a mode that draws freely: inside the retained zone, repaints what the fresh areas
     // grow by; the fresh areas take in Rect.
     void Freshen(const CRect& Rect);
+    // Grows the cell's fresh box to take in Part (inside the cell), repainting every pixel it gains; the new box.
+    CRect FreshenCell(u32 cx, u32 cy, const CRect& Part);
 
     CColor m_BackgroundColor;
     CFrameInterface* m_pBackgroundFrame = nullptr;

@@ -112,14 +112,12 @@ void CRetainedDrawingFrame::Begin(CDirtyRectFrame* pBackBuffer, bool bRetain)
     ResetBatch();
     m_Extents.clear();
     m_pBackBuffer = pBackBuffer;
-    const CDirtyRects& Grid = pBackBuffer->GetFreshRects();
-    if (Grid.GetCellsAcross() != m_CellsAcross || Grid.GetCellsDown() != m_CellsDown || Grid.GetShiftX() != m_ShiftX ||
-        Grid.GetShiftY() != m_ShiftY)
+    const u32 Across = (pBackBuffer->GetWidth() + kCellSize - 1) >> kCellShift;
+    const u32 Down = (pBackBuffer->GetHeight() + kCellSize - 1) >> kCellShift;
+    if (Across != m_CellsAcross || Down != m_CellsDown)
     {
-        m_CellsAcross = Grid.GetCellsAcross();
-        m_CellsDown = Grid.GetCellsDown();
-        m_ShiftX = Grid.GetShiftX();
-        m_ShiftY = Grid.GetShiftY();
+        m_CellsAcross = Across;
+        m_CellsDown = Down;
         m_Now.assign(static_cast<std::size_t>(m_CellsAcross) * m_CellsDown, 0);
         m_Last.assign(m_Now.size(), 0);
         m_pKeeping = nullptr;
@@ -215,8 +213,8 @@ void CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* 
     m_pBackBuffer->GetRect(&Bounds);
     if (!ClipRect(Bounds, &Extent)) return;
     m_Extents.push_back(Extent);
-    const u32 cx0 = static_cast<u32>(Extent.left) >> m_ShiftX, cx1 = static_cast<u32>(Extent.right - 1) >> m_ShiftX;
-    const u32 cy0 = static_cast<u32>(Extent.top) >> m_ShiftY, cy1 = static_cast<u32>(Extent.bottom - 1) >> m_ShiftY;
+    const u32 cx0 = static_cast<u32>(Extent.left) >> kCellShift, cx1 = static_cast<u32>(Extent.right - 1) >> kCellShift;
+    const u32 cy0 = static_cast<u32>(Extent.top) >> kCellShift, cy1 = static_cast<u32>(Extent.bottom - 1) >> kCellShift;
     for (u32 cy = cy0; cy <= cy1 && cy < m_CellsDown; ++cy)
         for (u32 cx = cx0; cx <= cx1 && cx < m_CellsAcross; ++cx)
         {
@@ -242,7 +240,6 @@ void CRetainedDrawingFrame::DrawRecorded()
     // the recording ended early and the rest of the picture draws straight, over what is left fresh), every cell
     // drawn then or now is.
     m_NumCellsRepainted = 0;
-    const int CellWidth = 1 << m_ShiftX, CellHeight = 1 << m_ShiftY;
     for (u32 cy = 0; cy < m_CellsDown; ++cy)
     {
         const u64* pNow = &m_Now[static_cast<std::size_t>(cy) * m_CellsAcross];
@@ -254,8 +251,8 @@ void CRetainedDrawingFrame::DrawRecorded()
             u32 End = cx + 1;
             while (End < m_CellsAcross && Differs(End))
                 ++End;
-            m_pBackBuffer->Repaint(CRect(static_cast<int>(cx) * CellWidth, static_cast<int>(cy) * CellHeight,
-                                         static_cast<int>(End) * CellWidth, static_cast<int>(cy + 1) * CellHeight));
+            m_pBackBuffer->Repaint(CRect(static_cast<int>(cx) * kCellSize, static_cast<int>(cy) * kCellSize,
+                                         static_cast<int>(End) * kCellSize, static_cast<int>(cy + 1) * kCellSize));
             m_NumCellsRepainted += End - cx;
             cx = End;
         }

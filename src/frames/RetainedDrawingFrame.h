@@ -9,8 +9,8 @@
 
 class CDirtyRectFrame;
 
-// Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each cell of the back
-// buffer's grid gets a hash of the calls that touch it, in order (a blit's source counts by the pixels it stores, so
+// Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each cell of 16 x 16
+// pixels gets a hash of the calls that touch it, in order (a blit's source counts by the pixels it stores, so
 // frames of an animation that repeat one another count alike); where a cell's hash differs from the last picture's
 // the cell is repainted from the background, and then the recording is replayed where the back buffer is fresh
 // (kTrackRetained): everywhere else its pixels are the last picture's and stand. A smoothed line is drawn whole, the
@@ -34,7 +34,8 @@ public:
     void Forget();
     // Whether the picture's calls are still being recorded (false once they go straight through).
     bool IsRecording() const { return m_bRecording; }
-    // Cells repainted by the last End (or by the call that ended the recording), for tests and measurements.
+    // Cells of 16 x 16 pixels repainted by the last End (or by the call that ended the recording), for tests and
+    // measurements.
     u32 GetNumCellsRepainted() const { return m_NumCellsRepainted; }
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
@@ -90,7 +91,10 @@ private:
     u32 m_FramesEpoch = 0;
     bool m_bLastUnknown = true;
     u32 m_CellsAcross = 0, m_CellsDown = 0;
-    int m_ShiftX = 0, m_ShiftY = 0;
+    // Calls are compared per cell of 16 x 16 pixels: finer than the back buffer's grid, so that a small change
+    // repaints little around it.
+    static constexpr int kCellShift = 4;
+    static constexpr u32 kCellSize = 1u << kCellShift;
     std::vector<u64> m_Now, m_Last;
     std::unordered_map<const CFrameInterface*, u64> m_SourceKeys;
     // The recorded calls' areas, for drawing straight after them.

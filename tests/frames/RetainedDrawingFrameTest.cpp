@@ -208,11 +208,12 @@ TEST_F(RetainedDrawing, OnlyTheCellsThatChangedAreRepaintedAndPresented)
     Show(Rest);
     EXPECT_EQ(Play.GetNumCellsRepainted(), 0u);
     EXPECT_EQ(Display.Presented, 0);
-    // The sprite and its shadow (40..53 both ways) lie in the 32 x 32 cell 1 across, 1 down; moved to 104, in the
-    // cell 3 across: those two cells change, nothing else.
+    // The sprite and its shadow (40..53 both ways) lie in four cells of 16 x 16 pixels, two across and two down;
+    // moved to 104, in four others: those eight change, nothing else. The back buffer presents the two 32 x 32 cells
+    // of its grid that hold them.
     const SPicture Moved = {"", {{104, 40}}, false};
     Show(Moved);
-    EXPECT_EQ(Play.GetNumCellsRepainted(), 2u);
+    EXPECT_EQ(Play.GetNumCellsRepainted(), 8u);
     EXPECT_GT(Display.Presented, 0);
     EXPECT_LE(Display.Presented, 2 * 32 * 32);
 }
