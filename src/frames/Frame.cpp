@@ -25,13 +25,13 @@ IMPLEMENT_CLASS_INFO(CFrame, CFrameInterface, 1.0f)
 namespace
 {
 // Frames are made and freed by the main thread and the cache writers alike.
-std::atomic<u32> s_PixelsEpoch{0};
-} // namespace
+std::atomic<u32> s_LastPixelsGeneration{0};
 
-u32 CFrame::GetPixelsEpoch()
+u32 NextPixelsGeneration()
 {
-    return s_PixelsEpoch.load(std::memory_order_relaxed);
+    return s_LastPixelsGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
 }
+} // namespace
 
 namespace
 {
@@ -110,7 +110,7 @@ CFrameFilter* GetDefaultFrameFilters()
     return &s_Head;
 }
 
-CFrame::CFrame()
+CFrame::CFrame() : m_PixelsGeneration(NextPixelsGeneration())
 {
     // Made on the first frame, so that frames built before start-up never time themselves against a monitor that
     // does not exist yet.
@@ -178,7 +178,7 @@ void CFrame::SetBitDepth(int BitDepth)
 void CFrame::FreeBuffers()
 {
     if (m_pBuffer || m_pBuffer20 || m_pBuffer40 || m_pBuffer60 || m_pBuffer80 || (m_Flags & FLAG_IN_FILE_IMAGE))
-        s_PixelsEpoch.fetch_add(1, std::memory_order_relaxed);
+        m_PixelsGeneration = NextPixelsGeneration();
     if (m_Flags & FLAG_IN_FILE_IMAGE)
     {
         // The file image's reader owns these.
@@ -206,7 +206,7 @@ int CFrame::AllocateBuffer(int Width, int Height, int BitDepth)
         !(m_Flags & (FLAG_COMPRESSION_BITS | FLAG_IN_FILE_IMAGE)))
     {
         // The caller is about to draw new pixels into the same buffer.
-        s_PixelsEpoch.fetch_add(1, std::memory_order_relaxed);
+        m_PixelsGeneration = NextPixelsGeneration();
         return static_cast<int>(GetScanWidth());
     }
     FreeBuffers();

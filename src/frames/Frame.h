@@ -118,9 +118,10 @@ public:
     bool SetSize(int Width, int Height) { return Create(Width, Height, GetBitDepth()); }
     void SetBitDepth(int BitDepth);
     void FreeBuffers();
-    // Counts the times any frame's pixels were freed or made again: while it stands still, a frame's address keeps
-    // meaning the same pixels (drawing recorded by address relies on it).
-    static u32 GetPixelsEpoch();
+    // Changes whenever the frame's pixels are freed or made again, and differs from every other frame's: a frame
+    // whose address and generation stand still holds the same pixels, unless drawn into (drawing recorded and
+    // compared between pictures relies on it).
+    u32 GetPixelsGeneration() const { return m_PixelsGeneration; }
     void SetOffset(int X, int Y)
     {
         m_XOffset = static_cast<s16>(X);
@@ -173,6 +174,7 @@ public:
     u32* m_pRowTable60 = nullptr;
     u8* m_pBuffer80 = nullptr;
     u32* m_pRowTable80 = nullptr;
+    u32 m_PixelsGeneration;
     u32 m_Flags = 0;
 
 private:

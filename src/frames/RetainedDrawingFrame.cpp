@@ -42,10 +42,9 @@ u64 Fold(u64 Cell, u64 Call)
 // What a source frame shows, for telling two pictures' calls apart: frames whose pixels are stored alike draw alike,
 // so an animation whose frames repeat one another does not count as a change. Another kind of source counts by its
 // address.
-u64 HashFramePixels(CFrameInterface* pSource)
+u64 HashFramePixels(CFrame* pFrame)
 {
-    CFrame* pFrame = dynamic_cast<CFrame*>(pSource);
-    if (!pFrame || !pFrame->m_pRowTable) return reinterpret_cast<std::uintptr_t>(pSource);
+    if (!pFrame->m_pRowTable) return reinterpret_cast<std::uintptr_t>(pFrame);
     // Not the flags the blitters set on first use (tested for colour 0, runs checked).
     const u32 Kept = CFrameInterface::FLAG_COMPRESSION_BITS | CFrameInterface::FLAG_DEPTH_BITS;
     const u32 Shape[6] = {pFrame->m_Width,
@@ -60,7 +59,7 @@ u64 HashFramePixels(CFrameInterface* pSource)
     const u32 Height = pFrame->m_Height;
     if (!(pFrame->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS))
     {
-        if (!pFrame->m_pBuffer) return reinterpret_cast<std::uintptr_t>(pSource);
+        if (!pFrame->m_pBuffer) return reinterpret_cast<std::uintptr_t>(pFrame);
         const u32 RowBytes = static_cast<u32>(pFrame->m_Width) * static_cast<u32>(pFrame->GetBytesPerPixel());
         const u32 Bpp = static_cast<u32>(pFrame->GetBytesPerPixel());
         for (u32 y = 0; y < Height; ++y)
@@ -125,10 +124,7 @@ void CRetainedDrawingFrame::Begin(CDirtyRectFrame* pBackBuffer, bool bRetain)
     // Another back buffer kept nothing of what this one shows.
     if (m_pKeeping != pBackBuffer) std::fill(m_Last.begin(), m_Last.end(), 0);
     std::fill(m_Now.begin(), m_Now.end(), 0);
-    const u32 Epoch = CFrame::GetPixelsEpoch();
-    m_bLastUnknown = Epoch != m_FramesEpoch;
-    if (m_bLastUnknown) m_SourceKeys.clear();
-    m_FramesEpoch = Epoch;
+    m_bLastUnknown = false;
     m_bRecording = true;
     ++m_NumPictures;
     if (!bRetain) DrawStraightFromHere();
@@ -161,11 +157,17 @@ void CRetainedDrawingFrame::DrawStraightFromHere()
 
 u64 CRetainedDrawingFrame::GetSourceKey(CFrameInterface* pSource)
 {
-    auto Found = m_SourceKeys.find(pSource);
-    if (Found != m_SourceKeys.end()) return Found->second;
-    const u64 Key = HashFramePixels(pSource);
-    m_SourceKeys.emplace(pSource, Key);
-    return Key;
+    CFrame* pFrame = dynamic_cast<CFrame*>(pSource);
+    if (!pFrame) return reinterpret_cast<std::uintptr_t>(pSource);
+    // Frames come and go: the keys of those gone are dropped now and then.
+    if (m_SourceKeys.size() > 4096) m_SourceKeys.clear();
+    SSourceKey& Entry = m_SourceKeys[pFrame];
+    if (Entry.Generation != pFrame->GetPixelsGeneration() || Entry.Key == 0)
+    {
+        Entry.Generation = pFrame->GetPixelsGeneration();
+        Entry.Key = HashFramePixels(pFrame);
+    }
+    return Entry.Key;
 }
 
 void CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* pSource, bool bEveryPicture,
@@ -228,14 +230,6 @@ void CRetainedDrawingFrame::DrawRecorded()
     if (!m_bRecording) return;
     m_bRecording = false;
     EndBatch();
-    // A frame freed or made again while the calls were recorded may be one drawn before it at the same address.
-    const u32 Epoch = CFrame::GetPixelsEpoch();
-    if (Epoch != m_FramesEpoch)
-    {
-        m_bLastUnknown = true;
-        m_SourceKeys.clear();
-    }
-    m_FramesEpoch = Epoch;
     // Where the calls differ the cell is repainted; where they cannot be compared (the kept picture is unknown, or
     // the recording ended early and the rest of the picture draws straight, over what is left fresh), every cell
     // drawn then or now is.

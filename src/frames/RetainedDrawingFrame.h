@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDirtyRectFrame;
+class CFrame;
 
 // Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each cell of 16 x 16
 // pixels gets a hash of the calls that touch it, in order (a blit's source counts by the pixels it stores, so
@@ -17,8 +18,8 @@ class CDirtyRectFrame;
 // cells of its box repainted every picture. A call that cannot be recorded or replayed that way (a read of the
 // pixels, a slanted line, a thick line at 32 bits, a scaled or extended blit, another tracking mode) ends the
 // recording early: what came before it is drawn as above, and from there on every call goes straight to the back
-// buffer as it would without this frame. The recorded sources must live until End, and a source's pixels must not
-// change while it keeps its address (frames freed or made again are noticed).
+// buffer as it would without this frame. The recorded sources must live until End, and a frame drawn into keeps its
+// pixel generation: its new pixels count as a change only once it is made again.
 class CRetainedDrawingFrame : public CBatchedProxyFrame
 {
     DECLARE_CLASS_INFO(CRetainedDrawingFrame)
@@ -76,7 +77,7 @@ private:
     // Extent touches; bEveryPicture has them repainted every picture. pColour is the colour ending the record.
     void Note(u32 From, const CRect& Extent, CFrameInterface* pSource = nullptr, bool bEveryPicture = false,
               const CColor* pColour = nullptr);
-    // A source's pixels hashed, once per source while no frame is freed or made again.
+    // A source's pixels hashed, once per frame and pixel generation; another kind of source counts by its address.
     u64 GetSourceKey(CFrameInterface* pSource);
     // Repaints the cells whose hash changed, replays the recording where the back buffer is fresh, keeps the hashes
     // for the next picture and lets every further call through.
@@ -86,9 +87,7 @@ private:
     // The back buffer whose cells hold the last picture's recorded drawing; null when none does.
     CDirtyRectFrame* m_pKeeping = nullptr;
     bool m_bRecording = false;
-    // The frames' pixel epoch at Begin: when frames were freed since the last picture, a recorded source may have
-    // new pixels at an old address, and every cell drawn then or now is repainted.
-    u32 m_FramesEpoch = 0;
+    // The last picture's hashes say nothing of what the back buffer holds: every cell drawn then or now is repainted.
     bool m_bLastUnknown = true;
     u32 m_CellsAcross = 0, m_CellsDown = 0;
     // Calls are compared per cell of 16 x 16 pixels: finer than the back buffer's grid, so that a small change
@@ -96,7 +95,12 @@ private:
     static constexpr int kCellShift = 4;
     static constexpr u32 kCellSize = 1u << kCellShift;
     std::vector<u64> m_Now, m_Last;
-    std::unordered_map<const CFrameInterface*, u64> m_SourceKeys;
+    struct SSourceKey
+    {
+        u32 Generation = 0;
+        u64 Key = 0;
+    };
+    std::unordered_map<const CFrame*, SSourceKey> m_SourceKeys;
     // The recorded calls' areas, for drawing straight after them.
     std::vector<CRect> m_Extents;
     u32 m_NumCellsRepainted = 0;
