@@ -12,75 +12,49 @@ IMPLEMENT_CLASS_INFO(CBatchedProxyFrame, CProxyFrame, 1.0f)
 // would have drawn. Records never leave memory.
 static_assert(std::is_trivially_copyable_v<CColor> && std::is_trivially_copyable_v<CRect>);
 
-namespace
-{
-constexpr u32 kRecordMarker = 0xC01D;
-} // namespace
-
-void CBatchedProxyFrame::BeginRecord(ERecord Kind)
-{
-    Put(static_cast<u32>(Kind));
-    Put(kRecordMarker);
-}
-
 bool CBatchedProxyFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
 {
-    BeginRecord(kBlit);
-    Put(pSource);
-    Put(*pSourceRect);
-    Put(*pDestRect);
-    Put(pBlitType);
-    pBlitType->Write(&m_Batch);
+    // The blit type's state (its blend level) goes with the call.
+    PutRecord(kBlit, pSource, *pSourceRect, *pDestRect, pBlitType, pBlitType->GetBlendLevel());
     return true;
 }
 
 void CBatchedProxyFrame::ClearRect(CRect* pRect)
 {
-    BeginRecord(kClearRect);
-    Put(*pRect);
+    PutRecord(kClearRect, *pRect);
 }
 
 void CBatchedProxyFrame::FillRect(const CRect& Rect, const CColor& Colour)
 {
-    BeginRecord(kFillRect);
-    Put(Rect);
-    Put(Colour);
+    PutRecord(kFillRect, Rect, Colour);
 }
 
 void CBatchedProxyFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
 {
-    BeginRecord(kDrawLine);
     const s32 Ends[4] = {X1, Y1, X2, Y2};
-    Put(Ends);
-    Put(Colour);
+    PutRecord(kDrawLine, Ends, Colour);
 }
 
 void CBatchedProxyFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    BeginRecord(kDrawLineF);
     const float Values[5] = {X1, Y1, X2, Y2, Width};
-    Put(Values);
-    Put(Colour);
+    PutRecord(kDrawLineF, Values, Colour);
 }
 
 void CBatchedProxyFrame::SetPixel(int X, int Y, const CColor& Colour)
 {
-    BeginRecord(kSetPixel);
     const s32 Point[2] = {X, Y};
-    Put(Point);
-    Put(Colour);
+    PutRecord(kSetPixel, Point, Colour);
 }
 
 void CBatchedProxyFrame::RemapRect(const CRect& Rect, const u8* pTable)
 {
-    BeginRecord(kRemapRect);
-    Put(Rect);
-    Put(pTable);
+    PutRecord(kRemapRect, Rect, pTable);
 }
 
 void CBatchedProxyFrame::EndBatch()
 {
-    BeginRecord(kEnd);
+    PutRecord(kEnd);
 }
 
 void CBatchedProxyFrame::ReplayBlit()
@@ -88,15 +62,13 @@ void CBatchedProxyFrame::ReplayBlit()
     CFrameInterface* pSource = nullptr;
     CRect SourceRect, DestRect;
     CBlitType* pBlitType = nullptr;
-    if (!Get(&pSource) || !Get(&SourceRect) || !Get(&DestRect) || !Get(&pBlitType)) return;
+    float Level = 1.0f;
+    if (!Get(&pSource, &SourceRect, &DestRect, &pBlitType, &Level)) return;
     // The blit type draws with the state it had when the call was recorded, and gets its present state back.
-    static CMemFileBuf s_Saved;
-    s_Saved.Empty();
-    pBlitType->Write(&s_Saved);
-    pBlitType->Read(&m_Batch);
+    const float Present = pBlitType->GetBlendLevel();
+    if (Level != Present) pBlitType->SetBlendLevel(Level);
     m_pFrame->Blit(pSource, &SourceRect, &DestRect, pBlitType);
-    s_Saved.Seek(0);
-    pBlitType->Read(&s_Saved);
+    if (Level != Present) pBlitType->SetBlendLevel(Present);
 }
 
 void CBatchedProxyFrame::ReplayBatch()
@@ -107,7 +79,7 @@ void CBatchedProxyFrame::ReplayBatch()
     for (;;)
     {
         u32 Kind = kEnd, Marker = 0;
-        if (!Get(&Kind) || !Get(&Marker))
+        if (!Get(&Kind, &Marker))
         {
             JASSERT(!"batch replayed without its ending record");
             break;
@@ -124,26 +96,26 @@ void CBatchedProxyFrame::ReplayBatch()
             if (Get(&Rect)) m_pFrame->ClearRect(Rect);
             break;
         case kFillRect:
-            if (Get(&Rect) && Get(&Colour)) m_pFrame->FillRect(Rect, Colour);
+            if (Get(&Rect, &Colour)) m_pFrame->FillRect(Rect, Colour);
             break;
         case kDrawLine: {
             s32 e[4];
-            if (Get(&e) && Get(&Colour)) m_pFrame->DrawLine(e[0], e[1], e[2], e[3], Colour);
+            if (Get(&e, &Colour)) m_pFrame->DrawLine(e[0], e[1], e[2], e[3], Colour);
             break;
         }
         case kDrawLineF: {
             float v[5];
-            if (Get(&v) && Get(&Colour)) m_pFrame->DrawLineF(v[0], v[1], v[2], v[3], Colour, v[4]);
+            if (Get(&v, &Colour)) m_pFrame->DrawLineF(v[0], v[1], v[2], v[3], Colour, v[4]);
             break;
         }
         case kSetPixel: {
             s32 p[2];
-            if (Get(&p) && Get(&Colour)) m_pFrame->SetPixel(p[0], p[1], Colour);
+            if (Get(&p, &Colour)) m_pFrame->SetPixel(p[0], p[1], Colour);
             break;
         }
         case kRemapRect: {
             const u8* pTable = nullptr;
-            if (Get(&Rect) && Get(&pTable)) m_pFrame->RemapRect(Rect, pTable);
+            if (Get(&Rect, &pTable)) m_pFrame->RemapRect(Rect, pTable);
             break;
         }
         default:

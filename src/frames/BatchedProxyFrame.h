@@ -5,6 +5,8 @@
 #include "files/MemFileBuf.h"
 #include "frames/ProxyFrame.h"
 
+#include <cstring>
+
 // Blit, FillRect, DrawLine, DrawLineF, SetPixel, RemapRect and the ClearRect(CRect*) overload are recorded; every
 // other operation acts on the wrapped frame at once. Use: ResetBatch, recording calls, EndBatch, (SetFrame),
 // ReplayBatch, which may run again. Recorded source frames, blit types and remap tables are kept by address and
@@ -57,9 +59,25 @@ private:
         kRemapRect,
     };
 
-    template <class T> void Put(const T& Value) { m_Batch.Write(&Value, sizeof(T)); }
-    template <class T> bool Get(T* pValue) { return m_Batch.Read(pValue, sizeof(T)) == static_cast<int>(sizeof(T)); }
-    void BeginRecord(ERecord Kind);
+    static constexpr u32 kRecordMarker = 0xC01D;
+    // A record is its kind, the marker and the values, written in one piece.
+    template <class... T> void PutRecord(ERecord Kind, const T&... Values)
+    {
+        const u32 Head[2] = {static_cast<u32>(Kind), kRecordMarker};
+        u8 Bytes[sizeof(Head) + (sizeof(T) + ... + 0)];
+        std::memcpy(Bytes, Head, sizeof(Head));
+        std::size_t At = sizeof(Head);
+        ((std::memcpy(Bytes + At, &Values, sizeof(T)), At += sizeof(T)), ...);
+        m_Batch.Write(Bytes, static_cast<int>(sizeof(Bytes)));
+    }
+    // Reads the values of a record in one piece; false at the end of the batch.
+    template <class... T> bool Get(T*... pValues)
+    {
+        const u8* pBytes = static_cast<const u8*>(m_Batch.ReadInPlace(static_cast<int>((sizeof(T) + ... + 0))));
+        if (!pBytes) return false;
+        ((std::memcpy(pValues, pBytes, sizeof(T)), pBytes += sizeof(T)), ...);
+        return true;
+    }
     void ReplayBlit();
 
     CMemFileBuf m_Batch;

@@ -116,8 +116,7 @@ void CFrame::FillRect(const CRect& Rect, const CColor& Colour)
                 for (int i = 0; i < Count; ++i)
                     Store16(p + 2 * i, Colour.m_Color16);
             else
-                for (int i = 0; i < Count; ++i)
-                    Store16(p + 2 * i, Blend565(Load16(p + 2 * i), Colour.m_Color16, Alpha));
+                BlendSpan565(p, nullptr, Colour.m_Color16, Alpha, static_cast<u32>(Count));
             break;
         case 3:
             for (int i = 0; i < Count; ++i)
