@@ -361,21 +361,26 @@ void CScreenFrame::ResetShownCopy()
     m_CellKnown.assign(static_cast<size_t>(m_CellsAcross) * CellsDown, 0);
 }
 
-bool CScreenFrame::TakeChangedPart(const u8* pPixels, int Pitch, int BytesPerPixel, const CRect& Part, u8* pKnown)
+bool CScreenFrame::TakeChangedPart(const u8* pPixels, int Pitch, int BytesPerPixel, CRect* pPart, u8* pKnown)
 {
+    const CRect Part = *pPart;
     const size_t Bytes = static_cast<size_t>(Part.Width()) * static_cast<size_t>(BytesPerPixel);
-    size_t Offset = static_cast<size_t>(Part.top) * static_cast<size_t>(Pitch) +
-                    static_cast<size_t>(Part.left) * static_cast<size_t>(BytesPerPixel);
-    int y = Part.top;
+    auto OffsetOf = [&](int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(Pitch) +
+               static_cast<size_t>(Part.left) * static_cast<size_t>(BytesPerPixel);
+    };
+    auto Differs = [&](int y) { return std::memcmp(pPixels + OffsetOf(y), &m_Shown[OffsetOf(y)], Bytes) != 0; };
     if (*pKnown)
     {
-        // The rows before the first that differs are the same on the display already.
-        while (y < Part.bottom && std::memcmp(pPixels + Offset, &m_Shown[Offset], Bytes) == 0)
-            ++y, Offset += static_cast<size_t>(Pitch);
-        if (y == Part.bottom) return false;
+        // Only the rows from the first to the last that differ need go: the others show already.
+        while (pPart->top < Part.bottom && !Differs(pPart->top))
+            ++pPart->top;
+        if (pPart->top == Part.bottom) return false;
+        while (!Differs(pPart->bottom - 1))
+            --pPart->bottom;
     }
-    for (; y < Part.bottom; ++y, Offset += static_cast<size_t>(Pitch))
-        std::memcpy(&m_Shown[Offset], pPixels + Offset, Bytes);
+    for (int y = pPart->top; y < pPart->bottom; ++y)
+        std::memcpy(&m_Shown[OffsetOf(y)], pPixels + OffsetOf(y), Bytes);
     if (!*pKnown)
     {
         const int Left = Part.left & ~(kCellSize - 1), Top = Part.top & ~(kCellSize - 1);
@@ -422,22 +427,27 @@ void CScreenFrame::FindChangedParts(const CRect* pListed, u32 NumListed)
             const int Top = std::max(Rect.top, cy << kCellShift);
             const int Bottom = std::min(Rect.bottom, (cy + 1) << kCellShift);
             u8* pKnown = &m_CellKnown[static_cast<size_t>(cy) * m_CellsAcross];
-            int RunLeft = -1;
+            // Cells side by side that changed go as one part, over the rows any of them changed in.
+            CRect Run(-1, Bottom, -1, Top);
             for (int cx = Rect.left >> kCellShift; cx <= (Rect.right - 1) >> kCellShift; ++cx)
             {
                 const int Left = std::max(Rect.left, cx << kCellShift);
                 const int Right = std::min(Rect.right, (cx + 1) << kCellShift);
-                const bool bChanged =
-                    TakeChangedPart(pPixels, Pitch, BytesPerPixel, CRect(Left, Top, Right, Bottom), pKnown + cx);
-                if (bChanged && RunLeft < 0)
-                    RunLeft = Left;
-                else if (!bChanged && RunLeft >= 0)
+                CRect Part(Left, Top, Right, Bottom);
+                if (TakeChangedPart(pPixels, Pitch, BytesPerPixel, &Part, pKnown + cx))
                 {
-                    AddChangedPart(CRect(RunLeft, Top, Left, Bottom), First);
-                    RunLeft = -1;
+                    if (Run.left < 0) Run.left = Left;
+                    Run.right = Right;
+                    Run.top = std::min(Run.top, Part.top);
+                    Run.bottom = std::max(Run.bottom, Part.bottom);
+                }
+                else if (Run.left >= 0)
+                {
+                    AddChangedPart(Run, First);
+                    Run = CRect(-1, Bottom, -1, Top);
                 }
             }
-            if (RunLeft >= 0) AddChangedPart(CRect(RunLeft, Top, Rect.right, Bottom), First);
+            if (Run.left >= 0) AddChangedPart(Run, First);
         }
     }
     if (bLock) SDL_UnlockSurface(m_pSurface);

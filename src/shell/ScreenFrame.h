@@ -133,7 +133,9 @@ private:
     // Fills m_Changed with the parts of the rectangles whose pixels differ from the copy, and brings the copy up to
     // date with them.
     void FindChangedParts(const CRect* pListed, u32 NumListed);
-    bool TakeChangedPart(const u8* pPixels, int Pitch, int BytesPerPixel, const CRect& Part, u8* pKnown);
+    // Whether *pPart (within one cell) differs from the copy; it narrows to the rows from the first to the last that
+    // differ (stays whole in a cell the copy does not know), and the copy takes them.
+    bool TakeChangedPart(const u8* pPixels, int Pitch, int BytesPerPixel, CRect* pPart, u8* pKnown);
     void AddChangedPart(const CRect& Part, size_t FirstOfRect);
     void Present(bool bOverflow);
     void ConvertToDisplay(const CRect& Rect);

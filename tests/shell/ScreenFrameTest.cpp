@@ -231,7 +231,8 @@ TEST_F(ScreenOverSurface, PresentingADirtyRectFrameCopiesOnlyWhatWasDrawn)
 }
 
 // The display is handed only what differs from what it was handed last, cell by 32x32 cell: a picture drawn again
-// unchanged goes nowhere, one changed pixel sends its cell; an area never handed whole counts as changed.
+// unchanged goes nowhere, one changed pixel sends its row of its cell, cells side by side go together over the rows
+// either changed in; an area never handed whole counts as changed.
 TEST_F(ScreenOverSurface, OnlyCellsWhosePixelsChangedArePresented)
 {
     const CRect Whole(0, 0, 200, 100);
@@ -248,11 +249,11 @@ TEST_F(ScreenOverSurface, OnlyCellsWhosePixelsChangedArePresented)
         std::vector<CRect> Presented;
     } kCases[] = {
         {"the same pixels drawn again", CRect(), Whole, {}},
-        {"one pixel of a cell", CRect(40, 40, 41, 41), Whole, {{32, 32, 64, 64}}},
-        {"one pixel, a smaller area listed", CRect(70, 10, 71, 11), CRect(60, 5, 80, 50), {{64, 5, 80, 32}}},
-        {"a pixel in an edge cell", CRect(199, 99, 200, 100), Whole, {{192, 96, 200, 100}}},
-        {"two pixels in cells side by side", CRect(31, 0, 33, 1), Whole, {{0, 0, 64, 32}}},
-        {"a column across three cells", CRect(100, 20, 101, 70), CRect(100, 0, 120, 100), {{100, 0, 120, 96}}},
+        {"one pixel of a cell", CRect(40, 40, 41, 41), Whole, {{32, 40, 64, 41}}},
+        {"one pixel, a smaller area listed", CRect(70, 10, 71, 11), CRect(60, 5, 80, 50), {{64, 10, 80, 11}}},
+        {"a pixel in an edge cell", CRect(199, 99, 200, 100), Whole, {{192, 99, 200, 100}}},
+        {"two pixels in cells side by side", CRect(31, 0, 33, 1), Whole, {{0, 0, 64, 1}}},
+        {"a column across three cells", CRect(100, 20, 101, 70), CRect(100, 0, 120, 100), {{100, 20, 120, 70}}},
     };
     u16 Colour = 0x1234;
     for (const auto& Case : kCases)
