@@ -157,8 +157,8 @@ void CRetainedDrawingFrame::DrawStraightFromHere()
 
 u64 CRetainedDrawingFrame::GetSourceKey(CFrameInterface* pSource)
 {
-    CFrame* pFrame = dynamic_cast<CFrame*>(pSource);
-    if (!pFrame) return reinterpret_cast<std::uintptr_t>(pSource);
+    if (!pSource->IsA(CFrame::SGetClassInfo())) return reinterpret_cast<std::uintptr_t>(pSource);
+    CFrame* pFrame = static_cast<CFrame*>(pSource);
     // Frames come and go: the keys of those gone are dropped now and then.
     if (m_SourceKeys.size() > 4096) m_SourceKeys.clear();
     SSourceKey& Entry = m_SourceKeys[pFrame];
@@ -238,6 +238,8 @@ void CRetainedDrawingFrame::DrawRecorded()
     {
         const u64* pNow = &m_Now[static_cast<std::size_t>(cy) * m_CellsAcross];
         const u64* pLast = &m_Last[static_cast<std::size_t>(cy) * m_CellsAcross];
+        // Most rows of cells are as they were: one comparison passes them.
+        if (!m_bLastUnknown && std::memcmp(pNow, pLast, m_CellsAcross * sizeof(u64)) == 0) continue;
         for (u32 cx = 0; cx < m_CellsAcross; ++cx)
         {
             auto Differs = [&](u32 x) { return m_bLastUnknown ? (pNow[x] | pLast[x]) != 0 : pNow[x] != pLast[x]; };
