@@ -489,7 +489,8 @@ public:
 } // namespace
 
 // Over a back buffer that keeps them, windows at rest are drawn once; again only where what lies under them was
-// repainted or drawn over, or where they changed; and every picture looks as if everything were drawn again.
+// repainted or drawn over, or where they changed; and every picture looks as if everything were drawn again. The
+// tree's own drawing runs once a picture: what is drawn again is its recording.
 TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
 {
     CFrame Background;
@@ -528,12 +529,14 @@ TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
         SCOPED_TRACE(Picture.What);
         pMenu->m_FillColour = CColor(Picture.Red, 255, 255, 128);
         Back.m_KeptFills = 0;
+        pMenu->m_NumDraws = 0;
         pScreen->PrepareRetainedDrawing(&Back);
         Back.Clear();
         if (Picture.Sprite.right > Picture.Sprite.left) Back.FillRect(Picture.Sprite, CColor(255, 255, 0, 255));
         pScreen->DrawWindows();
         Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
         EXPECT_EQ(Back.m_KeptFills, Picture.Fills);
+        EXPECT_EQ(pMenu->m_NumDraws, 1);
         CFrame Whole;
         Whole.Create(200, 150, 16);
         Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());

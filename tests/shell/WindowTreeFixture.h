@@ -85,6 +85,7 @@ public:
     int WantsShortcutKey() override { return m_WantsKey; }
     void Draw(CFrameInterface* pFrame) override
     {
+        ++m_NumDraws;
         if (m_Fill) pFrame->FillRect(CRect(0, 0, GetContentWidth(), GetContentHeight()), m_FillColour);
         CJWindow::Draw(pFrame);
     }
@@ -96,6 +97,7 @@ public:
     int m_TakesPress = 1;
     int m_WantsKey = 1;
     bool m_Fill = false;
+    int m_NumDraws = 0;
     CColor m_FillColour{255, 0, 0, 255};
     bool* m_pDestroyed = nullptr;
 };

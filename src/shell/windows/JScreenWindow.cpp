@@ -536,12 +536,14 @@ void CScreenWindow::DrawWindows()
     SRetainedWindows& R = *m_pRetained;
     R.m_pPrepared = nullptr;
     R.m_pKeeping = pBackBuffer;
-    // Where nothing under the windows was repainted or drawn over, the kept picture stands.
+    // Where nothing under the windows was repainted or drawn over, the kept picture stands. Elsewhere the calls
+    // recorded for this picture are drawn again, which is the tree's drawing without laying out its texts twice.
     if (pBackBuffer->IsFreshWithin(R.m_LastExtent))
     {
         const int Mode = pBackBuffer->GetTrackingMode();
         pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
-        Draw(m_pDrawingFrame);
+        R.m_Recorder.SetFrame(m_pCoveredFrame);
+        R.m_Recorder.ReplayBatch();
         pBackBuffer->SetTrackingMode(Mode);
     }
     // Drawing after the windows (the pointer) lies over them: it repaints nothing under them.

@@ -28,9 +28,10 @@ public:
     virtual void DrawWindows();
     // Over a back buffer that keeps the windows' picture between pictures, before it repaints its dirty areas: records
     // the tree's drawing, compares it with the last picture's and has the back buffer repaint the tree's old and new
-    // extent where they differ; the next DrawWindows then draws the tree only where the back buffer is fresh (its
-    // kTrackRetained mode), nothing when no fresh area meets the tree. A tree drawn in a way that cannot be recorded
-    // (reading pixels, extended blits, shapes, raw buffers, clears) is drawn whole that picture, as without this.
+    // extent where they differ; the next DrawWindows then draws the recorded calls again only where the back buffer
+    // is fresh (its kTrackRetained mode), nothing when no fresh area meets the tree, so the frames the tree draws
+    // from must live until then. A tree drawn in a way that cannot be recorded (reading pixels, extended blits,
+    // shapes, raw buffers, clears) is drawn whole that picture, as without this.
     void PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer);
     // Whether the coming DrawWindows draws nothing outside the fresh areas: the tree is hidden or was prepared above.
     bool DrawsOnlyWhereFresh() const;
