@@ -48,7 +48,12 @@ bool CSoundDeviceOpenAL::Init()
     if (m_pContext) return true;
     m_pDevice = alcOpenDevice(nullptr);
     if (!m_pDevice) return false;
-    m_pContext = alcCreateContext(m_pDevice, nullptr);
+    // The device's own output limiter runs a compressor over every sample it mixes, even in silence: with the mix
+    // 6 dB down it has nothing to do, and it is most of the mixing thread's work. Left to the library, it stays on
+    // where the output is whole numbers clamped at full scale and goes where the output takes floating-point samples.
+    const ALCint LimiterAttributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_DONT_CARE_SOFT, 0};
+    const bool HasLimiterChoice = alcIsExtensionPresent(m_pDevice, "ALC_SOFT_output_limiter");
+    m_pContext = alcCreateContext(m_pDevice, HasLimiterChoice ? LimiterAttributes : nullptr);
     if (!m_pContext)
     {
         alcCloseDevice(m_pDevice);
