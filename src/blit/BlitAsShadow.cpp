@@ -1,4 +1,4 @@
-// CBlitAsShadow: its span tables and its one loop.
+// CBlitAsShadow: its span tables and its loops.
 #include "blit/BlitAsShadow.h"
 
 #include "blit/BlitLoops.h"
@@ -48,10 +48,33 @@ template <bool bLevel> struct CShadowTranslucent
 CSpanTable s_ShadowSpans, s_ShadowLevelSpans;
 CAlphaSpanTable s_ShadowAlphaSpans, s_ShadowLevelAlphaSpans;
 
+// The strength of a translucent fill run by its alpha, at level 1.0.
+u32 s_FillStrengths[256];
+
+// The strengths the span tables above darken by, for the inline loop of checked sources; below level 1.0 each is
+// taken through the level's row (Rows holds the two rows made for it).
+CShadowStrengths GetStrengths(bool bLevel, u32 (&Rows)[2][256])
+{
+    const u32* pCopy = g_ScaleTable[kShadowStrength];
+    if (!bLevel) return {kShadowStrength, pCopy, s_FillStrengths};
+    for (int a = 0; a < 256; ++a)
+    {
+        Rows[0][a] = g_pBlendRow[pCopy[a]];
+        Rows[1][a] = g_pBlendRow[s_FillStrengths[a]];
+    }
+    return {g_pBlendRow[kShadowStrength], Rows[0], Rows[1]};
+}
+
 void Shadow16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                   CBlitType* pBlitType)
 {
-    if (IsOpaqueLevelElseSetBlendRow(pBlitType))
+    const bool bOpaque = IsOpaqueLevelElseSetBlendRow(pBlitType);
+    if (IsCheckedRunLengthSource(pSource, pSourceRect, 2))
+    {
+        u32 Rows[2][256];
+        Shadow565Checked(pSource, pSourceRect, pDest, pDestRect, GetStrengths(!bOpaque, Rows));
+    }
+    else if (bOpaque)
         RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2, {&s_ShadowSpans, &s_ShadowAlphaSpans});
     else
         RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2,
@@ -61,6 +84,8 @@ void Shadow16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInte
 
 CBlitAsShadow::CBlitAsShadow()
 {
+    for (u32 a = 0; a < 256; ++a)
+        s_FillStrengths[a] = (kShadowStrength * a) >> 8;
     CSpanOps<CShadowOpaque<false>>::FillWhole(s_ShadowSpans);
     CSpanOps<CShadowOpaque<true>>::FillWhole(s_ShadowLevelSpans);
     CSpanOps<CShadowTranslucent<false>>::FillWhole(s_ShadowAlphaSpans);

@@ -228,6 +228,19 @@ bool IsCheckedRunLengthSource(CFrameInterface* pSource, const CRect* pSourceRect
 void RunLength565Checked(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
                          const CRect* pDestRect, bool bLevel);
 
+// How far a shadow darkens toward black (an alpha as Blend565 takes it): opaque pixels by Opaque, translucent copied
+// pixels by pCopyRow[alpha], translucent fills by pFillRow[alpha].
+struct CShadowStrengths
+{
+    u32 Opaque;
+    const u32* pCopyRow;
+    const u32* pFillRow;
+};
+
+// The same loop for shadows of checked sources: the source's colours are never read.
+void Shadow565Checked(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                      const CRect* pDestRect, const CShadowStrengths& Strengths);
+
 // The plane loop of 8-bit colour-0 run-length sources: the main plane and the planes of 80, 60, 40 and 20 %
 // opacity, each lowered by Step opacity levels (the faintest dropped; step 5 draws nothing), drawn one after the
 // other with the span tables of their opacity slot (pSlots[0] opaque .. pSlots[4] 20 %).

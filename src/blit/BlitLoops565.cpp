@@ -1,4 +1,5 @@
-// The run-length loop of checked 16-bit alpha-plane sources into 5-6-5 frames, with every run drawn inline.
+// The run-length loops of checked 16-bit alpha-plane sources into 5-6-5 frames, with every run drawn inline: drawn
+// as they are, or as shadows.
 #include "blit/BlitLoops.h"
 
 #include "blit/Pixels.h"
@@ -169,10 +170,20 @@ inline void BlendRun(u8* pRow, int Start, u32 Count, int Limit, GroupOp Group, C
             Pixel(d + 2 * i, i);
 }
 
-// An opaque row: copied runs and fills, or below level 1.0 both blended by Level.
-template <bool bLevel>
+// How a checked pass draws: the source's pixels as they are, blended by the level, or as a shadow that never reads
+// them and darkens the destination toward black.
+enum class EMode
+{
+    Plain,
+    Level,
+    Shadow
+};
+
+// An opaque row: copied runs and fills, below level 1.0 both blended by Level, or as a shadow both darkened by Level.
+template <EMode Mode>
 void OpaqueRow(const u8* p, int Position, u8* pRow, int Left, int Right, const CBounds& Bounds, u32 Level)
 {
+    constexpr bool bLevel = Mode == EMode::Level;
     while (Position < Right)
     {
         const u32 Code = *p++;
@@ -196,7 +207,14 @@ void OpaqueRow(const u8* p, int Position, u8* pRow, int Left, int Right, const C
         }
         End = std::min(End, Right);
         const u32 Count = static_cast<u32>(End - Start);
-        if constexpr (bLevel)
+        if constexpr (Mode == EMode::Shadow)
+        {
+            const CPixels8 a5 = Broadcast(Level >> 3), a6 = Broadcast(Level >> 2), Black = {};
+            BlendRun(
+                pRow, Start, Count, Bounds.Limit, [&](CPixels8 d, u32) { return Blend565x8(d, Black, a5, a6); },
+                [](u32) { return true; }, [&](u8* d, u32) { Store16(d, Blend565(Load16(d), 0, Level)); });
+        }
+        else if constexpr (bLevel)
         {
             const CPixels8 a5 = Broadcast(Level >> 3), a6 = Broadcast(Level >> 2);
             if (bCopy)
@@ -221,11 +239,13 @@ void OpaqueRow(const u8* p, int Position, u8* pRow, int Left, int Right, const C
     }
 }
 
-// A translucent row: each copied pixel blended by its own alpha byte, each fill by the run's.
-template <bool bLevel>
+// A translucent row: each copied pixel blended by its own alpha byte, each fill by the run's. As a shadow, copied
+// pixels darken by pBlendRow[alpha] and fills by pFillRow[alpha].
+template <EMode Mode>
 void TranslucentRow(const u8* p, const u8* a, int Position, u8* pRow, int Left, int Right, const CBounds& Bounds,
-                    const u32* pBlendRow)
+                    const u32* pBlendRow, const u32* pFillRow)
 {
+    constexpr bool bLevel = Mode != EMode::Plain;
     while (Position < Right)
     {
         const u32 Code = *p++;
@@ -251,7 +271,27 @@ void TranslucentRow(const u8* p, const u8* a, int Position, u8* pRow, int Left, 
         }
         End = std::min(End, Right);
         const u32 Count = static_cast<u32>(End - Start);
-        if (bCopy)
+        if constexpr (Mode == EMode::Shadow)
+        {
+            const CPixels8 Black = {};
+            if (bCopy)
+                BlendRun(
+                    pRow, Start, Count, Bounds.Limit,
+                    [&](CPixels8 d, u32 i) {
+                        return BlendLanes(d, Black, LoadAlpha<true>(Alphas + static_cast<int>(i), pBlendRow));
+                    },
+                    [&](u32 Back) { return Back ? Bounds.AlphaBefore(Alphas, Back) : Bounds.AlphaFrom(Alphas); },
+                    [&](u8* d, u32 i) { Store16(d, Blend565(Load16(d), 0, pBlendRow[Alphas[i]])); });
+            else
+            {
+                const u32 Alpha = pFillRow[*Alphas];
+                const CPixels8 a5 = Broadcast(Alpha >> 3), a6 = Broadcast(Alpha >> 2);
+                BlendRun(
+                    pRow, Start, Count, Bounds.Limit, [&](CPixels8 d, u32) { return Blend565x8(d, Black, a5, a6); },
+                    [](u32) { return true; }, [&](u8* d, u32) { Store16(d, Blend565(Load16(d), 0, Alpha)); });
+            }
+        }
+        else if (bCopy)
             BlendRun(
                 pRow, Start, Count, Bounds.Limit,
                 [&](CPixels8 d, u32 i) {
@@ -276,14 +316,13 @@ void TranslucentRow(const u8* p, const u8* a, int Position, u8* pRow, int Left, 
     }
 }
 
-template <bool bLevel>
+// Level: what opaque pixels are blended (or darkened) by; pBlendRow and pFillRow: as TranslucentRow takes them.
+template <EMode Mode>
 void Passes(CFrameInterface* pSource, const CRect* pSourceRect, const CRect* pDestRect, u8* pFirstRow,
-            std::size_t DestStep, int Limit)
+            std::size_t DestStep, int Limit, u32 Level, const u32* pBlendRow, const u32* pFillRow)
 {
     const int Position = pDestRect->left - pSourceRect->left;
     const int Left = pDestRect->left, Right = pDestRect->right;
-    const u32* pBlendRow = bLevel ? g_pBlendRow : nullptr;
-    const u32 Level = bLevel ? g_pBlendRow[255] : 255;
     CBounds Bounds;
     Bounds.Limit = Limit;
     if (const u8* pMain = pSource->GetBufferForRead())
@@ -292,7 +331,7 @@ void Passes(CFrameInterface* pSource, const CRect* pSourceRect, const CRect* pDe
         Bounds.pValues = pMain, Bounds.ValuesSize = PlaneSize(pMain);
         u8* pRow = pFirstRow;
         for (int r = pSourceRect->top; r < pSourceRect->bottom; ++r, pRow += DestStep)
-            OpaqueRow<bLevel>(pMain + pRows[r], Position, pRow, Left, Right, Bounds, Level);
+            OpaqueRow<Mode>(pMain + pRows[r], Position, pRow, Left, Right, Bounds, Level);
     }
     const u8* pTranslucent = pSource->GetBuffer80();
     const u8* pAlpha = pSource->GetBuffer60();
@@ -308,26 +347,55 @@ void Passes(CFrameInterface* pSource, const CRect* pSourceRect, const CRect* pDe
         // loop does.
         const u32 AlphaOffset = pAlphaRows[r];
         if (AlphaOffset < 4 || AlphaOffset >= Bounds.AlphaSize) continue;
-        TranslucentRow<bLevel>(pTranslucent + pRows[r], pAlpha + AlphaOffset, Position, pRow, Left, Right, Bounds,
-                               pBlendRow);
+        TranslucentRow<Mode>(pTranslucent + pRows[r], pAlpha + AlphaOffset, Position, pRow, Left, Right, Bounds,
+                             pBlendRow, pFillRow);
     }
+}
+} // namespace
+
+namespace
+{
+// The first destination row of the rect, the step between rows and the width an eight-lane window may reach.
+struct CDestRows
+{
+    u8* pFirstRow = nullptr;
+    std::size_t Step = 0;
+    int Limit = 0;
+};
+
+bool GetDestRows(CFrameInterface* pDest, const CRect* pDestRect, CDestRows& Rows)
+{
+    JASSERT(pDestRect->right - pDestRect->left > 0);
+    JASSERT(pDestRect->bottom - pDestRect->top > 0);
+    u8* pDestBits = pDest->GetBufferForRead();
+    if (!pDestBits) return false;
+    Rows.pFirstRow = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * 2;
+    const u32 ScanWidth = pDest->GetScanWidth();
+    Rows.Step = static_cast<std::size_t>(ScanWidth) * 2;
+    // Every destination row holds ScanWidth pixels (the rows lie ScanWidth apart).
+    Rows.Limit = std::max(pDestRect->right, static_cast<int>(std::min<u32>(ScanWidth, 0x7FFFFFFF)));
+    return true;
 }
 } // namespace
 
 void RunLength565Checked(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
                          const CRect* pDestRect, bool bLevel)
 {
-    JASSERT(pDestRect->right - pDestRect->left > 0);
-    JASSERT(pDestRect->bottom - pDestRect->top > 0);
-    u8* pDestBits = pDest->GetBufferForRead();
-    if (!pDestBits) return;
-    u8* pFirstRow = pDestBits + static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) * 2;
-    const u32 ScanWidth = pDest->GetScanWidth();
-    const std::size_t DestStep = static_cast<std::size_t>(ScanWidth) * 2;
-    // Every destination row holds ScanWidth pixels (the rows lie ScanWidth apart).
-    const int Limit = std::max(pDestRect->right, static_cast<int>(std::min<u32>(ScanWidth, 0x7FFFFFFF)));
+    CDestRows Rows;
+    if (!GetDestRows(pDest, pDestRect, Rows)) return;
     if (bLevel)
-        Passes<true>(pSource, pSourceRect, pDestRect, pFirstRow, DestStep, Limit);
+        Passes<EMode::Level>(pSource, pSourceRect, pDestRect, Rows.pFirstRow, Rows.Step, Rows.Limit, g_pBlendRow[255],
+                             g_pBlendRow, nullptr);
     else
-        Passes<false>(pSource, pSourceRect, pDestRect, pFirstRow, DestStep, Limit);
+        Passes<EMode::Plain>(pSource, pSourceRect, pDestRect, Rows.pFirstRow, Rows.Step, Rows.Limit, 255, nullptr,
+                             nullptr);
+}
+
+void Shadow565Checked(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                      const CRect* pDestRect, const CShadowStrengths& Strengths)
+{
+    CDestRows Rows;
+    if (!GetDestRows(pDest, pDestRect, Rows)) return;
+    Passes<EMode::Shadow>(pSource, pSourceRect, pDestRect, Rows.pFirstRow, Rows.Step, Rows.Limit, Strengths.Opaque,
+                          Strengths.pCopyRow, Strengths.pFillRow);
 }

@@ -1,5 +1,6 @@
 // The pixel loops of the normal and colour-key blit types: golden pixels for each kind of pixel (hole, opaque,
 // translucent) and each clipped edge, and run-length sources that are damaged.
+#include "blit/BlitAsShadow.h"
 #include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
@@ -562,7 +563,8 @@ void MakeRimSprite(CFrame& Sprite, int Length, ERim Rim, bool bFill, int& Width)
 TEST_F(BlitLoops, CheckedRunLengthFramesDrawTheBytesOfTheCheckedDecoder)
 {
     // Every rim length from 1 to 17 at every rim shape, drawn whole and clipped, at level 1.0 and 0.5, into
-    // destinations where an eight-lane window fits after the rim, only before it, or nowhere (pixel by pixel).
+    // destinations where an eight-lane window fits after the rim, only before it, or nowhere (pixel by pixel); drawn
+    // as it is and as a shadow.
     u32 Seed = 99;
     auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
     for (int Length = 1; Length <= 17; ++Length)
@@ -581,23 +583,27 @@ TEST_F(BlitLoops, CheckedRunLengthFramesDrawTheBytesOfTheCheckedDecoder)
                     for (int X : {0, DestWidth - Width, (DestWidth - Width) / 2})
                         for (int Clip : {0, 1, 2})
                             for (float Level : {1.0f, 0.5f})
-                            {
-                                GetBlitTrans().SetBlendLevel(Level);
-                                CFrame Checked, Fast;
-                                MakeFrame(Checked, DestWidth, 3, 16, Background);
-                                MakeFrame(Fast, DestWidth, 3, 16, Background);
-                                const int Left = Clip == 1 ? 1 : 0, Right = Clip == 2 ? Width - 1 : Width;
-                                CRect SourceRect(Left, 0, Right, 3), DestRect(X + Left, 0, X + Right, 3);
-                                Checked.Blit(&Sprite, &SourceRect, &DestRect, &GetBlitTrans());
-                                MarkRunLengthFrameChecked(&Sprite);
-                                ASSERT_NE(Sprite.GetFlags() & kRunLengthCheckedFlag, 0u);
-                                SourceRect.Set(Left, 0, Right, 3), DestRect.Set(X + Left, 0, X + Right, 3);
-                                Fast.Blit(&Sprite, &SourceRect, &DestRect, &GetBlitTrans());
-                                Sprite.m_Flags &= ~kRunLengthCheckedFlag;
-                                ASSERT_EQ(PixelsOf(Fast), PixelsOf(Checked))
-                                    << "rim " << Length << " shape " << static_cast<int>(Rim) << " fill " << bFill
-                                    << " dest " << DestWidth << " at " << X << " clip " << Clip << " level " << Level;
-                            }
+                                for (CBlitType* pType : {static_cast<CBlitType*>(&GetBlitTrans()),
+                                                         static_cast<CBlitType*>(&GetBlitAsShadow())})
+                                {
+                                    pType->SetBlendLevel(Level);
+                                    CFrame Checked, Fast;
+                                    MakeFrame(Checked, DestWidth, 3, 16, Background);
+                                    MakeFrame(Fast, DestWidth, 3, 16, Background);
+                                    const int Left = Clip == 1 ? 1 : 0, Right = Clip == 2 ? Width - 1 : Width;
+                                    CRect SourceRect(Left, 0, Right, 3), DestRect(X + Left, 0, X + Right, 3);
+                                    Checked.Blit(&Sprite, &SourceRect, &DestRect, pType);
+                                    MarkRunLengthFrameChecked(&Sprite);
+                                    ASSERT_NE(Sprite.GetFlags() & kRunLengthCheckedFlag, 0u);
+                                    SourceRect.Set(Left, 0, Right, 3), DestRect.Set(X + Left, 0, X + Right, 3);
+                                    Fast.Blit(&Sprite, &SourceRect, &DestRect, pType);
+                                    pType->SetBlendLevel(1.0f);
+                                    Sprite.m_Flags &= ~kRunLengthCheckedFlag;
+                                    ASSERT_EQ(PixelsOf(Fast), PixelsOf(Checked))
+                                        << "rim " << Length << " shape " << static_cast<int>(Rim) << " fill " << bFill
+                                        << " dest " << DestWidth << " at " << X << " clip " << Clip << " level "
+                                        << Level << " shadow " << (pType == &GetBlitAsShadow());
+                                }
                 }
             }
 }
