@@ -58,6 +58,15 @@ void ScaleLoop(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterfa
             continue;
         }
         const u8* s = pSourceBits + (static_cast<std::size_t>(pSourceRows[SourceY]) + Source.left) * SourceBpp;
+        // At the source's own width a row of copies is the row itself.
+        if constexpr (bWholePixels && SourceBpp == DestBpp)
+            if (StepX == u64{1} << 16)
+            {
+                std::memcpy(pFirst, s + static_cast<std::size_t>(x0) * SourceBpp, Bytes);
+                pPreviousRow = pFirst;
+                PreviousY = SourceY;
+                continue;
+            }
         u64 Position = static_cast<u64>(x0) * StepX;
         for (s64 i = x0; i < x1; ++i, Position += StepX)
             Put(pFirst + static_cast<std::size_t>(i - x0) * DestBpp,

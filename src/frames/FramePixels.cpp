@@ -112,6 +112,8 @@ void CFrame::FillRect(const CRect& Rect, const CColor& Colour)
             std::memset(p, Colour.GetColor8(), static_cast<std::size_t>(Count));
             break;
         case 2:
+            // Below 4 the blend moves no field of a 5-6-5 pixel.
+            if (Alpha < 4) return;
             if (Alpha == 255)
                 for (int i = 0; i < Count; ++i)
                     Store16(p + 2 * i, Colour.m_Color16);

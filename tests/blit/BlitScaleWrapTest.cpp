@@ -66,6 +66,7 @@ TEST_F(BlitScaleWrap, ScaledTwiceAndHalfMatchTheNearestNeighbour)
         {CRect(0, 0, 3, 3), 7, 7},     // 0, 0, 0, 1, 1, 2, 2 on both axes
         {CRect(0, 0, 5, 1), 2, 1},     // 0 and 2
         {CRect(0, 0, 12, 10), 12, 10}, // equal sizes: a plain copy
+        {CRect(2, 1, 8, 5), 6, 8},     // a part at its own width, its rows twice
     };
     for (int Depth : {16, 24})
         for (float Level : {1.0f, 0.5f})
@@ -112,6 +113,12 @@ TEST_F(BlitScaleWrap, ScaledPairsAndEdges)
     Dest.Blit(&Source, &SourceRect, &DestRect, &GetBlitNormalScale());
     EXPECT_EQ(PixelsOf(Dest),
               (std::vector<u32>{101, 101, 102, 102, 101, 101, 102, 102, 201, 201, 202, 202, 201, 201, 202, 202}));
+    // At the source's own width too: hanging over the left and top edges, the rows twice.
+    MakeFilled(Dest, 4, 4, 16, 0xEEEE);
+    SourceRect.Set(0, 0, 4, 4), DestRect.Set(-2, -2, 2, 6);
+    Dest.Blit(&Source, &SourceRect, &DestRect, &GetBlitNormalScale());
+    EXPECT_EQ(PixelsOf(Dest), (std::vector<u32>{102, 103, 0xEEEE, 0xEEEE, 102, 103, 0xEEEE, 0xEEEE, 202, 203, 0xEEEE,
+                                                0xEEEE, 202, 203, 0xEEEE, 0xEEEE}));
     // A source rectangle reaching past the source is cut to it; one wholly outside draws nothing.
     MakeFilled(Dest, 4, 4, 16, 0xEEEE);
     SourceRect.Set(2, 2, 40, 40), DestRect.Set(0, 0, 4, 4);
