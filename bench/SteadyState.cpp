@@ -3,7 +3,8 @@
 // and the pixels that changed on it per second. Each run is a new process of this program running the game's own
 // start-up and main loop in real time (60 pictures a second, sleeping between them) from an install folder of its
 // own, under the dummy video driver and, when DISPLAY names an X display, under X too. Beside them, in the same run
-// and under the same driver: the bare loop (the same window, paced at 60 a second, presenting nothing) and the whole
+// and under the same driver: the bare loop (the same window, paced at 60 a second, presenting nothing), the loop
+// presenting one changed square of 16 x 16 pixels every step (what presenting anything at all costs) and the whole
 // picture presented every step. Targets under X: the menu under 2 % of a core, play under 5 %.
 //
 //   bench_SteadyState [--seconds N] [--runs N] [--states menu,play,pause] [--drivers dummy,x11] [--other PROGRAM]
@@ -286,10 +287,11 @@ void PictureTurn(CPlayer* pPlayer)
 }
 
 // The references: a window of the game's size and depth that the video layer converts for the display itself, a
-// grey picture on it, and the loop paced at 60 a second pumping the events; each step presents nothing (bWhole
-// false) or the whole picture.
-[[noreturn]] void RunReference(bool bWhole, double Seconds)
+// grey picture on it, and the loop paced at 60 a second pumping the events; each step presents nothing ("bare"), a
+// square of 16 x 16 pixels drawn in another shade ("square") or the whole picture ("whole").
+[[noreturn]] void RunReference(const std::string& Reference, double Seconds)
 {
+    const bool bWhole = Reference == "whole", bSquare = Reference == "square";
     SDL_Surface* pSurface = SDL_Init(SDL_INIT_VIDEO) < 0 ? nullptr : SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
     if (!pSurface)
     {
@@ -306,6 +308,15 @@ void PictureTurn(CPlayer* pPlayer)
     {
         PumpSDLEvents();
         if (bWhole) PresentAndCount(pSurface, 0, nullptr);
+        if (bSquare)
+        {
+            static int s_Shade = 0;
+            s_Shade = (s_Shade + 8) & 0xFF;
+            SDL_Rect Square = {392, 292, 16, 16};
+            SDL_FillRect(pSurface, &Square, SDL_MapRGB(pSurface->format, 96, 96, static_cast<Uint8>(s_Shade)));
+            const CRect Rect(392, 292, 408, 308);
+            PresentAndCount(pSurface, 1, &Rect);
+        }
         Pacer.Wait();
     }
     Report(ProcessorSeconds() - Cpu, MonotonicSeconds() - Start);
@@ -395,7 +406,7 @@ pid_t SpawnGame(const fs::path& Install, const std::vector<std::string>& Argumen
     return Pid;
 }
 
-// One process in the state given ("menu", "play", "pause", "bare" or "whole") under the video driver given.
+// One process in the state given ("menu", "play", "pause", "bare", "square" or "whole") under the video driver given.
 SRun RunOnce(const fs::path& Install, const std::string& State, const std::string& Driver, bool bCount, double Seconds,
              const fs::path& Home)
 {
@@ -483,7 +494,7 @@ SRun RunWithRetries(std::size_t Install, const std::string& State, const std::st
 // then per program one run that counts the changed pixels; a line of figures per program.
 bool MeasureState(const std::string& State, const std::string& Driver, int NumRuns, double Seconds)
 {
-    const bool bGame = State != "bare" && State != "whole";
+    const bool bGame = State != "bare" && State != "square" && State != "whole";
     const std::size_t NumPrograms = bGame ? s_Installs.size() : 1;
     std::vector<std::vector<SRun>> Runs(NumPrograms);
     for (int i = 0; i < NumRuns; ++i)
@@ -531,8 +542,8 @@ int main(int argc, char** argv)
         s_bCountChanges = argc >= 5 && std::strcmp(argv[4], "--count") == 0;
         CScreenFrame::SetUpdateFunction(PresentAndCount);
         const double Seconds = std::atof(argv[3]);
-        if (std::strcmp(argv[2], "bare") == 0 || std::strcmp(argv[2], "whole") == 0)
-            RunReference(std::strcmp(argv[2], "whole") == 0, Seconds);
+        const std::string State = argv[2];
+        if (State == "bare" || State == "square" || State == "whole") RunReference(State, Seconds);
         RunGame(argv[0], argv[2], Seconds);
     }
     double Seconds = 10;
@@ -583,8 +594,8 @@ int main(int argc, char** argv)
     {
         for (const std::string& State : Split(States))
             bOK = MeasureState(State, Driver, NumRuns, Seconds) && bOK;
-        bOK = MeasureState("bare", Driver, NumRuns, Seconds) && bOK;
-        bOK = MeasureState("whole", Driver, NumRuns, Seconds) && bOK;
+        for (const char* pReference : {"bare", "square", "whole"})
+            bOK = MeasureState(pReference, Driver, NumRuns, Seconds) && bOK;
     }
     RemoveInstalls();
     return bOK ? 0 : 1;
