@@ -109,21 +109,10 @@ void CRetainedDrawingFrame::Begin(CDirtyRectFrame* pBackBuffer, bool bRetain)
 {
     SetFrame(pBackBuffer);
     ResetBatch();
-    m_Extents.clear();
     m_pBackBuffer = pBackBuffer;
-    const u32 Across = (pBackBuffer->GetWidth() + kCellSize - 1) >> kCellShift;
-    const u32 Down = (pBackBuffer->GetHeight() + kCellSize - 1) >> kCellShift;
-    if (Across != m_CellsAcross || Down != m_CellsDown)
-    {
-        m_CellsAcross = Across;
-        m_CellsDown = Down;
-        m_Now.assign(static_cast<std::size_t>(m_CellsAcross) * m_CellsDown, 0);
-        m_Last.assign(m_Now.size(), 0);
-        m_pKeeping = nullptr;
-    }
     // Another back buffer kept nothing of what this one shows.
-    if (m_pKeeping != pBackBuffer) std::fill(m_Last.begin(), m_Last.end(), 0);
-    std::fill(m_Now.begin(), m_Now.end(), 0);
+    if (m_pKeeping != pBackBuffer) m_LastCalls.clear();
+    m_Calls.clear();
     m_bLastUnknown = false;
     m_bRecording = true;
     ++m_NumPictures;
@@ -151,8 +140,8 @@ void CRetainedDrawingFrame::DrawStraightFromHere()
     DrawRecorded();
     // What comes next draws as without this frame: a restricted call draws over what was drawn before it, and the
     // next picture repaints it.
-    for (const CRect& Extent : m_Extents)
-        m_pBackBuffer->AddDirtyRect(Extent);
+    for (const SCall& Call : m_Calls)
+        m_pBackBuffer->AddDirtyRect(Call.Extent);
 }
 
 u64 CRetainedDrawingFrame::GetSourceKey(CFrameInterface* pSource)
@@ -213,16 +202,7 @@ void CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* 
     Extent.Offset(-m_pBackBuffer->GetXOffset(), -m_pBackBuffer->GetYOffset());
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
-    if (!ClipRect(Bounds, &Extent)) return;
-    m_Extents.push_back(Extent);
-    const u32 cx0 = static_cast<u32>(Extent.left) >> kCellShift, cx1 = static_cast<u32>(Extent.right - 1) >> kCellShift;
-    const u32 cy0 = static_cast<u32>(Extent.top) >> kCellShift, cy1 = static_cast<u32>(Extent.bottom - 1) >> kCellShift;
-    for (u32 cy = cy0; cy <= cy1 && cy < m_CellsDown; ++cy)
-        for (u32 cx = cx0; cx <= cx1 && cx < m_CellsAcross; ++cx)
-        {
-            u64& Cell = m_Now[static_cast<std::size_t>(cy) * m_CellsAcross + cx];
-            Cell = Fold(Cell, Call);
-        }
+    if (ClipRect(Bounds, &Extent)) m_Calls.push_back({Call, Extent});
 }
 
 void CRetainedDrawingFrame::DrawRecorded()
@@ -230,34 +210,74 @@ void CRetainedDrawingFrame::DrawRecorded()
     if (!m_bRecording) return;
     m_bRecording = false;
     EndBatch();
-    // Where the calls differ the cell is repainted; where they cannot be compared (the kept picture is unknown, or
-    // the recording ended early and the rest of the picture draws straight, over what is left fresh), every cell
-    // drawn then or now is.
-    m_NumCellsRepainted = 0;
-    for (u32 cy = 0; cy < m_CellsDown; ++cy)
+    // What is to be repainted is gathered per cell of the back buffer's grid first, so that calls over one place (a
+    // ball and its shadow, a burst of particles) repaint it once.
+    if (m_Changed.GetWidth() != static_cast<int>(m_pBackBuffer->GetWidth()) ||
+        m_Changed.GetHeight() != static_cast<int>(m_pBackBuffer->GetHeight()))
+        m_Changed.SetSize(static_cast<int>(m_pBackBuffer->GetWidth()), static_cast<int>(m_pBackBuffer->GetHeight()));
+    bool bChanged = false;
+    const auto Repaint = [&](const CRect& Extent) {
+        m_Changed.AddDirtyRect(Extent);
+        bChanged = true;
+    };
+    // The calls of the two pictures are matched in order, each to an equal one (the same hash over the same area);
+    // those left unmatched are repainted. A pixel that no unmatched call covers, then or now, is covered by the same
+    // calls in the same order as in the last picture, and stands. Where the two pictures cannot be compared (the
+    // kept picture is unknown, or the recording ended early and the rest of the picture draws straight, over what is
+    // left fresh), nothing is matched.
+    const std::size_t NumNow = m_Calls.size(), NumLast = m_LastCalls.size();
+    std::size_t Now = 0, Then = 0;
+    if (!m_bLastUnknown)
     {
-        const u64* pNow = &m_Now[static_cast<std::size_t>(cy) * m_CellsAcross];
-        const u64* pLast = &m_Last[static_cast<std::size_t>(cy) * m_CellsAcross];
-        // Most rows of cells are as they were: one comparison passes them.
-        if (!m_bLastUnknown && std::memcmp(pNow, pLast, m_CellsAcross * sizeof(u64)) == 0) continue;
-        for (u32 cx = 0; cx < m_CellsAcross; ++cx)
+        const auto Equal = [&](std::size_t i, std::size_t j) {
+            return m_Calls[i].Hash == m_LastCalls[j].Hash && m_Calls[i].Extent == m_LastCalls[j].Extent;
+        };
+        // A call that came or went (a sprite, a particle) is passed over by looking a few calls ahead on either side
+        // for the next match; a call that changed (a brick that glints, a sprite that moves) has none.
+        constexpr std::size_t kLookAhead = 32;
+        while (Now < NumNow && Then < NumLast)
         {
-            auto Differs = [&](u32 x) { return m_bLastUnknown ? (pNow[x] | pLast[x]) != 0 : pNow[x] != pLast[x]; };
-            if (!Differs(cx)) continue;
-            u32 End = cx + 1;
-            while (End < m_CellsAcross && Differs(End))
-                ++End;
-            m_pBackBuffer->Repaint(CRect(static_cast<int>(cx) * kCellSize, static_cast<int>(cy) * kCellSize,
-                                         static_cast<int>(End) * kCellSize, static_cast<int>(cy + 1) * kCellSize));
-            m_NumCellsRepainted += End - cx;
-            cx = End;
+            if (Equal(Now, Then))
+            {
+                ++Now, ++Then;
+                continue;
+            }
+            std::size_t Skip = 0;
+            bool bCame = false;
+            for (std::size_t Ahead = 1; Ahead <= kLookAhead && Skip == 0; ++Ahead)
+                if (Now + Ahead < NumNow && Equal(Now + Ahead, Then))
+                    Skip = Ahead, bCame = true;
+                else if (Then + Ahead < NumLast && Equal(Now, Then + Ahead))
+                    Skip = Ahead;
+            if (Skip == 0)
+            {
+                Repaint(m_LastCalls[Then++].Extent);
+                Repaint(m_Calls[Now++].Extent);
+            }
+            for (; Skip > 0; --Skip)
+                Repaint(bCame ? m_Calls[Now++].Extent : m_LastCalls[Then++].Extent);
         }
     }
+    for (; Then < NumLast; ++Then)
+        Repaint(m_LastCalls[Then].Extent);
+    for (; Now < NumNow; ++Now)
+        Repaint(m_Calls[Now].Extent);
+    m_NumPixelsRepainted = 0;
+    for (u32 cy = 0; bChanged && cy < m_Changed.GetCellsDown(); ++cy)
+        for (u32 cx = 0; cx < m_Changed.GetCellsAcross(); ++cx)
+        {
+            if (!m_Changed.IsCellDirty(cx, cy)) continue;
+            CRect Run;
+            m_Changed.GetDirtyRun(&cx, cy, m_Changed.GetCellsAcross(), &Run);
+            m_pBackBuffer->Repaint(Run);
+            m_NumPixelsRepainted += static_cast<u32>(Run.Width() * Run.Height());
+        }
+    if (bChanged) m_Changed.Clear();
     const int Mode = m_pBackBuffer->GetTrackingMode();
     m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
     ReplayBatch();
     m_pBackBuffer->SetTrackingMode(Mode);
-    m_Now.swap(m_Last);
+    m_Calls.swap(m_LastCalls);
     m_pKeeping = m_pBackBuffer;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frames/BatchedProxyFrame.h"
+#include "frames/DirtyRects.h"
 
 #include <unordered_map>
 #include <vector>
@@ -10,16 +11,16 @@
 class CDirtyRectFrame;
 class CFrame;
 
-// Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each cell of 16 x 16
-// pixels gets a hash of the calls that touch it, in order (a blit's source counts by the pixels it stores, so
-// frames of an animation that repeat one another count alike); where a cell's hash differs from the last picture's
-// the cell is repainted from the background, and then the recording is replayed where the back buffer is fresh
-// (kTrackRetained): everywhere else its pixels are the last picture's and stand. A smoothed line is drawn whole, the
-// cells of its box repainted every picture. A call that cannot be recorded or replayed that way (a read of the
-// pixels, a slanted line, a thick line at 32 bits, a scaled or extended blit, another tracking mode) ends the
-// recording early: what came before it is drawn as above, and from there on every call goes straight to the back
-// buffer as it would without this frame. The recorded sources must live until End, and a frame drawn into keeps its
-// pixel generation: its new pixels count as a change only once it is made again.
+// Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each call gets a hash
+// (a blit's source counts by the pixels it stores, so frames of an animation that repeat one another count alike)
+// and the area it covers; where the calls differ from the last picture's, the areas of the calls that differ (then
+// and now) are repainted from the background, and then the recording is replayed where the back buffer is fresh
+// (kTrackRetained): everywhere else its pixels are the last picture's and stand. A smoothed line is drawn whole, its
+// box repainted every picture. A call that cannot be recorded or replayed that way (a read of the pixels, a slanted
+// line, a thick line at 32 bits, a scaled or extended blit, another tracking mode) ends the recording early: what
+// came before it is drawn as above, and from there on every call goes straight to the back buffer as it would
+// without this frame. The recorded sources must live until End, and a frame drawn into keeps its pixel generation:
+// its new pixels count as a change only once it is made again.
 class CRetainedDrawingFrame : public CBatchedProxyFrame
 {
     DECLARE_CLASS_INFO(CRetainedDrawingFrame)
@@ -35,9 +36,8 @@ public:
     void Forget();
     // Whether the picture's calls are still being recorded (false once they go straight through).
     bool IsRecording() const { return m_bRecording; }
-    // Cells of 16 x 16 pixels repainted by the last End (or by the call that ended the recording), for tests and
-    // measurements.
-    u32 GetNumCellsRepainted() const { return m_NumCellsRepainted; }
+    // Pixels repainted by the last End (or by the call that ended the recording), for tests and measurements.
+    u32 GetNumPixelsRepainted() const { return m_NumPixelsRepainted; }
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
     void FillRect(const CRect& Rect, const CColor& Colour) override;
@@ -71,38 +71,39 @@ private:
     // Whether the call about to be made can be recorded in the back buffer's present tracking mode; ends the
     // recording when it cannot.
     bool CanRecord();
-    // Draws what was recorded, every cell drawn then or now repainted first, and lets every further call through.
+    // Draws what was recorded, every area drawn then or now repainted first, and lets every further call through.
     void DrawStraightFromHere();
-    // Folds the record written since batch position From (a blit's, with its source) into the hashes of the cells
-    // Extent touches; bEveryPicture has them repainted every picture. pColour is the colour ending the record.
+    // Keeps the hash and the area of the record written since batch position From (a blit's, with its source);
+    // bEveryPicture has its area repainted every picture. pColour is the colour ending the record.
     void Note(u32 From, const CRect& Extent, CFrameInterface* pSource = nullptr, bool bEveryPicture = false,
               const CColor* pColour = nullptr);
     // A source's pixels hashed, once per frame and pixel generation; another kind of source counts by its address.
     u64 GetSourceKey(CFrameInterface* pSource);
-    // Repaints the cells whose hash changed, replays the recording where the back buffer is fresh, keeps the hashes
-    // for the next picture and lets every further call through.
+    // Repaints where the calls changed, replays the recording where the back buffer is fresh, keeps the calls for
+    // the next picture and lets every further call through.
     void DrawRecorded();
 
     CDirtyRectFrame* m_pBackBuffer = nullptr;
-    // The back buffer whose cells hold the last picture's recorded drawing; null when none does.
+    // The back buffer whose pixels hold the last picture's recorded drawing; null when none does.
     CDirtyRectFrame* m_pKeeping = nullptr;
     bool m_bRecording = false;
-    // The last picture's hashes say nothing of what the back buffer holds: every cell drawn then or now is repainted.
+    // The last picture's calls say nothing of what the back buffer holds: every area drawn then or now is repainted.
     bool m_bLastUnknown = true;
-    u32 m_CellsAcross = 0, m_CellsDown = 0;
-    // Calls are compared per cell of 16 x 16 pixels: finer than the back buffer's grid, so that a small change
-    // repaints little around it.
-    static constexpr int kCellShift = 4;
-    static constexpr u32 kCellSize = 1u << kCellShift;
-    std::vector<u64> m_Now, m_Last;
+    struct SCall
+    {
+        u64 Hash = 0;
+        CRect Extent;
+    };
+    // This picture's recorded calls and the last picture's, in order; the areas are inside the back buffer.
+    std::vector<SCall> m_Calls, m_LastCalls;
+    // Where the calls that differ lie, for repainting.
+    CDirtyRects m_Changed;
     struct SSourceKey
     {
         u32 Generation = 0;
         u64 Key = 0;
     };
     std::unordered_map<const CFrame*, SSourceKey> m_SourceKeys;
-    // The recorded calls' areas, for drawing straight after them.
-    std::vector<CRect> m_Extents;
-    u32 m_NumCellsRepainted = 0;
+    u32 m_NumPixelsRepainted = 0;
     u64 m_NumPictures = 0;
 };

@@ -154,6 +154,8 @@ TEST_F(RetainedDrawing, KeptDrawingLooksAsIfEverythingWereDrawnEveryTime)
         {"it stays", {{30, 58}, {121, 30}}, true, -1, true, 90, true},
         {"a sprite moves under it", {{30, 50}, {121, 30}}, true, -1, true, 90, true},
         {"it goes", {{30, 50}, {121, 30}}, true, -1, true, 90, false},
+        {"a sprite goes", {{30, 50}}, true, -1, true, 90},
+        {"and comes back elsewhere", {{30, 50}, {60, 70}}, true, -1, true, 90},
         {"a read first", {{2, 2}}, true, 0, true, 90},
         {"everything gone", {}, false},
     };
@@ -184,8 +186,9 @@ TEST_F(RetainedDrawing, KeptDrawingLooksAsIfEverythingWereDrawnEveryTime)
     }
 }
 
-// What stands still is neither repainted nor presented; a moved sprite repaints the cells it left and entered.
-TEST_F(RetainedDrawing, OnlyTheCellsThatChangedAreRepaintedAndPresented)
+// What stands still is neither repainted nor presented; a moved sprite repaints where it and its shadow were and are,
+// nothing else.
+TEST_F(RetainedDrawing, OnlyWhatChangedIsRepaintedAndPresented)
 {
     CPlayfieldPictures Field;
     CDirtyRectFrame Kept;
@@ -206,14 +209,14 @@ TEST_F(RetainedDrawing, OnlyTheCellsThatChangedAreRepaintedAndPresented)
     Show(Rest);
     Show(Rest);
     Show(Rest);
-    EXPECT_EQ(Play.GetNumCellsRepainted(), 0u);
+    EXPECT_EQ(Play.GetNumPixelsRepainted(), 0u);
     EXPECT_EQ(Display.Presented, 0);
-    // The sprite and its shadow (40..53 both ways) lie in four cells of 16 x 16 pixels, two across and two down;
-    // moved to 104, in four others: those eight change, nothing else. The back buffer presents the two 32 x 32 cells
-    // of its grid that hold them.
+    // The sprite (10 x 10) and its shadow (10 x 10, 3 pixels further) moved to 104: the 13 x 13 box of the two is
+    // repainted where they were and where they are, nothing else. The back buffer presents the two 32 x 32 cells of
+    // its grid that hold them.
     const SPicture Moved = {"", {{104, 40}}, false};
     Show(Moved);
-    EXPECT_EQ(Play.GetNumCellsRepainted(), 8u);
+    EXPECT_EQ(Play.GetNumPixelsRepainted(), 2u * 13 * 13);
     EXPECT_GT(Display.Presented, 0);
     EXPECT_LE(Display.Presented, 2 * 32 * 32);
 }
