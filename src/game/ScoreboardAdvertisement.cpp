@@ -31,6 +31,27 @@ int RoundHalfAway(float Value)
     return static_cast<int>(std::lround(Value));
 }
 
+// One strip of the transition (Transition 1 at its start, 0 at its end): the old picture squeezed into its left part,
+// up to Split, darkening by OldShade; the new one widening to its right, lightening from NewShade.
+struct SStrip
+{
+    int Split;
+    int OldShade;
+    int NewShade;
+    bool operator==(const SStrip&) const = default;
+};
+
+SStrip StripAt(float Transition, int Index)
+{
+    const float u = 1.0f - Transition;
+    float p = 2.0f * (u - static_cast<float>(Index) / 12.0f);
+    if (p < 0.0f) p = 0.0f;
+    if (p > 1.0f) p = 1.0f;
+    const float s = 1.0f - p;
+    return {RoundHalfAway(kStripWidth * s + static_cast<float>(kStripWidth * Index)), RoundHalfAway(p * 255.0f),
+            RoundHalfAway(s * 255.0f)};
+}
+
 // A bare file name: no folder parts, no parent references, no control characters.
 bool IsBaseName(const char* Name)
 {
@@ -153,24 +174,37 @@ void CScoreboardAdvertisement::NextPicture()
     m_Previous = m_Current;
     m_Current = m_Current + 1 >= NumPictures ? 0 : m_Current + 1;
     m_Transition = 1.0f;
-    Invalidate();
+    Invalidate(CRect(m_Position.x, m_Position.y, m_Position.x + kWidth, m_Position.y + kHeight));
 }
 
-void CScoreboardAdvertisement::Update(float Seconds)
+CRect CScoreboardAdvertisement::Update(float Seconds)
 {
+    const CRect Whole(m_Position.x, m_Position.y, m_Position.x + kWidth, m_Position.y + kHeight);
+    CRect Changed;
     m_TimeLeft -= Seconds;
-    if (m_TimeLeft <= 0.0f) NextPicture();
+    if (m_TimeLeft <= 0.0f)
+    {
+        NextPicture();
+        if (m_Pictures.GetNumItems()) Changed = Whole;
+    }
     if (m_Transition > 0.0f)
     {
-        const int Strip = static_cast<int>(m_Transition * 24.0f);
-        const int Shade = RoundHalfAway(m_Transition * 255.0f);
+        const float Before = m_Transition;
         m_Transition -= Seconds * (2.0f / 3.0f);
         if (m_Transition < 0.0f) m_Transition = 0.0f;
         if (m_Transition > 1.0f) m_Transition = 1.0f;
-        if (Strip != static_cast<int>(m_Transition * 24.0f) || Shade != RoundHalfAway(m_Transition * 255.0f) ||
-            m_Transition == 0.0f)
-            Invalidate();
+        // At its end the panel shows the new picture plainly. Before, only the strips that move or change their
+        // shade are drawn again: about half of them at any time.
+        if (m_Transition == 0.0f)
+            Changed = Whole;
+        else
+            for (int i = 0; i < kStrips; ++i)
+                if (!(StripAt(Before, i) == StripAt(m_Transition, i)))
+                    Changed.Union(CRect(Whole.left + kStripWidth * i, Whole.top,
+                                        Whole.left + kStripWidth * (i + 1), Whole.bottom));
+        if (Changed.left < Changed.right) Invalidate(Changed);
     }
+    return Changed;
 }
 
 void CScoreboardAdvertisement::Draw(CFrameInterface* pDest)
@@ -183,32 +217,26 @@ void CScoreboardAdvertisement::Draw(CFrameInterface* pDest)
         pDest->BlitClipped(m_Pictures[static_cast<u32>(m_Current)], px, py, &GetBlitNormal());
         return;
     }
-    const float u = 1.0f - m_Transition;
     for (int i = 0; i < kStrips; ++i)
     {
-        float p = 2.0f * (u - static_cast<float>(i) / 12.0f);
-        if (p < 0.0f) p = 0.0f;
-        if (p > 1.0f) p = 1.0f;
-        const float s = 1.0f - p;
-        const int xs = RoundHalfAway(kStripWidth * s + static_cast<float>(kStripWidth * i));
+        const SStrip At = StripAt(m_Transition, i);
         CRect Strip(kStripWidth * i, 0, kStripWidth * i + kStripWidth, kHeight);
-        CRect Old(px + kStripWidth * i, py, px + xs, py + kHeight);
+        CRect Old(px + kStripWidth * i, py, px + At.Split, py + kHeight);
         if (Old.right > Old.left)
         {
             pDest->Blit(m_Pictures[static_cast<u32>(m_Previous)], &Strip, &Old, &GetBlitNormalScale());
-            pDest->FillRect(Old, CColor(0, 0, 0, static_cast<u32>(RoundHalfAway(p * 255.0f))));
+            pDest->FillRect(Old, CColor(0, 0, 0, static_cast<u32>(At.OldShade)));
         }
-        CRect New(px + xs, py, px + kStripWidth * i + kStripWidth, py + kHeight);
+        CRect New(px + At.Split, py, px + kStripWidth * i + kStripWidth, py + kHeight);
         if (New.right > New.left)
         {
             pDest->Blit(m_Pictures[static_cast<u32>(m_Current)], &Strip, &New, &GetBlitNormalScale());
-            pDest->FillRect(New, CColor(0, 0, 0, static_cast<u32>(RoundHalfAway(s * 255.0f))));
+            pDest->FillRect(New, CColor(0, 0, 0, static_cast<u32>(At.NewShade)));
         }
     }
 }
 
-void CScoreboardAdvertisement::Invalidate()
+void CScoreboardAdvertisement::Invalidate(const CRect& Area)
 {
-    if (g_pGame)
-        g_pGame->AddInvalidRect(CRect(m_Position.x, m_Position.y, m_Position.x + kWidth, m_Position.y + kHeight));
+    if (g_pGame) g_pGame->AddInvalidRect(Area);
 }

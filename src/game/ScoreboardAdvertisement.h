@@ -5,6 +5,7 @@
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
 #include "foundation/Point.h"
+#include "foundation/Rect.h"
 
 class CFrame;
 class CFrameInterface;
@@ -30,7 +31,9 @@ public:
     bool LoadPicture(const char* Name);
     // Appends a 144 x 146 copy: a larger picture cropped around its middle, a smaller one centred on black.
     void AddPicture(CFrame* pSource);
-    void Update(float Seconds);
+    // Runs the rotation and the transition; the part of the panel whose picture changed (empty when none), of which
+    // the game is told too.
+    CRect Update(float Seconds);
     void Draw(CFrameInterface* pDest);
     void NextPicture();
 
@@ -41,7 +44,7 @@ public:
 
 private:
     void DeletePictures();
-    void Invalidate();
+    void Invalidate(const CRect& Area);
 
     float m_Transition = 0.0f;
     float m_TimeLeft = 10.0f;

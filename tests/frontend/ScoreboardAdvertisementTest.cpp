@@ -3,6 +3,7 @@
 #include "game/ScoreboardAdvertisement.h"
 
 #include "FrontEndTestSupport.h"
+#include "blit/BlitNormal.h"
 #include "files/File.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
@@ -100,6 +101,47 @@ TEST_F(ScoreboardAdvertisementTest, StripsTurnOneAfterTheOther)
     EXPECT_EQ(Panel.GetTransition(), 0.0f);
     DrawPanel(Panel);
     EXPECT_GT(Green16(m_Screen, 140, 70), 240);
+}
+
+// The panel kept between pictures, drawn again only where Update says it changed, looks at every step as the panel
+// drawn whole: through a rotation at ten seconds and the whole transition after it.
+TEST_F(ScoreboardAdvertisementTest, WhatUpdateReportsIsAllThatChanges)
+{
+    CScoreboardAdvertisement Panel(PathOf("App").c_str());
+    CFrame* pRed = Solid(144, 146, CColor(255, 0, 0, 255));
+    CFrame Ramp;
+    Ramp.Create(144, 146, 16);
+    for (int x = 0; x < 144; ++x)
+        Ramp.FillRect(CRect(x, 0, x + 1, 146), CColor(0, static_cast<u32>(x + 100), static_cast<u32>(x), 255));
+    Panel.AddPicture(pRed);
+    Panel.AddPicture(&Ramp);
+    delete pRed;
+    DrawPanel(Panel);
+    CFrame Kept;
+    ASSERT_TRUE(Kept.Create(144, 146, 16));
+    Kept.BlitClipped(&m_Screen, 0, 0, &GetBlitNormal());
+    int Changes = 0, Partial = 0;
+    for (int Step = 1; Step <= 60 * 12; ++Step)
+    {
+        CRect Changed = Panel.Update(1.0f / 60.0f);
+        DrawPanel(Panel);
+        if (Changed.left < Changed.right)
+        {
+            ++Changes;
+            Partial += Changed.Width() < 144;
+            CRect Source = Changed;
+            Kept.Blit(&m_Screen, &Source, &Changed, &GetBlitNormal());
+        }
+        int Differing = 0;
+        for (int y = 0; y < 146; y += 5)
+            for (int x = 0; x < 144; ++x)
+                Differing += Pixel16(Kept, x, y) != Pixel16(m_Screen, x, y);
+        ASSERT_EQ(Differing, 0) << "step " << Step;
+    }
+    EXPECT_EQ(Panel.GetCurrent(), 1);
+    // The transition takes a second and a half: about ninety pictures, most of them of a part of the panel.
+    EXPECT_GT(Changes, 80);
+    EXPECT_GT(Partial, Changes / 2);
 }
 
 TEST_F(ScoreboardAdvertisementTest, NumberedPicturesStopAtTheFirstGapAndStayInTheFolder)
