@@ -219,6 +219,11 @@ void CFrameInterface::FillGradientHorizontal(const CRect& Rect, const CColor& Le
 
 bool ClipRects(const CRect& Clip, CRect* pSourceRect, CRect* pDestRect)
 {
+    // Most calls lie wholly inside: nothing moves, and inside a clip within the limit the destination is too.
+    if (pDestRect->left >= Clip.left && pDestRect->top >= Clip.top && pDestRect->right <= Clip.right &&
+        pDestRect->bottom <= Clip.bottom)
+        return Clip.IsWithinCoordinateLimit() && pDestRect->top < pDestRect->bottom &&
+               pDestRect->left < pDestRect->right;
     // A clip or destination reaching beyond the coordinate limit draws nothing. The source is not bounded (wrapping
     // blits read it wrapped): its edges move in 64 bits, and a move that would leave the int range draws nothing.
     if (!Clip.IsWithinCoordinateLimit() || !pDestRect->IsWithinCoordinateLimit()) return false;

@@ -181,6 +181,24 @@ TEST(ClipRects, EachEdgeTrimsTheSourceByTheSameAmount)
         EXPECT_EQ(Dest, Case.ExpectedDest);
         EXPECT_EQ(Source, Case.ExpectedSource);
     }
+    // Wholly inside: nothing moves. Refused: an empty rectangle inside, and any inside a clip beyond the limit.
+    struct
+    {
+        CRect Clip, Dest;
+        bool bKept;
+    } const Inside[] = {
+        {Clip, CRect(2, 3, 6, 9), true},
+        {Clip, CRect(4, 3, 4, 9), false},
+        {CRect(-kCoordinateLimit, 0, 10, 10), CRect(2, 3, 6, 9), false},
+    };
+    for (const auto& Case : Inside)
+    {
+        CRect Dest = Case.Dest, Source(100, 100, 100 + Dest.Width(), 100 + Dest.Height());
+        const CRect Given = Source;
+        EXPECT_EQ(ClipRects(Case.Clip, &Source, &Dest), Case.bKept);
+        EXPECT_EQ(Dest, Case.Dest);
+        EXPECT_EQ(Source, Given);
+    }
     CRect Above(0, -8, 5, -2), Source(0, 0, 5, 6);
     EXPECT_FALSE(ClipRects(Clip, &Source, &Above));
     EXPECT_EQ(Above.top, 0); // left partly changed
