@@ -12,6 +12,7 @@ class CBlitAsShadow : public CBlitType
 public:
     CBlitAsShadow();
     ~CBlitAsShadow() override = default;
+    bool ReadsSourceColours() override { return false; }
 };
 
 CBlitAsShadow& GetBlitAsShadow();

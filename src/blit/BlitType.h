@@ -52,6 +52,9 @@ public:
     // Whether the loops read the source rectangle wrapped around the source, so that the frame's blit must clip
     // only the destination (the wrapping types answer true).
     virtual bool WrapsSource() { return false; }
+    // Whether what the loops draw depends on the source's colours; a type that draws by the source's shape alone
+    // (which pixels it covers, how and with what alpha) answers false.
+    virtual bool ReadsSourceColours() { return true; }
 
     // Registers a loop, replacing the loop of an entry with the same four keys.
     void AddFuncInfo(u32 SourceDepth, u32 SourceFormat, u32 DestDepth, u32 DestFormat, BlitFunc pFunc);

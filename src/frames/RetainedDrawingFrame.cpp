@@ -1,6 +1,8 @@
-// CRetainedDrawingFrame: hashing the recorded calls per cell, repainting the cells that changed and replaying.
+// CRetainedDrawingFrame: hashing the recorded calls, matching them with the last picture's, repainting where they
+// differ and replaying.
 #include "frames/RetainedDrawingFrame.h"
 
+#include "blit/BlitLoops.h"
 #include "blit/BlitType.h"
 #include "frames/DirtyRectFrame.h"
 
@@ -92,6 +94,73 @@ u64 HashFramePixels(CFrame* pFrame)
     return Hash;
 }
 
+// What a shadow reads of a 16-bit run-length frame with an alpha plane, pixel by pixel: whether an opaque run covers
+// it (bit 15) and whether a translucent run copies (bit 9) or fills (bit 8) it, with the alpha byte it takes. Pixels
+// alike darken alike; the colours are never read. False for any other frame, or one whose runs were not checked.
+bool DecodeShape(CFrame* pFrame, std::vector<u16>* pPixels)
+{
+    const u32 Flags = pFrame->GetFlags();
+    if ((Flags & CFrameInterface::FLAG_COMPRESSION_BITS) != CFrameInterface::FLAG_RLE_ALPHA_PLANE ||
+        !(Flags & kRunLengthCheckedFlag) || pFrame->GetBitDepth() != 16 || !pFrame->m_pBuffer || !pFrame->m_pRowTable)
+        return false;
+    // Checked runs cover each row's width exactly and stay inside their planes, alpha bytes included.
+    const u32 Width = pFrame->m_Width, Height = pFrame->m_Height;
+    pPixels->assign(static_cast<std::size_t>(Width) * Height, 0);
+    for (u32 y = 0; y < Height; ++y)
+    {
+        u16* pRow = pPixels->data() + static_cast<std::size_t>(y) * Width;
+        const u8* p = pFrame->m_pBuffer + pFrame->m_pRowTable[y];
+        for (u32 x = 0; x < Width;)
+        {
+            const u32 Code = *p++;
+            if (Code & 0x80)
+            {
+                x += Code & 0x7F;
+                continue;
+            }
+            const u32 n = Code & 0x3F;
+            for (u32 i = 0; i < n; ++i)
+                pRow[x + i] = 0x8000;
+            x += n;
+            p += Code & 0x40 ? 2 * n : 2;
+        }
+    }
+    if (!pFrame->m_pBuffer80 || !pFrame->m_pRowTable80 || !pFrame->m_pBuffer60 || !pFrame->m_pRowTable60) return true;
+    u32 AlphaSize;
+    std::memcpy(&AlphaSize, pFrame->m_pBuffer60, 4);
+    for (u32 y = 0; y < Height; ++y)
+    {
+        // A row whose alpha offset lies outside its plane has no translucent runs, and is not drawn.
+        const u32 AlphaOffset = pFrame->m_pRowTable60[y];
+        if (AlphaOffset < 4 || AlphaOffset >= AlphaSize) continue;
+        u16* pRow = pPixels->data() + static_cast<std::size_t>(y) * Width;
+        const u8* p = pFrame->m_pBuffer80 + pFrame->m_pRowTable80[y];
+        const u8* pAlpha = pFrame->m_pBuffer60 + AlphaOffset;
+        for (u32 x = 0; x < Width;)
+        {
+            const u32 Code = *p++;
+            if (Code & 0x80)
+            {
+                x += Code & 0x7F;
+                continue;
+            }
+            const u32 n = Code & 0x3F;
+            const bool bCopy = (Code & 0x40) != 0;
+            for (u32 i = 0; i < n; ++i)
+                pRow[x + i] = static_cast<u16>((pRow[x + i] & 0x8000) | (bCopy ? 0x200 | pAlpha[i] : 0x100 | *pAlpha));
+            x += n;
+            p += bCopy ? 2 * n : 2;
+            pAlpha += bCopy ? n : 1;
+        }
+    }
+    return true;
+}
+
+// Past these the kept shapes are forgotten (frames come and go).
+constexpr std::size_t kMaxShapeBytes = 8u << 20;
+constexpr std::size_t kMaxSourceKeys = 4096;
+constexpr std::size_t kMaxShapeChanges = 65536;
+
 // A float edge as an int, far outside any frame when it has no int value.
 int EdgeOf(float v)
 {
@@ -148,18 +217,93 @@ u64 CRetainedDrawingFrame::GetSourceKey(CFrameInterface* pSource)
 {
     if (!pSource->IsA(CFrame::SGetClassInfo())) return reinterpret_cast<std::uintptr_t>(pSource);
     CFrame* pFrame = static_cast<CFrame*>(pSource);
-    // Frames come and go: the keys of those gone are dropped now and then.
-    if (m_SourceKeys.size() > 4096) m_SourceKeys.clear();
+    if (m_SourceKeys.size() > kMaxSourceKeys) ForgetShapes();
     SSourceKey& Entry = m_SourceKeys[pFrame];
     if (Entry.Generation != pFrame->GetPixelsGeneration() || Entry.Key == 0)
     {
+        Entry = SSourceKey();
         Entry.Generation = pFrame->GetPixelsGeneration();
         Entry.Key = HashFramePixels(pFrame);
     }
     return Entry.Key;
 }
 
-void CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* pSource, bool bEveryPicture,
+u32 CRetainedDrawingFrame::GetShape(CFrameInterface* pSource)
+{
+    if (!pSource->IsA(CFrame::SGetClassInfo())) return 0;
+    CFrame* pFrame = static_cast<CFrame*>(pSource);
+    // Called right after GetSourceKey: the entry is this generation's.
+    SSourceKey Entry = m_SourceKeys[pFrame];
+    if (Entry.bShapeTried) return Entry.Shape;
+    Entry.bShapeTried = true;
+    SShape Shape;
+    if (DecodeShape(pFrame, &Shape.Pixels) && Shape.Pixels.size() * sizeof(u16) <= kMaxShapeBytes)
+    {
+        const std::size_t Bytes = Shape.Pixels.size() * sizeof(u16);
+        if (m_ShapeBytes + Bytes > kMaxShapeBytes) ForgetShapes();
+        Shape.Width = pFrame->m_Width;
+        Shape.Height = pFrame->m_Height;
+        m_ShapeBytes += Bytes;
+        m_Shapes.push_back(std::move(Shape));
+        Entry.Shape = static_cast<u32>(m_Shapes.size());
+    }
+    m_SourceKeys[pFrame] = Entry;
+    return Entry.Shape;
+}
+
+void CRetainedDrawingFrame::ForgetShapes()
+{
+    m_SourceKeys.clear();
+    m_Shapes.clear();
+    m_ShapeBytes = 0;
+    m_ShapeChanges.clear();
+    for (SCall& Call : m_Calls)
+        Call.Shape = 0;
+    for (SCall& Call : m_LastCalls)
+        Call.Shape = 0;
+}
+
+bool CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now, CRect* pChanged)
+{
+    if (!Then.Shape || !Now.Shape || Then.Unsourced != Now.Unsourced || !(Then.Extent == Now.Extent) ||
+        !(Then.Origin == Now.Origin))
+        return false;
+    const u64 Pair = static_cast<u64>(Then.Shape) << 32 | Now.Shape;
+    auto Found = m_ShapeChanges.find(Pair);
+    if (Found == m_ShapeChanges.end())
+    {
+        const SShape& A = m_Shapes[Then.Shape - 1];
+        const SShape& B = m_Shapes[Now.Shape - 1];
+        // Frames of two sizes clip the same rectangles differently: everything may differ.
+        CRect Box(0, 0, std::max(A.Width, B.Width), std::max(A.Height, B.Height));
+        if (A.Width == B.Width && A.Height == B.Height)
+        {
+            Box = CRect(A.Width, A.Height, 0, 0);
+            for (int y = 0; y < A.Height; ++y)
+            {
+                const u16* pA = A.Pixels.data() + static_cast<std::size_t>(y) * A.Width;
+                const u16* pB = B.Pixels.data() + static_cast<std::size_t>(y) * B.Width;
+                if (std::memcmp(pA, pB, static_cast<std::size_t>(A.Width) * sizeof(u16)) == 0) continue;
+                int Left = 0, Right = A.Width;
+                while (pA[Left] == pB[Left])
+                    ++Left;
+                while (pA[Right - 1] == pB[Right - 1])
+                    --Right;
+                Box = CRect(std::min<int>(Box.left, Left), std::min<int>(Box.top, y), std::max<int>(Box.right, Right),
+                            y + 1);
+            }
+        }
+        if (m_ShapeChanges.size() >= kMaxShapeChanges) m_ShapeChanges.clear();
+        Found = m_ShapeChanges.emplace(Pair, Box).first;
+    }
+    CRect Changed = Found->second;
+    Changed.Offset(Now.Origin.x, Now.Origin.y);
+    if (!ClipRect(Now.Extent, &Changed)) Changed = CRect();
+    *pChanged = Changed;
+    return true;
+}
+
+bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* pSource, bool bEveryPicture,
                                  const CColor* pColour)
 {
     const CMemFileBuf& Batch = GetBatch();
@@ -187,22 +331,25 @@ void CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* 
     u64 Call = static_cast<u64>(m_pBackBuffer->GetTrackingMode()) + 1;
     // A blit's record holds its source's address after the kind and marker: what the source shows stands for it.
     constexpr u32 kSourceAt = 2 * sizeof(u32), kSourceEnd = kSourceAt + sizeof(CFrameInterface*);
+    u64 Unsourced = Call;
     if (pSource && Length >= kSourceEnd)
     {
-        Call = HashBytes(pRecord, kSourceAt, Call);
-        Call = Fold(Call, GetSourceKey(pSource));
-        Call = HashBytes(pRecord + kSourceEnd, Length - kSourceEnd, Call);
+        Unsourced = HashBytes(pRecord, kSourceAt, Unsourced);
+        Unsourced = HashBytes(pRecord + kSourceEnd, Length - kSourceEnd, Unsourced);
     }
     else
-        Call = HashBytes(pRecord, Length, Call);
-    if (pColour) Call = Fold(Call, Colour);
+        Unsourced = HashBytes(pRecord, Length, Unsourced);
+    if (pColour) Unsourced = Fold(Unsourced, Colour);
     // Never the same as in the last picture.
-    if (bEveryPicture) Call = Fold(Call, m_NumPictures);
+    if (bEveryPicture) Unsourced = Fold(Unsourced, m_NumPictures);
+    Call = pSource ? Fold(Unsourced, GetSourceKey(pSource)) : Unsourced;
     CRect Extent = Normalised(Given);
     Extent.Offset(-m_pBackBuffer->GetXOffset(), -m_pBackBuffer->GetYOffset());
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
-    if (ClipRect(Bounds, &Extent)) m_Calls.push_back({Call, Extent});
+    if (!ClipRect(Bounds, &Extent)) return false;
+    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, CPoint()});
+    return true;
 }
 
 void CRetainedDrawingFrame::DrawRecorded()
@@ -251,8 +398,18 @@ void CRetainedDrawingFrame::DrawRecorded()
                     Skip = Ahead;
             if (Skip == 0)
             {
-                Repaint(m_LastCalls[Then++].Extent);
-                Repaint(m_Calls[Now++].Extent);
+                // A call that changed its source for another of the same shape repaints where the shapes differ.
+                const SCall &Was = m_LastCalls[Then++], &Is = m_Calls[Now++];
+                CRect Changed;
+                if (GetShapeChange(Was, Is, &Changed))
+                {
+                    if (Changed.Width() > 0 && Changed.Height() > 0) Repaint(Changed);
+                }
+                else
+                {
+                    Repaint(Was.Extent);
+                    Repaint(Is.Extent);
+                }
             }
             for (; Skip > 0; --Skip)
                 Repaint(bCame ? m_Calls[Now++].Extent : m_LastCalls[Then++].Extent);
@@ -290,7 +447,17 @@ bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, C
     if (!CanRecord()) return m_pFrame->Blit(pSource, pSourceRect, pDestRect, pBlitType);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
-    Note(From, *pDestRect, pSource);
+    if (Note(From, *pDestRect, pSource) && !pBlitType->ReadsSourceColours() &&
+        pSourceRect->left <= pSourceRect->right && pSourceRect->top <= pSourceRect->bottom &&
+        pDestRect->left <= pDestRect->right && pDestRect->top <= pDestRect->bottom)
+    {
+        // Drawn by its source's shape alone (a shadow): a source of the same shape draws the same pixels. The source
+        // rectangle counts from the source's offsets, the destination from the back buffer's.
+        SCall& Call = m_Calls.back();
+        Call.Shape = GetShape(pSource);
+        Call.Origin = CPoint(pDestRect->left - pSourceRect->left + pSource->GetXOffset() - m_pBackBuffer->GetXOffset(),
+                             pDestRect->top - pSourceRect->top + pSource->GetYOffset() - m_pBackBuffer->GetYOffset());
+    }
     return true;
 }
 

@@ -2,11 +2,15 @@
 // repaints only the cells that changed, and draws straight from a call it cannot record.
 #include "frames/RetainedDrawingFrame.h"
 
+#include "blit/BlitAsShadow.h"
+#include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "foundation/Point.h"
 #include "frames/DirtyRectFrame.h"
+#include "frames/FilterRLE.h"
+#include "support/RunLengthFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +223,79 @@ TEST_F(RetainedDrawing, OnlyWhatChangedIsRepaintedAndPresented)
     EXPECT_EQ(Play.GetNumPixelsRepainted(), 2u * 13 * 13);
     EXPECT_GT(Display.Presented, 0);
     EXPECT_LE(Display.Presented, 2 * 32 * 32);
+}
+
+// A shadow darkens by its sprite's shape alone. A sprite drawn again in other colours over the same pixels repaints
+// its own box and nothing of its shadow; one whose covered pixels, translucent runs or alpha change repaints its
+// shadow where the two shapes differ. Every picture equals the picture drawn whole.
+TEST_F(RetainedDrawing, AShadowRepaintsWhereItsSpritesShapeChanged)
+{
+    CPlayfieldPictures Field;
+    CDirtyRectFrame Kept;
+    Kept.Create(kWidth, kHeight, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Field.m_Background);
+    CRetainedDrawingFrame Play;
+    CPresentCounter Display(kWidth, kHeight);
+    CFrame Whole, Sprite;
+    Whole.Create(kWidth, kHeight, 16);
+    // The shadow and the sprite (12 x 8) apart, in cells of their own.
+    const auto Draw = [&](CFrameInterface* pFrame) {
+        pFrame->BlitClipped(&Sprite, 10, 8, &GetBlitAsShadow());
+        pFrame->BlitClipped(&Sprite, 66, 44, &GetBlitNormal());
+    };
+    const int kSprite = 12 * 8;
+    const std::vector<u8> Solid(kSprite, 255);
+    const auto With = [&](std::initializer_list<std::pair<int, u8>> Alphas) {
+        std::vector<u8> v = Solid;
+        for (const auto& [At, Alpha] : Alphas)
+            v[static_cast<std::size_t>(At)] = Alpha;
+        return v;
+    };
+    const std::vector<u8> Corner = With({{95, 128}}), Fainter = With({{95, 60}}), Holed = With({{95, 60}, {0, 0}}),
+                          Pair = With({{95, 60}, {0, 0}, {29, 102}, {30, 102}});
+    const struct
+    {
+        const char* What;
+        u16 Colour; // 0: a colour of its own at every pixel (copied runs), else one colour (filled runs)
+        const std::vector<u8>* pAlphas;
+        int Repainted; // -1: not counted
+    } kPictures[] = {
+        {"first picture", 0x1234, &Solid, -1},
+        {"at rest", 0x1234, &Solid, 0},
+        {"another colour", 0xF800, &Solid, kSprite},
+        {"colours of its own", 0, &Solid, kSprite},
+        {"a translucent corner", 0, &Corner, kSprite + 1},
+        {"fainter", 0, &Fainter, kSprite + 1},
+        {"one colour again", 0x07E0, &Fainter, kSprite},
+        {"a hole at the other corner", 0x07E0, &Holed, kSprite + 1},
+        {"a translucent pair, filled", 0x07E0, &Pair, kSprite + 2},
+        {"copied (a copy darkens a little more)", 0, &Pair, kSprite + 2},
+        {"solid again", 0, &Solid, kSprite + 12 * 8},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        std::vector<u16> Colours(kSprite, Picture.Colour);
+        for (std::size_t i = 0; i < Colours.size() && Picture.Colour == 0; ++i)
+            Colours[i] = static_cast<u16>(0x0841 * (i % 30 + 1));
+        MakeRunLength16(Sprite, 12, 8, Colours, Picture.pAlphas);
+        MarkRunLengthFrameChecked(&Sprite);
+        ASSERT_TRUE(Sprite.GetFlags() & kRunLengthCheckedFlag);
+        // Drawn around its middle, as sprites are.
+        Sprite.m_XOffset = -6;
+        Sprite.m_YOffset = -4;
+        Kept.Clear();
+        Play.Begin(&Kept, true);
+        Draw(&Play);
+        Play.End();
+        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        if (Picture.Repainted >= 0)
+        {
+            EXPECT_EQ(Play.GetNumPixelsRepainted(), static_cast<u32>(Picture.Repainted));
+        }
+        Whole.BlitClipped(&Field.m_Background, 0, 0, &GetBlitNormal());
+        Draw(&Whole);
+        EXPECT_EQ(CountDiffering(Kept, Whole), 0);
+    }
 }
