@@ -12,7 +12,7 @@ class CBlitAsShadow : public CBlitType
 public:
     CBlitAsShadow();
     ~CBlitAsShadow() override = default;
-    bool ReadsSourceColours() override { return false; }
+    ESourceReads GetSourceReads() override { return kReadsShape; }
 };
 
 CBlitAsShadow& GetBlitAsShadow();

@@ -8,4 +8,5 @@ class CBlitNormal : public CBlitType
 public:
     CBlitNormal();
     ~CBlitNormal() override = default;
+    ESourceReads GetSourceReads() override { return kReadsPixel; }
 };

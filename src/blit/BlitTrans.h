@@ -10,6 +10,7 @@ class CBlitTrans : public CBlitType
 public:
     CBlitTrans();
     ~CBlitTrans() override = default;
+    ESourceReads GetSourceReads() override { return kReadsPixel; }
 };
 
 // A 32-bit source tinted by g_BlitColor (multiplied); below level 1.0 the source is blended by alpha x level. Into 16

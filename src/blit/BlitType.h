@@ -52,9 +52,16 @@ public:
     // Whether the loops read the source rectangle wrapped around the source, so that the frame's blit must clip
     // only the destination (the wrapping types answer true).
     virtual bool WrapsSource() { return false; }
-    // Whether what the loops draw depends on the source's colours; a type that draws by the source's shape alone
-    // (which pixels it covers, how and with what alpha) answers false.
-    virtual bool ReadsSourceColours() { return true; }
+    // What the loops read of the source to draw a pixel: kReadsPixel (the source pixel over it, its colour, alpha and
+    // the run that holds it, and no other), kReadsShape (the same but its colour) or kReadsMore (other pixels, or
+    // what a type cannot say).
+    enum ESourceReads
+    {
+        kReadsMore,
+        kReadsPixel,
+        kReadsShape,
+    };
+    virtual ESourceReads GetSourceReads() { return kReadsMore; }
 
     // Registers a loop, replacing the loop of an entry with the same four keys.
     void AddFuncInfo(u32 SourceDepth, u32 SourceFormat, u32 DestDepth, u32 DestFormat, BlitFunc pFunc);

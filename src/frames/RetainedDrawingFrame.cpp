@@ -94,10 +94,11 @@ u64 HashFramePixels(CFrame* pFrame)
     return Hash;
 }
 
-// What a shadow reads of a 16-bit run-length frame with an alpha plane, pixel by pixel: whether an opaque run covers
-// it (bit 15) and whether a translucent run copies (bit 9) or fills (bit 8) it, with the alpha byte it takes. Pixels
-// alike darken alike; the colours are never read. False for any other frame, or one whose runs were not checked.
-bool DecodeShape(CFrame* pFrame, std::vector<u16>* pPixels)
+// What a loop that reads each pixel alone reads of a 16-bit run-length frame with an alpha plane, pixel by pixel:
+// its colour (bits 0-15), its alpha (bits 16-23) and the run that holds it (bits 24-25: 1 opaque, 2 a translucent
+// copy, 3 a translucent fill; 0 a hole). False for any other frame, one whose runs were not checked or one whose
+// opaque and translucent runs overlap.
+bool DecodeRunLengthPixels(CFrame* pFrame, std::vector<u32>* pPixels)
 {
     const u32 Flags = pFrame->GetFlags();
     if ((Flags & CFrameInterface::FLAG_COMPRESSION_BITS) != CFrameInterface::FLAG_RLE_ALPHA_PLANE ||
@@ -106,9 +107,10 @@ bool DecodeShape(CFrame* pFrame, std::vector<u16>* pPixels)
     // Checked runs cover each row's width exactly and stay inside their planes, alpha bytes included.
     const u32 Width = pFrame->m_Width, Height = pFrame->m_Height;
     pPixels->assign(static_cast<std::size_t>(Width) * Height, 0);
+    const auto Value = [](const u8* p) { return static_cast<u32>(p[0] | p[1] << 8); };
     for (u32 y = 0; y < Height; ++y)
     {
-        u16* pRow = pPixels->data() + static_cast<std::size_t>(y) * Width;
+        u32* pRow = pPixels->data() + static_cast<std::size_t>(y) * Width;
         const u8* p = pFrame->m_pBuffer + pFrame->m_pRowTable[y];
         for (u32 x = 0; x < Width;)
         {
@@ -119,10 +121,11 @@ bool DecodeShape(CFrame* pFrame, std::vector<u16>* pPixels)
                 continue;
             }
             const u32 n = Code & 0x3F;
+            const bool bCopy = (Code & 0x40) != 0;
             for (u32 i = 0; i < n; ++i)
-                pRow[x + i] = 0x8000;
+                pRow[x + i] = 0x01FF0000 | Value(bCopy ? p + 2 * i : p);
             x += n;
-            p += Code & 0x40 ? 2 * n : 2;
+            p += bCopy ? 2 * n : 2;
         }
     }
     if (!pFrame->m_pBuffer80 || !pFrame->m_pRowTable80 || !pFrame->m_pBuffer60 || !pFrame->m_pRowTable60) return true;
@@ -133,7 +136,7 @@ bool DecodeShape(CFrame* pFrame, std::vector<u16>* pPixels)
         // A row whose alpha offset lies outside its plane has no translucent runs, and is not drawn.
         const u32 AlphaOffset = pFrame->m_pRowTable60[y];
         if (AlphaOffset < 4 || AlphaOffset >= AlphaSize) continue;
-        u16* pRow = pPixels->data() + static_cast<std::size_t>(y) * Width;
+        u32* pRow = pPixels->data() + static_cast<std::size_t>(y) * Width;
         const u8* p = pFrame->m_pBuffer80 + pFrame->m_pRowTable80[y];
         const u8* pAlpha = pFrame->m_pBuffer60 + AlphaOffset;
         for (u32 x = 0; x < Width;)
@@ -147,7 +150,11 @@ bool DecodeShape(CFrame* pFrame, std::vector<u16>* pPixels)
             const u32 n = Code & 0x3F;
             const bool bCopy = (Code & 0x40) != 0;
             for (u32 i = 0; i < n; ++i)
-                pRow[x + i] = static_cast<u16>((pRow[x + i] & 0x8000) | (bCopy ? 0x200 | pAlpha[i] : 0x100 | *pAlpha));
+            {
+                if (pRow[x + i]) return false;
+                pRow[x + i] = (bCopy ? 0x02000000 | static_cast<u32>(pAlpha[i]) << 16 | Value(p + 2 * i)
+                                     : 0x03000000 | static_cast<u32>(*pAlpha) << 16 | Value(p));
+            }
             x += n;
             p += bCopy ? 2 * n : 2;
             pAlpha += bCopy ? n : 1;
@@ -237,9 +244,9 @@ u32 CRetainedDrawingFrame::GetShape(CFrameInterface* pSource)
     if (Entry.bShapeTried) return Entry.Shape;
     Entry.bShapeTried = true;
     SShape Shape;
-    if (DecodeShape(pFrame, &Shape.Pixels) && Shape.Pixels.size() * sizeof(u16) <= kMaxShapeBytes)
+    if (DecodeRunLengthPixels(pFrame, &Shape.Pixels) && Shape.Pixels.size() * sizeof(u32) <= kMaxShapeBytes)
     {
-        const std::size_t Bytes = Shape.Pixels.size() * sizeof(u16);
+        const std::size_t Bytes = Shape.Pixels.size() * sizeof(u32);
         if (m_ShapeBytes + Bytes > kMaxShapeBytes) ForgetShapes();
         Shape.Width = pFrame->m_Width;
         Shape.Height = pFrame->m_Height;
@@ -265,10 +272,12 @@ void CRetainedDrawingFrame::ForgetShapes()
 
 bool CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now, CRect* pChanged)
 {
-    if (!Then.Shape || !Now.Shape || Then.Unsourced != Now.Unsourced || !(Then.Extent == Now.Extent) ||
-        !(Then.Origin == Now.Origin))
+    if (!Then.Shape || !Now.Shape || Then.Unsourced != Now.Unsourced || Then.bShapeOnly != Now.bShapeOnly ||
+        !(Then.Extent == Now.Extent) || !(Then.Origin == Now.Origin))
         return false;
-    const u64 Pair = static_cast<u64>(Then.Shape) << 32 | Now.Shape;
+    // A shadow reads no colours.
+    const u32 Mask = Now.bShapeOnly ? 0xFFFF0000u : 0xFFFFFFFFu;
+    const u64 Pair = static_cast<u64>(Then.Shape) << 32 | Now.Shape | (Now.bShapeOnly ? 1ull << 63 : 0);
     auto Found = m_ShapeChanges.find(Pair);
     if (Found == m_ShapeChanges.end())
     {
@@ -281,13 +290,13 @@ bool CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now, 
             Box = CRect(A.Width, A.Height, 0, 0);
             for (int y = 0; y < A.Height; ++y)
             {
-                const u16* pA = A.Pixels.data() + static_cast<std::size_t>(y) * A.Width;
-                const u16* pB = B.Pixels.data() + static_cast<std::size_t>(y) * B.Width;
-                if (std::memcmp(pA, pB, static_cast<std::size_t>(A.Width) * sizeof(u16)) == 0) continue;
+                const u32* pA = A.Pixels.data() + static_cast<std::size_t>(y) * A.Width;
+                const u32* pB = B.Pixels.data() + static_cast<std::size_t>(y) * B.Width;
                 int Left = 0, Right = A.Width;
-                while (pA[Left] == pB[Left])
+                while (Left < Right && !((pA[Left] ^ pB[Left]) & Mask))
                     ++Left;
-                while (pA[Right - 1] == pB[Right - 1])
+                if (Left == Right) continue;
+                while (!((pA[Right - 1] ^ pB[Right - 1]) & Mask))
                     --Right;
                 Box = CRect(std::min<int>(Box.left, Left), std::min<int>(Box.top, y), std::max<int>(Box.right, Right),
                             y + 1);
@@ -348,7 +357,7 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* 
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
     if (!ClipRect(Bounds, &Extent)) return false;
-    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, CPoint()});
+    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, false, CPoint()});
     return true;
 }
 
@@ -398,7 +407,7 @@ void CRetainedDrawingFrame::DrawRecorded()
                     Skip = Ahead;
             if (Skip == 0)
             {
-                // A call that changed its source for another of the same shape repaints where the shapes differ.
+                // A call that changed its source for another of the same size repaints where their pixels differ.
                 const SCall &Was = m_LastCalls[Then++], &Is = m_Calls[Now++];
                 CRect Changed;
                 if (GetShapeChange(Was, Is, &Changed))
@@ -447,14 +456,17 @@ bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, C
     if (!CanRecord()) return m_pFrame->Blit(pSource, pSourceRect, pDestRect, pBlitType);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
-    if (Note(From, *pDestRect, pSource) && !pBlitType->ReadsSourceColours() &&
-        pSourceRect->left <= pSourceRect->right && pSourceRect->top <= pSourceRect->bottom &&
-        pDestRect->left <= pDestRect->right && pDestRect->top <= pDestRect->bottom)
+    const CBlitType::ESourceReads Reads = pBlitType->GetSourceReads();
+    if (Note(From, *pDestRect, pSource) && Reads != CBlitType::kReadsMore && pSourceRect->left <= pSourceRect->right &&
+        pSourceRect->top <= pSourceRect->bottom && pDestRect->left <= pDestRect->right &&
+        pDestRect->top <= pDestRect->bottom)
     {
-        // Drawn by its source's shape alone (a shadow): a source of the same shape draws the same pixels. The source
-        // rectangle counts from the source's offsets, the destination from the back buffer's.
+        // Drawn pixel by pixel from the source pixel over each: a source changed for another of its size draws
+        // differently only where their pixels differ (for a shadow, their shapes). The source rectangle counts from
+        // the source's offsets, the destination from the back buffer's.
         SCall& Call = m_Calls.back();
         Call.Shape = GetShape(pSource);
+        Call.bShapeOnly = Reads == CBlitType::kReadsShape;
         Call.Origin = CPoint(pDestRect->left - pSourceRect->left + pSource->GetXOffset() - m_pBackBuffer->GetXOffset(),
                              pDestRect->top - pSourceRect->top + pSource->GetYOffset() - m_pBackBuffer->GetYOffset());
     }

@@ -15,12 +15,13 @@ class CFrame;
 // Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each call gets a hash
 // (a blit's source counts by the pixels it stores, so frames of an animation that repeat one another count alike)
 // and the area it covers; where the calls differ from the last picture's, the areas of the calls that differ (then
-// and now) are repainted from the background (of a shadow whose source changed for one of the same size, only where
-// the two shapes differ), and then the recording is replayed where the back buffer is fresh (kTrackRetained):
-// everywhere else its pixels are the last picture's and stand. A smoothed line is drawn whole, its box repainted
-// every picture. A call that cannot be recorded or replayed that way (a read of the pixels, a slanted line, a thick
-// line at 32 bits, a scaled or extended blit, another tracking mode) ends the recording early: what came before it
-// is drawn as above, and from there on every call goes straight to the back buffer as it would without this frame. The recorded sources must live until End, and a frame drawn into keeps its pixel generation:
+// and now) are repainted from the background (for a blit drawn pixel by pixel whose source changed for another of
+// its size, only where their pixels differ), and then the recording is replayed where the back buffer is fresh
+// (kTrackRetained): everywhere else its pixels are the last picture's and stand. A smoothed line is drawn whole, its
+// box repainted every picture. A call that cannot be recorded or replayed that way (a read of the pixels, a slanted
+// line, a thick line at 32 bits, a scaled or extended blit, another tracking mode) ends the recording early: what
+// came before it is drawn as above, and from there on every call goes straight to the back buffer as it would
+// without this frame. The recorded sources must live until End, and a frame drawn into keeps its pixel generation:
 // its new pixels count as a change only once it is made again.
 class CRetainedDrawingFrame : public CBatchedProxyFrame
 {
@@ -81,8 +82,8 @@ private:
               const CColor* pColour = nullptr);
     // A source's pixels hashed, once per frame and pixel generation; another kind of source counts by its address.
     u64 GetSourceKey(CFrameInterface* pSource);
-    // The shape (index + 1 in m_Shapes) of a source drawn by a type that reads no colours, once per frame and pixel
-    // generation; 0 when its format does not tell its shape apart.
+    // The pixels (index + 1 in m_Shapes) of a source drawn by a type that reads each pixel alone, once per frame and
+    // pixel generation; 0 when its format does not tell them.
     u32 GetShape(CFrameInterface* pSource);
     // Forgets every kept shape (the calls keeping one are compared whole again).
     void ForgetShapes();
@@ -100,13 +101,14 @@ private:
     {
         u64 Hash = 0;
         CRect Extent;
-        // The hash without the source; for a call drawing its source's shape alone, the shape and the place its
-        // source's pixel (0, 0) lands on.
+        // The hash without the source; for a call drawing pixel by pixel, its source's pixels, whether it reads their
+        // shape alone (a shadow) and where the source's pixel (0, 0) lands.
         u64 Unsourced = 0;
         u32 Shape = 0;
+        bool bShapeOnly = false;
         CPoint Origin;
     };
-    // Where two pictures' calls that differ in their source alone, drawn by their shapes, draw differently: false
+    // Where two pictures' calls that differ in their source alone, drawn pixel by pixel, draw differently: false
     // when they differ otherwise.
     bool GetShapeChange(const SCall& Then, const SCall& Now, CRect* pChanged);
     // This picture's recorded calls and the last picture's, in order; the areas are inside the back buffer.
@@ -121,16 +123,16 @@ private:
         bool bShapeTried = false;
     };
     std::unordered_map<const CFrame*, SSourceKey> m_SourceKeys;
-    // Each shape a shadow was drawn from: per pixel, what the shadow reads of it. Kept while the last picture's calls
-    // may name it, whether or not its frame lives on.
+    // Each source drawn pixel by pixel: per pixel, what the loops read of it. Kept while the last picture's calls may
+    // name it, whether or not its frame lives on.
     struct SShape
     {
         int Width = 0, Height = 0;
-        std::vector<u16> Pixels;
+        std::vector<u32> Pixels;
     };
     std::vector<SShape> m_Shapes;
     std::size_t m_ShapeBytes = 0;
-    // The box in which two shapes differ, by their two numbers.
+    // The box in which two sources' pixels differ, by their two numbers and whether colours count.
     std::unordered_map<u64, CRect> m_ShapeChanges;
     u32 m_NumPixelsRepainted = 0;
     u64 m_NumPictures = 0;

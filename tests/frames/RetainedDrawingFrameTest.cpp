@@ -225,10 +225,10 @@ TEST_F(RetainedDrawing, OnlyWhatChangedIsRepaintedAndPresented)
     EXPECT_LE(Display.Presented, 2 * 32 * 32);
 }
 
-// A shadow darkens by its sprite's shape alone. A sprite drawn again in other colours over the same pixels repaints
-// its own box and nothing of its shadow; one whose covered pixels, translucent runs or alpha change repaints its
-// shadow where the two shapes differ. Every picture equals the picture drawn whole.
-TEST_F(RetainedDrawing, AShadowRepaintsWhereItsSpritesShapeChanged)
+// A sprite drawn again from another frame of its size repaints where the two frames' pixels differ, and its shadow,
+// which darkens by the shape alone, where their shapes differ: covered pixels, translucent runs (copied or filled)
+// and alpha, never colours. Every picture equals the picture drawn whole.
+TEST_F(RetainedDrawing, ASpriteAndItsShadowRepaintWhereTheirFramesDiffer)
 {
     CPlayfieldPictures Field;
     CDirtyRectFrame Kept;
@@ -257,19 +257,21 @@ TEST_F(RetainedDrawing, AShadowRepaintsWhereItsSpritesShapeChanged)
     const struct
     {
         const char* What;
-        u16 Colour; // 0: a colour of its own at every pixel (copied runs), else one colour (filled runs)
+        u16 Colour; // 0: a colour of its own at every pixel (copied runs), 1: the same but pixel 40, else one colour
         const std::vector<u8>* pAlphas;
-        int Repainted; // -1: not counted
+        int Repainted; // the sprite's pixels and the shadow's; -1: not counted
     } kPictures[] = {
         {"first picture", 0x1234, &Solid, -1},
         {"at rest", 0x1234, &Solid, 0},
         {"another colour", 0xF800, &Solid, kSprite},
         {"colours of its own", 0, &Solid, kSprite},
-        {"a translucent corner", 0, &Corner, kSprite + 1},
-        {"fainter", 0, &Fainter, kSprite + 1},
+        {"one of them changed", 1, &Solid, 1},
+        {"and back", 0, &Solid, 1},
+        {"a translucent corner", 0, &Corner, 1 + 1},
+        {"fainter", 0, &Fainter, 1 + 1},
         {"one colour again", 0x07E0, &Fainter, kSprite},
-        {"a hole at the other corner", 0x07E0, &Holed, kSprite + 1},
-        {"a translucent pair, filled", 0x07E0, &Pair, kSprite + 2},
+        {"a hole at the other corner", 0x07E0, &Holed, 1 + 1},
+        {"a translucent pair, filled", 0x07E0, &Pair, 2 + 2},
         {"copied (a copy darkens a little more)", 0, &Pair, kSprite + 2},
         {"solid again", 0, &Solid, kSprite + 12 * 8},
     };
@@ -277,8 +279,9 @@ TEST_F(RetainedDrawing, AShadowRepaintsWhereItsSpritesShapeChanged)
     {
         SCOPED_TRACE(Picture.What);
         std::vector<u16> Colours(kSprite, Picture.Colour);
-        for (std::size_t i = 0; i < Colours.size() && Picture.Colour == 0; ++i)
+        for (std::size_t i = 0; i < Colours.size() && Picture.Colour <= 1; ++i)
             Colours[i] = static_cast<u16>(0x0841 * (i % 30 + 1));
+        if (Picture.Colour == 1) Colours[40] = 0xFFFF;
         MakeRunLength16(Sprite, 12, 8, Colours, Picture.pAlphas);
         MarkRunLengthFrameChecked(&Sprite);
         ASSERT_TRUE(Sprite.GetFlags() & kRunLengthCheckedFlag);
