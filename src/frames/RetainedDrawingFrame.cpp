@@ -220,9 +220,9 @@ void CRetainedDrawingFrame::DrawStraightFromHere()
         m_pBackBuffer->AddDirtyRect(Call.Extent);
 }
 
-u64 CRetainedDrawingFrame::GetSourceKey(CFrameInterface* pSource)
+CRetainedDrawingFrame::SSourceKey* CRetainedDrawingFrame::GetSourceKey(CFrameInterface* pSource)
 {
-    if (!pSource->IsA(CFrame::SGetClassInfo())) return reinterpret_cast<std::uintptr_t>(pSource);
+    if (!pSource->IsA(CFrame::SGetClassInfo())) return nullptr;
     CFrame* pFrame = static_cast<CFrame*>(pSource);
     if (m_SourceKeys.size() > kMaxSourceKeys) ForgetShapes();
     SSourceKey& Entry = m_SourceKeys[pFrame];
@@ -232,30 +232,29 @@ u64 CRetainedDrawingFrame::GetSourceKey(CFrameInterface* pSource)
         Entry.Generation = pFrame->GetPixelsGeneration();
         Entry.Key = HashFramePixels(pFrame);
     }
-    return Entry.Key;
+    return &Entry;
 }
 
-u32 CRetainedDrawingFrame::GetShape(CFrameInterface* pSource)
+u32 CRetainedDrawingFrame::GetShape(CFrame* pFrame, SSourceKey* pEntry)
 {
-    if (!pSource->IsA(CFrame::SGetClassInfo())) return 0;
-    CFrame* pFrame = static_cast<CFrame*>(pSource);
-    // Called right after GetSourceKey: the entry is this generation's.
-    SSourceKey Entry = m_SourceKeys[pFrame];
-    if (Entry.bShapeTried) return Entry.Shape;
-    Entry.bShapeTried = true;
+    if (pEntry->bShapeTried) return pEntry->Shape;
+    pEntry->bShapeTried = true;
     SShape Shape;
-    if (DecodeRunLengthPixels(pFrame, &Shape.Pixels) && Shape.Pixels.size() * sizeof(u32) <= kMaxShapeBytes)
+    if (!DecodeRunLengthPixels(pFrame, &Shape.Pixels) || Shape.Pixels.size() * sizeof(u32) > kMaxShapeBytes) return 0;
+    const std::size_t Bytes = Shape.Pixels.size() * sizeof(u32);
+    if (m_ShapeBytes + Bytes > kMaxShapeBytes)
     {
-        const std::size_t Bytes = Shape.Pixels.size() * sizeof(u32);
-        if (m_ShapeBytes + Bytes > kMaxShapeBytes) ForgetShapes();
-        Shape.Width = pFrame->m_Width;
-        Shape.Height = pFrame->m_Height;
-        m_ShapeBytes += Bytes;
-        m_Shapes.push_back(std::move(Shape));
-        Entry.Shape = static_cast<u32>(m_Shapes.size());
+        // Forgetting drops the entry with the rest: this frame's is kept.
+        const SSourceKey Kept = *pEntry;
+        ForgetShapes();
+        pEntry = &(m_SourceKeys[pFrame] = Kept);
     }
-    m_SourceKeys[pFrame] = Entry;
-    return Entry.Shape;
+    Shape.Width = pFrame->m_Width;
+    Shape.Height = pFrame->m_Height;
+    m_ShapeBytes += Bytes;
+    m_Shapes.push_back(std::move(Shape));
+    pEntry->Shape = static_cast<u32>(m_Shapes.size());
+    return pEntry->Shape;
 }
 
 void CRetainedDrawingFrame::ForgetShapes()
@@ -312,7 +311,7 @@ bool CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now, 
     return true;
 }
 
-bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* pSource, bool bEveryPicture,
+bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourceKey, bool bEveryPicture,
                                  const CColor* pColour)
 {
     const CMemFileBuf& Batch = GetBatch();
@@ -341,7 +340,7 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* 
     // A blit's record holds its source's address after the kind and marker: what the source shows stands for it.
     constexpr u32 kSourceAt = 2 * sizeof(u32), kSourceEnd = kSourceAt + sizeof(CFrameInterface*);
     u64 Unsourced = Call;
-    if (pSource && Length >= kSourceEnd)
+    if (pSourceKey && Length >= kSourceEnd)
     {
         Unsourced = HashBytes(pRecord, kSourceAt, Unsourced);
         Unsourced = HashBytes(pRecord + kSourceEnd, Length - kSourceEnd, Unsourced);
@@ -351,7 +350,7 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, CFrameInterface* 
     if (pColour) Unsourced = Fold(Unsourced, Colour);
     // Never the same as in the last picture.
     if (bEveryPicture) Unsourced = Fold(Unsourced, m_NumPictures);
-    Call = pSource ? Fold(Unsourced, GetSourceKey(pSource)) : Unsourced;
+    Call = pSourceKey ? Fold(Unsourced, *pSourceKey) : Unsourced;
     CRect Extent = Normalised(Given);
     Extent.Offset(-m_pBackBuffer->GetXOffset(), -m_pBackBuffer->GetYOffset());
     CRect Bounds;
@@ -456,16 +455,19 @@ bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, C
     if (!CanRecord()) return m_pFrame->Blit(pSource, pSourceRect, pDestRect, pBlitType);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
+    // Another kind of source than a frame counts by its address.
+    SSourceKey* pEntry = GetSourceKey(pSource);
+    const u64 Key = pEntry ? pEntry->Key : reinterpret_cast<std::uintptr_t>(pSource);
     const CBlitType::ESourceReads Reads = pBlitType->GetSourceReads();
-    if (Note(From, *pDestRect, pSource) && Reads != CBlitType::kReadsMore && pSourceRect->left <= pSourceRect->right &&
-        pSourceRect->top <= pSourceRect->bottom && pDestRect->left <= pDestRect->right &&
-        pDestRect->top <= pDestRect->bottom)
+    if (Note(From, *pDestRect, &Key) && pEntry && Reads != CBlitType::kReadsMore &&
+        pSourceRect->left <= pSourceRect->right && pSourceRect->top <= pSourceRect->bottom &&
+        pDestRect->left <= pDestRect->right && pDestRect->top <= pDestRect->bottom)
     {
         // Drawn pixel by pixel from the source pixel over each: a source changed for another of its size draws
         // differently only where their pixels differ (for a shadow, their shapes). The source rectangle counts from
         // the source's offsets, the destination from the back buffer's.
         SCall& Call = m_Calls.back();
-        Call.Shape = GetShape(pSource);
+        Call.Shape = GetShape(static_cast<CFrame*>(pSource), pEntry);
         Call.bShapeOnly = Reads == CBlitType::kReadsShape;
         Call.Origin = CPoint(pDestRect->left - pSourceRect->left + pSource->GetXOffset() - m_pBackBuffer->GetXOffset(),
                              pDestRect->top - pSourceRect->top + pSource->GetYOffset() - m_pBackBuffer->GetYOffset());

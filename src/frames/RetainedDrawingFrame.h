@@ -75,16 +75,17 @@ private:
     bool CanRecord();
     // Draws what was recorded, every area drawn then or now repainted first, and lets every further call through.
     void DrawStraightFromHere();
-    // Keeps the hash and the area of the record written since batch position From (a blit's, with its source);
-    // bEveryPicture has its area repainted every picture. pColour is the colour ending the record. False when the
-    // area lies outside the back buffer and nothing was kept.
-    bool Note(u32 From, const CRect& Extent, CFrameInterface* pSource = nullptr, bool bEveryPicture = false,
+    // Keeps the hash and the area of the record written since batch position From (a blit's, with its source's
+    // key); bEveryPicture has its area repainted every picture. pColour is the colour ending the record. False when
+    // the area lies outside the back buffer and nothing was kept.
+    bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr, bool bEveryPicture = false,
               const CColor* pColour = nullptr);
-    // A source's pixels hashed, once per frame and pixel generation; another kind of source counts by its address.
-    u64 GetSourceKey(CFrameInterface* pSource);
-    // The pixels (index + 1 in m_Shapes) of a source drawn by a type that reads each pixel alone, once per frame and
+    struct SSourceKey;
+    // A frame's entry: its pixels hashed, once per frame and pixel generation; null for another kind of source.
+    SSourceKey* GetSourceKey(CFrameInterface* pSource);
+    // The pixels (index + 1 in m_Shapes) of a frame drawn by a type that reads each pixel alone, once per frame and
     // pixel generation; 0 when its format does not tell them.
-    u32 GetShape(CFrameInterface* pSource);
+    u32 GetShape(CFrame* pFrame, SSourceKey* pEntry);
     // Forgets every kept shape (the calls keeping one are compared whole again).
     void ForgetShapes();
     // Repaints where the calls changed, replays the recording where the back buffer is fresh, keeps the calls for
