@@ -76,53 +76,66 @@ void CBatchedProxyFrame::ReplayBatch()
     // Recording goes on at the end of the batch whatever the replay reads.
     const int Resume = m_Batch.GetPos();
     m_Batch.Seek(0);
-    for (;;)
+    while (ReplayNext())
+        ;
+    m_Batch.Seek(Resume);
+}
+
+void CBatchedProxyFrame::ReplayRecordAt(u32 At)
+{
+    const int Resume = m_Batch.GetPos();
+    if (At < m_Batch.GetLengthU32())
     {
-        u32 Kind = kEnd, Marker = 0;
-        if (!Get(&Kind, &Marker))
-        {
-            JASSERT(!"batch replayed without its ending record");
-            break;
-        }
-        if (Kind == kEnd) break;
-        CRect Rect;
-        CColor Colour(CColor::kBlackIndexZero);
-        switch (Kind)
-        {
-        case kBlit:
-            ReplayBlit();
-            break;
-        case kClearRect:
-            if (Get(&Rect)) m_pFrame->ClearRect(Rect);
-            break;
-        case kFillRect:
-            if (Get(&Rect, &Colour)) m_pFrame->FillRect(Rect, Colour);
-            break;
-        case kDrawLine: {
-            s32 e[4];
-            if (Get(&e, &Colour)) m_pFrame->DrawLine(e[0], e[1], e[2], e[3], Colour);
-            break;
-        }
-        case kDrawLineF: {
-            float v[5];
-            if (Get(&v, &Colour)) m_pFrame->DrawLineF(v[0], v[1], v[2], v[3], Colour, v[4]);
-            break;
-        }
-        case kSetPixel: {
-            s32 p[2];
-            if (Get(&p, &Colour)) m_pFrame->SetPixel(p[0], p[1], Colour);
-            break;
-        }
-        case kRemapRect: {
-            const u8* pTable = nullptr;
-            if (Get(&Rect, &pTable)) m_pFrame->RemapRect(Rect, pTable);
-            break;
-        }
-        default:
-            JASSERT(!"unknown batch record");
-            m_Batch.Seek(Resume);
-            return;
-        }
+        m_Batch.Seek(static_cast<int>(At));
+        ReplayNext();
     }
     m_Batch.Seek(Resume);
+}
+
+bool CBatchedProxyFrame::ReplayNext()
+{
+    u32 Kind = kEnd, Marker = 0;
+    if (!Get(&Kind, &Marker))
+    {
+        JASSERT(!"batch replayed without its ending record");
+        return false;
+    }
+    if (Kind == kEnd) return false;
+    CRect Rect;
+    CColor Colour(CColor::kBlackIndexZero);
+    switch (Kind)
+    {
+    case kBlit:
+        ReplayBlit();
+        return true;
+    case kClearRect:
+        if (Get(&Rect)) m_pFrame->ClearRect(Rect);
+        return true;
+    case kFillRect:
+        if (Get(&Rect, &Colour)) m_pFrame->FillRect(Rect, Colour);
+        return true;
+    case kDrawLine: {
+        s32 e[4];
+        if (Get(&e, &Colour)) m_pFrame->DrawLine(e[0], e[1], e[2], e[3], Colour);
+        return true;
+    }
+    case kDrawLineF: {
+        float v[5];
+        if (Get(&v, &Colour)) m_pFrame->DrawLineF(v[0], v[1], v[2], v[3], Colour, v[4]);
+        return true;
+    }
+    case kSetPixel: {
+        s32 p[2];
+        if (Get(&p, &Colour)) m_pFrame->SetPixel(p[0], p[1], Colour);
+        return true;
+    }
+    case kRemapRect: {
+        const u8* pTable = nullptr;
+        if (Get(&Rect, &pTable)) m_pFrame->RemapRect(Rect, pTable);
+        return true;
+    }
+    default:
+        JASSERT(!"unknown batch record");
+        return false;
+    }
 }

@@ -41,6 +41,8 @@ public:
     void EndBatch();
     // Draws every record up to the ending record onto the wrapped frame. The batch is unchanged.
     void ReplayBatch();
+    // Draws the one record written at batch position At (a GetBatchLength taken before the call was recorded).
+    void ReplayRecordAt(u32 At);
     u32 GetBatchLength() const { return m_Batch.GetLengthU32(); }
     // The recorded bytes, to compare two recordings.
     const CMemFileBuf& GetBatch() const { return m_Batch; }
@@ -79,6 +81,8 @@ private:
         return true;
     }
     void ReplayBlit();
+    // Draws the record at the batch's position and moves past it; false at the ending record.
+    bool ReplayNext();
 
     CMemFileBuf m_Batch;
 };

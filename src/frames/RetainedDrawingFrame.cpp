@@ -356,7 +356,7 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourc
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
     if (!ClipRect(Bounds, &Extent)) return false;
-    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, false, CPoint()});
+    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, false, CPoint(), From});
     return true;
 }
 
@@ -438,9 +438,12 @@ void CRetainedDrawingFrame::DrawRecorded()
             m_NumPixelsRepainted += static_cast<u32>(Run.Width() * Run.Height());
         }
     if (bChanged) m_Changed.Clear();
+    // Only calls over a fresh area draw anything: the others are passed over without being read. A record without
+    // a call lies outside the back buffer.
     const int Mode = m_pBackBuffer->GetTrackingMode();
     m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
-    ReplayBatch();
+    for (const SCall& Call : m_Calls)
+        if (m_pBackBuffer->IsFreshWithin(Call.Extent)) ReplayRecordAt(Call.Record);
     m_pBackBuffer->SetTrackingMode(Mode);
     m_Calls.swap(m_LastCalls);
     m_pKeeping = m_pBackBuffer;

@@ -108,6 +108,8 @@ private:
         u32 Shape = 0;
         bool bShapeOnly = false;
         CPoint Origin;
+        // Where its record starts in the batch.
+        u32 Record = 0;
     };
     // Where two pictures' calls that differ in their source alone, drawn pixel by pixel, draw differently: false
     // when they differ otherwise.

@@ -95,7 +95,9 @@ TEST_F(BatchedProxy, RecordsInOrderAndPassesTheRestAtOnce)
     Batch.Fill(g_OpaqueWhite); // acts at once
     CRect Source(0, 0, 3, 3), Dest(5, 5, 8, 8);
     CFrame Sprite;
+    const u32 BlitAt = Batch.GetBatchLength();
     EXPECT_TRUE(Batch.Blit(&Sprite, &Source, &Dest, &GetBlitNormal()));
+    const u32 LineAt = Batch.GetBatchLength();
     Batch.DrawLineF(1.0f, 2.0f, 3.0f, 4.0f, g_OpaqueWhite, 5.0f);
     static const u8 Table[256] = {};
     Batch.RemapRect(CRect(1, 1, 2, 2), Table);
@@ -112,4 +114,17 @@ TEST_F(BatchedProxy, RecordsInOrderAndPassesTheRestAtOnce)
     std::vector<std::string> Twice = Once;
     Twice.insert(Twice.end(), Once.begin(), Once.end());
     EXPECT_EQ(Log.Log, Twice);
+
+    // One record alone, by where it starts; recording goes on at the end afterwards.
+    Log.Log.clear();
+    Batch.ReplayRecordAt(LineAt);
+    Batch.ReplayRecordAt(BlitAt);
+    Batch.ReplayRecordAt(Batch.GetBatchLength()); // past the end: nothing
+    EXPECT_EQ(Log.Log, (std::vector<std::string>{Once[2], Once[1]}));
+    Batch.ResetBatch();
+    Batch.SetPixel(3, 4, g_OpaqueWhite);
+    Batch.EndBatch();
+    Log.Log.clear();
+    Batch.ReplayBatch();
+    EXPECT_EQ(Log.Log, (std::vector<std::string>{"SetPixel 3,4 a255"}));
 }
