@@ -446,6 +446,7 @@ void CDirtyRectFrame::RestoreDirtyAreas()
             m_RedrawRects.GetDirtyRun(&cx, cy, Across, &Run);
             RestoreRect(Run);
         }
+    if (m_NumBuffers == 1) Pending().MergeFrom(m_RedrawRects);
 }
 
 void CDirtyRectFrame::AddRetainedZone(const CRect& Zone)
@@ -571,7 +572,8 @@ void CDirtyRectFrame::CopyDirtyRectsTo(CFrameInterface* pDest, CBlitType* pBlitT
         }
     }
     m_CopyRects.CopyFrom(Pending());
-    m_CopyRects.MergeFrom(m_pPresentedRects[m_CurrentBuffer]);
+    // Pages that take turns were last handed another picture's areas; a single page still shows them.
+    if (m_NumBuffers > 1) m_CopyRects.MergeFrom(m_pPresentedRects[m_CurrentBuffer]);
     // The grid reaches past this frame's edges: every run is kept inside both frames.
     const CRect Bounds(0, 0, static_cast<int>(std::min<u32>(pDest->GetWidth(), m_Width)),
                        static_cast<int>(std::min<u32>(pDest->GetHeight(), m_Height)));

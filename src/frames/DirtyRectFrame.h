@@ -7,7 +7,8 @@
 
 // Per picture its owner calls Clear (repaints what the last picture drew), draws, CopyDirtyRectsTo the screen, and
 // NextBuffer once the screen flipped. Each display page keeps what was drawn since it was last presented (pending)
-// and what was copied to it then (presented); presenting a page copies the union of the two.
+// and what was copied to it then (presented); presenting a page copies the union of the two. A single page keeps
+// what it was handed: it copies its pending grid alone, which Clear's repainting adds to.
 class CDirtyRectFrame : public CFrame
 {
     DECLARE_CLASS_INFO(CDirtyRectFrame)
@@ -78,7 +79,8 @@ public:
     void SetBackgroundColor(u32 Red, u32 Green, u32 Blue, u32 Alpha) { m_BackgroundColor.Set(Red, Green, Blue, Alpha); }
     // Null removes the override; the rectangle is not copied and must outlive its use.
     void SetRectOverride(const CRect* pRect) { m_pRectOverride = pRect; }
-    // Repaints the areas of the redraw grid (without forgetting them). The repainting itself records nothing.
+    // Repaints the areas of the redraw grid (without forgetting them). With a single page the page is to present
+    // them; with more, the repainting records nothing (each page presents what it was last handed again).
     void RestoreDirtyAreas();
     // Repaints the rectangle from the background now (after Clear): it becomes fresh and every page presents it. A
     // cell's fresh area is one box, so what lies between the rectangle and the cell's fresh box is repainted too.
@@ -102,8 +104,8 @@ public:
     // Clear with pFrame as the background this once; leaves tracking mode 5 set.
     void RestoreDirtyAreasFrom(CFrameInterface* pFrame);
     void StartTrackingAndRestore();
-    // Presents the current page: copies every dirty run of its pending and presented grids to pDest with the blit
-    // type, then the page's pending grid becomes its presented grid.
+    // Presents the current page: copies every dirty run of its pending grid (and, with more than one page, of its
+    // presented grid) to pDest with the blit type, then the page's pending grid becomes its presented grid.
     void CopyDirtyRectsTo(CFrameInterface* pDest, CBlitType* pBlitType);
 
     const CDirtyRects& GetPendingRects(u32 Page) const { return m_pPendingRects[Page]; }

@@ -217,6 +217,16 @@ TEST_F(DirtyRects, EachPageGetsWhatChangedSinceItWasLastShown)
     EXPECT_EQ(Picture(&A), std::vector<CRect>{A});
     EXPECT_EQ(Picture(nullptr), std::vector<CRect>{A});
     EXPECT_TRUE(Picture(nullptr).empty());
+    // What is repainted under a kept picture goes once: the one page keeps what it was handed.
+    {
+        CBlitRecorder Screen(256, 256);
+        Frame.Clear();
+        Frame.Repaint(B);
+        Frame.CopyDirtyRectsTo(&Screen, &GetBlitNormal());
+        Frame.NextBuffer();
+        EXPECT_EQ(Screen.Dests, std::vector<CRect>{B});
+        EXPECT_TRUE(Picture(nullptr).empty());
+    }
 
     // Areas added to all pages reach every page.
     Frame.SetNumBuffers(3);

@@ -206,8 +206,9 @@ TEST_F(ScreenOverSurface, PresentingADirtyRectFrameCopiesOnlyWhatWasDrawn)
     EXPECT_EQ(SurfacePixel(150, 80), 0x001F);
     m_Screen.UpdateScreen();
     Frame.NextBuffer();
-    // The page is copied whole once more (what it showed last time), which hands the display nothing new; then
-    // only what changes.
+    // Everything was marked to be repainted: the next picture repaints and copies it whole, which hands the display
+    // nothing new; then only what changes.
+    Frame.Clear();
     m_Screen.LockSurface();
     Frame.CopyDirtyRectsTo(&m_Screen, &GetBlitNormal());
     m_Screen.UnlockSurface();
