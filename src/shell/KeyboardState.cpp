@@ -37,6 +37,7 @@ void KeyboardState::OnKeyDown(unsigned Key)
     if ((m_Keys[Key] & kKeyHeld) == 0) OfferToHooks(m_KeyDownHooks, static_cast<int>(Key));
     // Platform key repeats land here too and count as new presses.
     m_Keys[Key] |= kKeyHeld | kKeyPressed;
+    m_bAnyPressed = true;
 }
 
 void KeyboardState::OnKeyUp(unsigned Key)
@@ -163,8 +164,11 @@ const char* KeyboardState::GetKeyName(unsigned Key)
 void KeyboardState::ClearPressedFlags(bool NoPump)
 {
     if (!NoPump) PumpSDLEvents();
+    // Every control clears them each step: without a press since the last time there is nothing to walk.
+    if (!m_bAnyPressed) return;
     for (unsigned Key = 1; Key < kNumKeys; ++Key)
         m_Keys[Key] &= ~static_cast<u32>(kKeyPressed);
+    m_bAnyPressed = false;
 }
 
 void KeyboardState::ClearDownFlags(bool NoPump)

@@ -86,6 +86,8 @@ private:
     static void AddHook(CArrayPOD<KeyboardHook>& Hooks, int (*pFunction)(void*, int), void* pContext);
 
     u32 m_Keys[kNumKeys] = {};
+    // A key went down since ClearPressedFlags last walked the keys.
+    bool m_bAnyPressed = false;
     u8 m_TypedQueue[kTypedQueueSize] = {};
     u32 m_TypedCount = 0;
     u32 m_WriteIndex = 0;

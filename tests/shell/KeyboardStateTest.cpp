@@ -221,6 +221,11 @@ TEST_F(KeyboardStateTest, ClearingLeavesEntryZeroAlone)
     Keyboard().OnCharacterTyped('z');
     Keyboard().ClearPressedFlags(true);
     EXPECT_EQ(Keyboard().GetKeyFlags(5), 1u);
+    // Clearing again with nothing pressed keeps them; a key pressed since is cleared.
+    Keyboard().ClearPressedFlags(true);
+    Keyboard().OnKeyDown(7);
+    Keyboard().ClearPressedFlags(true);
+    EXPECT_EQ(Keyboard().GetKeyFlags(7), 1u);
     Keyboard().ClearDownFlags(true);
     EXPECT_EQ(Keyboard().GetKeyFlags(5), 0u);
     EXPECT_EQ(Keyboard().GetKeyFlags(0), 3u);
