@@ -478,11 +478,18 @@ void ConvertRow(const u8* pFrom, u8* pTo, int Count, int Red, int Green, int Blu
                                              _mm_slli_epi32(_mm_and_si128(Wide, GreenMask), 5)),
                                 _mm_slli_epi32(_mm_and_si128(Wide, BlueMask), 3));
         };
+        const auto Eight = [&](int At) {
+            const __m128i Pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pFrom + At * 2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + At * 4), Widen(_mm_unpacklo_epi16(Pixels, Zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + At * 4 + 16), Widen(_mm_unpackhi_epi16(Pixels, Zero)));
+        };
         for (; x + 8 <= Count; x += 8)
+            Eight(x);
+        // The last few of a row of eight or more go as the row's last eight: the pixels taken twice come out alike.
+        if (x < Count && Count >= 8)
         {
-            const __m128i Pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pFrom + x * 2));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + x * 4), Widen(_mm_unpacklo_epi16(Pixels, Zero)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + x * 4 + 16), Widen(_mm_unpackhi_epi16(Pixels, Zero)));
+            Eight(Count - 8);
+            return;
         }
 #endif
         for (; x < Count; ++x)

@@ -336,8 +336,11 @@ TEST_F(ScreenOverSurface, PresentingConvertsWhatChangedIntoTheDisplaysPixels)
             const SDL_PixelFormat& F = *pDisplay->format;
             const u32 Expected =
                 kColours[i].Red << F.Rshift | kColours[i].Green << F.Gshift | kColours[i].Blue << F.Bshift;
-            EXPECT_EQ(Shown(i * 10 + 5, 5), Expected) << Display.What << ", colour " << i;
+            // Every pixel of each 10 x 10 fill, which the cell edge at x = 32 cuts into parts of 2 to 10 pixels.
+            for (int x = i * 10; x < i * 10 + 10; ++x)
+                EXPECT_EQ(Shown(x, 5), Expected) << Display.What << ", colour " << i << ", x " << x;
         }
+        EXPECT_EQ(Shown(60, 5), 0x55555555u) << Display.What;
         EXPECT_EQ(Shown(150, 50), 0x55555555u) << Display.What;
         // The next surface frees the frame's own picture.
         m_Screen.AttachSurface(m_pSurface);
