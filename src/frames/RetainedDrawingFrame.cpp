@@ -168,6 +168,11 @@ constexpr std::size_t kMaxShapeBytes = 8u << 20;
 constexpr std::size_t kMaxSourceKeys = 4096;
 constexpr std::size_t kMaxShapeChanges = 65536;
 
+u64 FrameKey(const CFrame* pFrame)
+{
+    return reinterpret_cast<std::uintptr_t>(pFrame);
+}
+
 // A float edge as an int, far outside any frame when it has no int value.
 int EdgeOf(float v)
 {
@@ -224,8 +229,8 @@ CRetainedDrawingFrame::SSourceKey* CRetainedDrawingFrame::GetSourceKey(CFrameInt
 {
     if (!pSource->IsA(CFrame::SGetClassInfo())) return nullptr;
     CFrame* pFrame = static_cast<CFrame*>(pSource);
-    if (m_SourceKeys.size() > kMaxSourceKeys) ForgetShapes();
-    SSourceKey& Entry = m_SourceKeys[pFrame];
+    if (m_SourceKeys.GetSize() > kMaxSourceKeys) ForgetShapes();
+    SSourceKey& Entry = m_SourceKeys.FindOrAdd(FrameKey(pFrame));
     if (Entry.Generation != pFrame->GetPixelsGeneration() || Entry.Key == 0)
     {
         Entry = SSourceKey();
@@ -247,7 +252,7 @@ u32 CRetainedDrawingFrame::GetShape(CFrame* pFrame, SSourceKey* pEntry)
         // Forgetting drops the entry with the rest: this frame's is kept.
         const SSourceKey Kept = *pEntry;
         ForgetShapes();
-        pEntry = &(m_SourceKeys[pFrame] = Kept);
+        pEntry = &(m_SourceKeys.FindOrAdd(FrameKey(pFrame)) = Kept);
     }
     Shape.Width = pFrame->m_Width;
     Shape.Height = pFrame->m_Height;
@@ -259,10 +264,10 @@ u32 CRetainedDrawingFrame::GetShape(CFrame* pFrame, SSourceKey* pEntry)
 
 void CRetainedDrawingFrame::ForgetShapes()
 {
-    m_SourceKeys.clear();
+    m_SourceKeys.Clear();
     m_Shapes.clear();
     m_ShapeBytes = 0;
-    m_ShapeChanges.clear();
+    m_ShapeChanges.Clear();
     for (SCall& Call : m_Calls)
         Call.Shape = 0;
     for (SCall& Call : m_LastCalls)
@@ -277,8 +282,8 @@ bool CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now, 
     // A shadow reads no colours.
     const u32 Mask = Now.bShapeOnly ? 0xFFFF0000u : 0xFFFFFFFFu;
     const u64 Pair = static_cast<u64>(Then.Shape) << 32 | Now.Shape | (Now.bShapeOnly ? 1ull << 63 : 0);
-    auto Found = m_ShapeChanges.find(Pair);
-    if (Found == m_ShapeChanges.end())
+    const CRect* pFound = m_ShapeChanges.Find(Pair);
+    if (!pFound)
     {
         const SShape& A = m_Shapes[Then.Shape - 1];
         const SShape& B = m_Shapes[Now.Shape - 1];
@@ -301,10 +306,12 @@ bool CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now, 
                             y + 1);
             }
         }
-        if (m_ShapeChanges.size() >= kMaxShapeChanges) m_ShapeChanges.clear();
-        Found = m_ShapeChanges.emplace(Pair, Box).first;
+        if (m_ShapeChanges.GetSize() >= kMaxShapeChanges) m_ShapeChanges.Clear();
+        CRect& Kept = m_ShapeChanges.FindOrAdd(Pair);
+        Kept = Box;
+        pFound = &Kept;
     }
-    CRect Changed = Found->second;
+    CRect Changed = *pFound;
     Changed.Offset(Now.Origin.x, Now.Origin.y);
     if (!ClipRect(Now.Extent, &Changed)) Changed = CRect();
     *pChanged = Changed;

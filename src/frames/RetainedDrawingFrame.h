@@ -2,11 +2,11 @@
 // where it differs from the last picture's, so that what stands still is neither repainted nor drawn again.
 #pragma once
 
+#include "foundation/FlatHashMap.h"
 #include "foundation/Point.h"
 #include "frames/BatchedProxyFrame.h"
 #include "frames/DirtyRects.h"
 
-#include <unordered_map>
 #include <vector>
 
 class CDirtyRectFrame;
@@ -125,7 +125,8 @@ private:
         u32 Shape = 0;
         bool bShapeTried = false;
     };
-    std::unordered_map<const CFrame*, SSourceKey> m_SourceKeys;
+    // By the frame's address.
+    CFlatHashMap<SSourceKey> m_SourceKeys;
     // Each source drawn pixel by pixel: per pixel, what the loops read of it. Kept while the last picture's calls may
     // name it, whether or not its frame lives on.
     struct SShape
@@ -136,7 +137,7 @@ private:
     std::vector<SShape> m_Shapes;
     std::size_t m_ShapeBytes = 0;
     // The box in which two sources' pixels differ, by their two numbers and whether colours count.
-    std::unordered_map<u64, CRect> m_ShapeChanges;
+    CFlatHashMap<CRect> m_ShapeChanges;
     u32 m_NumPixelsRepainted = 0;
     u64 m_NumPictures = 0;
 };
