@@ -72,11 +72,9 @@ CFont* FindFont(const char* Name)
     return Index >= 0 ? g_FontList.GetItem(Index) : nullptr;
 }
 
-// "Version ", the program's version text and the distribution's suffix, at the lower right of the layer.
-void DrawVersionLine(CFrameInterface* pFrame, CFrame* pLayer)
+// "Version ", the program's version text and the distribution's suffix.
+CJString MakeVersionLine()
 {
-    CFont* pFont = FindFont("Small Blue");
-    if (!pFont) return;
     CJString Line("Version ");
     CJString Version;
     GetVersionText(Version);
@@ -84,6 +82,14 @@ void DrawVersionLine(CFrameInterface* pFrame, CFrame* pLayer)
     CJString Suffix;
     GetChannelOptions().ReadString("Version Number Suffix", &Suffix);
     Line += Suffix;
+    return Line;
+}
+
+// The version line at the lower right of the layer.
+void DrawVersionLine(CFrameInterface* pFrame, CFrame* pLayer, const CJString& Line)
+{
+    CFont* pFont = FindFont("Small Blue");
+    if (!pFont) return;
     pFont->DrawText(pFrame, static_cast<int>(pLayer->GetWidth()) - 6,
                     static_cast<int>(pLayer->GetHeight()) - pFont->GetPointSize() + 2, Line, 2);
 }
@@ -186,7 +192,13 @@ void CTavolin::RenderStaticLayer()
     View.FillRect(m_InvalidRect, CColor(0, 0, 0, 255));
     m_pPlayfield->DrawStaticLayers(&View);
     if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardArtwork(&View);
-    if (m_GameState == kGameStateMainMenu) DrawVersionLine(&View, m_pStaticLayer);
+    if (m_GameState == kGameStateMainMenu)
+    {
+        // Read once: the suffix lives in the settings store, and the layer is drawn again while the picture panel
+        // turns.
+        if (m_VersionLine.IsEmpty()) m_VersionLine = MakeVersionLine();
+        DrawVersionLine(&View, m_pStaticLayer, m_VersionLine);
+    }
     if (m_pDirtyRectFrame) m_pDirtyRectFrame->AddDirtyRectToAllBuffers(m_InvalidRect);
     m_InvalidRect = CRect(0, 0, 0, 0);
 }

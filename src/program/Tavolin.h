@@ -194,6 +194,8 @@ private:
     // From the stop of a playback until its end command returns to the main menu: keys only end the demo.
     bool m_bLeavingDemo = false;
     CJString m_TickerText;
+    // The main menu's version line, made the first time it is drawn.
+    CJString m_VersionLine;
     int m_TickerWidth = 0;
     int m_TickerScroll = 0;
     CArrayPOD<int> m_MainMenuPatterns;

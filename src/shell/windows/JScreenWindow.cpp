@@ -513,7 +513,7 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
         if (bKept) pBackBuffer->AddDirtyRect(R.m_LastExtent);
         pBackBuffer->AddDirtyRect(R.m_Recorder.m_Extent);
     }
-    R.m_Last.CopyFrom(Now);
+    if (!bSame) R.m_Last.CopyFrom(Now);
     R.m_LastExtent = R.m_Recorder.m_Extent;
     if (R.m_Recorder.m_bIncomplete) return;
     R.m_pPrepared = pBackBuffer;
