@@ -188,11 +188,18 @@ void CJString::FormatHexDump(const void* Data, int NumBytes)
 
 void CJString::FormatThousands(int Value)
 {
-    Format("%d", Value);
-    // Groups are counted in the digits only: a minus sign is never followed by a separator.
-    const int First = Value < 0 ? 1 : 0;
-    for (int Pos = GetLen() - 3; Pos > First; Pos -= 3)
-        Insert(Pos, ",");
+    // Written from the last digit back, with a separator before every third: the score board shows several such
+    // numbers every picture. The magnitude is unsigned, so that the smallest int has its digits too.
+    char Text[16];
+    char* p = Text + sizeof Text;
+    u32 Magnitude = Value < 0 ? 0u - static_cast<u32>(Value) : static_cast<u32>(Value);
+    for (int Digits = 0; Digits == 0 || Magnitude != 0; ++Digits, Magnitude /= 10)
+    {
+        if (Digits > 0 && Digits % 3 == 0) *--p = ',';
+        *--p = static_cast<char>('0' + Magnitude % 10);
+    }
+    if (Value < 0) *--p = '-';
+    Set(p, static_cast<int>(Text + sizeof Text - p));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -247,7 +247,11 @@ int CFont::DrawMultiLineText(CFrameInterface* pDest, int x, int y, const CJStrin
     while (Position < Span.GetLength())
     {
         const int End = Span.FindLineEnd(Position);
-        DrawText(pDest, x, y, Span.From(Position).Left(End - Position).ToString(), Align, 0);
+        // A text of one line (every button's caption) is drawn as it is, without a copy.
+        if (Position == 0 && End >= Span.GetLength())
+            DrawText(pDest, x, y, Text, Align, 0);
+        else
+            DrawText(pDest, x, y, Span.From(Position).Left(End - Position).ToString(), Align, 0);
         ++Lines;
         y += GetLineHeight() + LineGap;
         if (End >= Span.GetLength()) break;
