@@ -1,6 +1,6 @@
 // Steady states: the processor time the running game takes per second of play, at the main menu left alone, in play
-// with the test pilot at the controls and under the pause menu, with the presents, the pixels handed to the display
-// and the pixels that changed on it per second. Each run is a new process of this program running the game's own
+// with the test pilot at the controls and under the pause menu, with the main thread's share (the rest is sound), the
+// presents, the pixels handed to the display and the pixels that changed on it per second. Each run is a new process of this program running the game's own
 // start-up and main loop in real time (60 pictures a second, sleeping between them) from an install folder of its
 // own, under the dummy video driver and, when DISPLAY names an X display, under X too. Beside them, in the same run
 // and under the same driver: the bare loop (the same window, paced at 60 a second, presenting nothing), the loop
@@ -59,10 +59,11 @@ double MonotonicSeconds()
     return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
 }
 
-double ProcessorSeconds()
+// The whole process's, or with RUSAGE_THREAD the calling thread's alone.
+double ProcessorSeconds(int Who = RUSAGE_SELF)
 {
     rusage Usage;
-    getrusage(RUSAGE_SELF, &Usage);
+    getrusage(Who, &Usage);
     return static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
            static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) * 1e-6;
 }
@@ -100,7 +101,9 @@ void CountChanges(SDL_Surface* pSurface, const SDL_Rect& Rect)
 // Presents as the screen does, counting what goes to the display.
 void PresentAndCount(SDL_Surface* pSurface, int Count, const CRect* pRects)
 {
-    std::vector<SDL_Rect> Rects;
+    // Kept from one present to the next: the measured process should allocate no more than the game does.
+    static std::vector<SDL_Rect> Rects;
+    Rects.clear();
     if (Count == 0) Rects.push_back(SDL_Rect{0, 0, static_cast<Uint16>(pSurface->w), static_cast<Uint16>(pSurface->h)});
     for (int i = 0; i < Count; ++i)
         Rects.push_back(SDL_Rect{static_cast<Sint16>(pRects[i].left), static_cast<Sint16>(pRects[i].top),
@@ -185,12 +188,12 @@ void RunFor(double Seconds, CPlayer* pPlayer)
     }
 }
 
-// "processor-seconds wall-seconds presents rectangles presented-pixels changed-pixels" on the standard output over
-// the measured span, then the process ends.
-[[noreturn]] void Report(double Cpu, double Wall)
+// "processor-seconds wall-seconds presents rectangles presented-pixels changed-pixels main-thread-seconds" on the
+// standard output over the measured span, then the process ends.
+[[noreturn]] void Report(double Cpu, double Wall, double MainCpu)
 {
-    std::printf("%.6f %.6f %.0f %.0f %.0f %.0f\n", Cpu, Wall, s_Counts.Presents, s_Counts.Rects, s_Counts.Presented,
-                s_Counts.Changed);
+    std::printf("%.6f %.6f %.0f %.0f %.0f %.0f %.6f\n", Cpu, Wall, s_Counts.Presents, s_Counts.Rects,
+                s_Counts.Presented, s_Counts.Changed, MainCpu);
     std::fflush(stdout);
     _exit(0);
 }
@@ -225,9 +228,9 @@ void RunFor(double Seconds, CPlayer* pPlayer)
         }
     }
     s_Counts = SCounts();
-    const double Cpu = ProcessorSeconds(), Wall = MonotonicSeconds();
+    const double Cpu = ProcessorSeconds(), Main = ProcessorSeconds(RUSAGE_THREAD), Wall = MonotonicSeconds();
     RunFor(Seconds, pPlayer);
-    Report(ProcessorSeconds() - Cpu, MonotonicSeconds() - Wall);
+    Report(ProcessorSeconds() - Cpu, MonotonicSeconds() - Wall, ProcessorSeconds(RUSAGE_THREAD) - Main);
 }
 
 u32 s_PictureStep = 0;
@@ -303,7 +306,7 @@ void PictureTurn(CPlayer* pPlayer)
     auto Clock = [] { return static_cast<u32>(MonotonicSeconds() * 1000.0); };
     CDisplayFramePacer Pacer(Clock, [](u32 Milliseconds) { SDL_Delay(Milliseconds); });
     s_Counts = SCounts();
-    const double Cpu = ProcessorSeconds(), Start = MonotonicSeconds();
+    const double Cpu = ProcessorSeconds(), Main = ProcessorSeconds(RUSAGE_THREAD), Start = MonotonicSeconds();
     while (MonotonicSeconds() < Start + Seconds)
     {
         PumpSDLEvents();
@@ -319,7 +322,7 @@ void PictureTurn(CPlayer* pPlayer)
         }
         Pacer.Wait();
     }
-    Report(ProcessorSeconds() - Cpu, MonotonicSeconds() - Start);
+    Report(ProcessorSeconds() - Cpu, MonotonicSeconds() - Start, ProcessorSeconds(RUSAGE_THREAD) - Main);
 }
 
 // ---- The measuring process --------------------------------------------------------------------------------------
@@ -359,6 +362,8 @@ struct SRun
 {
     bool bOK = false;
     double Cpu = 0, Wall = 0, Presents = 0, Rects = 0, Presented = 0, Changed = 0;
+    // The main thread's share of Cpu; negative from a build that does not report it.
+    double MainCpu = -1;
 };
 
 // Starts this program's copy in Install with Argv after the program's name, under the video driver given, with a
@@ -426,8 +431,8 @@ SRun RunOnce(const fs::path& Install, const std::string& State, const std::strin
     if (waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return Run;
     // The game writes its own lines too: the report is the last one.
     const std::size_t Last = Text.find_last_of('\n', Text.size() >= 2 ? Text.size() - 2 : 0);
-    if (std::sscanf(Text.c_str() + (Last == std::string::npos ? 0 : Last + 1), "%lf %lf %lf %lf %lf %lf", &Run.Cpu,
-                    &Run.Wall, &Run.Presents, &Run.Rects, &Run.Presented, &Run.Changed) != 6 ||
+    if (std::sscanf(Text.c_str() + (Last == std::string::npos ? 0 : Last + 1), "%lf %lf %lf %lf %lf %lf %lf",
+                    &Run.Cpu, &Run.Wall, &Run.Presents, &Run.Rects, &Run.Presented, &Run.Changed, &Run.MainCpu) < 6 ||
         Run.Wall <= 0)
         return Run;
     Run.bOK = true;
@@ -510,18 +515,22 @@ bool MeasureState(const std::string& State, const std::string& Driver, int NumRu
     for (std::size_t Install = 0; Install < NumPrograms; ++Install)
     {
         std::printf("  %-6s %-6s%-8s", Driver.c_str(), State.c_str(), Install ? " (other)" : "");
-        double Sum = 0, Presents = 0, Rects = 0, Presented = 0;
+        double Sum = 0, Main = 0, Presents = 0, Rects = 0, Presented = 0;
         for (const SRun& Run : Runs[Install])
         {
             const double Percent = 100.0 * Run.Cpu / Run.Wall;
             std::printf(" %6.2f", Percent);
             Sum += Percent / NumRuns;
+            Main = Main < 0 || Run.MainCpu < 0 ? -1 : Main + 100.0 * Run.MainCpu / Run.Wall / NumRuns;
             Presents += Run.Presents / Run.Wall / NumRuns;
             Rects += Run.Rects / Run.Wall / NumRuns;
             Presented += Run.Presented / Run.Wall / NumRuns;
         }
-        std::printf("  | mean %6.2f %% of a core | %5.1f presents/s %6.1f rects/s %6.3f screens/s presented", Sum,
-                    Presents, Rects, Presented / (800.0 * 600.0));
+        std::printf("  | mean %6.2f %% of a core", Sum);
+        // The rest is the threads of sound (the mixer, the music's refill).
+        if (Main >= 0) std::printf(" (main thread %5.2f)", Main);
+        std::printf(" | %5.1f presents/s %6.1f rects/s %6.3f screens/s presented", Presents, Rects,
+                    Presented / (800.0 * 600.0));
         if (bGame)
         {
             const SRun Count = RunWithRetries(Install, State, Driver, true, Seconds);

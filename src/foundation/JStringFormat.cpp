@@ -152,18 +152,47 @@ void CJString::AppendFormatV(const char* Format, va_list Args)
     Append(Formatted);
 }
 
+namespace
+{
+// A magnitude's decimal digits written back from pEnd, Separator before every third (none when 0), a minus sign
+// first when bNegative; gives where they start. The score board shows several numbers every picture: printing them
+// with vsnprintf (which measures first, then prints) cost more than drawing them.
+char* WriteDecimal(char* pEnd, u32 Magnitude, bool bNegative, char Separator)
+{
+    char* p = pEnd;
+    for (int Digits = 0; Digits == 0 || Magnitude != 0; ++Digits, Magnitude /= 10)
+    {
+        if (Separator && Digits > 0 && Digits % 3 == 0) *--p = Separator;
+        *--p = static_cast<char>('0' + Magnitude % 10);
+    }
+    if (bNegative) *--p = '-';
+    return p;
+}
+
+// Unsigned, so that the smallest int has its digits too.
+u32 MagnitudeOf(int Value)
+{
+    return Value < 0 ? 0u - static_cast<u32>(Value) : static_cast<u32>(Value);
+}
+
+// Room for the longest: a minus sign, ten digits and three separators.
+constexpr int kDecimalRoom = 16;
+} // namespace
+
 CJString& CJString::operator<<(int Value)
 {
-    CJString Text;
-    Text.Format("%d", Value);
-    return *this += Text;
+    char Text[kDecimalRoom];
+    const char* p = WriteDecimal(Text + kDecimalRoom, MagnitudeOf(Value), Value < 0, 0);
+    Append(p, static_cast<int>(Text + kDecimalRoom - p));
+    return *this;
 }
 
 CJString& CJString::operator<<(unsigned Value)
 {
-    CJString Text;
-    Text.Format("%u", Value);
-    return *this += Text;
+    char Text[kDecimalRoom];
+    const char* p = WriteDecimal(Text + kDecimalRoom, Value, false, 0);
+    Append(p, static_cast<int>(Text + kDecimalRoom - p));
+    return *this;
 }
 
 CJString& CJString::operator<<(double Value)
@@ -188,18 +217,9 @@ void CJString::FormatHexDump(const void* Data, int NumBytes)
 
 void CJString::FormatThousands(int Value)
 {
-    // Written from the last digit back, with a separator before every third: the score board shows several such
-    // numbers every picture. The magnitude is unsigned, so that the smallest int has its digits too.
-    char Text[16];
-    char* p = Text + sizeof Text;
-    u32 Magnitude = Value < 0 ? 0u - static_cast<u32>(Value) : static_cast<u32>(Value);
-    for (int Digits = 0; Digits == 0 || Magnitude != 0; ++Digits, Magnitude /= 10)
-    {
-        if (Digits > 0 && Digits % 3 == 0) *--p = ',';
-        *--p = static_cast<char>('0' + Magnitude % 10);
-    }
-    if (Value < 0) *--p = '-';
-    Set(p, static_cast<int>(Text + sizeof Text - p));
+    char Text[kDecimalRoom];
+    const char* p = WriteDecimal(Text + kDecimalRoom, MagnitudeOf(Value), Value < 0, ',');
+    Set(p, static_cast<int>(Text + kDecimalRoom - p));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -295,7 +315,9 @@ float CJString::GetFloat() const
 
 void CJString::SetInt(int Value, int /*Radix*/)
 {
-    Format("%d", Value);
+    char Text[kDecimalRoom];
+    const char* p = WriteDecimal(Text + kDecimalRoom, MagnitudeOf(Value), Value < 0, 0);
+    Set(p, static_cast<int>(Text + kDecimalRoom - p));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -245,6 +245,8 @@ CConfigControl::CConfigControl(int Persistent, int PlayerIndex, int DefaultContr
     m_State.Init(NumControls);
     m_Raw.Init(NumControls);
     m_Held.Init(NumControls);
+    m_Scratch.Init(NumControls);
+    m_Previous.Init(NumControls);
     m_NumControls = NumControls;
     m_pItems = JNEW CConfigControlItem[NumControls ? NumControls : 1];
     const int Stored = GetOptionsFile().ReadInt(ControllerIdName(PlayerIndex).GetpChars(), DefaultControllerId + 1);
@@ -622,8 +624,8 @@ void CConfigControl::Update(int ReadAnalog, int IgnoreMouse)
         m_AnalogY = 0.0f;
     }
 
-    CControlBitSet Scratch;
-    Scratch.Init(m_NumControls);
+    CControlBitSet& Scratch = m_Scratch;
+    Scratch.Clear();
     for (u32 i = 0; i < m_NumControls; ++i)
     {
         const CConfigControlItem& Item = m_pItems[i];
@@ -639,8 +641,7 @@ void CConfigControl::Update(int ReadAnalog, int IgnoreMouse)
 
     m_Raw.Assign(Scratch);
     m_State.Assign(Scratch);
-    CControlBitSet Previous;
-    Previous.Init(m_NumControls);
+    CControlBitSet& Previous = m_Previous;
     Previous.Assign(m_Held);
     m_Held.Assign(Scratch);
     const u32 Now = m_Time;

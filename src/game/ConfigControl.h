@@ -170,6 +170,9 @@ public:
     float m_AnalogY = 0.0f;
 
 private:
+    // Update's working sets, sized with the others so that a step allocates nothing.
+    CControlBitSet m_Scratch, m_Previous;
+
     void UpdateExclusions();
     void UpdateAnalog();
     bool IsKeyBindingDown(const CControlBinding& Binding, int ShadowingModifier) const;

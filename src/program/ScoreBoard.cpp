@@ -251,14 +251,15 @@ void CTavolin::DrawScoreBoardValues(CFrameInterface* pFrame, const SScoreBoardVa
     const SNumberFlashStyle Style = GetFlashStyle(Layout, pNumbers);
     Text.FormatThousands(Values.Coins);
     DrawFlashingNumber(&g_CoinsFlash, pFrame, &Layout.m_CoinsPosition, Text, Style);
-    Text.Format("%u", Values.BallsLeft);
+    Text.Empty();
+    Text << Values.BallsLeft;
     DrawFlashingNumber(&g_BallsFlash, pFrame, &Layout.m_BallsPosition, Text, Style);
     CJString Rings;
     Rings.FormatThousands(static_cast<int>(Values.Rings));
     Text = Layout.m_CoinsOnLevelFormat.GetLocalized();
     Text.ReplaceFirst("%d[PickedUpCount]", Rings, 0);
     DrawFlashingNumber(&g_CoinsOnLevelFlash, pFrame, &Layout.m_CoinsOnLevelPosition, Text, Style);
-    Text.Format("%d", Values.Speed);
+    Text.SetInt(Values.Speed);
     DrawFlashingNumber(&g_SpeedFlash, pFrame, &Layout.m_SpeedPosition, Text, Style);
     if (pNumbers)
     {

@@ -101,30 +101,37 @@ TEST(CJStringFormat, AppendersAndDumps)
     EXPECT_STREQ(S.GetpChars(), "-42");
 }
 
-TEST(CJStringFormat, Thousands)
+TEST(CJStringFormat, IntegersWithAndWithoutThousandsSeparators)
 {
     struct Case
     {
         int Value;
-        const char* Expected;
+        const char *Thousands, *Plain;
     };
     const Case Cases[] = {
-        {1234567, "1,234,567"},
-        {999, "999"},
-        {1000, "1,000"},
-        {0, "0"},
-        {-123, "-123"},
-        {-123456, "-123,456"},
-        {INT_MIN, "-2,147,483,648"},
-        {-1234, "-1,234"},
-        {INT_MIN, "-2,147,483,648"},
+        {1234567, "1,234,567", "1234567"}, {999, "999", "999"},        {1000, "1,000", "1000"},
+        {0, "0", "0"},                     {-123, "-123", "-123"},     {-123456, "-123,456", "-123456"},
+        {-1234, "-1,234", "-1234"},        {INT_MAX, "2,147,483,647", "2147483647"},
+        {INT_MIN, "-2,147,483,648", "-2147483648"},
     };
     for (const Case& C : Cases)
     {
-        CJString S;
+        CJString S("old text");
         S.FormatThousands(C.Value);
-        EXPECT_STREQ(S.GetpChars(), C.Expected);
+        EXPECT_STREQ(S.GetpChars(), C.Thousands);
+        S.SetInt(C.Value);
+        EXPECT_STREQ(S.GetpChars(), C.Plain);
+        CJString Appended("n=");
+        Appended << C.Value;
+        EXPECT_EQ(std::string(Appended.GetpChars()), std::string("n=") + C.Plain);
     }
+    CJString U;
+    U << 0u << ' ' << 4294967295u;
+    EXPECT_STREQ(U.GetpChars(), "0 4294967295");
+    // Appended to a 16-bit string the digits become characters.
+    CJString W = Wide({0x263A});
+    W << -7 << 8u;
+    EXPECT_EQ(CharsOf(W), (std::vector<int>{0x263A, '-', '7', '8'}));
 }
 
 TEST(CJStringFillIn, IntegerPlaceholders)
