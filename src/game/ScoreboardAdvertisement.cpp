@@ -236,6 +236,13 @@ void CScoreboardAdvertisement::Draw(CFrameInterface* pDest)
     }
 }
 
+bool CScoreboardAdvertisement::Covers(const CRect& Area) const
+{
+    // Each strip is drawn whole, part old picture and part new, from pictures made opaque when added.
+    return m_Pictures.GetNumItems() > 0 && Area.left >= m_Position.x && Area.top >= m_Position.y &&
+           Area.right <= m_Position.x + kWidth && Area.bottom <= m_Position.y + kHeight;
+}
+
 void CScoreboardAdvertisement::Invalidate(const CRect& Area)
 {
     if (g_pGame) g_pGame->AddInvalidRect(Area);

@@ -35,6 +35,9 @@ public:
     // the game is told too.
     CRect Update(float Seconds);
     void Draw(CFrameInterface* pDest);
+    // Whether Draw sets every pixel of Area opaquely (a picture is shown over the whole of it): what lies under it
+    // need not be drawn.
+    bool Covers(const CRect& Area) const;
     void NextPicture();
 
     void SetPosition(const CPoint& Position) { m_Position = Position; }

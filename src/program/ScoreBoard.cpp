@@ -189,8 +189,14 @@ void CTavolin::RenderStaticLayer()
         m_pDirtyRectFrame->SetBackgroundFrame(m_pStaticLayer);
     CClippedProxyFrame View(m_pStaticLayer);
     View.SetClippingRect(&m_InvalidRect);
-    View.FillRect(m_InvalidRect, CColor(0, 0, 0, 255));
-    m_pPlayfield->DrawStaticLayers(&View);
+    // While the picture panel turns only its area is drawn again, and nothing under the panel shows through it.
+    const bool bPanelOnly = m_pPlayfield->m_bShowScoreboard && m_pScoreBoardAdvertisement &&
+                            m_pScoreBoardAdvertisement->Covers(m_InvalidRect);
+    if (!bPanelOnly)
+    {
+        View.FillRect(m_InvalidRect, CColor(0, 0, 0, 255));
+        m_pPlayfield->DrawStaticLayers(&View);
+    }
     if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardArtwork(&View);
     if (m_GameState == kGameStateMainMenu)
     {

@@ -144,6 +144,43 @@ TEST_F(ScoreboardAdvertisementTest, WhatUpdateReportsIsAllThatChanges)
     EXPECT_GT(Partial, Changes / 2);
 }
 
+// Where the panel says it covers, nothing under it shows (the game then leaves out what lies under the panel while it
+// turns): drawn over black and over white, at every step of a transition, the panel's pixels are the same.
+TEST_F(ScoreboardAdvertisementTest, WhatItCoversShowsNothingUnderIt)
+{
+    CScoreboardAdvertisement Panel(PathOf("App").c_str());
+    Panel.SetPosition(CPoint(0, 0));
+    const CRect Whole(0, 0, 144, 146);
+    EXPECT_FALSE(Panel.Covers(Whole)) << "no picture: nothing is drawn";
+    // A small picture is centred on black; both count.
+    CFrame* pRed = Solid(100, 50, CColor(255, 0, 0, 255));
+    CFrame* pBlue = Solid(144, 146, CColor(0, 0, 255, 255));
+    Panel.AddPicture(pRed);
+    Panel.AddPicture(pBlue);
+    delete pRed;
+    delete pBlue;
+    EXPECT_TRUE(Panel.Covers(Whole));
+    EXPECT_TRUE(Panel.Covers(CRect(24, 0, 72, 146)));
+    EXPECT_FALSE(Panel.Covers(CRect(0, 0, 145, 146)));
+    EXPECT_FALSE(Panel.Covers(CRect(-1, 10, 20, 20)));
+    CFrame OverWhite;
+    ASSERT_TRUE(OverWhite.Create(144, 146, 16));
+    Panel.NextPicture();
+    for (int Step = 0; Step <= 95; ++Step)
+    {
+        if (Step > 0) Panel.Update(1.0f / 60.0f);
+        m_Screen.Fill(CColor(0, 0, 0, 255));
+        Panel.Draw(&m_Screen);
+        OverWhite.Fill(CColor(255, 255, 255, 255));
+        Panel.Draw(&OverWhite);
+        int Differing = 0;
+        for (int y = 0; y < 146; ++y)
+            for (int x = 0; x < 144; ++x)
+                Differing += Pixel16(OverWhite, x, y) != Pixel16(m_Screen, x, y);
+        ASSERT_EQ(Differing, 0) << "step " << Step;
+    }
+}
+
 TEST_F(ScoreboardAdvertisementTest, NumberedPicturesStopAtTheFirstGapAndStayInTheFolder)
 {
     CFrame Picture;
