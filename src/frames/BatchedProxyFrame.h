@@ -44,6 +44,8 @@ public:
     // Draws the one record written at batch position At (a GetBatchLength taken before the call was recorded).
     void ReplayRecordAt(u32 At);
     u32 GetBatchLength() const { return m_Batch.GetLengthU32(); }
+    // Appends whole records as another batch holds them.
+    void AppendRecords(const u8* pRecords, u32 Length) { m_Batch.Write(pRecords, static_cast<int>(Length)); }
     // The recorded bytes, to compare two recordings.
     const CMemFileBuf& GetBatch() const { return m_Batch; }
 

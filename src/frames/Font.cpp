@@ -88,6 +88,7 @@ CFont::CFont()
 }
 
 CFont* CFont::s_pDefaultFont = nullptr;
+u32 CFont::s_LettersGeneration = 0;
 
 CFont::~CFont()
 {
@@ -166,6 +167,7 @@ void CFont::FilterLetter(CFrame* pLetter)
 
 void CFont::DeleteLetters()
 {
+    ++s_LettersGeneration;
     for (u32 i = 0; i < m_TotalFramesInCache; ++i)
     {
         delete m_ppFrameCache[i];

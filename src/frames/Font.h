@@ -59,6 +59,10 @@ public:
     void SetGenerateAllCaps(bool bAllCaps);
     // Keeps the letters: they do not depend on the blit type. An index outside the list keeps the blit type.
     void SetBlitType(int Index);
+    CBlitType* GetBlitType() const { return m_pBlitType; }
+    bool IsUnderlined() const { return m_bUnderline != 0; }
+    // Grows each time any font deletes its letters: drawing recorded before then may name letters that are gone.
+    static u32 GetLettersGeneration() { return s_LettersGeneration; }
     // Reads the font's properties from their text form; true.
     bool LoadFromText(const CJString& Text);
     // Scales from the size the font had before its first scaling.
@@ -146,6 +150,7 @@ protected:
 
 private:
     static CFont* s_pDefaultFont;
+    static u32 s_LettersGeneration;
     // The layout cache: recomputes unless Text (same object and characters) and the arguments are those measured.
     void UpdateLayoutIfNeeded(const CJString& Text, const s32 Params[8]);
 };

@@ -189,6 +189,8 @@ CRect Normalised(const CRect& r)
 void CRetainedDrawingFrame::Begin(CDirtyRectFrame* pBackBuffer, bool bRetain)
 {
     SetFrame(pBackBuffer);
+    // The batch holds the records of the last calls when their picture ended.
+    if (!m_bRecording) m_LastBatch.CopyFrom(GetBatch());
     ResetBatch();
     m_pBackBuffer = pBackBuffer;
     // Another back buffer kept nothing of what this one shows.
@@ -363,7 +365,27 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourc
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
     if (!ClipRect(Bounds, &Extent)) return false;
-    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, false, CPoint(), From});
+    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, false, CPoint(), From, Batch.GetLengthU32()});
+    return true;
+}
+
+bool CRetainedDrawingFrame::RepeatCalls(u32 First, u32 End, u32* pFirst)
+{
+    if (!m_bRecording || m_pKeeping != m_pBackBuffer || First > End || End > m_LastCalls.size()) return false;
+    for (u32 i = First; i < End; ++i)
+        if (m_LastCalls[i].Record > m_LastCalls[i].RecordEnd || m_LastCalls[i].RecordEnd > m_LastBatch.GetLengthU32())
+            return false;
+    *pFirst = static_cast<u32>(m_Calls.size());
+    for (u32 i = First; i < End; ++i)
+    {
+        SCall Call = m_LastCalls[i];
+        const u32 Length = Call.RecordEnd - Call.Record;
+        const u32 At = GetBatchLength();
+        AppendRecords(m_LastBatch.GetData() + Call.Record, Length);
+        Call.Record = At;
+        Call.RecordEnd = At + Length;
+        m_Calls.push_back(Call);
+    }
     return true;
 }
 

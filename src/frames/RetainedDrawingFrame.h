@@ -40,6 +40,14 @@ public:
     bool IsRecording() const { return m_bRecording; }
     // Pixels repainted by the last End (or by the call that ended the recording), for tests and measurements.
     u32 GetNumPixelsRepainted() const { return m_NumPixelsRepainted; }
+    // Pictures begun so far, and the calls recorded in this one: a stretch of calls runs between two such counts.
+    u64 GetPictureNumber() const { return m_NumPictures; }
+    u32 GetNumCalls() const { return static_cast<u32>(m_Calls.size()); }
+    // Records calls First to End of the last picture again, as they were, in place of a caller's drawing that would
+    // make the very same calls (over sources that still live); *pFirst is where they start in this picture. False,
+    // recording nothing, when the last picture's calls are not there to repeat (they were not kept on this back
+    // buffer, or this picture's recording ended): the caller draws.
+    bool RepeatCalls(u32 First, u32 End, u32* pFirst);
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
     void FillRect(const CRect& Rect, const CColor& Colour) override;
@@ -108,14 +116,17 @@ private:
         u32 Shape = 0;
         bool bShapeOnly = false;
         CPoint Origin;
-        // Where its record starts in the batch.
+        // Where its record starts and ends in the batch.
         u32 Record = 0;
+        u32 RecordEnd = 0;
     };
     // Where two pictures' calls that differ in their source alone, drawn pixel by pixel, draw differently: false
     // when they differ otherwise.
     bool GetShapeChange(const SCall& Then, const SCall& Now, CRect* pChanged);
     // This picture's recorded calls and the last picture's, in order; the areas are inside the back buffer.
     std::vector<SCall> m_Calls, m_LastCalls;
+    // The last picture's records, for repeating its calls.
+    CMemFileBuf m_LastBatch;
     // Where the calls that differ lie, for repainting.
     CDirtyRects m_Changed;
     struct SSourceKey

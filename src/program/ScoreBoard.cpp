@@ -1,5 +1,5 @@
-// The score board beside the play area: its static artwork and labels, the values drawn each frame, the round
-// ticker.
+// The score board beside the play area: its static artwork and labels, the values (each drawn again when it
+// changes), the round ticker.
 #include "program/Tavolin.h"
 
 #include "blit/BlitType.h"
@@ -12,6 +12,7 @@
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/ProxyFrame.h"
+#include "frames/RetainedDrawingFrame.h"
 #include "frames/Sequence.h"
 #include "game/DemoRecorder.h"
 #include "game/GeneralObjects.h"
@@ -101,6 +102,57 @@ CBlitType* FindBlitTypeByName(const char* Name)
     return Index >= 0 ? pList->GetValue(Index) : nullptr;
 }
 
+enum EValueText
+{
+    kScoreText,
+    kCoinsText,
+    kBallsText,
+    kRingsText,
+    kSpeedText,
+    kTimeText,
+    kNumValueTexts
+};
+
+// The values as the score board writes them.
+void MakeValueTexts(const CScoreBoardLayout& Layout, const SScoreBoardValues& Values, CJString (&Texts)[kNumValueTexts])
+{
+    CGameHost::FormatScore(Texts[kScoreText], Values.Score);
+    Texts[kCoinsText].FormatThousands(Values.Coins);
+    Texts[kBallsText].Empty();
+    Texts[kBallsText] << Values.BallsLeft;
+    CJString Rings;
+    Rings.FormatThousands(static_cast<int>(Values.Rings));
+    Texts[kRingsText] = Layout.m_CoinsOnLevelFormat.GetLocalized();
+    Texts[kRingsText].ReplaceFirst("%d[PickedUpCount]", Rings, 0);
+    Texts[kSpeedText].SetInt(Values.Speed);
+    CGameHost::FormatRoundTime(Texts[kTimeText], Values.RoundTime);
+}
+
+// The numbers last drawn into a kept frame (the game has one score board), each a stretch of that picture's calls.
+struct SKeptNumbers
+{
+    // This picture's texts and the last one's, by turns.
+    CJString Texts[2][kNumValueTexts];
+    int Current = 0;
+    CPoint Places[kNumValueTexts];
+    u32 First[kNumValueTexts] = {}, End[kNumValueTexts] = {};
+    const CScoreBoardLayout* pLayout = nullptr;
+    const CFont* pFont = nullptr;
+    const CBlitType* pBlitType = nullptr;
+    float Level = 1.0f;
+    bool bUnderlined = false;
+    u32 LettersGeneration = 0;
+    // Null when the last picture's numbers cannot be repeated.
+    const CRetainedDrawingFrame* pFrame = nullptr;
+    u64 Picture = 0;
+};
+SKeptNumbers s_KeptNumbers;
+
+bool IsFlashing(const CNumberFlash& Flash)
+{
+    return Flash.m_FlashCount != -1 || Flash.m_EffectFrame >= 0.0f;
+}
+
 SNumberFlashStyle GetFlashStyle(const CScoreBoardLayout& Layout, CFont* pNumbers)
 {
     SNumberFlashStyle Style;
@@ -114,6 +166,77 @@ SNumberFlashStyle GetFlashStyle(const CScoreBoardLayout& Layout, CFont* pNumbers
     Style.EffectOffset = Layout.m_ChangedEffectOffset;
     Style.FlashSeconds = Layout.m_NumbersFlashDuration;
     return Style;
+}
+
+// The texts where the layout puts them, the numbers that changed flashing.
+void DrawValueTexts(CFrameInterface* pFrame, const CScoreBoardLayout& Layout, const CJString (&Texts)[kNumValueTexts])
+{
+    CFont* pNumbers = FontAt(Layout.m_NumbersFont);
+    if (pNumbers)
+        pNumbers->DrawText(pFrame, Layout.m_ScorePosition.x, Layout.m_ScorePosition.y, Texts[kScoreText], 2);
+    const SNumberFlashStyle Style = GetFlashStyle(Layout, pNumbers);
+    DrawFlashingNumber(&g_CoinsFlash, pFrame, &Layout.m_CoinsPosition, Texts[kCoinsText], Style);
+    DrawFlashingNumber(&g_BallsFlash, pFrame, &Layout.m_BallsPosition, Texts[kBallsText], Style);
+    DrawFlashingNumber(&g_CoinsOnLevelFlash, pFrame, &Layout.m_CoinsOnLevelPosition, Texts[kRingsText], Style);
+    DrawFlashingNumber(&g_SpeedFlash, pFrame, &Layout.m_SpeedPosition, Texts[kSpeedText], Style);
+    if (pNumbers) pNumbers->DrawText(pFrame, Layout.m_TimePosition.x, Layout.m_TimePosition.y, Texts[kTimeText], 2);
+}
+
+// Into a kept frame each number is drawn once per change: while it looks as in the frame's last picture, the calls
+// that drew it then are recorded again (the round's time changes every picture, the others seldom).
+void DrawValuesOncePerChange(CFrameInterface* pFrame, const CScoreBoardLayout& Layout, const SScoreBoardValues& Values)
+{
+    SKeptNumbers& Kept = s_KeptNumbers;
+    // The texts are written over the older of the two sets, whose storage stays.
+    CJString (&Texts)[kNumValueTexts] = Kept.Texts[Kept.Current];
+    const CJString (&LastTexts)[kNumValueTexts] = Kept.Texts[1 - Kept.Current];
+    Kept.Current = 1 - Kept.Current;
+    MakeValueTexts(Layout, Values, Texts);
+    // A flashing number draws otherwise from picture to picture, and the last picture of a flash otherwise than the
+    // next: while one flashes, nothing is kept.
+    const bool bStill = !IsFlashing(g_CoinsFlash) && !IsFlashing(g_BallsFlash) && !IsFlashing(g_CoinsOnLevelFlash) &&
+                        !IsFlashing(g_SpeedFlash);
+    CRetainedDrawingFrame* pFrameKept = DynamicCast<CRetainedDrawingFrame>(pFrame);
+    if (!bStill || !pFrameKept)
+    {
+        DrawValueTexts(pFrame, Layout, Texts);
+        Kept.pFrame = nullptr;
+        return;
+    }
+    // Without a flash every number is the numbers font's text where the layout puts it.
+    const CPoint Places[kNumValueTexts] = {Layout.m_ScorePosition, Layout.m_CoinsPosition,
+                                           Layout.m_BallsPosition, Layout.m_CoinsOnLevelPosition,
+                                           Layout.m_SpeedPosition, Layout.m_TimePosition};
+    CFont* pNumbers = FontAt(Layout.m_NumbersFont);
+    const CBlitType* pBlitType = pNumbers ? pNumbers->GetBlitType() : nullptr;
+    const float Level = pBlitType ? pBlitType->GetBlendLevel() : 1.0f;
+    const bool bUnderlined = pNumbers && pNumbers->IsUnderlined();
+    const bool bAlike = pFrameKept == Kept.pFrame && pFrameKept->GetPictureNumber() == Kept.Picture + 1 &&
+                        &Layout == Kept.pLayout && pNumbers == Kept.pFont && pBlitType == Kept.pBlitType &&
+                        Level == Kept.Level && bUnderlined == Kept.bUnderlined &&
+                        CFont::GetLettersGeneration() == Kept.LettersGeneration;
+    for (int i = 0; i < kNumValueTexts; ++i)
+    {
+        u32 First = 0;
+        if (!(bAlike && Texts[i] == LastTexts[i] && Places[i] == Kept.Places[i] &&
+              pFrameKept->RepeatCalls(Kept.First[i], Kept.End[i], &First)))
+        {
+            First = pFrameKept->GetNumCalls();
+            if (pNumbers) pNumbers->DrawText(pFrame, Places[i].x, Places[i].y, Texts[i], 2);
+        }
+        Kept.First[i] = First;
+        Kept.End[i] = pFrameKept->GetNumCalls();
+        Kept.Places[i] = Places[i];
+    }
+    // Only numbers recorded whole can be repeated.
+    Kept.pFrame = pFrameKept->IsRecording() ? pFrameKept : nullptr;
+    Kept.Picture = pFrameKept->GetPictureNumber();
+    Kept.pLayout = &Layout;
+    Kept.pFont = pNumbers;
+    Kept.pBlitType = pBlitType;
+    Kept.Level = Level;
+    Kept.bUnderlined = bUnderlined;
+    Kept.LettersGeneration = CFont::GetLettersGeneration();
 }
 } // namespace
 
@@ -240,36 +363,14 @@ void CTavolin::DrawScoreBoardNumbers(CFrameInterface* pFrame)
         pTickerFont->DrawText(&Box, Layout.m_RoundNamePrintPosition.x - m_TickerScroll,
                               Layout.m_RoundNamePrintPosition.y, m_TickerText, 0);
     }
-    DrawScoreBoardValues(pFrame, Values);
+    DrawValuesOncePerChange(pFrame, Layout, Values);
     if (m_pMegOVision) m_pMegOVision->Draw(pFrame);
 }
 
 void CTavolin::DrawScoreBoardValues(CFrameInterface* pFrame, const SScoreBoardValues& Values)
 {
     const CScoreBoardLayout& Layout = *GetScoreBoardLayout();
-    CFont* pNumbers = FontAt(Layout.m_NumbersFont);
-    CJString Text;
-    if (pNumbers)
-    {
-        FormatScore(Text, Values.Score);
-        pNumbers->DrawText(pFrame, Layout.m_ScorePosition.x, Layout.m_ScorePosition.y, Text, 2);
-    }
-    const SNumberFlashStyle Style = GetFlashStyle(Layout, pNumbers);
-    Text.FormatThousands(Values.Coins);
-    DrawFlashingNumber(&g_CoinsFlash, pFrame, &Layout.m_CoinsPosition, Text, Style);
-    Text.Empty();
-    Text << Values.BallsLeft;
-    DrawFlashingNumber(&g_BallsFlash, pFrame, &Layout.m_BallsPosition, Text, Style);
-    CJString Rings;
-    Rings.FormatThousands(static_cast<int>(Values.Rings));
-    Text = Layout.m_CoinsOnLevelFormat.GetLocalized();
-    Text.ReplaceFirst("%d[PickedUpCount]", Rings, 0);
-    DrawFlashingNumber(&g_CoinsOnLevelFlash, pFrame, &Layout.m_CoinsOnLevelPosition, Text, Style);
-    Text.SetInt(Values.Speed);
-    DrawFlashingNumber(&g_SpeedFlash, pFrame, &Layout.m_SpeedPosition, Text, Style);
-    if (pNumbers)
-    {
-        FormatRoundTime(Text, Values.RoundTime);
-        pNumbers->DrawText(pFrame, Layout.m_TimePosition.x, Layout.m_TimePosition.y, Text, 2);
-    }
+    CJString Texts[kNumValueTexts];
+    MakeValueTexts(Layout, Values, Texts);
+    DrawValueTexts(pFrame, Layout, Texts);
 }

@@ -302,3 +302,77 @@ TEST_F(RetainedDrawing, ASpriteAndItsShadowRepaintWhereTheirFramesDiffer)
         EXPECT_EQ(CountDiffering(Kept, Whole), 0);
     }
 }
+
+// A stretch of calls recorded again from the last picture draws as the calls made again would: every picture equals
+// the picture drawn whole, also where a sprite moves under the stretch. Nothing is repeated from a picture kept on
+// another back buffer, nor into a picture whose recording ended.
+TEST_F(RetainedDrawing, ARepeatedStretchDrawsAsTheCallsMadeAgain)
+{
+    CPlayfieldPictures Field;
+    CDirtyRectFrame Kept, Other;
+    for (CDirtyRectFrame* pFrame : {&Kept, &Other})
+    {
+        pFrame->Create(kWidth, kHeight, 16);
+        pFrame->SetNumBuffers(1);
+        pFrame->SetBackgroundFrame(&Field.m_Background);
+    }
+    CRetainedDrawingFrame Play;
+    CPresentCounter Display(kWidth, kHeight);
+    CFrame Whole;
+    Whole.Create(kWidth, kHeight, 16);
+    // A moving sprite (from 45 on with a speck before it, so that the stretch's records move in the batch), then the
+    // stretch: a translucent fill over it and a sprite.
+    const auto DrawStretch = [&](CFrameInterface* pFrame) {
+        pFrame->FillRect(CRect(20, 20, 60, 40), CColor(255, 255, 255, 90));
+        pFrame->BlitClipped(&Field.m_Sprite, 70, 25, &GetBlitNormal());
+    };
+    u32 First = 0, End = 0;
+    for (int x : {10, 10, 30, 45, 45, 72, 100})
+    {
+        SCOPED_TRACE(x);
+        Kept.Clear();
+        Play.Begin(&Kept, true);
+        if (x >= 45) Play.FillRect(CRect(2, 2, 4, 4), g_OpaqueWhite);
+        Play.BlitClipped(&Field.m_Sprite, x, 28, &GetBlitNormal());
+        u32 Now = 0;
+        const bool bRepeated = x != 10 && Play.RepeatCalls(First, End, &Now);
+        EXPECT_EQ(bRepeated, x != 10);
+        if (!bRepeated)
+        {
+            Now = Play.GetNumCalls();
+            DrawStretch(&Play);
+        }
+        First = Now;
+        End = Play.GetNumCalls();
+        EXPECT_EQ(End - First, 2u);
+        Play.End();
+        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        Whole.BlitClipped(&Field.m_Background, 0, 0, &GetBlitNormal());
+        if (x >= 45) Whole.FillRect(CRect(2, 2, 4, 4), g_OpaqueWhite);
+        Whole.BlitClipped(&Field.m_Sprite, x, 28, &GetBlitNormal());
+        DrawStretch(&Whole);
+        EXPECT_EQ(CountDiffering(Kept, Whole), 0);
+    }
+    // The last picture was kept on the other back buffer.
+    Other.Clear();
+    Play.Begin(&Other, true);
+    u32 Now = 0;
+    EXPECT_FALSE(Play.RepeatCalls(First, End, &Now));
+    EXPECT_EQ(Play.GetNumCalls(), 0u);
+    Play.End();
+    // A stretch beyond the last picture's calls, and a picture drawn straight.
+    Kept.Clear();
+    Play.Begin(&Kept, true);
+    EXPECT_FALSE(Play.RepeatCalls(0, 1, &Now)) << "another back buffer kept the last picture";
+    Play.End();
+    Kept.Clear();
+    Play.Begin(&Kept, true);
+    DrawStretch(&Play);
+    Play.End();
+    Kept.Clear();
+    Play.Begin(&Kept, true);
+    EXPECT_FALSE(Play.RepeatCalls(0, 3, &Now));
+    (void)Play.GetPixel(0, 0);
+    EXPECT_FALSE(Play.RepeatCalls(0, 2, &Now)) << "the recording ended";
+    Play.End();
+}

@@ -2,8 +2,15 @@
 #include "program/Tavolin.h"
 
 #include "GameTestSupport.h"
+#include "blit/BlitNormal.h"
+#include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
+#include "frames/FontList.h"
 #include "frames/Frame.h"
+#include "frames/RetainedDrawingFrame.h"
+#include "game/NumberFlash.h"
+#include "game/UILayout.h"
+#include "records/Stats.h"
 #include "game/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
 #include "game/MegOVision.h"
@@ -18,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace
@@ -298,4 +306,124 @@ TEST_F(TavolinGame, AStoredProductInfoIsAnsweredAndADamagedOneGivesTheDefaults)
     WriteFile("Data/Resources/Product Info.Object.txt", "\x01\x02garbage{{{\n");
     CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
     EXPECT_STREQ(GetProductInfo()->m_ProductName.GetpChars(), "Tavolin Umbervale");
+}
+
+namespace
+{
+// A font that counts the letters asked of it: drawing a text asks for each of its letters.
+class CCountingFont : public CFont
+{
+public:
+    CFrame* GetLetter(unsigned int Code) override
+    {
+        ++Asked;
+        return CFont::GetLetter(Code);
+    }
+    using CFont::GetLetter;
+    int Asked = 0;
+};
+} // namespace
+
+// Into a kept frame the score board draws its numbers once per change: a picture in which no value changed asks the
+// font for no letter and looks as the numbers drawn whole; a changed value, a flashing number, a font that lost its
+// letters or a picture drawn elsewhere in between has them drawn again.
+TEST_F(TavolinGame, TheScoreBoardDrawsItsNumbersOncePerChange)
+{
+    CCountingFont* pFont = JNEW CCountingFont;
+    pFont->SetPointSize(14.0f);
+    g_FontList.AddItem(pFont, "Counting Numbers");
+    CScoreBoardLayout* pLayout = GetScoreBoardLayout();
+    const s32 OldFont = pLayout->m_NumbersFont;
+    pLayout->m_NumbersFont = g_FontList.Find("Counting Numbers", -1);
+    CFrame Background, Whole, Elsewhere;
+    for (CFrame* pFrame : {&Background, &Whole, &Elsewhere})
+        pFrame->Create(800, 600, 16);
+    Background.Fill(CColor(10, 40, 90, 255));
+    CDirtyRectFrame Kept;
+    Kept.Create(800, 600, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Background);
+    CRetainedDrawingFrame Play;
+    CPlayfield* pWorld = GetWorld();
+    // What happens before the picture.
+    enum EBefore
+    {
+        kNothing,
+        kFlash,
+        kLettersLost,
+        kElsewhere
+    };
+    // Redrawn: the one number drawn again ("" none); null, all of them.
+    const struct
+    {
+        const char* What;
+        unsigned Balls;
+        EBefore Before;
+        const char* Redrawn;
+    } kPictures[] = {
+        {"first picture", 3, kNothing, nullptr},
+        {"at rest", 3, kNothing, ""},
+        {"still at rest", 3, kNothing, ""},
+        {"a ball lost", 2, kNothing, "2"},
+        {"at rest again", 2, kNothing, ""},
+        {"the balls flash", 2, kFlash, nullptr},
+        {"the flash over", 2, kNothing, nullptr},
+        {"at rest after it", 2, kNothing, ""},
+        {"the font lost its letters", 2, kLettersLost, nullptr},
+        {"at rest with new letters", 2, kNothing, ""},
+        {"drawn elsewhere in between", 2, kElsewhere, nullptr},
+        {"at rest once more", 2, kNothing, ""},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        pWorld->m_BallsLeft = Picture.Balls;
+        if (Picture.Before == kLettersLost) pFont->ClearLetterCache();
+        if (Picture.Before == kElsewhere) m_pGame->DrawScoreBoardNumbers(&Elsewhere);
+        if (Picture.Before == kFlash)
+        {
+            // Every picture of the flash draws.
+            g_BallsFlash.Start();
+            for (int Step = 0; g_BallsFlash.m_FlashCount != -1 || g_BallsFlash.m_EffectFrame >= 0.0f; ++Step)
+            {
+                ASSERT_LT(Step, 6000);
+                pFont->Asked = 0;
+                Kept.Clear();
+                Play.Begin(&Kept, true);
+                m_pGame->DrawScoreBoardNumbers(&Play);
+                Play.End();
+                ASSERT_GT(pFont->Asked, 0) << "step " << Step;
+            }
+            continue;
+        }
+        pFont->Asked = 0;
+        Kept.Clear();
+        Play.Begin(&Kept, true);
+        m_pGame->DrawScoreBoardNumbers(&Play);
+        Play.End();
+        const int Asked = pFont->Asked;
+        if (!Picture.Redrawn)
+        {
+            EXPECT_GT(Asked, 0);
+        }
+        else
+        {
+            // What drawing that text alone asks.
+            pFont->Asked = 0;
+            pFont->DrawText(&Elsewhere, 400, 300, Picture.Redrawn, 2);
+            EXPECT_EQ(Asked, pFont->Asked);
+        }
+        SScoreBoardValues Values;
+        Values.Score = pWorld->GetScore();
+        Values.Coins = static_cast<int>(GetStats()->GetCurrentGame()->m_CoinsCollected);
+        Values.BallsLeft = pWorld->m_BallsLeft;
+        Values.Rings = pWorld->m_RingsThisRound;
+        Values.Speed = static_cast<int>(pWorld->m_BallSpeed * 0.2450980544f);
+        Values.RoundTime = pWorld->m_RoundTime;
+        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        m_pGame->DrawScoreBoardValues(&Whole, Values);
+        if (CMegOVision* pPanel = m_pGame->GetMegOVisionObject()) pPanel->Draw(&Whole);
+        EXPECT_EQ(std::memcmp(Kept.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2), 0);
+    }
+    pLayout->m_NumbersFont = OldFont;
 }
