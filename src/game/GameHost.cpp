@@ -3,6 +3,8 @@
 
 #include "game/NumberFlash.h"
 
+#include <initializer_list>
+
 CGameHost* g_pGame = nullptr;
 
 void RestartSpeedHighlight()
@@ -20,7 +22,14 @@ void CGameHost::FormatRoundTime(CJString& Out, float Seconds)
     if (!(Seconds > 0.0f)) Seconds = 0.0f;
     const int Whole = static_cast<int>(Seconds);
     const int Hundredths = static_cast<int>((Seconds - static_cast<float>(Whole)) * 100.0f);
-    Out.Format("%d:%02d:%02d", Whole / 60, Whole % 60, Hundredths);
+    // Written digit by digit rather than printed: the score board writes it every picture.
+    Out.SetInt(Whole / 60);
+    for (const int Pair : {Whole % 60, Hundredths})
+    {
+        Out += ':';
+        Out += static_cast<char>('0' + Pair / 10);
+        Out += static_cast<char>('0' + Pair % 10);
+    }
 }
 
 void CGameHost::FormatScore(CJString& Out, s64 Score)

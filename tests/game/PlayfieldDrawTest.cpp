@@ -135,7 +135,7 @@ TEST(ScoreBoard, TimeAndScoreShowAsTheBoardPrintsThem)
     {
         float Seconds;
         const char* Expected;
-    } Times[] = {{59.999f, "0:59:99"}, {61.5f, "1:01:50"}, {0.0f, "0:00:00"}, {-3.0f, "0:00:00"}};
+    } Times[] = {{59.999f, "0:59:99"}, {61.5f, "1:01:50"}, {0.0f, "0:00:00"}, {-3.0f, "0:00:00"}, {6000.25f, "100:00:25"}};
     for (const auto& t : Times)
     {
         CJString Text;
