@@ -437,8 +437,8 @@ void CDirtyRectFrame::Repaint(const CRect& Given)
 
 void CDirtyRectFrame::RestoreDirtyAreas()
 {
-    const u32 Across = m_RedrawRects.GetCellsAcross(), Down = m_RedrawRects.GetCellsDown();
-    for (u32 cy = 0; cy < Down; ++cy)
+    const u32 Across = m_RedrawRects.GetCellsAcross(), Down = m_RedrawRects.GetDirtyRowsEnd();
+    for (u32 cy = m_RedrawRects.GetFirstDirtyRow(); cy < Down; ++cy)
         for (u32 cx = 0; cx < Across; ++cx)
         {
             if (!m_RedrawRects.IsCellDirty(cx, cy)) continue;
@@ -577,8 +577,8 @@ void CDirtyRectFrame::CopyDirtyRectsTo(CFrameInterface* pDest, CBlitType* pBlitT
     // The grid reaches past this frame's edges: every run is kept inside both frames.
     const CRect Bounds(0, 0, static_cast<int>(std::min<u32>(pDest->GetWidth(), m_Width)),
                        static_cast<int>(std::min<u32>(pDest->GetHeight(), m_Height)));
-    const u32 Across = m_CopyRects.GetCellsAcross(), Down = m_CopyRects.GetCellsDown();
-    for (u32 cy = 0; cy < Down; ++cy)
+    const u32 Across = m_CopyRects.GetCellsAcross(), Down = m_CopyRects.GetDirtyRowsEnd();
+    for (u32 cy = m_CopyRects.GetFirstDirtyRow(); cy < Down; ++cy)
         for (u32 cx = 0; cx < Across; ++cx)
         {
             if (!m_CopyRects.IsCellDirty(cx, cy)) continue;

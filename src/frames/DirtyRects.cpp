@@ -17,6 +17,7 @@ void CDirtyRects::SetSize(int Width, int Height)
     m_CellsDown = static_cast<u32>(m_Height >> m_ShiftY) + ((m_Height & (m_CellHeight - 1)) ? 1u : 0u);
     const u32 Cells = m_CellsAcross * m_CellsDown;
     if (Cells) m_pCells = JNEW CDirtyCell[Cells]();
+    m_FirstDirtyRow = m_DirtyRowsEnd = 0;
 }
 
 void CDirtyRects::Free()
@@ -47,6 +48,7 @@ void CDirtyRects::AddDirtyRect(int Left, int Top, int Right, int Bottom)
     if (!GetCellRange(Left, Top, Right, Bottom, &r, &cx0, &cy0, &cx1, &cy1)) return;
     auto ClampX = [this](int v) { return static_cast<s8>(std::clamp(v, 0, m_CellWidth)); };
     auto ClampY = [this](int v) { return static_cast<s8>(std::clamp(v, 0, m_CellHeight)); };
+    WidenDirtyRows(static_cast<u32>(cy0), static_cast<u32>(cy1) + 1);
     for (int cy = cy0; cy <= cy1; ++cy)
     {
         const int oy = cy << m_ShiftY;
@@ -85,9 +87,10 @@ void CDirtyRects::ClearRect(int Left, int Top, int Right, int Bottom)
 
 void CDirtyRects::Clear()
 {
-    const u32 Cells = m_CellsAcross * m_CellsDown;
-    for (u32 i = 0; i < Cells; ++i)
+    const u32 End = m_DirtyRowsEnd * m_CellsAcross;
+    for (u32 i = m_FirstDirtyRow * m_CellsAcross; i < End; ++i)
         m_pCells[i].m_bDirty = 0;
+    m_FirstDirtyRow = m_DirtyRowsEnd = 0;
 }
 
 void CDirtyRects::MarkAllDirty()
@@ -101,19 +104,28 @@ void CDirtyRects::MarkAllDirty()
         Cell.m_Right = static_cast<s8>(m_CellWidth);
         Cell.m_Bottom = static_cast<s8>(m_CellHeight);
     }
+    m_FirstDirtyRow = 0;
+    m_DirtyRowsEnd = m_CellsDown;
 }
 
 void CDirtyRects::CopyFrom(const CDirtyRects& Other)
 {
     JASSERT(Other.m_CellsAcross == m_CellsAcross && Other.m_CellsDown == m_CellsDown);
-    std::copy(Other.m_pCells, Other.m_pCells + m_CellsAcross * m_CellsDown, m_pCells);
+    if (&Other == this) return;
+    // Outside both grids' dirty rows every cell is clean already.
+    Clear();
+    const u32 Begin = Other.m_FirstDirtyRow * m_CellsAcross, End = Other.m_DirtyRowsEnd * m_CellsAcross;
+    std::copy(Other.m_pCells + Begin, Other.m_pCells + End, m_pCells + Begin);
+    m_FirstDirtyRow = Other.m_FirstDirtyRow;
+    m_DirtyRowsEnd = Other.m_DirtyRowsEnd;
 }
 
 void CDirtyRects::MergeFrom(const CDirtyRects& Other)
 {
     JASSERT(Other.m_CellsAcross == m_CellsAcross && Other.m_CellsDown == m_CellsDown);
-    const u32 Cells = m_CellsAcross * m_CellsDown;
-    for (u32 i = 0; i < Cells; ++i)
+    WidenDirtyRows(Other.m_FirstDirtyRow, Other.m_DirtyRowsEnd);
+    const u32 End = Other.m_DirtyRowsEnd * m_CellsAcross;
+    for (u32 i = Other.m_FirstDirtyRow * m_CellsAcross; i < End; ++i)
     {
         const CDirtyCell& From = Other.m_pCells[i];
         if (!From.m_bDirty) continue;

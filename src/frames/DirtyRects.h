@@ -16,7 +16,8 @@ struct CDirtyCell
 };
 
 // The grid covers {0, 0, cells across * 32, cells down * 32}, which may reach past the area's right and bottom
-// edges. Recording never allocates: only SetSize does.
+// edges. Recording never allocates: only SetSize does. The rows between the first and the last that may hold a dirty
+// cell are kept, so that clearing and walking a grid that is mostly clean (most pictures) passes over the rest.
 class CDirtyRects
 {
 public:
@@ -66,6 +67,9 @@ public:
     int GetShiftY() const { return m_ShiftY; }
     int GetCellWidth() const { return m_CellWidth; }
     int GetCellHeight() const { return m_CellHeight; }
+    // Every dirty cell lies in the rows from the first to before the end (none when they are equal).
+    u32 GetFirstDirtyRow() const { return m_FirstDirtyRow; }
+    u32 GetDirtyRowsEnd() const { return m_DirtyRowsEnd; }
 
 private:
     // Clips the rectangle to the grid and gives the inclusive cell range; false when nothing is left.
@@ -81,4 +85,19 @@ private:
     int m_CellHeight = 32;
     int m_ShiftX = 5;
     int m_ShiftY = 5;
+    u32 m_FirstDirtyRow = 0;
+    u32 m_DirtyRowsEnd = 0;
+    // Takes the rows in.
+    void WidenDirtyRows(u32 First, u32 End)
+    {
+        if (First >= End) return;
+        if (m_FirstDirtyRow >= m_DirtyRowsEnd)
+        {
+            m_FirstDirtyRow = First;
+            m_DirtyRowsEnd = End;
+            return;
+        }
+        if (First < m_FirstDirtyRow) m_FirstDirtyRow = First;
+        if (End > m_DirtyRowsEnd) m_DirtyRowsEnd = End;
+    }
 };

@@ -457,7 +457,7 @@ void CRetainedDrawingFrame::DrawRecorded()
     for (; Now < NumNow; ++Now)
         Repaint(m_Calls[Now].Extent);
     m_NumPixelsRepainted = 0;
-    for (u32 cy = 0; bChanged && cy < m_Changed.GetCellsDown(); ++cy)
+    for (u32 cy = m_Changed.GetFirstDirtyRow(); bChanged && cy < m_Changed.GetDirtyRowsEnd(); ++cy)
         for (u32 cx = 0; cx < m_Changed.GetCellsAcross(); ++cx)
         {
             if (!m_Changed.IsCellDirty(cx, cy)) continue;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -159,6 +160,85 @@ TEST_F(DirtyRects, MergeTakesTheUnionOfBoxes)
     ExpectCell(a, 1, 1, 8, 8, 9, 9);
     a.CopyFrom(b);
     ExpectCell(a, 0, 0, 10, 1, 12, 3);
+}
+
+// Clearing and walking pass over the rows outside the grid's dirty rows: through a run of adds, clears, copies and
+// merges, every cell stays as a plain grid of flags would have it, and every dirty cell lies in the dirty rows.
+TEST_F(DirtyRects, DirtyRowsHoldEveryDirtyCellThroughEveryOperation)
+{
+    constexpr int kAcross = 5, kDown = 4;
+    CDirtyRects Grids[2];
+    std::vector<bool> Flags[2];
+    for (int g = 0; g < 2; ++g)
+    {
+        Grids[g].SetSize(kAcross * 32, kDown * 32 - 5);
+        Flags[g].assign(kAcross * kDown, false);
+    }
+    const auto Touch = [&](std::vector<bool>& Cells, CRect r, bool bDirty) {
+        r = CRect(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, kAcross * 32),
+                  std::min(r.bottom, kDown * 32));
+        if (r.left >= r.right || r.top >= r.bottom) return;
+        for (int cy = r.top >> 5; cy <= (r.bottom - 1) >> 5; ++cy)
+            for (int cx = r.left >> 5; cx <= (r.right - 1) >> 5; ++cx)
+                Cells[static_cast<std::size_t>(cy * kAcross + cx)] = bDirty;
+    };
+    u32 Seed = 12345;
+    const auto Next = [&](int Range) {
+        Seed = Seed * 1103515245u + 12345u;
+        return static_cast<int>((Seed >> 8) % static_cast<u32>(Range));
+    };
+    for (int Step = 0; Step < 3000; ++Step)
+    {
+        const int g = Next(2);
+        CDirtyRects& Grid = Grids[g];
+        std::vector<bool>& Cells = Flags[g];
+        const int Op = Next(100);
+        const int x = Next(220) - 40, y = Next(190) - 40;
+        const CRect r(x, y, x + Next(70), y + Next(70));
+        if (Op < 55)
+        {
+            Grid.AddDirtyRect(r);
+            Touch(Cells, r, true);
+        }
+        else if (Op < 75)
+        {
+            Grid.ClearRect(r);
+            Touch(Cells, r, false);
+        }
+        else if (Op < 85)
+        {
+            Grid.Clear();
+            Cells.assign(Cells.size(), false);
+        }
+        else if (Op < 88)
+        {
+            Grid.MarkAllDirty();
+            Cells.assign(Cells.size(), true);
+        }
+        else if (Op < 94)
+        {
+            Grid.CopyFrom(Grids[1 - g]);
+            Cells = Flags[1 - g];
+        }
+        else
+        {
+            Grid.MergeFrom(Grids[1 - g]);
+            for (std::size_t i = 0; i < Cells.size(); ++i)
+                Cells[i] = Cells[i] || Flags[1 - g][i];
+        }
+        for (int cy = 0; cy < kDown; ++cy)
+            for (int cx = 0; cx < kAcross; ++cx)
+            {
+                const bool bDirty = Grid.IsCellDirty(static_cast<u32>(cx), static_cast<u32>(cy)) != 0;
+                ASSERT_EQ(bDirty, Cells[static_cast<std::size_t>(cy * kAcross + cx)])
+                    << "step " << Step << ", cell " << cx << ", " << cy;
+                if (bDirty)
+                {
+                    ASSERT_GE(static_cast<u32>(cy), Grid.GetFirstDirtyRow()) << "step " << Step;
+                    ASSERT_LT(static_cast<u32>(cy), Grid.GetDirtyRowsEnd()) << "step " << Step;
+                }
+            }
+    }
 }
 
 TEST_F(DirtyRects, PresentingCopiesEachRunOnceAndClipsToBothFrames)
