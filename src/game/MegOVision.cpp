@@ -30,18 +30,31 @@ CJString Trimmed(const CJString& Text)
     return Out;
 }
 
-// The blit types frames and fonts draw the panel with.
-void SetPanelBlendLevels(float Level)
+// A blit type by its name; null when there is none.
+CBlitType* FindBlitType(const char* Name)
 {
-    static const char* const kNames[] = {"Transparent Mask", "Normal", "Blend Black Bias"};
     CBlitTypeList* pList = GetBlitTypeList();
-    for (const char* pName : kNames)
-    {
-        const int Index = pList->Find(pName, -1);
-        if (Index >= 0)
-            if (CBlitType* pType = pList->GetValue(Index)) pType->SetBlendLevel(Level);
-    }
+    const int Index = pList->Find(Name, -1);
+    return Index >= 0 ? pList->GetValue(Index) : nullptr;
 }
+
+// The blit types the panel's fonts and picture draw with, looked up once per picture (null when missing).
+struct SPanelBlitTypes
+{
+    CBlitType* pTypes[3] = {};
+    SPanelBlitTypes()
+    {
+        static const char* const kNames[] = {"Transparent Mask", "Normal", "Blend Black Bias"};
+        for (int i = 0; i < 3; ++i)
+            pTypes[i] = FindBlitType(kNames[i]);
+    }
+    CBlitType* GetNormal() const { return pTypes[1]; }
+    void SetBlendLevels(float Level) const
+    {
+        for (CBlitType* pType : pTypes)
+            if (pType) pType->SetBlendLevel(Level);
+    }
+};
 
 // The characters of Text that make its next line within Width pixels. A line breaks after a blank, after a '/' (a
 // path breaks between its folders) or at a line feed, never inside a word; only a word with no such place that is
@@ -68,13 +81,6 @@ int FitLine(CFont* pFont, const CJString& Text, int Width)
     while (Fits < Length && pFont->GetTextWidth(Text, Fits + 1) <= Width)
         ++Fits;
     return Fits;
-}
-
-CBlitType* FindBlitType(const char* Name)
-{
-    CBlitTypeList* pList = GetBlitTypeList();
-    const int Index = pList->Find(Name, -1);
-    return Index >= 0 ? pList->GetValue(Index) : nullptr;
 }
 } // namespace
 
@@ -220,22 +226,23 @@ void CMegOVision::Draw(CFrameInterface* pFrame)
 {
     float A, B;
     StepOpacities(&A, &B);
-    SetPanelBlendLevels(B);
+    const SPanelBlitTypes Types;
+    Types.SetBlendLevels(B);
     const int CentreX = m_Left + (m_Right - m_Left) / 2;
     int Y = m_Top + ((m_Bottom - m_Top) - m_HeightUsed) / 2;
     if (m_pPicture)
     {
         const int Width = static_cast<int>(m_pPicture->GetWidth()), Height = static_cast<int>(m_pPicture->GetHeight());
-        pFrame->BlitClipped(m_pPicture, CentreX - Width / 2, Y - Height / 2, FindBlitType("Normal"));
+        pFrame->BlitClipped(m_pPicture, CentreX - Width / 2, Y - Height / 2, Types.GetNormal());
         Y += Height / 2;
     }
     for (u32 i = 0; i < m_NumLines; ++i)
     {
         m_pLineFonts[i]->DrawText(pFrame, CentreX, Y, m_Lines[i], 1);
         Y += m_LineHeights[i];
-        SetPanelBlendLevels(A);
+        Types.SetBlendLevels(A);
     }
-    SetPanelBlendLevels(1.0f);
+    Types.SetBlendLevels(1.0f);
 }
 
 namespace
