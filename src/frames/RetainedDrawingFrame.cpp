@@ -173,6 +173,14 @@ u64 FrameKey(const CFrame* pFrame)
     return reinterpret_cast<std::uintptr_t>(pFrame);
 }
 
+// What a frame shows, as far as it can change under the same address: its pixels (made again, they take a new
+// generation) and its offsets, which place them.
+u64 StampOf(const CFrame* pFrame)
+{
+    return pFrame->GetPixelsGeneration() | static_cast<u64>(static_cast<u16>(pFrame->m_XOffset)) << 32 |
+           static_cast<u64>(static_cast<u16>(pFrame->m_YOffset)) << 48;
+}
+
 // A float edge as an int, far outside any frame when it has no int value.
 int EdgeOf(float v)
 {
@@ -227,16 +235,14 @@ void CRetainedDrawingFrame::DrawStraightFromHere()
         m_pBackBuffer->AddDirtyRect(Call.Extent);
 }
 
-CRetainedDrawingFrame::SSourceKey* CRetainedDrawingFrame::GetSourceKey(CFrameInterface* pSource)
+CRetainedDrawingFrame::SSourceKey* CRetainedDrawingFrame::GetSourceKey(CFrame* pFrame, u64 Stamp)
 {
-    if (!pSource->IsA(CFrame::SGetClassInfo())) return nullptr;
-    CFrame* pFrame = static_cast<CFrame*>(pSource);
     if (m_SourceKeys.GetSize() > kMaxSourceKeys) ForgetShapes();
     SSourceKey& Entry = m_SourceKeys.FindOrAdd(FrameKey(pFrame));
-    if (Entry.Generation != pFrame->GetPixelsGeneration() || Entry.Key == 0)
+    if (Entry.Stamp != Stamp || Entry.Key == 0)
     {
         Entry = SSourceKey();
-        Entry.Generation = pFrame->GetPixelsGeneration();
+        Entry.Stamp = Stamp;
         Entry.Key = HashFramePixels(pFrame);
     }
     return &Entry;
@@ -365,7 +371,34 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourc
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
     if (!ClipRect(Bounds, &Extent)) return false;
-    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, false, CPoint(), From, Batch.GetLengthU32()});
+    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, false, CPoint(), From, Batch.GetLengthU32(), 0,
+                            GetBackBufferStamp(), m_pBackBuffer->GetTrackingMode()});
+    return true;
+}
+
+u64 CRetainedDrawingFrame::GetBackBufferStamp() const
+{
+    const CDirtyRectFrame& B = *m_pBackBuffer;
+    return static_cast<u64>(static_cast<u16>(B.m_XOffset)) | static_cast<u64>(static_cast<u16>(B.m_YOffset)) << 16 |
+           static_cast<u64>(B.m_Width) << 32 | static_cast<u64>(B.m_Height) << 48;
+}
+
+bool CRetainedDrawingFrame::KeepLastCall(u32 From, u64 SourceStamp)
+{
+    // The last picture's calls are this back buffer's (Begin forgets another's), their records in m_LastBatch.
+    const std::size_t At = m_Calls.size();
+    if (At >= m_LastCalls.size()) return false;
+    const SCall& Last = m_LastCalls[At];
+    const u32 End = GetBatchLength();
+    if (Last.RecordEnd - Last.Record != End - From || Last.RecordEnd > m_LastBatch.GetLengthU32() ||
+        Last.Record > Last.RecordEnd || Last.SourceStamp != SourceStamp ||
+        Last.Mode != m_pBackBuffer->GetTrackingMode() || Last.BackBufferStamp != GetBackBufferStamp() ||
+        std::memcmp(GetBatch().GetData() + From, m_LastBatch.GetData() + Last.Record, End - From) != 0)
+        return false;
+    SCall Call = Last;
+    Call.Record = From;
+    Call.RecordEnd = End;
+    m_Calls.push_back(Call);
     return true;
 }
 
@@ -487,11 +520,17 @@ bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, C
     if (!CanRecord()) return m_pFrame->Blit(pSource, pSourceRect, pDestRect, pBlitType);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
+    // Most calls are the last picture's again: the record holds the source's address, the stamp what its pixels are.
+    const bool bFrame = pSource->IsA(CFrame::SGetClassInfo());
+    const u64 SourceStamp = bFrame ? StampOf(static_cast<const CFrame*>(pSource)) : 0;
+    if (KeepLastCall(From, SourceStamp)) return true;
     // Another kind of source than a frame counts by its address.
-    SSourceKey* pEntry = GetSourceKey(pSource);
+    SSourceKey* pEntry = bFrame ? GetSourceKey(static_cast<CFrame*>(pSource), SourceStamp) : nullptr;
     const u64 Key = pEntry ? pEntry->Key : reinterpret_cast<std::uintptr_t>(pSource);
     const CBlitType::ESourceReads Reads = pBlitType->GetSourceReads();
-    if (Note(From, *pDestRect, &Key) && pEntry && Reads != CBlitType::kReadsMore &&
+    const bool bNoted = Note(From, *pDestRect, &Key);
+    if (bNoted) m_Calls.back().SourceStamp = SourceStamp;
+    if (bNoted && pEntry && Reads != CBlitType::kReadsMore &&
         pSourceRect->left <= pSourceRect->right && pSourceRect->top <= pSourceRect->bottom &&
         pDestRect->left <= pDestRect->right && pDestRect->top <= pDestRect->bottom)
     {

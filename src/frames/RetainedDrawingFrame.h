@@ -89,10 +89,10 @@ private:
     bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr, bool bEveryPicture = false,
               const CColor* pColour = nullptr);
     struct SSourceKey;
-    // A frame's entry: its pixels hashed, once per frame and pixel generation; null for another kind of source.
-    SSourceKey* GetSourceKey(CFrameInterface* pSource);
+    // A frame's entry: its pixels hashed, once per frame and stamp (its pixel generation and offsets).
+    SSourceKey* GetSourceKey(CFrame* pFrame, u64 Stamp);
     // The pixels (index + 1 in m_Shapes) of a frame drawn by a type that reads each pixel alone, once per frame and
-    // pixel generation; 0 when its format does not tell them.
+    // stamp; 0 when its format does not tell them.
     u32 GetShape(CFrame* pFrame, SSourceKey* pEntry);
     // Forgets every kept shape (the calls keeping one are compared whole again).
     void ForgetShapes();
@@ -119,7 +119,18 @@ private:
         // Where its record starts and ends in the batch.
         u32 Record = 0;
         u32 RecordEnd = 0;
+        // What the record does not hold: the pixel generation and offsets of a blit's source frame (0 for a call
+        // without one), and the back buffer's tracking mode and geometry when the call was made.
+        u64 SourceStamp = 0;
+        u64 BackBufferStamp = 0;
+        int Mode = 0;
     };
+    // The back buffer's offsets and size, as a call's BackBufferStamp.
+    u64 GetBackBufferStamp() const;
+    // Keeps the last picture's call at this call's place in the order when the record just written since batch
+    // position From is that call's, over the same source pixels: what was worked out of it then holds now, and the
+    // call is not hashed again. False when it is another call.
+    bool KeepLastCall(u32 From, u64 SourceStamp);
     // Where two pictures' calls that differ in their source alone, drawn pixel by pixel, draw differently: false
     // when they differ otherwise.
     bool GetShapeChange(const SCall& Then, const SCall& Now, CRect* pChanged);
@@ -131,7 +142,7 @@ private:
     CDirtyRects m_Changed;
     struct SSourceKey
     {
-        u32 Generation = 0;
+        u64 Stamp = 0;
         u64 Key = 0;
         u32 Shape = 0;
         bool bShapeTried = false;

@@ -376,3 +376,51 @@ TEST_F(RetainedDrawing, ARepeatedStretchDrawsAsTheCallsMadeAgain)
     EXPECT_FALSE(Play.RepeatCalls(0, 2, &Now)) << "the recording ended";
     Play.End();
 }
+
+// A call made as in the last picture, with the same records, is kept as it was worked out then, unless what the
+// records do not hold moved: the source frame's offsets (drawn from a rectangle counted from them) or the back
+// buffer's. Every picture equals the picture drawn whole.
+TEST_F(RetainedDrawing, ACallMadeAgainOverMovedOffsetsDrawsWhereItNowLands)
+{
+    CPlayfieldPictures Field;
+    CDirtyRectFrame Kept;
+    Kept.Create(kWidth, kHeight, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Field.m_Background);
+    CRetainedDrawingFrame Play;
+    CPresentCounter Display(kWidth, kHeight);
+    CFrame Whole;
+    Whole.Create(kWidth, kHeight, 16);
+    const auto Draw = [&](CFrameInterface* pFrame) {
+        CRect Source(0, 0, 10, 10), Dest(40, 30, 50, 40);
+        pFrame->Blit(&Field.m_Sprite, &Source, &Dest, &GetBlitNormal());
+    };
+    const struct
+    {
+        const char* What;
+        CPoint Sprite, BackBuffer;
+    } kPictures[] = {
+        {"first picture", {0, 0}, {0, 0}},
+        {"at rest", {0, 0}, {0, 0}},
+        {"the sprite's offsets moved", {-4, -3}, {0, 0}},
+        {"at rest there", {-4, -3}, {0, 0}},
+        {"the back buffer's moved", {-4, -3}, {6, 5}},
+        {"at rest there too", {-4, -3}, {6, 5}},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        Field.m_Sprite.SetOffset(Picture.Sprite.x, Picture.Sprite.y);
+        Kept.SetOffset(Picture.BackBuffer.x, Picture.BackBuffer.y);
+        Kept.Clear();
+        Play.Begin(&Kept, true);
+        Draw(&Play);
+        Play.End();
+        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        Whole.SetOffset(0, 0);
+        Whole.BlitClipped(&Field.m_Background, 0, 0, &GetBlitNormal());
+        Whole.SetOffset(Picture.BackBuffer.x, Picture.BackBuffer.y);
+        Draw(&Whole);
+        EXPECT_EQ(CountDiffering(Kept, Whole), 0);
+    }
+}
