@@ -1,11 +1,12 @@
 // Steady states: the processor time the running game takes per second of play, at the main menu left alone, in play
 // with the test pilot at the controls and under the pause menu, with the main thread's share (the rest is sound), the
-// presents, the pixels handed to the display and the pixels that changed on it per second. Each run is a new process of this program running the game's own
-// start-up and main loop in real time (60 pictures a second, sleeping between them) from an install folder of its
-// own, under the dummy video driver and, when DISPLAY names an X display, under X too. Beside them, in the same run
-// and under the same driver: the bare loop (the same window, paced at 60 a second, presenting nothing), the loop
-// presenting one changed square of 16 x 16 pixels every step (what presenting anything at all costs) and the whole
-// picture presented every step. Targets under X: the menu under 2 % of a core, play under 5 %.
+// presents, the pixels handed to the display and the pixels that changed on it per second. Each run is a new process of
+// this program running the game's own start-up and main loop in real time (60 pictures a second, sleeping between them)
+// from an install folder of its own, under the dummy video driver and, when DISPLAY names an X display, under X too.
+// Beside them, in the same run and under the same driver: the bare loop (the same window, paced at 60 a second,
+// presenting nothing), the loop presenting one changed square of 16 x 16 pixels every step (what presenting anything at
+// all costs) and the whole picture presented every step. Each line gives every run, their median and their mean.
+// Targets under X: the menu under 2 % of a core, play under 5 %.
 //
 //   bench_SteadyState [--seconds N] [--runs N] [--states menu,play,pause] [--drivers dummy,x11] [--other PROGRAM]
 //   bench_SteadyState --picture STATE STEPS FILE
@@ -32,6 +33,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -516,17 +518,24 @@ bool MeasureState(const std::string& State, const std::string& Driver, int NumRu
     {
         std::printf("  %-6s %-6s%-8s", Driver.c_str(), State.c_str(), Install ? " (other)" : "");
         double Sum = 0, Main = 0, Presents = 0, Rects = 0, Presented = 0;
+        std::vector<double> Percents;
         for (const SRun& Run : Runs[Install])
         {
             const double Percent = 100.0 * Run.Cpu / Run.Wall;
             std::printf(" %6.2f", Percent);
+            Percents.push_back(Percent);
             Sum += Percent / NumRuns;
             Main = Main < 0 || Run.MainCpu < 0 ? -1 : Main + 100.0 * Run.MainCpu / Run.Wall / NumRuns;
             Presents += Run.Presents / Run.Wall / NumRuns;
             Rects += Run.Rects / Run.Wall / NumRuns;
             Presented += Run.Presented / Run.Wall / NumRuns;
         }
-        std::printf("  | mean %6.2f %% of a core", Sum);
+        // A run now and then takes several times the others on a shared machine (time the host takes counts as
+        // the program's): the median is the figure such a run does not move.
+        std::sort(Percents.begin(), Percents.end());
+        const std::size_t Half = Percents.size() / 2;
+        const double Median = Percents.size() % 2 ? Percents[Half] : (Percents[Half - 1] + Percents[Half]) / 2;
+        std::printf("  | median %6.2f, mean %6.2f %% of a core", Median, Sum);
         // The rest is the threads of sound (the mixer, the music's refill).
         if (Main >= 0) std::printf(" (main thread %5.2f)", Main);
         std::printf(" | %5.1f presents/s %6.1f rects/s %6.3f screens/s presented", Presents, Rects,
