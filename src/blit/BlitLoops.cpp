@@ -545,6 +545,13 @@ void RunLength16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameI
         RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2, {&g_Spans16Level, &g_Spans16LevelAlpha});
 }
 
+void OpaqueRuns16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                      CBlitType*)
+{
+    if (IsCheckedRunLengthSource(pSource, pSourceRect, 2))
+        RunLength565CheckedOpaque(pSource, pSourceRect, pDest, pDestRect);
+}
+
 void RunLength16To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                      CBlitType* pBlitType)
 {

@@ -227,6 +227,9 @@ bool IsCheckedRunLengthSource(CFrameInterface* pSource, const CRect* pSourceRect
 // blended by g_pBlendRow[255] and translucent pixels by g_pBlendRow[alpha].
 void RunLength565Checked(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
                          const CRect* pDestRect, bool bLevel);
+// Its opaque runs alone, copied: what lies under the translucent pixels and the holes is left as it is.
+void RunLength565CheckedOpaque(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                               const CRect* pDestRect);
 
 // How far a shadow darkens toward black (an alpha as Blend565 takes it): opaque pixels by Opaque, translucent copied
 // pixels by pCopyRow[alpha], translucent fills by pFillRow[alpha].
@@ -275,6 +278,8 @@ namespace BlitLoops
 // 16-bit run-length with alpha plane into 16 bits: opaque runs copied and translucent pixels blended by their
 // alpha; below level 1.0 the opaque runs are blended by the level and the translucent ones by alpha x level.
 void RunLength16To16(CFrameInterface*, const CRect*, CFrameInterface*, const CRect*, CBlitType*);
+// The same sources' opaque runs alone, copied (checked sources only: others draw nothing).
+void OpaqueRuns16To16(CFrameInterface*, const CRect*, CFrameInterface*, const CRect*, CBlitType*);
 // The same sources into 24 and 32 bits: every drawn pixel converted; 32 bits get 255 or the pixel's own alpha.
 void RunLength16To24(CFrameInterface*, const CRect*, CFrameInterface*, const CRect*, CBlitType*);
 void RunLength16To32(CFrameInterface*, const CRect*, CFrameInterface*, const CRect*, CBlitType*);

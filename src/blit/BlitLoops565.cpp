@@ -317,9 +317,11 @@ void TranslucentRow(const u8* p, const u8* a, int Position, u8* pRow, int Left, 
 }
 
 // Level: what opaque pixels are blended (or darkened) by; pBlendRow and pFillRow: as TranslucentRow takes them.
+// bOpaqueOnly leaves the translucent pixels out.
 template <EMode Mode>
 void Passes(CFrameInterface* pSource, const CRect* pSourceRect, const CRect* pDestRect, u8* pFirstRow,
-            std::size_t DestStep, int Limit, u32 Level, const u32* pBlendRow, const u32* pFillRow)
+            std::size_t DestStep, int Limit, u32 Level, const u32* pBlendRow, const u32* pFillRow,
+            bool bOpaqueOnly = false)
 {
     const int Position = pDestRect->left - pSourceRect->left;
     const int Left = pDestRect->left, Right = pDestRect->right;
@@ -335,7 +337,7 @@ void Passes(CFrameInterface* pSource, const CRect* pSourceRect, const CRect* pDe
     }
     const u8* pTranslucent = pSource->GetBuffer80();
     const u8* pAlpha = pSource->GetBuffer60();
-    if (!pTranslucent || !pAlpha) return;
+    if (!pTranslucent || !pAlpha || bOpaqueOnly) return;
     const u32* pRows = pSource->GetRowTable80();
     const u32* pAlphaRows = pSource->GetRowTable60();
     Bounds.pValues = pTranslucent, Bounds.ValuesSize = PlaneSize(pTranslucent);
@@ -389,6 +391,15 @@ void RunLength565Checked(CFrameInterface* pSource, const CRect* pSourceRect, CFr
     else
         Passes<EMode::Plain>(pSource, pSourceRect, pDestRect, Rows.pFirstRow, Rows.Step, Rows.Limit, 255, nullptr,
                              nullptr);
+}
+
+void RunLength565CheckedOpaque(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,
+                               const CRect* pDestRect)
+{
+    CDestRows Rows;
+    if (!GetDestRows(pDest, pDestRect, Rows)) return;
+    Passes<EMode::Plain>(pSource, pSourceRect, pDestRect, Rows.pFirstRow, Rows.Step, Rows.Limit, 255, nullptr, nullptr,
+                         true);
 }
 
 void Shadow565Checked(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest,

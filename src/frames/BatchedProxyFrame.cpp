@@ -57,13 +57,18 @@ void CBatchedProxyFrame::EndBatch()
     PutRecord(kEnd);
 }
 
-void CBatchedProxyFrame::ReplayBlit()
+void CBatchedProxyFrame::ReplayBlit(CBlitType* pInstead)
 {
     CFrameInterface* pSource = nullptr;
     CRect SourceRect, DestRect;
     CBlitType* pBlitType = nullptr;
     float Level = 1.0f;
     if (!Get(&pSource, &SourceRect, &DestRect, &pBlitType, &Level)) return;
+    if (pInstead)
+    {
+        m_pFrame->Blit(pSource, &SourceRect, &DestRect, pInstead);
+        return;
+    }
     // The blit type draws with the state it had when the call was recorded, and gets its present state back.
     const float Present = pBlitType->GetBlendLevel();
     if (Level != Present) pBlitType->SetBlendLevel(Level);
@@ -81,18 +86,18 @@ void CBatchedProxyFrame::ReplayBatch()
     m_Batch.Seek(Resume);
 }
 
-void CBatchedProxyFrame::ReplayRecordAt(u32 At)
+void CBatchedProxyFrame::ReplayRecordAt(u32 At, CBlitType* pBlitType)
 {
     const int Resume = m_Batch.GetPos();
     if (At < m_Batch.GetLengthU32())
     {
         m_Batch.Seek(static_cast<int>(At));
-        ReplayNext();
+        ReplayNext(pBlitType);
     }
     m_Batch.Seek(Resume);
 }
 
-bool CBatchedProxyFrame::ReplayNext()
+bool CBatchedProxyFrame::ReplayNext(CBlitType* pBlitType)
 {
     u32 Kind = kEnd, Marker = 0;
     if (!Get(&Kind, &Marker))
@@ -106,7 +111,7 @@ bool CBatchedProxyFrame::ReplayNext()
     switch (Kind)
     {
     case kBlit:
-        ReplayBlit();
+        ReplayBlit(pBlitType);
         return true;
     case kClearRect:
         if (Get(&Rect)) m_pFrame->ClearRect(Rect);

@@ -41,8 +41,9 @@ public:
     void EndBatch();
     // Draws every record up to the ending record onto the wrapped frame. The batch is unchanged.
     void ReplayBatch();
-    // Draws the one record written at batch position At (a GetBatchLength taken before the call was recorded).
-    void ReplayRecordAt(u32 At);
+    // Draws the one record written at batch position At (a GetBatchLength taken before the call was recorded); a
+    // blit with pBlitType in place of its own when one is given.
+    void ReplayRecordAt(u32 At, CBlitType* pBlitType = nullptr);
     u32 GetBatchLength() const { return m_Batch.GetLengthU32(); }
     // Appends whole records as another batch holds them.
     void AppendRecords(const u8* pRecords, u32 Length) { m_Batch.Write(pRecords, static_cast<int>(Length)); }
@@ -82,9 +83,9 @@ private:
         ((std::memcpy(pValues, pBytes, sizeof(T)), pBytes += sizeof(T)), ...);
         return true;
     }
-    void ReplayBlit();
+    void ReplayBlit(CBlitType* pInstead);
     // Draws the record at the batch's position and moves past it; false at the ending record.
-    bool ReplayNext();
+    bool ReplayNext(CBlitType* pBlitType = nullptr);
 
     CMemFileBuf m_Batch;
 };

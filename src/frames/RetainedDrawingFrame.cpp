@@ -192,6 +192,13 @@ CRect Normalised(const CRect& r)
     return CRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                  std::max(r.top, r.bottom));
 }
+
+// A 16-bit run-length frame drawn again over its last drawing where only opaque pixels changed: its opaque runs alone.
+class CBlitOpaqueRuns : public CBlitType
+{
+public:
+    CBlitOpaqueRuns() { AddFuncInfo(16, 4, 16, 0, BlitLoops::OpaqueRuns16To16); }
+};
 } // namespace
 
 void CRetainedDrawingFrame::Begin(CDirtyRectFrame* pBackBuffer, bool bRetain)
@@ -282,15 +289,16 @@ void CRetainedDrawingFrame::ForgetShapes()
         Call.Shape = 0;
 }
 
-bool CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now, CRect* pChanged)
+const CRetainedDrawingFrame::SShapeChange* CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now,
+                                                                                CRect* pChanged)
 {
     if (!Then.Shape || !Now.Shape || Then.Unsourced != Now.Unsourced || Then.bShapeOnly != Now.bShapeOnly ||
         !(Then.Extent == Now.Extent) || !(Then.Origin == Now.Origin))
-        return false;
+        return nullptr;
     // A shadow reads no colours.
     const u32 Mask = Now.bShapeOnly ? 0xFFFF0000u : 0xFFFFFFFFu;
     const u64 Pair = static_cast<u64>(Then.Shape) << 32 | Now.Shape | (Now.bShapeOnly ? 1ull << 63 : 0);
-    const CRect* pFound = m_ShapeChanges.Find(Pair);
+    const SShapeChange* pFound = m_ShapeChanges.Find(Pair);
     if (!pFound)
     {
         const SShape& A = m_Shapes[Then.Shape - 1];
@@ -314,16 +322,33 @@ bool CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now, 
                             y + 1);
             }
         }
+        // Copying the new source's opaque runs over the old one's drawing gives the new picture where every pixel
+        // that changed is opaque now: the pixels that did not change stand (a translucent one is not blended twice).
+        // A few that changed otherwise (a brick's softened corners) are repainted apart.
+        SShapeChange Change;
+        Change.Box = Box;
+        Change.bDrawsOver = !Now.bShapeOnly && A.Width == B.Width && A.Height == B.Height;
+        for (int y = Box.top; y < Box.bottom && Change.bDrawsOver; ++y)
+        {
+            const u32* pA = A.Pixels.data() + static_cast<std::size_t>(y) * A.Width;
+            const u32* pB = B.Pixels.data() + static_cast<std::size_t>(y) * B.Width;
+            for (int x = Box.left; x < Box.right && Change.bDrawsOver; ++x)
+            {
+                if (pA[x] == pB[x] || pB[x] >> 24 == 1) continue;
+                Change.bDrawsOver = Change.NumPixels < kMaxPixelsRepaintedApart;
+                if (Change.bDrawsOver) Change.Pixels[Change.NumPixels++] = CPoint(x, y);
+            }
+        }
         if (m_ShapeChanges.GetSize() >= kMaxShapeChanges) m_ShapeChanges.Clear();
-        CRect& Kept = m_ShapeChanges.FindOrAdd(Pair);
-        Kept = Box;
+        SShapeChange& Kept = m_ShapeChanges.FindOrAdd(Pair);
+        Kept = Change;
         pFound = &Kept;
     }
-    CRect Changed = *pFound;
+    CRect Changed = pFound->Box;
     Changed.Offset(Now.Origin.x, Now.Origin.y);
     if (!ClipRect(Now.Extent, &Changed)) Changed = CRect();
     *pChanged = Changed;
-    return true;
+    return pFound;
 }
 
 bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourceKey, bool bEveryPicture,
@@ -469,11 +494,26 @@ void CRetainedDrawingFrame::DrawRecorded()
             if (Skip == 0)
             {
                 // A call that changed its source for another of the same size repaints where their pixels differ.
+                // Where every pixel of the new source that changed is opaque (a brick that glints), its opaque runs
+                // are drawn over what the old one drew there, unless a later call covers some of that.
                 const SCall &Was = m_LastCalls[Then++], &Is = m_Calls[Now++];
                 CRect Changed;
-                if (GetShapeChange(Was, Is, &Changed))
+                if (const SShapeChange* pChange = GetShapeChange(Was, Is, &Changed))
                 {
-                    if (Changed.Width() > 0 && Changed.Height() > 0) Repaint(Changed);
+                    if (Changed.Width() <= 0 || Changed.Height() <= 0)
+                        ;
+                    else if (pChange->bDrawsOver && Was.bOverwrites && Is.bOverwrites)
+                    {
+                        m_DrawnOver.emplace_back(Now - 1, Changed);
+                        for (u32 i = 0; i < pChange->NumPixels; ++i)
+                        {
+                            const int x = pChange->Pixels[i].x + Is.Origin.x, y = pChange->Pixels[i].y + Is.Origin.y;
+                            CRect Pixel(x, y, x + 1, y + 1);
+                            if (ClipRect(Is.Extent, &Pixel)) Repaint(Pixel);
+                        }
+                    }
+                    else
+                        Repaint(Changed);
                 }
                 else
                 {
@@ -489,6 +529,19 @@ void CRetainedDrawingFrame::DrawRecorded()
         Repaint(m_LastCalls[Then].Extent);
     for (; Now < NumNow; ++Now)
         Repaint(m_Calls[Now].Extent);
+    std::size_t NumDrawnOver = 0;
+    for (const auto& [At, Box] : m_DrawnOver)
+    {
+        bool bCovered = false;
+        for (std::size_t i = At + 1; i < NumNow && !bCovered; ++i)
+            bCovered = m_Calls[i].Extent.left < Box.right && Box.left < m_Calls[i].Extent.right &&
+                       m_Calls[i].Extent.top < Box.bottom && Box.top < m_Calls[i].Extent.bottom;
+        if (bCovered)
+            Repaint(Box);
+        else
+            m_DrawnOver[NumDrawnOver++] = {At, Box};
+    }
+    m_DrawnOver.resize(NumDrawnOver);
     m_NumPixelsRepainted = 0;
     for (u32 cy = m_Changed.GetFirstDirtyRow(); bChanged && cy < m_Changed.GetDirtyRowsEnd(); ++cy)
         for (u32 cx = 0; cx < m_Changed.GetCellsAcross(); ++cx)
@@ -506,6 +559,23 @@ void CRetainedDrawingFrame::DrawRecorded()
     m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
     for (const SCall& Call : m_Calls)
         if (m_pBackBuffer->IsFreshWithin(Call.Extent)) ReplayRecordAt(Call.Record);
+    // Drawn over, a box is presented as any drawing (fresh or not: where it is fresh the call was drawn already).
+    m_NumPixelsDrawnOver = 0;
+    if (!m_DrawnOver.empty())
+    {
+        static CBlitOpaqueRuns s_OpaqueRuns;
+        m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackAllBuffers);
+        for (const auto& [At, Box] : m_DrawnOver)
+        {
+            CRect Clip = Box;
+            Clip.Offset(m_pBackBuffer->GetXOffset(), m_pBackBuffer->GetYOffset());
+            m_pBackBuffer->SetRectOverride(&Clip);
+            ReplayRecordAt(m_Calls[At].Record, &s_OpaqueRuns);
+            m_NumPixelsDrawnOver += static_cast<u32>(Box.Width() * Box.Height());
+        }
+        m_pBackBuffer->SetRectOverride(nullptr);
+        m_DrawnOver.clear();
+    }
     m_pBackBuffer->SetTrackingMode(Mode);
     m_Calls.swap(m_LastCalls);
     m_pKeeping = m_pBackBuffer;
@@ -540,6 +610,9 @@ bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, C
         SCall& Call = m_Calls.back();
         Call.Shape = GetShape(static_cast<CFrame*>(pSource), pEntry);
         Call.bShapeOnly = Reads == CBlitType::kReadsShape;
+        Call.bOverwrites = Call.Shape && Reads == CBlitType::kReadsPixel && pBlitType->GetBlendLevel() == 1.0f &&
+                           Call.Mode == CDirtyRectFrame::kTrackNormal &&
+                           pBlitType->GetBlitFunc(pSource, m_pBackBuffer) == &BlitLoops::RunLength16To16;
         Call.Origin = CPoint(pDestRect->left - pSourceRect->left + pSource->GetXOffset() - m_pBackBuffer->GetXOffset(),
                              pDestRect->top - pSourceRect->top + pSource->GetYOffset() - m_pBackBuffer->GetYOffset());
     }

@@ -38,8 +38,10 @@ public:
     void Forget();
     // Whether the picture's calls are still being recorded (false once they go straight through).
     bool IsRecording() const { return m_bRecording; }
-    // Pixels repainted by the last End (or by the call that ended the recording), for tests and measurements.
+    // Pixels repainted by the last End (or by the call that ended the recording), and pixels it drew a call over
+    // again without repainting under it, for tests and measurements.
     u32 GetNumPixelsRepainted() const { return m_NumPixelsRepainted; }
+    u32 GetNumPixelsDrawnOver() const { return m_NumPixelsDrawnOver; }
     // Pictures begun so far, and the calls recorded in this one: a stretch of calls runs between two such counts.
     u64 GetPictureNumber() const { return m_NumPictures; }
     u32 GetNumCalls() const { return static_cast<u32>(m_Calls.size()); }
@@ -124,6 +126,8 @@ private:
         u64 SourceStamp = 0;
         u64 BackBufferStamp = 0;
         int Mode = 0;
+        // Drawn by the plain run-length copy at full level: each opaque pixel replaces what lies under it.
+        bool bOverwrites = false;
     };
     // The back buffer's offsets and size, as a call's BackBufferStamp.
     u64 GetBackBufferStamp() const;
@@ -131,9 +135,10 @@ private:
     // position From is that call's, over the same source pixels: what was worked out of it then holds now, and the
     // call is not hashed again. False when it is another call.
     bool KeepLastCall(u32 From, u64 SourceStamp);
-    // Where two pictures' calls that differ in their source alone, drawn pixel by pixel, draw differently: false
-    // when they differ otherwise.
-    bool GetShapeChange(const SCall& Then, const SCall& Now, CRect* pChanged);
+    struct SShapeChange;
+    // Where two pictures' calls that differ in their source alone, drawn pixel by pixel, draw differently (the
+    // change's box moved to where the new call draws, clipped to it): null when they differ otherwise.
+    const SShapeChange* GetShapeChange(const SCall& Then, const SCall& Now, CRect* pChanged);
     // This picture's recorded calls and the last picture's, in order; the areas are inside the back buffer.
     std::vector<SCall> m_Calls, m_LastCalls;
     // The last picture's records, for repeating its calls.
@@ -158,8 +163,21 @@ private:
     };
     std::vector<SShape> m_Shapes;
     std::size_t m_ShapeBytes = 0;
-    // The box in which two sources' pixels differ, by their two numbers and whether colours count.
-    CFlatHashMap<CRect> m_ShapeChanges;
+    // Where two sources' pixels differ, by their two numbers and whether colours count: the box, and whether copying
+    // the new source's opaque runs over the old one's drawing gives the new picture once the few pixels that changed
+    // and are not opaque now (Pixels) are repainted.
+    static constexpr u32 kMaxPixelsRepaintedApart = 4;
+    struct SShapeChange
+    {
+        CRect Box;
+        bool bDrawsOver = false;
+        u32 NumPixels = 0;
+        CPoint Pixels[kMaxPixelsRepaintedApart];
+    };
+    CFlatHashMap<SShapeChange> m_ShapeChanges;
+    // This picture's calls (by index) drawn again over the box where their source changed, without repainting.
+    std::vector<std::pair<std::size_t, CRect>> m_DrawnOver;
     u32 m_NumPixelsRepainted = 0;
+    u32 m_NumPixelsDrawnOver = 0;
     u64 m_NumPictures = 0;
 };

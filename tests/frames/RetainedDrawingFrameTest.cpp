@@ -25,15 +25,15 @@ protected:
     void SetUp() override { InitBlitters(); }
 };
 
-// A display that counts the rectangles presented to it instead of drawing them.
+// A display that counts the pixels presented to it.
 class CPresentCounter : public CFrame
 {
 public:
     CPresentCounter(int Width, int Height) { Create(Width, Height, 16); }
-    bool Blit(CFrameInterface*, CRect*, CRect* pDestRect, CBlitType*) override
+    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override
     {
         Presented += pDestRect->Width() * pDestRect->Height();
-        return true;
+        return CFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
     }
     int Presented = 0;
 };
@@ -225,10 +225,12 @@ TEST_F(RetainedDrawing, OnlyWhatChangedIsRepaintedAndPresented)
     EXPECT_LE(Display.Presented, 2 * 32 * 32);
 }
 
-// A sprite drawn again from another frame of its size repaints where the two frames' pixels differ, and its shadow,
+// A sprite drawn again from another frame of its size redraws where the two frames' pixels differ, and its shadow,
 // which darkens by the shape alone, where their shapes differ: covered pixels, translucent runs (copied or filled)
-// and alpha, never colours. Every picture equals the picture drawn whole.
-TEST_F(RetainedDrawing, ASpriteAndItsShadowRepaintWhereTheirFramesDiffer)
+// and alpha, never colours. The sprite's opaque pixels are drawn over what it drew before, and the few pixels that
+// changed to translucent or to a hole are repainted; where a translucent fill drawn after it covers the sprite, the
+// place is repainted whole. Every picture equals the picture drawn whole.
+TEST_F(RetainedDrawing, ASpriteAndItsShadowRedrawWhereTheirFramesDiffer)
 {
     CPlayfieldPictures Field;
     CDirtyRectFrame Kept;
@@ -239,10 +241,12 @@ TEST_F(RetainedDrawing, ASpriteAndItsShadowRepaintWhereTheirFramesDiffer)
     CPresentCounter Display(kWidth, kHeight);
     CFrame Whole, Sprite;
     Whole.Create(kWidth, kHeight, 16);
-    // The shadow and the sprite (12 x 8) apart, in cells of their own.
+    // The shadow and the sprite (12 x 8) apart, in cells of their own; the fill over the sprite's right end.
+    bool bFilled = false;
     const auto Draw = [&](CFrameInterface* pFrame) {
         pFrame->BlitClipped(&Sprite, 10, 8, &GetBlitAsShadow());
         pFrame->BlitClipped(&Sprite, 66, 44, &GetBlitNormal());
+        if (bFilled) pFrame->FillRect(CRect(70, 36, 80, 52), CColor(255, 255, 255, 100));
     };
     const int kSprite = 12 * 8;
     const std::vector<u8> Solid(kSprite, 255);
@@ -257,34 +261,43 @@ TEST_F(RetainedDrawing, ASpriteAndItsShadowRepaintWhereTheirFramesDiffer)
     const struct
     {
         const char* What;
-        u16 Colour; // 0: a colour of its own at every pixel (copied runs), 1: the same but pixel 40, else one colour
+        u16 Colour; // 0: a colour of its own at every pixel (copied runs), 1: the same but pixel 40, 2: but pixels
+                    // 11 and 84 (two corners), else one colour
         const std::vector<u8>* pAlphas;
         int Repainted; // the sprite's pixels and the shadow's; -1: not counted
+        int DrawnOver; // the sprite's box
+        bool bFilled = false;
     } kPictures[] = {
-        {"first picture", 0x1234, &Solid, -1},
-        {"at rest", 0x1234, &Solid, 0},
-        {"another colour", 0xF800, &Solid, kSprite},
-        {"colours of its own", 0, &Solid, kSprite},
-        {"one of them changed", 1, &Solid, 1},
-        {"and back", 0, &Solid, 1},
-        {"a translucent corner", 0, &Corner, 1 + 1},
-        {"fainter", 0, &Fainter, 1 + 1},
-        {"one colour again", 0x07E0, &Fainter, kSprite},
-        {"a hole at the other corner", 0x07E0, &Holed, 1 + 1},
-        {"a translucent pair, filled", 0x07E0, &Pair, 2 + 2},
-        {"copied (a copy darkens a little more)", 0, &Pair, kSprite + 2},
-        {"solid again", 0, &Solid, kSprite + 12 * 8},
+        {"first picture", 0x1234, &Solid, -1, 0},
+        {"at rest", 0x1234, &Solid, 0, 0},
+        {"another colour", 0xF800, &Solid, 0, kSprite},
+        {"colours of its own", 0, &Solid, 0, kSprite},
+        {"one of them changed", 1, &Solid, 0, 1},
+        {"and back", 0, &Solid, 0, 1},
+        {"a translucent corner", 0, &Corner, 1 + 1, 1},
+        {"fainter", 0, &Fainter, 1 + 1, 1},
+        {"two corners around the translucent one", 2, &Fainter, 0, kSprite},
+        {"one colour again", 0x07E0, &Fainter, 1, kSprite},
+        {"a hole at the other corner", 0x07E0, &Holed, 1 + 1, 1},
+        {"a translucent pair, filled", 0x07E0, &Pair, 2 + 2, 2},
+        // The three translucent pixels share a cell of the grid: their box in it is repainted (7 x 6).
+        {"copied (a copy darkens a little more)", 0, &Pair, 7 * 6 + 2, kSprite},
+        {"solid again", 0, &Solid, 12 * 8, kSprite},
+        {"a fill over it", 0, &Solid, -1, 0, true},
+        {"another colour under the fill", 0xF800, &Solid, kSprite, 0, true},
     };
     for (const auto& Picture : kPictures)
     {
         SCOPED_TRACE(Picture.What);
         std::vector<u16> Colours(kSprite, Picture.Colour);
-        for (std::size_t i = 0; i < Colours.size() && Picture.Colour <= 1; ++i)
+        for (std::size_t i = 0; i < Colours.size() && Picture.Colour <= 2; ++i)
             Colours[i] = static_cast<u16>(0x0841 * (i % 30 + 1));
         if (Picture.Colour == 1) Colours[40] = 0xFFFF;
+        if (Picture.Colour == 2) Colours[11] = Colours[84] = 0xFFFF;
         MakeRunLength16(Sprite, 12, 8, Colours, Picture.pAlphas);
         MarkRunLengthFrameChecked(&Sprite);
         ASSERT_TRUE(Sprite.GetFlags() & kRunLengthCheckedFlag);
+        bFilled = Picture.bFilled;
         // Drawn around its middle, as sprites are.
         Sprite.m_XOffset = -6;
         Sprite.m_YOffset = -4;
@@ -297,9 +310,11 @@ TEST_F(RetainedDrawing, ASpriteAndItsShadowRepaintWhereTheirFramesDiffer)
         {
             EXPECT_EQ(Play.GetNumPixelsRepainted(), static_cast<u32>(Picture.Repainted));
         }
+        EXPECT_EQ(Play.GetNumPixelsDrawnOver(), static_cast<u32>(Picture.DrawnOver));
         Whole.BlitClipped(&Field.m_Background, 0, 0, &GetBlitNormal());
         Draw(&Whole);
         EXPECT_EQ(CountDiffering(Kept, Whole), 0);
+        EXPECT_EQ(CountDiffering(Display, Whole), 0);
     }
 }
 
