@@ -17,7 +17,9 @@ class CFrame;
 // and the area it covers; where the calls differ from the last picture's, the areas of the calls that differ (then
 // and now) are repainted from the background (for a blit drawn pixel by pixel whose source changed for another of
 // its size, only where their pixels differ), and then the recording is replayed where the back buffer is fresh
-// (kTrackRetained): everywhere else its pixels are the last picture's and stand. A smoothed line is drawn whole, its
+// (kTrackRetained): everywhere else its pixels are the last picture's and stand. A plain run-length blit whose new
+// source is opaque at every pixel that changed (but a few, repainted apart), and that no later call covers, has its
+// opaque runs drawn over its last drawing instead of being repainted with everything under it. A smoothed line is drawn whole, its
 // box repainted every picture. A call that cannot be recorded or replayed that way (a read of the pixels, a slanted
 // line, a thick line at 32 bits, a scaled or extended blit, another tracking mode) ends the recording early: what
 // came before it is drawn as above, and from there on every call goes straight to the back buffer as it would
