@@ -13,6 +13,7 @@
 #include "frames/DirtyRectFrame.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/LevelEditorState.h"
+#include "frames/ProxyFrame.h"
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
@@ -29,6 +30,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -548,6 +550,90 @@ TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
                 Differing += Display.GetPixel(x, y) != Whole.GetPixel(x, y);
         EXPECT_EQ(Differing, 0);
     }
+    pScreen->Destroy();
+}
+
+namespace
+{
+// A window that draws its text at 4, 4.
+class CCaption : public CProbe
+{
+public:
+    using CProbe::CProbe;
+    void Draw(CFrameInterface* pFrame) override
+    {
+        ++m_NumDraws;
+        DrawText(pFrame, 4, 4, 0);
+        CJWindow::Draw(pFrame);
+    }
+};
+} // namespace
+
+// Recorded over a back buffer that keeps them, texts drawn as in the last picture have that picture's records
+// recorded again instead of being laid out anew; a text that changed, moved, is clipped otherwise or whose font
+// draws otherwise is laid out again, and every picture looks as the tree drawn whole.
+TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
+{
+    if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
+    CFrame Background;
+    Background.Create(200, 150, 16);
+    Background.Fill(CColor(0, 0, 160, 255));
+    CDirtyRectFrame Back;
+    Back.Create(200, 150, 16);
+    Back.SetNumBuffers(1);
+    Back.SetBackgroundFrame(&Background);
+    CFrame Display;
+    Display.Create(200, 150, 16);
+    CScreenWindow* pScreen = new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
+    CCaption* pPlay = new (__FILE__, __LINE__) CCaption("Play Game");
+    pScreen->AddChild(Sized(pPlay, 20, 20, 120, 26), 0, nullptr, 0, 0, 0);
+    // Wider than the window it lies in: moved a little, it is clipped as before.
+    CProbe* pBox = Probe("B");
+    pScreen->AddChild(Sized(pBox, 20, 70, 120, 26), 0, nullptr, 0, 0, 0);
+    CCaption* pQuit = new (__FILE__, __LINE__) CCaption("Quit");
+    pBox->AddChild(Sized(pQuit, -30, 0, 300, 26), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    CBlitType* pLetters = m_pFont->GetBlitType();
+    ASSERT_NE(pLetters, nullptr);
+    const float Level = pLetters->GetBlendLevel();
+    const struct
+    {
+        const char* What;
+        std::function<void()> Change;
+        u32 Repeated;
+    } kPictures[] = {
+        {"first picture", [] {}, 0},
+        {"at rest", [] {}, 2},
+        {"a text changes", [&] { pPlay->SetText("Play Again"); }, 1},
+        {"a window moves within its clip", [&] { pQuit->SetPosition(-20, 0); }, 1},
+        {"a window is clipped otherwise", [&] { pPlay->SetWidth(40); }, 1},
+        {"the letters are blitted at another level", [&] { pLetters->SetBlendLevel(0.5f); }, 0},
+        {"at rest at that level", [] {}, 2},
+        {"the level is put back", [&] { pLetters->SetBlendLevel(Level); }, 0},
+        {"the letters are made again in capitals", [&] { m_pFont->SetGenerateAllCaps(true); }, 0},
+        {"at rest", [] {}, 2},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        Picture.Change();
+        pScreen->PrepareRetainedDrawing(&Back);
+        Back.Clear();
+        pScreen->DrawWindows();
+        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        EXPECT_EQ(pScreen->GetNumTextsRepeated(), Picture.Repeated);
+        // The tree drawn whole, through a proxy of its own (which records nothing).
+        CFrame Whole;
+        Whole.Create(200, 150, 16);
+        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        COffsetClippedProxyFrame Proxy(&Whole);
+        pScreen->CJWindow::Draw(&Proxy);
+        int Differing = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                Differing += Display.GetPixel(x, y) != Whole.GetPixel(x, y);
+        EXPECT_EQ(Differing, 0);
+    }
+    pLetters->SetBlendLevel(Level);
     pScreen->Destroy();
 }
 

@@ -3,6 +3,7 @@
 
 #include "shell/windows/JEdit.h"
 
+#include "blit/BlitType.h"
 #include "foundation/Debug.h"
 #include "foundation/GamePlugIn.h"
 #include "foundation/HalClock.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 CScreenWindow* CScreenWindow::s_pInstance = nullptr;
 u32 CScreenWindow::s_PreviousButtons = 0;
@@ -67,28 +70,28 @@ public:
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override
     {
-        if (pDestRect) Extend(&m_Extent, *pDestRect);
+        if (pDestRect) Cover(*pDestRect);
         return CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
     }
     void FillRect(const CRect& Rect, const CColor& Colour) override
     {
-        Extend(&m_Extent, CRect(std::min(Rect.left, Rect.right), std::min(Rect.top, Rect.bottom),
-                                std::max(Rect.left, Rect.right), std::max(Rect.top, Rect.bottom)));
+        Cover(CRect(std::min(Rect.left, Rect.right), std::min(Rect.top, Rect.bottom), std::max(Rect.left, Rect.right),
+                    std::max(Rect.top, Rect.bottom)));
         CBatchedProxyFrame::FillRect(Rect, Colour);
     }
     void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override
     {
-        Extend(&m_Extent, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
+        Cover(CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
         CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
     }
     void SetPixel(int X, int Y, const CColor& Colour) override
     {
-        Extend(&m_Extent, CRect(X, Y, X + 1, Y + 1));
+        Cover(CRect(X, Y, X + 1, Y + 1));
         CBatchedProxyFrame::SetPixel(X, Y, Colour);
     }
     void RemapRect(const CRect& Rect, const u8* pTable) override
     {
-        Extend(&m_Extent, Rect);
+        Cover(Rect);
         CBatchedProxyFrame::RemapRect(Rect, pTable);
     }
 
@@ -174,11 +177,42 @@ public:
         return CProxyFrame::GetPixelColor(X, Y, pOut);
     }
 
+    // Extends the recording's extent and, while a text is drawn, the text's.
+    void Cover(const CRect& r)
+    {
+        Extend(&m_Extent, r);
+        if (m_pTextExtent) Extend(m_pTextExtent, r);
+    }
+
     CRect m_Extent;
+    CRect* m_pTextExtent = nullptr;
     bool m_bIncomplete = false;
 };
 
 } // namespace
+
+// A text recorded in a picture: what it was drawn with, where, and the records it left in that picture's batch.
+struct SRecordedText
+{
+    CFont* pFont = nullptr;
+    u32 LettersGeneration = 0;
+    CBlitType* pBlitType = nullptr;
+    float Level = 1.0f;
+    bool bUnderlined = false;
+    int PointSize = 0;
+    CPoint At, Offset;
+    CRect Clip, Bounds;
+    CJString Text;
+    u32 First = 0, End = 0;
+    CRect Extent;
+
+    bool IsDrawnAlike(const SRecordedText& o) const
+    {
+        return pFont == o.pFont && LettersGeneration == o.LettersGeneration && pBlitType == o.pBlitType &&
+               Level == o.Level && bUnderlined == o.bUnderlined && PointSize == o.PointSize && At == o.At &&
+               Offset == o.Offset && Clip == o.Clip && Bounds == o.Bounds && Text == o.Text;
+    }
+};
 
 // The recording of the tree's drawing and what the back buffer keeps of the last picture.
 struct SRetainedWindows
@@ -186,6 +220,10 @@ struct SRetainedWindows
     CWindowRecorder m_Recorder;
     CMemFileBuf m_Last;
     CRect m_LastExtent;
+    // The texts of the recording under way, and of the last one (their records lie in m_Last).
+    std::vector<SRecordedText> m_Texts, m_LastTexts;
+    std::size_t m_NextLastText = 0;
+    u32 m_NumTextsRepeated = 0;
     // The back buffer keeps the last picture's windows (drawn retained); null when it does not.
     CDirtyRectFrame* m_pKeeping = nullptr;
     // Prepared for the coming DrawWindows.
@@ -500,6 +538,9 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
     m_pCoveredFrame->GetRect(&Covered);
     if (Covered.right != m_Rect.right) SetFrame(m_pCoveredFrame);
     R.m_Recorder.Begin(m_pCoveredFrame);
+    R.m_Texts.clear();
+    R.m_NextLastText = 0;
+    R.m_NumTextsRepeated = 0;
     m_pDrawingFrame->SetFrame(&R.m_Recorder);
     Draw(m_pDrawingFrame);
     m_pDrawingFrame->SetFrame(m_pCoveredFrame);
@@ -514,10 +555,74 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
         pBackBuffer->AddDirtyRect(R.m_Recorder.m_Extent);
     }
     if (!bSame) R.m_Last.CopyFrom(Now);
+    // m_Last now holds this recording's records (when they were the same, equal ones where they lie).
+    R.m_LastTexts.swap(R.m_Texts);
     R.m_LastExtent = R.m_Recorder.m_Extent;
     if (R.m_Recorder.m_bIncomplete) return;
     R.m_pPrepared = pBackBuffer;
     pBackBuffer->AddRetainedZone(R.m_LastExtent);
+}
+
+void CScreenWindow::DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text)
+{
+    // Only the tree's own proxy straight over its recorder (no opacity, no window's draw cache between them).
+    if (!m_pRetained || pFrame != m_pDrawingFrame || m_pDrawingFrame->GetFrame() != &m_pRetained->m_Recorder)
+    {
+        pFont->DrawMultiLineText(pFrame, x, y, Text, 0, 0);
+        return;
+    }
+    SRetainedWindows& R = *m_pRetained;
+    CWindowRecorder& Recorder = R.m_Recorder;
+    // Everything the records of a text follow from: the letters (the same font and generation), how they are
+    // blitted, the underline, and where the proxy puts and clips them.
+    SRecordedText Now;
+    Now.pFont = pFont;
+    Now.LettersGeneration = CFont::GetLettersGeneration();
+    Now.pBlitType = pFont->GetBlitType();
+    Now.Level = Now.pBlitType ? Now.pBlitType->GetBlendLevel() : 1.0f;
+    Now.bUnderlined = pFont->IsUnderlined();
+    Now.PointSize = pFont->GetPointSize();
+    Now.At = CPoint(x, y);
+    Now.Offset = m_pDrawingFrame->GetOffset();
+    Now.Clip = m_pDrawingFrame->GetOuterClippingRect();
+    Recorder.GetRect(&Now.Bounds);
+    Now.Text = Text;
+    // Texts come in the order of the last picture: the next one is looked at first.
+    const SRecordedText* pLast = nullptr;
+    const std::size_t NumLast = R.m_LastTexts.size();
+    for (std::size_t i = 0; i < NumLast && !pLast; ++i)
+    {
+        const std::size_t At = (R.m_NextLastText + i) % NumLast;
+        if (R.m_LastTexts[At].IsDrawnAlike(Now))
+        {
+            pLast = &R.m_LastTexts[At];
+            R.m_NextLastText = At + 1;
+        }
+    }
+    Now.First = Recorder.GetBatchLength();
+    if (pLast && pLast->First <= pLast->End && pLast->End <= R.m_Last.GetLengthU32())
+    {
+        Recorder.AppendRecords(static_cast<const u8*>(R.m_Last.GetData()) + pLast->First, pLast->End - pLast->First);
+        Recorder.Cover(pLast->Extent);
+        Now.Extent = pLast->Extent;
+        ++R.m_NumTextsRepeated;
+    }
+    else
+    {
+        const bool bWasIncomplete = Recorder.m_bIncomplete;
+        Recorder.m_pTextExtent = &Now.Extent;
+        pFont->DrawMultiLineText(pFrame, x, y, Text, 0, 0);
+        Recorder.m_pTextExtent = nullptr;
+        // A text that drew something the recorder could not record is not repeated.
+        if (Recorder.m_bIncomplete && !bWasIncomplete) return;
+    }
+    Now.End = Recorder.GetBatchLength();
+    R.m_Texts.push_back(std::move(Now));
+}
+
+u32 CScreenWindow::GetNumTextsRepeated() const
+{
+    return m_pRetained ? m_pRetained->m_NumTextsRepeated : 0;
 }
 
 bool CScreenWindow::DrawsOnlyWhereFresh() const

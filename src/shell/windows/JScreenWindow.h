@@ -35,6 +35,12 @@ public:
     void PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer);
     // Whether the coming DrawWindows draws nothing outside the fresh areas: the tree is hidden or was prepared above.
     bool DrawsOnlyWhereFresh() const;
+    // A text of this tree's windows as pFont draws it at x, y through pFrame. While the tree is recorded, a text drawn
+    // in the last picture by the same font (its letters, blit type and level unchanged) at the same place through the
+    // same offset and clip has the calls recorded for it then recorded again, without being laid out letter by letter.
+    void DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text);
+    // How many texts the last recording of the tree took from the one before.
+    u32 GetNumTextsRepeated() const;
 
     // Sizes the window to pFrame's rect and draws into it from now on.
     void SetFrame(CFrameInterface* pFrame);

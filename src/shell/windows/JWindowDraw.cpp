@@ -308,7 +308,10 @@ void CJWindow::DrawText(CFrameInterface* pFrame, int x, int y, int Justification
                            static_cast<u32>(Trans.GetBlendLevel() * 255.0f));
                 pFrame->FillRect(CRect(x0, y0, x0 + w - 2, y0 + 1), Colour);
             }
-            m_pFont->DrawMultiLineText(pFrame, x, y, m_Text, 0, 0);
+            if (CScreenWindow* pScreen = GetScreenWindow())
+                pScreen->DrawWindowText(m_pFont, pFrame, x, y, m_Text);
+            else
+                m_pFont->DrawMultiLineText(pFrame, x, y, m_Text, 0, 0);
         }
     }
     if (bDimmed)
