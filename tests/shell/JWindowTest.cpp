@@ -476,6 +476,27 @@ TEST_F(WindowTree, ChildrenDrawAtTheirPlaceClippedInLayersAndWithOpacity)
 
 namespace
 {
+// A 200 x 150 back buffer that keeps what is drawn between pictures, over a plain background, and the display its
+// dirty areas are copied to.
+void MakeKeepingBackBuffer(CFrame& Background, CDirtyRectFrame& Back, CFrame& Display)
+{
+    Background.Create(200, 150, 16);
+    Background.Fill(CColor(0, 0, 160, 255));
+    Back.Create(200, 150, 16);
+    Back.SetNumBuffers(1);
+    Back.SetBackgroundFrame(&Background);
+    Display.Create(200, 150, 16);
+}
+
+int CountDiffering(CFrame& A, CFrame& B)
+{
+    int Differing = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            Differing += A.GetPixel(x, y) != B.GetPixel(x, y);
+    return Differing;
+}
+
 // A back buffer that counts the fills reaching it in the mode that keeps them.
 class CCountingBackBuffer : public CDirtyRectFrame
 {
@@ -495,15 +516,9 @@ public:
 // tree's own drawing runs once a picture: what is drawn again is its recording.
 TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
 {
-    CFrame Background;
-    Background.Create(200, 150, 16);
-    Background.Fill(CColor(0, 0, 160, 255));
+    CFrame Background, Display;
     CCountingBackBuffer Back;
-    Back.Create(200, 150, 16);
-    Back.SetNumBuffers(1);
-    Back.SetBackgroundFrame(&Background);
-    CFrame Display;
-    Display.Create(200, 150, 16);
+    MakeKeepingBackBuffer(Background, Back, Display);
     CScreenWindow* pScreen = new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
     CProbe* pMenu = Probe("M");
     pMenu->m_Fill = true;
@@ -544,11 +559,7 @@ TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
         Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
         if (Picture.Sprite.right > Picture.Sprite.left) Whole.FillRect(Picture.Sprite, CColor(255, 255, 0, 255));
         Whole.FillRect(CRect(60, 40, 120, 90), pMenu->m_FillColour);
-        int Differing = 0;
-        for (int y = 0; y < 150; ++y)
-            for (int x = 0; x < 200; ++x)
-                Differing += Display.GetPixel(x, y) != Whole.GetPixel(x, y);
-        EXPECT_EQ(Differing, 0);
+        EXPECT_EQ(CountDiffering(Display, Whole), 0);
     }
     pScreen->Destroy();
 }
@@ -575,15 +586,9 @@ public:
 TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
 {
     if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
-    CFrame Background;
-    Background.Create(200, 150, 16);
-    Background.Fill(CColor(0, 0, 160, 255));
+    CFrame Background, Display;
     CDirtyRectFrame Back;
-    Back.Create(200, 150, 16);
-    Back.SetNumBuffers(1);
-    Back.SetBackgroundFrame(&Background);
-    CFrame Display;
-    Display.Create(200, 150, 16);
+    MakeKeepingBackBuffer(Background, Back, Display);
     CScreenWindow* pScreen = new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
     CCaption* pPlay = new (__FILE__, __LINE__) CCaption("Play Game");
     pScreen->AddChild(Sized(pPlay, 20, 20, 120, 26), 0, nullptr, 0, 0, 0);
@@ -627,11 +632,7 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
         Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
         COffsetClippedProxyFrame Proxy(&Whole);
         pScreen->CJWindow::Draw(&Proxy);
-        int Differing = 0;
-        for (int y = 0; y < 150; ++y)
-            for (int x = 0; x < 200; ++x)
-                Differing += Display.GetPixel(x, y) != Whole.GetPixel(x, y);
-        EXPECT_EQ(Differing, 0);
+        EXPECT_EQ(CountDiffering(Display, Whole), 0);
     }
     pLetters->SetBlendLevel(Level);
     pScreen->Destroy();
