@@ -5,7 +5,9 @@
 // from an install folder of its own, under the dummy video driver and, when DISPLAY names an X display, under X too.
 // Beside them, in the same run and under the same driver: the bare loop (the same window, paced at 60 a second,
 // presenting nothing), the loop presenting one changed square of 16 x 16 pixels every step (what presenting anything at
-// all costs) and the whole picture presented every step. Each line gives every run, their median and their mean.
+// all costs) and the whole picture presented every step. Each line gives every run, their median and their mean, and
+// each run's median second (a virtual machine's host may take the processor away for seconds and bill that time to
+// the program that ran; such seconds move a run's mean, not its median second).
 // Targets under X: the menu under 2 % of a core, play under 5 %.
 //
 //   bench_SteadyState [--seconds N] [--runs N] [--states menu,play,pause] [--drivers dummy,x11] [--other PROGRAM]
@@ -180,22 +182,60 @@ private:
     int m_X = 400, m_Y = 300;
 };
 
-void RunFor(double Seconds, CPlayer* pPlayer)
+double MedianOf(std::vector<double> Values)
+{
+    std::sort(Values.begin(), Values.end());
+    const std::size_t Half = Values.size() / 2;
+    return Values.size() % 2 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2;
+}
+
+// The process's share of a core in each whole second of the measured span. The host of a virtual machine may take
+// the processor away for seconds at a time and the time it takes counts as the program's; the median second is the
+// figure a few such seconds do not move.
+class CSeconds
+{
+public:
+    void Start()
+    {
+        m_Shares.clear();
+        m_Wall = MonotonicSeconds();
+        m_Cpu = ProcessorSeconds();
+    }
+    // Called each step: a second past, its share is kept.
+    void Turn()
+    {
+        const double Now = MonotonicSeconds();
+        if (Now < m_Wall + 1.0) return;
+        const double Cpu = ProcessorSeconds();
+        m_Shares.push_back((Cpu - m_Cpu) / (Now - m_Wall));
+        m_Wall = Now;
+        m_Cpu = Cpu;
+    }
+    double Median() const { return m_Shares.empty() ? -1 : MedianOf(m_Shares); }
+
+private:
+    std::vector<double> m_Shares;
+    double m_Wall = 0, m_Cpu = 0;
+};
+CSeconds s_Seconds;
+
+void RunFor(double Seconds, CPlayer* pPlayer, CSeconds* pSeconds = nullptr)
 {
     const double End = MonotonicSeconds() + Seconds;
     while (MonotonicSeconds() < End)
     {
         if (pPlayer) pPlayer->Turn();
         RunMainLoopTurn();
+        if (pSeconds) pSeconds->Turn();
     }
 }
 
-// "processor-seconds wall-seconds presents rectangles presented-pixels changed-pixels main-thread-seconds" on the
-// standard output over the measured span, then the process ends.
+// "processor-seconds wall-seconds presents rectangles presented-pixels changed-pixels main-thread-seconds
+// median-second-share" on the standard output over the measured span, then the process ends.
 [[noreturn]] void Report(double Cpu, double Wall, double MainCpu)
 {
-    std::printf("%.6f %.6f %.0f %.0f %.0f %.0f %.6f\n", Cpu, Wall, s_Counts.Presents, s_Counts.Rects,
-                s_Counts.Presented, s_Counts.Changed, MainCpu);
+    std::printf("%.6f %.6f %.0f %.0f %.0f %.0f %.6f %.6f\n", Cpu, Wall, s_Counts.Presents, s_Counts.Rects,
+                s_Counts.Presented, s_Counts.Changed, MainCpu, s_Seconds.Median());
     std::fflush(stdout);
     _exit(0);
 }
@@ -231,7 +271,8 @@ void RunFor(double Seconds, CPlayer* pPlayer)
     }
     s_Counts = SCounts();
     const double Cpu = ProcessorSeconds(), Main = ProcessorSeconds(RUSAGE_THREAD), Wall = MonotonicSeconds();
-    RunFor(Seconds, pPlayer);
+    s_Seconds.Start();
+    RunFor(Seconds, pPlayer, &s_Seconds);
     Report(ProcessorSeconds() - Cpu, MonotonicSeconds() - Wall, ProcessorSeconds(RUSAGE_THREAD) - Main);
 }
 
@@ -309,8 +350,10 @@ void PictureTurn(CPlayer* pPlayer)
     CDisplayFramePacer Pacer(Clock, [](u32 Milliseconds) { SDL_Delay(Milliseconds); });
     s_Counts = SCounts();
     const double Cpu = ProcessorSeconds(), Main = ProcessorSeconds(RUSAGE_THREAD), Start = MonotonicSeconds();
+    s_Seconds.Start();
     while (MonotonicSeconds() < Start + Seconds)
     {
+        s_Seconds.Turn();
         PumpSDLEvents();
         if (bWhole) PresentAndCount(pSurface, 0, nullptr);
         if (bSquare)
@@ -364,8 +407,9 @@ struct SRun
 {
     bool bOK = false;
     double Cpu = 0, Wall = 0, Presents = 0, Rects = 0, Presented = 0, Changed = 0;
-    // The main thread's share of Cpu; negative from a build that does not report it.
-    double MainCpu = -1;
+    // The main thread's share of Cpu and the median second's share of a core; negative from a build that does not
+    // report them.
+    double MainCpu = -1, MedianSecond = -1;
 };
 
 // Starts this program's copy in Install with Argv after the program's name, under the video driver given, with a
@@ -433,8 +477,9 @@ SRun RunOnce(const fs::path& Install, const std::string& State, const std::strin
     if (waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return Run;
     // The game writes its own lines too: the report is the last one.
     const std::size_t Last = Text.find_last_of('\n', Text.size() >= 2 ? Text.size() - 2 : 0);
-    if (std::sscanf(Text.c_str() + (Last == std::string::npos ? 0 : Last + 1), "%lf %lf %lf %lf %lf %lf %lf",
-                    &Run.Cpu, &Run.Wall, &Run.Presents, &Run.Rects, &Run.Presented, &Run.Changed, &Run.MainCpu) < 6 ||
+    if (std::sscanf(Text.c_str() + (Last == std::string::npos ? 0 : Last + 1), "%lf %lf %lf %lf %lf %lf %lf %lf",
+                    &Run.Cpu, &Run.Wall, &Run.Presents, &Run.Rects, &Run.Presented, &Run.Changed, &Run.MainCpu,
+                    &Run.MedianSecond) < 6 ||
         Run.Wall <= 0)
         return Run;
     Run.bOK = true;
@@ -532,12 +577,15 @@ bool MeasureState(const std::string& State, const std::string& Driver, int NumRu
         }
         // A run now and then takes several times the others on a shared machine (time the host takes counts as
         // the program's): the median is the figure such a run does not move.
-        std::sort(Percents.begin(), Percents.end());
-        const std::size_t Half = Percents.size() / 2;
-        const double Median = Percents.size() % 2 ? Percents[Half] : (Percents[Half - 1] + Percents[Half]) / 2;
-        std::printf("  | median %6.2f, mean %6.2f %% of a core", Median, Sum);
+        std::printf("  | median %6.2f, mean %6.2f %% of a core", MedianOf(Percents), Sum);
         // The rest is the threads of sound (the mixer, the music's refill).
         if (Main >= 0) std::printf(" (main thread %5.2f)", Main);
+        if (Runs[Install].front().MedianSecond >= 0)
+        {
+            std::printf(" | median second");
+            for (const SRun& Run : Runs[Install])
+                std::printf(" %5.2f", 100.0 * Run.MedianSecond);
+        }
         std::printf(" | %5.1f presents/s %6.1f rects/s %6.3f screens/s presented", Presents, Rects,
                     Presented / (800.0 * 600.0));
         if (bGame)
