@@ -1,6 +1,7 @@
-// Steady states: the processor time the running game takes per second of play, at the main menu left alone, in play
-// with the test pilot at the controls and under the pause menu, with the main thread's share (the rest is sound), the
-// presents, the pixels handed to the display and the pixels that changed on it per second. Each run is a new process of
+// Steady states: the processor time the running game takes per second of play, at the main menu left alone (once the
+// backdrop's bricks are laid: the menu stays so from then on), in play with the test pilot at the controls and under
+// the pause menu, with the main thread's share (the rest is sound), the presents, the pixels handed to the display and
+// the pixels that changed on it per second. Each run is a new process of
 // this program running the game's own start-up and main loop in real time (60 pictures a second, sleeping between them)
 // from an install folder of its own, under the dummy video driver and, when DISPLAY names an X display, under X too.
 // Beside them, in the same run and under the same driver: the bare loop (the same window, paced at 60 a second,
@@ -254,6 +255,14 @@ void RunFor(double Seconds, CPlayer* pPlayer, CSeconds* pSeconds = nullptr)
     while (!g_pGame || !g_pGame->IsInMainMenu() || GetNumDeferredCaches() > 0)
         RunMainLoopTurn();
     RunFor(3.0, nullptr);
+    if (std::strcmp(State, "menu") == 0)
+    {
+        // At rest is after the backdrop's bricks are laid: the laying is the menu's opening, seen once.
+        const double Limit = MonotonicSeconds() + 60.0;
+        while (GetTavolin()->GetPlayfieldObject()->IsBrickLayerActive() && MonotonicSeconds() < Limit)
+            RunMainLoopTurn();
+        RunFor(1.0, nullptr);
+    }
     CPlayer Player;
     CPlayer* pPlayer = nullptr;
     if (std::strcmp(State, "menu") != 0)
