@@ -97,6 +97,8 @@ public:
     // Another rectangle of the zone (a few are kept apart, more share one bounding rectangle).
     void AddRetainedZone(const CRect& Zone);
     bool HasRetainedZone() const { return m_NumRetainedZones > 0; }
+    // Whether the rectangle (in the frame's pixels) meets the retained zone.
+    bool MeetsRetainedZone(const CRect& Rect) const;
     // Whether a fresh area meets the rectangle: a picture kept there must be drawn again.
     bool IsFreshWithin(const CRect& Rect) const;
     // Per cell, a box every pixel of which was repainted or drawn since the last Clear (the fresh areas).
@@ -147,8 +149,6 @@ private:
     static constexpr u32 kMaxRetainedZones = 4;
     CRect m_RetainedZones[kMaxRetainedZones];
     u32 m_NumRetainedZones = 0;
-    // Whether the rectangle meets the retained zone.
-    bool MeetsRetainedZone(const CRect& Rect) const;
     const CRect* m_pRectOverride = nullptr;
     int m_TrackingMode = kTrackNormal;
 };

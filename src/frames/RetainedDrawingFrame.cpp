@@ -532,7 +532,11 @@ void CRetainedDrawingFrame::DrawRecorded()
     std::size_t NumDrawnOver = 0;
     for (const auto& [At, Box] : m_DrawnOver)
     {
-        bool bCovered = false;
+        // Drawing over goes past the fresh areas, so a picture kept above it (a window, the pointer) would be
+        // overwritten and not drawn again: under the zone the box is repainted, and what is kept there is drawn again.
+        CRect InFrame = Box;
+        InFrame.Offset(m_pBackBuffer->GetXOffset(), m_pBackBuffer->GetYOffset());
+        bool bCovered = m_pBackBuffer->MeetsRetainedZone(InFrame);
         for (std::size_t i = At + 1; i < NumNow && !bCovered; ++i)
             bCovered = m_Calls[i].Extent.left < Box.right && Box.left < m_Calls[i].Extent.right &&
                        m_Calls[i].Extent.top < Box.bottom && Box.top < m_Calls[i].Extent.bottom;

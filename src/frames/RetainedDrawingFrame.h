@@ -18,13 +18,14 @@ class CFrame;
 // and now) are repainted from the background (for a blit drawn pixel by pixel whose source changed for another of
 // its size, only where their pixels differ), and then the recording is replayed where the back buffer is fresh
 // (kTrackRetained): everywhere else its pixels are the last picture's and stand. A plain run-length blit whose new
-// source is opaque at every pixel that changed (but a few, repainted apart), and that no later call covers, has its
-// opaque runs drawn over its last drawing instead of being repainted with everything under it. A smoothed line is drawn whole, its
-// box repainted every picture. A call that cannot be recorded or replayed that way (a read of the pixels, a slanted
-// line, a thick line at 32 bits, a scaled or extended blit, another tracking mode) ends the recording early: what
-// came before it is drawn as above, and from there on every call goes straight to the back buffer as it would
-// without this frame. The recorded sources must live until End, and a frame drawn into keeps its pixel generation:
-// its new pixels count as a change only once it is made again.
+// source is opaque at every pixel that changed (but a few, repainted apart), and that neither a later call nor the
+// back buffer's retained zone (windows kept above) covers, has its opaque runs drawn over its last drawing instead
+// of being repainted with everything under it. A smoothed line is drawn whole, its box repainted every picture. A call
+// that cannot be recorded or replayed that way (a read of the pixels, a slanted line, a thick line at 32 bits, a scaled
+// or extended blit, another tracking mode) ends the recording early: what came before it is drawn as above, and from
+// there on every call goes straight to the back buffer as it would without this frame. The recorded sources must live
+// until End, and a frame drawn into keeps its pixel generation: its new pixels count as a change only once it is made
+// again.
 class CRetainedDrawingFrame : public CBatchedProxyFrame
 {
     DECLARE_CLASS_INFO(CRetainedDrawingFrame)

@@ -228,8 +228,8 @@ TEST_F(RetainedDrawing, OnlyWhatChangedIsRepaintedAndPresented)
 // A sprite drawn again from another frame of its size redraws where the two frames' pixels differ, and its shadow,
 // which darkens by the shape alone, where their shapes differ: covered pixels, translucent runs (copied or filled)
 // and alpha, never colours. The sprite's opaque pixels are drawn over what it drew before, and the few pixels that
-// changed to translucent or to a hole are repainted; where a translucent fill drawn after it covers the sprite, the
-// place is repainted whole. Every picture equals the picture drawn whole.
+// changed to translucent or to a hole are repainted; where a translucent fill drawn after it, or a window kept in the
+// back buffer above it, covers the sprite, the place is repainted whole. Every picture equals the picture drawn whole.
 TEST_F(RetainedDrawing, ASpriteAndItsShadowRedrawWhereTheirFramesDiffer)
 {
     CPlayfieldPictures Field;
@@ -242,7 +242,7 @@ TEST_F(RetainedDrawing, ASpriteAndItsShadowRedrawWhereTheirFramesDiffer)
     CFrame Whole, Sprite;
     Whole.Create(kWidth, kHeight, 16);
     // The shadow and the sprite (12 x 8) apart, in cells of their own; the fill over the sprite's right end.
-    bool bFilled = false;
+    bool bFilled = false, bWindowWas = false;
     const auto Draw = [&](CFrameInterface* pFrame) {
         pFrame->BlitClipped(&Sprite, 10, 8, &GetBlitAsShadow());
         pFrame->BlitClipped(&Sprite, 66, 44, &GetBlitNormal());
@@ -267,6 +267,7 @@ TEST_F(RetainedDrawing, ASpriteAndItsShadowRedrawWhereTheirFramesDiffer)
         int Repainted; // the sprite's pixels and the shadow's; -1: not counted
         int DrawnOver; // the sprite's box
         bool bFilled = false;
+        bool bWindow = false; // a window kept in the back buffer over the sprite's right end
     } kPictures[] = {
         {"first picture", 0x1234, &Solid, -1, 0},
         {"at rest", 0x1234, &Solid, 0, 0},
@@ -285,6 +286,8 @@ TEST_F(RetainedDrawing, ASpriteAndItsShadowRedrawWhereTheirFramesDiffer)
         {"solid again", 0, &Solid, 12 * 8, kSprite},
         {"a fill over it", 0, &Solid, -1, 0, true},
         {"another colour under the fill", 0xF800, &Solid, kSprite, 0, true},
+        {"a window kept over it", 0xF800, &Solid, -1, 0, false, true},
+        {"another colour under the window", 0x07E0, &Solid, kSprite, 0, false, true},
     };
     for (const auto& Picture : kPictures)
     {
@@ -301,10 +304,22 @@ TEST_F(RetainedDrawing, ASpriteAndItsShadowRedrawWhereTheirFramesDiffer)
         // Drawn around its middle, as sprites are.
         Sprite.m_XOffset = -6;
         Sprite.m_YOffset = -4;
+        const CRect Window(68, 30, 90, 60);
+        const CColor WindowColour(255, 255, 255, 160);
+        Kept.SetRetainedZone(Picture.bWindow ? Window : CRect());
         Kept.Clear();
+        // A window that opens has its place repainted, as the window tree has it.
+        if (Picture.bWindow && !bWindowWas) Kept.Repaint(Window);
+        bWindowWas = Picture.bWindow;
         Play.Begin(&Kept, true);
         Draw(&Play);
         Play.End();
+        if (Picture.bWindow)
+        {
+            Kept.SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+            Kept.FillRect(Window, WindowColour);
+            Kept.SetTrackingMode(CDirtyRectFrame::kTrackNormal);
+        }
         Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
         if (Picture.Repainted >= 0)
         {
@@ -313,6 +328,7 @@ TEST_F(RetainedDrawing, ASpriteAndItsShadowRedrawWhereTheirFramesDiffer)
         EXPECT_EQ(Play.GetNumPixelsDrawnOver(), static_cast<u32>(Picture.DrawnOver));
         Whole.BlitClipped(&Field.m_Background, 0, 0, &GetBlitNormal());
         Draw(&Whole);
+        if (Picture.bWindow) Whole.FillRect(Window, WindowColour);
         EXPECT_EQ(CountDiffering(Kept, Whole), 0);
         EXPECT_EQ(CountDiffering(Display, Whole), 0);
     }
