@@ -232,8 +232,10 @@ TEST_F(RoundSets, EverySetKeepsARecordOfItsOwn)
         EXPECT_EQ(GetRoundSetKey(Index), CJString(Case.Key)) << Case.ListName;
         EXPECT_EQ(GetRoundSetDisplayName(GetRoundSetList()->GetItem(Index)), CJString(Case.Shown));
         EXPECT_EQ(FindRoundSetByKey(Case.Key), Index) << Case.Key;
-        // Each set's record and summary are its own.
+        // Each set's record and summary are its own, also as the player's selected set.
         CPlayerStatsForRoundSet* pRecord = pPlayer->GetStatsForRoundSet(GetRoundSetKey(Index).GetpChars());
+        GetStats()->SetSelectedRoundSetIndex(Index);
+        EXPECT_EQ(GetStats()->GetCurrentRoundSetStats(), pRecord) << Case.ListName;
         EXPECT_FALSE(pRecord->IsRoundCompleted(0)) << Case.ListName << " shares a record";
         pRecord->SetRoundCompleted(0);
         CRoundSetInfoCacheItem* pInfo = GetRoundSetInfoCache()->GetRoundSetInfo(Index);
