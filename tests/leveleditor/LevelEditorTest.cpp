@@ -501,6 +501,8 @@ TEST_F(LevelEditorTest, AlignmentAndSpacingTable)
         {"Align Center", &W::AlignCenterHorizontally, {{10, 100}, {15, 200}}, {{13, 100}, {13, 200}}},
         {"Align Center vertically", &W::AlignCenterVertically, {{100, 10}, {200, 15}}, {{100, 13}, {200, 13}}},
         {"Align Left", &W::AlignLeft, {{30, 100}, {15, 200}}, {{15, 100}, {15, 200}}},
+        {"Align Right", &W::AlignRight, {{30, 100}, {15, 200}}, {{30, 100}, {30, 200}}},
+        {"Align Top", &W::AlignTop, {{100, 30}, {200, 45}}, {{100, 30}, {200, 30}}},
         {"Align Bottom", &W::AlignBottom, {{100, 30}, {200, 45}}, {{100, 45}, {200, 45}}},
         // Bottom-left to top-right: spread along that diagonal, in the order of x.
         {"Space Evenly", &W::SpaceEvenly, {{300, 100}, {100, 250}, {150, 120}}, {{300, 100}, {100, 250}, {200, 175}}},
@@ -777,8 +779,10 @@ TEST_F(LevelEditorTest, PasteRefusesGroupsOfOtherClassesOrTooManyBricks)
                "}\r\n}\r\n";
     };
     std::string Many;
-    for (int i = 0; i < 2001; ++i)
+    for (int i = 0; i < 2000; ++i)
         Many += "Brick=CBrickNormal\r\n{\r\n}\r\n";
+    const std::string Limit = Group(Many, 2000);
+    Many += "Brick=CBrickNormal\r\n{\r\n}\r\n";
     struct SCase
     {
         const char* Name;
@@ -788,7 +792,8 @@ TEST_F(LevelEditorTest, PasteRefusesGroupsOfOtherClassesOrTooManyBricks)
     const SCase Cases[] = {
         {"one brick", Group("Brick=CBrickNormal\r\n{\r\n}\r\n", 1), 1},
         {"a style sheet in the group", Group("Brick=CBrickStyleSheetNormal\r\n{\r\n}\r\n", 1), 0},
-        {"too many bricks", Group(Many, 2001), 0},
+        {"as many bricks as a round holds", Limit, 2000},
+        {"one brick too many", Group(Many, 2001), 0},
     };
     for (const SCase& Case : Cases)
     {
@@ -1017,6 +1022,22 @@ TEST_F(LevelEditorTest, LeavingWritesOnlyAChangedRoundAndAFailedWriteKeepsTheEdi
     EXPECT_FALSE(IsLevelEditorOpen());
     EXPECT_NE(ReadFile(File).find("CBrickNormal"), std::string::npos);
 }
+// A round saved while the editor is open and not changed since is not written again when the editor closes.
+TEST_F(LevelEditorTest, ARoundSavedAndUnchangedSinceIsNotWrittenAgainAtClose)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    pEditor->GetPalette()->SelectKind(Sheet("Blue"));
+    Press(1, 300, 250);
+    Release(1);
+    ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 1u);
+    ASSERT_TRUE(pEditor->SaveRound(false, true));
+    EXPECT_EQ(g_RoundSaves, 1);
+    Screen()->OnKeyDown(27);
+    RunPosted();
+    EXPECT_FALSE(IsLevelEditorOpen());
+    EXPECT_EQ(g_RoundSaves, 1) << "the saved round was written again";
+}
+
 // The documentation address comes from the distribution's settings: only a web address is offered and handed to the
 // desktop's opener, never a path (here of a file that exists).
 TEST_F(LevelEditorTest, EditorDocumentationTakesOnlyAWebAddress)
