@@ -487,45 +487,57 @@ TEST_F(LevelEditorTest, ReadOnlyRoundShowsTheExplanationOnceTheButtonsAreUp)
     EXPECT_FALSE(pEditor->IsShowCannotModifyPending());
 }
 
+// Each alignment and the spacing, called and through its key in the editor's menu (0: none).
 TEST_F(LevelEditorTest, AlignmentAndSpacingTable)
 {
     struct SCase
     {
         const char* Name;
         void (CBrickLayoutEditorWindow::*pOperation)();
+        int Key;
         std::vector<CFPoint> Before;
         std::vector<CFPoint> After;
     };
     using W = CBrickLayoutEditorWindow;
     const SCase Cases[] = {
-        {"Align Center", &W::AlignCenterHorizontally, {{10, 100}, {15, 200}}, {{13, 100}, {13, 200}}},
-        {"Align Center vertically", &W::AlignCenterVertically, {{100, 10}, {200, 15}}, {{100, 13}, {200, 13}}},
-        {"Align Left", &W::AlignLeft, {{30, 100}, {15, 200}}, {{15, 100}, {15, 200}}},
-        {"Align Right", &W::AlignRight, {{30, 100}, {15, 200}}, {{30, 100}, {30, 200}}},
-        {"Align Top", &W::AlignTop, {{100, 30}, {200, 45}}, {{100, 30}, {200, 30}}},
-        {"Align Bottom", &W::AlignBottom, {{100, 30}, {200, 45}}, {{100, 45}, {200, 45}}},
+        {"Align Center", &W::AlignCenterHorizontally, 0, {{10, 100}, {15, 200}}, {{13, 100}, {13, 200}}},
+        {"Align Center vertically", &W::AlignCenterVertically, '5', {{100, 10}, {200, 15}}, {{100, 13}, {200, 13}}},
+        {"Align Left", &W::AlignLeft, '4', {{30, 100}, {15, 200}}, {{15, 100}, {15, 200}}},
+        {"Align Right", &W::AlignRight, '6', {{30, 100}, {15, 200}}, {{30, 100}, {30, 200}}},
+        {"Align Top", &W::AlignTop, '8', {{100, 30}, {200, 45}}, {{100, 30}, {200, 30}}},
+        {"Align Bottom", &W::AlignBottom, '2', {{100, 30}, {200, 45}}, {{100, 45}, {200, 45}}},
         // Bottom-left to top-right: spread along that diagonal, in the order of x.
-        {"Space Evenly", &W::SpaceEvenly, {{300, 100}, {100, 250}, {150, 120}}, {{300, 100}, {100, 250}, {200, 175}}},
+        {"Space Evenly",
+         &W::SpaceEvenly,
+         'E',
+         {{300, 100}, {100, 250}, {150, 120}},
+         {{300, 100}, {100, 250}, {200, 175}}},
     };
     for (const SCase& Case : Cases)
-    {
-        CBrickLayoutEditorWindow* pEditor = Open();
-        std::vector<CBrickBase*> Bricks;
-        for (const CFPoint& At : Case.Before)
-            Bricks.push_back(AddBrick("Red", At.x, At.y));
-        for (CBrickBase* pBrick : Bricks)
-            pEditor->SelectBrick(pBrick, true);
-        (pEditor->*Case.pOperation)();
-        for (std::size_t i = 0; i < Bricks.size(); ++i)
+        for (const bool bByKey : {false, true})
         {
-            EXPECT_EQ(Bricks[i]->m_BrickPosition.x, Case.After[i].x) << Case.Name << " brick " << i;
-            EXPECT_EQ(Bricks[i]->m_BrickPosition.y, Case.After[i].y) << Case.Name << " brick " << i;
+            if (bByKey && !Case.Key) continue;
+            SCOPED_TRACE(testing::Message() << Case.Name << (bByKey ? " by its key" : ""));
+            CBrickLayoutEditorWindow* pEditor = Open();
+            std::vector<CBrickBase*> Bricks;
+            for (const CFPoint& At : Case.Before)
+                Bricks.push_back(AddBrick("Red", At.x, At.y));
+            for (CBrickBase* pBrick : Bricks)
+                pEditor->SelectBrick(pBrick, true);
+            if (bByKey)
+                Screen()->OnKeyDown(Case.Key);
+            else
+                (pEditor->*Case.pOperation)();
+            for (std::size_t i = 0; i < Bricks.size(); ++i)
+            {
+                EXPECT_EQ(Bricks[i]->m_BrickPosition.x, Case.After[i].x) << "brick " << i;
+                EXPECT_EQ(Bricks[i]->m_BrickPosition.y, Case.After[i].y) << "brick " << i;
+            }
+            EXPECT_EQ(pEditor->GetSelection().GetNumBricks(), Bricks.size());
+            pEditor->SelectBrick(nullptr, false);
+            CloseLevelEditor();
+            Round()->m_InitialBrickLayout.DeleteAll();
         }
-        EXPECT_EQ(pEditor->GetSelection().GetNumBricks(), Bricks.size()) << Case.Name;
-        pEditor->SelectBrick(nullptr, false);
-        CloseLevelEditor();
-        Round()->m_InitialBrickLayout.DeleteAll();
-    }
 }
 
 TEST_F(LevelEditorTest, DrawingOrderMovesPastSelectedNeighbours)
