@@ -503,6 +503,11 @@ void HalRemoveStaleTempFiles(const char* FilePath)
     closedir(pFolder);
 }
 
+time_t HalGetRunStartTime()
+{
+    return g_RunStart;
+}
+
 bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)
 {
     if (!Source || !Dest || !*Dest) return false;

@@ -3,6 +3,8 @@
 
 #include "foundation/Types.h"
 
+#include <ctime>
+
 class CJString;
 
 // Paths accept '/' and '\\' as separators; every separator a function walks past is rewritten as '/'.
@@ -80,6 +82,8 @@ bool HalBackupFile(const char* Path, CJString* pKept = nullptr);
 // or digits) made before this run started; the first time in each folder per run, so that a save in progress is
 // never among them. The file layer calls it before it writes into a folder.
 void HalRemoveStaleTempFiles(const char* FilePath);
+// When this run started, as the sweep above reads it: a temporary is a leftover only when stamped a few seconds before.
+time_t HalGetRunStartTime();
 // Copies the bytes and permission bits of Source to Dest. With FailIfExists an existing Dest makes it fail and is
 // left alone; otherwise the copy goes to a new file of a unique name beside Dest that replaces Dest once complete.
 // False, with no partial Dest left behind, when any read or write fails. Both are paths the caller built.

@@ -340,6 +340,34 @@ TEST_F(HalFoldersTest, LeftoversOfUnfinishedSavesGoWhenTheirFolderIsNextWritten)
     EXPECT_EQ(ReadFile("Rounds/Busy.TavolinUV.tmpNOWnow"), "in progress");
 }
 
+// Only temporaries older than the run by the sweep's margin are leftovers: one stamped at the run's start, or a
+// moment before (file times may lag the clock), may be another running copy's save in progress.
+TEST_F(HalFoldersTest, TheSweepSparesTemporariesStampedAboutTheRunsStart)
+{
+    const struct
+    {
+        const char* Name;
+        time_t SecondsBeforeStart;
+        bool bSwept;
+    } kCases[] = {{"A.dat.tmpaaaaaa", 0, false},
+                  {"B.dat.tmpbbbbbb", 1, false},
+                  {"C.dat.tmpcccccc", 2, false},
+                  {"D.dat.tmpdddddd", 60, true},
+                  {"E.dat.tmpeeeeee", -5, false}};
+    const time_t Start = HalGetRunStartTime();
+    for (const auto& Case : kCases)
+    {
+        const std::string Name = std::string("Sweep/") + Case.Name;
+        WriteFile(Name, "half a save");
+        const timespec Stamp[2] = {{Start - Case.SecondsBeforeStart, 0}, {Start - Case.SecondsBeforeStart, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Name).c_str(), Stamp, 0), 0);
+    }
+    HalRemoveStaleTempFiles(PathOf("Sweep/Stats.dat").c_str());
+    for (const auto& Case : kCases)
+        EXPECT_EQ(std::filesystem::exists(PathOf(std::string("Sweep/") + Case.Name)), !Case.bSwept)
+            << Case.Name << ", stamped " << Case.SecondsBeforeStart << " s before the run's start";
+}
+
 TEST_F(HalFoldersTest, CopyFileKeepsAnExistingDestinationUnlessAskedToReplaceIt)
 {
     const std::string Big(30000, 'q');

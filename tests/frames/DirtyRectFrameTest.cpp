@@ -618,3 +618,54 @@ TEST_F(DirtyRects, KeptPicturesLookAsIfEverythingWereDrawnEveryTime)
         EXPECT_EQ(Differing, 0);
     }
 }
+
+// What is presented equals the picture drawn whole, picture after picture, as sprites move across cell edges: a run
+// of dirty cells is widened only over cells of the same rows, so a sprite reaching higher or lower in the next cell
+// than the one before it is presented whole.
+TEST_F(DirtyRects, ThePresentedPictureEqualsThePictureDrawnWhole)
+{
+    const int Width = 128, Height = 96;
+    CFrame Background;
+    Background.Create(Width, Height, 16);
+    for (int y = 0; y < Height; ++y)
+        Background.FillRect(CRect(0, y, Width, y + 1), CColor(static_cast<u32>(y * 2), 40, 200, 255));
+    CFrame Sprite;
+    Sprite.Create(10, 10, 16);
+    Sprite.Fill(CColor(250, 200, 0, 255));
+    const struct
+    {
+        const char* What;
+        std::vector<CPoint> Sprites;
+    } kPictures[] = {
+        {"none", {}},
+        {"the next cell's sprite reaches higher", {{24, 8}, {34, 2}}},
+        {"the next cell's sprite reaches lower", {{24, 2}, {34, 8}}},
+        {"across a row of cells too", {{26, 26}, {40, 28}}},
+        {"three cells, three tops", {{20, 10}, {30, 4}, {62, 14}}},
+        {"gone", {{100, 80}}},
+    };
+    CDirtyRectFrame Kept;
+    Kept.Create(Width, Height, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Background);
+    CFrame Display;
+    Display.Create(Width, Height, 16);
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        Kept.Clear();
+        for (const CPoint& At : Picture.Sprites)
+            Kept.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
+        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        CFrame Whole;
+        Whole.Create(Width, Height, 16);
+        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        for (const CPoint& At : Picture.Sprites)
+            Whole.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
+        int Differing = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                Differing += Pixel16(Display, x, y) != Pixel16(Whole, x, y);
+        EXPECT_EQ(Differing, 0);
+    }
+}

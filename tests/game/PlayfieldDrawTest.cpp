@@ -1,15 +1,22 @@
-// Tests of the playfield's effects (spark bursts and their throttle) and of the score board's values and ticker.
+// Tests of the playfield's effects (spark bursts and their throttle) and of the score board's values, its ticker and
+// its numbers as presented through the kept drawing (here, with the game's tests a developer runs first).
 #include "GameTestSupport.h"
 
+#include "blit/BlitNormal.h"
+#include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/FontList.h"
 #include "frames/Frame.h"
+#include "frames/RetainedDrawingFrame.h"
 #include "frames/Sequence.h"
 #include "game/EffectSprite.h"
+#include "game/MegOVision.h"
 #include "game/Playfield.h"
+#include "game/UILayout.h"
 #include "game/PrintPowerUpTextAI.h"
 #include "math/FPoint.h"
 #include "program/Tavolin.h"
+#include "records/Stats.h"
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
@@ -17,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -189,6 +197,78 @@ TEST_F(ScoreBoardTicker, StartsNinetyNinePixelsOutAndWrapsByOneCopyOfTheText)
     EXPECT_EQ(m_pGame->GetTickerScroll(), Width);
     m_pGame->ScrollTicker();
     EXPECT_EQ(m_pGame->GetTickerScroll(), 1);
+}
+
+class ScoreBoardNumbers : public ScoreBoardTicker
+{
+};
+
+// Picture after picture, the score board's numbers are presented as the same values drawn whole: when the score and
+// the round's time change they change on screen, and they stay as they are while nothing changes.
+TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
+{
+    CFont* pFont = JNEW CFont;
+    pFont->SetPointSize(14.0f);
+    g_FontList.AddItem(pFont, "Numbers");
+    CScoreBoardLayout* pLayout = GetScoreBoardLayout();
+    const s32 OldFont = pLayout->m_NumbersFont;
+    pLayout->m_NumbersFont = g_FontList.Find("Numbers", -1);
+    CFrame Background, Display;
+    for (CFrame* pFrame : {&Background, &Display})
+        pFrame->Create(800, 600, 16);
+    Background.Fill(CColor(10, 40, 90, 255));
+    CDirtyRectFrame Kept;
+    Kept.Create(800, 600, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Background);
+    CRetainedDrawingFrame Play;
+    CPlayfield* pWorld = GetWorld();
+    pWorld->m_BallsLeft = 3;
+    pWorld->m_RingsThisRound = 0;
+    pWorld->m_BallSpeed = 0.0f;
+    const struct
+    {
+        const char* What;
+        u32 Score;
+        float Time;
+    } kPictures[] = {
+        {"first picture", 0, 0.0f},
+        {"score and time change", 1500, 12.5f},
+        {"at rest", 1500, 12.5f},
+        {"the time goes on", 1500, 13.0f},
+        {"the score grows a digit group", 2001500, 13.0f},
+        {"at rest again", 2001500, 13.0f},
+    };
+    CFrame Last;
+    Last.Create(800, 600, 16);
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        GetStats()->GetCurrentGame()->m_PointsScored = Picture.Score;
+        pWorld->m_RoundTime = Picture.Time;
+        Kept.Clear();
+        Play.Begin(&Kept, true);
+        m_pGame->DrawScoreBoardNumbers(&Play);
+        Play.End();
+        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+
+        SScoreBoardValues Values;
+        Values.Score = Picture.Score;
+        Values.BallsLeft = 3;
+        Values.RoundTime = Picture.Time;
+        CFrame Whole;
+        Whole.Create(800, 600, 16);
+        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        m_pGame->DrawScoreBoardValues(&Whole, Values);
+        if (CMegOVision* pPanel = m_pGame->GetMegOVisionObject()) pPanel->Draw(&Whole);
+        EXPECT_EQ(std::memcmp(Display.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2), 0);
+        if (&Picture != kPictures)
+            EXPECT_EQ(std::memcmp(Last.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2) == 0,
+                      Picture.Score == (&Picture - 1)->Score && Picture.Time == (&Picture - 1)->Time)
+                << "the values drawn whole change exactly when a value changes";
+        Last.BlitClipped(&Whole, 0, 0, &GetBlitNormal());
+    }
+    pLayout->m_NumbersFont = OldFont;
 }
 
 namespace

@@ -487,43 +487,57 @@ TEST_F(LevelEditorTest, ReadOnlyRoundShowsTheExplanationOnceTheButtonsAreUp)
     EXPECT_FALSE(pEditor->IsShowCannotModifyPending());
 }
 
+// Each alignment and the spacing, called and through its key in the editor's menu (0: none).
 TEST_F(LevelEditorTest, AlignmentAndSpacingTable)
 {
     struct SCase
     {
         const char* Name;
         void (CBrickLayoutEditorWindow::*pOperation)();
+        int Key;
         std::vector<CFPoint> Before;
         std::vector<CFPoint> After;
     };
     using W = CBrickLayoutEditorWindow;
     const SCase Cases[] = {
-        {"Align Center", &W::AlignCenterHorizontally, {{10, 100}, {15, 200}}, {{13, 100}, {13, 200}}},
-        {"Align Center vertically", &W::AlignCenterVertically, {{100, 10}, {200, 15}}, {{100, 13}, {200, 13}}},
-        {"Align Left", &W::AlignLeft, {{30, 100}, {15, 200}}, {{15, 100}, {15, 200}}},
-        {"Align Bottom", &W::AlignBottom, {{100, 30}, {200, 45}}, {{100, 45}, {200, 45}}},
+        {"Align Center", &W::AlignCenterHorizontally, 0, {{10, 100}, {15, 200}}, {{13, 100}, {13, 200}}},
+        {"Align Center vertically", &W::AlignCenterVertically, '5', {{100, 10}, {200, 15}}, {{100, 13}, {200, 13}}},
+        {"Align Left", &W::AlignLeft, '4', {{30, 100}, {15, 200}}, {{15, 100}, {15, 200}}},
+        {"Align Right", &W::AlignRight, '6', {{30, 100}, {15, 200}}, {{30, 100}, {30, 200}}},
+        {"Align Top", &W::AlignTop, '8', {{100, 30}, {200, 45}}, {{100, 30}, {200, 30}}},
+        {"Align Bottom", &W::AlignBottom, '2', {{100, 30}, {200, 45}}, {{100, 45}, {200, 45}}},
         // Bottom-left to top-right: spread along that diagonal, in the order of x.
-        {"Space Evenly", &W::SpaceEvenly, {{300, 100}, {100, 250}, {150, 120}}, {{300, 100}, {100, 250}, {200, 175}}},
+        {"Space Evenly",
+         &W::SpaceEvenly,
+         'E',
+         {{300, 100}, {100, 250}, {150, 120}},
+         {{300, 100}, {100, 250}, {200, 175}}},
     };
     for (const SCase& Case : Cases)
-    {
-        CBrickLayoutEditorWindow* pEditor = Open();
-        std::vector<CBrickBase*> Bricks;
-        for (const CFPoint& At : Case.Before)
-            Bricks.push_back(AddBrick("Red", At.x, At.y));
-        for (CBrickBase* pBrick : Bricks)
-            pEditor->SelectBrick(pBrick, true);
-        (pEditor->*Case.pOperation)();
-        for (std::size_t i = 0; i < Bricks.size(); ++i)
+        for (const bool bByKey : {false, true})
         {
-            EXPECT_EQ(Bricks[i]->m_BrickPosition.x, Case.After[i].x) << Case.Name << " brick " << i;
-            EXPECT_EQ(Bricks[i]->m_BrickPosition.y, Case.After[i].y) << Case.Name << " brick " << i;
+            if (bByKey && !Case.Key) continue;
+            SCOPED_TRACE(testing::Message() << Case.Name << (bByKey ? " by its key" : ""));
+            CBrickLayoutEditorWindow* pEditor = Open();
+            std::vector<CBrickBase*> Bricks;
+            for (const CFPoint& At : Case.Before)
+                Bricks.push_back(AddBrick("Red", At.x, At.y));
+            for (CBrickBase* pBrick : Bricks)
+                pEditor->SelectBrick(pBrick, true);
+            if (bByKey)
+                Screen()->OnKeyDown(Case.Key);
+            else
+                (pEditor->*Case.pOperation)();
+            for (std::size_t i = 0; i < Bricks.size(); ++i)
+            {
+                EXPECT_EQ(Bricks[i]->m_BrickPosition.x, Case.After[i].x) << "brick " << i;
+                EXPECT_EQ(Bricks[i]->m_BrickPosition.y, Case.After[i].y) << "brick " << i;
+            }
+            EXPECT_EQ(pEditor->GetSelection().GetNumBricks(), Bricks.size());
+            pEditor->SelectBrick(nullptr, false);
+            CloseLevelEditor();
+            Round()->m_InitialBrickLayout.DeleteAll();
         }
-        EXPECT_EQ(pEditor->GetSelection().GetNumBricks(), Bricks.size()) << Case.Name;
-        pEditor->SelectBrick(nullptr, false);
-        CloseLevelEditor();
-        Round()->m_InitialBrickLayout.DeleteAll();
-    }
 }
 
 TEST_F(LevelEditorTest, DrawingOrderMovesPastSelectedNeighbours)
@@ -777,8 +791,10 @@ TEST_F(LevelEditorTest, PasteRefusesGroupsOfOtherClassesOrTooManyBricks)
                "}\r\n}\r\n";
     };
     std::string Many;
-    for (int i = 0; i < 2001; ++i)
+    for (int i = 0; i < 2000; ++i)
         Many += "Brick=CBrickNormal\r\n{\r\n}\r\n";
+    const std::string Limit = Group(Many, 2000);
+    Many += "Brick=CBrickNormal\r\n{\r\n}\r\n";
     struct SCase
     {
         const char* Name;
@@ -788,7 +804,8 @@ TEST_F(LevelEditorTest, PasteRefusesGroupsOfOtherClassesOrTooManyBricks)
     const SCase Cases[] = {
         {"one brick", Group("Brick=CBrickNormal\r\n{\r\n}\r\n", 1), 1},
         {"a style sheet in the group", Group("Brick=CBrickStyleSheetNormal\r\n{\r\n}\r\n", 1), 0},
-        {"too many bricks", Group(Many, 2001), 0},
+        {"as many bricks as a round holds", Limit, 2000},
+        {"one brick too many", Group(Many, 2001), 0},
     };
     for (const SCase& Case : Cases)
     {
@@ -1017,6 +1034,22 @@ TEST_F(LevelEditorTest, LeavingWritesOnlyAChangedRoundAndAFailedWriteKeepsTheEdi
     EXPECT_FALSE(IsLevelEditorOpen());
     EXPECT_NE(ReadFile(File).find("CBrickNormal"), std::string::npos);
 }
+// A round saved while the editor is open and not changed since is not written again when the editor closes.
+TEST_F(LevelEditorTest, ARoundSavedAndUnchangedSinceIsNotWrittenAgainAtClose)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    pEditor->GetPalette()->SelectKind(Sheet("Blue"));
+    Press(1, 300, 250);
+    Release(1);
+    ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 1u);
+    ASSERT_TRUE(pEditor->SaveRound(false, true));
+    EXPECT_EQ(g_RoundSaves, 1);
+    Screen()->OnKeyDown(27);
+    RunPosted();
+    EXPECT_FALSE(IsLevelEditorOpen());
+    EXPECT_EQ(g_RoundSaves, 1) << "the saved round was written again";
+}
+
 // The documentation address comes from the distribution's settings: only a web address is offered and handed to the
 // desktop's opener, never a path (here of a file that exists).
 TEST_F(LevelEditorTest, EditorDocumentationTakesOnlyAWebAddress)

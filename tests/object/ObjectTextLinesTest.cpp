@@ -55,3 +55,27 @@ TEST(ObjectTextLines, WrittenTextReadsBackEqual)
     EXPECT_STREQ(pRead->m_Name.GetpChars(), "  two  words ");
     EXPECT_EQ(pRead->m_Extra, 40000);
 }
+
+// A file of a newer version may hold a key this one does not know before one it does. Passing over the unknown key's
+// value leaves the next line alone when it is a key, also one whose name starts with "C" as class names do, and
+// whose value is a nested object.
+TEST(ObjectTextLines, AKnownKeyAfterAnUnknownOneIsReadEvenWhenItsNameStartsWithC)
+{
+    const char* const Texts[] = {
+        "CTestOwner\n{\n\tNewer Key=5\n\tChild=CTestBase\n\t{\n\t\tSpeed=7\n\t}\n}\n",
+        "CTestOwner\n{\n\tNewer Block=\n\tCTestOther\n\t{\n\t\tSpeed=2\n\t}\n"
+        "\tChild=CTestBase\n\t{\n\t\tSpeed=7\n\t}\n}\n",
+    };
+    for (const char* Text : Texts)
+    {
+        std::string Bytes(Text);
+        CDataReadScope Scope("newer");
+        std::unique_ptr<CObject> pObject(CObject::CreateFromBuffer(
+            JNEW CMemFileBuf(Bytes.data(), static_cast<u32>(Bytes.size()), 0), 0, nullptr, false));
+        auto* pOwner = dynamic_cast<CTestOwner*>(pObject.get());
+        ASSERT_NE(pOwner, nullptr) << Text;
+        auto* pChild = dynamic_cast<CTestBase*>(pOwner->m_pChild);
+        ASSERT_NE(pChild, nullptr) << Text;
+        EXPECT_EQ(pChild->m_Speed, 7) << Text;
+    }
+}

@@ -1,16 +1,21 @@
-// The game's start-up as the program runs it: the toolkit's cursors, the style sheets' old names, the kept textures.
+// The game's start-up as the program runs it: the toolkit's cursors, the style sheets' old names, the kept textures,
+// the pointer kept over the main menu.
 //
 // The start-up cannot be undone inside one process, so the test starts this test program again as the game (the
 // test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
 // to end with status 0; its output holds the failures.
 #include "bricks/BrickSpeedChange.h"
+#include "frames/DirtyRectFrame.h"
 #include "frames/Sequence.h"
 #include "game/BrickStyleSheet.h"
+#include "game/GameHost.h"
 #include "game/Playfield.h"
 #include "object/ObjectFileArray.h"
 #include "program/GameMain.h"
 #include "rounds/BrickLayout.h"
 #include "shell/GameBase.h"
+#include "shell/MouseState.h"
+#include "shell/ScreenFrame.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sprites/Sprite.h"
@@ -18,6 +23,7 @@
 #include "support/TempDir.h"
 #include "support/TgaFiles.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -180,6 +186,51 @@ void CheckKeptTextures()
     EXPECT_TRUE(pTextures->IsItemLoaded(Kept));
     EXPECT_FALSE(pTextures->IsItemLoaded(Other)) << pTextures->GetItemName(Other);
 }
+
+// The screen's pixels as last presented.
+std::vector<u8> ScreenPixels()
+{
+    SDL_Surface* pSurface = GetScreenFrame()->GetSurface();
+    SDL_LockSurface(pSurface);
+    const u8* pPixels = static_cast<const u8*>(pSurface->pixels);
+    std::vector<u8> Pixels(pPixels, pPixels + static_cast<std::size_t>(pSurface->pitch) * pSurface->h);
+    SDL_UnlockSurface(pSurface);
+    return Pixels;
+}
+
+// Over the main menu the pointer is kept in the back buffer between pictures. Each picture after it moved is
+// presented as the same picture drawn whole: where the pointer was is repainted, so it leaves no trail.
+void CheckThePointerLeavesNoTrail()
+{
+    // Until the screen has faded up every picture is presented whole.
+    for (int Turn = 0; Turn < 600 && GetScreenFrame()->GetFadeLevel() != 1.0f; ++Turn)
+        RunMainLoopTurn();
+    ASSERT_EQ(GetScreenFrame()->GetFadeLevel(), 1.0f);
+    for (int Turn = 0; Turn < 10; ++Turn)
+        RunMainLoopTurn();
+    CGameBase* pGame = GetCurrentGame();
+    const CPoint kPlaces[] = {{100, 100}, {300, 200}, {306, 204}, {700, 500}, {300, 200}, {300, 200}};
+    std::vector<u8> Last;
+    CPoint LastAt(-1, -1);
+    for (const CPoint& At : kPlaces)
+    {
+        SCOPED_TRACE(testing::Message() << "pointer at " << At.x << "," << At.y);
+        MouseState::Instance().SetPositionFromEvent(At.x, At.y);
+        pGame->Draw();
+        const std::vector<u8> Shown = ScreenPixels();
+        g_pGame->GetDirtyRectFrame()->MarkAllDirty();
+        pGame->Draw();
+        const std::vector<u8> Whole = ScreenPixels();
+        ASSERT_EQ(Shown.size(), Whole.size());
+        std::size_t Differing = 0;
+        for (std::size_t i = 0; i < Shown.size(); ++i)
+            Differing += Shown[i] != Whole[i];
+        EXPECT_EQ(Differing, 0u);
+        if (At != LastAt) EXPECT_NE(Whole, Last) << "the pointer did not move on screen";
+        Last = Whole;
+        LastAt = At;
+    }
+}
 } // namespace
 
 // Runs only when the test below starts this program as the game.
@@ -199,17 +250,44 @@ TEST(StartUpGame, DISABLED_ChecksWhatItSetUp)
     std::_Exit(HasFailure() ? 1 : 0);
 }
 
+// Runs only when the test below starts this program as the game.
+TEST(StartUpGame, DISABLED_MovesThePointer)
+{
+    if (!std::getenv(kRoleVariable)) GTEST_SKIP() << "started only by the start-up test";
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    char* Argv[] = {Name, Windowed, nullptr};
+    ASSERT_TRUE(StartProgram(2, Argv));
+    ASSERT_NE(GetCurrentGame(), nullptr);
+    CheckThePointerLeavesNoTrail();
+    std::printf("start-up checked: %s\n", HasFailure() ? "failed" : "passed");
+    std::fflush(nullptr);
+    std::_Exit(HasFailure() ? 1 : 0);
+}
+
 class StartUp : public TempDirTest
 {
+protected:
+    // Starts this test program again as the game, running the test named ChildTest, and expects it to pass.
+    void RunAsTheGame(const char* ChildTest);
 };
 
 TEST_F(StartUp, TheStartUpRegistersTheCursorsTheOldStyleSheetNamesAndKeepsTheWindowTextures)
 {
-    const std::string Output = PathOf("start-up.txt");
     WriteFile(std::string("home/.local/share/Tavolin/Data/Interface/Textures/") + kUnusedTexture + ".TGA",
               Tga32Header(2, 2) + std::string(16, '\x7f'));
+    RunAsTheGame("StartUpGame.DISABLED_ChecksWhatItSetUp");
+}
+
+TEST_F(StartUp, OverTheMainMenuAMovedPointerLeavesNoTrail)
+{
+    RunAsTheGame("StartUpGame.DISABLED_MovesThePointer");
+}
+
+void StartUp::RunAsTheGame(const char* ChildTest)
+{
+    const std::string Output = PathOf("start-up.txt");
     std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=StartUpGame.DISABLED_ChecksWhatItSetUp"};
+                                     std::string("--gtest_filter=") + ChildTest};
     std::vector<std::string> Env = {"HOME=" + PathOf("home"),  "XDG_DATA_HOME=" + PathOf("home/.local/share"),
                                     "SDL_VIDEODRIVER=dummy",   "ALSOFT_DRIVERS=null",
                                     "TAVOLIN_ALERT_ANSWER=no", std::string(kRoleVariable) + "=1"};

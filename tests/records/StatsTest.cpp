@@ -67,6 +67,47 @@ TEST_F(Stats, LoadingGivesAValidTree)
     }
 }
 
+// A stored current player at or past the end of the list names the last player; a stored difficulty past "Insane"
+// reads as "Normal". Read as they stand, either would lead past a list.
+TEST_F(Stats, StoredIndexesOutsideTheirRangeReadAsDefaults)
+{
+    const struct
+    {
+        u32 CurrentPlayer, Difficulty;
+        u32 ReadPlayer, ReadDifficulty;
+    } kCases[] = {{2, 3, 2, 3}, {3, 4, 2, 1}, {0, 0, 0, 0}, {0xFFFFFFFFu, 0xFFFFFFFFu, 2, 1}};
+    for (const auto& Case : kCases)
+    {
+        CStats Three;
+        Three.AddPlayer(JNEW CPlayerStats);
+        Three.AddPlayer(JNEW CPlayerStats);
+        Three.m_CurrentPlayer = Case.CurrentPlayer;
+        Three.GetPlayer(1)->m_LastSelectedDifficulty = Case.Difficulty;
+        ASSERT_TRUE(Three.SaveStats());
+        CStats Loaded;
+        ASSERT_TRUE(LoadStats(&Loaded));
+        ASSERT_EQ(Loaded.GetNumPlayers(), 3u);
+        EXPECT_EQ(Loaded.m_CurrentPlayer, Case.ReadPlayer) << "stored " << Case.CurrentPlayer;
+        EXPECT_EQ(Loaded.GetPlayer(1)->m_LastSelectedDifficulty, Case.ReadDifficulty) << "stored " << Case.Difficulty;
+    }
+}
+
+// A round set's record is filed under its key in any letter case, in the tree and in the file.
+TEST_F(Stats, ARecordIsFoundByItsKeyInAnyLetterCase)
+{
+    CStats Saved;
+    CPlayerStats* pPlayer = Saved.GetCurrentPlayerStats();
+    CPlayerStatsForRoundSet* pMine = pPlayer->GetStatsForRoundSet("Mine");
+    pMine->SetRoundCompleted(6);
+    EXPECT_EQ(pPlayer->GetStatsForRoundSet("MINE"), pMine);
+    EXPECT_NE(pPlayer->GetStatsForRoundSet("Mine2"), pMine);
+    ASSERT_TRUE(Saved.SaveStats());
+    CStats Loaded;
+    ASSERT_TRUE(LoadStats(&Loaded));
+    EXPECT_TRUE(Loaded.GetCurrentPlayerStats()->GetStatsForRoundSet("mine")->IsRoundCompleted(6));
+    EXPECT_EQ(Loaded.GetCurrentPlayerStats()->m_RoundSets.GetNumItems(), 2u);
+}
+
 TEST_F(Stats, SavedRecordsReadBackEqualAlsoFromPlainText)
 {
     CStats Saved;
@@ -191,6 +232,33 @@ TEST_F(Stats, ADamagedFileIsBackedUpAndPlayStartsAfresh)
         EXPECT_EQ(ReadFile(Kept[i]), Damaged[i]) << Kept[i];
 }
 
+// A file that breaks after one whole player has read that player, its records and the totals before it failed:
+// none of it stays, as the message says play starts afresh.
+TEST_F(Stats, NothingHalfReadStaysAfterADamagedFileIsSetAside)
+{
+    CStats Saved;
+    CPlayerStats* pReef = JNEW CPlayerStats;
+    pReef->m_Name = "Reef";
+    Saved.AddPlayer(pReef);
+    Saved.GetCurrentRoundSetStats()->SetRoundCompleted(8);
+    AddGame(Saved, 4321, 1);
+    ASSERT_TRUE(Saved.SaveToFile("Stats.dat", CFile::modeAbsolutePath));
+    std::string Text = ReadFile("Stats.dat");
+    const size_t First = Text.find("Player=CPlayerStats");
+    ASSERT_NE(First, std::string::npos);
+    const size_t Second = Text.find("Player=CPlayerStats", First + 1);
+    ASSERT_NE(Second, std::string::npos);
+    WriteFile("Stats.dat", Text.substr(0, Second) + "Player=CPlayerStats\n{\n\x01\x02garbage{{{\n");
+
+    CStats Loaded;
+    EXPECT_FALSE(LoadStats(&Loaded));
+    CStats Fresh;
+    EXPECT_TRUE(Loaded.IsEqual(&Fresh));
+    ASSERT_EQ(Loaded.GetNumPlayers(), 1u);
+    EXPECT_STREQ(Loaded.GetCurrentPlayerStats()->m_Name.GetpChars(), "Anonymous Guest");
+    EXPECT_EQ(Loaded.m_AllPlayersTotals.m_PointsScored, 0u);
+}
+
 TEST_F(Stats, AShipTheListNoLongerHoldsReadsAsTheDefaultShipAndTheRestLoads)
 {
     CStats Saved;
@@ -232,6 +300,28 @@ TEST_F(Stats, PlayersAreAddedBeforeTheGuestAndDeletingKeepsTheCurrentOne)
     EXPECT_EQ(Tree.m_CurrentPlayer, 1u);
     Tree.DeletePlayer(1);
     EXPECT_EQ(Tree.m_CurrentPlayer, 0u);
+}
+
+// Deleting a player listed before the current one keeps the same player current for play and in the file.
+TEST_F(Stats, DeletingAPlayerBeforeTheCurrentOneKeepsThatPlayerCurrent)
+{
+    CStats Tree;
+    for (const char* Name : {"A", "B", "C"})
+    {
+        CPlayerStats* pPlayer = JNEW CPlayerStats;
+        pPlayer->m_Name = Name;
+        Tree.AddPlayer(pPlayer);
+    }
+    ASSERT_EQ(Tree.GetNumPlayers(), 4u);
+    ASSERT_STREQ(Tree.GetCurrentPlayerStats()->m_Name.GetpChars(), "C");
+    Tree.DeletePlayer(0);
+    EXPECT_STREQ(Tree.GetCurrentPlayerStats()->m_Name.GetpChars(), "C");
+    Tree.GetCurrentRoundSetStats()->SetRoundCompleted(3);
+    ASSERT_TRUE(Tree.SaveStats());
+    CStats Loaded;
+    ASSERT_TRUE(LoadStats(&Loaded));
+    EXPECT_STREQ(Loaded.GetCurrentPlayerStats()->m_Name.GetpChars(), "C");
+    EXPECT_TRUE(Loaded.GetCurrentRoundSetStats()->IsRoundCompleted(3));
 }
 
 TEST_F(Stats, DifficultyNames)
@@ -336,11 +426,13 @@ TEST_F(Stats, AFinishedGameReachesTotalsAndBests)
     Tree.GetCurrentGame()->m_bCheated = 1;
     Tree.GetCurrentGame()->m_BricksDestroyed = 7;
     Tree.GetCurrentGame()->m_RoundReached = 12;
+    Tree.GetCurrentGame()->m_TimePlayed = 100.0f;
     Tree.RecordFinishedGame();
     Tree.GetCurrentGame()->m_PointsScored = 3000;
     Tree.GetCurrentGame()->m_bCheated = 0;
     Tree.GetCurrentGame()->m_BricksDestroyed = 9;
     Tree.GetCurrentGame()->m_RoundReached = 5;
+    Tree.GetCurrentGame()->m_TimePlayed = 50.0f;
     Tree.RecordFinishedGame();
     const CPlayerStatsForRoundSet* pRecord = Tree.GetCurrentRoundSetStats();
     EXPECT_EQ(pRecord->m_CareerTotals.m_PointsScored, 8000u);
@@ -354,5 +446,9 @@ TEST_F(Stats, AFinishedGameReachesTotalsAndBests)
     EXPECT_EQ(pRecord->m_CareerTotals.m_RoundReached, 12u);
     EXPECT_EQ(pRecord->m_CareerBest.m_RoundReached, 12u);
     EXPECT_EQ(Tree.m_AllPlayersTotals.m_RoundReached, 12u);
+    // "Best time played" is the longest game.
+    EXPECT_EQ(pRecord->m_CareerBest.m_TimePlayed, 100.0f);
+    EXPECT_EQ(Tree.m_AllPlayersBest.m_TimePlayed, 100.0f);
+    EXPECT_EQ(pRecord->m_CareerTotals.m_TimePlayed, 150.0f);
     EXPECT_EQ(pRecord->m_AllGamesPlayed.GetNumItems(), 0u);
 }

@@ -204,11 +204,13 @@ TEST_F(RoundSets, TheListFindsUserSetsInAnyCaseAndFallsBackFromBrokenOnes)
 TEST_F(RoundSets, EverySetKeepsARecordOfItsOwn)
 {
     // Sets sharing a file name in any letter case: the one right in the data folder keeps the name as its key, then
-    // one below it, then one of "./Rounds/"; the others are known by their whole list names.
+    // one below it (the first listed of those), then one of "./Rounds/"; the others are known by their whole list
+    // names.
     WriteSeparateSet("Resources/Tavolin Umbervale Standard.TavolinUV", {"A", "B"});
     WriteSeparateSet("./Rounds/tavolin umbervale standard.TavolinUV", {"C"});
     WriteSeparateSet("./Rounds/mine.TavolinUV", {"A"});
     WriteSeparateSet("Resources/Sub/Mine.TavolinUV", {"A", "B", "C"});
+    WriteSeparateSet("Resources/Tiny/Mine.TavolinUV", {"D"});
     WriteSeparateSet("./Rounds/Other.TavolinUV", {"B"});
     InitSetList();
     const struct
@@ -220,6 +222,7 @@ TEST_F(RoundSets, EverySetKeepsARecordOfItsOwn)
         {"Tavolin Umbervale Standard", "Tavolin Umbervale Standard", "Tavolin Umbervale Standard"},
         {"./Rounds/tavolin umbervale standard", "./Rounds/tavolin umbervale standard", "tavolin umbervale standard"},
         {"Sub/Mine", "Mine", "Mine"},
+        {"Tiny/Mine", "Tiny/Mine", "Mine"},
         {"./Rounds/mine", "./Rounds/mine", "mine"},
         {"./Rounds/Other", "Other", "Other"},
     };
@@ -232,8 +235,10 @@ TEST_F(RoundSets, EverySetKeepsARecordOfItsOwn)
         EXPECT_EQ(GetRoundSetKey(Index), CJString(Case.Key)) << Case.ListName;
         EXPECT_EQ(GetRoundSetDisplayName(GetRoundSetList()->GetItem(Index)), CJString(Case.Shown));
         EXPECT_EQ(FindRoundSetByKey(Case.Key), Index) << Case.Key;
-        // Each set's record and summary are its own.
+        // Each set's record and summary are its own, also as the player's selected set.
         CPlayerStatsForRoundSet* pRecord = pPlayer->GetStatsForRoundSet(GetRoundSetKey(Index).GetpChars());
+        GetStats()->SetSelectedRoundSetIndex(Index);
+        EXPECT_EQ(GetStats()->GetCurrentRoundSetStats(), pRecord) << Case.ListName;
         EXPECT_FALSE(pRecord->IsRoundCompleted(0)) << Case.ListName << " shares a record";
         pRecord->SetRoundCompleted(0);
         CRoundSetInfoCacheItem* pInfo = GetRoundSetInfoCache()->GetRoundSetInfo(Index);

@@ -411,3 +411,69 @@ TEST_F(SoundBackEndTest, WithoutADeviceStreamsStaySilentAndHarmless)
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
     EXPECT_EXIT(UseStreamsWithoutADevice(m_Dir + "/Tone.wav"), ::testing::ExitedWithCode(0), "");
 }
+
+namespace
+{
+// In the child: a looped square wave muted for longer than a refill's wait but shorter than its queue, so that it
+// is still playing when the mute ends, then heard again and closed.
+[[noreturn]] void MuteAndUnmuteWhilePlaying(const std::string& Path)
+{
+    if (!Device()->Init()) _exit(2);
+    Device()->SetMasterVolume(0);
+    {
+        COpenALStreamSound Stream;
+        Stream.SetVolume(0);
+        if (!Stream.Start(Path.c_str(), 0, true)) _exit(3);
+        Sleep(0.5);
+        Stream.SetMute(true);
+        Sleep(1.2);
+        Stream.SetMute(false);
+        Sleep(1.5);
+    }
+    Device()->Shutdown();
+    _exit(0);
+}
+} // namespace
+
+// Music brought back after a mute while its queue still plays goes on at its level: it does not rise from silence
+// again as after a queue that ran dry, which would leave a dip a moment after the mute ends.
+TEST_F(SoundBackEndTest, MusicUnmutedWhileStillPlayingGoesOnWithoutADip)
+{
+    UseWaveBackEnd();
+    const std::string Loop = m_Dir + "/Loop.wav";
+    if (!m_bChild) WriteBytes(Loop, WaveTest::Tone(0.1, 22050, 12000));
+    EXPECT_EXIT(MuteAndUnmuteWhilePlaying(Loop), ::testing::ExitedWithCode(0), "");
+    if (m_bChild) return;
+    const std::string Wave = ReadBytes(m_Dir + "/Out.wav");
+    const size_t Data = Wave.find("data", 12);
+    ASSERT_NE(Data, std::string::npos);
+    std::vector<int> Levels;
+    for (size_t i = Data + 8; i + 1 < Wave.size(); i += 2)
+        Levels.push_back(
+            std::abs(static_cast<int16_t>(static_cast<uint8_t>(Wave[i]) | (static_cast<uint8_t>(Wave[i + 1]) << 8))));
+    // The mute is the longest silence between sounds. From 0.1 s after it (the gain takes one mix to come back) to
+    // 50 ms before the close fades the music out, every sample keeps at least half the music's level.
+    size_t GapEnd = 0, LongestGap = 0, Run = 0, LastSounding = 0;
+    for (size_t i = 0; i < Levels.size(); ++i)
+    {
+        if (Levels[i] != 0)
+        {
+            if (Run > LongestGap) LongestGap = Run, GapEnd = i;
+            Run = 0;
+            LastSounding = i;
+        }
+        else
+            ++Run;
+    }
+    ASSERT_GT(LongestGap, 22050u) << "the mute is not in the recording";
+    const size_t From = GapEnd + 2205, To = LastSounding > 1103 ? LastSounding - 1103 : 0;
+    ASSERT_GT(To, From + 22050) << "less than a second of music after the mute";
+    const int Level = *std::max_element(Levels.begin() + static_cast<std::ptrdiff_t>(From),
+                                        Levels.begin() + static_cast<std::ptrdiff_t>(To));
+    ASSERT_GT(Level, 3000);
+    size_t Low = 0, FirstLow = 0;
+    for (size_t i = From; i < To; ++i)
+        if (Levels[i] < Level / 2 && Low++ == 0) FirstLow = i;
+    EXPECT_EQ(Low, 0u) << "the level dips " << (static_cast<double>(FirstLow) - static_cast<double>(GapEnd)) / 22050
+                       << " s after the mute";
+}
