@@ -4,7 +4,8 @@
 // the update under 0.5 ms of one core. Over the shipped content (build/Data.ZIP): loading the standard set's first
 // round (target under 20 ms) beside reading its file's bytes; a busy frame of a late round with the test pilot playing,
 // update and draw (target under 4 ms of one core) beside copying one 800 by 600 frame; every numbered round cleared by
-// the pilot at fixed steps without drawing, as simulated minutes per wall-clock second.
+// the pilot at fixed steps without drawing, as simulated minutes per wall-clock second, with the resident set at each
+// round's start (printed after the run).
 #include "blit/BlitType.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
@@ -19,6 +20,7 @@
 #include "game/BallAI.h"
 #include "game/BrickBase.h"
 #include "game/BrickInfo.h"
+#include "game/BrickLayer.h"
 #include "game/BrickStyleSheet.h"
 #include "game/GameClock.h"
 #include "game/MegOVision.h"
@@ -28,6 +30,7 @@
 #include "math/Collide.h"
 #include "math/Polygon2D.h"
 #include "math/Random.h"
+#include "object/ClassInfo.h"
 #include "object/Command.h"
 #include "object/ObjectArray.h"
 #include "program/Tavolin.h"
@@ -55,6 +58,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -100,14 +104,39 @@ public:
     }
 };
 
-// A playfield in play: the layout laid at once (no brick layer), the served ball and four more, all moving.
+// The world's "Brick Layer": it lays the whole round at once and puts the ball in play, as the playfield does
+// without one, so that the world runs with the general object the game has.
+class CBenchBrickLayer : public CBrickLayer
+{
+    DECLARE_CLASS_INFO(CBenchBrickLayer)
+    static void DeclareProperties() {}
+
+public:
+    void Start(CBrickLayout* pLayout) override
+    {
+        if (pLayout) pLayout->BuildPlayfield(false);
+        GetPlayfield()->StartBallInPlay();
+    }
+    void Update() override {}
+    void Draw(CFrameInterface*) override {}
+    bool IsActive() override { return false; }
+    void Skip() override {}
+};
+IMPLEMENT_CLASS_INFO(CBenchBrickLayer, CBrickLayer, 1.0f)
+
+// A playfield in play: the layout laid at once by the bench's brick layer, the served ball and four more, all
+// moving.
 struct SWorld
 {
     SWorld()
     {
         Root = std::filesystem::temp_directory_path() / ("tavolin-bench-game-" + std::to_string(getpid()));
-        // The data root is Data/ in a working folder of its own, where the ship's stand-in sounds are written.
+        // The data root is Data/ in a working folder of its own, where the ship's stand-in sounds are written; the
+        // folder the benchmark started in is current again once the world goes (a relative --benchmark_out is opened
+        // there after the allocation check).
         std::filesystem::create_directories(Root / "Data" / "Resources");
+        std::ofstream(Root / "Data" / "Resources" / "Brick Layer.Object.txt") << "CBenchBrickLayer\r\n{\r\n}\r\n";
+        OldFolder = std::filesystem::current_path();
         if (chdir(Root.c_str()) != 0) std::fprintf(stderr, "Cannot work in %s\n", Root.c_str());
         SetDataRoot((Root / "Data").c_str());
         CGeneralObjectArray::Instance()->Init("General Objects", "Resources", 0);
@@ -144,6 +173,8 @@ struct SWorld
         CGeneralObjectArray::Instance()->RemoveAll();
         RemoveShipTestContent();
         SetDataRoot(".");
+        std::error_code Ignored;
+        std::filesystem::current_path(OldFolder, Ignored);
         std::filesystem::remove_all(Root);
     }
     void BareUpdate()
@@ -158,7 +189,7 @@ struct SWorld
         pPlayfield->m_pEffectsBehind->Update();
         pPlayfield->m_pForegroundSprites->Update();
     }
-    std::filesystem::path Root;
+    std::filesystem::path Root, OldFolder;
     CBenchLayout Layout;
     CPlayfield* pPlayfield = nullptr;
 };
@@ -423,6 +454,22 @@ void BM_CopyOneFrame(benchmark::State& State)
 }
 BENCHMARK(BM_CopyOneFrame)->Unit(benchmark::kMillisecond);
 
+// The process's resident set in MB (/proc/self/statm); 0 when it cannot be read.
+double ResidentMegabytes()
+{
+    FILE* pFile = std::fopen("/proc/self/statm", "r");
+    if (!pFile) return 0.0;
+    long Pages = 0, Resident = 0;
+    const int Read = std::fscanf(pFile, "%ld %ld", &Pages, &Resident);
+    std::fclose(pFile);
+    if (Read != 2) return 0.0;
+    return static_cast<double>(Resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The resident set at the start of each round of the whole set's first run, and once it ended: printed after the
+// run, so that growth is seen to level off across rounds.
+std::vector<double> s_ResidentAtRoundStarts;
+
 // Every numbered round played by the pilot at fixed 1/60 s steps without drawing, as the pilot tests play them
 // (ten simulated minutes at most per round): simulated minutes per wall-clock second.
 void BM_WholeSetByThePilot(benchmark::State& State)
@@ -440,8 +487,10 @@ void BM_WholeSetByThePilot(benchmark::State& State)
     {
         const auto Start = std::chrono::steady_clock::now();
         const std::clock_t CpuStart = std::clock();
+        const bool bFirstRun = s_ResidentAtRoundStarts.empty();
         for (const int Index : pContent->Rounds)
         {
+            if (bFirstRun) s_ResidentAtRoundStarts.push_back(ResidentMegabytes());
             CPlayfield* pPlayfield = pContent->Start(Index);
             CTestPilot Pilot;
             for (int Update = 0; Update < 10 * 60 * 60; ++Update)
@@ -453,6 +502,7 @@ void BM_WholeSetByThePilot(benchmark::State& State)
             Cleared += pPlayfield->m_bRoundComplete && !pPlayfield->m_bGameOver;
             pPlayfield->StopWorld();
         }
+        if (bFirstRun) s_ResidentAtRoundStarts.push_back(ResidentMegabytes());
         Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
         CpuSeconds += static_cast<double>(std::clock() - CpuStart) / CLOCKS_PER_SEC;
     }
@@ -506,6 +556,13 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::printf("Bytes allocated across 1000 playfield updates: %llu (target 0), with %d to %d balls in play\n",
                 static_cast<unsigned long long>(Check.Bytes), Check.FewestBalls, Check.MostBalls);
+    if (!s_ResidentAtRoundStarts.empty())
+    {
+        std::printf("Resident set at each round's start of the whole set, then after its last, in MB:");
+        for (const double Megabytes : s_ResidentAtRoundStarts)
+            std::printf(" %.1f", Megabytes);
+        std::printf("\n");
+    }
     SContent::RemoveFiles();
     return 0;
 }

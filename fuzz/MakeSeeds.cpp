@@ -36,8 +36,8 @@
 #include "sprites/Background.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
-#include "../tests/object/ObjectTestClasses.h"
-#include "../tests/properties/PropertyTestClasses.h"
+#include "object/ObjectTestClasses.h"
+#include "properties/PropertyTestClasses.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include "files/MemFileBuf.h"
 #include "foundation/Debug.h"
 #include "object/ObjectStream.h"
-#include "../tests/object/ObjectTestClasses.h"
-#include "../tests/properties/PropertyTestClasses.h"
+#include "object/ObjectTestClasses.h"
+#include "properties/PropertyTestClasses.h"
 
 #include <vector>
 

@@ -5,7 +5,6 @@
 #include "game/BrickChoiceProperty.h"
 #include "game/BrickInfo.h"
 #include "sound/SoundList.h"
-#include "sprites/LayeredSprite.h"
 
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetBallDeflector, CBrickStyleSheet, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickBallDeflector, CBrickBase, 1.0f)
@@ -51,18 +50,12 @@ bool CBrickStyleSheetBallDeflector::InitFromBrickInfo(const CBrickInfo* pInfo)
 
 void CBrickBallDeflector::OnAttachedToSprite()
 {
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CSequence* pSequence = pStyleSheet ? pStyleSheet->GetPrimarySequence() : nullptr;
-    if (!pSprite || !pSequence) return;
-    pSprite->AddLayer(pSequence);
-    pSprite->GetLayer(0)->SetRandomFraction();
+    AddPrimarySequenceLayer();
 }
 
 void CBrickBallDeflector::PreMotionUpdate()
 {
-    CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
+    LoopFirstLayer();
 }
 
 EBrickHit CBrickBallDeflector::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)

@@ -248,18 +248,12 @@ void CBrickStyleSheetCoin::ShowRingGameWinScreen()
 
 void CBrickCoin::OnAttachedToSprite()
 {
-    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
-    CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    CSequence* pSequence = pStyleSheet ? pStyleSheet->GetPrimarySequence() : nullptr;
-    if (!pSprite || !pSequence) return;
-    pSprite->AddLayer(pSequence);
-    pSprite->GetLayer(0)->SetRandomFraction();
+    AddPrimarySequenceLayer();
 }
 
 void CBrickCoin::PreMotionUpdate()
 {
-    CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
-    if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
+    LoopFirstLayer();
 }
 
 EBrickHit CBrickCoin::OnHitByBallOrShot(CHitterOfBricks*, const CFPoint&)

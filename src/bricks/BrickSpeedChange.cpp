@@ -22,13 +22,6 @@ IMPLEMENT_CLASS_INFO(CBrickSpeedChange, CBrickBase, 1.0f)
 namespace
 {
 const u32 kLongestBoost = 3600;
-
-CPolygon2D MakeClosedRectangle(float HalfWidth, float Top, float Bottom)
-{
-    const CFPoint Points[5] = {CFPoint(-HalfWidth, Top), CFPoint(HalfWidth, Top), CFPoint(HalfWidth, Bottom),
-                               CFPoint(-HalfWidth, Bottom), CFPoint(-HalfWidth, Top)};
-    return CPolygon2D(5, Points);
-}
 } // namespace
 
 // ---- The style sheet ----------------------------------------------------------------------------------------------

@@ -22,17 +22,6 @@ IMPLEMENT_CLASS_INFO(CBrickSplitNChild, CObject, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetSplitN, CBrickStyleSheet, 1.0f)
 IMPLEMENT_CLASS_INFO(CBrickSplitN, CBrickBase, 1.0f)
 
-namespace
-{
-CPolygon2D MakeClosedRectangle(float HalfWidth, float HalfHeight)
-{
-    const CFPoint Points[5] = {CFPoint(-HalfWidth, -HalfHeight), CFPoint(HalfWidth, -HalfHeight),
-                               CFPoint(HalfWidth, HalfHeight), CFPoint(-HalfWidth, HalfHeight),
-                               CFPoint(-HalfWidth, -HalfHeight)};
-    return CPolygon2D(5, Points);
-}
-} // namespace
-
 // ---- The child record ---------------------------------------------------------------------------------------------
 
 void CBrickSplitNChild::DeclareProperties()

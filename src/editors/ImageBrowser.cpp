@@ -8,6 +8,7 @@
 #include "editors/ObjectEditor.h"
 #include "files/DirectoryTree.h"
 #include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "frames/Font.h"
 #include "frames/FontList.h"
 #include "frames/FrameInterface.h"
@@ -25,7 +26,6 @@
 #include "shell/windows/JStatic.h"
 
 #include <algorithm>
-#include <cstdio>
 
 u32 (*g_pImageBrowserClock)() = &HalGetMilliseconds;
 
@@ -315,8 +315,8 @@ void CImageBrowser::LoadCell(int Cell)
     if (!pItem)
     {
         // An item that fails to load stays a placeholder the loads pass over; the grid goes on.
-        std::fprintf(stderr, "The image browser could not load \"%s\"\n",
-                     m_pTree ? m_pTree->GetNodeName(pOld->Node).GetpChars() : "");
+        Log(ELogLevel::Warning, "The image browser could not load \"%s\"",
+            m_pTree ? m_pTree->GetNodeName(pOld->Node).GetpChars() : "");
         pOld->bPlaceholder = 0;
     }
     else

@@ -2,7 +2,7 @@
 #include "editors/VideoOptions.h"
 
 #include "files/LocalizedText.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "frames/Frame.h"
 #include "platform/HalSettings.h"
@@ -95,7 +95,8 @@ void ChangeScreenMode(int Width, int Height, int Depth)
         bSet = SetScreenMode(W, H, D, D);
     }
     if (bSet) return;
-    HalShowSystemMessage("FATAL ERROR", "Couldn't set resolution");
+    // No screen mode at all, after the fall-back to 32 bits: the game cannot be shown, so the program ends here.
+    Log(ELogLevel::Error, "FATAL ERROR: Couldn't set resolution");
     std::exit(-1);
 }
 

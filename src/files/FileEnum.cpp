@@ -4,7 +4,7 @@
 #include "files/File.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "foundation/PerformanceMonitor.h"
 #include "foundation/StringUtil.h"
 
@@ -242,7 +242,7 @@ void CEnumerateFilesToStaticArray::OnFile(const char* Name, const u32* Info)
         CJString Message;
         Message.Format("\"%s\" is an illegal file name because it is more than %d characters long", Name,
                        m_MaxNameLength);
-        HalShowSystemMessage("Illegal file name", Message.GetpChars());
+        Log(ELogLevel::Warning, "Illegal file name: %s", Message.GetpChars());
         return;
     }
     const size_t Offset = static_cast<size_t>(m_NextSlot) * static_cast<size_t>(m_Stride);

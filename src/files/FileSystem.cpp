@@ -7,8 +7,8 @@
 #include "files/HalFolders.h"
 #include "files/LoadingProgress.h"
 #include "files/ZipArchiveTree.h"
-#include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
+#include "foundation/Log.h"
 #include "foundation/PerformanceMonitor.h"
 
 #include <cstdio>
@@ -116,7 +116,7 @@ void MountLooseArchives(const char* DataName)
         // A damaged archive of the user's is left out, not fatal.
         CJString Message;
         Message.Format("Unable to open zip file %s %s . May be damaged file.", MountPath.GetpChars(), Name.GetpChars());
-        HalShowSystemMessage("Bad Zip file", Message.GetpChars());
+        Log(ELogLevel::Warning, "Bad Zip file: %s", Message.GetpChars());
     }
     Progress.ShowMessage("Done Opening Zip Files and Retreiving File Lists", 1, 0);
 }
@@ -151,8 +151,12 @@ CJString GetDataRootPath(const char* Name, int Flags)
 void InitFileSystem(const char* DataName, int Reserved, int bSkipMount, int bSkipZipScan)
 {
     (void)Reserved;
-    // A second set-up would mount everything twice: a programming error.
-    if (g_bZipFilesPresent) exit(-1);
+    // A second set-up would mount everything twice: a programming error, and the program ends here.
+    if (g_bZipFilesPresent)
+    {
+        Log(ELogLevel::Error, "The file system was set up twice.");
+        exit(-1);
+    }
     if (!bSkipMount) MountStartArchives(DataName);
     SetDataRoot(DataName);
     if (!bSkipZipScan) MountLooseArchives(DataName);

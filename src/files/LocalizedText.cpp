@@ -2,7 +2,7 @@
 #include "files/LocalizedText.h"
 
 #include "files/File.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 
 #include <cstring>
 
@@ -350,7 +350,7 @@ void CLocalizedText::ReportError(const CJString& Message, int Line, const CJStri
             English.GetLen() > kMaxQuotedLength ? Quoted(English.Mid(0, kMaxQuotedLength) + "...") : Quoted(English);
     }
     if (Text.IsUnicode()) Text = Text.EncodeUnicodeHex();
-    HalShowSystemMessage("Error in localization text", Text.GetpChars());
+    Log(ELogLevel::Warning, "Error in localization text: %s", Text.GetpChars());
 }
 
 void CEnglishAndLocalizedString::Localize()

@@ -6,8 +6,8 @@
 #include "files/FileSystem.h"
 #include "files/ZipFileBuf.h"
 #include "foundation/Debug.h"
-#include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
+#include "foundation/Log.h"
 #include "foundation/StringUtil.h"
 
 #include <algorithm>
@@ -429,7 +429,7 @@ int CZipArchive::ReadDirectory()
                            "be created with compression set to none or a type of compression supported by the game "
                            "engine.",
                            m_FileName.GetpChars());
-            HalShowSystemMessage("Compressed Zip File Found", Message.GetpChars());
+            Log(ELogLevel::Error, "Compressed Zip File Found: %s", Message.GetpChars());
             Fail("holds a compressed entry");
             m_bFailureReported = 1;
             return 0;
@@ -475,7 +475,7 @@ int CZipArchive::EnsureDirectoryRead()
         CJString Message;
         Message.Format("There is something wrong with %s.  It may be an empty or damaged archive.",
                        m_FileName.GetpChars());
-        HalShowSystemMessage("FATAL ERROR IN ZIP", Message.GetpChars());
+        Log(ELogLevel::Error, "FATAL ERROR IN ZIP: %s", Message.GetpChars());
     }
     return 0;
 }

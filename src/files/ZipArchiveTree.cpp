@@ -5,7 +5,7 @@
 #include "files/ZipArchive.h"
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "foundation/StringUtil.h"
 
 #include <cstring>
@@ -186,7 +186,7 @@ int CZipArchiveTree::MountArchive(const char* FileName, int NewTree, int Writabl
         CJString Message;
         Message.Format("%s was not opened: %s is already mounted at %s.", FileName ? FileName : "",
                        pNode->m_pZipArchive->GetFileName(), MountPath);
-        HalShowSystemMessage("Zip archive skipped", Message.GetpChars());
+        Log(ELogLevel::Warning, "Zip archive skipped: %s", Message.GetpChars());
     }
     else
     {

@@ -6,6 +6,7 @@
 
 void JAssertFailed(const char* File, unsigned Line, const char* Expression)
 {
+    // Written directly, not through Log: an assertion may fail inside the allocator, and Log allocates.
     std::fprintf(stderr, "%s:%u: failed assertion `%s'\n", File, Line, Expression);
     std::fflush(stderr);
     std::abort();

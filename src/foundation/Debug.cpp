@@ -1,8 +1,6 @@
 // The tracking allocator: the live-block list, the counters, the replaced global allocation functions and the reports.
 #include "foundation/Debug.h"
 
-#include "foundation/HalClock.h"
-
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -68,7 +66,8 @@ bool IsLiveHeader(const DebugBlockHeader* pHeader)
 
 [[noreturn]] void OutOfMemory()
 {
-    HalShowSystemMessage("Out of memory... exiting.", "NO MEM");
+    // Written as it stands: Log formats into memory there is none of. The program ends here: out of memory.
+    std::fputs("Error: Out of memory... exiting.: NO MEM\n", stderr);
     // A failure status: the process did not finish its work.
     std::exit(1);
 }
@@ -309,7 +308,8 @@ void TrackedFree(void* Pointer, int Kind)
     if (!pHeader)
     {
         // A double release or a pointer this allocator never handed out: giving it to free() would corrupt the
-        // heap, so the block is left alone.
+        // heap, so the block is left alone. Written directly, not through Log, which allocates: this runs inside the
+        // allocator.
         std::fprintf(stderr, "Pointer 0x%p is not a live tracked block; release ignored.\n", Pointer);
         return;
     }

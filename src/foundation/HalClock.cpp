@@ -1,9 +1,10 @@
-// Clocks and console messages.
+// Clocks and the system message.
 #include "foundation/HalClock.h"
+
+#include "foundation/Log.h"
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <ctime>
 
 u64 HalGetMicroseconds()
@@ -39,15 +40,5 @@ void HalBusyWaitMilliseconds(u32 Milliseconds)
 
 void HalShowSystemMessage(const char* Title, const char* Text)
 {
-    std::printf("SYSTEM MESSAGE: %s ... %s\n", Title ? Title : "", Text ? Text : "");
-    std::fflush(stdout);
-}
-
-void HalDebugPrint(const char* Text)
-{
-    std::printf("DEBUG: %s\n", Text ? Text : "");
-}
-
-void HalTrace(const char*, ...)
-{
+    Log(ELogLevel::Error, "%s: %s", Title ? Title : "", Text ? Text : "");
 }

@@ -1,4 +1,4 @@
-// Clocks and console messages: the leaf services of the platform layer.
+// Clocks and the system message: the leaf services of the platform layer.
 #pragma once
 
 #include "foundation/Types.h"
@@ -14,8 +14,6 @@ u32 HalGetMilliseconds24();
 // Spins on the millisecond clock; no sleeping, no events.
 void HalBusyWaitMilliseconds(u32 Milliseconds);
 
-// Prints "SYSTEM MESSAGE: Title ... Text"; callers of fatal errors end the process themselves.
+// Reports "Title: Text" as an error line on stderr (Log); callers of fatal errors end the process themselves. New
+// reports call Log or LogOnce (foundation/Log.h) directly.
 void HalShowSystemMessage(const char* Title, const char* Text);
-void HalDebugPrint(const char* Text);
-// A trace sink that prints nothing on this platform.
-void HalTrace(const char* Format, ...) __attribute__((format(printf, 1, 2)));

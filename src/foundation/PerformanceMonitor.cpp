@@ -2,6 +2,7 @@
 #include "foundation/PerformanceMonitor.h"
 
 #include "foundation/HalClock.h"
+#include "foundation/Log.h"
 
 #include <cstdio>
 
@@ -260,11 +261,7 @@ void IncrementGlobalCounter()
 void PrintGlobalCounter()
 {
     if (g_GlobalCounter == 0) return;
-    char Number[16];
-    std::snprintf(Number, sizeof Number, "%d", g_GlobalCounter);
-    HalDebugPrint("Global counter = ");
-    HalDebugPrint(Number);
-    HalDebugPrint("\n");
+    Log(ELogLevel::Info, "Global counter = %d", g_GlobalCounter);
 }
 
 CCalcualteExecutionTime::CCalcualteExecutionTime() : m_StartTime(HalGetMicroseconds())
@@ -282,10 +279,7 @@ void CPrintExecutionTime::ReportTime(u64 Microseconds)
 {
     char Text[32];
     FormatExecutionTime(Microseconds, Text);
-    HalDebugPrint(m_pName);
-    HalDebugPrint(" took ");
-    HalDebugPrint(Text);
-    HalDebugPrint(" to execute\n");
+    Log(ELogLevel::Info, "%s took %s to execute", m_pName, Text);
 }
 
 void CLogExecutionTime::ReportTime(u64 Microseconds)

@@ -2,8 +2,8 @@
 #include "foundation/VirtualArray.h"
 
 #include "foundation/GamePlugIn.h"
-#include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
+#include "foundation/Log.h"
 #include "foundation/PerformanceMonitor.h"
 #include "foundation/StringUtil.h"
 
@@ -31,15 +31,25 @@ CDataReadScope::~CDataReadScope()
     s_bFailed = m_bPreviousFailed;
 }
 
-void ReportDataError(const char* Title, const char* Text)
+namespace
 {
-    HalShowSystemMessage(Title, Text);
+// After a report of bad data: the read of outside input in progress fails and the caller goes on.
+void FailReadOrEnd()
+{
     if (CDataReadScope::IsReading())
     {
         CDataReadScope::MarkFailed();
         return;
     }
+    // The program's own content is missing or damaged: the game cannot go on without it, so the program ends here.
     std::exit(-1);
+}
+} // namespace
+
+void ReportDataError(const char* Title, const char* Text)
+{
+    Log(ELogLevel::Error, "%s: %s", Title, Text);
+    FailReadOrEnd();
 }
 
 namespace
@@ -247,7 +257,9 @@ int CVirtualArray::MissingItem(const char* Name)
     Text.AppendFormat("\r\n\r\n   B) You (or someone else) deleted \"%s\" but it is being used by \"%s\".  You need to "
                       "un-delete \"%s\" or manually edit the text for \"%s\" to make it no longer reference \"%s\"",
                       Name, pSource, Name, pSource, Name);
-    ReportDataError("Fatal Not Found Error", Text.GetpChars());
+    // A name looked up again (a file read again, a list walked each update) is missing again: one report.
+    LogOnce(ELogLevel::Error, "Fatal Not Found Error: %s", Text.GetpChars());
+    FailReadOrEnd();
     return -1;
 }
 

@@ -60,7 +60,7 @@ private:
     static bool s_bFailed;
 };
 
-// Shows a report of bad data under Title. While outside input is read (CDataReadScope) the current read is marked
+// Reports bad data under Title on stderr (Log). While outside input is read (CDataReadScope) the current read is marked
 // failed and the call returns; otherwise the data is the program's own and the process ends with status -1.
 void ReportDataError(const char* Title, const char* Text);
 
@@ -82,8 +82,8 @@ public:
     virtual void SetItemDescription(int, const CJString&) {}
     virtual int Find(const char* Name, int Hint) = 0;
     virtual int Find(const CJString& Name, int Hint) = 0;
-    // Find, with a report when the item is missing (see ReportDataError): answers -1 only while outside input is
-    // read, after marking that read failed.
+    // Find, with a report when the item is missing (as ReportDataError does, but each distinct report once): answers
+    // -1 only while outside input is read, after marking that read failed.
     virtual int FindNoFail(const char* Name, int Hint);
     virtual int FindNoFail(const CJString& Name, int Hint);
     virtual CJString GetListName() { return CJString(); }

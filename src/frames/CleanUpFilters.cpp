@@ -4,7 +4,7 @@
 
 #include "blit/BlitNormal.h"
 #include "blit/Pixels.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "foundation/Rect.h"
 #include "frames/FilterBitDepth.h"
 #include "frames/FilterRLE.h"
@@ -191,8 +191,9 @@ bool CFilterSubtract::Apply(CFrameInterface* pInput, CRect*)
     {
         if (m_NextFrame >= m_pReferenceSequence->GetTotalFrames())
         {
-            HalShowSystemMessage("Fatal Error", "There were less frames is the sequence you were subtracting than in "
-                                                "the sequence you were subtracting from.");
+            // The sequence subtracted runs out of frames before the one it is subtracted from: the program ends here.
+            Log(ELogLevel::Error, "Fatal Error: There were less frames is the sequence you were subtracting than in "
+                                  "the sequence you were subtracting from.");
             std::exit(-1);
         }
         pReference = m_pReferenceSequence->GetFrame(m_NextFrame++);

@@ -3,7 +3,7 @@
 
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "object/Translator.h"
@@ -83,7 +83,7 @@ CFrame* CFontBitmap::GetLetter(unsigned int Code)
             CJString Text("The image ");
             Text += ImageName;
             Text += " does not fit its bitmap font; its letters come from the font's face";
-            HalShowSystemMessage("Bitmap font", Text.GetpChars());
+            Log(ELogLevel::Warning, "Bitmap font: %s", Text.GetpChars());
         }
     }
     return CFont::GetLetter(Code);

@@ -5,6 +5,7 @@
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "foundation/Assert.h"
+#include "foundation/Log.h"
 #include "foundation/PerformanceMonitor.h"
 #include "frames/FrameFilter.h"
 #include "frames/ProxyFrame.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 IMPLEMENT_CLASS_INFO(CPaletteHolder, CObject, 1.0f)
 IMPLEMENT_CLASS_INFO(CFrame, CFrameInterface, 1.0f)
@@ -385,10 +385,8 @@ bool CFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect*
     {
 #ifndef NDEBUG
         // Nothing is drawn for a pair without a loop; say so once per pair while developing.
-        static std::set<u32> s_Reported;
-        if (s_Reported.insert(CBlitType::GetFormatKey(pSource, this)).second)
-            std::fprintf(stderr, "Blit: no loop from depth %d (format %u) to depth %d (format %u)\n",
-                         pSource->GetBitDepth(), pSource->GetFlags() & 0xEu, GetBitDepth(), m_Flags & 0xEu);
+        LogOnce(ELogLevel::Warning, "Blit: no loop from depth %d (format %u) to depth %d (format %u)",
+                pSource->GetBitDepth(), pSource->GetFlags() & 0xEu, GetBitDepth(), m_Flags & 0xEu);
 #endif
         return false;
     }

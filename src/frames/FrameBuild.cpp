@@ -4,7 +4,7 @@
 #include "files/FileSystem.h"
 #include "files/LoadingProgress.h"
 #include "files/MemFileBuf.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "frames/DeferredCaches.h"
 #include "frames/FilterBitDepth.h"
 #include "frames/FilterRLE.h"
@@ -111,7 +111,8 @@ bool CFrame::BuildFromSource(const char* Folder, const char* Name, CFrameFilter*
                     {
                         CJString Text;
                         Text.Format("Frame \"%s\" could not be re-built because it is storred in an achive", F);
-                        HalShowSystemMessage("Fatal Error loading a frame", Text.GetpChars());
+                        // A frame inside an archive cannot be rebuilt: the program ends here.
+                        Log(ELogLevel::Error, "Fatal Error loading a frame: %s", Text.GetpChars());
                         std::exit(-1);
                     }
                     // Nothing can rebuild it: the compressed cache is the last chance.

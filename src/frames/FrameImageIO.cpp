@@ -5,7 +5,7 @@
 #include "files/FileSystem.h"
 #include "foundation/ArrayPOD.h"
 #include "foundation/Assert.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "foundation/StringUtil.h"
 #include "frames/Frame.h"
 #include "frames/FrameFilter.h"
@@ -74,7 +74,7 @@ void ReportImageFileError(const char* pFileName, const char* pReason)
 {
     CJString Text;
     Text.Format("'%s' could not be read: %s.", pFileName ? pFileName : "", pReason);
-    HalShowSystemMessage("Error loading an image", Text.GetpChars());
+    Log(ELogLevel::Error, "Error loading an image: %s", Text.GetpChars());
 }
 
 void CFrameImageIO::Register(CFrameImageIO* pPrototype)
@@ -122,7 +122,8 @@ CFrameImageIO* CFrameImageIO::FindSourceImage(const char* pFolder, const char* p
         Text.Format("\"%s\" has more than one image file of the same name saved in the same directior.  The game "
                     "cannont tell which one you want.  Please delete or more one of them.",
                     FoundPath.GetpChars());
-        HalShowSystemMessage("Fatal Error loading a frame", Text.GetpChars());
+        // Two source images of one name: the game cannot tell which one is meant, so the program ends here.
+        Log(ELogLevel::Error, "Fatal Error loading a frame: %s", Text.GetpChars());
         std::exit(-1);
     }
     if (Found < 0) return nullptr;
@@ -178,7 +179,7 @@ bool CFrameImageIO::Load(CFrame* pFrame, CFrameFilter* pFilter, int OpenFlags)
             Text += "  The game automatically creates compressed TGAs when it finds uncompressed ones.";
             Text += "  This TGA was checked into source safe without being run in the game.";
             Text += "  You need to check it out and re-run the game.";
-            HalShowSystemMessage("Error loading a frame", Text.GetpChars());
+            Log(ELogLevel::Warning, "Error loading a frame: %s", Text.GetpChars());
         }
         else
         {

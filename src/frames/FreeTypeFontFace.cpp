@@ -6,7 +6,7 @@
 #include "files/FileNameArray.h"
 #include "foundation/Assert.h"
 #include "foundation/Debug.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
 
@@ -47,7 +47,8 @@ constexpr float kMaxPointSize = 1000.0f;
 {
     CJString Text;
     Text.Format("%s\n  error = 0x%04x\n", What, Error);
-    HalShowSystemMessage("FATAL ERROR", Text.GetpChars());
+    // There is no other face to fall back on: without this one no text can be drawn, so the program ends here.
+    Log(ELogLevel::Error, "FATAL ERROR: %s", Text.GetpChars());
     std::exit(1);
 }
 

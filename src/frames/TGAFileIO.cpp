@@ -5,7 +5,7 @@
 #include "blit/BlitType.h"
 #include "blit/Pixels.h"
 #include "files/File.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "frames/Frame.h"
 #include "frames/Palette.h"
 #include "object/ClassInfo.h"
@@ -292,7 +292,7 @@ int CTGAFileIO::ReadFrame(CFrame* pFrame, const u8* pData, u32 Length, const cha
             {
                 CJString Text;
                 Text.Format("The TGA you loaded '%s' is corrupt (line %u).", pFileName ? pFileName : "", DestRow);
-                HalShowSystemMessage("Error loading a frame", Text.GetpChars());
+                Log(ELogLevel::Error, "Error loading a frame: %s", Text.GetpChars());
                 Result = 0;
                 break;
             }

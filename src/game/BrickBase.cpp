@@ -21,6 +21,7 @@
 #include "properties/PropertyTypes.h"
 #include "records/Stats.h"
 #include "sprites/Background.h"
+#include "sprites/LayeredSprite.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 
@@ -197,6 +198,22 @@ CBrickStyleSheet* CBrickBase::GetStyleSheet() const
     CBrickStyleSheetArray* pArray = CBrickStyleSheetArray::Instance();
     if (m_StyleSheetIndex < 0 || static_cast<unsigned>(m_StyleSheetIndex) >= pArray->GetNumItems()) return nullptr;
     return pArray->GetItem(m_StyleSheetIndex);
+}
+
+void CBrickBase::AddPrimarySequenceLayer()
+{
+    CBrickStyleSheet* pStyleSheet = GetStyleSheet();
+    CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
+    CSequence* pSequence = pStyleSheet ? pStyleSheet->GetPrimarySequence() : nullptr;
+    if (!pSprite || !pSequence) return;
+    pSprite->AddLayer(pSequence);
+    pSprite->GetLayer(0)->SetRandomFraction();
+}
+
+void CBrickBase::LoopFirstLayer()
+{
+    CLayeredSprite* pSprite = dynamic_cast<CLayeredSprite*>(GetSprite());
+    if (pSprite && pSprite->GetNumLayers() > 0) pSprite->GetLayer(0)->UpdateLooping();
 }
 
 CBrickStyleSheet* CBrickBase::GetStyleSheetOfClass(CClassInfo* pClass) const

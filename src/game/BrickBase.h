@@ -121,6 +121,11 @@ public:
     // behaviours, then the kind's OnAttachedToSprite.
     void AttachToSprite(CSprite* pSprite);
     CSprite* GetSprite() const { return m_pSprite; }
+    // For a kind whose look is its style sheet's primary sequence: AddPrimarySequenceLayer (from OnAttachedToSprite)
+    // makes it the sprite's first layer at a random point of its animation, LoopFirstLayer (from PreMotionUpdate) runs
+    // that layer on. Each does nothing without a layered sprite, a style sheet, a sequence or a layer.
+    void AddPrimarySequenceLayer();
+    void LoopFirstLayer();
     CFPoint GetCenter() const { return CFPoint(m_BrickPosition.x + 34.0f, m_BrickPosition.y + 23.0f); }
     bool IsDestroyed() const;
 

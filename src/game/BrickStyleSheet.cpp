@@ -17,17 +17,12 @@
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CBrickStyleSheet, CObject, 1.0f)
 
-namespace
+CPolygon2D MakeClosedRectangle(float HalfWidth, float Top, float Bottom)
 {
-// A closed rectangle centred on the brick: the first point repeated at the end.
-CPolygon2D MakeClosedRectangle(float HalfWidth, float HalfHeight)
-{
-    const CFPoint Points[5] = {CFPoint(-HalfWidth, -HalfHeight), CFPoint(HalfWidth, -HalfHeight),
-                               CFPoint(HalfWidth, HalfHeight), CFPoint(-HalfWidth, HalfHeight),
-                               CFPoint(-HalfWidth, -HalfHeight)};
+    const CFPoint Points[5] = {CFPoint(-HalfWidth, Top), CFPoint(HalfWidth, Top), CFPoint(HalfWidth, Bottom),
+                               CFPoint(-HalfWidth, Bottom), CFPoint(-HalfWidth, Top)};
     return CPolygon2D(5, Points);
 }
-} // namespace
 
 void CBrickStyleSheet::DeclareProperties()
 {

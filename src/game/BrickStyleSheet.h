@@ -68,3 +68,11 @@ public:
     // The image browser shows a style sheet as a live brick (CBrickStyleSheetBrowserItem).
     FileListFunction GetListFunction() override;
 };
+
+// A closed rectangle centred across the brick from Top to Bottom (the first point repeated at the end): the default
+// shapes of style sheets.
+CPolygon2D MakeClosedRectangle(float HalfWidth, float Top, float Bottom);
+inline CPolygon2D MakeClosedRectangle(float HalfWidth, float HalfHeight)
+{
+    return MakeClosedRectangle(HalfWidth, -HalfHeight, HalfHeight);
+}

@@ -3,7 +3,7 @@
 #include "leveleditor/BrickPolygonEditor.h"
 
 #include "bricks/BrickPathPolygon.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "game/BrickBase.h"
 #include "game/BrickStyleSheet.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
@@ -38,7 +38,7 @@ void CBrickPolygonEditor::SetFocus(bool Focus)
         if (CBrickStyleSheet* pStyleSheet = m_pStyleSheetBrick->GetStyleSheet())
             // The tool is only switched on when the style sheet can be saved; a save that fails still says so.
             if (CanSaveObject(pStyleSheet) && !SaveObject(pStyleSheet))
-                HalDebugPrint("The brick kind's changed polygon could not be saved.\n");
+                Log(ELogLevel::Error, "The brick kind's changed polygon could not be saved.");
     m_pStyleSheetBrick = nullptr;
     m_pLentPolygon = nullptr;
     SetPolygonHolder(nullptr);

@@ -7,6 +7,7 @@
 #include "files/MemFileBuf.h"
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
+#include "foundation/Log.h"
 #include "foundation/StringUtil.h"
 #include "object/ObjectStream.h"
 #include "object/ReferencePatcher.h"
@@ -84,7 +85,7 @@ void ReportLoadFailure(const CJString& Path, const char* ListName)
 {
     CJString Text;
     Text.Format("The file \"%s\" of the \"%s\" list could not be read.", Path.GetpChars(), ListName ? ListName : "");
-    HalShowSystemMessage("Error", Text.GetpChars());
+    Log(ELogLevel::Error, "%s", Text.GetpChars());
 }
 
 void ReportWrongClass(const CJString& Path, const CObject* pObject, const CClassInfo* pWanted)
@@ -100,7 +101,7 @@ void ReportRefusedName(const char* Name, const char* ListName)
     CJString Text;
     Text.Format("The name \"%s\" found for the \"%s\" list leads outside its folder; it is left out.", Name ? Name : "",
                 ListName ? ListName : "");
-    HalShowSystemMessage("Error", Text.GetpChars());
+    Log(ELogLevel::Warning, "%s", Text.GetpChars());
 }
 
 namespace

@@ -3,7 +3,6 @@
 
 #include "files/File.h"
 #include "files/HalFolders.h"
-#include "foundation/HalClock.h"
 #include "foundation/StringUtil.h"
 
 #include <cctype>
@@ -99,35 +98,20 @@ void ParseIniLine(const char* FileName, CJString& Line, bool bSectionLine, CJStr
     if (bSectionLine)
     {
         const int Length = Line.GetLen();
-        if (Length == 0 || pLine[Length - 1] != ']')
-        {
-            HalTrace(" INI: bogus section line \"[%s\"\n", pLine);
-            return;
-        }
+        // A section line without its closing bracket is passed over.
+        if (Length == 0 || pLine[Length - 1] != ']') return;
         *pSection = Line.Mid(0, Length - 1);
-        HalTrace(" INI: new section [%s]\n", pSection->GetpChars());
         return;
     }
-    if (Line.IsEmpty())
-        HalTrace(" INI: empty line\n");
-    else if (pLine[0] == ';')
-        HalTrace(" INI: found comment: [%s]\n", pLine);
-    else if (pSection->IsEmpty())
-        HalTrace(" INI: line outside a section: [%s]\n", pLine);
-    else if (pLine[0] == '=' || !strchr(pLine, '='))
-        HalTrace(" INI: line without key/value pair: [%s]\n", pLine);
-    else
-    {
-        const int Equals = Line.FindChar('=');
-        CJString Key = Line.Mid(0, Equals);
-        TrimTrailingSpace(Key);
-        const char* pValue = pLine + Equals + 1;
-        while (*pValue && isspace(static_cast<unsigned char>(*pValue)))
-            ++pValue;
-        HalTrace(" INI: file [%s], section [%s], key [%s], val [%s]\n", FileName, pSection->GetpChars(),
-                 Key.GetpChars(), pValue);
-        HalWriteIniString(FileName, pSection->GetpChars(), Key.GetpChars(), pValue);
-    }
+    // Empty lines, comments, lines outside a section and lines without a key are passed over.
+    if (Line.IsEmpty() || pLine[0] == ';' || pSection->IsEmpty() || pLine[0] == '=' || !strchr(pLine, '=')) return;
+    const int Equals = Line.FindChar('=');
+    CJString Key = Line.Mid(0, Equals);
+    TrimTrailingSpace(Key);
+    const char* pValue = pLine + Equals + 1;
+    while (*pValue && isspace(static_cast<unsigned char>(*pValue)))
+        ++pValue;
+    HalWriteIniString(FileName, pSection->GetpChars(), Key.GetpChars(), pValue);
 }
 } // namespace
 
@@ -210,7 +194,6 @@ void HalParseIniFile(const char* FileName)
     if (!FileName || !HalGetApplicationFolder(&Path)) return;
     Path.AppendPath(FileName);
     if (!HalFixPathCase(Path)) return;
-    HalTrace(" INI: parsing out .ini file [%s]...\n", Path.GetpChars());
     FILE* pFile = fopen(Path.GetpChars(), "rb");
     if (!pFile) return;
     CJString Section;
@@ -236,17 +219,11 @@ void HalParseIniFile(const char* FileName)
                 bTooLong = true;
             Char = fgetc(pFile);
         }
-        if (bTooLong)
-        {
-            Buffer[64] = 0;
-            HalTrace(" INI: line longer than %d bytes skipped: [%s...]\n", kMaxIniLineBytes, Buffer);
-            continue;
-        }
+        if (bTooLong) continue;
         CJString Line;
         Line.Set(Buffer, Length);
         ParseIniLine(FileName, Line, bSectionLine, &Section);
     }
-    HalTrace(" INI: done with .ini file...\n");
     fclose(pFile);
 }
 

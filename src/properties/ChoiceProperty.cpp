@@ -2,12 +2,12 @@
 #include "properties/ChoiceProperty.h"
 
 #include "files/File.h"
+#include "foundation/Log.h"
 #include "foundation/VirtualArray.h"
 #include "object/NetworkMessageStream.h"
 #include "object/Object.h"
 
 #include <cctype>
-#include <cstdio>
 
 const char* const g_BuiltInDefaultSource = "the program's built-in default value";
 
@@ -50,9 +50,9 @@ void CListPropertyABC::SetFromName(CObject* pObject, const char* Text)
             Index = (m_DefaultName && m_DefaultName[0]) ? pList->FindNoFail(m_DefaultName, -1) : 0;
         if (Index == -1 && CMissingChoicesReadAsNone::IsOn())
         {
-            // The source already ends with ":" and the property's name.
-            std::fprintf(stderr, "%s: \"%s\" is missing from its list: it reads as none\n",
-                         g_ReferencingSource.GetpChars(), Text);
+            // The source already ends with ":" and the property's name. A file read again names it again: one line.
+            LogOnce(ELogLevel::Warning, "%s: \"%s\" is missing from its list: it reads as none",
+                    g_ReferencingSource.GetpChars(), Text);
             Index = 0;
         }
         if (Index == -1) Index = pList->FindNoFail(Text, -1);

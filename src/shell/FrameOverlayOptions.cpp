@@ -4,6 +4,7 @@
 #include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
+#include "foundation/Log.h"
 #include "foundation/TextSubstitutionList.h"
 #include "frames/Font.h"
 #include "frames/FontList.h"
@@ -20,8 +21,6 @@
 #include "shell/windows/JFrameWindow.h"
 #include "shell/windows/JWindowAnimator.h"
 #include "shell/windows/SkinTheme.h"
-
-#include <cstdio>
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CFrameOverlayOverlay, CObject, 1.0f)
 IMPLEMENT_CLASS_INFO(CFrameOverlayTextOverlay, CFrameOverlayOverlay, 1.0f)
@@ -237,8 +236,8 @@ CObject* CFrameOverlayOptionsList::CreateObjectFromFile(const char* Folder, cons
     CArrayPOD<CFrameOverlayOverlay*>& Overlays = static_cast<CFrameOverlayOptions*>(pObject)->m_ListOfOverlays;
     if (Overlays.GetNumItems() > CFrameOverlayOptions::kMaxOverlays)
     {
-        std::fprintf(stderr, "The overlay options \"%s\" hold %u overlays; the first %u are kept.\n", Name,
-                     Overlays.GetNumItems(), CFrameOverlayOptions::kMaxOverlays);
+        Log(ELogLevel::Warning, "The overlay options \"%s\" hold %u overlays; the first %u are kept.", Name,
+            Overlays.GetNumItems(), CFrameOverlayOptions::kMaxOverlays);
         while (Overlays.GetNumItems() > CFrameOverlayOptions::kMaxOverlays)
             Overlays.DeleteItem(Overlays.GetNumItems() - 1);
     }

@@ -3,7 +3,7 @@
 
 #include "files/FileSystem.h"
 #include "foundation/Debug.h"
-#include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundOpenAL.h"
 #include "sound/SoundReader.h"
@@ -421,9 +421,8 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
         }
         catch (const std::system_error&)
         {
-            HalShowSystemMessage("Error", "A sound stream thread could not be started.");
-            std::fflush(stdout);
-            std::_Exit(-1);
+            Log(ELogLevel::Error, "A sound stream thread could not be started: the stream stays silent.");
+            return false;
         }
     }
     ApplyGain(S, false);

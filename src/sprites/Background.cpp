@@ -1,6 +1,7 @@
 // Background definitions, their naming after load and the background list.
 #include "sprites/Background.h"
 
+#include "foundation/Log.h"
 #include "foundation/Rect.h"
 #include "frames/FrameList.h"
 #include "frames/Sequence.h"
@@ -12,8 +13,6 @@
 #include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "sound/MusicMixer.h"
-
-#include <cstdio>
 
 IMPLEMENT_CLASS_INFO(CBackgroundDefinition, CObject, 1.0f)
 
@@ -143,8 +142,8 @@ CObject* CBackgroundDefinitionList::CreateObjectFromFile(const char* Folder, con
             if (!Each) continue;
             if (Generator.m_Count > Left / Each)
             {
-                std::fprintf(stderr, "%s/%s.%s: generator %u \"Count\" %u cut to %u\n", Folder, Name,
-                             CBackgroundDefinition::GetFileExtension(), i, Generator.m_Count, Left / Each);
+                Log(ELogLevel::Warning, "%s/%s.%s: generator %u \"Count\" %u cut to %u", Folder, Name,
+                    CBackgroundDefinition::GetFileExtension(), i, Generator.m_Count, Left / Each);
                 Generator.m_Count = Left / Each;
             }
             Left -= Generator.m_Count * Each;

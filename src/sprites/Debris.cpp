@@ -11,6 +11,7 @@
 #include "properties/PObjectProperty.h"
 #include "properties/PointProperty.h"
 #include "properties/TemplateValueProperty.h"
+#include "sprites/Background.h"
 #include "sprites/Fish.h"
 #include "sprites/LayeredSprite.h"
 
@@ -96,7 +97,7 @@ void CRandomDebrisAI::OnAttached(CSprite* pSprite)
     }
     else
     {
-        const int X = g_Random2.GetRandomInRange(0, 626);
+        const int X = g_Random2.GetRandomInRange(0, kScoreBoardPlayArea.right);
         const int Y = g_Random2.GetRandomInRange(0, 480);
         PlaceAt(pSprite, X, Y);
     }
@@ -123,12 +124,12 @@ void CRandomDebrisAI::Update(CSprite* pWhich, int)
     if (pWhich->m_Position.y > 580.0f)
     {
         PickVelocity(pWhich);
-        PlaceAt(pWhich, g_Random2.GetRandomInRange(0, 626), -100);
+        PlaceAt(pWhich, g_Random2.GetRandomInRange(0, kScoreBoardPlayArea.right), -100);
     }
     if (pWhich->m_Position.y < -100.0f)
     {
         PickVelocity(pWhich);
-        PlaceAt(pWhich, g_Random2.GetRandomInRange(0, 626), 580);
+        PlaceAt(pWhich, g_Random2.GetRandomInRange(0, kScoreBoardPlayArea.right), 580);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "object/ClassInfo.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/TemplateValueProperty.h"
+#include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"
 
 IMPLEMENT_CLASS_INFO(CFishAI, CSpriteAIBackground, 1.0f)
@@ -73,7 +74,7 @@ void CFishAI::Respawn(CSprite* pSprite, bool bAnywhere)
     const float Offset = g_Random2.GetRandomFloat(-160.0f, -30.0f);
     const float Height = g_Random2.GetRandomFloat(40.0f, 600.0f - m_MinDistanceFromBottom);
     const bool bFromLeft = g_Random2.GetRandom(10) < 5;
-    const float Base = bFromLeft ? 0.0f : 626.0f;
+    const float Base = bFromLeft ? 0.0f : static_cast<float>(kScoreBoardPlayArea.right);
     const float Direction = bFromLeft ? 1.0f : -1.0f;
     auto* pLayered = dynamic_cast<CLayeredSprite*>(pSprite);
     if (pLayered && pLayered->GetNumLayers() > 0)

@@ -3,6 +3,7 @@
 
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
+#include "foundation/Log.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
@@ -20,7 +21,6 @@
 #include "sprites/Sprite.h"
 
 #include <cmath>
-#include <cstdio>
 
 IMPLEMENT_CLASS_INFO(CFlockingSimulation, CObject, 1.0f)
 IMPLEMENT_CLASS_INFO(CFlockingSimulationAI, CSpriteAIBackground, 1.0f)
@@ -111,7 +111,7 @@ void CFlockingSimulation::Init(u32 NumBoids, const CPoint& Center, float MaxDist
 {
     if (NumBoids > kMaxBoids)
     {
-        std::fprintf(stderr, "Flocking simulation: \"Num Boids\" %u cut to %u\n", NumBoids, kMaxBoids);
+        Log(ELogLevel::Warning, "Flocking simulation: \"Num Boids\" %u cut to %u", NumBoids, kMaxBoids);
         NumBoids = kMaxBoids;
     }
     m_NumBoids = NumBoids;

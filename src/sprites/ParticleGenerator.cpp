@@ -1,6 +1,7 @@
 // Particle types, particle generator definitions and their global list.
 #include "sprites/ParticleGenerator.h"
 
+#include "foundation/Log.h"
 #include "frames/Sequence.h"
 #include "object/ClassInfo.h"
 #include "properties/ChoiceProperty.h"
@@ -8,8 +9,6 @@
 #include "properties/ObjectArrayProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
-
-#include <cstdio>
 
 IMPLEMENT_CLASS_INFO(CParticleType, CObject, 1.0f)
 IMPLEMENT_CLASS_INFO(CParticleGeneratorInfo, CObject, 1.0f)
@@ -100,9 +99,9 @@ CObject* CParticleGeneratorInfoList::CreateObjectFromFile(const char* Folder, co
         auto* pInfo = static_cast<CParticleGeneratorInfo*>(pObject);
         if (pInfo->m_NumParticles > CParticleGeneratorInfo::kMaxParticles)
         {
-            std::fprintf(stderr, "%s/%s.%s: \"Particles\" %u cut to %u\n", Folder, Name,
-                         CParticleGeneratorInfo::GetFileExtension(), pInfo->m_NumParticles,
-                         CParticleGeneratorInfo::kMaxParticles);
+            Log(ELogLevel::Warning, "%s/%s.%s: \"Particles\" %u cut to %u", Folder, Name,
+                CParticleGeneratorInfo::GetFileExtension(), pInfo->m_NumParticles,
+                CParticleGeneratorInfo::kMaxParticles);
             pInfo->m_NumParticles = CParticleGeneratorInfo::kMaxParticles;
         }
     }

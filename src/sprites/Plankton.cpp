@@ -6,6 +6,7 @@
 #include "object/ClassInfo.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/TemplateValueProperty.h"
+#include "sprites/Background.h"
 #include "sprites/Fish.h"
 #include "sprites/LayeredSprite.h"
 
@@ -13,7 +14,6 @@ IMPLEMENT_CLASS_INFO(CPlanktonAI, CSpriteAIBackground, 1.0f)
 
 namespace
 {
-constexpr int kAreaWidth = 626;
 constexpr int kAreaHeight = 480;
 } // namespace
 
@@ -47,7 +47,7 @@ void CPlanktonAI::OnAttached(CSprite* pSprite)
     const float VX = g_Random2.GetRandomFloat(Min, Max);
     const float VY = g_Random2.GetRandomFloat(Min, Max);
     pSprite->m_Velocity = CFPoint(VX, VY);
-    const int X = g_Random2.GetRandomInRange(0, kAreaWidth);
+    const int X = g_Random2.GetRandomInRange(0, kScoreBoardPlayArea.right);
     const int Y = g_Random2.GetRandomInRange(0, kAreaHeight);
     pSprite->SetPosition(CFPoint(static_cast<float>(X), static_cast<float>(Y)));
     if (auto* pLayered = dynamic_cast<CLayeredSprite*>(pSprite))
@@ -60,8 +60,9 @@ void CPlanktonAI::OnAttached(CSprite* pSprite)
 void CPlanktonAI::Update(CSprite* pWhich, int)
 {
     if (CSpriteLayer* pLayer = GetAnimatedLayer(pWhich)) pLayer->UpdateLooping();
-    if (pWhich->m_Position.x > static_cast<float>(kAreaWidth))
+    if (pWhich->m_Position.x > static_cast<float>(kScoreBoardPlayArea.right))
         pWhich->SetPosition(CFPoint(0.0f, static_cast<float>(g_Random2.GetRandomInRange(0, kAreaHeight))));
     if (pWhich->m_Position.y > static_cast<float>(kAreaHeight))
-        pWhich->SetPosition(CFPoint(static_cast<float>(g_Random2.GetRandomInRange(0, kAreaWidth)), 0.0f));
+        pWhich->SetPosition(
+            CFPoint(static_cast<float>(g_Random2.GetRandomInRange(0, kScoreBoardPlayArea.right)), 0.0f));
 }

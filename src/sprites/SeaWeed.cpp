@@ -3,6 +3,7 @@
 
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
+#include "foundation/Log.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
@@ -20,7 +21,6 @@
 #include "sprites/Sprite.h"
 
 #include <algorithm>
-#include <cstdio>
 
 IMPLEMENT_CLASS_INFO(CSeaWeed, CObject, 1.0f)
 IMPLEMENT_CLASS_INFO(CSeaWeedAI, CSpriteAIBackground, 1.0f)
@@ -91,7 +91,7 @@ void CSeaWeed::Build(u32 Pieces, const CPoint& Position, float Buoyancy, float L
     if (Pieces == 0) Pieces = 1;
     if (Pieces > kMaxPieces)
     {
-        std::fprintf(stderr, "Sea weed: \"Num Pieces\" %u cut to %u\n", Pieces, kMaxPieces);
+        Log(ELogLevel::Warning, "Sea weed: \"Num Pieces\" %u cut to %u", Pieces, kMaxPieces);
         Pieces = kMaxPieces;
     }
     m_NumPieces = Pieces;

@@ -1,10 +1,13 @@
-// Ball factories and deflectors: balls made per hit and their counts, and the obstacle nothing destroys.
+// Ball factories and deflectors: balls made per hit and their counts, the obstacle nothing destroys, the kinds' look.
 #include "ActiveBrickFixture.h"
 #include "bricks/BrickBallDeflector.h"
 #include "bricks/BrickBallFactory.h"
+#include "bricks/BrickCoin.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+
+#include <initializer_list>
 
 namespace
 {
@@ -15,6 +18,23 @@ class BallBrickTest : public ActiveBrickTest
 protected:
     int NumBalls() const { return m_pPlayfield->m_pBalls->GetNumSprites(); }
     CBallAI* LastBall() const { return CBallAI::GetBallAI(m_pPlayfield->m_pBalls->pTail); }
+    // Listed sequences of four frames at 60 a second: an animation lasts four updates.
+    static void AddSequences(std::initializer_list<const char*> Names)
+    {
+        g_SequenceList.Init("Sequences", "Resources", 0);
+        for (const char* Name : Names)
+        {
+            CSequence* pSequence = JNEW CSequence;
+            for (int i = 0; i < 4; ++i)
+            {
+                CFrame* pFrame = JNEW CFrame;
+                pFrame->Create(4, 4, 16);
+                pSequence->AddFrame(pFrame, false, false);
+            }
+            pSequence->SetFramesPerSecond(60.0f);
+            g_SequenceList.AddItem(pSequence, Name);
+        }
+    }
 };
 } // namespace
 
@@ -115,20 +135,7 @@ TEST_F(BallBrickTest, FloatingBallReleasesItsBallAlongTheReversedNormalOrStraigh
 
 TEST_F(BallBrickTest, BallFactoryIgnoresHitsWhileItsGenerateSequencePlays)
 {
-    g_SequenceList.Init("Sequences", "Resources", 0);
-    for (const char* Name : {"!None", "Making"})
-    {
-        CSequence* pSequence = JNEW CSequence;
-        for (int i = 0; i < 4; ++i)
-        {
-            CFrame* pFrame = JNEW CFrame;
-            pFrame->Create(4, 4, 16);
-            pSequence->AddFrame(pFrame, false, false);
-        }
-        // Four frames at 60 a second: the animation lasts four updates.
-        pSequence->SetFramesPerSecond(60.0f);
-        g_SequenceList.AddItem(pSequence, Name);
-    }
+    AddSequences({"!None", "Making"});
     AddSheet("Ball Factory Making",
              "CBrickStyleSheetBallFactory\r\n{\r\nPrimary Sequence=!None\r\nGenerate Seq=Making\r\n}\r\n");
     CBrickBallFactory* pFactory = Add<CBrickBallFactory>("Ball Factory Making", 300.0f, 300.0f);
@@ -142,6 +149,28 @@ TEST_F(BallBrickTest, BallFactoryIgnoresHitsWhileItsGenerateSequencePlays)
     EXPECT_EQ(pFactory->m_bGenerating, 0);
     EXPECT_EQ(pFactory->HitByBallOrShot(nullptr, kUp), EBrickHit::Hit);
     EXPECT_EQ(NumBalls(), 2);
+    CBrickStyleSheetArray::Instance()->RemoveAll();
+    g_SequenceList.RemoveAll();
+}
+
+TEST_F(BallBrickTest, DeflectorAndCoinWearTheirSheetsPrimarySequenceAndLoopIt)
+{
+    AddSequences({"!None", "Spin"});
+    CSequence* pSpin = g_SequenceList.GetItem(g_SequenceList.Find("Spin", -1));
+    AddSheet("Spinning Deflector", "CBrickStyleSheetBallDeflector\r\n{\r\nPrimary Sequence=Spin\r\n}\r\n");
+    AddSheet("Spinning Coin", "CBrickStyleSheetCoin\r\n{\r\nPrimary Sequence=Spin\r\n}\r\n");
+    for (const char* Sheet : {"Spinning Deflector", "Spinning Coin"})
+    {
+        auto* pSprite = dynamic_cast<CLayeredSprite*>(Add(Sheet, 300.0f, 300.0f)->GetSprite());
+        ASSERT_TRUE(pSprite && pSprite->GetNumLayers() == 1) << Sheet;
+        EXPECT_EQ(pSprite->GetLayer(0)->m_pSequence, pSpin) << Sheet;
+        const u32 First = pSprite->GetLayer(0)->m_FrameIndex;
+        for (u32 Update = 1; Update <= 5; ++Update)
+        {
+            Step();
+            EXPECT_EQ(pSprite->GetLayer(0)->m_FrameIndex, (First + Update) % 4) << Sheet << " update " << Update;
+        }
+    }
     CBrickStyleSheetArray::Instance()->RemoveAll();
     g_SequenceList.RemoveAll();
 }

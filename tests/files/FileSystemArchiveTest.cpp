@@ -118,9 +118,9 @@ TEST_F(FileSystemArchiveTest, DatIsMountedWhenThereIsNoUsableZip)
 {
     WriteFile("App/Data.ZIP", "not an archive at all, just some words");
     WriteZip("App/Data.DAT", {{"Resources/Dat.txt", "D"}});
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     StartUp();
-    const std::string Output = testing::internal::GetCapturedStdout();
+    const std::string Output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Read("Resources/Dat.txt"), "D");
     EXPECT_EQ(Output.find("Data.ZIP"), std::string::npos) << Output;
 }
@@ -262,7 +262,7 @@ TEST_F(FileSystemArchiveTest, DamagedArchivesAreReportedAndSkipped)
     WriteFile("App/Data/Broken.zip", Good.substr(0, Good.size() - 30));
     WriteFile("App/Data/Garbage.zip", "PK\x05\x06 but nothing more");
     WriteZip("App/Data/Fine.zip", {{"f.txt", "fine"}});
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     StartUp();
 
     EXPECT_EQ(Read("Resources/Main.txt"), "M");
@@ -271,7 +271,7 @@ TEST_F(FileSystemArchiveTest, DamagedArchivesAreReportedAndSkipped)
     EXPECT_EQ(Read("Garbage/x.txt"), "<none>");
     EXPECT_EQ(Read("Fine/f.txt"), "fine");
     EXPECT_EQ(List("", "txt", 0), (Names{"Fine/f.txt", "Resources/Main.txt"}));
-    const std::string Output = testing::internal::GetCapturedStdout();
+    const std::string Output = testing::internal::GetCapturedStderr();
     EXPECT_NE(Output.find("Broken.zip"), std::string::npos) << Output;
     EXPECT_NE(Output.find("Garbage.zip"), std::string::npos) << Output;
 }
@@ -280,9 +280,9 @@ TEST_F(FileSystemArchiveTest, CaseTwinsMountOnce)
 {
     WriteZip("App/Data/music.zip", {{"a.ogg", "lower"}});
     WriteZip("App/Data/Music.zip", {{"a.ogg", "upper"}, {"b.ogg", "upper b"}});
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     StartUp();
-    const std::string Output = testing::internal::GetCapturedStdout();
+    const std::string Output = testing::internal::GetCapturedStderr();
 
     const std::string First = Read("Music/a.ogg");
     EXPECT_TRUE(First == "lower" || First == "upper") << First;

@@ -1,4 +1,4 @@
-// Tests of the clocks and console messages.
+// Tests of the clocks and the system message.
 #include "foundation/HalClock.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@ TEST(HalClock, MicrosecondClockNeverRunsBackwards)
     EXPECT_EQ(HalGetMicrosecondsPerSecond(), 1000000u);
 }
 
-TEST(HalClock, SystemMessageIsOneLineWithTitleAndText)
+TEST(HalClock, SystemMessageIsOneErrorLineOnStderrWithTitleAndText)
 {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     HalShowSystemMessage("Title", "Text");
     HalShowSystemMessage("", "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SYSTEM MESSAGE: Title ... Text\nSYSTEM MESSAGE:  ... \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Title: Text\nError: : \n");
 }

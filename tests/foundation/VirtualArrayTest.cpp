@@ -69,19 +69,35 @@ TEST(CVirtualArray, FindSortedFindsEveryItemOfSmallLists)
 TEST(CVirtualArray, MissingItemInsideAReadFailsThatReadWithAReport)
 {
     CNames List{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     {
         CDataReadScope Scope("Level 1.Tavolin");
         EXPECT_EQ(List.FindNoFail("Missing", -1), -1);
         EXPECT_TRUE(Scope.HasFailed());
     }
-    const std::string Report = testing::internal::GetCapturedStdout();
+    const std::string Report = testing::internal::GetCapturedStderr();
     EXPECT_NE(Report.find("\"Missing\" which should be in the \"Sounds\" list"), std::string::npos);
     EXPECT_NE(Report.find("\r\n 9) j\r\n ..."), std::string::npos);
     EXPECT_EQ(Report.find(" 10) k"), std::string::npos);
     EXPECT_NE(Report.find("The item was referenced by \"Level 1.Tavolin\""), std::string::npos);
     EXPECT_STREQ(g_ReferencingSource.GetpChars(), "Program.EXE");
     EXPECT_FALSE(CDataReadScope::IsReading());
+}
+
+TEST(CVirtualArray, AMissingItemLookedUpManyTimesIsReportedOnceAndFailsEachRead)
+{
+    CNames List{"a", "b"};
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i)
+    {
+        CDataReadScope Scope("Level 2.Tavolin");
+        EXPECT_EQ(List.FindNoFail("Gone", -1), -1);
+        EXPECT_TRUE(Scope.HasFailed()) << i;
+    }
+    const std::string Report = testing::internal::GetCapturedStderr();
+    const size_t First = Report.find("\"Gone\" which should be in");
+    EXPECT_NE(First, std::string::npos) << Report;
+    EXPECT_EQ(Report.find("\"Gone\" which should be in", First + 1), std::string::npos) << Report;
 }
 
 TEST(CVirtualArrayDeathTest, MissingItemOfTheProgramsOwnContentEndsTheProcess)

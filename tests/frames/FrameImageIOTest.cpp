@@ -119,9 +119,9 @@ TEST_F(ImageFiles, LoadFailsWithAMessageOnEmptyOrDamagedSourcesAndKeepsThem)
         pIO->m_FileName = Name;
         const std::string Before = ReadFile(std::string("Data/") + Name);
         CFrame Frame;
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(pIO->Load(&Frame, nullptr, 0));
-        const std::string Printed = testing::internal::GetCapturedStdout();
+        const std::string Printed = testing::internal::GetCapturedStderr();
         EXPECT_NE(Printed.find(Name), std::string::npos);
         EXPECT_EQ(Printed.find(Name), Printed.rfind(Name)) << "reported once";
         EXPECT_EQ(ReadFile(std::string("Data/") + Name), Before);

@@ -69,9 +69,9 @@ u8* Decode(const std::string& Bytes, int* pWidth, int* pHeight, std::string* pMe
 {
     CFile File;
     File.Attach(JNEW CMemFileBuf(const_cast<char*>(Bytes.data()), static_cast<u32>(Bytes.size()), 0), CFile::modeRead);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     u8* pPixels = DecodeJPEG(&File, pWidth, pHeight);
-    const std::string Printed = testing::internal::GetCapturedStdout();
+    const std::string Printed = testing::internal::GetCapturedStderr();
     if (pMessages) *pMessages = Printed;
     return pPixels;
 }
@@ -270,7 +270,7 @@ TEST(JPEG, RefusesDamagedDataWithAMessage)
         int Width = -1, Height = -1;
         std::string Messages;
         EXPECT_EQ(Decode(Case.Bytes, &Width, &Height, &Messages), nullptr);
-        EXPECT_NE(Messages.find("SYSTEM MESSAGE"), std::string::npos);
+        EXPECT_NE(Messages.find("Error: "), std::string::npos);
     }
     int Width = 0, Height = 0;
     std::string Messages;

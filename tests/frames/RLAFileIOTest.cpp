@@ -68,10 +68,10 @@ std::string File(const std::string& Head, const std::vector<std::string>& Scanli
 int Read(CFrame& Frame, const std::string& Bytes, std::string* pMessages = nullptr)
 {
     CRLAFileIO IO;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int Result =
         IO.ReadFrame(&Frame, reinterpret_cast<const u8*>(Bytes.data()), static_cast<u32>(Bytes.size()), "Test.RLA", 0);
-    const std::string Printed = testing::internal::GetCapturedStdout();
+    const std::string Printed = testing::internal::GetCapturedStderr();
     if (pMessages) *pMessages = Printed;
     return Result;
 }

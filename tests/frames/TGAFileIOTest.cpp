@@ -48,10 +48,10 @@ std::string Bytes(std::initializer_list<int> List)
 int Read(CFrame& Frame, const std::string& File, int BitDepth, std::string* pMessages = nullptr)
 {
     CTGAFileIO IO;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int Result = IO.ReadFrame(&Frame, reinterpret_cast<const u8*>(File.data()), static_cast<u32>(File.size()),
                                     "Test.TGA", BitDepth);
-    const std::string Printed = testing::internal::GetCapturedStdout();
+    const std::string Printed = testing::internal::GetCapturedStderr();
     if (pMessages) *pMessages = Printed;
     return Result;
 }

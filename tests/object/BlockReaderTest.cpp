@@ -173,9 +173,9 @@ TEST_F(CBlockStreamTest, CountsUpTo50000AreAcceptedLargerOnesFailTheRead)
         Reader.WriteBits(0, 16);
         Reader.WriteString("b");
         CDataReadScope Scope("Demo.Demo");
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         const int Index = Reader.ReadListItemReference(&Names);
-        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(Index, Count == 50000u ? 1 : -1) << Count;
         EXPECT_EQ(Scope.HasFailed(), Count != 50000u) << Count;
     }
@@ -202,9 +202,9 @@ TEST_F(CBlockStreamTest, UnknownAndMalformedBlockTypesAreReportedApart)
         Reader.WriteIntAsBits(3, 0, 3);
         Reader.WriteString(Case.Name);
         CDataReadScope Scope("Demo.Demo");
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(Reader.ProcessNextBlock());
-        const std::string Output = testing::internal::GetCapturedStdout();
+        const std::string Output = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(Scope.HasFailed());
         EXPECT_NE(Output.find(Case.Title), std::string::npos) << Output;
         EXPECT_NE(Output.find("(NULL)"), std::string::npos) << Output;

@@ -285,16 +285,15 @@ TEST(CPublisher, AStreamCountItsDataCannotHoldStopsAtTheFirstReport)
         if (Tail[0]) Stream.Write(Tail[1]);
         CPublisher Publisher;
         CProperty* pListening = CPublisher::SGetClassInfo()->FindProperty("Objects Listening");
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         {
             CDataReadScope Scope("recording");
             pListening->ReadFromNetworkStream(&Publisher, &Stream);
             EXPECT_TRUE(Scope.HasFailed());
         }
-        const std::string Printed = testing::internal::GetCapturedStdout();
+        const std::string Printed = testing::internal::GetCapturedStderr();
         size_t NumReports = 0;
-        for (size_t At = Printed.find("SYSTEM MESSAGE"); At != std::string::npos;
-             At = Printed.find("SYSTEM MESSAGE", At + 1))
+        for (size_t At = Printed.find("Error: "); At != std::string::npos; At = Printed.find("\nError: ", At + 1))
             ++NumReports;
         EXPECT_EQ(NumReports, 1u) << Printed.substr(0, 400);
     }

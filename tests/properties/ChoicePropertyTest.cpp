@@ -114,6 +114,21 @@ TEST(CListProperty, UnknownNameFailsAFileReadUnlessItGivesTheDefault)
     EXPECT_FALSE(ReadText("CChoiceHolder\r\n{\r\nSize=Medium\r\n}\r\n"));
 }
 
+TEST(CListProperty, AMissingNameReadManyTimesReadsAsNoneWithOneReport)
+{
+    CMissingChoicesReadAsNone ReadAsNone;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i)
+    {
+        std::unique_ptr<CObject> pRead = ReadText("CChoiceHolder\r\n{\r\nSize=Gone\r\n}\r\n");
+        EXPECT_TRUE(pRead && static_cast<CChoiceHolder*>(pRead.get())->m_Size == 0) << i;
+    }
+    const std::string Printed = testing::internal::GetCapturedStderr();
+    const size_t Report = Printed.find("\"Gone\" is missing from its list: it reads as none");
+    EXPECT_NE(Report, std::string::npos) << Printed;
+    EXPECT_EQ(Printed.find("\"Gone\"", Report + 1), std::string::npos) << Printed;
+}
+
 TEST(CListProperty, BinaryFormCarriesTheNameAndAMissingNameReadsAsNoItem)
 {
     CChoiceHolder Holder;
@@ -186,9 +201,9 @@ TEST(CListProperty, MessageStreamMapsRecordedItemsByNameAndAnUnknownNameFailsThe
         CChoiceHolder Read;
         Read.m_Size = -7;
         CDataReadScope Scope("Demo.Demo");
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         SizeProperty()->ReadFromNetworkStream(&Read, &Stream);
-        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(Read.m_Size, Case.Index) << Case.Name;
         EXPECT_EQ(Scope.HasFailed(), Case.Index < 0) << Case.Name;
     }

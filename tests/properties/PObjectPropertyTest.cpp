@@ -410,9 +410,9 @@ TEST(CPObjectProperty, MessageStreamRefusesClassesOutsideTheBaseAndDamagedRecord
         CShapeHolder Read;
         Read.SetPropertiesToDefaults();
         CDataReadScope Scope("Demo.Demo");
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         ShapeProperty()->ReadFromNetworkStream(&Read, pStream);
-        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
         EXPECT_TRUE(Scope.HasFailed());
         EXPECT_EQ(Read.m_pShape, nullptr);
     }
@@ -436,9 +436,9 @@ TEST(CPObjectProperty, MessageStreamRefusesObjectsNestedDeeperThanAnyFile)
         CTestChain Read;
         Read.SetPropertiesToDefaults();
         CDataReadScope Scope("Demo.Demo");
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         Read.ReadFromNetworkStream(&Stream);
-        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(Scope.HasFailed(), Length > kMaxObjectReadDepth) << Length;
         if (Length < kMaxObjectReadDepth)
         {

@@ -297,10 +297,10 @@ TEST_F(Rounds, ADamagedRoundIsReportedOnceAndStandsAsAnEmptyLayoutThatIsNeverSav
 {
     const std::string Damaged = "CBrickLayout\r\n{\r\nBricks=Array\r\n{\r\nItem Count=2\r\nBrick=CNoSuchBrick\r\n{\r\n";
     WriteFile("Data/Resources/Broken.Tavolin", Damaged);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     CBrickLayout* pLoaded = GetRoundList()->GetItemByName("Broken");
     GetRoundList()->GetItemByName("Broken");
-    const std::string Log = testing::internal::GetCapturedStdout();
+    const std::string Log = testing::internal::GetCapturedStderr();
     ASSERT_NE(pLoaded, nullptr);
     EXPECT_TRUE(pLoaded->m_bReadFailed);
     EXPECT_EQ(pLoaded->m_InitialBrickLayout.GetNumItems(), 0u);
@@ -613,9 +613,9 @@ TEST_F(Rounds, ARecordedBackgroundIsAppliedOnPlaybackAndOneTheListLacksFailsTheP
     CBackgroundDefinitionList::Instance()->RemoveAll();
     AddBackground("Common", true);
     AddBackground("Desert", true);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(Play());
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(m_pPlayfield->m_pBackground, nullptr);
     EXPECT_EQ(CountSprites(m_pPlayfield->m_pBricks), 1);
 }
