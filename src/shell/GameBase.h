@@ -37,6 +37,8 @@ public:
     virtual void Update(float Dt);
     // Adds the frame-rate line and presents the screen's changed rectangles; answers whether it presented.
     virtual int Draw();
+    // The game clock: simulated seconds, advanced by every update step of a tick (the sea weed's tide follows it).
+    double GetGameTime() const { return m_GameTime; }
     // Services the jukebox's streams; true.
     virtual bool OnDoIdleProcessing(CMessage* pMessage);
     // Lets the jukebox start, stop or change the music as its state asks; 1.

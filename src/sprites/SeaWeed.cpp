@@ -16,6 +16,7 @@
 #include "properties/PointProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
+#include "shell/GameBase.h"
 #include "sprites/Fish.h"
 #include "sprites/MassParticle.h"
 #include "sprites/Sprite.h"
@@ -28,13 +29,7 @@ IMPLEMENT_CLASS_INFO(CSeaWeedAI, CSpriteAIBackground, 1.0f)
 namespace
 {
 constexpr float kTwoPi = 6.28318531f;
-float (*g_pClockHook)() = nullptr;
 } // namespace
-
-void SetSeaWeedClockHook(float (*pHook)())
-{
-    g_pClockHook = pHook;
-}
 
 void CSeaWeed::DeclareProperties()
 {
@@ -126,7 +121,9 @@ void CSeaWeed::Build(u32 Pieces, const CPoint& Position, float Buoyancy, float L
 void CSeaWeed::Update(float Seconds)
 {
     const float k = m_TideFrequency > 0.0f ? 1.0f / m_TideFrequency : 0.0f;
-    const float t = g_pClockHook ? g_pClockHook() : 0.0f;
+    // The tide follows the game clock, so every strand sways in step and a paused game holds them where they are.
+    const CGameBase* pGame = GetCurrentGame();
+    const float t = pGame ? static_cast<float>(pGame->GetGameTime()) : 0.0f;
     const float Tide = FastCos(t * k * kTwoPi) * m_TideStrength;
     const float Noise = g_Random2.GetRandomFloat(-m_RandomCurrentStrength, m_RandomCurrentStrength);
     m_pCurrentForce->m_X = Tide + Noise;

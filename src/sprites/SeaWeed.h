@@ -8,9 +8,6 @@
 class CFixedStepMassParticleSystem;
 class CMassParticleAcceleration;
 
-// The game clock every strand's tide follows, in seconds; 0 until the game installs its own.
-void SetSeaWeedClockHook(float (*pHook)());
-
 class CSeaWeed : public CObject
 {
     DECLARE_CLASS_INFO(CSeaWeed)

@@ -263,9 +263,11 @@ TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
         if (CMegOVision* pPanel = m_pGame->GetMegOVisionObject()) pPanel->Draw(&Whole);
         EXPECT_EQ(std::memcmp(Display.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2), 0);
         if (&Picture != kPictures)
+        {
             EXPECT_EQ(std::memcmp(Last.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2) == 0,
                       Picture.Score == (&Picture - 1)->Score && Picture.Time == (&Picture - 1)->Time)
                 << "the values drawn whole change exactly when a value changes";
+        }
         Last.BlitClipped(&Whole, 0, 0, &GetBlitNormal());
     }
     pLayout->m_NumbersFont = OldFont;

@@ -226,7 +226,10 @@ void CheckThePointerLeavesNoTrail()
         for (std::size_t i = 0; i < Shown.size(); ++i)
             Differing += Shown[i] != Whole[i];
         EXPECT_EQ(Differing, 0u);
-        if (At != LastAt) EXPECT_NE(Whole, Last) << "the pointer did not move on screen";
+        if (At != LastAt)
+        {
+            EXPECT_NE(Whole, Last) << "the pointer did not move on screen";
+        }
         Last = Whole;
         LastAt = At;
     }

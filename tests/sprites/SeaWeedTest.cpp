@@ -1,9 +1,10 @@
-// Tests of sea weed: the strand's rest shape, rebuilding through its settings, the steady lean of the tide, the
-// guarded piece count and angle span, and the behaviour's activity.
+// Tests of sea weed: the strand's rest shape, rebuilding through its settings, the steady lean of the tide and its
+// sway with the game clock, the guarded piece count and angle span, and the behaviour's activity.
 #include "sprites/SeaWeed.h"
 
 #include "SpriteTestHelpers.h"
 #include "math/Random.h"
+#include "shell/GameBase.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/MassParticle.h"
 
@@ -86,6 +87,26 @@ TEST_F(SeaWeedTest, SteadyTideLeansTheStrandAndTheAnchorStays)
     CFrame Target;
     Target.Create(200, 450, 16);
     pWeed->Draw(&Target, true);
+}
+
+// The tide swings with the game clock: over one period of "Tide Frequency" seconds it pushes one way, then the other.
+TEST_F(SeaWeedTest, TheTideSwaysWithTheGameClock)
+{
+    std::unique_ptr<CSeaWeed> pWeed =
+        Read("Tide Frequency=10\r\nTide Strength=0.05\r\nRandom Current Strength=0\r\n");
+    ASSERT_TRUE(pWeed);
+    CGameBase Game;
+    const struct
+    {
+        double GameTime;
+        float Push;
+    } Cases[] = {{0.0, 0.05f}, {2.5, 0.0f}, {5.0, -0.05f}, {10.0, 0.05f}};
+    for (const auto& c : Cases)
+    {
+        Game.m_GameTime = c.GameTime;
+        pWeed->Update(1.0f / 60.0f);
+        EXPECT_NEAR(pWeed->m_pCurrentForce->m_X, c.Push, 0.002f) << "at " << c.GameTime << " s";
+    }
 }
 
 TEST_F(SeaWeedTest, InactiveSeaWeedNeverMovesButTheEditorViewDoes)
