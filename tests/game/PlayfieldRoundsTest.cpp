@@ -348,75 +348,23 @@ TEST_F(DifficultySuggestions, AnEasierSettingAtTheFourthGameOverInARowInTheCheck
 {
     const struct
     {
-        EDifficulty Difficulty;
-        u32 CheckPoint;
-        int Round;
-        u32 HighestCompleted, Before, After;
+        // A case names what differs from a Normal game over in round 15 from check point 1, round 9 the highest
+        // completed, after three game overs in a row.
+        EDifficulty Difficulty = kNormal;
+        u32 CheckPoint = 1;
+        int Round = 15;
+        u32 HighestCompleted = 9, Before = 3, After;
         bool bShown;
     } kCases[] = {
-        {.Difficulty = kNormal,
-         .CheckPoint = 1,
-         .Round = 15,
-         .HighestCompleted = 9,
-         .Before = 3,
-         .After = 4,
-         .bShown = true},
-        {.Difficulty = kNormal,
-         .CheckPoint = 1,
-         .Round = 15,
-         .HighestCompleted = 9,
-         .Before = 2,
-         .After = 3,
-         .bShown = false},
-        {.Difficulty = kEasy,
-         .CheckPoint = 1,
-         .Round = 15,
-         .HighestCompleted = 9,
-         .Before = 3,
-         .After = 3,
-         .bShown = false},
-        {.Difficulty = kInsane,
-         .CheckPoint = 1,
-         .Round = 15,
-         .HighestCompleted = 9,
-         .Before = 3,
-         .After = 4,
-         .bShown = true},
-        {.Difficulty = kNormal,
-         .CheckPoint = 1,
-         .Round = 25,
-         .HighestCompleted = 9,
-         .Before = 3,
-         .After = 3,
-         .bShown = false},
-        {.Difficulty = kNormal,
-         .CheckPoint = 1,
-         .Round = 15,
-         .HighestCompleted = 19,
-         .Before = 3,
-         .After = 3,
-         .bShown = false},
-        {.Difficulty = kNormal,
-         .CheckPoint = 1,
-         .Round = 19,
-         .HighestCompleted = 18,
-         .Before = 3,
-         .After = 4,
-         .bShown = true},
-        {.Difficulty = kNormal,
-         .CheckPoint = 2,
-         .Round = 15,
-         .HighestCompleted = 9,
-         .Before = 3,
-         .After = 3,
-         .bShown = false},
-        {.Difficulty = kHard,
-         .CheckPoint = 0,
-         .Round = 5,
-         .HighestCompleted = 0,
-         .Before = 3,
-         .After = 4,
-         .bShown = true},
+        {.After = 4, .bShown = true},
+        {.Before = 2, .After = 3, .bShown = false},
+        {.Difficulty = kEasy, .After = 3, .bShown = false},
+        {.Difficulty = kInsane, .After = 4, .bShown = true},
+        {.Round = 25, .After = 3, .bShown = false},
+        {.HighestCompleted = 19, .After = 3, .bShown = false},
+        {.Round = 19, .HighestCompleted = 18, .After = 4, .bShown = true},
+        {.CheckPoint = 2, .After = 3, .bShown = false},
+        {.Difficulty = kHard, .CheckPoint = 0, .Round = 5, .HighestCompleted = 0, .After = 4, .bShown = true},
     };
     CPlayfield* pPlayfield = Start();
     for (const auto& Case : kCases)

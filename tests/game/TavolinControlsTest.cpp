@@ -49,7 +49,8 @@ TEST(TavolinControls, EachSlotHasItsDefaultBindingsAndOnlySlotZeroATimeout)
 {
     const struct
     {
-        int Slot, ShootKey, ShootJoystick, ShootMouse, TimeoutKey, TimeoutJoystick, TimeoutMouse;
+        int Slot, ShootKey, ShootJoystick, ShootMouse;
+        int TimeoutKey = 0, TimeoutJoystick = 0, TimeoutMouse = 0; // none unless a case names them
     } kCases[] = {
         {.Slot = 0,
          .ShootKey = 0x39,
@@ -58,20 +59,8 @@ TEST(TavolinControls, EachSlotHasItsDefaultBindingsAndOnlySlotZeroATimeout)
          .TimeoutKey = 0x01,
          .TimeoutJoystick = 2,
          .TimeoutMouse = 2},
-        {.Slot = 1,
-         .ShootKey = 0x4C,
-         .ShootJoystick = 1,
-         .ShootMouse = 0,
-         .TimeoutKey = 0,
-         .TimeoutJoystick = 0,
-         .TimeoutMouse = 0},
-        {.Slot = 2,
-         .ShootKey = 0x1D,
-         .ShootJoystick = 1,
-         .ShootMouse = 0,
-         .TimeoutKey = 0,
-         .TimeoutJoystick = 0,
-         .TimeoutMouse = 0},
+        {.Slot = 1, .ShootKey = 0x4C, .ShootJoystick = 1, .ShootMouse = 0},
+        {.Slot = 2, .ShootKey = 0x1D, .ShootJoystick = 1, .ShootMouse = 0},
     };
     for (const auto& Case : kCases)
     {
