@@ -13,11 +13,9 @@ public:
     CBrickStyleSheetBallDeflector();
     ~CBrickStyleSheetBallDeflector() override;
     CClassInfo* GetBrickClassInfo() override;
-    CSequence* GetPrimarySequence() override { return GetListedSequence(m_PrimarySequence); }
     // Takes "Obstacle" records only.
     bool InitFromBrickInfo(const CBrickInfo* pInfo) override;
 
-    s32 m_PrimarySequence = 0;
     s32 m_IndestructibleSound = 0;
 };
 

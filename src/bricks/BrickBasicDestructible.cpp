@@ -45,11 +45,6 @@ CBrickStyleSheetBasicDestructible::~CBrickStyleSheetBasicDestructible()
     DestroyProperties();
 }
 
-CSequence* CBrickStyleSheetBasicDestructible::GetPrimarySequence()
-{
-    return GetListedSequence(m_PrimarySequence);
-}
-
 bool CBrickStyleSheetBasicDestructible::InitFromBrickInfo(const CBrickInfo* pInfo)
 {
     CBrickStyleSheet::InitFromBrickInfo(pInfo);

@@ -16,12 +16,10 @@ public:
     CBrickStyleSheetBasicDestructible();
     ~CBrickStyleSheetBasicDestructible() override;
 
-    CSequence* GetPrimarySequence() override;
     // Fills through the base and copies the four destructible fields; answers false (the kinds take the types).
     bool InitFromBrickInfo(const CBrickInfo* pInfo) override;
 
     // Indexes into the sequence, sound and particle-generator lists; 0 is none.
-    s32 m_PrimarySequence = 0;
     s32 m_DestroyedSequence = 0;
     s32 m_DestroyedSound = 0;
     s32 m_BreakParticleGenerator = 0;

@@ -16,7 +16,6 @@ public:
     CBrickStyleSheetCoin();
     ~CBrickStyleSheetCoin() override;
     CClassInfo* GetBrickClassInfo() override;
-    CSequence* GetPrimarySequence() override { return GetListedSequence(m_PrimarySequence); }
 
     // The bookkeeping of one pick-up at Position; nothing is counted in non-scoring play.
     void OnCoinCollected(CFPoint Position);
@@ -29,7 +28,6 @@ public:
     void CheckRingGameCompleted();
     void ShowRingGameWinScreen();
 
-    s32 m_PrimarySequence = 0;
     s32 m_PickupSound = 0;
     s32 m_PickupSeq = 0;
     s32 m_PickupParticleGen = 0;

@@ -65,11 +65,6 @@ CClassInfo* CBrickStyleSheetPathPolygon::GetBrickClassInfo()
     return CBrickPathPolygon::SGetClassInfo();
 }
 
-CSequence* CBrickStyleSheetPathPolygon::GetPrimarySequence()
-{
-    return GetListedSequence(m_PrimarySequence);
-}
-
 // ---- The brick ----------------------------------------------------------------------------------------------------
 
 void CBrickPathPolygon::DeclareProperties()

@@ -18,9 +18,6 @@ public:
     CBrickStyleSheetPathPolygon();
     ~CBrickStyleSheetPathPolygon() override;
     CClassInfo* GetBrickClassInfo() override;
-    CSequence* GetPrimarySequence() override;
-
-    s32 m_PrimarySequence = 0;
 };
 
 // A polyline of points relative to the brick's position, straight or curved through its points as control points.

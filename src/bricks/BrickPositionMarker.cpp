@@ -48,11 +48,6 @@ CClassInfo* CBrickStyleSheetPositionMarker::GetBrickClassInfo()
     return CBrickPositionMarker::SGetClassInfo();
 }
 
-CSequence* CBrickStyleSheetPositionMarker::GetPrimarySequence()
-{
-    return GetListedSequence(m_PrimarySequence);
-}
-
 void CBrickPositionMarker::OnAttachedToSprite()
 {
     // The marker shows its picture while the editor lays a round out and during a test play with markers.

@@ -14,9 +14,6 @@ public:
     CBrickStyleSheetPositionMarker();
     ~CBrickStyleSheetPositionMarker() override;
     CClassInfo* GetBrickClassInfo() override;
-    CSequence* GetPrimarySequence() override;
-
-    s32 m_PrimarySequence = 0;
 };
 
 // Draws nothing in play, collides with nothing, refuses every destruction and never holds up the round's end.

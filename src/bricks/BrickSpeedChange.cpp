@@ -67,11 +67,6 @@ CClassInfo* CBrickStyleSheetSpeedChange::GetBrickClassInfo()
     return CBrickSpeedChange::SGetClassInfo();
 }
 
-CSequence* CBrickStyleSheetSpeedChange::GetPrimarySequence()
-{
-    return GetListedSequence(m_PrimarySequence);
-}
-
 // ---- The brick ----------------------------------------------------------------------------------------------------
 
 void CBrickSpeedChange::DeclareProperties()

@@ -14,10 +14,8 @@ public:
     CBrickStyleSheetSpeedChange();
     ~CBrickStyleSheetSpeedChange() override;
     CClassInfo* GetBrickClassInfo() override;
-    CSequence* GetPrimarySequence() override;
 
     // Indexes into the sequence, sound and particle-generator lists; 0 is none.
-    s32 m_PrimarySequence = 0;
     s32 m_Sound = 0;
     float m_Multiplier = 1.0f;
     s32 m_BallParticleGenerator = 0;

@@ -88,11 +88,6 @@ CClassInfo* CBrickStyleSheetSplitN::GetBrickClassInfo()
     return CBrickSplitN::SGetClassInfo();
 }
 
-CSequence* CBrickStyleSheetSplitN::GetPrimarySequence()
-{
-    return GetListedSequence(m_PrimarySequence);
-}
-
 CBrickBase* CBrickStyleSheetSplitN::GetChildBrick(u32 Index) const
 {
     if (Index >= m_ChildSplitList.GetNumItems() || !m_ChildSplitList[Index]) return nullptr;

@@ -30,14 +30,12 @@ public:
     CBrickStyleSheetSplitN();
     ~CBrickStyleSheetSplitN() override;
     CClassInfo* GetBrickClassInfo() override;
-    CSequence* GetPrimarySequence() override;
     // Reports, once, each child entry that holds no brick: such entries are skipped when spawning.
     void PostLoad(CGenericTypedCObjectPointer* pSlot) override;
     // The brick of entry Index, or null when the entry holds none.
     CBrickBase* GetChildBrick(u32 Index) const;
 
     // Indexes into the sequence, sound and particle-generator lists; 0 is none.
-    s32 m_PrimarySequence = 0;
     s32 m_SplittingSequence = 0;
     s32 m_SplitSound = 0;
     s32 m_BreakParticleGenerator = 0;

@@ -88,11 +88,6 @@ CClassInfo* CBrickStyleSheetTeleporter::GetBrickClassInfo()
     return CBrickTeleporter::SGetClassInfo();
 }
 
-CSequence* CBrickStyleSheetTeleporter::GetPrimarySequence()
-{
-    return GetListedSequence(m_PrimarySequence);
-}
-
 // ---- The brick ----------------------------------------------------------------------------------------------------
 
 bool CBrickTeleporter::IsExit() const

@@ -19,13 +19,11 @@ public:
     CBrickStyleSheetTeleporter();
     ~CBrickStyleSheetTeleporter() override;
     CClassInfo* GetBrickClassInfo() override;
-    CSequence* GetPrimarySequence() override;
 
     s32 m_Type = TYPE_ENTRANCE;
     // Entrances lead to exits of the same group, letter case aside.
     CJString m_GroupName;
     // Indexes into the sequence, sound and particle-generator lists; 0 is none.
-    s32 m_PrimarySequence = 0;
     s32 m_ActivatedSequence = 0;
     s32 m_TeleportSound = 0;
     s32 m_TeleportParticleGenerator = 0;

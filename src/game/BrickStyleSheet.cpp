@@ -113,6 +113,11 @@ bool CBrickStyleSheet::InitFromBrickInfo(const CBrickInfo* pInfo)
     return false;
 }
 
+CSequence* CBrickStyleSheet::GetPrimarySequence()
+{
+    return GetListedSequence(m_PrimarySequence);
+}
+
 CFrame* CBrickStyleSheet::GetEditorButtonFrame()
 {
     CSequence* pSequence = GetListedSequence(m_EditorButtonSequence);

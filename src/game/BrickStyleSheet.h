@@ -32,8 +32,9 @@ public:
     virtual bool InitFromBrickInfo(const CBrickInfo* pInfo);
     // The brick class this style sheet makes.
     virtual CClassInfo* GetBrickClassInfo() = 0;
-    // The sequence that shows the brick (the kind's "Primary Sequence"); null when it has none.
-    virtual CSequence* GetPrimarySequence() = 0;
+    // The sequence that shows the brick; null when it has none. Here the kind's "Primary Sequence"; a kind that saves
+    // its picture under another name answers that instead.
+    virtual CSequence* GetPrimarySequence();
 
     // Finds the theme from the folder that holds the file.
     void PostLoad(CGenericTypedCObjectPointer* pPointer) override;
@@ -52,6 +53,10 @@ public:
     s32 m_HitTutorial = 0;
     s32 m_DestroyedTutorial = 0;
     CParticleTypesList m_BreakParticleTypes;
+    // "Primary Sequence", 0 meaning none. The kinds that have it declare the property in their own tables, since
+    // their files save it among their own properties (a teleporter's after its type and group); the others never
+    // set it.
+    s32 m_PrimarySequence = 0;
 };
 
 // Every "BrickStyleSheet" object file below "Resources/Brick Style Sheets", named by its path there.

@@ -176,11 +176,19 @@ TEST_F(BlitGamma, ScreenChoosesByBrightnessTimesFade)
         CBlitType* pExpected;
         int Level;
     } const Cases[] = {
-        {1.0f, 1.0f, false, pNormal, 0}, {1.03f, 1.0f, false, pNormal, 0}, {1.5f, 1.0f, false, pUp, 64},
-        {1.0f, 0.98f, false, pDown, 5},  {1.0f, 0.0f, false, pDown, 255},  {1.04f, 1.0f, true, pTo555, 0},
-        {1.0f, 0.97f, true, pTo555, 0},  {1.5f, 1.0f, true, pUp555, 64},   {1.0f, 0.5f, true, pDown555, 127},
-        {100.0f, 1.0f, false, pUp, 255}, {Inf, 1.0f, false, pUp, 255},     {NaN, 1.0f, false, pNormal, 0},
-        {-Inf, 1.0f, false, pDown, 255},
+        {.Brightness = 1.0f, .Fade = 1.0f, .b555 = false, .pExpected = pNormal, .Level = 0},
+        {.Brightness = 1.03f, .Fade = 1.0f, .b555 = false, .pExpected = pNormal, .Level = 0},
+        {.Brightness = 1.5f, .Fade = 1.0f, .b555 = false, .pExpected = pUp, .Level = 64},
+        {.Brightness = 1.0f, .Fade = 0.98f, .b555 = false, .pExpected = pDown, .Level = 5},
+        {.Brightness = 1.0f, .Fade = 0.0f, .b555 = false, .pExpected = pDown, .Level = 255},
+        {.Brightness = 1.04f, .Fade = 1.0f, .b555 = true, .pExpected = pTo555, .Level = 0},
+        {.Brightness = 1.0f, .Fade = 0.97f, .b555 = true, .pExpected = pTo555, .Level = 0},
+        {.Brightness = 1.5f, .Fade = 1.0f, .b555 = true, .pExpected = pUp555, .Level = 64},
+        {.Brightness = 1.0f, .Fade = 0.5f, .b555 = true, .pExpected = pDown555, .Level = 127},
+        {.Brightness = 100.0f, .Fade = 1.0f, .b555 = false, .pExpected = pUp, .Level = 255},
+        {.Brightness = Inf, .Fade = 1.0f, .b555 = false, .pExpected = pUp, .Level = 255},
+        {.Brightness = NaN, .Fade = 1.0f, .b555 = false, .pExpected = pNormal, .Level = 0},
+        {.Brightness = -Inf, .Fade = 1.0f, .b555 = false, .pExpected = pDown, .Level = 255},
     };
     for (const auto& Case : Cases)
     {

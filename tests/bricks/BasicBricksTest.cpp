@@ -130,12 +130,32 @@ TEST_F(BasicBricksTest, DestroyedSoundDefaultsToThePopAndASoundTheListLacksReads
         int Destroyed;
         int Indestructible;
     } Cases[] = {
-        {"Plain", "CBrickStyleSheetNormal", "", Pop, -1},
-        {"Clinking", "CBrickStyleSheetNormal", "Destroyed Sound=Clink.wav", Clink, -1},
-        {"Lost", "CBrickStyleSheetNormal", "Destroyed Sound=Gone Away.wav", 0, -1},
-        {"Armour", "CBrickStyleSheetNearlyIndestructible", "Indestructible Sound=Clink.wav", Pop, Clink},
-        {"Armour Lost", "CBrickStyleSheetNearlyIndestructible", "Indestructible Sound=Gone Away.wav", Pop, 0},
-        {"Armour Of Old", "CBrickStyleSheetNearlyIndestructible", "Damaged Sound=Clink.wav", Pop, Clink},
+        {.Item = "Plain", .Class = "CBrickStyleSheetNormal", .Sound = "", .Destroyed = Pop, .Indestructible = -1},
+        {.Item = "Clinking",
+         .Class = "CBrickStyleSheetNormal",
+         .Sound = "Destroyed Sound=Clink.wav",
+         .Destroyed = Clink,
+         .Indestructible = -1},
+        {.Item = "Lost",
+         .Class = "CBrickStyleSheetNormal",
+         .Sound = "Destroyed Sound=Gone Away.wav",
+         .Destroyed = 0,
+         .Indestructible = -1},
+        {.Item = "Armour",
+         .Class = "CBrickStyleSheetNearlyIndestructible",
+         .Sound = "Indestructible Sound=Clink.wav",
+         .Destroyed = Pop,
+         .Indestructible = Clink},
+        {.Item = "Armour Lost",
+         .Class = "CBrickStyleSheetNearlyIndestructible",
+         .Sound = "Indestructible Sound=Gone Away.wav",
+         .Destroyed = Pop,
+         .Indestructible = 0},
+        {.Item = "Armour Of Old",
+         .Class = "CBrickStyleSheetNearlyIndestructible",
+         .Sound = "Damaged Sound=Clink.wav",
+         .Destroyed = Pop,
+         .Indestructible = Clink},
     };
     // The score follows the sound: the rest of the file is read all the same.
     for (const auto& c : Cases)

@@ -182,7 +182,10 @@ TEST_F(ActiveBrickTest, EditorPreviewsGrowOverTheirFramesForTheSelectedBrickOnly
         int Radius;
         int Frames; // 0.1 s, and 0.0025 s a pixel over 100 pixels: 6 and 15 frames
         u8 r, g, b;
-    } Cases[] = {{pExploder, 60, 6, 255, 0, 0}, {pWave, 100, 15, 0, 0, 255}};
+    } Cases[] = {
+        {.pBrick = pExploder, .Radius = 60, .Frames = 6, .r = 255, .g = 0, .b = 0},
+        {.pBrick = pWave, .Radius = 100, .Frames = 15, .r = 0, .g = 0, .b = 255},
+    };
     for (const auto& c : Cases)
     {
         const struct

@@ -64,9 +64,15 @@ TEST(PointerToBeNulled, AHandleReadsNullOnceWhatItWatchesIsDestroyed)
         int Destroyed;
         int Expected;
     } Cases[] = {
-        {A, A, None, None, A, None}, {A, A, None, None, B, A}, {A, W, None, None, W, None},
-        {A, None, None, None, W, A}, {A, A, B, B, A, B},       {A, A, B, B, B, None},
-        {A, W, B, B, W, B},          {A, W, B, W, W, None},    {A, W, None, W, W, None},
+        {.Target1 = A, .Watched1 = A, .Target2 = None, .Watched2 = None, .Destroyed = A, .Expected = None},
+        {.Target1 = A, .Watched1 = A, .Target2 = None, .Watched2 = None, .Destroyed = B, .Expected = A},
+        {.Target1 = A, .Watched1 = W, .Target2 = None, .Watched2 = None, .Destroyed = W, .Expected = None},
+        {.Target1 = A, .Watched1 = None, .Target2 = None, .Watched2 = None, .Destroyed = W, .Expected = A},
+        {.Target1 = A, .Watched1 = A, .Target2 = B, .Watched2 = B, .Destroyed = A, .Expected = B},
+        {.Target1 = A, .Watched1 = A, .Target2 = B, .Watched2 = B, .Destroyed = B, .Expected = None},
+        {.Target1 = A, .Watched1 = W, .Target2 = B, .Watched2 = B, .Destroyed = W, .Expected = B},
+        {.Target1 = A, .Watched1 = W, .Target2 = B, .Watched2 = W, .Destroyed = W, .Expected = None},
+        {.Target1 = A, .Watched1 = W, .Target2 = None, .Watched2 = W, .Destroyed = W, .Expected = None},
     };
     for (const auto& c : Cases)
     {

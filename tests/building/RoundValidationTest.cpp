@@ -96,21 +96,21 @@ TEST_F(RoundValidation, RingsCountPlacedGeneratedAndChangedCoins)
     struct SCase
     {
         int Placed;
-        u32 Generated; // one factory making coins, when not 0
-        int Changers;
+        u32 Generated = 0; // one factory making coins, when not 0
+        int Changers = 0;
         const char* Message;
         int Passed;
         bool bExtra;
     };
     const SCase Cases[] = {
-        {5, 0, 0, "5", 1, false},
-        {4, 1, 0, "5(4 placed + 1 generated)", 1, false},
-        {3, 2, 0, "5(3 placed + 2 generated)", 1, false},
-        {4, 0, 0, "4", 0, false},
-        {6, 0, 0, "6", 1, true},
-        {5, 1, 0, "6(5 placed + 1 generated)", 1, true},
-        {5, 0, 1, "5 + ??? made by 1 changers", 1, true},
-        {0, 0, 2, "0 + ??? made by 2 changers", 1, true},
+        {.Placed = 5, .Message = "5", .Passed = 1, .bExtra = false},
+        {.Placed = 4, .Generated = 1, .Message = "5(4 placed + 1 generated)", .Passed = 1, .bExtra = false},
+        {.Placed = 3, .Generated = 2, .Message = "5(3 placed + 2 generated)", .Passed = 1, .bExtra = false},
+        {.Placed = 4, .Message = "4", .Passed = 0, .bExtra = false},
+        {.Placed = 6, .Message = "6", .Passed = 1, .bExtra = true},
+        {.Placed = 5, .Generated = 1, .Message = "6(5 placed + 1 generated)", .Passed = 1, .bExtra = true},
+        {.Placed = 5, .Changers = 1, .Message = "5 + ??? made by 1 changers", .Passed = 1, .bExtra = true},
+        {.Placed = 0, .Changers = 2, .Message = "0 + ??? made by 2 changers", .Passed = 1, .bExtra = true},
     };
     for (const SCase& Case : Cases)
     {

@@ -282,12 +282,15 @@ TEST(CTestPilot, PredictsWhereABallCrossesTheShipsHeightAcrossWallBounces)
     {
         float X, Y, Vx, Vy, Expected;
     } Cases[] = {
-        {300, 100, 0, 5, 300},  // straight down
-        {300, 100, 2, 4, 500},  // 200 to the right, no wall on the way
-        {300, 100, 4, 4, 500},  // 400 to the right: 100 past the right wall at 600, so 100 back
-        {300, 100, -4, 4, 300}, // 400 to the left: off the left wall at 100 after 200, then 200 back
-        {300, 100, 10, 4, 300}, // 1000 to the right: off the right wall, across to the left one, 200 back
-        {300, 500, 3, 2, 300},  // at the height already
+        {.X = 300, .Y = 100, .Vx = 0, .Vy = 5, .Expected = 300}, // straight down
+        {.X = 300, .Y = 100, .Vx = 2, .Vy = 4, .Expected = 500}, // 200 to the right, no wall on the way
+        // 400 to the right: 100 past the right wall at 600, so 100 back
+        {.X = 300, .Y = 100, .Vx = 4, .Vy = 4, .Expected = 500},
+        // 400 to the left: off the left wall at 100 after 200, then 200 back
+        {.X = 300, .Y = 100, .Vx = -4, .Vy = 4, .Expected = 300},
+        // 1000 to the right: off the right wall, across to the left one, 200 back
+        {.X = 300, .Y = 100, .Vx = 10, .Vy = 4, .Expected = 300},
+        {.X = 300, .Y = 500, .Vx = 3, .Vy = 2, .Expected = 300}, // at the height already
     };
     for (const auto& Case : Cases)
         EXPECT_FLOAT_EQ(CTestPilot::PredictLandingX(Case.X, Case.Y, Case.Vx, Case.Vy, 500, 100, 600), Case.Expected)

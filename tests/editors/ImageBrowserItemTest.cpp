@@ -222,16 +222,27 @@ TEST_F(ImageItems, ClicksGoToTheItemThenALeftClickToTheParent)
     const CRect& Abs = pWindow->GetAbsoluteRect();
     const CPoint Press(Abs.left + 7, Abs.top + 2); // the item's origin lies at (5, 5) of the window
 
+    // A window's mouse buttons.
+    enum EButton
+    {
+        kLeft = 0,
+        kRight = 1,
+    };
     struct Case
     {
-        int Button, TakesClicks, Notify;
+        EButton Button;
+        int TakesClicks, Notify;
         int Handled, Notified;
     };
     const Case Cases[] = {
-        {0, 0, 1, 1, 1}, // a left click the item leaves: reported with 0
-        {1, 0, 1, 0, 0}, // a right click the item leaves: not handled
-        {0, 1, 1, 1, 0}, // the item takes it: nothing reported
-        {0, 0, 0, 0, 0}, // reporting switched off
+        // a left click the item leaves: reported with 0
+        {.Button = kLeft, .TakesClicks = 0, .Notify = 1, .Handled = 1, .Notified = 1},
+        // a right click the item leaves: not handled
+        {.Button = kRight, .TakesClicks = 0, .Notify = 1, .Handled = 0, .Notified = 0},
+        // the item takes it: nothing reported
+        {.Button = kLeft, .TakesClicks = 1, .Notify = 1, .Handled = 1, .Notified = 0},
+        // reporting switched off
+        {.Button = kLeft, .TakesClicks = 0, .Notify = 0, .Handled = 0, .Notified = 0},
     };
     for (const Case& c : Cases)
     {

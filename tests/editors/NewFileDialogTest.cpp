@@ -95,19 +95,19 @@ TEST_F(NewFileDialogTest, TypedLocationsAndNamesAreCheckedBeforeAnythingIsCreate
         const char* Message; // a part of the box's text; "" for no box
         const char* Created;
     } Cases[] = {
-        {"", "", 0, "must specify a file name", ""},
-        {"", "   ", 0, "must specify a file name", ""},
-        {"", "..", 0, "not a valid path", ""},
-        {"..", "Escape", 0, "not a valid path", ""},
-        {"a/../b", "Escape", 0, "not a valid path", ""},
-        {"sub//deep", "Gap", 0, "not a valid path", ""},
-        {"/abs", "Root", 0, "not a valid path", ""},
-        {"", "Existing", 0, "already exists", ""},
-        {"", "Packed", 0, "already exists", ""},
-        {"missing", "New", 0, "Folder does not exist", ""},
-        {"sub/", "Trail", 0, "not a valid path", ""},
-        {"  sub ", " Ok ", 1, "", "sub/Ok.frm"},
-        {"", "Top", 1, "", "Top.frm"},
+        {.Location = "", .Name = "", .Result = 0, .Message = "must specify a file name", .Created = ""},
+        {.Location = "", .Name = "   ", .Result = 0, .Message = "must specify a file name", .Created = ""},
+        {.Location = "", .Name = "..", .Result = 0, .Message = "not a valid path", .Created = ""},
+        {.Location = "..", .Name = "Escape", .Result = 0, .Message = "not a valid path", .Created = ""},
+        {.Location = "a/../b", .Name = "Escape", .Result = 0, .Message = "not a valid path", .Created = ""},
+        {.Location = "sub//deep", .Name = "Gap", .Result = 0, .Message = "not a valid path", .Created = ""},
+        {.Location = "/abs", .Name = "Root", .Result = 0, .Message = "not a valid path", .Created = ""},
+        {.Location = "", .Name = "Existing", .Result = 0, .Message = "already exists", .Created = ""},
+        {.Location = "", .Name = "Packed", .Result = 0, .Message = "already exists", .Created = ""},
+        {.Location = "missing", .Name = "New", .Result = 0, .Message = "Folder does not exist", .Created = ""},
+        {.Location = "sub/", .Name = "Trail", .Result = 0, .Message = "not a valid path", .Created = ""},
+        {.Location = "  sub ", .Name = " Ok ", .Result = 1, .Message = "", .Created = "sub/Ok.frm"},
+        {.Location = "", .Name = "Top", .Result = 1, .Message = "", .Created = "Top.frm"},
     };
     for (const Case& c : Cases)
     {

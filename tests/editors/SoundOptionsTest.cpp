@@ -30,31 +30,32 @@ std::string StoredText(const char* Name)
 
 struct SSoundCase
 {
-    const char* Name; // a setting to store first, or null
-    int IntValue;     // stored as an integer when Text is null
-    const char* Text; // stored as this text
-    int Master;       // what the device and the jukebox then hold
-    float Effects;
-    int Channels;
-    bool Stereo;
-    int Music;
-    const char* Rewritten; // the text "SFx Voume" holds afterwards, or null when it must stay unwritten
+    const char* Name = nullptr; // a setting to store first, or null
+    int IntValue = 0;           // stored as an integer when Text is null
+    const char* Text = nullptr; // stored as this text
+    // What the device and the jukebox then hold; a case names only what differs from nothing stored.
+    int Master = 0;
+    float Effects = 1.0f;
+    int Channels = 32;
+    bool Stereo = true;
+    int Music = -1112;
+    const char* Rewritten = nullptr; // the text "SFx Voume" holds afterwards, or null when it must stay unwritten
 };
 
 const SSoundCase kSoundCases[] = {
-    {nullptr, 0, nullptr, 0, 1.0f, 32, true, -1112, nullptr},
-    {"SFx Voume", 0, "0.2", 0, 0.5f, 32, true, -1112, "0.500000"},
-    {"SFx Voume", 0, "1.7", 0, 1.0f, 32, true, -1112, "1.000000"},
-    {"SFx Voume", 0, "nan", 0, 1.0f, 32, true, -1112, "1.000000"},
-    {"SFx Voume", 0, "0.75", 0, 0.75f, 32, true, -1112, "0.75"},
-    {"Sounds Mixing Channels", 16, nullptr, 0, 1.0f, 32, true, -1112, nullptr},
-    {"Sounds Mixing Channels", 5, nullptr, 0, 1.0f, 5, true, -1112, nullptr},
-    {"Master Mute", 1, nullptr, -10000, 1.0f, 32, true, -1112, nullptr},
-    {"Master Volume", 0, nullptr, -3333, 1.0f, 32, true, -1112, nullptr},
-    {"SFx Mute", 1, nullptr, 0, 0.0f, 32, true, -1112, nullptr},
-    {"Stereo Sounds", 0, nullptr, 0, 1.0f, 32, false, -1112, nullptr},
-    {"Music Mute", 1, nullptr, 0, 1.0f, 32, true, -3333, nullptr},
-    {"Music Volume", -2000, nullptr, 0, 1.0f, 32, true, -2000, nullptr},
+    {},
+    {.Name = "SFx Voume", .Text = "0.2", .Effects = 0.5f, .Rewritten = "0.500000"},
+    {.Name = "SFx Voume", .Text = "1.7", .Rewritten = "1.000000"},
+    {.Name = "SFx Voume", .Text = "nan", .Rewritten = "1.000000"},
+    {.Name = "SFx Voume", .Text = "0.75", .Effects = 0.75f, .Rewritten = "0.75"},
+    {.Name = "Sounds Mixing Channels", .IntValue = 16},
+    {.Name = "Sounds Mixing Channels", .IntValue = 5, .Channels = 5},
+    {.Name = "Master Mute", .IntValue = 1, .Master = -10000},
+    {.Name = "Master Volume", .Master = -3333},
+    {.Name = "SFx Mute", .IntValue = 1, .Effects = 0.0f},
+    {.Name = "Stereo Sounds", .Stereo = false},
+    {.Name = "Music Mute", .IntValue = 1, .Music = -3333},
+    {.Name = "Music Volume", .IntValue = -2000, .Music = -2000},
 };
 
 // What an earlier case left in the device and the jukebox does not count.

@@ -181,26 +181,41 @@ TEST_F(SheetTest, BaseClipboardOperations)
     CUsableTextEditor Editor(static_cast<CJStringProperty*>(pProperty), pProperty, nullptr, &Object);
     struct Case
     {
-        const char* Title;
-        bool Usable;
-        const char* Clipboard;
+        // A case names what differs from a usable editor over "abc" with "x" on the clipboard, done for real.
+        const char* Title = "abc";
+        bool Usable = true;
+        const char* Clipboard = "x";
         const char* Operation;
-        bool TestOnly;
+        bool TestOnly = false;
         bool Answer;
         const char* TitleAfter;
         const char* ClipboardAfter;
     } Cases[] = {
-        {"abc", false, "x", "Copy", false, false, "abc", "x"},
-        {"abc", false, "x", "Cut", true, false, "abc", "x"},
-        {"abc", false, "x", "Paste", false, false, "abc", "x"},
-        {"abc", false, "x", "Clear", false, false, "abc", "x"},
-        {"", true, "x", "Copy", false, false, "", "x"},
-        {"", true, "x", "Clear", false, false, "", "x"},
-        {"abc", true, "x", "Copy", false, true, "abc", "abc"},
-        {"abc", true, "x", "Cut", true, true, "abc", "x"},
-        {"abc", true, "x", "Cut", false, true, "", "abc"},
-        {"abc", true, "pasted", "Paste", true, true, "abc", "pasted"},
-        {"abc", true, "pasted", "Paste", false, true, "pasted", "pasted"},
+        {.Usable = false, .Operation = "Copy", .Answer = false, .TitleAfter = "abc", .ClipboardAfter = "x"},
+        {.Usable = false,
+         .Operation = "Cut",
+         .TestOnly = true,
+         .Answer = false,
+         .TitleAfter = "abc",
+         .ClipboardAfter = "x"},
+        {.Usable = false, .Operation = "Paste", .Answer = false, .TitleAfter = "abc", .ClipboardAfter = "x"},
+        {.Usable = false, .Operation = "Clear", .Answer = false, .TitleAfter = "abc", .ClipboardAfter = "x"},
+        {.Title = "", .Operation = "Copy", .Answer = false, .TitleAfter = "", .ClipboardAfter = "x"},
+        {.Title = "", .Operation = "Clear", .Answer = false, .TitleAfter = "", .ClipboardAfter = "x"},
+        {.Operation = "Copy", .Answer = true, .TitleAfter = "abc", .ClipboardAfter = "abc"},
+        {.Operation = "Cut", .TestOnly = true, .Answer = true, .TitleAfter = "abc", .ClipboardAfter = "x"},
+        {.Operation = "Cut", .Answer = true, .TitleAfter = "", .ClipboardAfter = "abc"},
+        {.Clipboard = "pasted",
+         .Operation = "Paste",
+         .TestOnly = true,
+         .Answer = true,
+         .TitleAfter = "abc",
+         .ClipboardAfter = "pasted"},
+        {.Clipboard = "pasted",
+         .Operation = "Paste",
+         .Answer = true,
+         .TitleAfter = "pasted",
+         .ClipboardAfter = "pasted"},
     };
     for (const Case& c : Cases)
     {

@@ -355,35 +355,52 @@ TEST_F(ZipArchiveTest, EnumerationReportsFilesAndFolders)
                                          {"Music/a.ogg", kOgg}})),
               1);
 
+    // The recursion modes of SetRecursive.
+    enum ERecursion
+    {
+        kEverySubFolder = 0,
+        kNoDashFolders = 1,
+        kNoSubFolders = 2,
+    };
     const struct
     {
         const char* Label;
         bool bFolders;
-        int Recursion;
+        ERecursion Recursion;
         int PathFlag;
         const char* Extension;
         std::vector<std::string> Expected;
     } Cases[] = {
-        {"all files",
-         false,
-         0,
-         ENUM_FULL_PATH_AND_NAME,
-         "wav",
-         {"Sounds/-Hidden/Secret.wav", "Sounds/-loose.wav", "Sounds/Deep/Bang.WAV", "Sounds/Hit.wav"}},
-        {"no dash folders",
-         false,
-         1,
-         ENUM_FULL_PATH_AND_NAME,
-         "wav",
-         {"Sounds/-loose.wav", "Sounds/Deep/Bang.WAV", "Sounds/Hit.wav"}},
-        {"names only, any extension",
-         false,
-         2,
-         ENUM_NAME_ONLY,
-         "",
-         {"Secret.wav", "-loose.wav", "Bang.WAV", "Hit.wav", "notes.txt"}},
-        {"folders", true, 0, ENUM_FULL_PATH_AND_NAME, "", {"Sounds/-Hidden", "Sounds/Deep"}},
-        {"folder names", true, 2, ENUM_NAME_ONLY, "", {"-Hidden", "Deep"}},
+        {.Label = "all files",
+         .bFolders = false,
+         .Recursion = kEverySubFolder,
+         .PathFlag = ENUM_FULL_PATH_AND_NAME,
+         .Extension = "wav",
+         .Expected = {"Sounds/-Hidden/Secret.wav", "Sounds/-loose.wav", "Sounds/Deep/Bang.WAV", "Sounds/Hit.wav"}},
+        {.Label = "no dash folders",
+         .bFolders = false,
+         .Recursion = kNoDashFolders,
+         .PathFlag = ENUM_FULL_PATH_AND_NAME,
+         .Extension = "wav",
+         .Expected = {"Sounds/-loose.wav", "Sounds/Deep/Bang.WAV", "Sounds/Hit.wav"}},
+        {.Label = "names only, any extension",
+         .bFolders = false,
+         .Recursion = kNoSubFolders,
+         .PathFlag = ENUM_NAME_ONLY,
+         .Extension = "",
+         .Expected = {"Secret.wav", "-loose.wav", "Bang.WAV", "Hit.wav", "notes.txt"}},
+        {.Label = "folders",
+         .bFolders = true,
+         .Recursion = kEverySubFolder,
+         .PathFlag = ENUM_FULL_PATH_AND_NAME,
+         .Extension = "",
+         .Expected = {"Sounds/-Hidden", "Sounds/Deep"}},
+        {.Label = "folder names",
+         .bFolders = true,
+         .Recursion = kNoSubFolders,
+         .PathFlag = ENUM_NAME_ONLY,
+         .Extension = "",
+         .Expected = {"-Hidden", "Deep"}},
     };
     for (const auto& Case : Cases)
     {

@@ -80,14 +80,26 @@ TEST(HalPath, TakingPathsApart)
         const char* Replaced;
     };
     const Case Cases[] = {
-        {"a\\b/c", "c", "", "a\\b/", "a\\b/c.frm"},
-        {"a/b\\c", "c", "", "a/b\\", "a/b\\c.frm"},
-        {"name", "name", "", "", "name.frm"},
-        {"dir.old/file", "file", "", "dir.old/", "dir.old/file.frm"},
-        {"dir/file.tga", "file.tga", ".tga", "dir/", "dir/file.frm"},
-        {"dir/file.tar.gz", "file.tar.gz", ".gz", "dir/", "dir/file.tar.frm"},
-        {"dir/", "", "", "dir/", "dir/.frm"},
-        {"", "", "", "", ".frm"},
+        {.Path = "a\\b/c", .FileName = "c", .Extension = "", .Folder = "a\\b/", .Replaced = "a\\b/c.frm"},
+        {.Path = "a/b\\c", .FileName = "c", .Extension = "", .Folder = "a/b\\", .Replaced = "a/b\\c.frm"},
+        {.Path = "name", .FileName = "name", .Extension = "", .Folder = "", .Replaced = "name.frm"},
+        {.Path = "dir.old/file",
+         .FileName = "file",
+         .Extension = "",
+         .Folder = "dir.old/",
+         .Replaced = "dir.old/file.frm"},
+        {.Path = "dir/file.tga",
+         .FileName = "file.tga",
+         .Extension = ".tga",
+         .Folder = "dir/",
+         .Replaced = "dir/file.frm"},
+        {.Path = "dir/file.tar.gz",
+         .FileName = "file.tar.gz",
+         .Extension = ".gz",
+         .Folder = "dir/",
+         .Replaced = "dir/file.tar.frm"},
+        {.Path = "dir/", .FileName = "", .Extension = "", .Folder = "dir/", .Replaced = "dir/.frm"},
+        {.Path = "", .FileName = "", .Extension = "", .Folder = "", .Replaced = ".frm"},
     };
     for (const Case& C : Cases)
     {
@@ -154,8 +166,11 @@ TEST_F(HalFileTime, DosDateTimeFieldsSurviveTheConversion)
         int Year, Month, Day, Hour, Minute, Second;
     };
     const Case Cases[] = {
-        {1980, 1, 1, 0, 0, 0},      {2000, 2, 29, 12, 34, 56}, {2024, 12, 31, 23, 59, 58},
-        {2107, 12, 31, 23, 59, 58}, {2038, 1, 19, 3, 14, 8},
+        {.Year = 1980, .Month = 1, .Day = 1, .Hour = 0, .Minute = 0, .Second = 0},
+        {.Year = 2000, .Month = 2, .Day = 29, .Hour = 12, .Minute = 34, .Second = 56},
+        {.Year = 2024, .Month = 12, .Day = 31, .Hour = 23, .Minute = 59, .Second = 58},
+        {.Year = 2107, .Month = 12, .Day = 31, .Hour = 23, .Minute = 59, .Second = 58},
+        {.Year = 2038, .Month = 1, .Day = 19, .Hour = 3, .Minute = 14, .Second = 8},
     };
     for (const Case& C : Cases)
     {

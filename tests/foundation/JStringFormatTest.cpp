@@ -144,17 +144,27 @@ TEST(CJStringFillIn, IntegerPlaceholders)
         const char* Expected;
     };
     const Case Cases[] = {
-        {"Round %d", 7, 1, 2, true, "Round 07"},
-        {"Round %d", 7, 0, 0, true, "Round 7"},
-        {"[%d]", 7, 0, 5, true, "[    7]"},
-        {"[%d]", 7, 2, 3, true, "[  7]"},
-        {"%u then %d", 3, 0, 0, true, "%u then 3"},
-        {"%u then %i", 3, 0, 0, true, "3 then %i"},
-        {"only %i", -3, 0, 0, true, "only -3"},
-        {"100%% of %d", 9, 0, 0, true, "100% of 9"},
-        {"100%% of nothing", 9, 0, 0, false, "100%% of nothing"},
-        {"no placeholder", 1, 0, 0, false, "no placeholder"},
-        {"%d[Rings] rings", 12, 0, 0, true, "12[Rings] rings"},
+        {.Text = "Round %d", .Value = 7, .ZeroPad = 1, .Width = 2, .Filled = true, .Expected = "Round 07"},
+        {.Text = "Round %d", .Value = 7, .ZeroPad = 0, .Width = 0, .Filled = true, .Expected = "Round 7"},
+        {.Text = "[%d]", .Value = 7, .ZeroPad = 0, .Width = 5, .Filled = true, .Expected = "[    7]"},
+        {.Text = "[%d]", .Value = 7, .ZeroPad = 2, .Width = 3, .Filled = true, .Expected = "[  7]"},
+        {.Text = "%u then %d", .Value = 3, .ZeroPad = 0, .Width = 0, .Filled = true, .Expected = "%u then 3"},
+        {.Text = "%u then %i", .Value = 3, .ZeroPad = 0, .Width = 0, .Filled = true, .Expected = "3 then %i"},
+        {.Text = "only %i", .Value = -3, .ZeroPad = 0, .Width = 0, .Filled = true, .Expected = "only -3"},
+        {.Text = "100%% of %d", .Value = 9, .ZeroPad = 0, .Width = 0, .Filled = true, .Expected = "100% of 9"},
+        {.Text = "100%% of nothing",
+         .Value = 9,
+         .ZeroPad = 0,
+         .Width = 0,
+         .Filled = false,
+         .Expected = "100%% of nothing"},
+        {.Text = "no placeholder", .Value = 1, .ZeroPad = 0, .Width = 0, .Filled = false, .Expected = "no placeholder"},
+        {.Text = "%d[Rings] rings",
+         .Value = 12,
+         .ZeroPad = 0,
+         .Width = 0,
+         .Filled = true,
+         .Expected = "12[Rings] rings"},
     };
     for (const Case& C : Cases)
     {
@@ -176,8 +186,12 @@ TEST(CJStringFillIn, FloatPlaceholders)
         const char* Expected;
     };
     const Case Cases[] = {
-        {2.5f, 0, 0, 0, "<2.5>"},       {2.5f, 0, 0, 2, "<2.50>"},      {3.14159f, 1, 6, 2, "<003.14>"},
-        {3.14159f, 0, 5, 0, "<    3>"}, {3.14159f, 0, -1, 3, "<3.14>"}, {1234567.0f, 0, 0, 0, "<1.23457e+06>"},
+        {.Value = 2.5f, .ZeroPad = 0, .Width = 0, .Precision = 0, .Expected = "<2.5>"},
+        {.Value = 2.5f, .ZeroPad = 0, .Width = 0, .Precision = 2, .Expected = "<2.50>"},
+        {.Value = 3.14159f, .ZeroPad = 1, .Width = 6, .Precision = 2, .Expected = "<003.14>"},
+        {.Value = 3.14159f, .ZeroPad = 0, .Width = 5, .Precision = 0, .Expected = "<    3>"},
+        {.Value = 3.14159f, .ZeroPad = 0, .Width = -1, .Precision = 3, .Expected = "<3.14>"},
+        {.Value = 1234567.0f, .ZeroPad = 0, .Width = 0, .Precision = 0, .Expected = "<1.23457e+06>"},
     };
     for (const Case& C : Cases)
     {

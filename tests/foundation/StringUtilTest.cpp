@@ -146,16 +146,16 @@ TEST(StringUtil, PrefixAndSuffixRemoval)
         const char* Expected;
     };
     const Case Cases[] = {
-        {true, "abc123", "ABC", true, "123"},
-        {true, "abc123", "BC1", false, "abc123"},
-        {true, "abc", "abcd", false, "abc"},
-        {true, "abc", "", true, "abc"},
-        {true, "abc", "ABC", true, ""},
-        {false, "File.txt", ".TXT", true, "File"},
-        {false, "Filetxt", ".txt", false, "Filetxt"},
-        {false, "xt", ".txt", false, "xt"},
-        {false, "File.txt", "", false, "File.txt"},
-        {false, "a.txt.txt", ".txt", true, "a.txt"},
+        {.Prefix = true, .Text = "abc123", .Affix = "ABC", .Removed = true, .Expected = "123"},
+        {.Prefix = true, .Text = "abc123", .Affix = "BC1", .Removed = false, .Expected = "abc123"},
+        {.Prefix = true, .Text = "abc", .Affix = "abcd", .Removed = false, .Expected = "abc"},
+        {.Prefix = true, .Text = "abc", .Affix = "", .Removed = true, .Expected = "abc"},
+        {.Prefix = true, .Text = "abc", .Affix = "ABC", .Removed = true, .Expected = ""},
+        {.Prefix = false, .Text = "File.txt", .Affix = ".TXT", .Removed = true, .Expected = "File"},
+        {.Prefix = false, .Text = "Filetxt", .Affix = ".txt", .Removed = false, .Expected = "Filetxt"},
+        {.Prefix = false, .Text = "xt", .Affix = ".txt", .Removed = false, .Expected = "xt"},
+        {.Prefix = false, .Text = "File.txt", .Affix = "", .Removed = false, .Expected = "File.txt"},
+        {.Prefix = false, .Text = "a.txt.txt", .Affix = ".txt", .Removed = true, .Expected = "a.txt"},
     };
     for (const Case& C : Cases)
     {

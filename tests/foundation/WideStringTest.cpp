@@ -87,9 +87,14 @@ TEST(WideString, ComparisonsOfTwoWideTexts)
         int Cmp, NCmp, ICmp, NICmp;
     };
     const Case Cases[] = {
-        {u"abc", u"abc", 99, 0, 0, 0, 0},       {u"abc", u"ABC", 99, 1, 1, 0, 0},  {u"abc", u"abd", 2, -1, 0, -1, 0},
-        {u"ab", u"abc", 99, -1, -1, -1, -1},    {u"abc", u"xyz", 0, -1, 0, -1, 0}, {u"[", u"a", 99, -1, -1, 1, 1},
-        {u"\u00e9", u"\u00c9", 99, 1, 1, 1, 1}, {u"\uffff", u"a", 99, 1, 1, 1, 1},
+        {.A = u"abc", .B = u"abc", .Count = 99, .Cmp = 0, .NCmp = 0, .ICmp = 0, .NICmp = 0},
+        {.A = u"abc", .B = u"ABC", .Count = 99, .Cmp = 1, .NCmp = 1, .ICmp = 0, .NICmp = 0},
+        {.A = u"abc", .B = u"abd", .Count = 2, .Cmp = -1, .NCmp = 0, .ICmp = -1, .NICmp = 0},
+        {.A = u"ab", .B = u"abc", .Count = 99, .Cmp = -1, .NCmp = -1, .ICmp = -1, .NICmp = -1},
+        {.A = u"abc", .B = u"xyz", .Count = 0, .Cmp = -1, .NCmp = 0, .ICmp = -1, .NICmp = 0},
+        {.A = u"[", .B = u"a", .Count = 99, .Cmp = -1, .NCmp = -1, .ICmp = 1, .NICmp = 1},
+        {.A = u"\u00e9", .B = u"\u00c9", .Count = 99, .Cmp = 1, .NCmp = 1, .ICmp = 1, .NICmp = 1},
+        {.A = u"\uffff", .B = u"a", .Count = 99, .Cmp = 1, .NCmp = 1, .ICmp = 1, .NICmp = 1},
     };
     for (const Case& C : Cases)
     {

@@ -162,9 +162,20 @@ TEST_F(ExtendedBlit, NearestSetUpsDrawAsAggsOwnFilter)
     struct STransform
     {
         double Angle, ScaleX, ScaleY, X, Y;
-    } Transforms[] = {{0, 1, 1, 20, 15},     {30, 1, 1, 20.5, 15.25}, {-17, 1, 1, 1, 2},       {45, 2.5, 1.5, 38, 29},
-                      {90, 1, 1, 20, 15},    {163, 0.6, 0.8, 20, 15}, {250, 3, 3, 4, 27},      {7.5, -1, 1, 37, 3},
-                      {120, 1.3, -2, 20, 0}, {300, 4, 4, 20, 15},     {0.3, 1.7, 0.4, -2, 15}, {60, 1, 1, 39.5, 30.5}};
+    } Transforms[] = {
+        {.Angle = 0, .ScaleX = 1, .ScaleY = 1, .X = 20, .Y = 15},
+        {.Angle = 30, .ScaleX = 1, .ScaleY = 1, .X = 20.5, .Y = 15.25},
+        {.Angle = -17, .ScaleX = 1, .ScaleY = 1, .X = 1, .Y = 2},
+        {.Angle = 45, .ScaleX = 2.5, .ScaleY = 1.5, .X = 38, .Y = 29},
+        {.Angle = 90, .ScaleX = 1, .ScaleY = 1, .X = 20, .Y = 15},
+        {.Angle = 163, .ScaleX = 0.6, .ScaleY = 0.8, .X = 20, .Y = 15},
+        {.Angle = 250, .ScaleX = 3, .ScaleY = 3, .X = 4, .Y = 27},
+        {.Angle = 7.5, .ScaleX = -1, .ScaleY = 1, .X = 37, .Y = 3},
+        {.Angle = 120, .ScaleX = 1.3, .ScaleY = -2, .X = 20, .Y = 0},
+        {.Angle = 300, .ScaleX = 4, .ScaleY = 4, .X = 20, .Y = 15},
+        {.Angle = 0.3, .ScaleX = 1.7, .ScaleY = 0.4, .X = -2, .Y = 15},
+        {.Angle = 60, .ScaleX = 1, .ScaleY = 1, .X = 39.5, .Y = 30.5},
+    };
     // bClipBox: the rasteriser clips to the destination, as the extended blit sets it up; else the renderers clip.
     auto Draw = [&](CFrame& Dest, CFrame& Source, const SSetup& s, const STransform& t, bool bClipBox,
                     bool bReference) {

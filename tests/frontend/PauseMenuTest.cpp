@@ -75,9 +75,11 @@ TEST_F(PauseMenuTest, AbortAndRestartActAtOnceWithoutPointsAndAskAfterwards)
         bool bAsks;
     };
     const Case Cases[] = {
-        {"abort, no points", false, 0, false, false},      {"abort, points", false, 10, false, true},
-        {"abort after game over", false, 10, true, false}, {"restart, no points", true, 0, false, false},
-        {"restart, points", true, 10, false, true},
+        {.What = "abort, no points", .bRestart = false, .Points = 0, .bOver = false, .bAsks = false},
+        {.What = "abort, points", .bRestart = false, .Points = 10, .bOver = false, .bAsks = true},
+        {.What = "abort after game over", .bRestart = false, .Points = 10, .bOver = true, .bAsks = false},
+        {.What = "restart, no points", .bRestart = true, .Points = 0, .bOver = false, .bAsks = false},
+        {.What = "restart, points", .bRestart = true, .Points = 10, .bOver = false, .bAsks = true},
     };
     for (const Case& c : Cases)
     {

@@ -88,22 +88,34 @@ TEST_F(TutorialTest, ShowsEachPageOncePerPlayerUnlessForcedOrShiftIsHeld)
     {
         const char* What;
         int Page;
-        bool Force, Shift;
+        bool Force = false, Shift = false;
         unsigned Player;
-        std::vector<int> Before;
+        std::vector<int> Before = {};
         int Windows;
-        std::vector<int> After;
+        std::vector<int> After = {};
     };
     const Case Cases[] = {
-        {"page 0", 0, false, false, Guest, {}, 0, {}},
-        {"page 0 forced", 0, true, false, Guest, {}, 0, {}},
-        {"unseen", 2, false, false, Guest, {1}, 1, {1, 2}},
-        {"seen", 2, false, false, Guest, {2}, 0, {2}},
-        {"seen, forced", 2, true, false, Guest, {2, 1}, 1, {2, 1}},
-        {"seen, Shift held", 1, false, true, Guest, {1}, 1, {1}},
-        {"seen by another player", 1, false, false, Other, {}, 1, {1}},
-        {"past the list", 4, true, false, Guest, {1}, 0, {1}},
-        {"negative", -1, true, false, Guest, {}, 0, {}},
+        {.What = "page 0", .Page = 0, .Player = Guest, .Windows = 0},
+        {.What = "page 0 forced", .Page = 0, .Force = true, .Player = Guest, .Windows = 0},
+        {.What = "unseen", .Page = 2, .Player = Guest, .Before = {1}, .Windows = 1, .After = {1, 2}},
+        {.What = "seen", .Page = 2, .Player = Guest, .Before = {2}, .Windows = 0, .After = {2}},
+        {.What = "seen, forced",
+         .Page = 2,
+         .Force = true,
+         .Player = Guest,
+         .Before = {2, 1},
+         .Windows = 1,
+         .After = {2, 1}},
+        {.What = "seen, Shift held",
+         .Page = 1,
+         .Shift = true,
+         .Player = Guest,
+         .Before = {1},
+         .Windows = 1,
+         .After = {1}},
+        {.What = "seen by another player", .Page = 1, .Player = Other, .Windows = 1, .After = {1}},
+        {.What = "past the list", .Page = 4, .Force = true, .Player = Guest, .Before = {1}, .Windows = 0, .After = {1}},
+        {.What = "negative", .Page = -1, .Force = true, .Player = Guest, .Windows = 0},
     };
     for (const Case& c : Cases)
     {

@@ -175,23 +175,39 @@ TEST_F(Ball, WallsBounceOnlyABallStrictlyBeyondThemAndHeadingOut)
     // A normal ball keeps its centre 11 pixels inside the play area (11, 10)-(626, 620), or (0, 0)-(800, 600) when
     // the background hides the score board. Bounced: the wall ('T'op, 'L'eft, 'R'ight) and where the tick's motion
     // restarts across it (its previous position, moved a tenth of a pixel inside the wall).
+    // The wall a case bounces off, by its initial.
+    enum EWall : char
+    {
+        kNoBounce = 0,
+        kTop = 'T',
+        kLeft = 'L',
+        kRight = 'R',
+    };
     const struct
     {
         float x, y, vx, vy;
         bool bScoreBoard;
-        char Wall; // 0: no bounce
+        EWall Wall;
         float Back;
     } kCases[] = {
-        {300.0f, 21.0f, 1.0f, -4.0f, true, 0, 0.0f},    // exactly on the top wall
-        {300.0f, 20.9f, 1.0f, -4.0f, true, 'T', 21.1f}, // beyond it
-        {300.0f, 15.0f, 1.0f, 4.0f, true, 0, 0.0f},     // beyond it, moving back in
-        {22.0f, 300.0f, -4.0f, 1.0f, true, 0, 0.0f},    // exactly on the left wall
-        {21.9f, 300.0f, -4.0f, 1.0f, true, 'L', 22.1f}, // beyond it
-        {615.0f, 300.0f, 4.0f, 1.0f, true, 0, 0.0f},    // exactly on the right wall
-        {615.1f, 300.0f, 4.0f, 1.0f, true, 'R', 614.9f},
-        {620.0f, 300.0f, -4.0f, 1.0f, true, 0, 0.0f}, // beyond it, moving back in
-        {789.0f, 300.0f, 4.0f, 1.0f, false, 0, 0.0f}, // the wider field without the score board
-        {789.1f, 300.0f, 4.0f, 1.0f, false, 'R', 788.9f},
+        // exactly on the top wall
+        {.x = 300.0f, .y = 21.0f, .vx = 1.0f, .vy = -4.0f, .bScoreBoard = true, .Wall = kNoBounce, .Back = 0.0f},
+        // beyond it
+        {.x = 300.0f, .y = 20.9f, .vx = 1.0f, .vy = -4.0f, .bScoreBoard = true, .Wall = kTop, .Back = 21.1f},
+        // beyond it, moving back in
+        {.x = 300.0f, .y = 15.0f, .vx = 1.0f, .vy = 4.0f, .bScoreBoard = true, .Wall = kNoBounce, .Back = 0.0f},
+        // exactly on the left wall
+        {.x = 22.0f, .y = 300.0f, .vx = -4.0f, .vy = 1.0f, .bScoreBoard = true, .Wall = kNoBounce, .Back = 0.0f},
+        // beyond it
+        {.x = 21.9f, .y = 300.0f, .vx = -4.0f, .vy = 1.0f, .bScoreBoard = true, .Wall = kLeft, .Back = 22.1f},
+        // exactly on the right wall
+        {.x = 615.0f, .y = 300.0f, .vx = 4.0f, .vy = 1.0f, .bScoreBoard = true, .Wall = kNoBounce, .Back = 0.0f},
+        {.x = 615.1f, .y = 300.0f, .vx = 4.0f, .vy = 1.0f, .bScoreBoard = true, .Wall = kRight, .Back = 614.9f},
+        // beyond it, moving back in
+        {.x = 620.0f, .y = 300.0f, .vx = -4.0f, .vy = 1.0f, .bScoreBoard = true, .Wall = kNoBounce, .Back = 0.0f},
+        // the wider field without the score board
+        {.x = 789.0f, .y = 300.0f, .vx = 4.0f, .vy = 1.0f, .bScoreBoard = false, .Wall = kNoBounce, .Back = 0.0f},
+        {.x = 789.1f, .y = 300.0f, .vx = 4.0f, .vy = 1.0f, .bScoreBoard = false, .Wall = kRight, .Back = 788.9f},
     };
     CPlayfield* pWorld = Start(1);
     for (const auto& Case : kCases)
@@ -257,12 +273,14 @@ TEST_F(Ball, TheShipSendsTheBallUpByWhereItTouchedAndKnocksItsSideDownwards)
         float Angle;
         bool bTop;
     } kCases[] = {
-        {0.0f, 540.0f, 5.0f, 0.0f, true},
-        {31.0f, 540.0f, 5.0f, 22.5f * kDegree, true},
-        {62.0f, 540.0f, 5.0f, 45.0f * kDegree, true},
-        {-62.0f, 540.0f, 5.0f, -45.0f * kDegree, true},
-        {10.0f, 550.0f, 5.0f, 45.0f * kDegree, false},   // side: 45 degrees down to the right
-        {-10.0f, 550.0f, 5.0f, 135.0f * kDegree, false}, // and to the left
+        {.dx = 0.0f, .y = 540.0f, .vy = 5.0f, .Angle = 0.0f, .bTop = true},
+        {.dx = 31.0f, .y = 540.0f, .vy = 5.0f, .Angle = 22.5f * kDegree, .bTop = true},
+        {.dx = 62.0f, .y = 540.0f, .vy = 5.0f, .Angle = 45.0f * kDegree, .bTop = true},
+        {.dx = -62.0f, .y = 540.0f, .vy = 5.0f, .Angle = -45.0f * kDegree, .bTop = true},
+        // side: 45 degrees down to the right
+        {.dx = 10.0f, .y = 550.0f, .vy = 5.0f, .Angle = 45.0f * kDegree, .bTop = false},
+        // and to the left
+        {.dx = -10.0f, .y = 550.0f, .vy = 5.0f, .Angle = 135.0f * kDegree, .bTop = false},
     };
     Start(1);
     const float ShipX = Ship()->m_Position.x;
@@ -303,11 +321,13 @@ TEST_F(Ball, HorizontalRunsAreSteeredAwayFromTheHorizontalAfterTheirDelay)
         u32 Delay;
         float Turn; // per bounce once the delay is over
     } kCases[] = {
-        {5.0f, 0.0f, 300.0f, 2000, 8.0f * kDegree},    // level counts as downwards
-        {5.0f, -0.05f, 300.0f, 2000, -8.0f * kDegree}, // right and up: turned further up
-        {-5.0f, -0.05f, 300.0f, 2000, 8.0f * kDegree}, // left and up
-        {-5.0f, 0.05f, 500.0f, 8000, -2.0f * kDegree}, // left and down, low in the field
-        {5.0f, 0.0f, 500.0f, 8000, 2.0f * kDegree},
+        {.vx = 5.0f, .vy = 0.0f, .y = 300.0f, .Delay = 2000, .Turn = 8.0f * kDegree}, // level counts as downwards
+        // right and up: turned further up
+        {.vx = 5.0f, .vy = -0.05f, .y = 300.0f, .Delay = 2000, .Turn = -8.0f * kDegree},
+        {.vx = -5.0f, .vy = -0.05f, .y = 300.0f, .Delay = 2000, .Turn = 8.0f * kDegree}, // left and up
+        // left and down, low in the field
+        {.vx = -5.0f, .vy = 0.05f, .y = 500.0f, .Delay = 8000, .Turn = -2.0f * kDegree},
+        {.vx = 5.0f, .vy = 0.0f, .y = 500.0f, .Delay = 8000, .Turn = 2.0f * kDegree},
     };
     Start(1);
     g_Random.Seed(FindSeed(5, false));

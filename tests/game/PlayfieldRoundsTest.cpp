@@ -96,6 +96,15 @@ protected:
         return Names;
     }
 };
+
+// The difficulty settings by their index.
+enum EDifficulty : u32
+{
+    kEasy = 0,
+    kNormal = 1,
+    kHard = 2,
+    kInsane = 3,
+};
 } // namespace
 
 TEST_F(PlayfieldRounds, PointsFromAHundredAreShownTimesTheDisplayMultiplierWhileTheScoreGrowsByTheAmount)
@@ -301,13 +310,22 @@ TEST_F(DifficultySuggestions, AHarderSettingAfterMoreThanThirtyRoundsOrMoreThanT
 {
     const struct
     {
-        u32 Difficulty, StartRound;
+        EDifficulty Difficulty;
+        u32 StartRound;
         int Round;
         unsigned BallsLeft;
         bool bShown;
     } kCases[] = {
-        {1, 0, 31, 2, true},  {1, 0, 30, 2, false}, {1, 10, 41, 2, true}, {1, 10, 40, 2, false}, {1, 0, 22, 3, true},
-        {1, 0, 22, 2, false}, {1, 0, 21, 3, false}, {0, 0, 31, 2, true},  {2, 0, 31, 5, false},  {3, 0, 31, 5, false},
+        {.Difficulty = kNormal, .StartRound = 0, .Round = 31, .BallsLeft = 2, .bShown = true},
+        {.Difficulty = kNormal, .StartRound = 0, .Round = 30, .BallsLeft = 2, .bShown = false},
+        {.Difficulty = kNormal, .StartRound = 10, .Round = 41, .BallsLeft = 2, .bShown = true},
+        {.Difficulty = kNormal, .StartRound = 10, .Round = 40, .BallsLeft = 2, .bShown = false},
+        {.Difficulty = kNormal, .StartRound = 0, .Round = 22, .BallsLeft = 3, .bShown = true},
+        {.Difficulty = kNormal, .StartRound = 0, .Round = 22, .BallsLeft = 2, .bShown = false},
+        {.Difficulty = kNormal, .StartRound = 0, .Round = 21, .BallsLeft = 3, .bShown = false},
+        {.Difficulty = kEasy, .StartRound = 0, .Round = 31, .BallsLeft = 2, .bShown = true},
+        {.Difficulty = kHard, .StartRound = 0, .Round = 31, .BallsLeft = 5, .bShown = false},
+        {.Difficulty = kInsane, .StartRound = 0, .Round = 31, .BallsLeft = 5, .bShown = false},
     };
     CPlayfield* pPlayfield = Start();
     for (const auto& Case : kCases)
@@ -330,14 +348,23 @@ TEST_F(DifficultySuggestions, AnEasierSettingAtTheFourthGameOverInARowInTheCheck
 {
     const struct
     {
-        u32 Difficulty, CheckPoint;
-        int Round;
-        u32 HighestCompleted, Before, After;
+        // A case names what differs from a Normal game over in round 15 from check point 1, round 9 the highest
+        // completed, after three game overs in a row.
+        EDifficulty Difficulty = kNormal;
+        u32 CheckPoint = 1;
+        int Round = 15;
+        u32 HighestCompleted = 9, Before = 3, After;
         bool bShown;
     } kCases[] = {
-        {1, 1, 15, 9, 3, 4, true},  {1, 1, 15, 9, 2, 3, false}, {0, 1, 15, 9, 3, 3, false},
-        {3, 1, 15, 9, 3, 4, true},  {1, 1, 25, 9, 3, 3, false}, {1, 1, 15, 19, 3, 3, false},
-        {1, 1, 19, 18, 3, 4, true}, {1, 2, 15, 9, 3, 3, false}, {2, 0, 5, 0, 3, 4, true},
+        {.After = 4, .bShown = true},
+        {.Before = 2, .After = 3, .bShown = false},
+        {.Difficulty = kEasy, .After = 3, .bShown = false},
+        {.Difficulty = kInsane, .After = 4, .bShown = true},
+        {.Round = 25, .After = 3, .bShown = false},
+        {.HighestCompleted = 19, .After = 3, .bShown = false},
+        {.Round = 19, .HighestCompleted = 18, .After = 4, .bShown = true},
+        {.CheckPoint = 2, .After = 3, .bShown = false},
+        {.Difficulty = kHard, .CheckPoint = 0, .Round = 5, .HighestCompleted = 0, .After = 4, .bShown = true},
     };
     CPlayfield* pPlayfield = Start();
     for (const auto& Case : kCases)

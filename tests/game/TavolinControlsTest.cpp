@@ -49,8 +49,19 @@ TEST(TavolinControls, EachSlotHasItsDefaultBindingsAndOnlySlotZeroATimeout)
 {
     const struct
     {
-        int Slot, ShootKey, ShootJoystick, ShootMouse, TimeoutKey, TimeoutJoystick, TimeoutMouse;
-    } kCases[] = {{0, 0x39, 1, 1, 0x01, 2, 2}, {1, 0x4C, 1, 0, 0, 0, 0}, {2, 0x1D, 1, 0, 0, 0, 0}};
+        int Slot, ShootKey, ShootJoystick, ShootMouse;
+        int TimeoutKey = 0, TimeoutJoystick = 0, TimeoutMouse = 0; // none unless a case names them
+    } kCases[] = {
+        {.Slot = 0,
+         .ShootKey = 0x39,
+         .ShootJoystick = 1,
+         .ShootMouse = 1,
+         .TimeoutKey = 0x01,
+         .TimeoutJoystick = 2,
+         .TimeoutMouse = 2},
+        {.Slot = 1, .ShootKey = 0x4C, .ShootJoystick = 1, .ShootMouse = 0},
+        {.Slot = 2, .ShootKey = 0x1D, .ShootJoystick = 1, .ShootMouse = 0},
+    };
     for (const auto& Case : kCases)
     {
         std::unique_ptr<CConfigControl> pSet(CreateTavolinControls(Case.Slot));

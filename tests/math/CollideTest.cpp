@@ -299,20 +299,39 @@ TEST(Collide, EdgeFaceSweep)
         float Fraction;
         CFPoint Offset;
     } Cases[] = {
-        {CFPoint(5, -5), CFPoint(0, 8), true, 0.5f, CFPoint(0, 4)},
-        {CFPoint(5, -5), CFPoint(4, 8), true, 0.5f, CFPoint(2, 4)},
-        {CFPoint(5, -0.95f), CFPoint(0, 8), true, 0.0f, CFPoint(0, -0.15f)}, // touching: pushed out to R + tolerance
+        {.C = CFPoint(5, -5), .Vector = CFPoint(0, 8), .Hit = true, .Fraction = 0.5f, .Offset = CFPoint(0, 4)},
+        {.C = CFPoint(5, -5), .Vector = CFPoint(4, 8), .Hit = true, .Fraction = 0.5f, .Offset = CFPoint(2, 4)},
+        // touching: pushed out to R + tolerance
+        {.C = CFPoint(5, -0.95f), .Vector = CFPoint(0, 8), .Hit = true, .Fraction = 0.0f, .Offset = CFPoint(0, -0.15f)},
         // Touching while moving slanted, or almost along the face either way: pushed straight out from where
         // the circle is, never back along the face.
-        {CFPoint(5, -0.95f), CFPoint(4, 8), true, 0.0f, CFPoint(0, -0.15f)},
-        {CFPoint(5, -0.95f), CFPoint(50, 0.1f), true, 0.0f, CFPoint(0, -0.15f)},
-        {CFPoint(9.5f, -0.95f), CFPoint(-50, 0.1f), true, 0.0f, CFPoint(0, -0.15f)},
-        {CFPoint(10.5f, -0.95f), CFPoint(-50, 0.1f), false, 1.0f, CFPoint()}, // beyond the end: the vertex query
-        {CFPoint(5, -0.5f), CFPoint(0, 8), false, 1.0f, CFPoint()},           // deeper than the tolerance
-        {CFPoint(5, -5), CFPoint(0, -8), false, 1.0f, CFPoint()},             // moving away
-        {CFPoint(5, 5), CFPoint(0, -8), false, 1.0f, CFPoint()},              // behind the face
-        {CFPoint(12, -5), CFPoint(0, 8), false, 1.0f, CFPoint()},             // contact beyond the edge's end
-        {CFPoint(5, -5), CFPoint(0, 3), false, 1.0f, CFPoint()},              // stops short
+        {.C = CFPoint(5, -0.95f), .Vector = CFPoint(4, 8), .Hit = true, .Fraction = 0.0f, .Offset = CFPoint(0, -0.15f)},
+        {.C = CFPoint(5, -0.95f),
+         .Vector = CFPoint(50, 0.1f),
+         .Hit = true,
+         .Fraction = 0.0f,
+         .Offset = CFPoint(0, -0.15f)},
+        {.C = CFPoint(9.5f, -0.95f),
+         .Vector = CFPoint(-50, 0.1f),
+         .Hit = true,
+         .Fraction = 0.0f,
+         .Offset = CFPoint(0, -0.15f)},
+        // beyond the end: the vertex query
+        {.C = CFPoint(10.5f, -0.95f),
+         .Vector = CFPoint(-50, 0.1f),
+         .Hit = false,
+         .Fraction = 1.0f,
+         .Offset = CFPoint()},
+        // deeper than the tolerance
+        {.C = CFPoint(5, -0.5f), .Vector = CFPoint(0, 8), .Hit = false, .Fraction = 1.0f, .Offset = CFPoint()},
+        // moving away
+        {.C = CFPoint(5, -5), .Vector = CFPoint(0, -8), .Hit = false, .Fraction = 1.0f, .Offset = CFPoint()},
+        // behind the face
+        {.C = CFPoint(5, 5), .Vector = CFPoint(0, -8), .Hit = false, .Fraction = 1.0f, .Offset = CFPoint()},
+        // contact beyond the edge's end
+        {.C = CFPoint(12, -5), .Vector = CFPoint(0, 8), .Hit = false, .Fraction = 1.0f, .Offset = CFPoint()},
+        // stops short
+        {.C = CFPoint(5, -5), .Vector = CFPoint(0, 3), .Hit = false, .Fraction = 1.0f, .Offset = CFPoint()},
     };
     for (const auto& c : Cases)
     {
@@ -430,11 +449,12 @@ TEST(Collide, MonicQuadratic)
         int Count;
         float Root0, Root1;
     } Cases[] = {
-        {6, -5, 2, 3, 2},         // (t - 2)(t - 3)
-        {-4, 0, 2, 2, -2},        // t^2 - 4
-        {1, 2, 1, -1, 0},         // (t + 1)^2
-        {1, 0, 0, 0, 0},          // t^2 + 1
-        {1.000001f, 2, 1, -1, 0}, // a discriminant within 0.00001 of zero counts as one root
+        {.c = 6, .b = -5, .Count = 2, .Root0 = 3, .Root1 = 2},  // (t - 2)(t - 3)
+        {.c = -4, .b = 0, .Count = 2, .Root0 = 2, .Root1 = -2}, // t^2 - 4
+        {.c = 1, .b = 2, .Count = 1, .Root0 = -1, .Root1 = 0},  // (t + 1)^2
+        {.c = 1, .b = 0, .Count = 0, .Root0 = 0, .Root1 = 0},   // t^2 + 1
+        // a discriminant within 0.00001 of zero counts as one root
+        {.c = 1.000001f, .b = 2, .Count = 1, .Root0 = -1, .Root1 = 0},
     };
     for (const auto& c : Cases)
     {

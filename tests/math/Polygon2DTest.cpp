@@ -289,9 +289,12 @@ TEST(CPolygon2D, NearestEdgeAndDistanceAlongTheOutline)
         int Edge;
         float Distance, Along, Path;
     } Cases[] = {
-        {{5, -0.5f}, 1.0f, 0, 0.5f, 5.0f, 5.0f}, {{10.25f, 3}, 1.0f, 1, 0.25f, 3.0f, 13.0f},
-        {{2, 9.5f}, 1.0f, 2, 0.5f, 8.0f, 28.0f}, {{-0.75f, 6}, 1.0f, 3, 0.75f, 4.0f, 34.0f},
-        {{3, 2}, 2.5f, 0, 2.0f, 3.0f, 3.0f}, // inside, nearer the top than the left
+        {.C = {5, -0.5f}, .Radius = 1.0f, .Edge = 0, .Distance = 0.5f, .Along = 5.0f, .Path = 5.0f},
+        {.C = {10.25f, 3}, .Radius = 1.0f, .Edge = 1, .Distance = 0.25f, .Along = 3.0f, .Path = 13.0f},
+        {.C = {2, 9.5f}, .Radius = 1.0f, .Edge = 2, .Distance = 0.5f, .Along = 8.0f, .Path = 28.0f},
+        {.C = {-0.75f, 6}, .Radius = 1.0f, .Edge = 3, .Distance = 0.75f, .Along = 4.0f, .Path = 34.0f},
+        // inside, nearer the top than the left
+        {.C = {3, 2}, .Radius = 2.5f, .Edge = 0, .Distance = 2.0f, .Along = 3.0f, .Path = 3.0f},
     };
     for (const auto& c : Cases)
     {
@@ -416,12 +419,15 @@ TEST(CPolygon2D, SweptBoundsOverlapInTheOtherFrame)
         int Margin;
         bool Expected;
     } Cases[] = {
-        {{0, 0}, {10, 0}, {20, 0}, 1, true},
-        {{0, 0}, {10, 0}, {6, 0}, 1, false},   // ends one pixel short of the other's left side
-        {{0, 0}, {10, 0}, {7.5f, 0}, 1, true}, // the end box's ceiling reaches 10 with the margin
-        {{0, 0}, {10, 0}, {7.5f, 0}, 0, false},
-        {{30, 0}, {10, 0}, {-20, 0}, 1, true},
-        {{0, 10}, {10, 0}, {20, 0}, 1, false}, // passes below
+        {.Position = {0, 0}, .OtherPosition = {10, 0}, .Move = {20, 0}, .Margin = 1, .Expected = true},
+        // ends one pixel short of the other's left side
+        {.Position = {0, 0}, .OtherPosition = {10, 0}, .Move = {6, 0}, .Margin = 1, .Expected = false},
+        // the end box's ceiling reaches 10 with the margin
+        {.Position = {0, 0}, .OtherPosition = {10, 0}, .Move = {7.5f, 0}, .Margin = 1, .Expected = true},
+        {.Position = {0, 0}, .OtherPosition = {10, 0}, .Move = {7.5f, 0}, .Margin = 0, .Expected = false},
+        {.Position = {30, 0}, .OtherPosition = {10, 0}, .Move = {-20, 0}, .Margin = 1, .Expected = true},
+        // passes below
+        {.Position = {0, 10}, .OtherPosition = {10, 0}, .Move = {20, 0}, .Margin = 1, .Expected = false},
     };
     for (const auto& c : Cases)
         EXPECT_EQ(a.SweptBoundsOverlap(c.Position, b, c.OtherPosition, MoveOf(c.Move.x, c.Move.y), c.Margin),
@@ -513,15 +519,15 @@ TEST(CPolygon2D, CollideCircleAgainstFacesAndCorners)
         CFPoint Normal;
     } Hits[] = {
         // Straight down onto the top face: (10 - 2) / 20.
-        {{5, -10}, 2.0f, {0, 20}, 8.0 / 20.0, {0, -1}},
+        {.Centre = {5, -10}, .Radius = 2.0f, .Move = {0, 20}, .Fraction = 8.0 / 20.0, .Normal = {0, -1}},
         // Left into the right face.
-        {{20, 5}, 1.0f, {-20, 0}, 9.0 / 20.0, {1, 0}},
+        {.Centre = {20, 5}, .Radius = 1.0f, .Move = {-20, 0}, .Fraction = 9.0 / 20.0, .Normal = {1, 0}},
         // Diagonally onto the corner (0, 0): the centre reaches 1 from it after 3 sqrt(2) - 1.
-        {{-3, -3},
-         1.0f,
-         {10, 10},
-         (3.0 * std::sqrt(2.0) - 1.0) / (10.0 * std::sqrt(2.0)),
-         {-static_cast<float>(M_SQRT1_2), -static_cast<float>(M_SQRT1_2)}},
+        {.Centre = {-3, -3},
+         .Radius = 1.0f,
+         .Move = {10, 10},
+         .Fraction = (3.0 * std::sqrt(2.0) - 1.0) / (10.0 * std::sqrt(2.0)),
+         .Normal = {-static_cast<float>(M_SQRT1_2), -static_cast<float>(M_SQRT1_2)}},
     };
     for (const auto& h : Hits)
     {

@@ -38,11 +38,11 @@ TEST(CommercialLines, ALineShowsInTheUpdateThatPassesItsStart)
         const char* Before; // the message after one update fewer
     } kCases[] = {
         // Starts at 2.0 and 2.0: both in the update from 1.5 to 2.25, the second replacing the first.
-        {{2.0f, 0.0f}, 0.75f, 3, "line 1", ""},
+        {.Delays = {2.0f, 0.0f}, .Dt = 0.75f, .Updates = 3, .Shown = "line 1", .Before = ""},
         // A first line without delay shows in the very first update (0 <= 0 < dt).
-        {{0.0f, 5.0f}, 0.25f, 1, "line 0", ""},
+        {.Delays = {0.0f, 5.0f}, .Dt = 0.25f, .Updates = 1, .Shown = "line 0", .Before = ""},
         // A start reached exactly at the end of an update waits for the next one.
-        {{1.0f}, 0.5f, 3, "line 0", ""},
+        {.Delays = {1.0f}, .Dt = 0.5f, .Updates = 3, .Shown = "line 0", .Before = ""},
     };
     for (const auto& Case : kCases)
     {

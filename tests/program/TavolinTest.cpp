@@ -61,19 +61,32 @@ TEST(MusicChoice, FollowsWindowsGunsBallsAndTheSpeedReadOut)
 {
     // Read-out = speed in pixels per second x 0.2450980544, truncated: 4.08 px/s is one unit.
     auto Speed = [](int ReadOut) { return (static_cast<float>(ReadOut) + 0.5f) / 0.2450980544f; };
+    // ChooseMusicTrack's answers.
+    enum ETrack
+    {
+        kLeftAlone = -1,
+        kFull = 0,
+        kMedium = 1,
+        kAmbient = 2,
+    };
     const struct
     {
         bool bWindow, bGun;
         int Balls;
         float Speed;
         bool bPlayback;
-        int Track;
+        ETrack Track;
     } kCases[] = {
-        {false, false, 1, 0.0f, false, 1},       {false, false, 1, Speed(1), false, 2},
-        {false, false, 1, Speed(69), false, 2},  {false, false, 1, Speed(70), false, 1},
-        {false, false, 1, Speed(120), false, 1}, {false, false, 1, Speed(121), false, 0},
-        {false, true, 1, Speed(30), false, 0},   {false, false, 2, Speed(30), false, 0},
-        {true, true, 2, Speed(121), false, 2},   {false, true, 2, Speed(121), true, -1},
+        {.bWindow = false, .bGun = false, .Balls = 1, .Speed = 0.0f, .bPlayback = false, .Track = kMedium},
+        {.bWindow = false, .bGun = false, .Balls = 1, .Speed = Speed(1), .bPlayback = false, .Track = kAmbient},
+        {.bWindow = false, .bGun = false, .Balls = 1, .Speed = Speed(69), .bPlayback = false, .Track = kAmbient},
+        {.bWindow = false, .bGun = false, .Balls = 1, .Speed = Speed(70), .bPlayback = false, .Track = kMedium},
+        {.bWindow = false, .bGun = false, .Balls = 1, .Speed = Speed(120), .bPlayback = false, .Track = kMedium},
+        {.bWindow = false, .bGun = false, .Balls = 1, .Speed = Speed(121), .bPlayback = false, .Track = kFull},
+        {.bWindow = false, .bGun = true, .Balls = 1, .Speed = Speed(30), .bPlayback = false, .Track = kFull},
+        {.bWindow = false, .bGun = false, .Balls = 2, .Speed = Speed(30), .bPlayback = false, .Track = kFull},
+        {.bWindow = true, .bGun = true, .Balls = 2, .Speed = Speed(121), .bPlayback = false, .Track = kAmbient},
+        {.bWindow = false, .bGun = true, .Balls = 2, .Speed = Speed(121), .bPlayback = true, .Track = kLeftAlone},
     };
     for (const auto& Case : kCases)
         EXPECT_EQ(ChooseMusicTrack(Case.bWindow, Case.bGun, Case.Balls, Case.Speed, Case.bPlayback), Case.Track)

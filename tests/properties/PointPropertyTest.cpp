@@ -135,10 +135,34 @@ TEST(CColorProperty, TextAndBinaryFormsFollowTheAlphaFlag)
         int Red, Green, Blue, Alpha;
         const char* Written;
     } const Cases[] = {
-        {"With Alpha", "10,20,30", 10, 20, 30, 255, "10,20,30,255"},
-        {"Plain", "10,20,30,40", 10, 20, 30, 255, "10,20,30"},
-        {"Plain", "300,-4,7", 255, 0, 7, 255, "255,0,7"},
-        {"With Alpha", "4294967296,-4294967297,1,99999999999", 255, 0, 1, 255, "255,0,1,255"},
+        {.Property = "With Alpha",
+         .Text = "10,20,30",
+         .Red = 10,
+         .Green = 20,
+         .Blue = 30,
+         .Alpha = 255,
+         .Written = "10,20,30,255"},
+        {.Property = "Plain",
+         .Text = "10,20,30,40",
+         .Red = 10,
+         .Green = 20,
+         .Blue = 30,
+         .Alpha = 255,
+         .Written = "10,20,30"},
+        {.Property = "Plain",
+         .Text = "300,-4,7",
+         .Red = 255,
+         .Green = 0,
+         .Blue = 7,
+         .Alpha = 255,
+         .Written = "255,0,7"},
+        {.Property = "With Alpha",
+         .Text = "4294967296,-4294967297,1,99999999999",
+         .Red = 255,
+         .Green = 0,
+         .Blue = 1,
+         .Alpha = 255,
+         .Written = "255,0,1,255"},
     };
     for (const auto& Case : Cases)
     {

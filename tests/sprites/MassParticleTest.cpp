@@ -48,11 +48,14 @@ TEST(CMassParticleStickConstraint, MovesEndsByTheirWeightsAndSkipsUndefinedStick
     {
         float AX, WeightA, BX, WeightB, ExpectA, ExpectB;
     } Cases[] = {
-        {0, 1, 12, 1, 1, 11}, // both ends meet halfway to the rest length
-        {0, 0, 12, 1, 0, 10}, // an end of weight 0 stays
-        {0, 1, 8, 1, -1, 9},  // a short stick pushes apart
-        {0, 0, 12, 0, 0, 12}, // two immovable ends: no division by zero
-        {5, 1, 5, 1, 5, 5},   // coincident ends: no direction, skipped
+        // both ends meet halfway to the rest length
+        {.AX = 0, .WeightA = 1, .BX = 12, .WeightB = 1, .ExpectA = 1, .ExpectB = 11},
+        {.AX = 0, .WeightA = 0, .BX = 12, .WeightB = 1, .ExpectA = 0, .ExpectB = 10}, // an end of weight 0 stays
+        {.AX = 0, .WeightA = 1, .BX = 8, .WeightB = 1, .ExpectA = -1, .ExpectB = 9},  // a short stick pushes apart
+        // two immovable ends: no division by zero
+        {.AX = 0, .WeightA = 0, .BX = 12, .WeightB = 0, .ExpectA = 0, .ExpectB = 12},
+        // coincident ends: no direction, skipped
+        {.AX = 5, .WeightA = 1, .BX = 5, .WeightB = 1, .ExpectA = 5, .ExpectB = 5},
     };
     for (const Case& c : Cases)
     {

@@ -473,11 +473,41 @@ TEST(BounceVector, ReflectsDampsAndDropsSmallParts)
         float Bounce, MinBounce, Friction, MinFriction;
         CFPoint Expected;
     } Cases[] = {
-        {{3, -4}, 1.0f, 0.1f, 0.0f, 0.1f, {3, 4}},     // a perfect reflection
-        {{3, -4}, 0.5f, 0.1f, 0.5f, 0.1f, {1.5f, 2}},  // half the bounce, half the friction
-        {{3, -4}, 1.0f, 5.0f, 0.0f, 0.1f, {3, 0}},     // the normal part below MinBounce is dropped
-        {{0.05f, -4}, 1.0f, 0.1f, 0.0f, 0.1f, {0, 4}}, // the tangential part below MinFriction too
-        {{3, 4}, 1.0f, 0.1f, 0.0f, 0.1f, {3, 4}},      // leaving the surface: unchanged
+        // a perfect reflection
+        {.Vector = {3, -4},
+         .Bounce = 1.0f,
+         .MinBounce = 0.1f,
+         .Friction = 0.0f,
+         .MinFriction = 0.1f,
+         .Expected = {3, 4}},
+        // half the bounce, half the friction
+        {.Vector = {3, -4},
+         .Bounce = 0.5f,
+         .MinBounce = 0.1f,
+         .Friction = 0.5f,
+         .MinFriction = 0.1f,
+         .Expected = {1.5f, 2}},
+        // the normal part below MinBounce is dropped
+        {.Vector = {3, -4},
+         .Bounce = 1.0f,
+         .MinBounce = 5.0f,
+         .Friction = 0.0f,
+         .MinFriction = 0.1f,
+         .Expected = {3, 0}},
+        // the tangential part below MinFriction too
+        {.Vector = {0.05f, -4},
+         .Bounce = 1.0f,
+         .MinBounce = 0.1f,
+         .Friction = 0.0f,
+         .MinFriction = 0.1f,
+         .Expected = {0, 4}},
+        // leaving the surface: unchanged
+        {.Vector = {3, 4},
+         .Bounce = 1.0f,
+         .MinBounce = 0.1f,
+         .Friction = 0.0f,
+         .MinFriction = 0.1f,
+         .Expected = {3, 4}},
     };
     for (const auto& Case : Cases)
     {
