@@ -220,6 +220,44 @@ int HalChangeToUserDataFolder()
     return chdir(HalGetUserDataFolder().GetpChars());
 }
 
+bool HalCheckUserDataFolder(CJString* pReason)
+{
+    const CJString& Folder = HalGetUserDataFolder();
+    int Error = 0;
+    struct stat Status;
+    if (stat(Folder.GetpChars(), &Status) != 0)
+    {
+        // The making of it failed: do it again to learn why.
+        Error = errno;
+        if (HalCreateFolderPath(Folder.GetpChars()))
+            Error = 0;
+        else if (errno)
+            Error = errno;
+        if (!Error && stat(Folder.GetpChars(), &Status) != 0) Error = errno;
+    }
+    if (!Error && !S_ISDIR(Status.st_mode)) Error = ENOTDIR;
+    if (!Error)
+    {
+        // Permission bits do not tell of a read-only file system or a full disk: a file made and removed does.
+        CJString Probe = Folder;
+        Probe.AppendPath(".Writable.tmpXXXXXX");
+        const int File = mkostemp(Probe.GetBuffer(0), O_CLOEXEC);
+        Probe.ReleaseBuffer();
+        if (File < 0)
+            Error = errno;
+        else
+        {
+            errno = 0;
+            if (write(File, "x", 1) != 1) Error = errno ? errno : EIO;
+            if (close(File) != 0 && !Error) Error = errno;
+            unlink(Probe.GetpChars());
+        }
+    }
+    if (!Error) return true;
+    if (pReason) *pReason = strerror(Error);
+    return false;
+}
+
 bool HalGetExecutablePath(CJString* pPath)
 {
     char Buffer[PATH_MAX];

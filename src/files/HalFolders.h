@@ -18,6 +18,10 @@ void HalEnsureUserDataFolder();
 void HalForgetUserDataFolder();
 // Makes the user data folder current; chdir's result.
 int HalChangeToUserDataFolder();
+// Makes the user data folder when it is missing and checks that files can be made in it (a file is made there and
+// removed); false, with the system's words for what failed in *pReason, when it is not usable: a file where a folder
+// should be, a folder without write permission, a read-only file system.
+bool HalCheckUserDataFolder(CJString* pReason);
 // The absolute path of the running program (/proc/self/exe) and its folder, without a trailing '/'.
 bool HalGetExecutablePath(CJString* pPath);
 bool HalGetApplicationFolder(CJString* pFolder);
