@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -539,6 +540,28 @@ void HalRemoveStaleTempFiles(const char* FilePath)
             unlink(Path.GetpChars());
     }
     closedir(pFolder);
+}
+
+void HalRemoveStaleTempFilesBelow(const char* Folder)
+{
+    if (!Folder || !*Folder) return;
+    CJString Path(Folder);
+    if (Path.GetAt(Path.GetLen() - 1) != '/') Path += '/';
+    HalRemoveStaleTempFiles(Path.GetpChars());
+    DIR* pFolder = opendir(Path.GetpChars());
+    if (!pFolder) return;
+    std::vector<CJString> Below;
+    while (const dirent* pEntry = readdir(pFolder))
+    {
+        if (!strcmp(pEntry->d_name, ".") || !strcmp(pEntry->d_name, "..")) continue;
+        CJString Inner(Path);
+        Inner += pEntry->d_name;
+        struct stat Status;
+        if (lstat(Inner.GetpChars(), &Status) == 0 && S_ISDIR(Status.st_mode)) Below.push_back(Inner);
+    }
+    closedir(pFolder);
+    for (const CJString& Inner : Below)
+        HalRemoveStaleTempFilesBelow(Inner.GetpChars());
 }
 
 bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)

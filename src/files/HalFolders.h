@@ -84,6 +84,9 @@ bool HalBackupFile(const char* Path, CJString* pKept = nullptr);
 // or digits) made before this run started; the first time in each folder per run, so that a save in progress is
 // never among them. The file layer calls it before it writes into a folder.
 void HalRemoveStaleTempFiles(const char* FilePath);
+// The same in Folder and in every folder below it (links are not followed): for the cache folders, whose files are
+// written once when built and whose folders may never be written into again.
+void HalRemoveStaleTempFilesBelow(const char* Folder);
 // Copies the bytes and permission bits of Source to Dest. With FailIfExists an existing Dest makes it fail and is
 // left alone; otherwise the copy goes to a new file of a unique name beside Dest that replaces Dest once complete.
 // False, with no partial Dest left behind, when any read or write fails. Both are paths the caller built.

@@ -203,6 +203,8 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
 
     InitFileSystem("Data", 0, 0, 0);
     if (HalChangeToUserDataFolder() != 0) EndForUnusableUserDataFolder(CJString(std::strerror(errno)));
+    // A start ended during the cache writes leaves their temporaries where nothing may be written again.
+    HalRemoveStaleTempFilesBelow(GetDataRootPath(GetCacheFolderName(), 0).GetpChars());
 
     if (CanOpenForReading("Artist.txt") || HalHasCommandLineSwitch("/NoJPEG")) SetNoJPEG(1);
     if (HalHasCommandLineSwitch("/NoCompression")) SetFrameCacheCompression(0);

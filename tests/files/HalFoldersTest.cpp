@@ -340,6 +340,31 @@ TEST_F(HalFoldersTest, LeftoversOfUnfinishedSavesGoWhenTheirFolderIsNextWritten)
     EXPECT_EQ(ReadFile("Rounds/Busy.TavolinUV.tmpNOWnow"), "in progress");
 }
 
+TEST_F(HalFoldersTest, ACacheFolderSweepTakesLeftoversAtEveryDepth)
+{
+    const char* const Leftovers[] = {"Cache/Capsule Fast.Sequence.tmpw7sR2d", "Cache/Resources/-Logo.frm16.tmpAb12Cd",
+                                     "Cache/Interface/Textures/Deep/Tile.Frame.tmp000000"};
+    const char* const Kept[] = {"Cache/Resources/-Logo.frm16", "Cache/Interface/Textures/Deep/Tile.Frame",
+                                "Elsewhere/Old.Frame.tmpAb12Cd"};
+    const timespec LongAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const char* Name : Leftovers)
+        WriteFile(Name, "half a cache");
+    for (const char* Name : Kept)
+        WriteFile(Name, "kept");
+    for (const char* Name : {Leftovers[0], Leftovers[1], Leftovers[2], Kept[0], Kept[1], Kept[2]})
+        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Name).c_str(), LongAgo, 0), 0);
+    WriteFile("Cache/Resources/-Busy.frm16.tmpNOWnow", "in progress");
+    // A link to a folder outside is not followed.
+    std::filesystem::create_directory_symlink(PathOf("Elsewhere"), PathOf("Cache/Link"));
+
+    HalRemoveStaleTempFilesBelow(PathOf("Cache").c_str());
+    for (const char* Name : Leftovers)
+        EXPECT_FALSE(std::filesystem::exists(PathOf(Name))) << Name;
+    for (const char* Name : Kept)
+        EXPECT_EQ(ReadFile(Name), "kept") << Name;
+    EXPECT_EQ(ReadFile("Cache/Resources/-Busy.frm16.tmpNOWnow"), "in progress");
+}
+
 TEST_F(HalFoldersTest, CopyFileKeepsAnExistingDestinationUnlessAskedToReplaceIt)
 {
     const std::string Big(30000, 'q');
