@@ -40,6 +40,7 @@ constexpr u32 kControllerCheckInterval = 2000;
 // four numbers of at most eleven characters, three commas and the line's end.
 const char kBindingsValueName[] = "Bindings";
 constexpr int kMaxBindingLineBytes = 1 + 4 * 11 + 3 + 1;
+constexpr int kBindingsSlackBytes = 4096;
 constexpr u32 kStickDirectionBits = 0xF0000000u;
 
 u32 PlatformClock()
@@ -477,8 +478,9 @@ void CConfigControl::LoadBindings(const char* Section)
     const CJString DefaultSection = GetDefaultSection();
     if (!Section) Section = DefaultSection.GetpChars();
     const char* File = GetOptionsFile().GetFile();
-    // Room for every control's line at its longest; a longer value is cut, and a cut line is not read.
-    int Size = 1;
+    // Room for every control's line at its longest, and for lines of controls a set no longer has; a longer value is
+    // cut, and a cut line is not read.
+    int Size = 1 + kBindingsSlackBytes;
     for (u32 i = 0; i < m_NumControls; ++i)
         Size += GetStoredName(static_cast<int>(i)).GetLen() + kMaxBindingLineBytes;
     std::vector<char> Whole(static_cast<std::size_t>(Size), 0);
