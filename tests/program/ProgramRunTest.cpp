@@ -465,6 +465,17 @@ TEST_F(ProgramRun, WithoutAUsableUserDataFolderItNamesTheFolderAndEndsHavingWrit
     std::filesystem::create_directories(ReadOnly);
     chmod(ReadOnly.c_str(), 0555);
     const bool bImmutable = access(ReadOnly.c_str(), W_OK) == 0 && SetImmutable(ReadOnly, true);
+    // The flag goes however the test ends, or the temporary folder could not be removed.
+    struct SWritableAgain
+    {
+        const std::string& Folder;
+        bool bImmutable;
+        ~SWritableAgain()
+        {
+            if (bImmutable) SetImmutable(Folder, false);
+            chmod(Folder.c_str(), 0755);
+        }
+    } WritableAgain{ReadOnly, bImmutable};
     const struct
     {
         const char* DataHome;
@@ -492,8 +503,6 @@ TEST_F(ProgramRun, WithoutAUsableUserDataFolderItNamesTheFolderAndEndsHavingWrit
         EXPECT_NE(Text.find(Case.Reason), std::string::npos) << Text;
         EXPECT_EQ(ListFiles(PathOf("")), Before);
     }
-    if (bImmutable) SetImmutable(ReadOnly, false);
-    chmod(ReadOnly.c_str(), 0755);
 }
 
 TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
