@@ -207,6 +207,31 @@ TEST_F(HalFoldersTest, UserDataFolderFollowsXdgDataHomeThenHome)
     EXPECT_EQ(std::string(Cwd), PathOf("other/.local/share/Tavolin"));
 }
 
+TEST_F(HalFoldersTest, AnUnusableUserDataFolderIsFoundWithItsReason)
+{
+    WriteFile("data-home-file", "x");
+    WriteFile("file-in-place/Tavolin", "x");
+    const struct
+    {
+        const char* DataHome;
+        bool bUsable;
+        const char* Reason;
+    } Cases[] = {
+        {"fresh", true, ""}, {"data-home-file", false, "Not a directory"}, {"file-in-place", false, "Not a directory"}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.DataHome);
+        setenv("XDG_DATA_HOME", PathOf(Case.DataHome).c_str(), 1);
+        HalForgetUserDataFolder();
+        CJString Reason;
+        EXPECT_EQ(HalCheckUserDataFolder(&Reason), Case.bUsable);
+        EXPECT_STREQ(Reason.GetpChars(), Case.Reason);
+        EXPECT_EQ(std::filesystem::is_directory(PathOf(Case.DataHome) + "/Tavolin"), Case.bUsable);
+    }
+    // The file made to try the folder is gone again.
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf("fresh/Tavolin")));
+}
+
 TEST_F(HalFoldersTest, WithoutHomeOrXdgTheProgramSaysSoAndStops)
 {
     EXPECT_EXIT(
