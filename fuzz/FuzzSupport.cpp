@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "blit/BlitType.h"
+#include "files/FileBuf.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
@@ -54,6 +55,8 @@ void FuzzSetUp()
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     HalForgetUserDataFolder();
+    // The folder is thrown away: what is written over needs no flush to the disk, which costs more than most inputs.
+    SetReplacedFilesSynced(false);
     if (chdir(g_Root.c_str()) != 0)
     {
         std::perror("chdir");

@@ -67,12 +67,13 @@ void CBrickStyleSheetCoin::DeclareProperties()
     auto Choice = [](const char* Name, int Offset, CObjectFileArray* pList) {
         ADD_PROPERTY(C, JNEW CBrickChoiceProperty(Name, Offset, 4, 0, pList, EDIT_MODE_EDITABLE, nullptr, nullptr, 0));
     };
-    auto Count = [](const char* Name, int Offset, unsigned Default, const char* Units) {
-        ADD_PROPERTY(C, JNEW CUintProperty(Name, Units, Offset, 4, 0, EDIT_MODE_EDITABLE, Default, nullptr, 0, 0));
+    auto Count = [](const char* Name, int Offset, unsigned Default, const char* Units, unsigned Min = 0,
+                    unsigned Max = 0) {
+        ADD_PROPERTY(C, JNEW CUintProperty(Name, Units, Offset, 4, 0, EDIT_MODE_EDITABLE, Default, nullptr, Min, Max));
     };
-    auto Seconds = [](const char* Name, int Offset) {
+    auto Seconds = [](const char* Name, int Offset, float Max = 0.0f) {
         ADD_PROPERTY(
-            C, JNEW CFloatProperty(Name, "Seconds", Offset, 4, 0, EDIT_MODE_EDITABLE, 1.0f, nullptr, 0.0f, 0.0f, 0.0f));
+            C, JNEW CFloatProperty(Name, "Seconds", Offset, 4, 0, EDIT_MODE_EDITABLE, 1.0f, nullptr, 0.0f, Max, 0.0f));
     };
     auto Text = [](const char* Name, int Offset, const char* Default) {
         ADD_PROPERTY(C, CJStringProperty::CreateLocalized(Name, Offset, 0, 0, EDIT_MODE_EDITABLE, Default));
@@ -98,13 +99,17 @@ void CBrickStyleSheetCoin::DeclareProperties()
          "%d[BonusAmount] bonus rings awarded");
     Choice("Got All On Level/Got All Coins On Level Sound", JMEMBER_OFFSET(C, m_GotAllCoinsOnLevelSound), &g_SoundList);
     Tutorial("Got All On Level/Got All Coins On Level Tutorial", JMEMBER_OFFSET(C, m_GotAllCoinsOnLevelTutorial));
-    Count("Extra Life/Coins Needed For Extra Life", JMEMBER_OFFSET(C, m_CoinsNeededForExtraLife), 25, "Coins");
+    // The extra ball comes (needed + 2) count-down steps after it is earned: the two ranges keep that wait within
+    // minutes, and a lost last ball waits only seconds for it (CPlayfield::CheckLostBall).
+    Count("Extra Life/Coins Needed For Extra Life", JMEMBER_OFFSET(C, m_CoinsNeededForExtraLife), 25, "Coins",
+          kMinCoinsForExtraLife, kMaxCoinsForExtraLife);
     Text("Extra Life/Extra Life Message 1", JMEMBER_OFFSET(C, m_ExtraLifeMessage1), "Ion Sphere");
     Text("Extra Life/Extra Life Message 2", JMEMBER_OFFSET(C, m_ExtraLifeMessage2),
          "%d[Quantity] Rings Redeemed for Additional Ion Sphere");
     Choice("Extra Life/Extra Life Sound", JMEMBER_OFFSET(C, m_ExtraLifeSound), &g_SoundList);
     Tutorial("Extra Life/Earned Extra Life Tutorial", JMEMBER_OFFSET(C, m_EarnedExtraLifeTutorial));
-    Seconds("Extra Life/Time Between Redeem Coins Count Down", JMEMBER_OFFSET(C, m_TimeBetweenRedeemCoinsCountDown));
+    Seconds("Extra Life/Time Between Redeem Coins Count Down", JMEMBER_OFFSET(C, m_TimeBetweenRedeemCoinsCountDown),
+            kMaxRedeemStepSeconds);
     Choice("Extra Life/Redeem Coins Count Down Sound", JMEMBER_OFFSET(C, m_RedeemCoinsCountDownSound), &g_SoundList);
     Choice("Extra Life/Received Extra Life Sound", JMEMBER_OFFSET(C, m_ReceivedExtraLifeSound), &g_SoundList);
 }

@@ -13,6 +13,11 @@ class CBrickStyleSheetCoin : public CBrickStyleSheet
     static void DeclareProperties();
 
 public:
+    // The ranges of "Coins Needed For Extra Life" and "Time Between Redeem Coins Count Down".
+    static constexpr unsigned kMinCoinsForExtraLife = 1;
+    static constexpr unsigned kMaxCoinsForExtraLife = 1000;
+    static constexpr float kMaxRedeemStepSeconds = 2.0f;
+
     CBrickStyleSheetCoin();
     ~CBrickStyleSheetCoin() override;
     CClassInfo* GetBrickClassInfo() override;

@@ -22,6 +22,7 @@
 namespace
 {
 CPerformanceMonitor s_FOpenMonitor("fopen", 0, 0.0f);
+std::atomic<bool> s_bSyncReplacedFiles{true};
 
 const char kFileBufNamePrefix[] = "~CFileBuf 0x";
 constexpr int kFileBufNamePrefixLength = sizeof(kFileBufNamePrefix) - 1;
@@ -160,6 +161,11 @@ int FindNamedBuffer(const CFileBuf* pBuffer)
     return -1;
 }
 } // namespace
+
+void SetReplacedFilesSynced(bool bSynced)
+{
+    s_bSyncReplacedFiles = bSynced;
+}
 
 CFileBuf::~CFileBuf()
 {
@@ -312,7 +318,7 @@ bool CFileBuf::Close()
     {
         if (fflush(m_pStream) != 0 || ferror(m_pStream)) bStored = false;
         // A replaced file must be on the disk before it takes the old one's name.
-        if (m_TempPath.IsNotEmpty() && fsync(fileno(m_pStream)) != 0) bStored = false;
+        if (m_TempPath.IsNotEmpty() && s_bSyncReplacedFiles && fsync(fileno(m_pStream)) != 0) bStored = false;
         if (fclose(m_pStream) != 0) bStored = false;
     }
     m_pStream = nullptr;

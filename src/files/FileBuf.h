@@ -69,6 +69,10 @@ private:
     bool m_bNamed = false;  // listed among the buffers reachable by name
 };
 
+// Whether a file written in place of another is flushed to the disk before it takes the old one's name (so a crash
+// keeps one of the two whole); on unless a process whose files are thrown away (a fuzz target) turns it off.
+void SetReplacedFilesSynced(bool bSynced);
+
 // Buffer names: "~CFileBuf 0x", the buffer's address as two hex digits per byte in memory order, "/", then Name.
 // Only buffers named this way and still alive are found by their names; text that merely looks like a name finds
 // nothing.

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -218,6 +219,44 @@ void HalForgetUserDataFolder()
 int HalChangeToUserDataFolder()
 {
     return chdir(HalGetUserDataFolder().GetpChars());
+}
+
+bool HalCheckUserDataFolder(CJString* pReason)
+{
+    const CJString& Folder = HalGetUserDataFolder();
+    int Error = 0;
+    struct stat Status;
+    if (stat(Folder.GetpChars(), &Status) != 0)
+    {
+        // The making of it failed: do it again to learn why.
+        Error = errno;
+        if (HalCreateFolderPath(Folder.GetpChars()))
+            Error = 0;
+        else if (errno)
+            Error = errno;
+        if (!Error && stat(Folder.GetpChars(), &Status) != 0) Error = errno;
+    }
+    if (!Error && !S_ISDIR(Status.st_mode)) Error = ENOTDIR;
+    if (!Error)
+    {
+        // Permission bits do not tell of a read-only file system or a full disk: a file made and removed does.
+        CJString Probe = Folder;
+        Probe.AppendPath(".Writable.tmpXXXXXX");
+        const int File = mkostemp(Probe.GetBuffer(0), O_CLOEXEC);
+        Probe.ReleaseBuffer();
+        if (File < 0)
+            Error = errno;
+        else
+        {
+            errno = 0;
+            if (write(File, "x", 1) != 1) Error = errno ? errno : EIO;
+            if (close(File) != 0 && !Error) Error = errno;
+            unlink(Probe.GetpChars());
+        }
+    }
+    if (!Error) return true;
+    if (pReason) *pReason = strerror(Error);
+    return false;
 }
 
 bool HalGetExecutablePath(CJString* pPath)
@@ -506,6 +545,28 @@ void HalRemoveStaleTempFiles(const char* FilePath)
 time_t HalGetRunStartTime()
 {
     return g_RunStart;
+}
+
+void HalRemoveStaleTempFilesBelow(const char* Folder)
+{
+    if (!Folder || !*Folder) return;
+    CJString Path(Folder);
+    if (Path.GetAt(Path.GetLen() - 1) != '/') Path += '/';
+    HalRemoveStaleTempFiles(Path.GetpChars());
+    DIR* pFolder = opendir(Path.GetpChars());
+    if (!pFolder) return;
+    std::vector<CJString> Below;
+    while (const dirent* pEntry = readdir(pFolder))
+    {
+        if (!strcmp(pEntry->d_name, ".") || !strcmp(pEntry->d_name, "..")) continue;
+        CJString Inner(Path);
+        Inner += pEntry->d_name;
+        struct stat Status;
+        if (lstat(Inner.GetpChars(), &Status) == 0 && S_ISDIR(Status.st_mode)) Below.push_back(Inner);
+    }
+    closedir(pFolder);
+    for (const CJString& Inner : Below)
+        HalRemoveStaleTempFilesBelow(Inner.GetpChars());
 }
 
 bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)

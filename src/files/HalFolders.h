@@ -20,6 +20,10 @@ void HalEnsureUserDataFolder();
 void HalForgetUserDataFolder();
 // Makes the user data folder current; chdir's result.
 int HalChangeToUserDataFolder();
+// Makes the user data folder when it is missing and checks that files can be made in it (a file is made there and
+// removed); false, with the system's words for what failed in *pReason, when it is not usable: a file where a folder
+// should be, a folder without write permission, a read-only file system.
+bool HalCheckUserDataFolder(CJString* pReason);
 // The absolute path of the running program (/proc/self/exe) and its folder, without a trailing '/'.
 bool HalGetExecutablePath(CJString* pPath);
 bool HalGetApplicationFolder(CJString* pFolder);
@@ -84,6 +88,9 @@ bool HalBackupFile(const char* Path, CJString* pKept = nullptr);
 void HalRemoveStaleTempFiles(const char* FilePath);
 // When this run started, as the sweep above reads it: a temporary is a leftover only when stamped a few seconds before.
 time_t HalGetRunStartTime();
+// The same in Folder and in every folder below it (links are not followed): for the cache folders, whose files are
+// written once when built and whose folders may never be written into again.
+void HalRemoveStaleTempFilesBelow(const char* Folder);
 // Copies the bytes and permission bits of Source to Dest. With FailIfExists an existing Dest makes it fail and is
 // left alone; otherwise the copy goes to a new file of a unique name beside Dest that replaces Dest once complete.
 // False, with no partial Dest left behind, when any read or write fails. Both are paths the caller built.

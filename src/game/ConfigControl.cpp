@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -34,6 +36,11 @@ CLocalizedString g_MiddleMouseButtonText("Middle Mouse Button");
 constexpr int kKeyDelete = 0x153;
 constexpr int kKeyEscape = 0x01;
 constexpr u32 kControllerCheckInterval = 2000;
+// The value of a section that holds the whole set, and the most a line of it takes beside the control's name: '=',
+// four numbers of at most eleven characters, three commas and the line's end.
+const char kBindingsValueName[] = "Bindings";
+constexpr int kMaxBindingLineBytes = 1 + 4 * 11 + 3 + 1;
+constexpr int kBindingsSlackBytes = 4096;
 constexpr u32 kStickDirectionBits = 0xF0000000u;
 
 u32 PlatformClock()
@@ -438,29 +445,30 @@ bool CConfigControl::ParseBinding(const char* Text, CControlBinding* pOut)
     return true;
 }
 
+CJString CConfigControl::GetStoredName(int Index) const
+{
+    CJString Name;
+    Name.Format("%s %s", m_pItems[Index].Group.GetpChars(), m_pItems[Index].Name.GetpChars());
+    return Name;
+}
+
 bool CConfigControl::SaveBindings(const char* Section)
 {
     if (!m_bPersistent) return true;
     const CJString DefaultSection = GetDefaultSection();
     if (!Section) Section = DefaultSection.GetpChars();
-    bool bSaved = true;
+    // The whole set is one value, replaced in one step: a save that is cut short or fails keeps the old set whole.
+    CJString Text;
     for (u32 i = 0; i < m_NumControls; ++i)
     {
-        const CConfigControlItem& Item = m_pItems[i];
-        CJString Name;
-        Name.Format("%s %s", Item.Group.GetpChars(), Item.Name.GetpChars());
-        CJString Value;
-        Value.Format("%d,%d,%d,%d", Item.Binding.Key, Item.Binding.Modifier, Item.Binding.Joystick, Item.Binding.Mouse);
-        // Every binding is still tried: one that is written is one less to set again.
-        if (!HalWriteIniString(GetOptionsFile().GetFile(), Section, Name.GetpChars(), Value.GetpChars()))
-        {
-            if (bSaved)
-                Log(ELogLevel::Error, "The control bindings could not be saved to \"%s\", section \"%s\".",
-                    GetOptionsFile().GetFile(), Section);
-            bSaved = false;
-        }
+        const CControlBinding& Binding = m_pItems[i].Binding;
+        Text.AppendFormat("%s=%d,%d,%d,%d\n", GetStoredName(static_cast<int>(i)).GetpChars(), Binding.Key,
+                          Binding.Modifier, Binding.Joystick, Binding.Mouse);
     }
-    return bSaved;
+    if (HalWriteIniString(GetOptionsFile().GetFile(), Section, kBindingsValueName, Text.GetpChars())) return true;
+    Log(ELogLevel::Error, "The control bindings could not be saved to \"%s\", section \"%s\".",
+        GetOptionsFile().GetFile(), Section);
+    return false;
 }
 
 void CConfigControl::LoadBindings(const char* Section)
@@ -469,17 +477,65 @@ void CConfigControl::LoadBindings(const char* Section)
     m_DeviceName = m_pJoystick ? m_pJoystick->GetName() : CJString(g_NoJoystickText.GetpChars());
     const CJString DefaultSection = GetDefaultSection();
     if (!Section) Section = DefaultSection.GetpChars();
+    const char* File = GetOptionsFile().GetFile();
+    // Room for every control's line at its longest, and for lines of controls a set no longer has; a longer value is
+    // cut, and a cut line is not read.
+    int Size = 1 + kBindingsSlackBytes;
+    for (u32 i = 0; i < m_NumControls; ++i)
+        Size += GetStoredName(static_cast<int>(i)).GetLen() + kMaxBindingLineBytes;
+    std::vector<char> Whole(static_cast<std::size_t>(Size), 0);
+    HalReadIniString(File, Section, kBindingsValueName, Whole.data(), Size);
     for (u32 i = 0; i < m_NumControls; ++i)
     {
-        CConfigControlItem& Item = m_pItems[i];
-        CJString Name;
-        Name.Format("%s %s", Item.Group.GetpChars(), Item.Name.GetpChars());
+        const CJString Name = GetStoredName(static_cast<int>(i));
+        if (Whole[0])
+        {
+            // The set saved whole: each control's line is "<name>=<binding>".
+            for (const char* pLine = Whole.data(); *pLine;)
+            {
+                const char* pEnd = strchr(pLine, '\n');
+                if (!pEnd) break;
+                const int NameLength = Name.GetLen();
+                if (pEnd - pLine > NameLength && strncmp(pLine, Name.GetpChars(), NameLength) == 0 &&
+                    pLine[NameLength] == '=')
+                {
+                    const std::string Binding(pLine + NameLength + 1, pEnd);
+                    ParseBinding(Binding.c_str(), &m_pItems[i].Binding);
+                    break;
+                }
+                pLine = pEnd + 1;
+            }
+            continue;
+        }
+        // The earlier form: a value of its own for each control.
         char Buffer[512] = {};
-        HalReadIniString(GetOptionsFile().GetFile(), Section, Name.GetpChars(), Buffer, sizeof(Buffer));
-        if (Buffer[0]) ParseBinding(Buffer, &Item.Binding);
+        HalReadIniString(File, Section, Name.GetpChars(), Buffer, sizeof(Buffer));
+        if (Buffer[0]) ParseBinding(Buffer, &m_pItems[i].Binding);
     }
+    DropRepeatedBindings();
     UpdateExclusions();
     StoreSavedState();
+}
+
+void CConfigControl::DropRepeatedBindings()
+{
+    // What was read may bind one key, chord or button to two controls (edited by hand, or saved by a program that
+    // saved control by control and was cut short); the later control loses it, as a new binding's rivals do.
+    for (u32 i = 1; i < m_NumControls; ++i)
+    {
+        CControlBinding& Binding = m_pItems[i].Binding;
+        for (u32 j = 0; j < i; ++j)
+        {
+            const CControlBinding& Earlier = m_pItems[j].Binding;
+            if (Binding.Key && Binding.Key == Earlier.Key && Binding.Modifier == Earlier.Modifier)
+            {
+                Binding.Key = 0;
+                Binding.Modifier = 0;
+            }
+            if (Binding.Joystick && Binding.Joystick == Earlier.Joystick) Binding.Joystick = 0;
+            if (Binding.Mouse && Binding.Mouse == Earlier.Mouse) Binding.Mouse = 0;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

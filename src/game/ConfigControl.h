@@ -114,9 +114,12 @@ public:
     void RestoreSavedState();
     bool HasUnsavedChanges() const;
 
-    // Null: the default section of this player and device. False (logged, naming the settings file) when a binding
-    // could not be written.
+    // Null: the default section of this player and device. The whole set is one value of the section ("Bindings",
+    // a line "<group> <name>=key,modifier,joystick,mouse" per control), so a save leaves the old set or the new one.
+    // False (logged, naming the settings file) when it could not be written.
     bool SaveBindings(const char* Section);
+    // Reads that value, or, when the section has none, the earlier form: a value per control named "<group> <name>".
+    // A key, chord or button read for two controls stays with the first.
     void LoadBindings(const char* Section);
     CJString GetDefaultSection() const;
     // Parses a stored "key,modifier,joystick,mouse" value; false (Out untouched) unless it is exactly four
@@ -174,6 +177,9 @@ private:
     CControlBitSet m_Scratch, m_Previous;
 
     void UpdateExclusions();
+    // "<group> <name>" of a control: its line in the stored set.
+    CJString GetStoredName(int Index) const;
+    void DropRepeatedBindings();
     void UpdateAnalog();
     bool IsKeyBindingDown(const CControlBinding& Binding, int ShadowingModifier) const;
     u32 ReadMouseBits(bool bForCapture);

@@ -346,7 +346,21 @@ CBallAI* CPlayfield::CreateBall()
 
 void CPlayfield::CheckLostBall()
 {
-    if (IsNonScoringPlay() || m_bRoundComplete || IsBrickLayerActive() || m_pBalls->pHead) return;
+    if (IsNonScoringPlay() || m_bRoundComplete || IsBrickLayerActive() || m_pBalls->pHead)
+    {
+        m_BallWaitUpdates = 0;
+        return;
+    }
+    // Commands still waiting (a coin's extra ball, say) may yet give a ball: ask again next update. A style sheet
+    // may queue one far off, so the wait is short; then whatever is queued runs at once, and a ball it gives is
+    // served rather than lost.
+    CCommandQueue& Queue = CCommandQueue::Instance();
+    if (m_BallsLeft == 0 && Queue.HasPendingCommands())
+    {
+        if (static_cast<float>(++m_BallWaitUpdates) * kStep < kMaxBallWaitSeconds) return;
+        Queue.ExecuteAllNow();
+    }
+    m_BallWaitUpdates = 0;
     if (m_BallsLeft > 0)
     {
         PlaySound("Lost Ball.WAV");
@@ -354,8 +368,6 @@ void CPlayfield::CheckLostBall()
         if (CMegOVision* pPanel = GetMegOVision()) pPanel->SetMessage(g_OutOfBoundsText, 1, 4.0f, false);
         return;
     }
-    // Commands still waiting (a coin's rewards, say) may yet give a ball: ask again next update.
-    if (CCommandQueue::Instance().HasPendingCommands()) return;
     PlaySound("Game Over.WAV");
     if (CMegOVision* pPanel = GetMegOVision()) pPanel->SetMessage(g_GameOverText, 1, 0.0f, true);
     EndGame(1);

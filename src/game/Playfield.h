@@ -56,7 +56,10 @@ public:
     void ServeBall(bool bLost);
     // Null when the ball list is full.
     CBallAI* CreateBall();
+    // Serves the next ball, or ends the game, once no ball is left in play. A ball still on its way (a queued
+    // command) is waited for at most kMaxBallWaitSeconds of updates; then the queue runs out at once.
     void CheckLostBall();
+    static constexpr float kMaxBallWaitSeconds = 3.0f;
     // Reason 1: the last ball was lost (the results follow 2 s later); 0: the last round ended.
     void EndGame(int Reason);
     void SetBallsLeft(unsigned Count);
@@ -189,6 +192,8 @@ public:
     u32 m_BallsLeft = 0;
     int m_bGameOver = 0;
     float m_GameOverDelay = 0.0f;
+    // Updates the lost last ball has waited for queued commands.
+    int m_BallWaitUpdates = 0;
     float m_RoundTime = 0.0f;
     u32 m_RingsThisRound = 0;
     s32 m_RoundCompleteCountdown = 0;

@@ -69,6 +69,11 @@ bool WriteValue(const char* File, const char* Section, const char* Name, const c
     CJString Path = Folder;
     Path.AppendPath(Level);
     const int Length = static_cast<int>(strlen(Text));
+    // A value that already holds the text is not written again: every write is a flush to the disk.
+    CJString Stored;
+    if (ReadValue(File, Section, Name, Length + 1, &Stored) && Stored.GetLen() == Length &&
+        memcmp(Stored.GetpChars(), Text, static_cast<size_t>(Length)) == 0)
+        return true;
     CFile Value;
     if (!Value.Open(Path.GetpChars(), CFile::modeWrite | CFile::modeCreate | CFile::modeAbsolutePath)) return false;
     const bool bWritten = Value.Write(Text, Length) == Length;

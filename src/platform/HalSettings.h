@@ -7,8 +7,9 @@
 // A value lives in <user data folder>/INI/<File>/<Section>/<Name> and holds its text alone. File may hold several
 // levels ("./Config.INI"); Section (without its leading white space) and Name are one level each, with separators,
 // dots-only names and control characters escaped, so no name leads outside INI/. An empty Section or Name stores
-// nothing and reads the default. Values are replaced whole (written beside the old file, then renamed over it), so
-// a failed write keeps the old value. Writes answer whether the value was stored.
+// nothing and reads the default. A value already holding the text is not written again. Values are replaced whole
+// (written beside the old file, then renamed over it), so a failed write keeps the old value. Writes answer whether
+// the value was stored.
 
 // The stored integer (decimal, from at most 511 bytes; beyond int it saturates); Default when the value is missing,
 // empty or not a file.

@@ -31,15 +31,13 @@ int SpawnProcess(const char* Program, char* const* Argv)
 
 HalSpawnFunction s_Spawn = SpawnProcess;
 
-// The text after the switch, or null when the switch is absent or only begins a longer word.
-const char* FindSwitch(const char* Switch)
+// The index of the argument that is the switch (letter case ignored), or -1.
+int FindSwitch(const char* Switch)
 {
-    const char* Text = GetCommandLineText();
-    if (!Text || !Switch || !*Switch) return nullptr;
-    const char* pFound = StrIStr(Text, Switch);
-    if (!pFound) return nullptr;
-    const char* pAfter = pFound + strlen(Switch);
-    return IsWhiteSpaceChar(*pAfter) ? pAfter : nullptr;
+    if (!Switch || !*Switch) return -1;
+    for (int i = 0; i < GetNumCommandLineArguments(); ++i)
+        if (StrICmp(GetCommandLineArgument(i), Switch) == 0) return i;
+    return -1;
 }
 
 bool IsWebAddress(const char* Path)
@@ -66,22 +64,15 @@ private:
 
 bool HalHasCommandLineSwitch(const char* Switch)
 {
-    return FindSwitch(Switch) != nullptr;
+    return FindSwitch(Switch) >= 0;
 }
 
 bool HalGetCommandLineValue(const char* Switch, CJString* pValue)
 {
-    const char* pStart = FindSwitch(Switch);
-    if (!pStart) return false;
-    pStart = SkipWhiteSpace(pStart);
-    if (!*pStart) return false;
-    const char* pEnd = FindWhiteSpace(pStart);
-    if (*pStart == '"')
-    {
-        ++pStart;
-        if (const char* pQuote = strchr(pStart, '"')) pEnd = pQuote;
-    }
-    pValue->Set(pStart, static_cast<int>(pEnd - pStart));
+    const int Index = FindSwitch(Switch);
+    const char* Value = Index >= 0 ? GetCommandLineArgument(Index + 1) : nullptr;
+    if (!Value) return false;
+    *pValue = Value;
     return true;
 }
 

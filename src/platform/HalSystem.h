@@ -4,10 +4,10 @@
 
 #include "foundation/JString.h"
 
-// Switches are searched in the shell's command-line text without regard to case; a switch counts only when white
-// space or the end of the text follows it ("/NoJ" does not find "/NoJPEG").
+// A switch is one whole argument of the program, compared without regard to case: "/NoJ" does not find "/NoJPEG",
+// nor "/exit" a path that holds it.
 bool HalHasCommandLineSwitch(const char* Switch);
-// The word after the switch, or the text between double quotes when it starts with one.
+// The argument after the switch, whole; false when the switch is absent or the last argument.
 bool HalGetCommandLineValue(const char* Switch, CJString* pValue);
 int HalGetCommandLineInt(const char* Switch, int Default);
 

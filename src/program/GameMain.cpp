@@ -42,15 +42,12 @@ void CrashSignalHandler(int)
 }
 } // namespace
 
-void FillCommandLineText(int argc, char** argv)
+void FillCommandLineArguments(int argc, char** argv)
 {
-    CJString Text;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (i > 1) Text += ' ';
-        Text += argv[i];
-    }
-    SetCommandLineText(Text.GetpChars());
+    if (argc > 1)
+        SetCommandLineArguments(argc - 1, argv + 1);
+    else
+        SetCommandLineArguments(0, nullptr);
 }
 
 void SetMainLoopSleep(void (*pSleep)(u32 Milliseconds))
@@ -84,7 +81,7 @@ bool StartProgram(int argc, char** argv)
 {
     g_argc = argc;
     g_argv = argv;
-    FillCommandLineText(argc, argv);
+    FillCommandLineArguments(argc, argv);
     for (int i = 0; i < argc; ++i)
         if (IsRoundSetArgument(argv[i])) InstallRoundSetFile(argv[i]);
 

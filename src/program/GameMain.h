@@ -10,8 +10,8 @@ extern char** g_argv;
 int GameMain(int argc, char** argv);
 // Everything GameMain does before its loop: false when the video layer cannot be started.
 bool StartProgram(int argc, char** argv);
-// The command-line text the switch tests read: the arguments after the program's name, joined by blanks.
-void FillCommandLineText(int argc, char** argv);
+// The arguments the switch tests read: those after the program's name, each whole.
+void FillCommandLineArguments(int argc, char** argv);
 // One turn of the main loop: events, then the current game's tick, then a sleep until its next step is due (at
 // most 20 ms).
 void RunMainLoopTurn();

@@ -30,6 +30,7 @@
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
 #include "shell/SlideShow.h"
+#include "shell/StartUpAlert.h"
 #include "shell/VersionText.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sound/Jukebox.h"
@@ -38,9 +39,11 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace
 {
@@ -54,6 +57,21 @@ FrameRateCounter g_UpdateCounter, g_DrawCounter, g_ProcessCounter, g_FrameCounte
 float g_LastUpdateRate = 0.0f;
 u32 g_UpdateMark = 0, g_DrawMark = 0, g_ProcessMark = 0;
 u32 g_TickUpdates = 0;
+
+// Tells the player which user data folder cannot be used and why, then ends the program with status 1: nothing it
+// would write has anywhere to go.
+[[noreturn]] void EndForUnusableUserDataFolder(const CJString& Reason)
+{
+    CJString Text;
+    Text.Format("The game keeps its settings, records and rounds in the folder\n%s\nwhich cannot be used: %s.\n\n"
+                "Nothing has been saved. Make that folder one you can write to (or set XDG_DATA_HOME or HOME to "
+                "another), then start the game again.",
+                HalGetUserDataFolder().GetpChars(), Reason.GetpChars());
+    ShowStartUpAlert("No user data folder", Text.GetpChars());
+    std::fflush(nullptr);
+    SDL_Quit();
+    _exit(1);
+}
 
 CPerformanceMonitor g_UpdateMonitor("Update", 0, 1.0f);
 CPerformanceMonitor g_DrawMonitor("Draw", 0, 1.0f);
@@ -167,20 +185,26 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     SuspendFileOpenCallback();
     MouseState::Instance().UseGameCursor();
 
-    // Whether the install folder (the current one) is writable decides the options file's name.
-    if (std::FILE* pTest = std::fopen("TestSave.dat", "wb"))
+    // Everything the program writes goes below the user data folder: without a usable one nothing can be kept, and
+    // nothing may land anywhere else (the install folder is current until the folder is), so the player is told
+    // which folder and why, and the program ends before it writes anything.
+    CJString Reason;
+    if (!HalCheckUserDataFolder(&Reason))
     {
-        const bool bClosed = std::fclose(pTest) == 0;
-        m_bInstallWritable = std::remove("TestSave.dat") == 0 && bClosed;
+        // The alert's face lies in the data archive; mounting it only reads.
+        InitFileSystem("Data", 0, 0, 0);
+        EndForUnusableUserDataFolder(Reason);
     }
+
+    // Whether the install folder (the current one) is writable decides the options file's name; asked, not tried.
+    m_bInstallWritable = access(".", W_OK) == 0;
     const CJString Product = FilterProductName(GetProductName());
     GetOptionsFile().SetFile(HalGetOptionsFileName(Product.GetpChars(), m_bInstallWritable).GetpChars(), "Options");
 
     InitFileSystem("Data", 0, 0, 0);
-    HalEnsureUserDataFolder();
-    if (HalChangeToUserDataFolder() != 0)
-        std::fprintf(stderr, "Could not make the user data folder \"%s\" the current folder.\n",
-                     HalGetUserDataFolder().GetpChars());
+    if (HalChangeToUserDataFolder() != 0) EndForUnusableUserDataFolder(CJString(std::strerror(errno)));
+    // A start ended during the cache writes leaves their temporaries where nothing may be written again.
+    HalRemoveStaleTempFilesBelow(GetDataRootPath(GetCacheFolderName(), 0).GetpChars());
 
     if (CanOpenForReading("Artist.txt") || HalHasCommandLineSwitch("/NoJPEG")) SetNoJPEG(1);
     if (HalHasCommandLineSwitch("/NoCompression")) SetFrameCacheCompression(0);

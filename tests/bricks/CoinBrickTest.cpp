@@ -151,6 +151,79 @@ TEST_F(CoinTest, APickUpCompletesWhatIsRunningFirstAndTheTotalNeverGoesBelowZero
     EXPECT_EQ(m_pPlayfield->m_BallsLeft, 2u);
 }
 
+TEST_F(CoinTest, TheExtraBallsPropertiesKeepToTheirRanges)
+{
+    const struct
+    {
+        const char* Text;
+        float Seconds;
+        u32 Needed;
+    } Cases[] = {{"Time Between Redeem Coins Count Down=1e30\r\nCoins Needed For Extra Life=4000000000",
+                  CBrickStyleSheetCoin::kMaxRedeemStepSeconds, CBrickStyleSheetCoin::kMaxCoinsForExtraLife},
+                 {"Time Between Redeem Coins Count Down=60\r\nCoins Needed For Extra Life=0",
+                  CBrickStyleSheetCoin::kMaxRedeemStepSeconds, CBrickStyleSheetCoin::kMinCoinsForExtraLife},
+                 {"Time Between Redeem Coins Count Down=-3\r\nCoins Needed For Extra Life=40", 0.0f, 40u},
+                 {"Time Between Redeem Coins Count Down=0.5\r\nCoins Needed For Extra Life=25", 0.5f, 25u}};
+    int Number = 0;
+    for (const auto& Case : Cases)
+    {
+        const std::string Name = "Ranged " + std::to_string(++Number);
+        AddSheet(Name.c_str(), (std::string("CBrickStyleSheetCoin\r\n{\r\n") + Case.Text + "\r\n}\r\n").c_str());
+    }
+    LoadSheets();
+    Number = 0;
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Text);
+        const std::string Name = "Ranged " + std::to_string(++Number);
+        auto* pSheet = dynamic_cast<CBrickStyleSheetCoin*>(
+            CBrickStyleSheetArray::Instance()->GetItemObject(SheetIndex(Name.c_str())));
+        ASSERT_NE(pSheet, nullptr);
+        EXPECT_EQ(pSheet->m_TimeBetweenRedeemCoinsCountDown, Case.Seconds);
+        EXPECT_EQ(pSheet->m_CoinsNeededForExtraLife, Case.Needed);
+    }
+}
+
+// Whatever a sheet holds (a binary one is read without ranges), a lost last ball waits for its extra ball only a
+// few seconds: then the ball is served.
+TEST_F(CoinTest, ALostLastBallWaitsOnlySecondsForAnExtraBallOnItsWay)
+{
+    const struct
+    {
+        float Seconds;
+        u32 Needed;
+    } Cases[] = {{1e30f, 25}, {60.0f, 25}, {1.0f, 1000}};
+    const float kStep = 1.0f / 60.0f;
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(std::to_string(Case.Seconds) + " s x " + std::to_string(Case.Needed));
+        CCommandQueue::Instance().ExecuteAllNow();
+        m_pPlayfield->m_pBalls->DeleteAllSprites();
+        m_pPlayfield->m_bGameOver = 0;
+        m_pPlayfield->SetBallsLeft(0);
+        m_pPlayfield->m_RingsThisRound = 10;
+        Coin();
+        auto* pSheet =
+            dynamic_cast<CBrickStyleSheetCoin*>(CBrickStyleSheetArray::Instance()->GetItemObject(SheetIndex("Coin")));
+        ASSERT_NE(pSheet, nullptr);
+        pSheet->m_TimeBetweenRedeemCoinsCountDown = Case.Seconds;
+        pSheet->m_CoinsNeededForExtraLife = Case.Needed;
+        GetStats()->GetCurrentGame()->m_CoinsCollected = static_cast<int>(Case.Needed) - 1;
+        PickUp();
+        ASSERT_EQ(m_pPlayfield->m_BallsLeft, 0u);
+        int Updates = 0;
+        while (!m_pPlayfield->m_pBalls->pHead && !m_pPlayfield->m_bGameOver && Updates < 60 * 60)
+        {
+            CCommandQueue::Instance().Update(kStep);
+            m_pPlayfield->CheckLostBall();
+            ++Updates;
+        }
+        EXPECT_LE(static_cast<float>(Updates) * kStep, CPlayfield::kMaxBallWaitSeconds + kStep);
+        EXPECT_NE(m_pPlayfield->m_pBalls->pHead, nullptr);
+        EXPECT_EQ(m_pPlayfield->m_bGameOver, 0);
+    }
+}
+
 TEST_F(CoinTest, RecordsKeepTheBestCountOfARoundUnlessTheGameCheated)
 {
     m_pPlayfield->m_RoundIndex = 2;

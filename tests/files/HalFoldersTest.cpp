@@ -207,6 +207,31 @@ TEST_F(HalFoldersTest, UserDataFolderFollowsXdgDataHomeThenHome)
     EXPECT_EQ(std::string(Cwd), PathOf("other/.local/share/Tavolin"));
 }
 
+TEST_F(HalFoldersTest, AnUnusableUserDataFolderIsFoundWithItsReason)
+{
+    WriteFile("data-home-file", "x");
+    WriteFile("file-in-place/Tavolin", "x");
+    const struct
+    {
+        const char* DataHome;
+        bool bUsable;
+        const char* Reason;
+    } Cases[] = {
+        {"fresh", true, ""}, {"data-home-file", false, "Not a directory"}, {"file-in-place", false, "Not a directory"}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.DataHome);
+        setenv("XDG_DATA_HOME", PathOf(Case.DataHome).c_str(), 1);
+        HalForgetUserDataFolder();
+        CJString Reason;
+        EXPECT_EQ(HalCheckUserDataFolder(&Reason), Case.bUsable);
+        EXPECT_STREQ(Reason.GetpChars(), Case.Reason);
+        EXPECT_EQ(std::filesystem::is_directory(PathOf(Case.DataHome) + "/Tavolin"), Case.bUsable);
+    }
+    // The file made to try the folder is gone again.
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf("fresh/Tavolin")));
+}
+
 TEST_F(HalFoldersTest, WithoutHomeOrXdgTheProgramSaysSoAndStops)
 {
     EXPECT_EXIT(
@@ -366,6 +391,31 @@ TEST_F(HalFoldersTest, TheSweepSparesTemporariesStampedAboutTheRunsStart)
     for (const auto& Case : kCases)
         EXPECT_EQ(std::filesystem::exists(PathOf(std::string("Sweep/") + Case.Name)), !Case.bSwept)
             << Case.Name << ", stamped " << Case.SecondsBeforeStart << " s before the run's start";
+}
+
+TEST_F(HalFoldersTest, ACacheFolderSweepTakesLeftoversAtEveryDepth)
+{
+    const char* const Leftovers[] = {"Cache/Capsule Fast.Sequence.tmpw7sR2d", "Cache/Resources/-Logo.frm16.tmpAb12Cd",
+                                     "Cache/Interface/Textures/Deep/Tile.Frame.tmp000000"};
+    const char* const Kept[] = {"Cache/Resources/-Logo.frm16", "Cache/Interface/Textures/Deep/Tile.Frame",
+                                "Elsewhere/Old.Frame.tmpAb12Cd"};
+    const timespec LongAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const char* Name : Leftovers)
+        WriteFile(Name, "half a cache");
+    for (const char* Name : Kept)
+        WriteFile(Name, "kept");
+    for (const char* Name : {Leftovers[0], Leftovers[1], Leftovers[2], Kept[0], Kept[1], Kept[2]})
+        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Name).c_str(), LongAgo, 0), 0);
+    WriteFile("Cache/Resources/-Busy.frm16.tmpNOWnow", "in progress");
+    // A link to a folder outside is not followed.
+    std::filesystem::create_directory_symlink(PathOf("Elsewhere"), PathOf("Cache/Link"));
+
+    HalRemoveStaleTempFilesBelow(PathOf("Cache").c_str());
+    for (const char* Name : Leftovers)
+        EXPECT_FALSE(std::filesystem::exists(PathOf(Name))) << Name;
+    for (const char* Name : Kept)
+        EXPECT_EQ(ReadFile(Name), "kept") << Name;
+    EXPECT_EQ(ReadFile("Cache/Resources/-Busy.frm16.tmpNOWnow"), "in progress");
 }
 
 TEST_F(HalFoldersTest, CopyFileKeepsAnExistingDestinationUnlessAskedToReplaceIt)

@@ -58,11 +58,17 @@ protected:
         return false;
     }
     CConfirmCancelWindow* Question() { return dynamic_cast<CConfirmCancelWindow*>(m_pScreen->GetFrontChild()); }
+    // The binding of the named control in the saved set ("" when none is saved).
     std::string Stored(const char* Name)
     {
-        char Value[64] = "";
-        HalReadIniString(GetOptionsFile().GetFile(), "NO JOYSTICK Control Configuration", Name, Value, sizeof(Value));
-        return Value;
+        char Value[512] = "";
+        HalReadIniString(GetOptionsFile().GetFile(), "NO JOYSTICK Control Configuration", "Bindings", Value,
+                         sizeof(Value));
+        const std::string Set = std::string("\n") + Value, Line = std::string("\n") + Name + "=";
+        const std::size_t At = Set.find(Line);
+        if (At == std::string::npos) return std::string();
+        const std::size_t Start = At + Line.size();
+        return Set.substr(Start, Set.find('\n', Start) - Start);
     }
     // A click on the button, and the first drawing that starts the capture.
     void StartCapture(CConfigControlButton* pButton)

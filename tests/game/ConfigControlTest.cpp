@@ -12,11 +12,18 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -336,8 +343,8 @@ TEST_F(ControlSet, BindingsAreStoredPerPlayerAndDevice)
         pSet->SaveBindings(nullptr);
     }
     char Value[64] = "";
-    HalReadIniString(pFile, "NO JOYSTICK Control Configuration", "General Shoot", Value, sizeof(Value));
-    EXPECT_STREQ(Value, "57,0,1,1");
+    HalReadIniString(pFile, "NO JOYSTICK Control Configuration", "Bindings", Value, sizeof(Value));
+    EXPECT_STREQ(Value, "General Shoot=57,0,1,1\nGeneral B=0,0,0,0\n");
 
     CConfigControl Second(1, 1, -1, 1);
     Second.SetControl(0, "General", "Shoot", CONTROL_ONE_SHOT, 0, 0, 0);
@@ -359,9 +366,8 @@ TEST_F(ControlSet, SavingAnswersWhetherTheBindingsWereWritten)
     std::filesystem::remove(Settings);
     EXPECT_TRUE(pSet->SaveBindings(nullptr));
     char Value[64] = "";
-    HalReadIniString(GetOptionsFile().GetFile(), "NO JOYSTICK Control Configuration", "General A", Value,
-                     sizeof(Value));
-    EXPECT_STREQ(Value, "57,0,1,1");
+    HalReadIniString(GetOptionsFile().GetFile(), "NO JOYSTICK Control Configuration", "Bindings", Value, sizeof(Value));
+    EXPECT_STREQ(Value, "General A=57,0,1,1\nGeneral B=0,0,0,0\n");
 }
 
 TEST_F(ControlSet, BadStoredValuesKeepTheDefault)
@@ -385,6 +391,92 @@ TEST_F(ControlSet, BadStoredValuesKeepTheDefault)
     EXPECT_FALSE(pSet->HasUnsavedChanges());
     pSet->SetBinding(0, kB, 0, 0, 0);
     EXPECT_TRUE(pSet->HasUnsavedChanges());
+}
+
+TEST_F(ControlSet, ASetReadBackNeverBindsOneKeyToTwoControls)
+{
+    const char* pFile = GetOptionsFile().GetFile();
+    const struct
+    {
+        const char* Whole; // the set saved whole, or null
+        const char* OldA;  // the earlier form's values, or null
+        const char* OldB;
+        CControlBinding A, B; // as loaded
+    } Cases[] = {
+        // Two keys swapped and saved control by control, cut short after the first.
+        {nullptr, "48,0,0,0", "48,0,0,0", {kB, 0, 0, 0}, {0, 0, 0, 0}},
+        {"General A=30,0,0,0\nGeneral B=30,0,0,0\n", nullptr, nullptr, {kA, 0, 0, 0}, {0, 0, 0, 0}},
+        // Each part on its own: the key with its modifier, the joystick chord, the mouse buttons.
+        {"General A=30,42,1,2\nGeneral B=30,42,1,4\n", nullptr, nullptr, {kA, kShift, 1, 2}, {0, 0, 0, 4}},
+        {"General A=30,0,3,2\nGeneral B=48,0,3,2\n", nullptr, nullptr, {kA, 0, 3, 2}, {kB, 0, 0, 0}},
+        // The same key under another modifier is another binding.
+        {"General A=30,0,0,0\nGeneral B=30,42,0,0\n", nullptr, nullptr, {kA, 0, 0, 0}, {kA, kShift, 0, 0}},
+        // The whole value wins over the earlier form; a control it does not name keeps its binding.
+        {"General B=30,0,0,0\n", "48,0,0,0", "57,0,0,0", {kSpace, 0, 0, 0}, {kA, 0, 0, 0}},
+        // A line cut short is not read.
+        {"General A=48,0,0,0\nGeneral B=30,0,0", nullptr, nullptr, {kB, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    int Number = 0;
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(++Number);
+        const std::string Section = std::string("Case ") + std::to_string(Number);
+        if (Case.Whole) HalWriteIniString(pFile, Section.c_str(), "Bindings", Case.Whole);
+        if (Case.OldA) HalWriteIniString(pFile, Section.c_str(), "General A", Case.OldA);
+        if (Case.OldB) HalWriteIniString(pFile, Section.c_str(), "General B", Case.OldB);
+        auto pSet = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+        pSet->SetBinding(0, kSpace, 0, 0, 0);
+        pSet->LoadBindings(Section.c_str());
+        EXPECT_EQ(pSet->GetBinding(0), Case.A);
+        EXPECT_EQ(pSet->GetBinding(1), Case.B);
+    }
+}
+
+// Saves killed at any moment, in a child process, leave the old set or the new one: two sets that swap every key,
+// chord and button, so that any mix of the two would show.
+TEST_F(ControlSet, ASaveKilledAtAnyMomentLeavesTheOldSetOrTheNewOne)
+{
+    const CControlBinding kSets[2][2] = {{{kA, 0, 1, 1}, {kB, kShift, 2, 2}}, {{kB, kShift, 2, 2}, {kA, 0, 1, 1}}};
+    auto Apply = [&](CConfigControl* pSet, int Which) {
+        for (int i = 0; i < 2; ++i)
+        {
+            const CControlBinding& B = kSets[Which][i];
+            pSet->SetBinding(i, B.Key, B.Modifier, B.Joystick, B.Mouse);
+        }
+    };
+    {
+        auto pSet = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+        Apply(pSet.get(), 0);
+        ASSERT_TRUE(pSet->SaveBindings(nullptr));
+    }
+    std::mt19937 Random(107);
+    int Seen[2] = {0, 0};
+    for (int Round = 0; Round < 40; ++Round)
+    {
+        SCOPED_TRACE(Round);
+        const pid_t Child = fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0)
+        {
+            auto pSet = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+            for (int Which = 1;; Which ^= 1)
+            {
+                Apply(pSet.get(), Which);
+                pSet->SaveBindings(nullptr);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(Random() % 20000));
+        kill(Child, SIGKILL);
+        int Status = 0;
+        waitpid(Child, &Status, 0);
+        auto pSet = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+        pSet->LoadBindings(nullptr);
+        const bool bOld = pSet->GetBinding(0) == kSets[0][0] && pSet->GetBinding(1) == kSets[0][1];
+        const bool bNew = pSet->GetBinding(0) == kSets[1][0] && pSet->GetBinding(1) == kSets[1][1];
+        EXPECT_TRUE(bOld || bNew) << pSet->GetBinding(0).Key << " " << pSet->GetBinding(1).Key;
+        ++Seen[bNew ? 1 : 0];
+    }
+    std::printf("killed saves left the first set %d times and the second %d times\n", Seen[0], Seen[1]);
 }
 
 TEST_F(ControlSet, AControllerIdOutsideTheJoysticksMeansNone)

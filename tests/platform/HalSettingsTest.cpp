@@ -127,6 +127,29 @@ TEST_F(HalSettingsTest, AFailedWriteKeepsTheOldValue)
     EXPECT_EQ(HalReadIniInt("f", "s", "n", 0), bWritable ? 2 : 1);
 }
 
+TEST_F(HalSettingsTest, AValueIsWrittenOnlyWhenItsTextChanges)
+{
+    const std::string Path = PathOf("home/.local/share/Tavolin/INI/f/s/n");
+    auto Identity = [&] {
+        struct stat Status = {};
+        EXPECT_EQ(stat(Path.c_str(), &Status), 0);
+        return Status.st_ino;
+    };
+    ASSERT_TRUE(HalWriteIniString("f", "s", "n", "one"));
+    const ino_t First = Identity();
+    // A replaced value is a new file renamed over the old one: the same file means nothing was written.
+    ASSERT_TRUE(HalWriteIniString("f", "s", "n", "one"));
+    EXPECT_EQ(Identity(), First);
+    for (const char* Text : {"on", "one!", "ONE", ""})
+    {
+        SCOPED_TRACE(Text);
+        const ino_t Before = Identity();
+        ASSERT_TRUE(HalWriteIniString("f", "s", "n", Text));
+        EXPECT_NE(Identity(), Before);
+        EXPECT_EQ(StoreFile("f/s/n"), Text);
+    }
+}
+
 TEST_F(HalSettingsTest, ClassicIniFilesAreCopiedIntoTheStore)
 {
     CJString AppFolder;

@@ -75,6 +75,49 @@ TEST_F(HalCommandLineTest, SwitchesMatchWholeWordsInAnyCase)
     EXPECT_EQ(HalGetCommandLineInt("/ScreenBitDepth", 16), 16);
 }
 
+TEST_F(HalCommandLineTest, ASwitchIsAWholeArgumentAndItsValueTheNextOne)
+{
+    const struct
+    {
+        std::vector<const char*> Arguments;
+        const char* Switch;
+        bool bFound;
+        const char* Value; // null: no value
+    } Cases[] = {
+        // A switch's letters inside a path are not the switch.
+        {{"/home/me/exit sets/x.TavolinUV"}, "/exit", false, nullptr},
+        {{"/Windowed copies/a.TavolinUV"}, "/Windowed", false, nullptr},
+        {{"x/exit"}, "/exit", false, nullptr},
+        {{"/exit/"}, "/exit", false, nullptr},
+        // A longer switch before the real one does not hide it.
+        {{"/ScreenBitDepthX", "/ScreenBitDepth", "32"}, "/ScreenBitDepth", true, "32"},
+        {{"/ScreenBitDepthX", "16"}, "/ScreenBitDepth", false, nullptr},
+        {{"/WINDOWED"}, "/Windowed", true, nullptr},
+        {{"/windowed", "/exit"}, "/EXIT", true, nullptr},
+        // The value is the next argument whole, blanks and all.
+        {{"/Folder", "My Folder", "/NoJPEG"}, "/Folder", true, "My Folder"},
+        {{"/NoJPEG", "/ScreenWidth", "1024"}, "/NoJPEG", true, "/ScreenWidth"},
+        {{"a.TavolinUV", "/Last"}, "/Last", true, nullptr},
+        {{"/ScreenWidth 1024"}, "/ScreenWidth", false, nullptr},
+        {{}, "/exit", false, nullptr},
+    };
+    for (const auto& Case : Cases)
+    {
+        std::string Trace = Case.Switch;
+        for (const char* Argument : Case.Arguments)
+            Trace += std::string(" [") + Argument + "]";
+        SCOPED_TRACE(Trace);
+        SetCommandLineArguments(static_cast<int>(Case.Arguments.size()), Case.Arguments.data());
+        EXPECT_EQ(HalHasCommandLineSwitch(Case.Switch), Case.bFound);
+        CJString Value;
+        ASSERT_EQ(HalGetCommandLineValue(Case.Switch, &Value), Case.Value != nullptr);
+        if (Case.Value)
+        {
+            EXPECT_STREQ(Value.GetpChars(), Case.Value);
+        }
+    }
+}
+
 TEST_F(HalOpenDocumentTest, WebAddressesAndExistingFilesGoToTheOpenerAsOneArgument)
 {
     EXPECT_EQ(HalOpenDocument("https://example.com/a?b='c'"), 0);

@@ -7,8 +7,11 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +19,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -407,6 +412,97 @@ TEST_F(ProgramRun, HeadlessItRunsUntilTheStopSignalAndEndsWithStatusZero)
     kill(Pid, SIGTERM);
     EXPECT_EQ(WaitForExit(Pid, 10), 0);
     EXPECT_EQ(access(PathOf("home/.local/share/Tavolin").c_str(), F_OK), 0);
+}
+
+namespace
+{
+// Sets or clears a folder's immutable flag: no file can be made in it, even by root, for whom permission bits do not
+// count. False when the file system or the user cannot.
+bool SetImmutable(const std::string& Path, bool bOn)
+{
+    const int Folder = open(Path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (Folder < 0) return false;
+    int Flags = 0;
+    bool bSet = ioctl(Folder, FS_IOC_GETFLAGS, &Flags) == 0;
+    Flags = bOn ? (Flags | FS_IMMUTABLE_FL) : (Flags & ~FS_IMMUTABLE_FL);
+    bSet = bSet && ioctl(Folder, FS_IOC_SETFLAGS, &Flags) == 0;
+    close(Folder);
+    return bSet;
+}
+
+// Every file and folder below Root with its size and modification time, but the program's output files.
+std::set<std::string> ListFiles(const std::string& Root)
+{
+    std::set<std::string> Files;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Root))
+    {
+        const std::string Name = Entry.path().filename().string();
+        if (Name.rfind("output-", 0) == 0) continue;
+        struct stat Status = {};
+        lstat(Entry.path().c_str(), &Status);
+        Files.insert(Entry.path().string() + " " + std::to_string(Status.st_size) + " " +
+                     std::to_string(Status.st_mtim.tv_sec) + "." + std::to_string(Status.st_mtim.tv_nsec));
+    }
+    return Files;
+}
+} // namespace
+
+// The program in an install folder of its own, started from another working folder, with a user data folder that
+// cannot be made (XDG_DATA_HOME is a file) or written (a read-only folder): it names the folder and the reason, ends
+// with status 1, and neither folder nor anything else below the test's gains or changes a file.
+TEST_F(ProgramRun, WithoutAUsableUserDataFolderItNamesTheFolderAndEndsHavingWrittenNothing)
+{
+    const std::string Install = PathOf("install");
+    std::filesystem::create_directories(Install);
+    const std::filesystem::path Built = std::filesystem::path(TAVOLIN_PROGRAM_PATH).parent_path();
+    for (const char* Name : {"tavolin", "Data.ZIP"})
+    {
+        const std::string From = (Built / Name).string(), To = Install + "/" + Name;
+        if (link(From.c_str(), To.c_str()) != 0) std::filesystem::copy_file(From, To);
+    }
+    WriteFile("data-home-file", "x");
+    const std::string ReadOnly = PathOf("read-only/Tavolin");
+    std::filesystem::create_directories(ReadOnly);
+    chmod(ReadOnly.c_str(), 0555);
+    const bool bImmutable = access(ReadOnly.c_str(), W_OK) == 0 && SetImmutable(ReadOnly, true);
+    // The flag goes however the test ends, or the temporary folder could not be removed.
+    struct SWritableAgain
+    {
+        const std::string& Folder;
+        bool bImmutable;
+        ~SWritableAgain()
+        {
+            if (bImmutable) SetImmutable(Folder, false);
+            chmod(Folder.c_str(), 0755);
+        }
+    } WritableAgain{ReadOnly, bImmutable};
+    const struct
+    {
+        const char* DataHome;
+        const char* Reason;
+    } Cases[] = {{"data-home-file", "Not a directory"},
+                 {"read-only", bImmutable ? "Operation not permitted" : "Permission denied"}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.DataHome);
+        if (access((PathOf(Case.DataHome) + "/Tavolin").c_str(), W_OK) == 0 &&
+            std::string(Case.DataHome) == "read-only")
+        {
+            ADD_FAILURE() << "no folder could be made read-only for this user";
+            continue;
+        }
+        const std::set<std::string> Before = ListFiles(PathOf(""));
+        std::vector<std::string> Env = {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf(Case.DataHome),
+                                        "ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=dummy"};
+        const std::string Output = std::string("output-") + Case.DataHome + ".txt";
+        const pid_t Pid = Start({Install + "/tavolin", "/Windowed"}, Env, -1, PathOf(Output));
+        ASSERT_GT(Pid, 0);
+        EXPECT_EQ(WaitForExit(Pid, 60), 1);
+        const std::string Text = ReadFile(Output);
+        EXPECT_NE(Text.find(PathOf(Case.DataHome) + "/Tavolin\n"), std::string::npos) << Text;
+        EXPECT_NE(Text.find(Case.Reason), std::string::npos) << Text;
+        EXPECT_EQ(ListFiles(PathOf("")), Before);
+    }
 }
 
 TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)

@@ -1,0 +1,194 @@
+// The alert of a start-up that cannot go on: shown before the game's screen and content exist.
+#include "shell/StartUpAlert.h"
+
+#include "foundation/HalClock.h"
+#include "foundation/JString.h"
+#include "frames/Color.h"
+#include "frames/Frame.h"
+#include "frames/FreeTypeFontFace.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kWindowWidth = 640;
+constexpr int kMargin = 24;
+constexpr float kPointSize = 14.0f;
+const char* const kFallbackFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The code points of UTF-8 text; a byte that starts no sequence stands for itself.
+std::vector<unsigned> CodePoints(const char* Text)
+{
+    std::vector<unsigned> Codes;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text); *p;)
+    {
+        unsigned Code = *p++;
+        int More = Code >= 0xF0 ? 3 : Code >= 0xE0 ? 2 : Code >= 0xC0 ? 1 : 0;
+        if (More) Code &= 0x3Fu >> More;
+        for (; More > 0 && (*p & 0xC0) == 0x80; --More)
+            Code = (Code << 6) | (*p++ & 0x3Fu);
+        Codes.push_back(Code > 0xFFFF ? '?' : Code);
+    }
+    return Codes;
+}
+
+// The default face's letters, each rendered once.
+class CAlertLetters
+{
+public:
+    bool Open()
+    {
+        CJString Path(GetFontFaceFolder());
+        Path += "!default.ttf";
+        return m_Face.Open(Path.GetpChars(), kPointSize, nullptr) || m_Face.Open(kFallbackFace, kPointSize, nullptr);
+    }
+    // Null when the face has no picture for it.
+    CFrame* Get(unsigned Code)
+    {
+        std::unique_ptr<CFrame>& pLetter = m_Letters[Code];
+        if (!pLetter)
+        {
+            pLetter.reset(JNEW CFrame);
+            const CColor White(255, 255, 255, 255);
+            if (!m_Face.RenderGlyph(pLetter.get(), static_cast<unsigned short>(Code), &White))
+                pLetter->Create(0, 0, 32);
+        }
+        return pLetter->m_Width > 0 ? pLetter.get() : nullptr;
+    }
+    int Width(unsigned Code)
+    {
+        const CFrame* pLetter = Get(Code);
+        return pLetter ? static_cast<int>(pLetter->m_Width) : 0;
+    }
+    int LineHeight()
+    {
+        const CFrame* pLetter = Get('M');
+        return (pLetter ? static_cast<int>(pLetter->m_Height) : 16) + 4;
+    }
+
+private:
+    CFreeTypeFontFace m_Face;
+    std::map<unsigned, std::unique_ptr<CFrame>> m_Letters;
+};
+
+// Text broken into lines no wider than Width: at blanks, or inside a word longer than a line (a folder's path).
+std::vector<std::vector<unsigned>> BreakLines(CAlertLetters& Letters, const char* Text, int Width)
+{
+    std::vector<std::vector<unsigned>> Lines(1);
+    int LineWidth = 0;
+    const std::vector<unsigned> Codes = CodePoints(Text);
+    for (std::size_t i = 0; i < Codes.size();)
+    {
+        if (Codes[i] == '\n')
+        {
+            Lines.emplace_back();
+            LineWidth = 0;
+            ++i;
+            continue;
+        }
+        std::size_t End = i;
+        int WordWidth = 0;
+        while (End < Codes.size() && Codes[End] != ' ' && Codes[End] != '\n')
+            WordWidth += Letters.Width(Codes[End++]);
+        if (End < Codes.size() && Codes[End] == ' ') WordWidth += Letters.Width(Codes[End++]);
+        if (LineWidth > 0 && LineWidth + WordWidth > Width)
+        {
+            Lines.emplace_back();
+            LineWidth = 0;
+        }
+        for (; i < End; ++i)
+        {
+            const int LetterWidth = Letters.Width(Codes[i]);
+            if (LineWidth > 0 && LineWidth + LetterWidth > Width && Codes[i] != ' ')
+            {
+                Lines.emplace_back();
+                LineWidth = 0;
+            }
+            Lines.back().push_back(Codes[i]);
+            LineWidth += LetterWidth;
+        }
+    }
+    return Lines;
+}
+
+void DrawLetter(SDL_Surface* pSurface, const CFrame* pLetter, int Left, int Top, const SDL_Color& Ink,
+                const SDL_Color& Paper)
+{
+    for (int y = 0; y < static_cast<int>(pLetter->m_Height); ++y)
+    {
+        const int ScreenY = Top + y;
+        if (ScreenY < 0 || ScreenY >= pSurface->h) continue;
+        const u8* pRow = pLetter->m_pBuffer + static_cast<std::size_t>(pLetter->m_pRowTable[y]) * 4;
+        Uint32* pOut = reinterpret_cast<Uint32*>(static_cast<u8*>(pSurface->pixels) + ScreenY * pSurface->pitch);
+        for (int x = 0; x < static_cast<int>(pLetter->m_Width); ++x)
+        {
+            const int Alpha = pRow[x * 4 + 3];
+            const int ScreenX = Left + x;
+            if (!Alpha || ScreenX < 0 || ScreenX >= pSurface->w) continue;
+            auto Mix = [Alpha](int From, int To) { return static_cast<Uint8>(From + (To - From) * Alpha / 255); };
+            pOut[ScreenX] = SDL_MapRGB(pSurface->format, Mix(Paper.r, Ink.r), Mix(Paper.g, Ink.g), Mix(Paper.b, Ink.b));
+        }
+    }
+}
+} // namespace
+
+void ShowStartUpAlert(const char* Title, const char* Text)
+{
+    HalShowSystemMessage(Title, Text);
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return;
+    char Driver[32] = "";
+    if (!SDL_VideoDriverName(Driver, sizeof Driver) || std::strcmp(Driver, "dummy") == 0) return;
+    CAlertLetters Letters;
+    if (!Letters.Open()) return;
+
+    const std::string Hint = "Press a key or click to close.";
+    const int TextWidth = kWindowWidth - 2 * kMargin;
+    const std::vector<std::vector<unsigned>> TitleLines = BreakLines(Letters, Title, TextWidth);
+    const std::vector<std::vector<unsigned>> TextLines = BreakLines(Letters, Text, TextWidth);
+    const std::vector<std::vector<unsigned>> HintLines = BreakLines(Letters, Hint.c_str(), TextWidth);
+    const int LineHeight = Letters.LineHeight();
+    const int NumLines = static_cast<int>(TitleLines.size() + TextLines.size() + HintLines.size()) + 2;
+    SDL_WM_SetCaption(Title, Title);
+    SDL_Surface* pSurface = SDL_SetVideoMode(kWindowWidth, 2 * kMargin + NumLines * LineHeight, 32, SDL_SWSURFACE);
+    if (!pSurface || pSurface->format->BytesPerPixel != 4) return;
+
+    const SDL_Color Paper = {32, 40, 48, 0};
+    const SDL_Color TitleInk = {255, 210, 120, 0};
+    const SDL_Color TextInk = {235, 235, 235, 0};
+    const SDL_Color HintInk = {150, 160, 170, 0};
+    if (SDL_MUSTLOCK(pSurface) && SDL_LockSurface(pSurface) < 0) return;
+    SDL_FillRect(pSurface, nullptr, SDL_MapRGB(pSurface->format, Paper.r, Paper.g, Paper.b));
+    int Top = kMargin;
+    auto Draw = [&](const std::vector<std::vector<unsigned>>& Lines, const SDL_Color& Ink) {
+        for (const std::vector<unsigned>& Line : Lines)
+        {
+            int Left = kMargin;
+            for (const unsigned Code : Line)
+                if (const CFrame* pLetter = Letters.Get(Code))
+                {
+                    DrawLetter(pSurface, pLetter, Left, Top, Ink, Paper);
+                    Left += static_cast<int>(pLetter->m_Width);
+                }
+            Top += LineHeight;
+        }
+        Top += LineHeight;
+    };
+    Draw(TitleLines, TitleInk);
+    Draw(TextLines, TextInk);
+    Draw(HintLines, HintInk);
+    if (SDL_MUSTLOCK(pSurface)) SDL_UnlockSurface(pSurface);
+    SDL_Flip(pSurface);
+
+    SDL_Event Event;
+    while (SDL_WaitEvent(&Event))
+    {
+        if (Event.type == SDL_KEYDOWN || Event.type == SDL_MOUSEBUTTONDOWN || Event.type == SDL_QUIT) break;
+        if (Event.type == SDL_VIDEOEXPOSE) SDL_Flip(pSurface);
+    }
+}
