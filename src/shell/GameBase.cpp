@@ -8,6 +8,7 @@
 #include "files/LocalizedText.h"
 #include "foundation/Debug.h"
 #include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/PerformanceMonitor.h"
 #include "foundation/TextSubstitutionList.h"
@@ -222,7 +223,7 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
 
     SetGameBitDepth(16);
     const bool bScreen = g_Hooks.pApplyVideoSettings ? g_Hooks.pApplyVideoSettings() : ApplyDefaultVideoSettings();
-    if (!bScreen) std::fprintf(stderr, "No screen mode could be set: %s\n", SDL_GetError());
+    if (!bScreen) Log(ELogLevel::Error, "No screen mode could be set: %s", SDL_GetError());
     MouseState::Instance().UseGameCursor();
     CScreenFrame* pScreen = GetScreenFrame();
     CLoadingProgress::Instance().Start(static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight()));
@@ -249,7 +250,7 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     }
 
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice())
-        if (!pDevice->Init()) std::fprintf(stderr, "No sound device; the game is silent.\n");
+        if (!pDevice->Init()) Log(ELogLevel::Warning, "No sound device; the game is silent.");
     if (g_Hooks.pApplySoundOptions) g_Hooks.pApplySoundOptions();
     CJukeBox* pJukeBox = CJukeBox::Instance();
     if (StartSound && *StartSound && CJukeBox::GetpPlayList()->Find(StartSound, 0) >= 0)
@@ -265,7 +266,7 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     std::srand(0x8787);
     InitAntiAliasedLines();
     if (!g_LocalizedText.Load("Local.txt"))
-        std::fprintf(stderr, "No localisation file \"Local.txt\"; texts stay as they are.\n");
+        Log(ELogLevel::Warning, "No localisation file \"Local.txt\"; texts stay as they are.");
 
     m_TextLine = m_UpdateCount = m_DrawCount = 0;
     m_UseRealTime = true;
