@@ -4,7 +4,10 @@
 // test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
 // to end with status 0; its output holds the failures.
 #include "bricks/BrickSpeedChange.h"
+#include "frames/DeferredCaches.h"
+#include "frames/Frame.h"
 #include "frames/Sequence.h"
+#include "game/GameHost.h"
 #include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
 #include "object/ObjectFileArray.h"
@@ -41,6 +44,7 @@ extern char** environ;
 namespace
 {
 const char* const kRoleVariable = "TAVOLIN_START_UP_CHECK";
+const char* const kDepthVariable = "TAVOLIN_START_UP_DEPTH";
 // A texture beside the content's, in the user's data folder.
 const char* const kUnusedTexture = "Unused Texture";
 
@@ -201,55 +205,101 @@ TEST(StartUpGame, DISABLED_ChecksWhatItSetUp)
 
 class StartUp : public TempDirTest
 {
+protected:
+    // Starts this test program again as the game, running the one test Filter names with the extra environment
+    // entries, in the temporary folder's home; its output goes to Output below the temporary folder. The child's
+    // status, or -1 when it did not end normally within five minutes, far beyond any start-up.
+    int RunAsGame(const std::string& Filter, std::vector<std::string> Env, const std::string& Output)
+    {
+        std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                         "--gtest_filter=" + Filter};
+        for (const std::string& E : {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                     std::string("SDL_VIDEODRIVER=dummy"), std::string("ALSOFT_DRIVERS=null"),
+                                     std::string("TAVOLIN_ALERT_ANSWER=no")})
+            Env.push_back(E);
+        std::vector<char*> Args, Envp;
+        for (std::string& A : Argv)
+            Args.push_back(A.data());
+        Args.push_back(nullptr);
+        for (char** pp = environ; *pp; ++pp)
+        {
+            const std::string Entry = *pp;
+            bool bOverridden = false;
+            for (const std::string& E : Env)
+                bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
+            if (!bOverridden) Env.push_back(Entry);
+        }
+        for (std::string& E : Env)
+            Envp.push_back(E.data());
+        Envp.push_back(nullptr);
+        const std::string OutputPath = PathOf(Output);
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+        pid_t Pid = -1;
+        const int Spawned = posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data());
+        posix_spawn_file_actions_destroy(&Actions);
+        if (Spawned != 0) return -1;
+        int Status = 0;
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (waitpid(Pid, &Status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > Deadline)
+            {
+                kill(Pid, SIGKILL);
+                waitpid(Pid, &Status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
 };
 
 TEST_F(StartUp, TheStartUpRegistersTheCursorsTheOldStyleSheetNamesAndKeepsTheWindowTextures)
 {
-    const std::string Output = PathOf("start-up.txt");
     WriteFile(std::string("home/.local/share/Tavolin/Data/Interface/Textures/") + kUnusedTexture + ".TGA",
               Tga32Header(2, 2) + std::string(16, '\x7f'));
-    std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=StartUpGame.DISABLED_ChecksWhatItSetUp"};
-    std::vector<std::string> Env = {"HOME=" + PathOf("home"),  "XDG_DATA_HOME=" + PathOf("home/.local/share"),
-                                    "SDL_VIDEODRIVER=dummy",   "ALSOFT_DRIVERS=null",
-                                    "TAVOLIN_ALERT_ANSWER=no", std::string(kRoleVariable) + "=1"};
-    std::vector<char*> Args, Envp;
-    for (std::string& A : Argv)
-        Args.push_back(A.data());
-    Args.push_back(nullptr);
-    for (char** pp = environ; *pp; ++pp)
-    {
-        const std::string Entry = *pp;
-        bool bOverridden = false;
-        for (const std::string& E : Env)
-            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-        if (!bOverridden) Env.push_back(Entry);
-    }
-    for (std::string& E : Env)
-        Envp.push_back(E.data());
-    Envp.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-    pid_t Pid = -1;
-    ASSERT_EQ(posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data()), 0);
-    posix_spawn_file_actions_destroy(&Actions);
-
-    // A start-up that hangs is ended after five minutes, far beyond any start-up.
-    int Status = 0;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (waitpid(Pid, &Status, WNOHANG) == 0)
-    {
-        if (std::chrono::steady_clock::now() > Deadline)
-        {
-            kill(Pid, SIGKILL);
-            waitpid(Pid, &Status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const int Status =
+        RunAsGame("StartUpGame.DISABLED_ChecksWhatItSetUp", {std::string(kRoleVariable) + "=1"}, "start-up.txt");
     const std::string Text = ReadFile("start-up.txt");
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Text;
+    EXPECT_EQ(Status, 0) << Text;
     EXPECT_NE(Text.find("start-up checked: passed"), std::string::npos) << Text;
+}
+
+// Runs only when the test below starts this program as the game at a screen depth.
+TEST(StartUpGame, DISABLED_ReachesTheMainMenuAtTheDepthGiven)
+{
+    const char* Depth = std::getenv(kDepthVariable);
+    if (!Depth) GTEST_SKIP() << "started only by the start-up test";
+    std::string DepthArgument = Depth;
+    char Name[] = "tavolin", Windowed[] = "/Windowed", Switch[] = "/ScreenBitDepth";
+    char* Argv[] = {Name, Windowed, Switch, DepthArgument.data(), nullptr};
+    ASSERT_TRUE(StartProgram(4, Argv));
+    RunMainLoopTurn();
+    ASSERT_NE(g_pGame, nullptr);
+    EXPECT_TRUE(g_pGame->IsInMainMenu());
+    EXPECT_EQ(GetGameBitDepth(), std::atoi(Depth));
+    // The caches the start-up left for later are written, as a player's minute in the main menu would.
+    while (WriteNextDeferredCache())
+    {
+    }
+    std::printf("main menu reached at %s bits: %s\n", Depth, HasFailure() ? "no" : "yes");
+    std::fflush(nullptr);
+    std::_Exit(HasFailure() ? 1 : 0);
+}
+
+// The caches one depth writes in the user's folder never stop a start at another depth.
+TEST_F(StartUp, AStartAt32BitsThenOneAt16BitsInTheSameUserFolderBothReachTheMainMenu)
+{
+    for (const char* Depth : {"32", "16", "32"})
+    {
+        const std::string Output = std::string("start-up-") + Depth + ".txt";
+        const int Status = RunAsGame("StartUpGame.DISABLED_ReachesTheMainMenuAtTheDepthGiven",
+                                     {std::string(kDepthVariable) + "=" + Depth}, Output);
+        const std::string Text = ReadFile(Output);
+        EXPECT_EQ(Status, 0) << Depth << " bits:\n" << Text;
+        EXPECT_NE(Text.find(std::string("main menu reached at ") + Depth + " bits: yes"), std::string::npos) << Text;
+    }
 }
