@@ -99,12 +99,15 @@ TEST_F(BlitScaleWrap, ScaledPairsAndEdges)
     Dest.Blit(&Source, &SourceRect, &DestRect, &GetBlitNormalScale());
     EXPECT_EQ(PixelsOf(Dest), std::vector<u32>(4, 0xABCD));
     g_Palette565Table[5] = 0;
-    // 32-bit sources have no loop.
-    MakeFilled(Source, 2, 2, 32, 0xFFFFFFFF);
+    // 32-bit sources are scaled with their alpha; into 16 bits they are packed by truncation.
+    MakeFilled(Source, 2, 2, 32, 0x80FF8040);
     MakeFilled(Dest, 4, 4, 32, 1);
     SourceRect.Set(0, 0, 2, 2), DestRect.Set(0, 0, 4, 4);
     Dest.Blit(&Source, &SourceRect, &DestRect, &GetBlitNormalScale());
-    EXPECT_EQ(PixelsOf(Dest), std::vector<u32>(16, 1));
+    EXPECT_EQ(PixelsOf(Dest), std::vector<u32>(16, 0x80FF8040));
+    MakeFilled(Dest, 4, 4, 16, 1);
+    Dest.Blit(&Source, &SourceRect, &DestRect, &GetBlitNormalScale());
+    EXPECT_EQ(PixelsOf(Dest), std::vector<u32>(16, 0xFC08));
     // A destination rectangle hanging over the frame's edges keeps its mapping and writes only the inside part.
     const std::vector<u32> Values = Numbered(4, 4);
     MakeFrame(Source, 4, 4, 16, Values);

@@ -1,5 +1,6 @@
 // Blit types: the loop table and its cached look-up, the blend level and its stream form, the numbered list and
 // the shared tables.
+#include "blit/BlitFilterScale.h"
 #include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
@@ -7,11 +8,15 @@
 #include "blit/Pixels.h"
 #include "files/MemFileBuf.h"
 #include "frames/Frame.h"
+#include "support/RunLengthFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -164,4 +169,35 @@ TEST(BlitTables, PaletteFormsKeepOnlyEntryZeroAtZero)
     CPalette Empty;
     BuildPalette16BitTables(Empty); // nothing to read: the tables stay
     EXPECT_EQ(g_Palette565Table[6], 0xFFFFu);
+}
+
+// Every blit type the game draws its pictures with has a loop for every frame the game makes at each screen depth it
+// starts at (16 and 32 bits): plain and run-length frames at 16 bits, frames with their alpha kept at 32.
+TEST_F(BlitTypes, EveryTypeTheGameDrawsWithHasALoopForEveryFormatOfEachScreenDepth)
+{
+    CFrame Plain16, RunLength16, Plain32, Screen16, Screen32;
+    Plain16.Create(2, 2, 16), Plain32.Create(2, 2, 32), Screen16.Create(2, 2, 16), Screen32.Create(2, 2, 32);
+    MakeRunLength16(RunLength16, 2, 2, {1, 2, 3, 4});
+    const struct
+    {
+        CFrame* pScreen;
+        std::vector<CFrame*> Sources;
+    } kDepths[] = {{&Screen16, {&Plain16, &RunLength16}}, {&Screen32, {&Plain32}}};
+    std::vector<std::pair<std::string, CBlitType*>> Types;
+    CBlitTypeList* pList = GetBlitTypeList();
+    for (u32 i = 0; i < pList->GetNumItems(); ++i)
+        Types.emplace_back(pList->GetItemName(static_cast<int>(i)), pList->GetValue(static_cast<int>(i)));
+    Types.emplace_back("filtered scale", &GetBlitFilterScale());
+    for (const auto& Depth : kDepths)
+        for (CFrame* pSource : Depth.Sources)
+            for (const auto& [Name, pType] : Types)
+            {
+                // A plain 16-bit frame has no alpha to cast a shadow with: only run-length frames cast one there.
+                if (Name == "Blit As Shadow" && pSource == &Plain16) continue;
+                // The scaling types scale plain frames (the off-screen picture, pictures made to be scaled).
+                if ((Name == "Normal Scale" || Name == "filtered scale") && pSource == &RunLength16) continue;
+                EXPECT_NE(pType->GetBlitFunc(pSource, Depth.pScreen), nullptr)
+                    << Name << ": depth " << pSource->GetBitDepth() << " format " << (pSource->GetFlags() & 0xE)
+                    << " into depth " << Depth.pScreen->GetBitDepth();
+            }
 }
