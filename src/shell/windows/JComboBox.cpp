@@ -72,6 +72,8 @@ void CJPopUpListBox::OpenAtOwner(bool bKeepOnScreen)
     CJWindow* pRoot = m_pOwner->GetRootWindow();
     if (pRoot == m_pOwner) return;
     pRoot->AddChild(this, kPlaceKeep, nullptr, kDefault, kDefault, 0);
+    // A list narrower than its field (a field widened to line up with others) opens as wide as the field.
+    if (GetWidth() < m_pOwner->GetWidth()) SetWidth(m_pOwner->GetWidth());
     // Positions in the root from absolute ones.
     const CRect& Root = pRoot->GetAbsoluteRect();
     const CRect& Owner = m_pOwner->GetAbsoluteRect();
