@@ -72,8 +72,6 @@ void CJPopUpListBox::OpenAtOwner(bool bKeepOnScreen)
     CJWindow* pRoot = m_pOwner->GetRootWindow();
     if (pRoot == m_pOwner) return;
     pRoot->AddChild(this, kPlaceKeep, nullptr, kDefault, kDefault, 0);
-    // A list narrower than its field (a field widened to line up with others) opens as wide as the field.
-    if (GetWidth() < m_pOwner->GetWidth()) SetWidth(m_pOwner->GetWidth());
     // Positions in the root from absolute ones.
     const CRect& Root = pRoot->GetAbsoluteRect();
     const CRect& Owner = m_pOwner->GetAbsoluteRect();
@@ -327,6 +325,8 @@ void CJComboBox::OpenDropDown()
     m_pDropDown = pDropDown;
     pDropDown->m_Sorted = m_pList->m_Sorted;
     pDropDown->SetVirtualTree(pTree, m_pList->GetFilter(), 0);
+    // A list narrower than its field (a field widened to line up with others) opens as wide as the field.
+    if (pDropDown->GetWidth() < GetWidth()) pDropDown->SetWidth(GetWidth());
     pDropDown->SetSelection(m_SavedSelection, 1);
     pDropDown->CentreSelection();
 }
