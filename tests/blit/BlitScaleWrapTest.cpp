@@ -343,6 +343,17 @@ TEST_F(BlitScaleWrap, WrapAnyTilesWithTheNormalBlitAtItsOwnLevel)
     EXPECT_EQ(Got, std::vector<u32>(36, 0xEE));
 }
 
+// A 32-bit frame keeps its shape in its alpha: a texture wrapped into it re-colours it and leaves the shape.
+TEST_F(BlitScaleWrap, AThirtyTwoBitFrameIsRecolouredKeepingItsAlpha)
+{
+    CFrame Texture, Shape;
+    MakeFrame(Texture, 2, 2, 32, std::vector<u32>{0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC});
+    MakeFrame(Shape, 3, 1, 32, std::vector<u32>{0x00000000, 0x80FFFFFF, 0xFF000000});
+    CRect Source(1, 1, 4, 2), Dest(0, 0, 3, 1);
+    Shape.Blit(&Texture, &Source, &Dest, &GetBlitNormalWrapPow2());
+    EXPECT_EQ(PixelsOf(Shape), (std::vector<u32>{0x00AABBCC, 0x80778899, 0x00AABBCC | 0xFF000000}));
+}
+
 TEST_F(BlitScaleWrap, RecolouringTakesTheTextureAtEachRunsPosition)
 {
     // A 12-pixel run-length row: a hole, a fill run of 4 from column 6, a copy run of 2 (translucent).

@@ -3,6 +3,7 @@
 #include "blit/BlitFilterScale.h"
 #include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
+#include "blit/BlitNormalWrap.h"
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "blit/Pixels.h"
@@ -188,14 +189,21 @@ TEST_F(BlitTypes, EveryTypeTheGameDrawsWithHasALoopForEveryFormatOfEachScreenDep
     for (u32 i = 0; i < pList->GetNumItems(); ++i)
         Types.emplace_back(pList->GetItemName(static_cast<int>(i)), pList->GetValue(static_cast<int>(i)));
     Types.emplace_back("filtered scale", &GetBlitFilterScale());
+    Types.emplace_back("wrap", &GetBlitNormalWrapAny());
+    Types.emplace_back("wrap powers of two", &GetBlitNormalWrapPow2());
+    Types.emplace_back("wrap columns", &GetBlitNormalWrapXPow2());
+    Types.emplace_back("wrap rows", &GetBlitNormalWrapYPow2());
     for (const auto& Depth : kDepths)
         for (CFrame* pSource : Depth.Sources)
             for (const auto& [Name, pType] : Types)
             {
                 // A plain 16-bit frame has no alpha to cast a shadow with: only run-length frames cast one there.
                 if (Name == "Blit As Shadow" && pSource == &Plain16) continue;
-                // The scaling types scale plain frames (the off-screen picture, pictures made to be scaled).
-                if ((Name == "Normal Scale" || Name == "filtered scale") && pSource == &RunLength16) continue;
+                // The scaling and wrapping types read plain frames (the off-screen picture, pictures made to be
+                // scaled, textures).
+                const bool bReadsPlain =
+                    Name == "Normal Scale" || Name == "filtered scale" || Name.rfind("wrap", 0) == 0;
+                if (bReadsPlain && pSource == &RunLength16) continue;
                 EXPECT_NE(pType->GetBlitFunc(pSource, Depth.pScreen), nullptr)
                     << Name << ": depth " << pSource->GetBitDepth() << " format " << (pSource->GetFlags() & 0xE)
                     << " into depth " << Depth.pScreen->GetBitDepth();

@@ -7,7 +7,10 @@
 #include "frames/DeferredCaches.h"
 #include "frames/Frame.h"
 #include "frames/Sequence.h"
+#include "game/GameClock.h"
 #include "game/GameHost.h"
+#include "math/Random.h"
+#include "frames/DirtyRectFrame.h"
 #include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
 #include "object/ObjectFileArray.h"
@@ -18,6 +21,7 @@
 #include "shell/windows/JScreenWindow.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
+#include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 #include "support/TgaFiles.h"
 
@@ -29,6 +33,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +50,63 @@ namespace
 {
 const char* const kRoleVariable = "TAVOLIN_START_UP_CHECK";
 const char* const kDepthVariable = "TAVOLIN_START_UP_DEPTH";
+const char* const kPictureVariable = "TAVOLIN_PICTURE_FILE";
+// Blending at 16 bits truncates to 5 and 6 bits at each step, at 32 bits to 8: a pixel blended a few times over may
+// end this many levels apart.
+constexpr int kTolerance = 2, kGreenTolerance = 3;
+// Scaled and turned sprites are rasterised in each depth's own pixel format, so an anti-aliased edge may fall a pixel
+// apart (the ship's halo does, by some twenty pixels); a missing shadow, corner or panel is thousands.
+constexpr int kStrayPixels = 50;
+
+u32 s_PictureClock = 0;
+u32 PictureClock()
+{
+    return s_PictureClock;
+}
+
+// The game's picture (its back buffer) as 5-6-5 levels, three bytes a pixel (red 0-31, green 0-63, blue 0-31),
+// appended to Out.
+void AppendPicture(std::string* pOut)
+{
+    CFrame* pScreen = g_pGame->GetDirtyRectFrame();
+    const int Bpp = pScreen->GetBytesPerPixel();
+    for (u32 y = 0; y < pScreen->GetHeight(); ++y)
+        for (u32 x = 0; x < pScreen->GetWidth(); ++x)
+        {
+            const u8* p = pScreen->m_pBuffer + (static_cast<std::size_t>(pScreen->m_pRowTable[y]) + x) * Bpp;
+            if (Bpp == 2)
+            {
+                const u32 v = p[0] | (p[1] << 8);
+                *pOut += static_cast<char>(v >> 11), *pOut += static_cast<char>((v >> 5) & 63);
+                *pOut += static_cast<char>(v & 31);
+            }
+            else
+            {
+                *pOut += static_cast<char>(p[2] >> 3), *pOut += static_cast<char>(p[1] >> 2);
+                *pOut += static_cast<char>(p[0] >> 3);
+            }
+        }
+}
+
+// Fixed steps on a clock of their own, so that two starts draw the same pictures.
+void RunSteps(int Count)
+{
+    for (int i = 0; i < Count; ++i)
+    {
+        s_PictureClock += 16;
+        RunMainLoopTurn();
+    }
+}
+
+void Click(int x, int y)
+{
+    PushPlatformMotion(x, y);
+    RunSteps(2);
+    PushPlatformButton(true, SDL_BUTTON_LEFT, x, y);
+    RunSteps(1);
+    PushPlatformButton(false, SDL_BUTTON_LEFT, x, y);
+    RunSteps(2);
+}
 // A texture beside the content's, in the user's data folder.
 const char* const kUnusedTexture = "Unused Texture";
 
@@ -288,6 +350,87 @@ TEST(StartUpGame, DISABLED_ReachesTheMainMenuAtTheDepthGiven)
     std::printf("main menu reached at %s bits: %s\n", Depth, HasFailure() ? "no" : "yes");
     std::fflush(nullptr);
     std::_Exit(HasFailure() ? 1 : 0);
+}
+
+// Runs only when the test below starts this program as the game at a screen depth: it writes the main menu with the
+// options window open and round 1 in play, as 5-6-5 levels, to the file the environment names.
+TEST(StartUpGame, DISABLED_DrawsTheMenuAndARoundAtTheDepthGiven)
+{
+    const char* Depth = std::getenv(kDepthVariable);
+    const char* File = std::getenv(kPictureVariable);
+    if (!Depth || !File) GTEST_SKIP() << "started only by the picture test";
+    std::string DepthArgument = Depth;
+    char Name[] = "tavolin", Windowed[] = "/Windowed", Switch[] = "/ScreenBitDepth";
+    char* Argv[] = {Name, Windowed, Switch, DepthArgument.data(), nullptr};
+    SetGameClock(PictureClock);
+    g_Random.Seed(1);
+    g_Random2.Seed(2);
+    ASSERT_TRUE(StartProgram(4, Argv));
+    while (WriteNextDeferredCache())
+    {
+    }
+    GetCurrentGame()->m_UseRealTime = false;
+    g_Random.Seed(1);
+    g_Random2.Seed(2);
+    RunSteps(600);
+    Click(400, 342); // Options
+    RunSteps(60);
+    std::string Pictures;
+    AppendPicture(&Pictures);
+    Click(399, 423); // Done
+    Click(400, 270); // Play Game
+    Click(400, 301); // the first player
+    Click(285, 230); // round 1
+    RunSteps(120);
+    Click(300, 500); // the ball leaves the ship
+    RunSteps(240);
+    AppendPicture(&Pictures);
+    std::ofstream(File, std::ios::binary) << Pictures;
+    std::printf("pictures written at %s bits\n", Depth);
+    std::fflush(nullptr);
+    std::_Exit(HasFailure() ? 1 : 0);
+}
+
+// The same pictures at 16 and at 32 bits: shadows, lights, translucent windows and panels alike, the 32-bit one
+// reduced to 5-6-5 levels differing from the 16-bit one by no more than the rounding of 16-bit blending.
+TEST_F(StartUp, TheMenuWithAWindowAndARoundInPlayLookTheSameAt16And32Bits)
+{
+    std::string Pictures[2];
+    const char* const kDepths[] = {"16", "32"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string Output = std::string("pictures-") + kDepths[i] + ".txt";
+        const std::string File = PathOf(std::string("pictures-") + kDepths[i] + ".bin");
+        const int Status = RunAsGame(
+            "StartUpGame.DISABLED_DrawsTheMenuAndARoundAtTheDepthGiven",
+            {std::string(kDepthVariable) + "=" + kDepths[i], std::string(kPictureVariable) + "=" + File}, Output);
+        ASSERT_EQ(Status, 0) << ReadFile(Output);
+        std::ifstream In(File, std::ios::binary);
+        Pictures[i].assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(Pictures[0].size(), 2u * 800 * 600 * 3);
+    ASSERT_EQ(Pictures[1].size(), Pictures[0].size());
+    const char* const kNames[] = {"the main menu with the options window", "round 1 in play"};
+    for (int Picture = 0; Picture < 2; ++Picture)
+    {
+        int Worst[3] = {}, Off = 0, FirstX = -1, FirstY = -1;
+        for (int Pixel = 0; Pixel < 800 * 600; ++Pixel)
+        {
+            const std::size_t At = (static_cast<std::size_t>(Picture) * 800 * 600 + Pixel) * 3;
+            bool bOff = false;
+            for (int c = 0; c < 3; ++c)
+            {
+                const int Difference = std::abs(Pictures[0][At + c] - Pictures[1][At + c]);
+                Worst[c] = std::max(Worst[c], Difference);
+                bOff |= Difference > (c == 1 ? kGreenTolerance : kTolerance);
+            }
+            if (bOff && Off++ == 0) FirstX = Pixel % 800, FirstY = Pixel / 800;
+        }
+        EXPECT_LE(Off, kStrayPixels) << kNames[Picture] << ": " << Off
+                                     << " pixels differ beyond the rounding, the first at (" << FirstX << ", " << FirstY
+                                     << "); the largest differences in red, green and blue levels: " << Worst[0] << ", "
+                                     << Worst[1] << ", " << Worst[2];
+    }
 }
 
 // The caches one depth writes in the user's folder never stop a start at another depth.
