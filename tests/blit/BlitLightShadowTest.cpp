@@ -5,6 +5,7 @@
 #include "blit/BlitAsShadow.h"
 #include "blit/BlitBlackBias.h"
 #include "blit/BlitLoops.h"
+#include "blit/BlitNormal.h"
 #include "blit/BlitTrans.h"
 #include "blit/Pixels.h"
 #include "object/ClassInfo.h"
@@ -222,9 +223,11 @@ TEST_F(BlitLightShadow, ThirtyTwoBitFramesDrawAsTheirSixteenBitRunLengthFormsWit
     CFrame RunLength, Wide;
     MakeRunLength16(RunLength, Width, 1, Source16, &Alphas);
     MakeFrame(Wide, Width, 1, 32, Source);
+    // As the loading filters mark a 32-bit frame whose alpha they keep.
+    Wide.m_Flags |= CFrameInterface::FLAG_ALPHA_KEPT;
     for (CBlitType* pType :
          {static_cast<CBlitType*>(&GetBlitAsShadow()), static_cast<CBlitType*>(&GetBlitAmplifyLight()),
-          static_cast<CBlitType*>(&GetBlitBlackBias())})
+          static_cast<CBlitType*>(&GetBlitBlackBias()), static_cast<CBlitType*>(&GetBlitNormal())})
         for (float Level : {1.0f, 0.5f})
         {
             if (pType == &GetBlitAsShadow() && Level != 1.0f) continue; // shadows are drawn at level 1.0
