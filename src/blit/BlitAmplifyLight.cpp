@@ -6,6 +6,8 @@
 #include "blit/BlitTrans.h"
 #include "blit/Pixels.h"
 
+#include <algorithm>
+
 u16 g_AmplifyRed565Table[1024];
 u16 g_AmplifyGreen565Table[1024];
 u16 g_AmplifyBlue565Table[1024];
@@ -107,6 +109,33 @@ void TablePlanes8To8(CFrameInterface* pSource, const CRect* pSourceRect, CFrameI
     PlaneLoop(pSource, pSourceRect, pDest, pDestRect, pBlitType->GetBlendStep(), 1, Slots);
     s_p64KTable = nullptr;
 }
+
+// A 32-bit frame keeps its alpha with its colours and is drawn as the 16-bit run-length form of the same frame: its
+// opaque pixels (alpha 250 and up) amplify the destination, v(d, s) = min(255, round(d + d s / 255)), or below
+// level 1.0 blend toward the source by the level; its translucent ones (alpha 5 and up) turn white.
+void Amplify32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                   CBlitType* pBlitType)
+{
+    const bool bOpaque = IsOpaqueLevelElseSetBlendRow(pBlitType);
+    const u32 Level = static_cast<u32>(pBlitType->GetBlendLevelByte());
+    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [bOpaque, Level](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i, d += 4, s += 4)
+        {
+            const u32 Alpha = s[3];
+            if (Alpha < 5) continue;
+            for (int c = 0; c < 3; ++c)
+            {
+                const int dc = d[c], sc = s[c];
+                if (Alpha < 250)
+                    d[c] = 255;
+                else if (bOpaque)
+                    d[c] = static_cast<u8>(std::min(255, (2 * (dc * 255 + dc * sc) + 255) / 510));
+                else
+                    d[c] = static_cast<u8>(dc + static_cast<int>(Level) * (sc - dc) / 255);
+            }
+        }
+    });
+}
 } // namespace
 
 CBlitAmplifyLight::CBlitAmplifyLight()
@@ -135,7 +164,7 @@ CBlitAmplifyLight::CBlitAmplifyLight()
     AddFuncInfo(16, 0, 16, 0, Normal.FindFuncInfo(16, 0, 16, 0));
     AddFuncInfo(24, 0, 24, 0, BlitLoops::Copy24);
     AddFuncInfo(32, 0, 24, 0, Trans.FindFuncInfo(32, 0, 24, 0));
-    AddFuncInfo(32, 0, 32, 0, Normal.FindFuncInfo(32, 0, 32, 0));
+    AddFuncInfo(32, 0, 32, 0, Amplify32To32);
     AddFuncInfo(8, 2, 8, 0, TablePlanes8To8);
     AddFuncInfo(16, 4, 16, 0, AmplifyRunLength16To16);
     AddFuncInfo(24, 4, 24, 0, Trans.FindFuncInfo(24, 4, 24, 0));

@@ -80,6 +80,29 @@ void Shadow16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInte
         RunLengthAlphaLoop(pSource, pSourceRect, pDest, pDestRect, 2, 2,
                            {&s_ShadowLevelSpans, &s_ShadowLevelAlphaSpans});
 }
+
+// A 32-bit frame keeps its alpha with its colours: each pixel darkens the destination as the 16-bit run-length
+// form of the same frame does (its opaque runs are the pixels of alpha 250 and up, its translucent ones those of 5
+// and up), with each channel kept in 8 bits.
+void Shadow32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                  CBlitType* pBlitType)
+{
+    const bool bOpaque = IsOpaqueLevelElseSetBlendRow(pBlitType);
+    const u32* pLevelRow = bOpaque ? nullptr : g_pBlendRow;
+    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pLevelRow](u8* d, const u8* s, u32 Count) {
+        for (u32 i = 0; i < Count; ++i, d += 4, s += 4)
+        {
+            const u32 Alpha = s[3];
+            if (Alpha < 5) continue;
+            u32 Strength = Alpha >= 250 ? kShadowStrength : g_ScaleTable[kShadowStrength][Alpha];
+            if (pLevelRow) Strength = pLevelRow[Strength];
+            const u32 Keep5 = 32 - (Strength >> 3), Keep6 = 64 - (Strength >> 2);
+            d[0] = static_cast<u8>(d[0] * Keep5 / 32);
+            d[1] = static_cast<u8>(d[1] * Keep6 / 64);
+            d[2] = static_cast<u8>(d[2] * Keep5 / 32);
+        }
+    });
+}
 } // namespace
 
 CBlitAsShadow::CBlitAsShadow()
@@ -91,6 +114,7 @@ CBlitAsShadow::CBlitAsShadow()
     CSpanOps<CShadowTranslucent<false>>::FillWhole(s_ShadowAlphaSpans);
     CSpanOps<CShadowTranslucent<true>>::FillWhole(s_ShadowLevelAlphaSpans);
     AddFuncInfo(16, 4, 16, 0, Shadow16To16);
+    AddFuncInfo(32, 0, 32, 0, Shadow32To32);
 }
 
 CBlitAsShadow& GetBlitAsShadow()

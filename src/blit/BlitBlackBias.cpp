@@ -21,7 +21,8 @@ CBlitBlackBias::CBlitBlackBias()
     AddFuncInfo(32, 0, 16, 0, Trans.FindFuncInfo(32, 0, 16, 0));
     AddFuncInfo(24, 0, 24, 0, BlitLoops::Copy24);
     AddFuncInfo(32, 0, 24, 0, Trans.FindFuncInfo(32, 0, 24, 0));
-    AddFuncInfo(32, 0, 32, 0, Normal.FindFuncInfo(32, 0, 32, 0));
+    // A 32-bit frame keeps its alpha as the run-length form keeps its plane: both are blended by it.
+    AddFuncInfo(32, 0, 32, 0, Trans.FindFuncInfo(32, 0, 32, 0));
     AddFuncInfo(8, 2, 8, 0, Amplify.FindFuncInfo(8, 2, 8, 0));
     AddFuncInfo(16, 4, 16, 0, Trans.FindFuncInfo(16, 4, 16, 0));
     AddFuncInfo(24, 4, 24, 0, Trans.FindFuncInfo(24, 4, 24, 0));

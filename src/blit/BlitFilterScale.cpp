@@ -208,6 +208,9 @@ CBlitFilterScale::CBlitFilterScale()
     AddFuncInfo(16, 0, 16, 0, FilterScale<false>);
     AddFuncInfo(24, 0, 24, 0, FilterScale<false>);
     AddFuncInfo(32, 0, 24, 0, FilterScale<false>);
+    AddFuncInfo(16, 0, 32, 0, FilterScale<false>);
+    AddFuncInfo(32, 0, 16, 0, FilterScale<false>);
+    AddFuncInfo(32, 0, 32, 0, FilterScale<false>);
 }
 
 CBlitFilterScale& GetBlitFilterScale()

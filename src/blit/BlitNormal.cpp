@@ -122,11 +122,16 @@ void Normal32To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInte
     });
 }
 
+// A copy, but for a frame that keeps its alpha where its 16-bit form has run-length planes: that is blended by its
+// alpha (and the level), as the run-length loop blends the 16-bit form.
 void Normal32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
                   CBlitType* pBlitType)
 {
-    IsOpaqueLevelElseSetBlendRow(pBlitType);
-    BlitLoops::Copy32(pSource, pSourceRect, pDest, pDestRect, pBlitType);
+    const bool bOpaque = IsOpaqueLevelElseSetBlendRow(pBlitType);
+    if (!(pSource->GetFlags() & CFrameInterface::FLAG_ALPHA_KEPT))
+        return BlitLoops::Copy32(pSource, pSourceRect, pDest, pDestRect, pBlitType);
+    if (bOpaque) g_pBlendRow = g_ScaleTable[255];
+    BlitLoops::AlphaTimesLevel32To32(pSource, pSourceRect, pDest, pDestRect, pBlitType);
 }
 
 void Normal24To24(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,

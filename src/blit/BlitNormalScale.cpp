@@ -106,6 +106,29 @@ void Scale24To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInter
     ScaleLoop<3, 4, false>(pSource, pSourceRect, pDest, pDestRect, pBlitType,
                            [](u8* d, const u8* s) { std::memcpy(d, s, 3); });
 }
+void Scale32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                 CBlitType* pBlitType)
+{
+    ScaleLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, pBlitType,
+                    [](u8* d, const u8* s) { std::memcpy(d, s, 4); });
+}
+// Between the two game depths a pixel is converted as the normal blit converts it.
+void Scale16To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                 CBlitType* pBlitType)
+{
+    ScaleLoop<2, 4>(pSource, pSourceRect, pDest, pDestRect, pBlitType, [](u8* d, const u8* s) {
+        const u32 Pixel = Load16(s);
+        d[0] = g_Expand5To8[Pixel & 31], d[1] = g_Expand6To8[(Pixel >> 5) & 63], d[2] = g_Expand5To8[Pixel >> 11];
+        d[3] = 255;
+    });
+}
+void Scale32To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                 CBlitType* pBlitType)
+{
+    ScaleLoop<4, 2>(pSource, pSourceRect, pDest, pDestRect, pBlitType, [](u8* d, const u8* s) {
+        Store16(d, static_cast<u16>(((s[2] >> 3) << 11) | ((s[1] >> 2) << 5) | (s[0] >> 3)));
+    });
+}
 } // namespace
 
 CBlitNormalScale::CBlitNormalScale()
@@ -115,6 +138,9 @@ CBlitNormalScale::CBlitNormalScale()
     AddFuncInfo(16, 0, 16, 0, Scale16To16);
     AddFuncInfo(24, 0, 24, 0, Scale24To24);
     AddFuncInfo(24, 0, 32, 0, Scale24To32);
+    AddFuncInfo(16, 0, 32, 0, Scale16To32);
+    AddFuncInfo(32, 0, 16, 0, Scale32To16);
+    AddFuncInfo(32, 0, 32, 0, Scale32To32);
 }
 
 CBlitNormalScale& GetBlitNormalScale()

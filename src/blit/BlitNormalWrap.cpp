@@ -179,6 +179,31 @@ void Recolour16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterf
                   pSourceRect->top);
     RecolourPlane(pDest->GetBuffer80(), pDest->GetRowTable80(), FW, FH, pSource, pSourceRect->left, pSourceRect->top);
 }
+
+// A 32-bit frame keeps its shape in its alpha, as a run-length frame keeps it in its runs: the texture re-colours
+// it, wrapped in both axes, and leaves the alpha as it is (a window's rounded corner stays rounded).
+void Recolour32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
+                CBlitType*)
+{
+    pSource = GetPixelOwner(pSource);
+    if (!IsPow2Width(pSource) || !IsPow2Height(pSource)) return;
+    const u8* pSourceBits = pSource->GetBufferForRead();
+    u8* pDestBits = pDest->GetBufferForRead();
+    if (!pSourceBits || !pDestBits) return;
+    const u32* pSourceRows = pSource->GetRowTable();
+    const u32 mx = (1u << pSource->GetShiftX()) - 1, my = (1u << pSource->GetShiftY()) - 1;
+    const int DW = pDestRect->Width(), DH = pDestRect->Height();
+    u8* d = pDestBits + (static_cast<std::size_t>(pDest->GetRowTable()[pDestRect->top]) + pDestRect->left) * 4;
+    const std::size_t DestStep = static_cast<std::size_t>(pDest->GetScanWidth()) * 4;
+    for (int j = 0; j < DH; ++j, d += DestStep)
+    {
+        const u8* s =
+            pSourceBits + static_cast<std::size_t>(pSourceRows[static_cast<u32>(pSourceRect->top + j) & my]) * 4;
+        for (int i = 0; i < DW; ++i)
+            std::memcpy(d + 4 * static_cast<std::size_t>(i),
+                        s + 4 * static_cast<std::size_t>(static_cast<u32>(pSourceRect->left + i) & mx), 3);
+    }
+}
 } // namespace
 
 CBlitNormalWrapAny::CBlitNormalWrapAny()
@@ -200,7 +225,7 @@ CBlitNormalWrapPow2::CBlitNormalWrapPow2()
     AddFuncInfo(16, 0, 16, 0, MaskLoop<2, 2, true, true>);
     AddFuncInfo(24, 0, 24, 0, MaskLoop<3, 3, true, true>);
     AddFuncInfo(24, 0, 32, 0, MaskLoop<3, 4, true, true>);
-    AddFuncInfo(32, 0, 32, 0, MaskLoop<4, 4, true, true>);
+    AddFuncInfo(32, 0, 32, 0, Recolour32);
     AddFuncInfo(16, 0, 16, 4, Recolour16);
 }
 
@@ -210,6 +235,7 @@ CBlitNormalWrapXPow2::CBlitNormalWrapXPow2()
     AddFuncInfo(16, 0, 16, 0, MaskLoop<2, 2, true, false>);
     AddFuncInfo(24, 0, 24, 0, MaskLoop<3, 3, true, false>);
     AddFuncInfo(24, 0, 32, 0, MaskLoop<3, 4, true, false>);
+    AddFuncInfo(32, 0, 32, 0, MaskLoop<4, 4, true, false>);
 }
 
 CBlitNormalWrapYPow2::CBlitNormalWrapYPow2()

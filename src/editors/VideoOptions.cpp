@@ -2,6 +2,7 @@
 #include "editors/VideoOptions.h"
 
 #include "files/LocalizedText.h"
+#include "foundation/HalClock.h"
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "frames/Frame.h"
@@ -42,10 +43,21 @@ const CLocalizedString s_FixColorsText("Fix Colors");
 
 int g_RememberedDepth = 16;
 
-// A colour depth from the options file or the command line counts only when the frames can be made at it.
+// A colour depth from the options file or the command line counts only when the game's pictures can be drawn at it:
+// 16 and 32 bits. At 8 and 24 bits its effects (shadows, lights, translucent windows and sprites) have no loops, so
+// the player is told and 16 bits are used.
 int ValidDepth(int Depth, int Fallback)
 {
-    return Depth == 8 || Depth == 16 || Depth == 24 || Depth == 32 ? Depth : Fallback;
+    if (Depth == 16 || Depth == 32) return Depth;
+    if (Depth == 8 || Depth == 24)
+    {
+        LogOnce(ELogLevel::Warning,
+                "The screen bit depth %d cannot draw the game's shadows and translucent pictures: 16 bits are used "
+                "(16 and 32 bits are drawn).",
+                Depth);
+        return 16;
+    }
+    return Fallback;
 }
 
 // The slider shows 1.0 .. 1.5; a screen outside that (a hand-edited file) shows the nearest end.

@@ -317,7 +317,10 @@ bool CFilterRLEColor0::Apply(CFrameInterface* pInput, CRect*)
     const bool bFiveLayers = m_AlphaType == ALPHA_5_LEVELS;
     // The planes are made for the depths the bit-depth change produces; at other depths the frame stays plain.
     if ((Depth == 24 || Depth == 32) && !bFiveLayers && PostDepth != 8 && PostDepth != 16 && PostDepth != 24)
+    {
+        if (Depth == 32) pFrame->m_Flags |= CFrameInterface::FLAG_ALPHA_KEPT;
         return false;
+    }
     if (Depth == 24 && bFiveLayers && PostDepth != 8) return false;
 
     const s16 XOffset = pFrame->m_XOffset, YOffset = pFrame->m_YOffset;

@@ -4,6 +4,7 @@
 #include "files/FileSystem.h"
 #include "files/LoadingProgress.h"
 #include "files/MemFileBuf.h"
+#include "foundation/HalClock.h"
 #include "foundation/Log.h"
 #include "frames/DeferredCaches.h"
 #include "frames/FilterBitDepth.h"
@@ -107,15 +108,13 @@ bool CFrame::BuildFromSource(const char* Folder, const char* Name, CFrameFilter*
                 File.Close();
                 if (!pSource)
                 {
+                    // Nothing can rebuild it (an archived frame file of another version is no exception: the
+                    // remade file goes to the user's data folder over it): the compressed cache is the last chance.
                     if (bArchived)
-                    {
-                        CJString Text;
-                        Text.Format("Frame \"%s\" could not be re-built because it is storred in an achive", F);
-                        // A frame inside an archive cannot be rebuilt: the program ends here.
-                        Log(ELogLevel::Error, "Fatal Error loading a frame: %s", Text.GetpChars());
-                        std::exit(-1);
-                    }
-                    // Nothing can rebuild it: the compressed cache is the last chance.
+                        Log(ELogLevel::Warning,
+                            "The frame file \"%s\" in the archive does not fit this game: it is "
+                            "made again from the compressed cache.",
+                            F);
                     bRemake = bCompression;
                 }
                 else

@@ -85,6 +85,9 @@ public:
         FLAG_DEPTH_BITS = 0x01E0,
         FLAG_HAS_COLOR0 = 0x0200,
         FLAG_COLOR0_TESTED = 0x0400,
+        // A 32-bit frame whose alpha the run-length compression would have kept in planes at 16 or 24 bits: the
+        // normal blit draws it blended by that alpha, as it draws the run-length form.
+        FLAG_ALPHA_KEPT = 0x1000,
         FLAG_IN_FILE_IMAGE = 0x4000, // buffers point into a file image held elsewhere and are not owned
     };
 

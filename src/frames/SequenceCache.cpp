@@ -12,6 +12,7 @@
 #include "files/MemFileBuf.h"
 #include "files/ZLibCompressor.h"
 #include "foundation/HalClock.h"
+#include "foundation/Log.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VirtualArray.h"
 #include "frames/CleanUpFilters.h"
@@ -163,14 +164,12 @@ void CSequence::ReadOrCreateProperties(const char* Folder, const char* Name)
         WriteAscii(&Stream, true);
         if (Stream.Close()) return;
     }
-    CJString Text;
-    Text.Format("The sequence \"%s/%s\" has no Properties.txt or it is unreadable and one cannot be created!\n"
-                "It has most likely been zipped without first being tested in the game.\n"
-                "Unzip it and test it, then zip it back up.  Or delete the properties.txt and let the game build a "
-                "new one.",
-                Folder, Name);
-    HalShowSystemMessage("Can't Read Or Save Properties", Text.GetpChars());
-    std::exit(-1);
+    // The build goes on with the default settings: one sequence built plainly is better than a game that cannot
+    // start.
+    Log(ELogLevel::Warning,
+        "The sequence \"%s/%s\" has no Properties.txt or it is unreadable and one cannot be created: it is built "
+        "with the default settings.",
+        Folder, Name);
 }
 
 bool CSequence::BuildFromImages(const char* Folder, const char* Name, CFrameFilter* pChain)
@@ -178,15 +177,11 @@ bool CSequence::BuildFromImages(const char* Folder, const char* Name, CFrameFilt
     // The chain as given: the build changes it, and a later build that writes the files starts from it again.
     auto pGiven = std::make_shared<CFrameFilter>();
     if (pChain) pChain->CopyTo(pGiven.get());
+    // A cache inside an archive cannot be replaced there, but the one this build writes goes to the user's data
+    // folder, which overlays the archive: a cache that no longer fits (another depth or sequence file made it stale)
+    // is rebuilt like any other.
     CJString CachePath;
     GetCachePath(&CachePath, Folder, Name, pChain);
-    if (CachePath.IsNotEmpty() && FindFileInZipArchives(CachePath.GetpChars(), 0))
-    {
-        CJString Text;
-        Text.Format("Sequence \"%s\" could not be re-built because it is storred in an achive", CachePath.GetpChars());
-        HalShowSystemMessage("Fatal Error loading a sequence", Text.GetpChars());
-        std::exit(-1);
-    }
 
     // The images below the folder, in every registered format.
     const CJString SourceFolder = SourcePath(Folder, Name, "");
@@ -698,6 +693,11 @@ CObject* CSequenceList::CreateObjectFromFile(const char* Folder, const char* Nam
     if (ppSlot) *ppSlot = pSequence;
     CFrameFilter Chain;
     GetSequenceFilters(&Chain);
-    pSequence->LoadOrBuild(Folder, Name, &Chain);
+    // A sequence that cannot be loaded stays in the list without frames, so that whatever shows it draws nothing.
+    if (!pSequence->LoadOrBuild(Folder, Name, &Chain))
+        Log(ELogLevel::Warning,
+            "The sequence \"%s/%s\" could not be loaded from its cache, its images or its "
+            "sequence file: it shows nothing.",
+            Folder, Name);
     return pSequence;
 }

@@ -157,12 +157,15 @@ void CScrollingCredits::Draw(CFrameInterface* pDest, int Width, int Height)
             const int w = m_pFont->GetTextWidth(Title);
             const int Row = ty + m_pFont->GetLineHeight() + 1;
             const u8 Alpha = static_cast<u8>(Mask.GetBlendLevelByte());
-            const bool bRed = Line.Text.GetpChars()[0] == '_';
-            CColor Colour(bRed ? 156 : 0, bRed ? 0 : 156, 0, Alpha);
+            const CColor& Under = m_UnderlineColors[Line.Text.GetpChars()[0] == '_' ? 0 : 1];
+            CColor Colour(Under.GetRed(), Under.GetGreen(), Under.GetBlue(), Alpha);
             if (pDest->GetBitDepth() == 8)
             {
-                const u8 Level = static_cast<u8>(std::lround(Mask.GetBlendLevel() * 156.0f));
-                Colour = CColor(bRed ? Level : 0, bRed ? 0 : Level, 0, 255);
+                // No alpha at 8 bits: the fade scales the colour instead.
+                const float Level = Mask.GetBlendLevel();
+                Colour = CColor(static_cast<u32>(std::lround(Level * Under.GetRed())),
+                                static_cast<u32>(std::lround(Level * Under.GetGreen())),
+                                static_cast<u32>(std::lround(Level * Under.GetBlue())), 255);
             }
             pDest->FillRect(CRect(cx - w / 2, Row, cx + w / 2 + 1, Row + 1), Colour);
             m_pFont->DrawText(pDest, cx, ty, Title, 1);
@@ -179,6 +182,12 @@ void CScrollingCredits::Draw(CFrameInterface* pDest, int Width, int Height)
     Mask.SetBlendLevel(1.0f);
     BlackBias.SetBlendLevel(1.0f);
     if (LastBottom < 0) Rewind();
+}
+
+void CScrollingCredits::SetUnderlineColors(const CColor& First, const CColor& Second)
+{
+    m_UnderlineColors[0] = First;
+    m_UnderlineColors[1] = Second;
 }
 
 CJCreditsControl::CJCreditsControl(CJWindow* pParent, bool Framed, const char* FileName)
@@ -209,6 +218,11 @@ void CJCreditsControl::Draw(CFrameInterface* pFrame)
     View.SetOffset(-Area.left, -Area.top);
     View.SetClippingRect(CRect(0, 0, Area.Width(), Area.Height()));
     if (m_IsFramed) View.FillRect(CRect(0, 0, Area.Width(), Area.Height()), m_BackgroundColor);
+    // Headings are underlined in the skin's colours: the window title's for "_", the text's for "+".
+    CFont* pTitleFont = nullptr;
+    for (CJWindow* p = GetParent(); p && !pTitleFont; p = p->GetParent())
+        if (auto* pFrameWindow = dynamic_cast<CJFrameWindow*>(p)) pTitleFont = pFrameWindow->GetTitleFont();
+    if (pTitleFont && GetFont()) m_pCredits->SetUnderlineColors(pTitleFont->m_Color, GetFont()->m_Color);
     m_pCredits->Draw(&View, Area.Width(), Area.Height());
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/ArrayPOD.h"
 #include "foundation/JString.h"
+#include "frames/Color.h"
 #include "shell/windows/MenuWindow.h"
 
 class CFont;
@@ -36,6 +37,9 @@ public:
     void Rewind();
     // Draws into the area (0, 0)-(Width, Height) of pDest.
     void Draw(CFrameInterface* pDest, int Width, int Height);
+    // The underline colours of "_" and "+" headings (opaque; the roll's fade gives their alpha). Until set, a dark
+    // red and a dark green.
+    void SetUnderlineColors(const CColor& First, const CColor& Second);
 
     u32 GetNumLines() const { return m_Lines.GetNumItems(); }
     const CCreditLine& GetLine(u32 Index) const { return *m_Lines[Index]; }
@@ -49,6 +53,7 @@ private:
     double m_ZeroTime = 0.0;
     CFont* m_pFont;
     float m_SpeedPerMicrosecond = 0.0f;
+    CColor m_UnderlineColors[2] = {CColor(156, 0, 0, 255), CColor(0, 156, 0, 255)};
 };
 
 // The box: 320 x 200 spacing units, optionally framed with a bevel over the background colour.

@@ -207,7 +207,8 @@ CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTi
         m_CheckPointButtons.Add(pButton);
     }
     pHolder->SetVirtualSize(pHolder->GetWidth(), pHolder->GetHeight());
-    pHolder->SetHeight(kHolderHeight);
+    // Rows beyond kHolderHeight scroll; fewer rows make the window no taller than they are.
+    pHolder->SetHeight(std::min(pHolder->GetHeight(), kHolderHeight));
     pHolder->EnableScrollBars(true);
 
     auto* pBox = JNEW CJStaticBox(this, 1, 1);

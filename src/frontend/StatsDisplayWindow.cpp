@@ -36,6 +36,7 @@ CLocalizedString s_TotalTimeText("Total Time");
 CLocalizedString s_RoundsText("Rounds");
 CLocalizedString s_RingsText("Rings");
 CLocalizedString s_BestScoreText("Best Score");
+constexpr int kRightColumnInset = 8;
 CLocalizedString s_DeletePlayerText("Delete Player");
 CLocalizedString s_EditPlayerText("Edit Player");
 CLocalizedString s_CancelText("Cancel");
@@ -218,7 +219,8 @@ CPlayerListWindow::~CPlayerListWindow()
 void CPlayerListWindow::AddColumns()
 {
     CFont* pFont = GetFont();
-    m_pHeader->m_FillWidth = m_pHeader->GetWidth();
+    // The last column, right-aligned numbers, ends a little inside the list so that they keep clear of its frame.
+    m_pHeader->m_FillWidth = m_pHeader->GetWidth() - kRightColumnInset;
     m_pHeader->AddColumn(s_PlayerText.GetString(), 212, pFont, 0, 1, 0);
     m_pHeader->AddColumn(s_GamesText.GetString(), 83, pFont, 2, 0, 1);
     m_pHeader->AddColumn(s_TotalTimeText.GetString(), 122, pFont, 2, 0, 1);

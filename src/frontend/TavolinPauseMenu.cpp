@@ -4,6 +4,7 @@
 #include "files/LocalizedText.h"
 #include "foundation/Debug.h"
 #include "frontend/TavolinMainMenu.h"
+#include "frontend/StatsDisplayWindow.h"
 #include "frontend/TavolinOptionsMenu.h"
 #include "game/GameHost.h"
 #include "game/MainMenuOptions.h"
@@ -186,8 +187,13 @@ void CTavolinPauseMenu::OnChildNotify(CJWindow* pFrom, int Code)
     if (pFrom == m_pOptions)
         OpenSubMenu(JNEW CTavolinOptionsMenu(GetParent()), true);
     else if (pFrom == m_pHighScores)
-        // The statistics window opens in front on its players page, modal; the pause menu stays behind it.
-        OpenStatsDisplayWindow(GetScreenWindow(), -1, nullptr, nullptr);
+    {
+        // The statistics window takes this menu's place, centred on its players page; this menu is hidden meanwhile
+        // and comes back when the statistics window closes.
+        CStatsDisplayWindow* pStats = JNEW CStatsDisplayWindow(GetParent(), -1, nullptr, nullptr);
+        pStats->SetModal(true);
+        OpenSubMenu(pStats, true);
+    }
     else if (pFrom == m_pAbortGame)
     {
         if (!HasGameScoredPoints() || bGameOver)

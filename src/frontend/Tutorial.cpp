@@ -127,7 +127,9 @@ void CTutorialWindow::Update(float Seconds)
         const float Time = pOptions->m_FadeInTime;
         SetOpacity(Time > 0.0f ? std::clamp(GetOpacity() + Seconds / Time, 0.0f, 1.0f) : 1.0f);
     }
-    MouseState::Instance().ShowCursor(0);
+    // The page asks for a click: the game's pointer shows over it, as over every other window. Where the pointer was
+    // when the page opened is restored when it closes, so steering still resumes where the player left it.
+    MouseState::Instance().ShowCursor(1);
     if (m_ContinueDelayLeft > 0.0f)
     {
         m_ContinueDelayLeft -= Seconds;
@@ -143,7 +145,7 @@ void CTutorialWindow::Update(float Seconds)
 void CTutorialWindow::Draw(CFrameInterface* pFrame)
 {
     CJFrameWindow::Draw(pFrame);
-    MouseState::Instance().ShowCursor(0);
+    MouseState::Instance().ShowCursor(1);
 }
 
 void CTutorialWindow::Dismiss()

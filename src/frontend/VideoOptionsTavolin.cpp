@@ -74,6 +74,14 @@ CVideoOptionsTavolin::CVideoOptionsTavolin(CJWindow* pParent) : CVideoOptions(pP
 
 CVideoOptionsTavolin::~CVideoOptionsTavolin() = default;
 
+void CVideoOptionsTavolin::Update(float Seconds)
+{
+    CScreenFrame* pScreen = GetScreenFrame();
+    const int bFullScreen = pScreen && pScreen->IsFullScreen() ? 1 : 0;
+    if (m_pFullScreen && m_pFullScreen->GetState() != bFullScreen) m_pFullScreen->SetState(bFullScreen);
+    CVideoOptions::Update(Seconds);
+}
+
 void CVideoOptionsTavolin::OnChildNotify(CJWindow* pFrom, int Code)
 {
     if (pFrom == m_pBackgroundChoice && Code == 1)

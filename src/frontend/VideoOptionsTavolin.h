@@ -14,6 +14,8 @@ public:
     explicit CVideoOptionsTavolin(CJWindow* pParent);
     ~CVideoOptionsTavolin() override;
     void OnChildNotify(CJWindow* pFrom, int Code) override;
+    // The full-screen box follows the screen's mode, which Alt+Return changes while the dialog is open.
+    void Update(float Seconds) override;
 
     CJPopUpMenu* GetBackgroundChoice() const { return m_pBackgroundChoice; }
     CJCheckBox* GetFullScreenBox() const { return m_pFullScreen; }

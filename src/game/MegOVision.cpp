@@ -57,9 +57,9 @@ struct SPanelBlitTypes
 };
 
 // The characters of Text that make its next line within Width pixels. A line breaks after a blank, after a '/' (a
-// path breaks between its folders) or at a line feed, never inside a word; only a word with no such place that is
-// wider than the whole panel is cut, after the last letter that fits, so that the wrapping always moves on.
-int FitLine(CFont* pFont, const CJString& Text, int Width)
+// path breaks between its folders) or at a line feed, never inside a word. A first word wider than the panel gives
+// 0 when bWhole is set; otherwise it is cut after the last letter that fits, so that the wrapping always moves on.
+int FitLine(CFont* pFont, const CJString& Text, int Width, bool bWhole = false)
 {
     const int Length = Text.GetLen();
     int Taken = 0;
@@ -76,7 +76,7 @@ int FitLine(CFont* pFont, const CJString& Text, int Width)
         Taken = End + 1;
         if (c == '\n') break;
     }
-    if (Taken > 0) return Taken;
+    if (Taken > 0 || bWhole) return Taken;
     int Fits = 1;
     while (Fits < Length && pFont->GetTextWidth(Text, Fits + 1) <= Width)
         ++Fits;
@@ -116,6 +116,7 @@ void CMegOVision::SetMessage(const CJString& Text, int Style, float Seconds, boo
     m_HeightUsed = 0;
     m_pPicture = nullptr;
     m_NumLines = 0;
+    m_SmallerFonts.clear();
     AddText(Text, Style);
     m_TimeLeft = Seconds;
 }
@@ -127,6 +128,7 @@ void CMegOVision::SetPicture(CFrame* pPicture, float Seconds, bool Blink)
     m_BlinkPhase = 0.0f;
     m_HeightUsed = 0;
     m_NumLines = 0;
+    m_SmallerFonts.clear();
     m_TimeLeft = Seconds;
 }
 
@@ -145,10 +147,39 @@ void CMegOVision::AddText(const CJString& Text, int Style)
             ++Position;
         if (Position >= Length) break;
         const CJString Rest = Copy.Mid(Position);
-        const int Taken = FitLine(pFont, Rest, Width > 0 ? Width : 0);
-        AddLine(Rest, Taken, pFont);
+        CFont* pLineFont = pFont;
+        int Taken = FitLine(pFont, Rest, Width > 0 ? Width : 0, true);
+        if (Taken == 0)
+        {
+            // A word wider than the panel: its line is laid in the largest smaller size of the same face that
+            // holds it; only a word too wide even for the smallest is cut.
+            pLineFont = GetSmallerFont(pFont, Rest, Width);
+            Taken = FitLine(pLineFont, Rest, Width > 0 ? Width : 0);
+        }
+        AddLine(Rest, Taken, pLineFont);
         Position += Taken;
     }
+}
+
+CFont* CMegOVision::GetSmallerFont(CFont* pFont, const CJString& Text, int Width)
+{
+    // The first word with the break that ends it.
+    int End = 0;
+    while (End < Text.GetLen() && !IsWhite(Text.GetAt(End)) && Text.GetAt(End) != '/')
+        ++End;
+    if (End < Text.GetLen() && Text.GetAt(End) == '/') ++End;
+    const CJString Word = Text.Mid(0, End);
+    constexpr int kSmallestSize = 6;
+    for (int Size = pFont->GetPointSize() - 1; Size >= kSmallestSize; --Size)
+    {
+        std::unique_ptr<CFont> pSmaller(static_cast<CFont*>(pFont->Clone(__FILE__, __LINE__)));
+        if (!pSmaller) break;
+        pSmaller->SetPointSize(static_cast<float>(Size));
+        if (pSmaller->GetTextWidth(Word) > Width && Size > kSmallestSize) continue;
+        m_SmallerFonts.push_back(std::move(pSmaller));
+        return m_SmallerFonts.back().get();
+    }
+    return pFont;
 }
 
 void CMegOVision::AddBlankLine()
@@ -186,6 +217,7 @@ void CMegOVision::ExtendTime(float Seconds)
 void CMegOVision::Clear()
 {
     m_NumLines = 0;
+    m_SmallerFonts.clear();
     m_pPicture = nullptr;
     m_HeightUsed = 0;
 }

@@ -4,8 +4,11 @@
 #include "files/LocalizedText.h"
 #include "foundation/JString.h"
 #include "foundation/Types.h"
+#include "frames/Font.h"
 
-class CFont;
+#include <memory>
+#include <vector>
+
 class CFrame;
 class CFrameInterface;
 
@@ -56,6 +59,9 @@ public:
 
 private:
     void AddLine(const CJString& Source, int NumChars, CFont* pFont);
+    // The same face as pFont in the largest smaller size in which the first word of Text is at most Width wide (at
+    // the smallest size, whatever its width); kept with the content.
+    CFont* GetSmallerFont(CFont* pFont, const CJString& Text, int Width);
 
     s32 m_Left, m_Top, m_Right, m_Bottom;
     CFrame* m_pPicture = nullptr;
@@ -64,6 +70,7 @@ private:
     s32 m_LineHeights[kMaxLines] = {}; // the font's point size, or the bottom of the line's letters when lower
     u32 m_NumLines = 0;
     CFont* m_pStyleFonts[3];
+    std::vector<std::unique_ptr<CFont>> m_SmallerFonts;
     float m_TimeLeft = 0.0f;
     s32 m_HeightUsed = 0;
     int m_bBlink = 0;

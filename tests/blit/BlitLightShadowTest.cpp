@@ -5,6 +5,8 @@
 #include "blit/BlitAsShadow.h"
 #include "blit/BlitBlackBias.h"
 #include "blit/BlitLoops.h"
+#include "blit/BlitNormal.h"
+#include "blit/BlitTrans.h"
 #include "blit/Pixels.h"
 #include "object/ClassInfo.h"
 #include "object/ClassInfoList.h"
@@ -12,6 +14,9 @@
 #include "support/RunLengthFrames.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <typeinfo>
 
 namespace
 {
@@ -90,12 +95,20 @@ TEST_F(BlitLightShadow, AmplifyAndBlackBiasDrawTheirPlainPairsLikeTheNormalType)
         // Plain 16-bit sources carry no alpha: copied at level 1.0, not amplified.
         EXPECT_EQ(DrawOver(Plain16, {0x8410, 0x8410}, *pType, 1.0f), (std::vector<u32>{0xFFFF, 0x1234}));
         EXPECT_EQ(DrawOver(Plain16, {0, 0}, *pType, 0.5f)[0], 0x7BEFu);
-        // 32 into 32 bits is a copy at every level.
-        MakeFilled(Dest32, 1, 1, 32, 0x55555555);
-        Dest32.BlitClipped(&Plain32, 0, 0, pType);
-        EXPECT_EQ(PixelsOf(Dest32)[0], 0x80112233u);
         pType->SetBlendLevel(1.0f);
     }
+    // 32-bit sources keep their alpha, as run-length ones keep their plane: a translucent light pixel whitens, a
+    // translucent black-biased one blends as the colour-key type blends it.
+    MakeFilled(Dest32, 1, 1, 32, 0x55555555);
+    Dest32.BlitClipped(&Plain32, 0, 0, &GetBlitAmplifyLight());
+    EXPECT_EQ(PixelsOf(Dest32)[0], 0x55FFFFFFu);
+    MakeFilled(Dest32, 1, 1, 32, 0x55555555);
+    Dest32.BlitClipped(&Plain32, 0, 0, &GetBlitBlackBias());
+    CFrame Keyed;
+    MakeFilled(Keyed, 1, 1, 32, 0x55555555);
+    Keyed.BlitClipped(&Plain32, 0, 0, &GetBlitTrans());
+    EXPECT_EQ(PixelsOf(Dest32)[0], PixelsOf(Keyed)[0]);
+    EXPECT_NE(PixelsOf(Dest32)[0], 0x55555555u);
     // Only the black-bias type draws 32-bit sources into 16 bits (blended by their alpha).
     Dest16.Create(1, 1, 16);
     EXPECT_EQ(GetBlitAmplifyLight().GetBlitFunc(&Plain32, &Dest16), nullptr);
@@ -184,4 +197,57 @@ TEST_F(BlitLightShadow, TheListHoldsTheEffectTypesUnderTheirNumbers)
     EXPECT_NE(pList->GetValue(2), pList->GetValue(3));
     EXPECT_EQ(pList->GetValue(4), &GetBlitAsShadow());
     EXPECT_EQ(pList->GetValue(5), &GetBlitAmplifyLight());
+}
+
+// At 32 bits a frame keeps its alpha with its colours where at 16 it is a run-length frame with an alpha plane: the
+// effect types draw the same picture from either, within what 5-6-5 keeps of a colour.
+TEST_F(BlitLightShadow, ThirtyTwoBitFramesDrawAsTheirSixteenBitRunLengthFormsWithinFiveSixFiveRounding)
+{
+    // Opaque, nearly opaque, half and faint translucent, and hole pixels over dark, mid and bright destinations.
+    const std::vector<u32> Source = {0xFF8040C0, 0xFFFFFFFF, 0xFA204080, 0x80C0A060, 0x40FFFFFF,
+                                     0x06102030, 0x04FFFFFF, 0x00FFFFFF, 0xFF000000, 0xF0F0F0F0};
+    const std::vector<u32> Dest = {0x00808080, 0x00406080, 0x00FFFFFF, 0x00C08040, 0x00204060,
+                                   0x00FFFFFF, 0x00FFFFFF, 0x00123456, 0x00FFFFFF, 0x00000000};
+    const int Width = static_cast<int>(Source.size());
+    std::vector<u16> Source16, Dest16;
+    std::vector<u8> Alphas;
+    for (int i = 0; i < Width; ++i)
+    {
+        const u32 s = Source[i], d = Dest[i];
+        Source16.push_back(static_cast<u16>(Rgb565((s >> 19) & 31, (s >> 10) & 63, (s >> 3) & 31)));
+        Dest16.push_back(static_cast<u16>(Rgb565((d >> 19) & 31, (d >> 10) & 63, (d >> 3) & 31)));
+        // The run-length form keeps pixels of alpha 5 and up; 250 and up are opaque.
+        const u32 a = s >> 24;
+        Alphas.push_back(static_cast<u8>(a < 5 ? 0 : a >= 250 ? 255 : a));
+    }
+    CFrame RunLength, Wide;
+    MakeRunLength16(RunLength, Width, 1, Source16, &Alphas);
+    MakeFrame(Wide, Width, 1, 32, Source);
+    // As the loading filters mark a 32-bit frame whose alpha they keep.
+    Wide.m_Flags |= CFrameInterface::FLAG_ALPHA_KEPT;
+    for (CBlitType* pType :
+         {static_cast<CBlitType*>(&GetBlitAsShadow()), static_cast<CBlitType*>(&GetBlitAmplifyLight()),
+          static_cast<CBlitType*>(&GetBlitBlackBias()), static_cast<CBlitType*>(&GetBlitNormal())})
+        for (float Level : {1.0f, 0.5f})
+        {
+            if (pType == &GetBlitAsShadow() && Level != 1.0f) continue; // shadows are drawn at level 1.0
+            const std::vector<u32> Narrow = DrawOver(RunLength, Dest16, *pType, Level);
+            CFrame Row;
+            MakeFrame(Row, Width, 1, 32, Dest);
+            pType->SetBlendLevel(Level);
+            Row.BlitClipped(&Wide, 0, 0, pType);
+            pType->SetBlendLevel(1.0f);
+            const std::vector<u32> Drawn = PixelsOf(Row);
+            for (int i = 0; i < Width; ++i)
+            {
+                const u32 n = Narrow[i], w = Drawn[i];
+                const int Fields[3][2] = {{static_cast<int>(n >> 11), static_cast<int>((w >> 19) & 31)},
+                                          {static_cast<int>((n >> 5) & 63), static_cast<int>((w >> 10) & 63)},
+                                          {static_cast<int>(n & 31), static_cast<int>((w >> 3) & 31)}};
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_LE(std::abs(Fields[c][0] - Fields[c][1]), c == 1 ? 2 : 1)
+                        << typeid(*pType).name() << " level " << Level << " pixel " << i << " channel " << c
+                        << ": 16 bits " << std::hex << n << ", 32 bits " << w;
+            }
+        }
 }

@@ -99,12 +99,15 @@ TEST_F(BlitScaleWrap, ScaledPairsAndEdges)
     Dest.Blit(&Source, &SourceRect, &DestRect, &GetBlitNormalScale());
     EXPECT_EQ(PixelsOf(Dest), std::vector<u32>(4, 0xABCD));
     g_Palette565Table[5] = 0;
-    // 32-bit sources have no loop.
-    MakeFilled(Source, 2, 2, 32, 0xFFFFFFFF);
+    // 32-bit sources are scaled with their alpha; into 16 bits they are packed by truncation.
+    MakeFilled(Source, 2, 2, 32, 0x80FF8040);
     MakeFilled(Dest, 4, 4, 32, 1);
     SourceRect.Set(0, 0, 2, 2), DestRect.Set(0, 0, 4, 4);
     Dest.Blit(&Source, &SourceRect, &DestRect, &GetBlitNormalScale());
-    EXPECT_EQ(PixelsOf(Dest), std::vector<u32>(16, 1));
+    EXPECT_EQ(PixelsOf(Dest), std::vector<u32>(16, 0x80FF8040));
+    MakeFilled(Dest, 4, 4, 16, 1);
+    Dest.Blit(&Source, &SourceRect, &DestRect, &GetBlitNormalScale());
+    EXPECT_EQ(PixelsOf(Dest), std::vector<u32>(16, 0xFC08));
     // A destination rectangle hanging over the frame's edges keeps its mapping and writes only the inside part.
     const std::vector<u32> Values = Numbered(4, 4);
     MakeFrame(Source, 4, 4, 16, Values);
@@ -338,6 +341,17 @@ TEST_F(BlitScaleWrap, WrapAnyTilesWithTheNormalBlitAtItsOwnLevel)
     Empty.Create(0, 0, 16);
     Got = DrawWrapped(Empty, GetBlitNormalWrapAny(), 0, 0, 4, 4);
     EXPECT_EQ(Got, std::vector<u32>(36, 0xEE));
+}
+
+// A 32-bit frame keeps its shape in its alpha: a texture wrapped into it re-colours it and leaves the shape.
+TEST_F(BlitScaleWrap, AThirtyTwoBitFrameIsRecolouredKeepingItsAlpha)
+{
+    CFrame Texture, Shape;
+    MakeFrame(Texture, 2, 2, 32, std::vector<u32>{0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC});
+    MakeFrame(Shape, 3, 1, 32, std::vector<u32>{0x00000000, 0x80FFFFFF, 0xFF000000});
+    CRect Source(1, 1, 4, 2), Dest(0, 0, 3, 1);
+    Shape.Blit(&Texture, &Source, &Dest, &GetBlitNormalWrapPow2());
+    EXPECT_EQ(PixelsOf(Shape), (std::vector<u32>{0x00AABBCC, 0x80778899, 0x00AABBCC | 0xFF000000}));
 }
 
 TEST_F(BlitScaleWrap, RecolouringTakesTheTextureAtEachRunsPosition)

@@ -1,17 +1,23 @@
 // Blit types: the loop table and its cached look-up, the blend level and its stream form, the numbered list and
 // the shared tables.
+#include "blit/BlitFilterScale.h"
 #include "blit/BlitLoops.h"
 #include "blit/BlitNormal.h"
+#include "blit/BlitNormalWrap.h"
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "blit/Pixels.h"
 #include "files/MemFileBuf.h"
 #include "frames/Frame.h"
+#include "support/RunLengthFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -164,4 +170,42 @@ TEST(BlitTables, PaletteFormsKeepOnlyEntryZeroAtZero)
     CPalette Empty;
     BuildPalette16BitTables(Empty); // nothing to read: the tables stay
     EXPECT_EQ(g_Palette565Table[6], 0xFFFFu);
+}
+
+// Every blit type the game draws its pictures with has a loop for every frame the game makes at each screen depth it
+// starts at (16 and 32 bits): plain and run-length frames at 16 bits, frames with their alpha kept at 32.
+TEST_F(BlitTypes, EveryTypeTheGameDrawsWithHasALoopForEveryFormatOfEachScreenDepth)
+{
+    CFrame Plain16, RunLength16, Plain32, Screen16, Screen32;
+    Plain16.Create(2, 2, 16), Plain32.Create(2, 2, 32), Screen16.Create(2, 2, 16), Screen32.Create(2, 2, 32);
+    MakeRunLength16(RunLength16, 2, 2, {1, 2, 3, 4});
+    const struct
+    {
+        CFrame* pScreen;
+        std::vector<CFrame*> Sources;
+    } kDepths[] = {{&Screen16, {&Plain16, &RunLength16}}, {&Screen32, {&Plain32}}};
+    std::vector<std::pair<std::string, CBlitType*>> Types;
+    CBlitTypeList* pList = GetBlitTypeList();
+    for (u32 i = 0; i < pList->GetNumItems(); ++i)
+        Types.emplace_back(pList->GetItemName(static_cast<int>(i)), pList->GetValue(static_cast<int>(i)));
+    Types.emplace_back("filtered scale", &GetBlitFilterScale());
+    Types.emplace_back("wrap", &GetBlitNormalWrapAny());
+    Types.emplace_back("wrap powers of two", &GetBlitNormalWrapPow2());
+    Types.emplace_back("wrap columns", &GetBlitNormalWrapXPow2());
+    Types.emplace_back("wrap rows", &GetBlitNormalWrapYPow2());
+    for (const auto& Depth : kDepths)
+        for (CFrame* pSource : Depth.Sources)
+            for (const auto& [Name, pType] : Types)
+            {
+                // A plain 16-bit frame has no alpha to cast a shadow with: only run-length frames cast one there.
+                if (Name == "Blit As Shadow" && pSource == &Plain16) continue;
+                // The scaling and wrapping types read plain frames (the off-screen picture, pictures made to be
+                // scaled, textures).
+                const bool bReadsPlain =
+                    Name == "Normal Scale" || Name == "filtered scale" || Name.rfind("wrap", 0) == 0;
+                if (bReadsPlain && pSource == &RunLength16) continue;
+                EXPECT_NE(pType->GetBlitFunc(pSource, Depth.pScreen), nullptr)
+                    << Name << ": depth " << pSource->GetBitDepth() << " format " << (pSource->GetFlags() & 0xE)
+                    << " into depth " << Depth.pScreen->GetBitDepth();
+            }
 }

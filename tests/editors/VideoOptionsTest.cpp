@@ -127,7 +127,7 @@ TEST_F(VideoOptionsTest, InfoPageTellsThePixelLayoutOnlyInSixteenBitModes)
     EXPECT_STREQ(p32->GetBackBufferText()->GetTextChars(), "0 In System memory");
 }
 
-TEST_F(VideoOptionsTest, StartUpWritesTheSizeBackAndRemembersOnlyUsableDepths)
+TEST_F(VideoOptionsTest, StartUpWritesTheSizeBackAndRemembersOnlyTheDepthsItDraws)
 {
     const struct
     {
@@ -135,12 +135,15 @@ TEST_F(VideoOptionsTest, StartUpWritesTheSizeBackAndRemembersOnlyUsableDepths)
         const char* CommandLine;
         int Remembered;
     } Cases[] = {{0, "", 16},
-                 {24, "", 24},
+                 {32, "", 32},
                  {12, "", 16},
                  {0, "/ScreenBitDepth 32", 32},
-                 {24, "/ScreenBitDepth 17", 24},
+                 {32, "/ScreenBitDepth 17", 32},
                  {0, "/ScreenBitDepth many", 16},
-                 {0, "/ScreenWidth 1024 /ScreenHeight 768 /ScreenBitDepth 8", 8}};
+                 // The depths whose pictures the game cannot draw are refused: 16 bits stand in.
+                 {24, "", 16},
+                 {32, "/ScreenBitDepth 24", 16},
+                 {0, "/ScreenWidth 1024 /ScreenHeight 768 /ScreenBitDepth 8", 16}};
     int Number = 0;
     for (const auto& Case : Cases)
     {

@@ -389,6 +389,26 @@ TEST_F(RunLength, RandomSpritesDrawAsTheirUncompressedPixels)
     }
 }
 
+// At 32 bits a frame keeps its alpha in its pixels instead of planes, and is marked so that the normal blit blends it
+// as it blends the run-length form.
+TEST_F(RunLength, AThirtyTwoBitFrameStaysPlainAndIsMarkedAsKeepingItsAlpha)
+{
+    for (int Depth : {16, 32})
+    {
+        CFrame Frame;
+        Make32(Frame, 3, 1, {0x00000000, 0x80FF0000, 0xFF00FF00});
+        // The loading filters' order: the depth change, then the compression.
+        SetGameBitDepth(Depth);
+        CFrameFilter Chain;
+        Chain.AddFilter(FILTER_CHANGE_BIT_DEPTH);
+        Chain.AddFilter(FILTER_RLE_0);
+        Chain.ApplyFilters(&Frame);
+        EXPECT_EQ(Frame.GetBitDepth(), Depth);
+        EXPECT_EQ((Frame.GetFlags() & CFrameInterface::FLAG_ALPHA_KEPT) != 0, Depth == 32) << Depth;
+        EXPECT_EQ((Frame.GetFlags() & CFrameInterface::FLAG_RLE_ALPHA_PLANE) != 0, Depth == 16) << Depth;
+    }
+}
+
 TEST_F(RunLength, DepthChangeConvertsPlainPixels)
 {
     CFrame Frame;

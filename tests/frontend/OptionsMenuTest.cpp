@@ -3,6 +3,7 @@
 #include "frontend/TavolinOptionsMenu.h"
 
 #include "GameTestSupport.h"
+#include "HeadlessVideo.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frontend/ConfigControlWindow.h"
@@ -148,6 +149,16 @@ TEST_F(OptionsMenuTest, TheVideoDialogSetsTheBackgroundDetailAndFillsItsListOnce
     // The box follows the screen, whatever the click asked for.
     pVideo->GetFullScreenBox()->Click();
     EXPECT_EQ(pVideo->GetFullScreenBox()->GetState() != 0, GetScreenFrame() && GetScreenFrame()->IsFullScreen());
+    // Alt+Return while the dialog is open changes the mode as the event pump does: the box shows the new mode from
+    // the next update on.
+    ASSERT_TRUE(StartHeadlessVideo());
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(ChooseScreenMode(GetScreenFrame(), !GetScreenFrame()->IsFullScreen()));
+        m_pGame->OnScreenModeChanged();
+        m_pGame->GetScreenWindow()->Update(1.0f / 60.0f);
+        EXPECT_EQ(pVideo->GetFullScreenBox()->GetState() != 0, GetScreenFrame()->IsFullScreen()) << i;
+    }
     CVideoOptionsTavolin* pSecond = JNEW CVideoOptionsTavolin(m_pGame->GetScreenWindow());
     EXPECT_EQ(CVideoOptionsTavolin::GetBackgroundList().GetNumItems(), 3u);
     pSecond->Destroy();

@@ -4,6 +4,7 @@
 
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
+#include "frontend/StatsDisplayWindow.h"
 #include "game/MainMenuOptions.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
@@ -62,6 +63,29 @@ TEST_F(PauseMenuTest, AfterGameOverOnlyOptionsHighScoresAbortAndContinue)
         EXPECT_EQ(Menu.top, (600 - Menu.Height()) / 2);
         pMenu->Destroy();
     }
+}
+
+TEST_F(PauseMenuTest, HighScoresOpensTheStatisticsCentredInTheMenusPlaceAndClosingItBringsTheMenuBack)
+{
+    CTavolinPauseMenu* pMenu = Open();
+    CJWindow* pScreen = m_pGame->GetScreenWindow();
+    pMenu->m_pHighScores->Click();
+    auto* pStats = dynamic_cast<CStatsDisplayWindow*>(pScreen->GetFrontChild());
+    ASSERT_NE(pStats, nullptr);
+    EXPECT_EQ(pStats->GetPreviousMenu(), pMenu);
+    // The pause menu is hidden: out of the window tree while the statistics show.
+    for (CJWindow* p = pScreen->GetFrontChild(); p; p = p->GetNextSibling())
+        EXPECT_NE(p, pMenu);
+    const CRect& Rect = pStats->GetRect();
+    EXPECT_EQ(Rect.left, (800 - Rect.Width()) / 2);
+    EXPECT_EQ(Rect.top, (600 - Rect.Height()) / 2);
+    EXPECT_TRUE(m_pGame->AreWindowsOpen(0)) << "play stays paused";
+
+    pStats->OnChildNotify(pStats->m_pClose, 0);
+    pScreen->Update(1.0f / 60.0f);
+    EXPECT_EQ(pScreen->GetFrontChild(), pMenu);
+    EXPECT_TRUE(pMenu->IsShown());
+    pMenu->Destroy();
 }
 
 TEST_F(PauseMenuTest, AbortAndRestartActAtOnceWithoutPointsAndAskAfterwards)

@@ -172,6 +172,19 @@ TEST_F(TutorialTest, WindowWaitsThenFadesOutOnTheFirstKeyAndPutsThePointerBack)
     EXPECT_EQ(MouseState::Instance().GetPosition().y, 45);
 }
 
+TEST_F(TutorialTest, TheGamesPointerShowsOverAnOpenPage)
+{
+    MouseState& Mouse = MouseState::Instance();
+    Mouse.ShowCursor(0);
+    ShowTutorial(1, false);
+    ASSERT_EQ(Windows().size(), 1u);
+    Step(0.125f);
+    // The flag's previous value answers whether the page asked for the pointer.
+    EXPECT_EQ(Mouse.ShowCursor(0), 1) << "after an update";
+    Windows()[0]->Draw(&m_Target);
+    EXPECT_EQ(Mouse.ShowCursor(0), 1) << "after a draw";
+}
+
 TEST_F(TutorialTest, ZeroDelayTakesTheFirstKeyAndZeroFadesTakeOneUpdate)
 {
     m_pOptions->m_ContinueDelay = 0.0f;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -117,6 +118,39 @@ TEST_F(MegOVision, LinesBreakAtBlanksAndAfterSlashesNeverInsideAWord)
             EXPECT_LE(m_Font.GetTextWidth(Line.c_str()), Width) << Case.Text << ": line " << i << " '" << Line << "'";
         }
         EXPECT_EQ(At, Text.size()) << Case.Text << ": every word is shown";
+    }
+}
+
+TEST_F(MegOVision, AWordWiderThanThePanelIsLaidWholeInASmallerSizeOfTheSameFace)
+{
+    m_Font.SetPointSize(24.0f);
+    const struct
+    {
+        const char* Text;
+        const char* WidthOf; // the panel is as wide as this, narrower than a word of the text
+        std::vector<std::string> Lines;
+    } kCases[] = {{"SCREENSHOT SAVED", "SCREENSHO", {"SCREENSHOT", "SAVED"}},
+                  {"Tavolin Screen Shot 00.TGA", "Scree", {"Tavolin", "Screen", "Shot", "00.TGA"}}};
+    for (const auto& Case : kCases)
+    {
+        const int Width = m_Font.GetTextWidth(Case.WidthOf);
+        auto pPanel = Panel(Width, 1000);
+        pPanel->SetMessage(CJString(Case.Text), 0, 0.0f, false);
+        ASSERT_EQ(pPanel->GetNumLines(), Case.Lines.size()) << Case.Text;
+        for (u32 i = 0; i < pPanel->GetNumLines(); ++i)
+        {
+            EXPECT_EQ(pPanel->GetLine(i).GetpChars(), Case.Lines[i]) << Case.Text;
+            CFont* pFont = pPanel->GetLineFont(i);
+            EXPECT_LE(pFont->GetTextWidth(pPanel->GetLine(i)), Width) << Case.Lines[i];
+            // Only a line that would not fit takes a smaller size, and of the same face.
+            if (m_Font.GetTextWidth(pPanel->GetLine(i)) > Width)
+            {
+                EXPECT_LT(pFont->GetPointSize(), 24) << Case.Lines[i];
+                EXPECT_EQ(pFont->m_FontFamily, m_Font.m_FontFamily);
+            }
+            else
+                EXPECT_EQ(pFont, &m_Font) << Case.Lines[i];
+        }
     }
 }
 

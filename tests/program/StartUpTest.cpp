@@ -5,11 +5,15 @@
 // test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
 // to end with status 0; its output holds the failures.
 #include "bricks/BrickSpeedChange.h"
+#include "frames/DeferredCaches.h"
 #include "frames/DirtyRectFrame.h"
+#include "frames/Frame.h"
 #include "frames/Sequence.h"
 #include "game/BrickStyleSheet.h"
+#include "game/GameClock.h"
 #include "game/GameHost.h"
 #include "game/Playfield.h"
+#include "math/Random.h"
 #include "object/ObjectFileArray.h"
 #include "program/GameMain.h"
 #include "rounds/BrickLayout.h"
@@ -20,6 +24,7 @@
 #include "shell/windows/JScreenWindow.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
+#include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 #include "support/TgaFiles.h"
 
@@ -32,6 +37,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +53,64 @@ extern char** environ;
 namespace
 {
 const char* const kRoleVariable = "TAVOLIN_START_UP_CHECK";
+const char* const kDepthVariable = "TAVOLIN_START_UP_DEPTH";
+const char* const kPictureVariable = "TAVOLIN_PICTURE_FILE";
+// Blending at 16 bits truncates to 5 and 6 bits at each step, at 32 bits to 8: a pixel blended a few times over may
+// end this many levels apart.
+constexpr int kTolerance = 2, kGreenTolerance = 3;
+// Scaled and turned sprites are rasterised in each depth's own pixel format, so an anti-aliased edge may fall a pixel
+// apart (the ship's halo does, by some twenty pixels); a missing shadow, corner or panel is thousands.
+constexpr int kStrayPixels = 50;
+
+u32 s_PictureClock = 0;
+u32 PictureClock()
+{
+    return s_PictureClock;
+}
+
+// The game's picture (its back buffer) as 5-6-5 levels, three bytes a pixel (red 0-31, green 0-63, blue 0-31),
+// appended to Out.
+void AppendPicture(std::string* pOut)
+{
+    CFrame* pScreen = g_pGame->GetDirtyRectFrame();
+    const int Bpp = pScreen->GetBytesPerPixel();
+    for (u32 y = 0; y < pScreen->GetHeight(); ++y)
+        for (u32 x = 0; x < pScreen->GetWidth(); ++x)
+        {
+            const u8* p = pScreen->m_pBuffer + (static_cast<std::size_t>(pScreen->m_pRowTable[y]) + x) * Bpp;
+            if (Bpp == 2)
+            {
+                const u32 v = p[0] | (p[1] << 8);
+                *pOut += static_cast<char>(v >> 11), *pOut += static_cast<char>((v >> 5) & 63);
+                *pOut += static_cast<char>(v & 31);
+            }
+            else
+            {
+                *pOut += static_cast<char>(p[2] >> 3), *pOut += static_cast<char>(p[1] >> 2);
+                *pOut += static_cast<char>(p[0] >> 3);
+            }
+        }
+}
+
+// Fixed steps on a clock of their own, so that two starts draw the same pictures.
+void RunSteps(int Count)
+{
+    for (int i = 0; i < Count; ++i)
+    {
+        s_PictureClock += 16;
+        RunMainLoopTurn();
+    }
+}
+
+void Click(int x, int y)
+{
+    PushPlatformMotion(x, y);
+    RunSteps(2);
+    PushPlatformButton(true, SDL_BUTTON_LEFT, x, y);
+    RunSteps(1);
+    PushPlatformButton(false, SDL_BUTTON_LEFT, x, y);
+    RunSteps(2);
+}
 // A texture beside the content's, in the user's data folder.
 const char* const kUnusedTexture = "Unused Texture";
 
@@ -270,8 +334,63 @@ TEST(StartUpGame, DISABLED_MovesThePointer)
 class StartUp : public TempDirTest
 {
 protected:
-    // Starts this test program again as the game, running the test named ChildTest, and expects it to pass.
-    void RunAsTheGame(const char* ChildTest);
+    // Starts this test program again as the game, running the one test Filter names with the extra environment
+    // entries, in the temporary folder's home; its output goes to Output below the temporary folder. The child's
+    // status, or -1 when it did not end normally within five minutes, far beyond any start-up.
+    int RunAsGame(const std::string& Filter, std::vector<std::string> Env, const std::string& Output)
+    {
+        std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                         "--gtest_filter=" + Filter};
+        for (const std::string& E : {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                     std::string("SDL_VIDEODRIVER=dummy"), std::string("ALSOFT_DRIVERS=null"),
+                                     std::string("TAVOLIN_ALERT_ANSWER=no")})
+            Env.push_back(E);
+        std::vector<char*> Args, Envp;
+        for (std::string& A : Argv)
+            Args.push_back(A.data());
+        Args.push_back(nullptr);
+        for (char** pp = environ; *pp; ++pp)
+        {
+            const std::string Entry = *pp;
+            bool bOverridden = false;
+            for (const std::string& E : Env)
+                bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
+            if (!bOverridden) Env.push_back(Entry);
+        }
+        for (std::string& E : Env)
+            Envp.push_back(E.data());
+        Envp.push_back(nullptr);
+        const std::string OutputPath = PathOf(Output);
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+        pid_t Pid = -1;
+        const int Spawned = posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data());
+        posix_spawn_file_actions_destroy(&Actions);
+        if (Spawned != 0) return -1;
+        int Status = 0;
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (waitpid(Pid, &Status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > Deadline)
+            {
+                kill(Pid, SIGKILL);
+                waitpid(Pid, &Status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
+    // Runs ChildTest as the game with the start-up's checks, expecting it to pass.
+    void RunAsTheGame(const char* ChildTest)
+    {
+        const int Status = RunAsGame(ChildTest, {std::string(kRoleVariable) + "=1"}, "start-up.txt");
+        const std::string Text = ReadFile("start-up.txt");
+        EXPECT_EQ(Status, 0) << Text;
+        EXPECT_NE(Text.find("start-up checked: passed"), std::string::npos) << Text;
+    }
 };
 
 TEST_F(StartUp, TheStartUpRegistersTheCursorsTheOldStyleSheetNamesAndKeepsTheWindowTextures)
@@ -286,51 +405,119 @@ TEST_F(StartUp, OverTheMainMenuAMovedPointerLeavesNoTrail)
     RunAsTheGame("StartUpGame.DISABLED_MovesThePointer");
 }
 
-void StartUp::RunAsTheGame(const char* ChildTest)
+// Runs only when the test below starts this program as the game at a screen depth.
+TEST(StartUpGame, DISABLED_ReachesTheMainMenuAtTheDepthGiven)
 {
-    const std::string Output = PathOf("start-up.txt");
-    std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                     std::string("--gtest_filter=") + ChildTest};
-    std::vector<std::string> Env = {"HOME=" + PathOf("home"),  "XDG_DATA_HOME=" + PathOf("home/.local/share"),
-                                    "SDL_VIDEODRIVER=dummy",   "ALSOFT_DRIVERS=null",
-                                    "TAVOLIN_ALERT_ANSWER=no", std::string(kRoleVariable) + "=1"};
-    std::vector<char*> Args, Envp;
-    for (std::string& A : Argv)
-        Args.push_back(A.data());
-    Args.push_back(nullptr);
-    for (char** pp = environ; *pp; ++pp)
+    const char* Depth = std::getenv(kDepthVariable);
+    if (!Depth) GTEST_SKIP() << "started only by the start-up test";
+    std::string DepthArgument = Depth;
+    char Name[] = "tavolin", Windowed[] = "/Windowed", Switch[] = "/ScreenBitDepth";
+    char* Argv[] = {Name, Windowed, Switch, DepthArgument.data(), nullptr};
+    ASSERT_TRUE(StartProgram(4, Argv));
+    RunMainLoopTurn();
+    ASSERT_NE(g_pGame, nullptr);
+    EXPECT_TRUE(g_pGame->IsInMainMenu());
+    EXPECT_EQ(GetGameBitDepth(), std::atoi(Depth));
+    // The caches the start-up left for later are written, as a player's minute in the main menu would.
+    while (WriteNextDeferredCache())
     {
-        const std::string Entry = *pp;
-        bool bOverridden = false;
-        for (const std::string& E : Env)
-            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-        if (!bOverridden) Env.push_back(Entry);
     }
-    for (std::string& E : Env)
-        Envp.push_back(E.data());
-    Envp.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-    pid_t Pid = -1;
-    ASSERT_EQ(posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data()), 0);
-    posix_spawn_file_actions_destroy(&Actions);
+    std::printf("main menu reached at %s bits: %s\n", Depth, HasFailure() ? "no" : "yes");
+    std::fflush(nullptr);
+    std::_Exit(HasFailure() ? 1 : 0);
+}
 
-    // A start-up that hangs is ended after five minutes, far beyond any start-up.
-    int Status = 0;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (waitpid(Pid, &Status, WNOHANG) == 0)
+// Runs only when the test below starts this program as the game at a screen depth: it writes the main menu with the
+// options window open and round 1 in play, as 5-6-5 levels, to the file the environment names.
+TEST(StartUpGame, DISABLED_DrawsTheMenuAndARoundAtTheDepthGiven)
+{
+    const char* Depth = std::getenv(kDepthVariable);
+    const char* File = std::getenv(kPictureVariable);
+    if (!Depth || !File) GTEST_SKIP() << "started only by the picture test";
+    std::string DepthArgument = Depth;
+    char Name[] = "tavolin", Windowed[] = "/Windowed", Switch[] = "/ScreenBitDepth";
+    char* Argv[] = {Name, Windowed, Switch, DepthArgument.data(), nullptr};
+    SetGameClock(PictureClock);
+    g_Random.Seed(1);
+    g_Random2.Seed(2);
+    ASSERT_TRUE(StartProgram(4, Argv));
+    while (WriteNextDeferredCache())
     {
-        if (std::chrono::steady_clock::now() > Deadline)
-        {
-            kill(Pid, SIGKILL);
-            waitpid(Pid, &Status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    const std::string Text = ReadFile("start-up.txt");
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Text;
-    EXPECT_NE(Text.find("start-up checked: passed"), std::string::npos) << Text;
+    GetCurrentGame()->m_UseRealTime = false;
+    g_Random.Seed(1);
+    g_Random2.Seed(2);
+    RunSteps(600);
+    Click(400, 342); // Options
+    RunSteps(60);
+    std::string Pictures;
+    AppendPicture(&Pictures);
+    Click(399, 423); // Done
+    Click(400, 270); // Play Game
+    Click(400, 301); // the first player
+    Click(285, 230); // round 1
+    RunSteps(120);
+    Click(300, 500); // the ball leaves the ship
+    RunSteps(240);
+    AppendPicture(&Pictures);
+    std::ofstream(File, std::ios::binary) << Pictures;
+    std::printf("pictures written at %s bits\n", Depth);
+    std::fflush(nullptr);
+    std::_Exit(HasFailure() ? 1 : 0);
+}
+
+// The same pictures at 16 and at 32 bits: shadows, lights, translucent windows and panels alike, the 32-bit one
+// reduced to 5-6-5 levels differing from the 16-bit one by no more than the rounding of 16-bit blending.
+TEST_F(StartUp, TheMenuWithAWindowAndARoundInPlayLookTheSameAt16And32Bits)
+{
+    std::string Pictures[2];
+    const char* const kDepths[] = {"16", "32"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string Output = std::string("pictures-") + kDepths[i] + ".txt";
+        const std::string File = PathOf(std::string("pictures-") + kDepths[i] + ".bin");
+        const int Status = RunAsGame(
+            "StartUpGame.DISABLED_DrawsTheMenuAndARoundAtTheDepthGiven",
+            {std::string(kDepthVariable) + "=" + kDepths[i], std::string(kPictureVariable) + "=" + File}, Output);
+        ASSERT_EQ(Status, 0) << ReadFile(Output);
+        std::ifstream In(File, std::ios::binary);
+        Pictures[i].assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(Pictures[0].size(), 2u * 800 * 600 * 3);
+    ASSERT_EQ(Pictures[1].size(), Pictures[0].size());
+    const char* const kNames[] = {"the main menu with the options window", "round 1 in play"};
+    for (int Picture = 0; Picture < 2; ++Picture)
+    {
+        int Worst[3] = {}, Off = 0, FirstX = -1, FirstY = -1;
+        for (int Pixel = 0; Pixel < 800 * 600; ++Pixel)
+        {
+            const std::size_t At = (static_cast<std::size_t>(Picture) * 800 * 600 + Pixel) * 3;
+            bool bOff = false;
+            for (int c = 0; c < 3; ++c)
+            {
+                const int Difference = std::abs(Pictures[0][At + c] - Pictures[1][At + c]);
+                Worst[c] = std::max(Worst[c], Difference);
+                bOff |= Difference > (c == 1 ? kGreenTolerance : kTolerance);
+            }
+            if (bOff && Off++ == 0) FirstX = Pixel % 800, FirstY = Pixel / 800;
+        }
+        EXPECT_LE(Off, kStrayPixels) << kNames[Picture] << ": " << Off
+                                     << " pixels differ beyond the rounding, the first at (" << FirstX << ", " << FirstY
+                                     << "); the largest differences in red, green and blue levels: " << Worst[0] << ", "
+                                     << Worst[1] << ", " << Worst[2];
+    }
+}
+
+// The caches one depth writes in the user's folder never stop a start at another depth.
+TEST_F(StartUp, AStartAt32BitsThenOneAt16BitsInTheSameUserFolderBothReachTheMainMenu)
+{
+    for (const char* Depth : {"32", "16", "32"})
+    {
+        const std::string Output = std::string("start-up-") + Depth + ".txt";
+        const int Status = RunAsGame("StartUpGame.DISABLED_ReachesTheMainMenuAtTheDepthGiven",
+                                     {std::string(kDepthVariable) + "=" + Depth}, Output);
+        const std::string Text = ReadFile(Output);
+        EXPECT_EQ(Status, 0) << Depth << " bits:\n" << Text;
+        EXPECT_NE(Text.find(std::string("main menu reached at ") + Depth + " bits: yes"), std::string::npos) << Text;
+    }
 }

@@ -325,6 +325,8 @@ void CJComboBox::OpenDropDown()
     m_pDropDown = pDropDown;
     pDropDown->m_Sorted = m_pList->m_Sorted;
     pDropDown->SetVirtualTree(pTree, m_pList->GetFilter(), 0);
+    // A list narrower than its field (a field widened to line up with others) opens as wide as the field.
+    if (pDropDown->GetWidth() < GetWidth()) pDropDown->SetWidth(GetWidth());
     pDropDown->SetSelection(m_SavedSelection, 1);
     pDropDown->CentreSelection();
 }
