@@ -199,7 +199,8 @@ void HalEnsureUserDataFolder()
         Base.MakePath(Home, ".local/share");
     else
     {
-        // A relative HOME would name another folder, nested in the first, once start-up changes into it.
+        // A relative HOME would name another folder, nested in the first, once start-up changes into it. With no
+        // folder for a player's files nothing could be saved, and nothing may go elsewhere: the program ends here.
         HalShowSystemMessage("No user data folder",
                              "Neither XDG_DATA_HOME nor HOME is set to an absolute path, so there is no folder for "
                              "the settings and saved games. Set HOME and start again.");
