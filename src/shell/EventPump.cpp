@@ -164,7 +164,7 @@ void OnKeyDown(const SDL_KeyboardEvent& Event)
     // A repeat that now makes another character (a modifier changed) first lets go of the old one.
     if (Key < SDLK_LAST && Remembered >= 0 && Remembered != Code) Keyboard.OnKeyUp(static_cast<unsigned>(Remembered));
     if (Key < SDLK_LAST) Remembered = Code;
-    if (Code >= 1 && Code <= 255) Keyboard.OnCharacterTyped(static_cast<signed char>(Code));
+    if (Code >= 1 && Code <= 255) Keyboard.OnCharacterTyped(static_cast<signed char>(Code), Mods);
     Keyboard.OnKeyDown(static_cast<unsigned>(Code));
 }
 
