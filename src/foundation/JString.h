@@ -350,3 +350,7 @@ template <> inline constexpr bool kIsRelocatable<CJString> = true;
 CJString operator+(const CJString& A, const CJString& B);
 CJString operator+(const CJString& A, const char* B);
 CJString operator+(const char* A, const CJString& B);
+
+// A file name as shown to the player: read as UTF-8 when it is valid UTF-8 (the names this program writes), otherwise
+// byte by byte (the Latin-1 names of earlier versions).
+CJString FileNameToDisplayText(const char* FileName);

@@ -100,6 +100,45 @@ TEST_F(ObjectEditorTest, CategoriesShareAPageWithoutRegardToCaseAndReadOnlyRowsA
     CloseSheet();
 }
 
+namespace
+{
+const char* s_pTitleFileName = nullptr;
+bool TitleFileNameHook(const CObject*, CJString* pName)
+{
+    if (!s_pTitleFileName) return false;
+    *pName = s_pTitleFileName;
+    return true;
+}
+} // namespace
+
+// A name from a file name is shown as the set list shows it: UTF-8 decoded, an older Latin-1 name byte by byte.
+TEST_F(ObjectEditorTest, TitleDecodesTheFileNameItIsBuiltFrom)
+{
+    const u16 Cafe[] = {'C', 'a', 'f', 0xE9, ' ', 0xF6, 'l', 'b', 'a', 'u', 'm', 0};
+    const struct
+    {
+        const char* FileName;
+        CJString Expected;
+    } Cases[] = {{"Rounds/Caf\xC3\xA9 \xC3\xB6lbaum.TavolinUV", CJString(Cafe)},
+                 {"Resources/-Caf\xC3\xA9 \xC3\xB6lbaum/Properties.Bricks", CJString(Cafe)},
+                 {"Rounds/Caf\xE9 \xF6lbaum.TavolinUV", CJString(Cafe)},
+                 {"Rounds/Plain.TavolinUV", CJString("Plain")}};
+    AddFileNameHook(TitleFileNameHook);
+    for (const auto& Case : Cases)
+    {
+        s_pTitleFileName = Case.FileName;
+        CSheetTestObject Object;
+        OpenObjectEditorWindow(&Object, nullptr);
+        ASSERT_NE(g_pOpenObjectEditor, nullptr);
+        CJString Expected = Case.Expected;
+        Expected += " : CSheetTestObject";
+        EXPECT_EQ(g_pOpenObjectEditor->GetText().Compare(Expected), 0) << Case.FileName;
+        CloseSheet();
+    }
+    s_pTitleFileName = nullptr;
+    RemoveHook(GetFileNameHooks(), static_cast<ObjectFileNameHook>(TitleFileNameHook));
+}
+
 TEST_F(ObjectEditorTest, OnlyAnEditableSheetSavesAndShiftMakesAReadOnlyObjectEditable)
 {
     CSheetTestObject Object;
