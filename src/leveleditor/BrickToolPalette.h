@@ -30,6 +30,8 @@ public:
     void BuildMenus();
     void BuildKindList();
     void BuildKindButtons();
+    // The errors line goes below the kind buttons and the palette ends below it.
+    void PlaceErrorsText();
     // Runs the round check and refreshes the two status lines.
     void UpdateRoundStatus();
 

@@ -60,6 +60,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace
@@ -745,6 +746,46 @@ TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
         CloseLevelEditor();
         Round()->m_InitialBrickLayout.DeleteAll();
     }
+}
+
+// The errors line wraps to as many lines as the problems take; the kind buttons stay where the pointer aims.
+TEST_F(LevelEditorTest, KindButtonsStayPutWhateverTheErrorsLineHolds)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CJBrickToolPalette* pPalette = pEditor->GetPalette();
+    std::vector<CRect> Before;
+    for (u32 k = 0; k < pPalette->m_KindButtons.GetNumItems(); ++k)
+        Before.push_back(pPalette->m_KindButtons[k]->GetRect());
+    ASSERT_FALSE(Before.empty());
+    std::set<int> Heights;
+    const struct
+    {
+        const char* DisplayName;
+        bool bThumbnail;
+        int CoinsAdded;
+    } Cases[] = {{"Unnamed Round", false, 0}, {"Named", false, 0}, {"Named", true, 5}, {"Unnamed Round", false, 0}};
+    for (const auto& Case : Cases)
+    {
+        Round()->m_DisplayName.SetEnglish(Case.DisplayName);
+        delete[] Round()->m_pCompressedThumbnail;
+        Round()->m_pCompressedThumbnail = Case.bThumbnail ? JNEW u8[4]{1, 2, 3, 4} : nullptr;
+        Round()->m_CompressedThumbnailSize = Case.bThumbnail ? 4 : 0;
+        for (int i = 0; i < Case.CoinsAdded; ++i)
+            AddBrick("Coin", 80.0f * static_cast<float>(i), 100);
+        pPalette->UpdateRoundStatus();
+        const CRect Errors = pPalette->m_pErrorsText->GetRect();
+        Heights.insert(Errors.Height());
+        for (u32 k = 0; k < Before.size(); ++k)
+        {
+            const CRect Now = pPalette->m_KindButtons[k]->GetRect();
+            EXPECT_TRUE(Now == Before[k]) << pPalette->m_pErrorsText->GetTextChars() << ", button " << k;
+            EXPECT_LE(Now.bottom, Errors.top) << "the errors line lies below the buttons";
+        }
+        EXPECT_LE(Errors.bottom, pPalette->GetHeight()) << "the palette holds the whole line";
+    }
+    EXPECT_EQ(Heights.size(), 3u) << "one, two and three lines of errors";
+    CloseLevelEditor();
+    Round()->m_InitialBrickLayout.DeleteAll();
 }
 
 TEST_F(LevelEditorTest, CopiedBricksPasteWithTheFirstUnderThePointerAndKeepTheirOffsets)
