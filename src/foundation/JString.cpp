@@ -9,7 +9,9 @@
 #include "foundation/WideString.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace
@@ -1443,4 +1445,29 @@ CJString FileNameToDisplayText(const char* FileName)
         Name += static_cast<u16>(Code > 0xFFFF ? 0xFFFD : Code);
     }
     return Name;
+}
+
+CJString EscapeForReport(const char* Text, u32 MaxBytes)
+{
+    std::string Out;
+    const u32 Room = MaxBytes > 3 ? MaxBytes - 3 : 0; // what is left beside the "..." of a cut
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text ? Text : ""); *p; ++p)
+    {
+        const bool bShown = (*p >= 0x20 && *p < 0x7F) || *p == '\r' || *p == '\n' || *p == '\t';
+        // Stopped early: a long text costs no more than the part shown.
+        if (Out.size() + (bShown ? 1 : 4) > Room)
+        {
+            Out += "...";
+            break;
+        }
+        if (bShown)
+        {
+            Out += static_cast<char>(*p);
+            continue;
+        }
+        char Code[5];
+        std::snprintf(Code, sizeof Code, "\\x%02X", *p);
+        Out += Code;
+    }
+    return CJString(Out.c_str());
 }

@@ -14,6 +14,23 @@ CJString g_ReferencingSource("Program.EXE");
 int CDataReadScope::s_Depth = 0;
 bool CDataReadScope::s_bFailed = false;
 
+namespace
+{
+// Longest report of a data error: the text may quote the file, which may be anything.
+constexpr u32 kMaxDataErrorBytes = 2000;
+
+CJString& FirstFailure()
+{
+    static CJString s_Text;
+    return s_Text;
+}
+} // namespace
+
+const CJString& CDataReadScope::GetFirstFailure()
+{
+    return FirstFailure();
+}
+
 CDataReadScope::CDataReadScope(const char* Source) : CDataReadScope(CJString(Source)) {}
 
 CDataReadScope::CDataReadScope(const CJString& Source)
@@ -21,6 +38,7 @@ CDataReadScope::CDataReadScope(const CJString& Source)
 {
     g_ReferencingSource = Source;
     s_bFailed = false;
+    if (s_Depth == 0) FirstFailure().Empty();
     ++s_Depth;
 }
 
@@ -33,12 +51,17 @@ CDataReadScope::~CDataReadScope()
 
 void ReportDataError(const char* Title, const char* Text)
 {
-    HalShowSystemMessage(Title, Text);
     if (CDataReadScope::IsReading())
     {
+        // Outside input: the read fails and the program goes on, so nothing here is fatal; the text may quote the
+        // file's bytes, which reach the terminal only escaped and cut.
+        const CJString Safe = EscapeForReport(Text, kMaxDataErrorBytes);
+        HalShowSystemMessage(Title && StrNICmp(Title, "fatal", 5) == 0 ? "Error" : Title, Safe.GetpChars());
+        if (FirstFailure().IsEmpty()) FirstFailure() = Safe;
         CDataReadScope::MarkFailed();
         return;
     }
+    HalShowSystemMessage(Title, Text);
     std::exit(-1);
 }
 

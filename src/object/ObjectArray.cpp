@@ -83,15 +83,17 @@ void ReportLoadLoop(const CJString& ItemName)
 void ReportLoadFailure(const CJString& Path, const char* ListName)
 {
     CJString Text;
-    Text.Format("The file \"%s\" of the \"%s\" list could not be read.", Path.GetpChars(), ListName ? ListName : "");
+    Text.Format("The file \"%s\" of the \"%s\" list could not be read.",
+                EscapeForReport(Path.GetpChars(), 300).GetpChars(), ListName ? ListName : "");
     HalShowSystemMessage("Error", Text.GetpChars());
 }
 
 void ReportWrongClass(const CJString& Path, const CObject* pObject, const CClassInfo* pWanted)
 {
     CJString Text;
-    Text.Format("The file \"%s\" holds a %s where a %s was expected; it is not used.", Path.GetpChars(),
-                pObject->GetClassInfo()->GetName(), pWanted->GetName());
+    Text.Format("The file \"%s\" holds a %s where a %s was expected; it is not used.",
+                EscapeForReport(Path.GetpChars(), 300).GetpChars(), pObject->GetClassInfo()->GetName(),
+                pWanted->GetName());
     HalShowSystemMessage("Error", Text.GetpChars());
 }
 

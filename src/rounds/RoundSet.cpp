@@ -328,8 +328,31 @@ CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Nam
         CMissingChoicesReadAsNone MissingReadAsNone;
         pObject = ReadItemObject(Path, ppSlot);
     }
-    if (!pObject) m_Failed.Add(Path);
+    if (!pObject)
+    {
+        m_Failed.Add(Path);
+        struct stat Info;
+        CJString Why = CDataReadScope::GetFirstFailure();
+        if (stat(Path.GetpChars(), &Info) == 0 && Info.st_size == 0)
+            Why = "The file is empty.";
+        else if (Why.IsEmpty())
+            Why = "The file is damaged or does not hold a round set.";
+        m_FailureReasons.Add(Why);
+    }
     return pObject;
+}
+
+CJString CRoundSetList::TakeUntoldFailures()
+{
+    CJString Text;
+    for (; m_NumFailuresTold < m_Failed.GetNumItems(); ++m_NumFailuresTold)
+    {
+        if (Text.IsNotEmpty()) Text += "\n\n";
+        Text += FileNameToDisplayText(HalGetFileNameFromPath(m_Failed[m_NumFailuresTold].GetpChars()));
+        Text += ": ";
+        Text += m_FailureReasons[m_NumFailuresTold];
+    }
+    return Text;
 }
 
 void CRoundSetList::LoadItemObject(int Index)
