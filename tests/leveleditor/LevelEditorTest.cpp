@@ -1058,6 +1058,38 @@ TEST_F(LevelEditorTest, LeavingWritesOnlyAChangedRoundAndAFailedWriteKeepsTheEdi
     EXPECT_FALSE(IsLevelEditorOpen());
     EXPECT_NE(ReadFile(File).find("CBrickNormal"), std::string::npos);
 }
+// Ctrl+Q is refused as Exit is while the edited round cannot be saved: the program runs on with the box up. Once the
+// round can be written, Ctrl+Q saves it and quits.
+TEST_F(LevelEditorTest, QuitKeyWithAnUnsaveableEditedRoundIsRefusedWithTheRoundNotSavedBox)
+{
+    static int s_Exits = 0;
+    s_Exits = 0;
+    ASSERT_TRUE(StartPlatformInput());
+    SetProcessExitFunction([](int) { ++s_Exits; });
+    CBrickLayoutEditorWindow* pEditor = Open();
+    AddBrick("Blue", 300, 250);
+    g_bRefuseRoundSaves = true;
+    PushPlatformKeyStroke(SDLK_q, KMOD_LCTRL, 17);
+    Pump();
+    EXPECT_EQ(s_Exits, 0) << "quit with the round unsaved";
+    EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+    CJMessageBox* pBox = nullptr;
+    for (CJWindow* p = Screen()->GetFrontChild(); p && !pBox; p = p->GetNextSibling())
+        pBox = dynamic_cast<CJMessageBox*>(p);
+    ASSERT_NE(pBox, nullptr) << "nothing said on screen";
+    EXPECT_STREQ(pBox->GetTextChars(), "Round Not Saved");
+    pBox->Close();
+
+    g_bRefuseRoundSaves = false;
+    const int SavesBefore = g_RoundSaves;
+    PushPlatformKeyStroke(SDLK_q, KMOD_LCTRL, 17);
+    PumpSDLEvents();
+    SetProcessExitFunction(nullptr);
+    EXPECT_EQ(g_RoundSaves, SavesBefore + 1);
+    EXPECT_EQ(s_Exits, 1);
+    ASSERT_TRUE(StartHeadlessVideo());
+}
+
 // The documentation address comes from the distribution's settings: only a web address is offered and handed to the
 // desktop's opener, never a path (here of a file that exists).
 TEST_F(LevelEditorTest, EditorDocumentationTakesOnlyAWebAddress)
