@@ -1006,6 +1006,34 @@ TEST_F(LevelEditorTest, APasteFromTheMenuLandsWhereThePointerLastWasOverThePlayA
     EXPECT_EQ(Round()->m_InitialBrickLayout[1]->m_BrickPosition.y, 250.0f);
     pEditor->SelectBrick(nullptr, false);
 }
+// A paste whose pointer lies near the palette or the play area's edge keeps the whole group where it can be seen and
+// clicked: left of the palette, inside the play area, the bricks' offsets kept.
+TEST_F(LevelEditorTest, APasteIsKeptInsideTheFreePlayArea)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pA = AddBrick("Red", 100, 100);
+    CBrickBase* pB = AddBrick("Blue", 180, 130);
+    pEditor->SelectBrick(pA, false);
+    pEditor->SelectBrick(pB, true);
+    ASSERT_EQ(pEditor->Copy(1), 1);
+    const int PaletteLeft = pEditor->GetPalette()->GetAbsoluteRect().left;
+    const CRect& Area = GetPlayfield()->m_PlayArea;
+    for (const CPoint Pointer : {CPoint(PaletteLeft - 5, 300), CPoint(Area.left + 3, Area.bottom - 3)})
+    {
+        MouseState::Instance().SetPositionFromEvent(Pointer.x, Pointer.y);
+        const u32 Before = Round()->m_InitialBrickLayout.GetNumItems();
+        ASSERT_EQ(pEditor->Paste(1), 1);
+        ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), Before + 2);
+        const CFPoint A = Round()->m_InitialBrickLayout[Before]->m_BrickPosition;
+        const CFPoint B = Round()->m_InitialBrickLayout[Before + 1]->m_BrickPosition;
+        EXPECT_EQ(B.x - A.x, 80.0f);
+        EXPECT_EQ(B.y - A.y, 30.0f);
+        EXPECT_LE(B.x + 68, static_cast<float>(PaletteLeft)) << Pointer.x;
+        EXPECT_LE(B.y + 46, static_cast<float>(Area.bottom)) << Pointer.y;
+        EXPECT_GE(A.x, static_cast<float>(Area.left)) << Pointer.x;
+    }
+    pEditor->SelectBrick(nullptr, false);
+}
 // Every text shown in pWindow and below it, joined.
 std::string TextsOf(CJWindow* pWindow)
 {
