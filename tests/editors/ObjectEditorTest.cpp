@@ -2,11 +2,15 @@
 #include "EditorTestClasses.h"
 
 #include "editors/StockPropertyEditors.h"
+#include "frames/Font.h"
+#include "game/Action.h"
+#include "scripting/TriggerPlugIns.h"
 #include "object/Translator.h"
 #include "properties/DynamicProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
 #include "shell/windows/JButton.h"
+#include "shell/windows/JComboBox.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMenu.h"
 #include "shell/windows/JMessageBox.h"
@@ -137,6 +141,32 @@ TEST_F(ObjectEditorTest, TitleDecodesTheFileNameItIsBuiltFrom)
     }
     s_pTitleFileName = nullptr;
     RemoveHook(GetFileNameHooks(), static_cast<ObjectFileNameHook>(TitleFileNameHook));
+}
+
+// The action row's menu of what the action may become is as wide as its longest entry, not cut to a letter.
+TEST_F(ObjectEditorTest, TheActionRowsConvertMenuShowsItsEntriesWhole)
+{
+    if (!m_bHasFont) GTEST_SKIP() << "no font";
+    CBrickPlugInTriggerActionWhenDestroyed PlugIn;
+    PlugIn.m_pAction = JNEW CActionPlaySound;
+    OpenObjectEditorWindow(&PlugIn, nullptr);
+    ASSERT_NE(g_pOpenObjectEditor, nullptr);
+    CJPopUpMenu* pMenu = nullptr;
+    std::vector<CJWindow*> Walk = {g_pOpenObjectEditor};
+    while (!Walk.empty() && !pMenu)
+    {
+        CJWindow* p = Walk.back();
+        Walk.pop_back();
+        pMenu = dynamic_cast<CJPopUpMenu*>(p);
+        for (CJWindow* c = p->GetFrontChild(); c; c = c->GetNextSibling())
+            Walk.push_back(c);
+    }
+    ASSERT_NE(pMenu, nullptr) << "no convert menu on the action row";
+    CFont* pFont = pMenu->GetFont();
+    ASSERT_NE(pFont, nullptr);
+    const int Longest = pFont->GetTextWidth("Simultaneous Actions(PlaySound, ...)");
+    EXPECT_GT(pMenu->GetWidth(), Longest);
+    CloseSheet();
 }
 
 TEST_F(ObjectEditorTest, OnlyAnEditableSheetSavesAndShiftMakesAReadOnlyObjectEditable)
