@@ -441,6 +441,23 @@ void CJBrickToolPalette::Update(float Seconds)
     if (m_RoundStatusCountdown < 0.0f) UpdateRoundStatus();
 }
 
+void CJBrickToolPalette::Draw(CFrameInterface* pFrame)
+{
+    CJToolPalette::Draw(pFrame);
+    if (m_SelectedKind < 0 || static_cast<u32>(m_SelectedKind) >= m_KindButtons.GetNumItems()) return;
+    const CRect& Button = m_KindButtons[static_cast<u32>(m_SelectedKind)]->GetRect();
+    const CColor Ring(kChosenKindColor[0], kChosenKindColor[1], kChosenKindColor[2], 255);
+    // Two pixels wide, just outside the button: the gap between buttons holds it.
+    for (int d = 1; d <= 2; ++d)
+    {
+        const int l = Button.left - d, t = Button.top - d, r = Button.right + d - 1, b = Button.bottom + d - 1;
+        pFrame->DrawLine(l, t, r, t, Ring);
+        pFrame->DrawLine(l, b, r, b, Ring);
+        pFrame->DrawLine(l, t, l, b, Ring);
+        pFrame->DrawLine(r, t, r, b, Ring);
+    }
+}
+
 void CJBrickToolPalette::SetSelectedCount(unsigned Count)
 {
     if (m_pSelectedCountText) m_pSelectedCountText->SetTextFromInt(static_cast<int>(Count));

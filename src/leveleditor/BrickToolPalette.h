@@ -23,6 +23,8 @@ public:
     ~CJBrickToolPalette() override;
 
     void Update(float Seconds) override;
+    // The palette, then a ring in kChosenKindColor round the chosen kind's button, which a picture alone hardly marks.
+    void Draw(CFrameInterface* pFrame) override;
     // Takes no key, so keys go on to the editor and the shortcut keys.
     int OnKeyDown(int) override { return 0; }
     void OnChildNotify(CJWindow* pFrom, int Code) override;
@@ -74,6 +76,7 @@ public:
     CArrayPOD<int> m_OfferedStyleSheets;
     CArrayPOD<CJRadioButton*> m_KindButtons;
     int m_SelectedKind = 0;
+    static constexpr u8 kChosenKindColor[3] = {255, 210, 0};
     float m_RoundStatusCountdown = 0.0f;
 };
 

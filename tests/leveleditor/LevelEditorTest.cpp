@@ -748,6 +748,29 @@ TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
     }
 }
 
+// The chosen kind wears a ring the others do not, and the ring follows the choice.
+TEST_F(LevelEditorTest, TheChosenKindIsRingedPlainly)
+{
+    CJBrickToolPalette* pPalette = Open()->GetPalette();
+    ASSERT_GE(pPalette->m_KindButtons.GetNumItems(), 2u);
+    CFrame Target;
+    Target.Create(pPalette->GetWidth(), pPalette->GetHeight(), 16);
+    auto Ringed = [&](u32 Kind) {
+        const CRect& Button = pPalette->m_KindButtons[Kind]->GetRect();
+        CColor Colour;
+        EXPECT_TRUE(Target.GetPixelColor(Button.left - 1, (Button.top + Button.bottom) / 2, &Colour));
+        return Colour.GetRed() > 240 && Colour.GetGreen() > 195 && Colour.GetGreen() < 225 && Colour.GetBlue() < 16;
+    };
+    for (const u32 Chosen : {0u, 1u})
+    {
+        EXPECT_TRUE(pPalette->SelectKind(pPalette->m_OfferedStyleSheets[Chosen]));
+        Target.FillWithByte(0);
+        pPalette->Draw(&Target);
+        EXPECT_TRUE(Ringed(Chosen)) << Chosen;
+        EXPECT_FALSE(Ringed(1 - Chosen)) << Chosen;
+    }
+}
+
 // The errors line wraps to as many lines as the problems take; the kind buttons stay where the pointer aims.
 TEST_F(LevelEditorTest, KindButtonsStayPutWhateverTheErrorsLineHolds)
 {
