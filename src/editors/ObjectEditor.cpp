@@ -422,14 +422,16 @@ void CObjectEditor::BuildCaption()
         CJString Folder(Text, static_cast<int>(Base - Text) - 1);
         const char* FolderName = HalGetFileNameFromPath(Folder.GetpChars());
         if (*FolderName == '-') ++FolderName;
-        Name = FolderName;
+        Name = FileNameToDisplayText(FolderName);
     }
     else
     {
-        Name = Base;
+        Name = FileNameToDisplayText(Base);
     }
-    CJString Caption;
-    Caption.Format("%s : %s", Name.GetpChars(), m_pObject->GetClassInfo()->GetName());
+    // Appended, not formatted: the name may hold characters beyond 8 bits.
+    CJString Caption = Name;
+    Caption += " : ";
+    Caption += m_pObject->GetClassInfo()->GetName();
     SetText(Caption);
 }
 

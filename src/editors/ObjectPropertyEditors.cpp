@@ -19,6 +19,8 @@
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JStatic.h"
 
+#include <algorithm>
+
 CJString GetObjectComment(const CObject* pObject)
 {
     if (!pObject) return CJString();
@@ -232,6 +234,16 @@ template <class T> void CPObjectPropertyEditor<T>::Rebuild(bool bScroll)
         if (m_Translators.GetNumItems() > 1)
         {
             m_pConvertMenu = JNEW CJPopUpMenu(pPage, m_pConvertNames, 12, nullptr);
+            // As wide as its longest entry, which names what the held object would become; the fixed width cut
+            // the entries to their first letter.
+            if (CFont* pFont = m_pConvertMenu->GetFont())
+            {
+                int Widest = 0;
+                for (u32 i = 0; i < m_pConvertNames->GetNumItems(); ++i)
+                    Widest = std::max(Widest, pFont->GetTextWidth(m_pConvertNames->GetItemName(static_cast<int>(i))));
+                const int Room = Widest + m_pConvertMenu->GetHeight() + 2 * m_pConvertMenu->GetSpacingUnit();
+                if (Room > m_pConvertMenu->GetWidth()) m_pConvertMenu->SetWidth(Room);
+            }
             AddToPage(pPage, m_pConvertMenu, CJWindow::kPlaceRightOfPrevious);
             m_pConvertMenu->SetEnabled(m_bEnabled);
         }

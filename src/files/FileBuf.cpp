@@ -399,26 +399,52 @@ bool CFileBuf::ReadLine(CJString& Line)
                 Line.ReleaseBuffer(NumRead);
                 return NumRead > 0;
             }
+            if (WorkingSize - 1 > kMaxLineLength)
+            {
+                // Too long for any line this program reads: the first kMaxLineLength + 1 characters tell the caller
+                // so, and the rest is passed over without being kept.
+                Line.ReleaseBuffer(NumRead);
+                return SkipPastLineEnd(Start + NumRead);
+            }
             Seek(Start);
             WorkingSize *= 2;
+            if (WorkingSize - 1 > kMaxLineLength) WorkingSize = kMaxLineLength + 2;
             continue;
         }
-
-        const char EndChar = pChars[End];
         Line.ReleaseBuffer(End);
-        // The two characters after the line end's first one decide how many more it takes; they may lie past the
-        // bytes read.
-        char Tail[2] = {0, 0};
-        Seek(Start + End + 1);
-        const int NumTail = Read(Tail, 2);
-        int Extra = 0;
-        if (EndChar == '\r' && NumTail == 2 && (Tail[0] == '\r' || Tail[0] == '\n') && Tail[1] == '\n')
-            Extra = 2;
-        else if (NumTail >= 1 && Tail[0] == (EndChar == '\r' ? '\n' : '\r'))
-            Extra = 1;
-        Seek(Start + End + 1 + Extra);
-        return true;
+        return SkipLineEnd(Start + End);
     }
+}
+
+bool CFileBuf::SkipPastLineEnd(int Position)
+{
+    char Chunk[4096];
+    Seek(Position);
+    for (;;)
+    {
+        const int NumRead = Read(Chunk, sizeof Chunk);
+        for (int i = 0; i < NumRead; ++i)
+            if (Chunk[i] == '\r' || Chunk[i] == '\n') return SkipLineEnd(Position + i);
+        if (NumRead < static_cast<int>(sizeof Chunk)) return true;
+        Position += NumRead;
+    }
+}
+
+bool CFileBuf::SkipLineEnd(int EndPosition)
+{
+    char EndChar = 0;
+    Seek(EndPosition);
+    Read(&EndChar, 1);
+    // The two characters after the line end's first one decide how many more it takes; they may lie past the end.
+    char Tail[2] = {0, 0};
+    const int NumTail = Read(Tail, 2);
+    int Extra = 0;
+    if (EndChar == '\r' && NumTail == 2 && (Tail[0] == '\r' || Tail[0] == '\n') && Tail[1] == '\n')
+        Extra = 2;
+    else if (NumTail >= 1 && Tail[0] == (EndChar == '\r' ? '\n' : '\r'))
+        Extra = 1;
+    Seek(EndPosition + 1 + Extra);
+    return true;
 }
 
 bool CFileBuf::ReadLineUnicode(CJString& Line)

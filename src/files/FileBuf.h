@@ -48,7 +48,11 @@ public:
     virtual const void* ReadInPlace(int NumBytes);
     // Hands the memory block to the caller (array delete); null where there is none.
     virtual void* DetachBuffer() { return nullptr; }
+    // No line of a file this program reads comes near this length.
+    static constexpr int kMaxLineLength = 1 << 20;
     // The next line, 8-bit, without its line end (CR, LF, CR LF, LF CR, CR CR LF or CR LF LF); false at the end.
+    // A line longer than kMaxLineLength comes as its first kMaxLineLength + 1 characters (so the reader can tell
+    // and refuse it) and the rest is passed over: memory stays bounded whatever the file holds.
     virtual bool ReadLine(CJString& Line);
     // 16-bit lines are delivered only by the memory back end.
     virtual bool ReadLineUnicode(CJString& Line);
@@ -63,6 +67,9 @@ private:
     friend CFileBuf* TakeFileBufByName(const char* Name);
 
     bool OpenReplacing(const CJString& Path, int Flags);
+    // From the line end at EndPosition, or from Position on to the next line end, to the start of the next line.
+    bool SkipLineEnd(int EndPosition);
+    bool SkipPastLineEnd(int Position);
 
     CJString m_TempPath;    // the temporary file being written, while a file is replaced
     CJString m_ReplacePath; // the file it replaces at Close

@@ -5,6 +5,7 @@
 #include "foundation/Debug.h"
 #include "foundation/JString.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -175,7 +176,9 @@ bool CMemFileBuf::ReadLine(CJString& Line)
     u32 End = m_Pos;
     while (End < m_Length && m_pData[End] != '\r' && m_pData[End] != '\n')
         ++End;
-    Line.Set(reinterpret_cast<const char*>(m_pData + m_Pos), static_cast<int>(End - m_Pos));
+    // A line too long is kept only as far as shows it is too long.
+    const u32 Kept = std::min<u32>(End - m_Pos, kMaxLineLength + 1);
+    Line.Set(reinterpret_cast<const char*>(m_pData + m_Pos), static_cast<int>(Kept));
     m_Pos = End;
     if (m_Pos < m_Length && m_pData[m_Pos] == '\r') ++m_Pos;
     if (m_Pos < m_Length && m_pData[m_Pos] == '\n') ++m_Pos;

@@ -9,7 +9,9 @@
 #include "foundation/WideString.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace
@@ -1413,4 +1415,59 @@ void CJString::SplitPath(CJString* Folder, CJString* FileName) const
 void CJString::SplitPath(const char* Path, CJString* Folder, CJString* FileName)
 {
     CJString(Path).SplitPath(Folder, FileName);
+}
+
+CJString FileNameToDisplayText(const char* FileName)
+{
+    if (!FileName) return CJString();
+    CJString Name;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(FileName); *p;)
+    {
+        const unsigned Lead = *p++;
+        // The bytes after the first, and the least code that needs them.
+        const int More = Lead < 0x80                    ? 0
+                         : Lead >= 0xC2 && Lead <= 0xDF ? 1
+                         : Lead >= 0xE0 && Lead <= 0xEF ? 2
+                         : Lead >= 0xF0 && Lead <= 0xF4 ? 3
+                                                        : -1;
+        if (More < 0) return CJString(FileName);
+        static const unsigned kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        const unsigned Least = kLeast[More];
+        unsigned Code = More == 0 ? Lead : Lead & (0x3Fu >> More);
+        for (int i = 0; i < More; ++i, ++p)
+        {
+            if ((*p & 0xC0) != 0x80) return CJString(FileName);
+            Code = (Code << 6) | (*p & 0x3F);
+        }
+        // Overlong forms, surrogates and codes past Unicode are not UTF-8: the name is an older byte name.
+        if (Code < Least || (Code >= 0xD800 && Code <= 0xDFFF) || Code > 0x10FFFF) return CJString(FileName);
+        // The engine's characters are 16-bit.
+        Name += static_cast<u16>(Code > 0xFFFF ? 0xFFFD : Code);
+    }
+    return Name;
+}
+
+CJString EscapeForReport(const char* Text, u32 MaxBytes)
+{
+    std::string Out;
+    const u32 Room = MaxBytes > 3 ? MaxBytes - 3 : 0; // what is left beside the "..." of a cut
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text ? Text : ""); *p; ++p)
+    {
+        const bool bShown = (*p >= 0x20 && *p < 0x7F) || *p == '\r' || *p == '\n' || *p == '\t';
+        // Stopped early: a long text costs no more than the part shown.
+        if (Out.size() + (bShown ? 1 : 4) > Room)
+        {
+            Out += "...";
+            break;
+        }
+        if (bShown)
+        {
+            Out += static_cast<char>(*p);
+            continue;
+        }
+        char Code[5];
+        std::snprintf(Code, sizeof Code, "\\x%02X", *p);
+        Out += Code;
+    }
+    return CJString(Out.c_str());
 }

@@ -14,6 +14,23 @@ CJString g_ReferencingSource("Program.EXE");
 int CDataReadScope::s_Depth = 0;
 bool CDataReadScope::s_bFailed = false;
 
+namespace
+{
+// Longest report of a data error: the text may quote the file, which may be anything.
+constexpr u32 kMaxDataErrorBytes = 2000;
+
+CJString& FirstFailure()
+{
+    static CJString s_Text;
+    return s_Text;
+}
+} // namespace
+
+const CJString& CDataReadScope::GetFirstFailure()
+{
+    return FirstFailure();
+}
+
 CDataReadScope::CDataReadScope(const char* Source) : CDataReadScope(CJString(Source)) {}
 
 CDataReadScope::CDataReadScope(const CJString& Source)
@@ -21,6 +38,7 @@ CDataReadScope::CDataReadScope(const CJString& Source)
 {
     g_ReferencingSource = Source;
     s_bFailed = false;
+    if (s_Depth == 0) FirstFailure().Empty();
     ++s_Depth;
 }
 
@@ -33,14 +51,28 @@ CDataReadScope::~CDataReadScope()
 
 namespace
 {
-// After a report of bad data: the read of outside input in progress fails and the caller goes on.
-void FailReadOrEnd()
+// Reports bad data under Title; with bOnce a report that a repeated look-up could make again is written the first
+// time only. The read of outside input in progress then fails and the caller goes on; the program's own data ends it.
+void ReportBadData(const char* Title, const char* Text, bool bOnce)
 {
+    auto Report = [bOnce](const char* Shown, const char* What) {
+        if (bOnce)
+            LogOnce(ELogLevel::Error, "%s: %s", Shown, What);
+        else
+            Log(ELogLevel::Error, "%s: %s", Shown, What);
+    };
+    if (!Title) Title = "";
     if (CDataReadScope::IsReading())
     {
+        // Outside input: the read fails and the program goes on, so nothing here is fatal; the text may quote the
+        // file's bytes, which reach the terminal only escaped and cut.
+        const CJString Safe = EscapeForReport(Text, kMaxDataErrorBytes);
+        Report(StrNICmp(Title, "fatal", 5) == 0 ? "Error" : Title, Safe.GetpChars());
+        if (FirstFailure().IsEmpty()) FirstFailure() = Safe;
         CDataReadScope::MarkFailed();
         return;
     }
+    Report(Title, Text);
     // The program's own content is missing or damaged: the game cannot go on without it, so the program ends here.
     std::exit(-1);
 }
@@ -48,8 +80,7 @@ void FailReadOrEnd()
 
 void ReportDataError(const char* Title, const char* Text)
 {
-    Log(ELogLevel::Error, "%s: %s", Title, Text);
-    FailReadOrEnd();
+    ReportBadData(Title, Text, false);
 }
 
 namespace
@@ -258,8 +289,7 @@ int CVirtualArray::MissingItem(const char* Name)
                       "un-delete \"%s\" or manually edit the text for \"%s\" to make it no longer reference \"%s\"",
                       Name, pSource, Name, pSource, Name);
     // A name looked up again (a file read again, a list walked each update) is missing again: one report.
-    LogOnce(ELogLevel::Error, "Fatal Not Found Error: %s", Text.GetpChars());
-    FailReadOrEnd();
+    ReportBadData("Fatal Not Found Error", Text.GetpChars(), true);
     return -1;
 }
 

@@ -52,6 +52,9 @@ public:
     static void MarkFailed() { s_bFailed = true; }
     // Whether the innermost read in progress has met a data error.
     static bool HasCurrentReadFailed() { return s_Depth > 0 && s_bFailed; }
+    // The first data error reported (escaped, cut) since the outermost scope last began; empty when none. It
+    // outlives the scope, so the reader's caller can say why a file did not read.
+    static const CJString& GetFirstFailure();
 
 private:
     CJString m_PreviousSource;
@@ -60,8 +63,9 @@ private:
     static bool s_bFailed;
 };
 
-// Reports bad data under Title on stderr (Log). While outside input is read (CDataReadScope) the current read is marked
-// failed and the call returns; otherwise the data is the program's own and the process ends with status -1.
+// Reports bad data under Title on stderr (Log). While outside input is read (CDataReadScope) nothing is fatal (a
+// "Fatal" title reads "Error"), what does not print is escaped and the text cut, the current read is marked failed
+// and the call returns; otherwise the data is the program's own and the process ends with status -1.
 void ReportDataError(const char* Title, const char* Text);
 
 // A list of named items addressed by index. Every operation has a default, so a list supplies its count and its

@@ -139,7 +139,12 @@ void AddButtonToHolder(CJWindow* pHolder, const CArrayPOD<CJButton*>& Placed, CJ
                           CJWindow::kDefault, 0);
     }
     else
-        pHolder->AddChild(pButton, CJWindow::kPlaceRightOfPrevious, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    {
+        // Right of the button placed before it: the holder's previous child is another button once one was
+        // activated, since activating reorders the children.
+        pHolder->AddChild(pButton, CJWindow::kPlaceRightOfReference, Placed[Position - 1], CJWindow::kDefault,
+                          CJWindow::kDefault, 0);
+    }
 }
 
 CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTitleText.GetString())

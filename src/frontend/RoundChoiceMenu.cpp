@@ -62,11 +62,14 @@ CSelectRoundInGroupMenu::CSelectRoundInGroupMenu(CJWindow* pParent, unsigned Fir
                       s_RoundRingsText.GetString());
         AddButtonToHolder(pHolder, m_RoundButtons, pButton, kButtonsPerRow);
         m_RoundButtons.Add(pButton);
-        if (r == pRecord->m_LastSelectedStartingRound)
-        {
-            SetDefaultButton(pButton);
-            pHolder->ActivateChild(pButton);
-        }
+    }
+    // Chosen once every button is placed: activating a button reorders the holder's children.
+    const unsigned Last = pRecord->m_LastSelectedStartingRound;
+    if (Last >= m_FirstRound && Last - m_FirstRound < m_RoundButtons.GetNumItems())
+    {
+        CJButton* pButton = m_RoundButtons[Last - m_FirstRound];
+        SetDefaultButton(pButton);
+        pHolder->ActivateChild(pButton);
     }
     auto* pBox = JNEW CJStaticBox(this, 1, 1);
     pBox->SetBorderMargin(2);

@@ -46,6 +46,7 @@ const CLocalizedString s_NameColumn("Name");
 const CLocalizedString s_RoundsColumn("Rounds");
 const CLocalizedString s_CompletedColumn("Completed");
 const CLocalizedString s_NotDeletedText("The %s[FileName] round set could not be deleted.");
+const CLocalizedString s_NotReadTitle("Round Set Not Read");
 
 constexpr int kListWidth = 500;
 constexpr int kListHeight = 200;
@@ -224,6 +225,16 @@ void CSelectRoundSetMenu::OnChildNotify(CJWindow* pFrom, int Code)
     }
     if (pFrom && pFrom == m_pHeader) return;
     CMenuWindow::OnChildNotify(pFrom, Code);
+}
+
+void CSelectRoundSetMenu::Update(float Seconds)
+{
+    CMenuWindow::Update(Seconds);
+    if (!GetParent()) return;
+    const CJString NotRead = GetRoundSetList()->TakeUntoldFailures();
+    if (NotRead.IsEmpty()) return;
+    auto* pBox = JNEW CJMessageBox(GetParent(), s_NotReadTitle.GetString(), NotRead, nullptr, nullptr, nullptr, false);
+    AddModalSiblingInFront(pBox, kPlaceCentred);
 }
 
 void CSelectRoundSetMenu::FillList()

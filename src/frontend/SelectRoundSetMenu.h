@@ -24,6 +24,8 @@ public:
     ~CSelectRoundSetMenu() override;
 
     void OnChildNotify(CJWindow* pFrom, int Code) override;
+    // Once shown, a box tells which set files did not read and why (each file once a run): they have no row.
+    void Update(float Seconds) override;
     // Chooses the selected row's set; then the select command runs, or the game's next menu opens.
     virtual void OnSelect();
 

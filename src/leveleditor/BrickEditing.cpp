@@ -27,6 +27,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -603,6 +604,7 @@ void CBrickLayoutEditorWindow::PasteBricks()
         Clones.Add(pClone);
     }
     delete pObject;
+    KeepInsideFreePlayArea(Clones);
     RebuildBricks(false);
     for (u32 i = 0; i < Clones.GetNumItems(); ++i)
         SelectBrick(Clones[i], true);
@@ -613,6 +615,37 @@ void CBrickLayoutEditorWindow::PasteBricks()
         m_SnapRemainder = CPoint();
         RebuildBricks(true);
     }
+}
+
+void CBrickLayoutEditorWindow::KeepInsideFreePlayArea(const CArrayPOD<CBrickBase*>& Bricks)
+{
+    CPlayfield* pPlayfield = GetPlayfield();
+    if (!pPlayfield || Bricks.GetNumItems() == 0) return;
+    // The play area left of the palette: bricks under it could be neither seen nor clicked.
+    CRect Free = pPlayfield->m_PlayArea;
+    if (m_pPalette && m_pPalette->IsShown())
+    {
+        const int PaletteLeft = m_pPalette->GetAbsoluteRect().left;
+        if (PaletteLeft > Free.left && PaletteLeft < Free.right) Free.right = PaletteLeft;
+    }
+    float Left = Bricks[0]->m_BrickPosition.x, Top = Bricks[0]->m_BrickPosition.y, Right = Left, Bottom = Top;
+    for (u32 i = 1; i < Bricks.GetNumItems(); ++i)
+    {
+        const CFPoint& At = Bricks[i]->m_BrickPosition;
+        Left = std::min(Left, At.x), Right = std::max(Right, At.x);
+        Top = std::min(Top, At.y), Bottom = std::max(Bottom, At.y);
+    }
+    // A brick's cell reaches twice its offset from its position; the group moves as one, its left and top edges
+    // winning when it is wider or taller than the free area.
+    Right += 2 * kBrickOffsetX;
+    Bottom += 2 * kBrickOffsetY;
+    CFPoint Shift;
+    if (Right > static_cast<float>(Free.right)) Shift.x = static_cast<float>(Free.right) - Right;
+    if (Left + Shift.x < static_cast<float>(Free.left)) Shift.x = static_cast<float>(Free.left) - Left;
+    if (Bottom > static_cast<float>(Free.bottom)) Shift.y = static_cast<float>(Free.bottom) - Bottom;
+    if (Top + Shift.y < static_cast<float>(Free.top)) Shift.y = static_cast<float>(Free.top) - Top;
+    for (u32 i = 0; i < Bricks.GetNumItems(); ++i)
+        Bricks[i]->m_BrickPosition = Bricks[i]->m_BrickPosition + Shift;
 }
 
 void CBrickLayoutEditorWindow::NotePointer(const CPoint& Point)

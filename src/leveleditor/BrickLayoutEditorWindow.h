@@ -193,6 +193,8 @@ private:
     // Where pasted bricks go: where the pointer last was over the free play area (a paste from the menu comes with the
     // pointer over the palette).
     CPoint GetPastePoint();
+    // Moves the bricks together (as little as it takes) so that their cells lie in the play area left of the palette.
+    void KeepInsideFreePlayArea(const CArrayPOD<CBrickBase*>& Bricks);
 
     CJBrickToolPalette* m_pPalette = nullptr;
     CBrickBase* m_pPrimaryBrick = nullptr;

@@ -298,7 +298,11 @@ void CJBrickToolPalette::BuildKindButtons()
         m_KindButtons[i]->Close();
     m_KindButtons.FreeAll();
     m_SelectedKind = 0;
-    if (m_OfferedStyleSheets.GetNumItems() == 0) return;
+    if (m_OfferedStyleSheets.GetNumItems() == 0)
+    {
+        PlaceErrorsText();
+        return;
+    }
     CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
     for (u32 k = 0; k < m_OfferedStyleSheets.GetNumItems(); ++k)
     {
@@ -327,13 +331,24 @@ void CJBrickToolPalette::BuildKindButtons()
         pButton->SetToolTip(Tip.GetpChars(), 0);
         m_KindButtons.Add(pButton);
         if (k == 0)
-            AddChild(pButton, kPlaceBelowReference, m_pErrorsText, kDefault, kDefault, 0);
+            AddChild(pButton, kPlaceBelowReference, m_pRingsText, kDefault, kDefault, 0);
         else if (k % 4 == 0)
             AddChild(pButton, kPlaceBelowReference, m_KindButtons[k - 4], kDefault, kDefault, 0);
         else
-            AddChild(pButton, kPlaceRightOfPreviousBottomAligned, nullptr, kDefault, kDefault, 0);
+            AddChild(pButton, kPlaceRightOfReferenceBottomAligned, m_KindButtons[k - 1], kDefault, kDefault, 0);
     }
     m_KindButtons[0]->Click();
+    PlaceErrorsText();
+}
+
+void CJBrickToolPalette::PlaceErrorsText()
+{
+    // Below the kind buttons: a list of problems that gains or loses a line never moves a button under the pointer.
+    const u32 NumButtons = m_KindButtons.GetNumItems();
+    CJWindow* pAbove = NumButtons ? m_KindButtons[(NumButtons - 1) / 4 * 4] : static_cast<CJWindow*>(m_pRingsText);
+    m_pErrorsText->Place(kPlaceBelowReference, pAbove, kDefault, kDefault, 0);
+    // The palette ends below the list, shrinking with it too.
+    SetHeight(m_pErrorsText->GetRect().bottom + GetBorderMargin());
 }
 
 int CJBrickToolPalette::GetCurrentStyleSheet() const
@@ -426,6 +441,23 @@ void CJBrickToolPalette::Update(float Seconds)
     if (m_RoundStatusCountdown < 0.0f) UpdateRoundStatus();
 }
 
+void CJBrickToolPalette::Draw(CFrameInterface* pFrame)
+{
+    CJToolPalette::Draw(pFrame);
+    if (m_SelectedKind < 0 || static_cast<u32>(m_SelectedKind) >= m_KindButtons.GetNumItems()) return;
+    const CRect& Button = m_KindButtons[static_cast<u32>(m_SelectedKind)]->GetRect();
+    const CColor Ring(kChosenKindColor[0], kChosenKindColor[1], kChosenKindColor[2], 255);
+    // Two pixels wide, just outside the button: the gap between buttons holds it.
+    for (int d = 1; d <= 2; ++d)
+    {
+        const int l = Button.left - d, t = Button.top - d, r = Button.right + d - 1, b = Button.bottom + d - 1;
+        pFrame->DrawLine(l, t, r, t, Ring);
+        pFrame->DrawLine(l, b, r, b, Ring);
+        pFrame->DrawLine(l, t, l, b, Ring);
+        pFrame->DrawLine(r, t, r, b, Ring);
+    }
+}
+
 void CJBrickToolPalette::SetSelectedCount(unsigned Count)
 {
     if (m_pSelectedCountText) m_pSelectedCountText->SetTextFromInt(static_cast<int>(Count));
@@ -446,19 +478,12 @@ void CJBrickToolPalette::UpdateRoundStatus()
     if (!Rings.m_Passed) AppendProblem(Problems, "missing rings");
     if (static_cast<unsigned>(GetRoundIndex()) + 1 == GetNumRounds() && Rings.HasExtraRings())
         AppendProblem(Problems, "Last round has extra rings");
-    // The list of problems wraps inside the palette; the kind buttons below move with its height.
+    // The list of problems wraps inside the palette, the last thing in it.
     const int OldHeight = m_pErrorsText->GetHeight();
     if (Width > 0) m_pErrorsText->SetWordWrap(Width, -1);
     m_pErrorsText->SetText(CJString("Errors:") + (Problems.IsEmpty() ? CJString("none") : Problems));
     m_pErrorsText->SetWidth(Width);
-    const int Shift = m_pErrorsText->GetHeight() - OldHeight;
-    if (Shift == 0) return;
-    for (u32 i = 0; i < m_KindButtons.GetNumItems(); ++i)
-    {
-        const CRect& Rect = m_KindButtons[i]->GetRect();
-        m_KindButtons[i]->SetPosition(Rect.left, Rect.top + Shift);
-    }
-    SetHeight(GetHeight() + Shift);
+    if (m_pErrorsText->GetHeight() != OldHeight) PlaceErrorsText();
 }
 
 // ---- Menu commands

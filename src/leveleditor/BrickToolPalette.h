@@ -23,6 +23,8 @@ public:
     ~CJBrickToolPalette() override;
 
     void Update(float Seconds) override;
+    // The palette, then a ring in kChosenKindColor round the chosen kind's button, which a picture alone hardly marks.
+    void Draw(CFrameInterface* pFrame) override;
     // Takes no key, so keys go on to the editor and the shortcut keys.
     int OnKeyDown(int) override { return 0; }
     void OnChildNotify(CJWindow* pFrom, int Code) override;
@@ -30,6 +32,8 @@ public:
     void BuildMenus();
     void BuildKindList();
     void BuildKindButtons();
+    // The errors line goes below the kind buttons and the palette ends below it.
+    void PlaceErrorsText();
     // Runs the round check and refreshes the two status lines.
     void UpdateRoundStatus();
 
@@ -72,6 +76,7 @@ public:
     CArrayPOD<int> m_OfferedStyleSheets;
     CArrayPOD<CJRadioButton*> m_KindButtons;
     int m_SelectedKind = 0;
+    static constexpr u8 kChosenKindColor[3] = {255, 210, 0};
     float m_RoundStatusCountdown = 0.0f;
 };
 

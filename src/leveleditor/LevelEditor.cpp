@@ -30,6 +30,7 @@
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "shell/Cheat.h"
+#include "shell/EventPump.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/JWindowClassicTheme.h"
@@ -221,6 +222,11 @@ void CloseLevelEditor()
 void InstallLevelEditorHooks()
 {
     SetLevelEditorOpenHook(IsEditorOpenHook);
+    // The quit key saves the edited round first and is refused, with the box that says so, when it cannot be.
+    SetQuitKeyHook([] {
+        CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+        return !pEditor || pEditor->SaveRound(true, true);
+    });
     SetSpriteEditorOverlayHook(DrawSpriteEditorOverlayForGame);
     SetObjectEditorParentHook(GetObjectEditorParent);
     SPlayfieldEditorHooks Play;

@@ -5,6 +5,7 @@
 #include "files/LocalizedText.h"
 #include "foundation/HalPath.h"
 #include "foundation/Log.h"
+#include "frames/Font.h"
 #include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "object/Command.h"
@@ -96,6 +97,19 @@ CJString GetRoundErrorsText(CBrickLayout* pLayout, bool bLastRound)
     return Errors;
 }
 
+int CRoundSetEditorWindow::OnMouseDrag(const CPoint& Point, CPoint* pDelta, u32 Buttons, CSequence** ppCursor)
+{
+    const int Result = CJFrameWindow::OnMouseDrag(Point, pDelta, Buttons, ppCursor);
+    if (CJWindow* pParent = GetParent())
+    {
+        const CRect& Rect = GetRect();
+        const int x = std::clamp(Rect.left, 0, std::max(0, pParent->GetWidth() - Rect.Width()));
+        const int y = std::clamp(Rect.top, 0, std::max(0, pParent->GetHeight() - Rect.Height()));
+        if (x != Rect.left || y != Rect.top) SetPosition(x, y);
+    }
+    return Result;
+}
+
 CRoundSetEditorWindow::CRoundSetEditorWindow(CJWindow* pParent) : CJFrameWindow(pParent, s_TitleText.GetString())
 {
     m_bShowErrors = true;
@@ -106,8 +120,10 @@ CRoundSetEditorWindow::CRoundSetEditorWindow(CJWindow* pParent) : CJFrameWindow(
     m_pHeader = JNEW CJHeader(this);
     m_pHeader->AddColumn(s_NumberText.GetString(), 30, pFont, 2, 0, 0);
     m_pHeader->AddColumn(s_CheckPointText.GetString(), 20, pFont, 0, 1, 0);
-    m_pHeader->AddColumn(s_NameText.GetString(), 225, pFont, 0, 1, 0);
-    m_pHeader->AddColumn(s_EnvironmentText.GetString(), 75, pFont, 0, 1, 0);
+    // The environment's title is read whole; the name column gives up the room it needs.
+    const int EnvironmentWidth = std::max(75, pFont ? pFont->GetTextWidth(s_EnvironmentText.GetString()) + 12 : 75);
+    m_pHeader->AddColumn(s_NameText.GetString(), 225 - (EnvironmentWidth - 75), pFont, 0, 1, 0);
+    m_pHeader->AddColumn(s_EnvironmentText.GetString(), EnvironmentWidth, pFont, 0, 1, 0);
     if (m_bShowErrors) m_pHeader->AddColumn(s_ErrorsText.GetString(), 125, pFont, 0, 1, 0);
     m_pHeader->SetWidth(kListWidth);
     AddChild(m_pHeader, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);

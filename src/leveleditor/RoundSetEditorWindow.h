@@ -29,6 +29,8 @@ public:
 
     // Modal over the level editor: it takes every key, and Escape closes it (the editor behind stays open).
     int OnKeyDown(int Key) override;
+    // Dragged as any frame window, but kept wholly on the screen: past an edge its buttons could not be reached.
+    int OnMouseDrag(const CPoint& Point, CPoint* pDelta, u32 Buttons, CSequence** ppCursor) override;
     void Update(float Seconds) override;
     // Activating a row edits its round.
     void OnChildNotify(CJWindow* pFrom, int Code) override;

@@ -159,6 +159,15 @@ CObject* CClassInfoList::CreateObject(const char* Name, const char* File, int Li
 
     const char* pSource = g_ReferencingSource.GetpChars();
     CJString Text;
+    if (CDataReadScope::IsReading())
+    {
+        // A file from outside: the name is whatever its bytes were, and the advice below is for the program's own.
+        const CJString Shown = EscapeForReport(Name, 80);
+        Text.Format("\"%s\" names a class \"%s\" that this program does not have%s.", pSource, Shown.GetpChars(),
+                    pRecord ? " as an object of its own" : "");
+        ReportDataError("Error", Text.GetpChars());
+        return nullptr;
+    }
     if (pRecord)
         Text.Format("Tried to use a class named \"%s\" but that class is an Abstract Base Class (ABC) and can not be "
                     "used.",

@@ -5,7 +5,6 @@
 #include "files/File.h"
 #include "files/FileSystem.h"
 #include "files/MemFileBuf.h"
-#include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtil.h"
@@ -84,23 +83,25 @@ void ReportLoadLoop(const CJString& ItemName)
 void ReportLoadFailure(const CJString& Path, const char* ListName)
 {
     CJString Text;
-    Text.Format("The file \"%s\" of the \"%s\" list could not be read.", Path.GetpChars(), ListName ? ListName : "");
+    Text.Format("The file \"%s\" of the \"%s\" list could not be read.",
+                EscapeForReport(Path.GetpChars(), 300).GetpChars(), ListName ? ListName : "");
     Log(ELogLevel::Error, "%s", Text.GetpChars());
 }
 
 void ReportWrongClass(const CJString& Path, const CObject* pObject, const CClassInfo* pWanted)
 {
     CJString Text;
-    Text.Format("The file \"%s\" holds a %s where a %s was expected; it is not used.", Path.GetpChars(),
-                pObject->GetClassInfo()->GetName(), pWanted->GetName());
-    HalShowSystemMessage("Error", Text.GetpChars());
+    Text.Format("The file \"%s\" holds a %s where a %s was expected; it is not used.",
+                EscapeForReport(Path.GetpChars(), 300).GetpChars(), pObject->GetClassInfo()->GetName(),
+                pWanted->GetName());
+    Log(ELogLevel::Error, "%s", Text.GetpChars());
 }
 
 void ReportRefusedName(const char* Name, const char* ListName)
 {
     CJString Text;
-    Text.Format("The name \"%s\" found for the \"%s\" list leads outside its folder; it is left out.", Name ? Name : "",
-                ListName ? ListName : "");
+    Text.Format("The name \"%s\" found for the \"%s\" list leads outside its folder; it is left out.",
+                EscapeForReport(Name ? Name : "", 300).GetpChars(), ListName ? ListName : "");
     Log(ELogLevel::Warning, "%s", Text.GetpChars());
 }
 

@@ -30,12 +30,24 @@ inline bool IsBlankChar(char Char)
     return Char == '\t' || Char == ' ' || Char == '\r' || Char == '\n';
 }
 
-// The next line holding more than white space, with its leading white space skipped; null at the end of input.
+// The next line holding more than white space, with its leading white space skipped; null at the end of input, or
+// after reporting a line too long.
 // Every line of a file passes here, most of them indented by tabs: plain single-byte lines are scanned in place.
 const char* ReadNonBlank(CObjectStream* pStream, CJString& Line)
 {
     while (pStream->ReadLine(Line))
     {
+        // No line this program writes comes near the bound: a longer one is damage (or hostility) and fails the read
+        // at once, before a value of that size is copied into an object and carried on.
+        if (Line.GetLen() > CFileBuf::kMaxLineLength)
+        {
+            CJString Text;
+            Text.Format("A line of \"%s\" is longer than %d bytes: the file is damaged and is not read.",
+                        g_ReferencingSource.GetpChars(), CFileBuf::kMaxLineLength);
+            ReportDataError("Damaged file", Text.GetpChars());
+            Line.Empty();
+            return nullptr;
+        }
         if (Line.IsUnicode())
         {
             bool bBlank = true;

@@ -2,6 +2,8 @@
 #include "program/RoundSetInstall.h"
 
 #include "files/HalFolders.h"
+#include "frontend/NewRoundSetDialog.h"
+#include "rounds/RoundSet.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -109,6 +111,11 @@ bool GetRoundSetInstallName(const char* Path, CJString* pName)
     return true;
 }
 
+std::string GetRoundSetInstallTemporaryTemplate(const std::string& Dest)
+{
+    return Dest + ".tmpXXXXXX";
+}
+
 bool InstallRoundSetFile(const char* Path)
 {
     CJString Name;
@@ -117,28 +124,44 @@ bool InstallRoundSetFile(const char* Path)
         ShowMessageBox("\"%s\" cannot be installed: its file name is not usable.", Path);
         return false;
     }
+    std::string Display = Name.GetpChars();
+    if (const std::size_t Dot = Display.rfind('.'); Dot != std::string::npos) Display.erase(Dot);
+    // The rules of a name typed for a new set: an installed set is one the game could have made itself.
+    const CJString Problem =
+        Display.empty() ? CJString("it has no name.") : GetRoundSetNameProblem(RoundSetFileNameToName(Display.c_str()));
+    if (Problem.IsNotEmpty())
+    {
+        ShowMessageBox("\"%s\" cannot be installed: %s", Path, Problem.GetpChars());
+        return false;
+    }
+    // The file is checked before anything is asked: a question about a file that is not there misleads.
+    std::FILE* pSource = std::fopen(Path, "rb");
+    struct stat Info;
+    if (!pSource || fstat(fileno(pSource), &Info) != 0 || !S_ISREG(Info.st_mode))
+    {
+        ShowMessageBox("Could not open \"%s\" for reading!", Path);
+        if (pSource) std::fclose(pSource);
+        return false;
+    }
     HalEnsureUserDataFolder();
     const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/Rounds";
     const std::string Dest = Folder + "/" + Name.GetpChars();
     HalCreateFolderPath(Folder.c_str());
-    std::string Display = Name.GetpChars();
-    if (const std::size_t Dot = Display.rfind('.'); Dot != std::string::npos) Display.erase(Dot);
+    // Copies left by an install that was killed go, as the file layer's unfinished saves do.
+    HalRemoveStaleTempFiles(Dest.c_str());
 
-    struct stat Info;
     if (lstat(Dest.c_str(), &Info) == 0)
     {
         ShowMessageBox("The round set \"%s\" is already installed.", Display.c_str());
+        std::fclose(pSource);
         return false;
     }
-    if (!AskYesNo("Would you like to install the round set \"%s\"?", Display.c_str())) return false;
-
-    std::FILE* pSource = std::fopen(Path, "rb");
-    if (!pSource)
+    if (!AskYesNo("Would you like to install the round set \"%s\"?", Display.c_str()))
     {
-        ShowMessageBox("Could not open \"%s\" for reading!", Path);
+        std::fclose(pSource);
         return false;
     }
-    std::string Temp = Folder + "/.install-XXXXXX";
+    std::string Temp = GetRoundSetInstallTemporaryTemplate(Dest);
     const int Out = mkstemp(Temp.data());
     if (Out < 0)
     {

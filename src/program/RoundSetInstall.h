@@ -3,6 +3,8 @@
 
 #include "foundation/JString.h"
 
+#include <string>
+
 // Writes the text to standard error. On a terminal it asks [y/N]; otherwise the answer is No unless the
 // environment holds TAVOLIN_ALERT_ANSWER=yes.
 bool AskYesNo(const char* Format, ...) __attribute__((format(printf, 1, 2)));
@@ -14,5 +16,10 @@ bool IsRoundSetArgument(const char* Argument);
 // a name that cannot be one file of the Rounds folder (empty, "." or "..", control characters, over 255 bytes).
 bool GetRoundSetInstallName(const char* Path, CJString* pName);
 // Copies the file into Rounds/ of the user data folder after asking, through a temporary file that is renamed
-// into place only once every byte was written and the file closed; answers whether it was installed.
+// into place only once every byte was written and the file closed; answers whether it was installed. A name the
+// new-set dialog would refuse (a leading dot, over 100 bytes, a refused character) is refused, and a path that is
+// not a readable file is told before anything is asked.
 bool InstallRoundSetFile(const char* Path);
+// The mkstemp template of the temporary copy beside Dest: a name the sweep of unfinished saves removes once a run
+// that did not make it starts (HalRemoveStaleTempFiles).
+std::string GetRoundSetInstallTemporaryTemplate(const std::string& Dest);

@@ -328,8 +328,31 @@ CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Nam
         CMissingChoicesReadAsNone MissingReadAsNone;
         pObject = ReadItemObject(Path, ppSlot);
     }
-    if (!pObject) m_Failed.Add(Path);
+    if (!pObject)
+    {
+        m_Failed.Add(Path);
+        struct stat Info;
+        CJString Why = CDataReadScope::GetFirstFailure();
+        if (stat(Path.GetpChars(), &Info) == 0 && Info.st_size == 0)
+            Why = "The file is empty.";
+        else if (Why.IsEmpty())
+            Why = "The file is damaged or does not hold a round set.";
+        m_FailureReasons.Add(Why);
+    }
     return pObject;
+}
+
+CJString CRoundSetList::TakeUntoldFailures()
+{
+    CJString Text;
+    for (; m_NumFailuresTold < m_Failed.GetNumItems(); ++m_NumFailuresTold)
+    {
+        if (Text.IsNotEmpty()) Text += "\n\n";
+        Text += FileNameToDisplayText(HalGetFileNameFromPath(m_Failed[m_NumFailuresTold].GetpChars()));
+        Text += ": ";
+        Text += m_FailureReasons[m_NumFailuresTold];
+    }
+    return Text;
 }
 
 void CRoundSetList::LoadItemObject(int Index)
@@ -524,32 +547,7 @@ CJString RoundSetNameToFileName(const CJString& Name)
 
 CJString RoundSetFileNameToName(const char* FileName)
 {
-    if (!FileName) return CJString();
-    CJString Name;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(FileName); *p;)
-    {
-        const unsigned Lead = *p++;
-        // The bytes after the first, and the least code that needs them.
-        const int More = Lead < 0x80                    ? 0
-                         : Lead >= 0xC2 && Lead <= 0xDF ? 1
-                         : Lead >= 0xE0 && Lead <= 0xEF ? 2
-                         : Lead >= 0xF0 && Lead <= 0xF4 ? 3
-                                                        : -1;
-        if (More < 0) return CJString(FileName);
-        static const unsigned kLeast[4] = {0, 0x80, 0x800, 0x10000};
-        const unsigned Least = kLeast[More];
-        unsigned Code = More == 0 ? Lead : Lead & (0x3Fu >> More);
-        for (int i = 0; i < More; ++i, ++p)
-        {
-            if ((*p & 0xC0) != 0x80) return CJString(FileName);
-            Code = (Code << 6) | (*p & 0x3F);
-        }
-        // Overlong forms, surrogates and codes past Unicode are not UTF-8: the name is an older byte name.
-        if (Code < Least || (Code >= 0xD800 && Code <= 0xDFFF) || Code > 0x10FFFF) return CJString(FileName);
-        // The engine's characters are 16-bit.
-        Name += static_cast<u16>(Code > 0xFFFF ? 0xFFFD : Code);
-    }
-    return Name;
+    return FileNameToDisplayText(FileName);
 }
 
 // ---- The summary cache ------------------------------------------------------------------------------------------

@@ -130,6 +130,9 @@ public:
     // A set whose file did not read is not read again (nor reported again) this run.
     void LoadItemObject(int Index) override;
     bool HasFailed(int Index);
+    // The set files that did not read and were not told of yet, each with why (one paragraph each), told once per
+    // file and run; empty when there are none.
+    CJString TakeUntoldFailures();
     // Takes the set at Index out of the list and its name index (a deleted set, or one whose creation failed), so
     // that its name leads to nothing, or to a set made again under it. The later items move down by one. A loaded
     // set is marked deleted and kept until the list is emptied: a window or the playfield may still hold it.
@@ -138,6 +141,8 @@ public:
 
 private:
     CArrayPOD<CJString> m_Failed;
+    CArrayPOD<CJString> m_FailureReasons; // beside m_Failed
+    u32 m_NumFailuresTold = 0;
     CArrayPOD<CRoundSet*> m_Removed;
 };
 CRoundSetList* GetRoundSetList();

@@ -46,6 +46,7 @@ PumpState& GetPumpState()
 }
 
 void (*g_pQuitHook)() = nullptr;
+bool (*g_pQuitKeyHook)() = nullptr;
 u32 (*g_pClock)() = nullptr;
 void (*g_pExit)(int) = nullptr;
 
@@ -137,9 +138,11 @@ void OnKeyDown(const SDL_KeyboardEvent& Event)
         }
         return;
     }
-    // The Command key is rare here, so Ctrl+Q quits as well.
+    // The Command key is rare here, so Ctrl+Q quits as well. The key is the program's own: the game may refuse it
+    // (an edited round that could not be saved), as it refuses its own Exit.
     if (Key == SDLK_q && (Mods & (KMOD_META | KMOD_CTRL)))
     {
+        if (g_pQuitKeyHook && !g_pQuitKeyHook()) return;
         SDL_Event Quit;
         SDL_memset(&Quit, 0, sizeof(Quit));
         Quit.type = SDL_QUIT;
@@ -164,7 +167,7 @@ void OnKeyDown(const SDL_KeyboardEvent& Event)
     // A repeat that now makes another character (a modifier changed) first lets go of the old one.
     if (Key < SDLK_LAST && Remembered >= 0 && Remembered != Code) Keyboard.OnKeyUp(static_cast<unsigned>(Remembered));
     if (Key < SDLK_LAST) Remembered = Code;
-    if (Code >= 1 && Code <= 255) Keyboard.OnCharacterTyped(static_cast<signed char>(Code));
+    if (Code >= 1 && Code <= 255) Keyboard.OnCharacterTyped(static_cast<signed char>(Code), Mods);
     Keyboard.OnKeyDown(static_cast<unsigned>(Code));
 }
 
@@ -233,6 +236,11 @@ bool IsApplicationActive()
 void SetQuitHook(void (*pHook)())
 {
     g_pQuitHook = pHook;
+}
+
+void SetQuitKeyHook(bool (*pHook)())
+{
+    g_pQuitKeyHook = pHook;
 }
 
 void SetEventPumpClock(u32 (*pClock)())

@@ -15,6 +15,9 @@ bool IsApplicationActive();
 // Run by the quit sequence before the sound fades out and the platform closes: the game closes its editors and
 // saves its records here. Null (the default) runs nothing.
 void SetQuitHook(void (*pHook)());
+// Asked when Meta+Q or Ctrl+Q is pressed, before the quit event is queued: false refuses the quit, the hook having
+// told the player why. Null (the default) always quits. Closing the window is not asked.
+void SetQuitKeyHook(bool (*pHook)());
 // The millisecond clock of the double-click timing; null restores SDL_GetTicks.
 void SetEventPumpClock(u32 (*pClock)());
 // How the quit sequence ends the process; null restores _exit, which runs no destructors or exit handlers. When a

@@ -10,6 +10,8 @@
 namespace
 {
 int g_InputBlocked = 0;
+// The platform's modifier bits a typed character carried, while it is handled (-1: the modifiers held now).
+int g_TypedKeyModifiers = -1;
 const CLocalizedString s_NoKeyMapping("No Key Mapping", "Shown for a key the platform has no name for");
 } // namespace
 
@@ -47,11 +49,12 @@ void KeyboardState::OnKeyUp(unsigned Key)
     m_Keys[Key] &= ~static_cast<u32>(kKeyHeld);
 }
 
-void KeyboardState::OnCharacterTyped(int Character)
+void KeyboardState::OnCharacterTyped(int Character, int Modifiers)
 {
     if (Character == 0) return;
     if (OfferToHooks(m_TypedCharHooks, Character)) return;
     m_TypedQueue[m_WriteIndex] = static_cast<u8>(Character);
+    m_TypedModifiers[m_WriteIndex] = static_cast<u16>(Modifiers >= 0 ? Modifiers : SDL_GetModState());
     m_WriteIndex = (m_WriteIndex + 1) % kTypedQueueSize;
     if (m_TypedCount + 1 >= kTypedQueueSize)
         m_ReadIndex = (m_ReadIndex + 1) % kTypedQueueSize; // full: the oldest character goes
@@ -63,6 +66,7 @@ int KeyboardState::PopTypedChar()
 {
     if (g_InputBlocked || m_TypedCount == 0) return 0;
     const int Character = m_TypedQueue[m_ReadIndex];
+    m_PoppedModifiers = m_TypedModifiers[m_ReadIndex];
     m_ReadIndex = (m_ReadIndex + 1) % kTypedQueueSize;
     --m_TypedCount;
     return Character;
@@ -122,9 +126,19 @@ unsigned KeyboardState::GetNextPressedKeyExcept(unsigned Except)
     return 0;
 }
 
+KeyboardState::CTypedKeyModifiers::CTypedKeyModifiers() : m_Previous(g_TypedKeyModifiers)
+{
+    g_TypedKeyModifiers = Instance().m_PoppedModifiers;
+}
+
+KeyboardState::CTypedKeyModifiers::~CTypedKeyModifiers()
+{
+    g_TypedKeyModifiers = m_Previous;
+}
+
 bool KeyboardState::IsModifierDown(int Identifier)
 {
-    const SDLMod Mods = SDL_GetModState();
+    const int Mods = g_TypedKeyModifiers >= 0 ? g_TypedKeyModifiers : SDL_GetModState();
     switch (Identifier)
     {
     case kModifierNone:

@@ -45,10 +45,12 @@ public:
     // hooks and clears the held bit; the pressed bit stays until read.
     void OnKeyDown(unsigned Key);
     void OnKeyUp(unsigned Key);
-    // Offered to the typed-character hooks, else queued as a byte; the queue keeps the latest nine. 0 is ignored.
-    void OnCharacterTyped(int Character);
+    // Offered to the typed-character hooks, else queued as a byte with the modifiers its press carried (the
+    // platform's modifier bits; -1: those held now); the queue keeps the latest nine. 0 is ignored.
+    void OnCharacterTyped(int Character, int Modifiers = -1);
 
     // Readers. While input is blocked they answer 0 or false and change nothing; recording goes on.
+    // The modifiers the popped character was typed with are kept for a CTypedKeyModifiers to answer with.
     int PopTypedChar();
     // True when the key is held or was pressed since last read; clears the pressed bit.
     bool ConsumeKeyPress(unsigned Key);
@@ -80,6 +82,20 @@ public:
     void AddKeyDownHook(int (*pFunction)(void*, int), void* pContext);
     void AddKeyUpHook(int (*pFunction)(void*, int), void* pContext);
 
+    // While one lives, IsModifierDown answers with the modifiers the last popped character was typed with, not
+    // with those held now: a quick Ctrl+V whose Ctrl is let go before the update still pastes.
+    class CTypedKeyModifiers
+    {
+    public:
+        CTypedKeyModifiers();
+        ~CTypedKeyModifiers();
+        CTypedKeyModifiers(const CTypedKeyModifiers&) = delete;
+        CTypedKeyModifiers& operator=(const CTypedKeyModifiers&) = delete;
+
+    private:
+        int m_Previous;
+    };
+
 private:
     KeyboardState() = default;
     static bool OfferToHooks(const CArrayPOD<KeyboardHook>& Hooks, int Value);
@@ -89,6 +105,8 @@ private:
     // A key went down since ClearPressedFlags last walked the keys.
     bool m_bAnyPressed = false;
     u8 m_TypedQueue[kTypedQueueSize] = {};
+    u16 m_TypedModifiers[kTypedQueueSize] = {};
+    int m_PoppedModifiers = 0;
     u32 m_TypedCount = 0;
     u32 m_WriteIndex = 0;
     u32 m_ReadIndex = 0;

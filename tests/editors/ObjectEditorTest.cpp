@@ -2,11 +2,15 @@
 #include "EditorTestClasses.h"
 
 #include "editors/StockPropertyEditors.h"
+#include "frames/Font.h"
+#include "game/Action.h"
+#include "scripting/TriggerPlugIns.h"
 #include "object/Translator.h"
 #include "properties/DynamicProperty.h"
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
 #include "shell/windows/JButton.h"
+#include "shell/windows/JComboBox.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMenu.h"
 #include "shell/windows/JMessageBox.h"
@@ -97,6 +101,71 @@ TEST_F(ObjectEditorTest, CategoriesShareAPageWithoutRegardToCaseAndReadOnlyRowsA
     // One object opened: no Back button.
     EXPECT_EQ(g_pOpenObjectEditor->GetBackButton(), nullptr);
     EXPECT_STREQ(g_pOpenObjectEditor->GetTextChars(), " : CSheetTestObject");
+    CloseSheet();
+}
+
+namespace
+{
+const char* s_pTitleFileName = nullptr;
+bool TitleFileNameHook(const CObject*, CJString* pName)
+{
+    if (!s_pTitleFileName) return false;
+    *pName = s_pTitleFileName;
+    return true;
+}
+} // namespace
+
+// A name from a file name is shown as the set list shows it: UTF-8 decoded, an older Latin-1 name byte by byte.
+TEST_F(ObjectEditorTest, TitleDecodesTheFileNameItIsBuiltFrom)
+{
+    const u16 Cafe[] = {'C', 'a', 'f', 0xE9, ' ', 0xF6, 'l', 'b', 'a', 'u', 'm', 0};
+    const struct
+    {
+        const char* FileName;
+        CJString Expected;
+    } Cases[] = {{"Rounds/Caf\xC3\xA9 \xC3\xB6lbaum.TavolinUV", CJString(Cafe)},
+                 {"Resources/-Caf\xC3\xA9 \xC3\xB6lbaum/Properties.Bricks", CJString(Cafe)},
+                 {"Rounds/Caf\xE9 \xF6lbaum.TavolinUV", CJString(Cafe)},
+                 {"Rounds/Plain.TavolinUV", CJString("Plain")}};
+    AddFileNameHook(TitleFileNameHook);
+    for (const auto& Case : Cases)
+    {
+        s_pTitleFileName = Case.FileName;
+        CSheetTestObject Object;
+        OpenObjectEditorWindow(&Object, nullptr);
+        ASSERT_NE(g_pOpenObjectEditor, nullptr);
+        CJString Expected = Case.Expected;
+        Expected += " : CSheetTestObject";
+        EXPECT_EQ(g_pOpenObjectEditor->GetText().Compare(Expected), 0) << Case.FileName;
+        CloseSheet();
+    }
+    s_pTitleFileName = nullptr;
+    RemoveHook(GetFileNameHooks(), static_cast<ObjectFileNameHook>(TitleFileNameHook));
+}
+
+// The action row's menu of what the action may become is as wide as its longest entry, not cut to a letter.
+TEST_F(ObjectEditorTest, TheActionRowsConvertMenuShowsItsEntriesWhole)
+{
+    if (!m_bHasFont) GTEST_SKIP() << "no font";
+    CBrickPlugInTriggerActionWhenDestroyed PlugIn;
+    PlugIn.m_pAction = JNEW CActionPlaySound;
+    OpenObjectEditorWindow(&PlugIn, nullptr);
+    ASSERT_NE(g_pOpenObjectEditor, nullptr);
+    CJPopUpMenu* pMenu = nullptr;
+    std::vector<CJWindow*> Walk = {g_pOpenObjectEditor};
+    while (!Walk.empty() && !pMenu)
+    {
+        CJWindow* p = Walk.back();
+        Walk.pop_back();
+        pMenu = dynamic_cast<CJPopUpMenu*>(p);
+        for (CJWindow* c = p->GetFrontChild(); c; c = c->GetNextSibling())
+            Walk.push_back(c);
+    }
+    ASSERT_NE(pMenu, nullptr) << "no convert menu on the action row";
+    CFont* pFont = pMenu->GetFont();
+    ASSERT_NE(pFont, nullptr);
+    const int Longest = pFont->GetTextWidth("Simultaneous Actions(PlaySound, ...)");
+    EXPECT_GT(pMenu->GetWidth(), Longest);
     CloseSheet();
 }
 

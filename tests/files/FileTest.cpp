@@ -213,6 +213,25 @@ TEST_F(FileTest, LineEndsOfEveryKindEndOneLine)
     }
 }
 
+// A line past the bound no real file reaches comes cut to one character over it, so the reader can tell; the rest of
+// it is passed over and the next line reads as it is, from the disk and from memory alike.
+TEST_F(FileTest, ALineOverTheBoundComesCutJustPastItAndTheNextLineReadsWhole)
+{
+    const int Bound = CFileBuf::kMaxLineLength;
+    for (const char* LineEnd : {"\r\n", "\n", "\r"})
+    {
+        WriteFile("huge.txt", "a\n" + std::string(Bound * 3 + 5, 'h') + LineEnd + "next\n");
+        for (int Flags : {static_cast<int>(CFile::modeRead), CFile::modeRead | CFile::modeInMemory})
+        {
+            const std::vector<std::string> Lines = ReadLines("huge.txt", Flags);
+            ASSERT_EQ(Lines.size(), 3u) << Flags;
+            EXPECT_EQ(Lines[0], "a");
+            EXPECT_EQ(Lines[1], std::string(Bound + 1, 'h')) << Flags;
+            EXPECT_EQ(Lines[2], "next") << Flags;
+        }
+    }
+}
+
 TEST_F(FileTest, LongLinesAndLineEndsAcrossTheReadBoundaryAreReadWhole)
 {
     const std::string Long(200, 'x');

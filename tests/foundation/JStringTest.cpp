@@ -458,3 +458,21 @@ TEST(CJString, EveryBufferGoesBackToThePools)
     EXPECT_EQ(CJString::GetEmptyData()->m_RefCount.load(), 1u);
     EXPECT_EQ(CJString::GetEmptyData()->Chars()[0], 0);
 }
+
+TEST(CJString, EscapeForReportShowsOnlyPrintableBytesAndCutsLongTexts)
+{
+    const struct
+    {
+        const char* Text;
+        u32 MaxBytes;
+        const char* Expected;
+    } Cases[] = {{"plain \\ text\r\n\ttab", 100, "plain \\ text\r\n\ttab"},
+                 {"\x1B[31mred\x7F\xC3\xA9", 100, "\\x1B[31mred\\x7F\\xC3\\xA9"},
+                 {"\\x1B already escaped", 100, "\\x1B already escaped"},
+                 {"abcdefghijklmnop", 10, "abcdefg..."},
+                 {"\x01\x02\x03\x04", 11, "\\x01\\x02..."}};
+    for (const auto& Case : Cases)
+        EXPECT_STREQ(EscapeForReport(Case.Text, Case.MaxBytes).GetpChars(), Case.Expected) << Case.Text;
+    const std::string Huge(20'000'000, '\x01');
+    EXPECT_LE(std::strlen(EscapeForReport(Huge.c_str(), 2000).GetpChars()), 2000u);
+}

@@ -333,3 +333,30 @@ TEST_F(PlayMenusTest, ResumeContinuesTheGameAndCancelGoesBack)
     EXPECT_EQ(s_Starts, (std::vector<SStart>{{-1, -1}}));
     EXPECT_EQ(Screen()->GetFrontChild(), nullptr) << "no menu comes back after play";
 }
+
+TEST_F(PlayMenusTest, RoundChoiceHoldsOneButtonPerRoundInReadingOrderWhateverTheLastStart)
+{
+    UseRounds(10);
+    const std::vector<std::string> Expected = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    for (unsigned Last = 0; Last < 10; ++Last)
+    {
+        Record()->m_LastSelectedStartingRound = Last;
+        auto* pChoice = Open(JNEW CSelectRoundInGroupMenu(nullptr, 0, 9));
+        const CArrayPOD<CJButton*>& B = pChoice->m_RoundButtons;
+        EXPECT_EQ(Captions(B), Expected) << "last start " << Last;
+        for (unsigned i = 0; i < B.GetNumItems(); ++i)
+        {
+            const CRect R = B[i]->GetRect();
+            for (unsigned j = 0; j < i; ++j)
+                EXPECT_FALSE(R.Intersects(B[j]->GetRect())) << "last start " << Last << ": " << i << " over " << j;
+            if (i % 5 == 0) continue;
+            // Each button right of the one before it in its row, on the same line.
+            const CRect P = B[i - 1]->GetRect();
+            EXPECT_GT(R.left, P.left) << "last start " << Last << ", button " << i;
+            EXPECT_EQ(R.top, P.top) << "last start " << Last << ", button " << i;
+        }
+        EXPECT_EQ(pChoice->GetDefaultButton(), B[Last]) << "the last start is still the one chosen";
+        pChoice->Close();
+        m_pFrom->Close();
+    }
+}

@@ -482,3 +482,57 @@ TEST_F(SelectRoundSetMenuTest, TheNameFieldRefusesCharactersAsTheyAreTypedAndPas
     EXPECT_EQ(pDialog->OnKeyDown(27), 1);
     EXPECT_EQ(Front<CNewRoundSetDialog>(), nullptr);
 }
+
+// A set file that does not read has no row: a box names the file and says why, once per file; the reports on the
+// terminal hold no byte of the file unescaped and nothing claims to be fatal.
+TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceWithWhyAndNoRawBytes)
+{
+    WriteSet("./Rounds/Cut.TavolinUV", 4, 0);
+    const std::string Whole = ReadFile("Rounds/Cut.TavolinUV");
+    WriteFile("Rounds/Cut.TavolinUV", Whole.substr(0, Whole.size() / 2));
+    std::string Junk = "\x1B[31m\x01\x02";
+    for (int i = 0; i < 400; ++i)
+        Junk += static_cast<char>((i * 73 + 11) & 0xFF);
+    WriteFile("Rounds/Junk.TavolinUV", Junk);
+    WriteFile("Rounds/Layout.TavolinUV", "CBrickLayout\r\n{\r\n}\r\n");
+    WriteFile("Rounds/Count.TavolinUV", "CRoundSetSeparateFiles\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tItem "
+                                        "Count=2000000000\r\n\t}\r\n}\r\n");
+    WriteFile("Rounds/Empty.TavolinUV", "");
+    const struct
+    {
+        const char* File;
+        const char* Why;
+    } Cases[] = {{"Cut.TavolinUV", "damaged"},
+                 {"Junk.TavolinUV", "\"\\x1B[31m\\x01\\x02"},
+                 {"Layout.TavolinUV", "does not hold a round set"},
+                 {"Count.TavolinUV", "2000000000"},
+                 {"Empty.TavolinUV", "empty"}};
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    CSelectRoundSetMenu* pMenu = Open();
+    pMenu->Update(0.0f);
+    const std::string Log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"alpha", "Zeta", "Tavolin Umbervale Standard"}));
+    const auto [Title, Text] = FrontBox();
+    EXPECT_EQ(Title, "Round Set Not Read");
+    for (const auto& Case : Cases)
+    {
+        const size_t At = Text.find(std::string(Case.File) + ": ");
+        ASSERT_NE(At, std::string::npos) << Case.File << " in " << Text;
+        const size_t End = Text.find("\n\n", At);
+        EXPECT_NE(Text.substr(At, End - At).find(Case.Why), std::string::npos) << Text.substr(At, End - At);
+        EXPECT_NE(Log.find(Case.File), std::string::npos) << Case.File << " is not in the log";
+    }
+    for (const char c : Log)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "a raw byte " << static_cast<int>(c & 0xFF);
+    EXPECT_EQ(Log.find("atal"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("FATAL"), std::string::npos) << Log;
+
+    CloseBoxes();
+    pMenu->Close();
+    m_pFrom->Close();
+    pMenu = Open();
+    pMenu->Update(0.0f);
+    EXPECT_EQ(FrontBox().first, "") << "each file is told once";
+}

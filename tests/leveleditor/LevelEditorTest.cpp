@@ -60,6 +60,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace
@@ -761,6 +762,69 @@ TEST_F(LevelEditorTest, RoundCheckLinesCountRingsAndReportTooFew)
     }
 }
 
+// The chosen kind wears a ring the others do not, and the ring follows the choice.
+TEST_F(LevelEditorTest, TheChosenKindIsRingedPlainly)
+{
+    CJBrickToolPalette* pPalette = Open()->GetPalette();
+    ASSERT_GE(pPalette->m_KindButtons.GetNumItems(), 2u);
+    CFrame Target;
+    Target.Create(pPalette->GetWidth(), pPalette->GetHeight(), 16);
+    auto Ringed = [&](u32 Kind) {
+        const CRect& Button = pPalette->m_KindButtons[Kind]->GetRect();
+        CColor Colour;
+        EXPECT_TRUE(Target.GetPixelColor(Button.left - 1, (Button.top + Button.bottom) / 2, &Colour));
+        return Colour.GetRed() > 240 && Colour.GetGreen() > 195 && Colour.GetGreen() < 225 && Colour.GetBlue() < 16;
+    };
+    for (const u32 Chosen : {0u, 1u})
+    {
+        EXPECT_TRUE(pPalette->SelectKind(pPalette->m_OfferedStyleSheets[Chosen]));
+        Target.FillWithByte(0);
+        pPalette->Draw(&Target);
+        EXPECT_TRUE(Ringed(Chosen)) << Chosen;
+        EXPECT_FALSE(Ringed(1 - Chosen)) << Chosen;
+    }
+}
+
+// The errors line wraps to as many lines as the problems take; the kind buttons stay where the pointer aims.
+TEST_F(LevelEditorTest, KindButtonsStayPutWhateverTheErrorsLineHolds)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CJBrickToolPalette* pPalette = pEditor->GetPalette();
+    std::vector<CRect> Before;
+    for (u32 k = 0; k < pPalette->m_KindButtons.GetNumItems(); ++k)
+        Before.push_back(pPalette->m_KindButtons[k]->GetRect());
+    ASSERT_FALSE(Before.empty());
+    std::set<int> Heights;
+    const struct
+    {
+        const char* DisplayName;
+        bool bThumbnail;
+        int CoinsAdded;
+    } Cases[] = {{"Unnamed Round", false, 0}, {"Named", false, 0}, {"Named", true, 5}, {"Unnamed Round", false, 0}};
+    for (const auto& Case : Cases)
+    {
+        Round()->m_DisplayName.SetEnglish(Case.DisplayName);
+        delete[] Round()->m_pCompressedThumbnail;
+        Round()->m_pCompressedThumbnail = Case.bThumbnail ? JNEW u8[4]{1, 2, 3, 4} : nullptr;
+        Round()->m_CompressedThumbnailSize = Case.bThumbnail ? 4 : 0;
+        for (int i = 0; i < Case.CoinsAdded; ++i)
+            AddBrick("Coin", 80.0f * static_cast<float>(i), 100);
+        pPalette->UpdateRoundStatus();
+        const CRect Errors = pPalette->m_pErrorsText->GetRect();
+        Heights.insert(Errors.Height());
+        for (u32 k = 0; k < Before.size(); ++k)
+        {
+            const CRect Now = pPalette->m_KindButtons[k]->GetRect();
+            EXPECT_TRUE(Now == Before[k]) << pPalette->m_pErrorsText->GetTextChars() << ", button " << k;
+            EXPECT_LE(Now.bottom, Errors.top) << "the errors line lies below the buttons";
+        }
+        EXPECT_LE(Errors.bottom, pPalette->GetHeight()) << "the palette holds the whole line";
+    }
+    EXPECT_EQ(Heights.size(), 3u) << "one, two and three lines of errors";
+    CloseLevelEditor();
+    Round()->m_InitialBrickLayout.DeleteAll();
+}
+
 TEST_F(LevelEditorTest, CopiedBricksPasteWithTheFirstUnderThePointerAndKeepTheirOffsets)
 {
     CBrickLayoutEditorWindow* pEditor = Open();
@@ -982,6 +1046,34 @@ TEST_F(LevelEditorTest, APasteFromTheMenuLandsWhereThePointerLastWasOverThePlayA
     EXPECT_EQ(Round()->m_InitialBrickLayout[1]->m_BrickPosition.y, 250.0f);
     pEditor->SelectBrick(nullptr, false);
 }
+// A paste whose pointer lies near the palette or the play area's edge keeps the whole group where it can be seen and
+// clicked: left of the palette, inside the play area, the bricks' offsets kept.
+TEST_F(LevelEditorTest, APasteIsKeptInsideTheFreePlayArea)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pA = AddBrick("Red", 100, 100);
+    CBrickBase* pB = AddBrick("Blue", 180, 130);
+    pEditor->SelectBrick(pA, false);
+    pEditor->SelectBrick(pB, true);
+    ASSERT_EQ(pEditor->Copy(1), 1);
+    const int PaletteLeft = pEditor->GetPalette()->GetAbsoluteRect().left;
+    const CRect& Area = GetPlayfield()->m_PlayArea;
+    for (const CPoint Pointer : {CPoint(PaletteLeft - 5, 300), CPoint(Area.left + 3, Area.bottom - 3)})
+    {
+        MouseState::Instance().SetPositionFromEvent(Pointer.x, Pointer.y);
+        const u32 Before = Round()->m_InitialBrickLayout.GetNumItems();
+        ASSERT_EQ(pEditor->Paste(1), 1);
+        ASSERT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), Before + 2);
+        const CFPoint A = Round()->m_InitialBrickLayout[Before]->m_BrickPosition;
+        const CFPoint B = Round()->m_InitialBrickLayout[Before + 1]->m_BrickPosition;
+        EXPECT_EQ(B.x - A.x, 80.0f);
+        EXPECT_EQ(B.y - A.y, 30.0f);
+        EXPECT_LE(B.x + 68, static_cast<float>(PaletteLeft)) << Pointer.x;
+        EXPECT_LE(B.y + 46, static_cast<float>(Area.bottom)) << Pointer.y;
+        EXPECT_GE(A.x, static_cast<float>(Area.left)) << Pointer.x;
+    }
+    pEditor->SelectBrick(nullptr, false);
+}
 // Every text shown in pWindow and below it, joined.
 std::string TextsOf(CJWindow* pWindow)
 {
@@ -1048,6 +1140,38 @@ TEST_F(LevelEditorTest, ARoundSavedAndUnchangedSinceIsNotWrittenAgainAtClose)
     RunPosted();
     EXPECT_FALSE(IsLevelEditorOpen());
     EXPECT_EQ(g_RoundSaves, 1) << "the saved round was written again";
+}
+
+// Ctrl+Q is refused as Exit is while the edited round cannot be saved: the program runs on with the box up. Once the
+// round can be written, Ctrl+Q saves it and quits.
+TEST_F(LevelEditorTest, QuitKeyWithAnUnsaveableEditedRoundIsRefusedWithTheRoundNotSavedBox)
+{
+    static int s_Exits = 0;
+    s_Exits = 0;
+    ASSERT_TRUE(StartPlatformInput());
+    SetProcessExitFunction([](int) { ++s_Exits; });
+    CBrickLayoutEditorWindow* pEditor = Open();
+    AddBrick("Blue", 300, 250);
+    g_bRefuseRoundSaves = true;
+    PushPlatformKeyStroke(SDLK_q, KMOD_LCTRL, 17);
+    Pump();
+    EXPECT_EQ(s_Exits, 0) << "quit with the round unsaved";
+    EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+    CJMessageBox* pBox = nullptr;
+    for (CJWindow* p = Screen()->GetFrontChild(); p && !pBox; p = p->GetNextSibling())
+        pBox = dynamic_cast<CJMessageBox*>(p);
+    ASSERT_NE(pBox, nullptr) << "nothing said on screen";
+    EXPECT_STREQ(pBox->GetTextChars(), "Round Not Saved");
+    pBox->Close();
+
+    g_bRefuseRoundSaves = false;
+    const int SavesBefore = g_RoundSaves;
+    PushPlatformKeyStroke(SDLK_q, KMOD_LCTRL, 17);
+    PumpSDLEvents();
+    SetProcessExitFunction(nullptr);
+    EXPECT_EQ(g_RoundSaves, SavesBefore + 1);
+    EXPECT_EQ(s_Exits, 1);
+    ASSERT_TRUE(StartHeadlessVideo());
 }
 
 // The documentation address comes from the distribution's settings: only a web address is offered and handed to the

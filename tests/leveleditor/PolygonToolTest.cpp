@@ -417,6 +417,30 @@ TEST_F(PolygonToolTest, CtrlLettersFromTheKeyboardCopyAndPastePointsInsteadOfRun
     pEditor->SelectBrick(nullptr, false);
 }
 
+// A quick Ctrl+V: the platform has let go of Ctrl before the update reads the V, which still pastes, never flips.
+TEST_F(PolygonToolTest, CtrlLetterWhoseCtrlIsLetGoBeforeTheUpdateIsStillTheClipboards)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    PumpSDLEvents();
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
+    pEditor->SelectBrick(pBrick, false);
+    ASSERT_TRUE(PressEdPoly(true));
+    DrawTriangle(pBrick);
+    const std::vector<CFPoint> Drawn = PointsOf(PolygonOf(pBrick));
+    Stroke(SDLK_c, KMOD_LCTRL, 3);
+    Stroke(SDLK_DELETE, KMOD_NONE, 0);
+    ASSERT_EQ(PolygonOf(pBrick)->GetNumPoints(), 0u);
+
+    HoldPlatformModifiers(KMOD_LCTRL);
+    PushPlatformKeyStroke(SDLK_v, KMOD_LCTRL, 22);
+    PumpSDLEvents();
+    HoldPlatformModifiers(KMOD_NONE);
+    m_pGame->CGameBase::Update(1.0f / 60.0f);
+    EXPECT_EQ(PointsOf(PolygonOf(pBrick)), Drawn);
+    pEditor->SelectBrick(nullptr, false);
+}
+
 // A path brick's polygon is an open line whose last point is a point of its own: the operations on the whole
 // polygon, from the keyboard, take every point.
 TEST_F(PolygonToolTest, KeysOnAWholeOpenPathTakeItsLastPointToo)

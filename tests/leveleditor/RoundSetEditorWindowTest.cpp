@@ -475,6 +475,32 @@ TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
 
 namespace
 {
+// Dragged by its title far past each edge, the window stays wholly inside the editor; its column titles read whole.
+TEST_F(RoundSetEditorTest, TheWindowIsNotDraggedOffTheScreenAndItsTitlesFit)
+{
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    CJWindow* pParent = pWindow->GetParent();
+    for (const CPoint Push : {CPoint(3000, 0), CPoint(0, 3000), CPoint(-6000, 0), CPoint(0, -6000)})
+    {
+        const CRect Before = pWindow->GetAbsoluteRect();
+        const CPoint Title(Before.left + 20, Before.top + 4);
+        CPoint Delta = Push;
+        pWindow->OnMouseDrag(Title, &Delta, 1, nullptr);
+        const CRect& Now = pWindow->GetRect();
+        EXPECT_GE(Now.left, 0) << Push.x << "," << Push.y;
+        EXPECT_GE(Now.top, 0) << Push.x << "," << Push.y;
+        EXPECT_LE(Now.right, pParent->GetWidth()) << Push.x << "," << Push.y;
+        EXPECT_LE(Now.bottom, pParent->GetHeight()) << Push.x << "," << Push.y;
+    }
+    CJHeader* pHeader = pWindow->GetHeader();
+    for (u32 i = 0; i < pHeader->GetNumColumns(); ++i)
+    {
+        const CJHeaderColumn* pColumn = pHeader->GetColumn(static_cast<int>(i));
+        EXPECT_GT(pColumn->Width, m_pFont->GetTextWidth(pColumn->Title)) << pColumn->Title.GetpChars();
+    }
+}
+
 TEST_F(RoundSetEditorTest, ClicksReachTheRowsAndTheCloseButton)
 {
     CRoundSetEditorWindow* pWindow = OpenWindow();

@@ -8,8 +8,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,4 +126,53 @@ TEST_F(RoundSetInstall, ADestinationThatIsALinkIsNeverWrittenThrough)
     setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
     EXPECT_FALSE(InstallRoundSetFile(PathOf("src/Set.TavolinUV").c_str()));
     EXPECT_EQ(ReadFile("victim"), "keep");
+}
+
+// The new-set dialog's name rules hold for an installed set too, and a path that is no readable file is told before
+// any question: nothing is asked, nothing is written.
+TEST_F(RoundSetInstall, NamesTheDialogRefusesAndMissingFilesAreRefusedBeforeAsking)
+{
+    setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
+    ASSERT_EQ(mkdir(PathOf("src").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(PathOf("src/Folder.TavolinUV").c_str(), 0700), 0);
+    const struct
+    {
+        std::string File;
+        bool bWritten;
+        const char* Said;
+    } Cases[] = {{"..TavolinUV", true, "dot"},
+                 {".Hidden.TavolinUV", true, "dot"},
+                 {".TavolinUV", true, "no name"},
+                 {"a:b.TavolinUV", true, "character"},
+                 {std::string(101, 'n') + ".TavolinUV", true, "100 bytes"},
+                 {"Missing.TavolinUV", false, "Could not open"},
+                 {"Folder.TavolinUV", false, "Could not open"}};
+    for (const auto& Case : Cases)
+    {
+        if (Case.bWritten) WriteFile("src/" + Case.File, "rounds");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(InstallRoundSetFile(PathOf("src/" + Case.File).c_str())) << Case.File;
+        const std::string Said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(Said.find(Case.Said), std::string::npos) << Said;
+        EXPECT_EQ(Said.find("Would you like"), std::string::npos) << Said;
+        EXPECT_TRUE(RoundsFiles().empty()) << Case.File;
+    }
+}
+
+// The copy an install killed half-way leaves in Rounds/ is named as the sweep of unfinished saves expects, and the
+// next install clears it away.
+TEST_F(RoundSetInstall, AKilledInstallsCopyIsSweptAway)
+{
+    std::filesystem::create_directories(Rounds());
+    std::string Leftover = GetRoundSetInstallTemporaryTemplate(Rounds() + "/Set.TavolinUV");
+    ASSERT_EQ(Leftover.substr(Leftover.size() - 6), "XXXXXX");
+    Leftover.replace(Leftover.size() - 6, 6, "aB3dE9");
+    std::ofstream(Leftover) << "half";
+    const std::filesystem::file_time_type Old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(Leftover, Old);
+    ASSERT_EQ(RoundsFiles().size(), 1u);
+    WriteFile("src/Other.TavolinUV", "rounds");
+    setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
+    EXPECT_TRUE(InstallRoundSetFile(PathOf("src/Other.TavolinUV").c_str()));
+    EXPECT_EQ(RoundsFiles(), (std::vector<std::string>{"Other.TavolinUV"}));
 }

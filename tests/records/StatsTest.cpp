@@ -259,6 +259,23 @@ TEST_F(Stats, NothingHalfReadStaysAfterADamagedFileIsSetAside)
     EXPECT_EQ(Loaded.m_AllPlayersTotals.m_PointsScored, 0u);
 }
 
+// A player name far past any real one is damage: the file is refused as such and kept aside, play starts afresh.
+TEST_F(Stats, AValueOverTheLineBoundIsRefusedAsDamageAndTheFileKept)
+{
+    const std::string Bytes = "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=CPlayerStats\r\n"
+                              "\t\t{\r\n\t\t\tName=" +
+                              std::string(3 << 20, 'n') + "\r\n\t\t}\r\n\t}\r\n}\r\n";
+    WriteFile("Stats.dat", Bytes);
+    CStats Loaded;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadStats(&Loaded));
+    const std::string Said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(Said.find("damaged"), std::string::npos) << Said.substr(0, 500);
+    ASSERT_EQ(Loaded.GetNumPlayers(), 1u);
+    EXPECT_STREQ(Loaded.GetPlayer(0)->m_Name.GetpChars(), "Anonymous Guest");
+    EXPECT_EQ(ReadFile("Backup/Stats.dat.BAK"), Bytes);
+}
+
 TEST_F(Stats, AShipTheListNoLongerHoldsReadsAsTheDefaultShipAndTheRestLoads)
 {
     CStats Saved;

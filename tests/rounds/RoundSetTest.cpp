@@ -201,6 +201,19 @@ TEST_F(RoundSets, TheListFindsUserSetsInAnyCaseAndFallsBackFromBrokenOnes)
     EXPECT_EQ(pStats->GetSelectedRoundSetIndex(), Standard);
 }
 
+// A "Display Name" far past any real one is damage: the set does not read, and says why.
+TEST_F(RoundSets, AValueOverTheLineBoundMakesTheSetFileDamaged)
+{
+    WriteFile("Rounds/Huge.TavolinUV",
+              "CRoundSetUserMade\r\n{\r\n\tDisplay Name=" + std::string(3 << 20, 'd') + "\r\n}\r\n");
+    InitSetList();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GetRoundSetList()->GetItem(IndexOf("./Rounds/Huge")), nullptr);
+    const std::string Said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(Said.find("damaged"), std::string::npos) << Said.substr(0, 500);
+    EXPECT_NE(GetRoundSetList()->TakeUntoldFailures().FindString("damaged"), -1);
+}
+
 TEST_F(RoundSets, EverySetKeepsARecordOfItsOwn)
 {
     // Sets sharing a file name in any letter case: the one right in the data folder keeps the name as its key, then

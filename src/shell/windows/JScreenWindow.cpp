@@ -434,6 +434,8 @@ void CScreenWindow::Update(float Seconds)
     KeyboardState& Keyboard = KeyboardState::Instance();
     while (const int c = Keyboard.PopTypedChar())
     {
+        // Ctrl may be let go before this update: the character is judged by the modifiers its press carried.
+        const KeyboardState::CTypedKeyModifiers Typed;
         const bool bCommand = KeyboardState::IsModifierDown(KeyboardState::kModifierLeftCommand) ||
                               KeyboardState::IsModifierDown(KeyboardState::kModifierRightCommand);
         if (bCommand && !FocusedFieldTakesCommandKey(c) && OnShortcutKey(c)) continue;
