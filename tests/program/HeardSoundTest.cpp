@@ -72,7 +72,7 @@ struct SScene
     double Seconds;
     bool bEffects;
 };
-const SScene kMenu = {"menu", 44100, 20.0, false};
+const SScene kMenu = {"menu", 32000, 20.0, false};
 const SScene kPlayMusic = {"play-music", 32000, 20.0, false};
 const SScene kPlay = {"play", 32000, 30.0, true};
 

@@ -82,7 +82,7 @@ protected:
 TEST_F(StreamTest, APieceStopsAfterItsRealEndAndIsThenCollected)
 {
     WriteFile("Short.wav", Tone(0.4, 22050, 1)); // less than the queue holds: padded with silence
-    WriteFile("Long.wav", Tone(1.0, 44100, 2));  // more than the queue holds: refilled
+    WriteFile("Long.wav", Tone(3.0, 44100, 2));  // more than the queue holds: refilled
     if (OggTest::CanEncode()) WriteFile("Short.ogg", OggTest::Encode(OggTest::Sines(1, 22050, 0.4), 1, 22050));
     for (const char* Name : {"Short.wav", "Long.wav", "Short.ogg"})
     {
@@ -202,20 +202,23 @@ TEST_F(StreamTest, VolumeMuteAndMasterVolumeReachTheGain)
 // place, and goes on from there once it is heard again.
 TEST_F(StreamTest, ASilentStreamDecodesNothingAndGoesOnWhereItWas)
 {
-    WriteFile("Long.wav", Tone(4.0, 44100, 2));
+    WriteFile("Long.wav", Tone(6.0, 44100, 2));
+    const int Second = 44100 * 4;
     COpenALStreamSound Stream;
-    ASSERT_TRUE(Stream.Start("Long.wav", 0, false));
     Stream.SetVolume(SOUND_MUTED_VOLUME);
-    // Long enough for the queue (0.57 s) to play out and for several looks of the thread.
+    ASSERT_TRUE(Stream.Start("Long.wav", 0, false));
+    // Long enough for what the start queued (0.6 s) to play out and for several looks of the thread; a stream that
+    // read on would have played about 1.2 s.
     Sleep(1.2);
     Stream.ReapFinished();
     EXPECT_TRUE(Stream.IsPlaying());
-    EXPECT_LE(Stream.GetPlayPosition(), COpenALStreamSound::STREAM_READ_BYTES) << "read on while silent";
+    const int Silent = Stream.GetPlayPosition();
+    EXPECT_LE(Silent, Second * 9 / 10) << "read on while silent";
     Stream.SetVolume(0);
-    Sleep(0.5);
+    Sleep(1.0);
     Stream.ReapFinished();
     EXPECT_TRUE(Stream.IsPlaying());
-    EXPECT_GT(Stream.GetPlayPosition(), COpenALStreamSound::STREAM_READ_BYTES) << "did not go on once audible";
+    EXPECT_GT(Stream.GetPlayPosition(), Silent + Second / 2) << "did not go on once audible";
 }
 
 namespace
