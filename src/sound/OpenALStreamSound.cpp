@@ -42,6 +42,7 @@ struct COpenALStreamState
     int m_bQueuedFromStart = 0;
     int m_bQueuedSynchronised = 0;
     std::atomic<float> m_MixLevel{1.f}; // set by the main thread every update of a cross-fade, without the lock
+    float m_BlendedMixLevel = 1.f;      // the weight at the end of the last read
     int m_TotalBytes = 0;     // the main reader's data size
     int m_RemainingBytes = 0; // to be read before the end of the main reader's data
     ALuint m_Source = 0;
@@ -67,6 +68,8 @@ using State = COpenALStreamState;
 constexpr int kNumBuffers = COpenALStreamSound::STREAM_NUM_BUFFERS;
 constexpr int kStartBuffers = COpenALStreamSound::STREAM_START_BUFFERS;
 constexpr int kReadBytes = kNumBuffers * COpenALStreamSound::STREAM_MAX_BUFFER_BYTES;
+constexpr int kBlendPieceBytes = 4096; // at most the reader's scratch buffer
+static_assert(kBlendPieceBytes <= CSoundReader::kScratchBufferSize);
 
 // Shared by all streams for reading and blending before upload; used under the stream lock.
 alignas(16) u8 s_ReadBuffer[kReadBytes];
@@ -239,8 +242,18 @@ int ReadStreamData(State& S, int Bytes)
                     S.m_bQueuedSynchronised = 1;
                     S.m_pQueuedReader->Seek(Position);
                 }
-                S.m_pQueuedReader->MixSplit(reinterpret_cast<short*>(s_ReadBuffer + Count), N, nullptr, 0,
-                                            S.m_MixLevel);
+                // Blended a few milliseconds at a time (the queued reader moves on by as much as the main one), the
+                // weight going over the whole read from the last read's to the one set now: a refill covers a second
+                // or more, and a cross-fade is then a ramp rather than a staircase of clicks.
+                const int Piece = kBlendPieceBytes - kBlendPieceBytes % S.m_FrameBytes;
+                const float To = S.m_MixLevel;
+                for (int Done = 0; Done < N; Done += Piece)
+                {
+                    const float Part = static_cast<float>(Count + Done) / static_cast<float>(Bytes);
+                    S.m_pQueuedReader->MixSplit(reinterpret_cast<short*>(s_ReadBuffer + Count + Done),
+                                                std::min(N - Done, Piece), nullptr, 0,
+                                                S.m_BlendedMixLevel + (To - S.m_BlendedMixLevel) * Part);
+                }
             }
             S.m_RemainingBytes -= N;
             Count += N;
@@ -261,6 +274,7 @@ int ReadStreamData(State& S, int Bytes)
         S.m_pReader->Seek(0);
         if (S.m_pQueuedReader && !S.m_bQueuedFromStart) S.m_pQueuedReader->Seek(0);
     }
+    S.m_BlendedMixLevel = S.m_MixLevel;
     return Count;
 }
 
@@ -287,7 +301,10 @@ void Refill(State& S)
     }
     const int NumFree = Processed + S.m_NumSpareBuffers;
     const int Bytes = NumFree * S.m_BufferBytes;
-    if (S.m_bEndOfData || NumFree < COpenALStreamSound::STREAM_REFILL_MIN_BUFFERS) return;
+    // While a second reader is blended in, every free buffer is refilled at once: the weight a read takes follows
+    // the cross-fade in small steps, and the last read before the switch has nearly reached it.
+    const int MinFree = S.m_pQueuedReader ? 1 : COpenALStreamSound::STREAM_REFILL_MIN_BUFFERS;
+    if (S.m_bEndOfData || NumFree < MinFree) return;
     // Nobody hears a source of gain 0 (music or master volume at the bottom, muted): nothing is decoded for it. Its
     // queue plays out and it stops where the music was, to go on from there once it is audible again.
     ALfloat Gain = 0.f;
@@ -537,6 +554,7 @@ bool COpenALStreamSound::QueueNext(const char* FileName, float MixLevel, bool Fr
     CSoundStreamLock Lock;
     State& S = *m_pState;
     S.m_MixLevel = MixLevel;
+    S.m_BlendedMixLevel = MixLevel;
     CSoundReader* pReader = OpenReader(FileName);
     if (!pReader) return false;
     const CSoundFormat& Format = pReader->GetFormat();

@@ -175,6 +175,35 @@ TEST_F(StreamTest, AfterASwitchTheNewReaderPlaysToItsOwnEnd)
     EXPECT_GT(PlayToTheEnd(Stream), 0.0);
 }
 
+// Stopping never holds the main loop for the fade: the stream is idle and can start again at once, while its old
+// source plays its fade at gain 0 and is freed on the stream's own thread.
+TEST_F(StreamTest, StopReturnsAtOnceAndTheFadeEndsOnTheStreamsThread)
+{
+    WriteFile("Long.wav", Tone(3.0, 44100, 2));
+    COpenALStreamSound Stream;
+    Stream.SetVolume(-1112);
+    ASSERT_TRUE(Stream.Start("Long.wav", 0, true));
+    const ALuint Old = Stream.GetSource();
+    Stream.Stop();
+    // The fade lasts an update of the output (milliseconds): a stop that waited for it leaves the source stopped.
+    ALint State = AL_STOPPED;
+    alGetSourcei(Old, AL_SOURCE_STATE, &State);
+    ALfloat Gain = -1.f;
+    alGetSourcef(Old, AL_GAIN, &Gain);
+    EXPECT_EQ(State, AL_PLAYING) << "the stop waited for the fade";
+    EXPECT_EQ(Gain, 0.f);
+    EXPECT_FALSE(Stream.IsPlaying());
+    EXPECT_TRUE(Stream.GetFileName().IsEmpty());
+    EXPECT_NE(Stream.GetSource(), Old);
+    EXPECT_EQ(Stream.GetVolume(), -1112) << "the volume is kept";
+    ASSERT_TRUE(Stream.Start("Long.wav", 0, true));
+    EXPECT_TRUE(Stream.IsPlaying());
+    COpenALStreamSound::EndStoppedStreams();
+    EXPECT_FALSE(alIsSource(Old)) << "the stopped source was not freed";
+    Stream.Stop();
+    COpenALStreamSound::EndStoppedStreams();
+}
+
 TEST_F(StreamTest, VolumeMuteAndMasterVolumeReachTheGain)
 {
     COpenALStreamSound Stream;
