@@ -401,6 +401,8 @@ TEST_F(PackedContent, TheBrickLayerItsSequencesTheRoundSoundsAndTheEndScreensAre
     for (const char* Name : {"Lost Ball.WAV", "Game Over.WAV", "Start Round.wav", "Ball In Play.wav", "Score.wav",
                              "Level Ending Tune.WAV", "Brick Placed.WAV"})
     {
+        // The brick layers' tick sits under the music: it is mastered well below the music's peak.
+        const bool bTick = std::string(Name) == "Brick Placed.WAV";
         const int Index = g_SoundList.Find(Name, -1);
         ASSERT_GE(Index, 0) << Name;
         CJString Path;
@@ -408,7 +410,10 @@ TEST_F(PackedContent, TheBrickLayerItsSequencesTheRoundSoundsAndTheEndScreensAre
         CSoundFormat Format;
         const std::vector<short> Samples = Decode(Path.GetpChars(), &Format);
         EXPECT_LE(Seconds(Samples, Format), 3.0) << Name;
-        EXPECT_GT(Peak(Samples), 15000) << Name;
+        if (bTick)
+            EXPECT_LT(Peak(Samples), 3000) << Name;
+        else
+            EXPECT_GT(Peak(Samples), 15000) << Name;
     }
 
     const struct
