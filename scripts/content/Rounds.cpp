@@ -225,7 +225,7 @@ bool MakeSounds()
         const float Body = static_cast<float>(std::sin(2.0 * kPi * 140.0 * t) * std::exp(-t * 30.0));
         Placed.Add(i, Knock.Band * 1.5f + Body * 0.6f, 0.f);
     }
-    Master(Placed, 0.025f);
+    Master(Placed, 0.015f);
 
     return WriteWave("Sounds/Lost Ball.WAV", LostBall, true) && WriteWave("Sounds/Game Over.WAV", GameOver, true) &&
            WriteWave("Sounds/Start Round.wav", StartRound, true) &&
