@@ -1195,6 +1195,12 @@ TEST_F(HeardSound, TheMusicFollowsTheStartSoundAndTheMenusBrickTicksSitUnderIt)
 // may keep it).
 TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRoundStartSound)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // Instrumented code runs at a fraction of its speed: its pictures are timed, not held to two frames.
+    const double kMostMsBetweenPictures = 1000.0;
+#else
+    const double kMostMsBetweenPictures = 34.0;
+#endif
     Record(kScenes);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(m_Output.find("stuck"), std::string::npos) << m_Output;
@@ -1207,8 +1213,8 @@ TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRo
         std::printf("%s\n", Line.c_str());
         double Ms = 1e9;
         std::istringstream(Line.substr(4)) >> Ms;
-        EXPECT_LE(Ms, 34.0) << "the picture stops "
-                            << Line.substr(Line.find(" at ") + 1, Line.find(" (") - Line.find(" at ") - 1);
+        EXPECT_LE(Ms, kMostMsBetweenPictures)
+            << "the picture stops " << Line.substr(Line.find(" at ") + 1, Line.find(" (") - Line.find(" at ") - 1);
     }
     EXPECT_EQ(Changes, 5) << m_Output;
     const long long Sounds = Printed("round start sounds at the editor's opening:");
