@@ -212,9 +212,13 @@ public:
         if (!pPlayfield || !g_pGame->IsPlaying() || g_pGame->AreWindowsOpen(0)) return;
         if (m_Start == 0)
         {
-            // Round 1 is laid and its ball waits on the ship: the recording starts.
-            if (pPlayfield->m_RoundIndex != 0 || !pPlayfield->m_pBalls->pHead) return;
-            Begin();
+            // Round 1 is laid, its ball waits on the ship and the cross-fade into its piece is over: the recording
+            // starts once what the stream had read ahead of the fade's end has played (on busy cores the steps
+            // fall behind and it may be the whole queue, two seconds).
+            if (pPlayfield->m_RoundIndex != 0 || !pPlayfield->m_pBalls->pHead ||
+                CMusicMixer::Instance()->GetMainStream()->HasQueuedReader())
+                return;
+            Begin(m_Scene.bLoaded ? 2.5 : 0.5);
         }
         g_pGame->m_UpdatesPerDraw = 8;
         m_Pilot.Steer(pPlayfield);
@@ -235,10 +239,10 @@ public:
     void NoteTurnEnd() { m_TurnEnds.push_back({WallSeconds(), SecondsWaitedForAProcessor()}); }
 
 private:
-    // The stretch starts half a second on, when what began playing has reached the output.
-    void Begin()
+    // The stretch starts half a second on (or Delay seconds), when what began playing has reached the output.
+    void Begin(double Delay = 0.5)
     {
-        m_Start = DeviceClock() + 500000000LL;
+        m_Start = DeviceClock() + static_cast<long long>(Delay * 1e9);
         m_End = m_Start + static_cast<long long>(m_Scene.Seconds * 1e9);
     }
 
@@ -917,7 +921,7 @@ protected:
     // The seconds during which the recording, from the frame Switch on, is both pieces sounding together: each
     // quarter second fitted as a blend of Before and After at the frames they play (Before placed by its fit on the
     // two seconds before Switch, After by AfterFit on the recorded stretch), where each holds more than a sixth of its
-    // steady level and the blend leaves less than a hundredth of the energy.
+    // steady level and the blend leaves less than a thirtieth of the energy (the weights move within a block).
     double SecondsBothSound(size_t Switch, const SSound& Before, const SSound& After, const SFit& AfterFit,
                             double Seconds)
     {
@@ -959,7 +963,7 @@ protected:
             const double PartBefore = a / SteadyBefore, PartAfter = c / SteadyAfter;
             Trace << "\n  " << static_cast<double>(b0 - Switch) / m_Recording.Rate << " s: " << PartBefore << " + "
                   << PartAfter << ", " << ResidualDb << " dB";
-            if (PartBefore > 1.0 / 6 && PartAfter > 1.0 / 6 && ResidualDb < -20.0) Both += 0.25;
+            if (PartBefore > 1.0 / 6 && PartAfter > 1.0 / 6 && ResidualDb < -15.0) Both += 0.25;
         }
         std::printf("from the switch on, %s and %s as parts of their steady levels:%s\n", Before.Name.c_str(),
                     After.Name.c_str(), Trace.str().c_str());
