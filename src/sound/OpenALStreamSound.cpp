@@ -592,6 +592,12 @@ bool COpenALStreamSound::SwitchToQueued()
     S.m_TotalBytes = S.m_pReader->GetDataSize();
     const int Position = S.m_pReader->Tell();
     S.m_RemainingBytes = S.m_TotalBytes - (Position > 0 ? Position : 0);
+    // The old reader may have delivered its last byte already (the thread reads ahead): the new one is read on.
+    if (S.m_RemainingBytes > 0 && !S.m_bFinished)
+    {
+        S.m_bEndOfData = 0;
+        S.m_TailBytes = 0;
+    }
     return true;
 }
 

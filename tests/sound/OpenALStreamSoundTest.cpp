@@ -167,6 +167,8 @@ TEST_F(StreamTest, AfterASwitchTheNewReaderPlaysToItsOwnEnd)
     WriteFile("B.wav", Tone(1.5, 44100, 2));
     COpenALStreamSound Stream;
     ASSERT_TRUE(Stream.Start("A.wav", 0, false));
+    // The thread reads on at once: by the switch it has read A to its end.
+    Sleep(0.1);
     ASSERT_TRUE(Stream.QueueNext("B.wav", 0.f, true));
     ASSERT_TRUE(Stream.SwitchToQueued());
     Sleep(1.4);
