@@ -14,11 +14,15 @@ namespace
 // effects together stay below full scale.
 constexpr float kMusicPeak = 0.4f;
 
+// Every piece of music, the jingle included, has this one rate: the music mixer cross-fades only between pieces of
+// the same rate, and a change between pieces of two rates would stop one stream and start the other.
+constexpr int kMusicRate = 32000;
+
 // The theme: 12 bars of 4/4 at 90 beats a minute in D minor.
 constexpr double kBeat = 60.0 / 90.0;
 constexpr double kBar = 4.0 * kBeat;
 constexpr int kBars = 12;
-constexpr int kRate = 44100;
+constexpr int kRate = kMusicRate;
 
 struct SChord
 {
@@ -70,7 +74,7 @@ int ArpeggioNote(const SChord& Chord, int Step)
 // theme (tails folded onto the start, echo and reverb carried over the join).
 namespace
 {
-constexpr int kPieceRate = 32000;
+constexpr int kPieceRate = kMusicRate;
 // Vorbis quality of the pieces: a minute and more each, so a little below the theme's.
 constexpr float kPieceQuality = -0.1f;
 
@@ -426,9 +430,9 @@ bool MakeMusic()
 
 bool MakeJingles()
 {
-    const int Rate = 22050;
-    // The start jingle: a rising Dm9 of bells over a low swell, ending on a bright chord.
-    SStereo Intro(Rate, 3.2);
+    const int Rate = 22050; // the chimes are effects
+    // The start jingle, music: a rising Dm9 of bells over a low swell, ending on a bright chord.
+    SStereo Intro(kMusicRate, 3.2);
     const int Rising[5] = {62, 65, 69, 72, 76};
     for (int i = 0; i < 5; ++i)
         AddBell(Intro, 0.05 + 0.09 * i, Rising[i], 0.5f, -0.6f + 0.3f * i, 0.45, 2.0, 1.6);

@@ -212,7 +212,8 @@ bool MakeSounds()
     FadeOut(Ending, 0.7);
     Master(Ending, 0.85f);
 
-    // A brick set: a short filtered knock with a low body.
+    // A brick set: a short filtered knock with a low body. The brick layers set their bricks one after another, the
+    // main menu's every minute, so the knock is a tick under the music bed rather than an event of its own.
     SStereo Placed(kRate, 0.18);
     CNoise Noise(0x5EB1C0);
     CStateVariableFilter Knock;
@@ -224,7 +225,7 @@ bool MakeSounds()
         const float Body = static_cast<float>(std::sin(2.0 * kPi * 140.0 * t) * std::exp(-t * 30.0));
         Placed.Add(i, Knock.Band * 1.5f + Body * 0.6f, 0.f);
     }
-    Master(Placed, 0.7f);
+    Master(Placed, 0.015f);
 
     return WriteWave("Sounds/Lost Ball.WAV", LostBall, true) && WriteWave("Sounds/Game Over.WAV", GameOver, true) &&
            WriteWave("Sounds/Start Round.wav", StartRound, true) &&

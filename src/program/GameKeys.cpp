@@ -174,9 +174,9 @@ int CTavolin::SwitchToEditor()
     SuspendFileOpenCallback();
     m_GameState = kGameStatePlaying;
     InvalidateAll();
-    m_pPlayfield->SetBackground(nullptr);
-    m_pPlayfield->StartNewGame(0, static_cast<int>(GetStats()->GetLastSelectedDifficulty()), false, false, 0, false);
-    ResumeFileOpenCallback();
+    // The editor's window starts the game on its round once it is open: a round started before it would be built
+    // twice and greet the designer with the round-start fanfare.
     OpenLevelEditor();
+    ResumeFileOpenCallback();
     return 0;
 }

@@ -292,6 +292,9 @@ void PumpSDLEvents()
             break;
         }
     }
+    // The music goes on while loads and slides hold the main loop back: the menu's music follows the start sound as
+    // soon as it ends.
+    if (CGameBase* pGame = GetCurrentGame(); pGame && pGame->IsStartedUp()) pGame->ApplyJukeBox();
     // An inactive window with a menu or dialog open need not spin.
     if (!GetPumpState().ApplicationActive)
     {

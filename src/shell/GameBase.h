@@ -43,6 +43,8 @@ public:
     virtual bool OnDoIdleProcessing(CMessage* pMessage);
     // Lets the jukebox start, stop or change the music as its state asks; 1.
     virtual int ApplyJukeBox();
+    // Whether the full start-up ran (sound, archives, music); tools and tests may bring up the object alone.
+    bool IsStartedUp() const { return m_bStartedUp; }
     // After the screen mode or full-screen state changed; the game rebuilds its off-screen frame.
     virtual void OnScreenModeChanged() {}
     // False when unchanged. Otherwise clears the keyboard state, tells the mouse state, and stores the value.

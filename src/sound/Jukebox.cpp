@@ -114,7 +114,9 @@ void CJukeBox::Apply()
         if (!IsPlaying() && m_CurrentName.IsEmpty() && CMusicMixer::Exists())
         {
             // The music mixer plays the game's music: the jukebox plays a piece asked for by name (the start sound)
-            // but never goes on with its own play order, so that one music stream plays at a time.
+            // but never goes on with its own play order, so that one music stream plays at a time. The mixer's
+            // music begins as the start sound ends.
+            CMusicMixer::StartIfSilent();
         }
         else if (!IsPlaying())
         {

@@ -131,6 +131,14 @@ void CMusicMixer::SetDefaultTrack(int TrackNum)
         bChanged = 0;
 }
 
+void CMusicMixer::StartIfSilent()
+{
+    if (!s_pMixer || s_pMixer->m_pMainStream->IsPlaying() || CJukeBox::GetpPlayList()->GetNumItems() == 0) return;
+    s_pMixer->m_pMainStream->ReapFinished();
+    s_pMixer->m_SecondsPassed = s_pMixer->m_Data.m_SecondsToSwitch;
+    s_pMixer->SwitchToTrack(s_pMixer->m_CurTrack);
+}
+
 void CMusicMixer::SetTrackSong(int TrackNum, int Song)
 {
     JASSERT(TrackNum >= 0 && TrackNum < kNumTracks);

@@ -55,6 +55,9 @@ class CMusicMixer : public CObject
     static bool Exists();
     // The track a new mixer starts on (2 unless changed); also forgets which songs were changed.
     static void SetDefaultTrack(int TrackNum);
+    // When the game's mixer is made and plays nothing, starts its current track's song (no cross-fade): the music
+    // follows the jukebox's start sound as soon as it ends, also while the program is still starting up.
+    static void StartIfSilent();
 
     void SetTrackSong(int TrackNum, int Song);
     int GetTrackSong(int TrackNum) const;

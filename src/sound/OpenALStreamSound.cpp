@@ -30,14 +30,19 @@ struct COpenALStreamState
     int m_Pan = 0;
     std::atomic<int> m_bPlaying{0}; // the source was started and the stream has not stopped yet
     std::atomic<int> m_bStopThread{0};
+    std::atomic<int> m_bRetiring{0}; // stopped: the thread lets the fade play, frees the source and ends
+    std::atomic<int> m_bRetired{0};  // ... and has done so: its thread can be joined at once
+    std::atomic<int> m_bWakeUp{0};   // the thread is to refill now rather than at its next look
+    int m_bFadeOnRetire = 0;         // the stop set an audible source's gain to 0: its ramp is to play first
     std::thread m_Thread;
-    std::mutex m_WakeMutex; // wakes the thread from its pause when it is asked to end
+    std::mutex m_WakeMutex; // wakes the thread from its pause when it is asked to end, retire or refill
     std::condition_variable m_Wake;
     CSoundReader* m_pReader = nullptr;
     CSoundReader* m_pQueuedReader = nullptr;
     int m_bQueuedFromStart = 0;
     int m_bQueuedSynchronised = 0;
-    float m_MixLevel = 1.f;
+    std::atomic<float> m_MixLevel{1.f}; // set by the main thread every update of a cross-fade, without the lock
+    float m_BlendedMixLevel = 1.f;      // the weight at the end of the last read
     int m_TotalBytes = 0;     // the main reader's data size
     int m_RemainingBytes = 0; // to be read before the end of the main reader's data
     ALuint m_Source = 0;
@@ -46,14 +51,14 @@ struct COpenALStreamState
     int m_NumSpareBuffers = 0;     // off the queue and not refilled
     int m_NumProcessedCounted = 0; // processed buffers still queued that the tail count has taken off already
     int m_TailBytes = 0;           // after the end of the data: real sound still queued
-    int m_bFinished = 0;
+    std::atomic<int> m_bFinished{0}; // read without the lock by the owner's collection every update
     int m_bEndOfData = 0;
-    int m_bSkippedSilent = 0; // a refill was left out while the source was silent
     int m_bLoop = 0;
     int m_b16Bit = 0;
     int m_SampleRate = 0;
     ALenum m_ALFormat = 0;
     int m_FrameBytes = 0;
+    int m_BufferBytes = 0; // one buffer's bytes: a fifth of a second of whole sample frames
 };
 
 namespace
@@ -61,11 +66,22 @@ namespace
 using State = COpenALStreamState;
 
 constexpr int kNumBuffers = COpenALStreamSound::STREAM_NUM_BUFFERS;
-constexpr int kBufferBytes = COpenALStreamSound::STREAM_BUFFER_BYTES;
-constexpr int kReadBytes = COpenALStreamSound::STREAM_READ_BYTES;
+constexpr int kStartBuffers = COpenALStreamSound::STREAM_START_BUFFERS;
+constexpr int kReadBytes = kNumBuffers * COpenALStreamSound::STREAM_MAX_BUFFER_BYTES;
+constexpr int kBlendPieceBytes = 4096; // at most the reader's scratch buffer
+static_assert(kBlendPieceBytes <= CSoundReader::kScratchBufferSize);
 
 // Shared by all streams for reading and blending before upload; used under the stream lock.
 alignas(16) u8 s_ReadBuffer[kReadBytes];
+
+// A buffer's bytes for the format: STREAM_BUFFER_MILLISECONDS of whole frames, at most STREAM_MAX_BUFFER_BYTES.
+int BufferBytesOf(int SampleRate, int FrameBytes)
+{
+    if (FrameBytes <= 0) return 0;
+    const s64 Frames = static_cast<s64>(SampleRate) * COpenALStreamSound::STREAM_BUFFER_MILLISECONDS / 1000;
+    const s64 Bytes = std::clamp<s64>(Frames * FrameBytes, FrameBytes, COpenALStreamSound::STREAM_MAX_BUFFER_BYTES);
+    return static_cast<int>(Bytes - Bytes % FrameBytes);
+}
 
 void DeleteReaders(State& S)
 {
@@ -134,6 +150,25 @@ std::vector<State*>& LiveStreams()
 {
     static std::vector<State*>* s_pStreams = JNEW std::vector<State*>;
     return *s_pStreams;
+}
+
+// The states of stopped streams whose threads are fading them out, until they are joined; under the stream lock.
+// The count lets the owners' collection every update skip the lock while there are none.
+std::vector<State*>& RetiredStreams()
+{
+    static std::vector<State*>* s_pStreams = JNEW std::vector<State*>;
+    return *s_pStreams;
+}
+std::atomic<int> s_NumRetired{0};
+
+// Wakes the stream's thread from its pause (to end, retire or refill at once).
+void WakeThread(State& S, std::atomic<int>& Flag)
+{
+    {
+        std::lock_guard<std::mutex> Guard(S.m_WakeMutex);
+        Flag = 1;
+    }
+    S.m_Wake.notify_all();
 }
 
 // A stream starting from cold rises from silence over this many milliseconds: its first sample may be far from 0.
@@ -207,8 +242,18 @@ int ReadStreamData(State& S, int Bytes)
                     S.m_bQueuedSynchronised = 1;
                     S.m_pQueuedReader->Seek(Position);
                 }
-                S.m_pQueuedReader->MixSplit(reinterpret_cast<short*>(s_ReadBuffer + Count), N, nullptr, 0,
-                                            S.m_MixLevel);
+                // Blended a few milliseconds at a time (the queued reader moves on by as much as the main one), the
+                // weight going over the whole read from the last read's to the one set now: a refill covers a second
+                // or more, and a cross-fade is then a ramp rather than a staircase of clicks.
+                const int Piece = kBlendPieceBytes - kBlendPieceBytes % S.m_FrameBytes;
+                const float To = S.m_MixLevel;
+                for (int Done = 0; Done < N; Done += Piece)
+                {
+                    const float Part = static_cast<float>(Count + Done) / static_cast<float>(Bytes);
+                    S.m_pQueuedReader->MixSplit(reinterpret_cast<short*>(s_ReadBuffer + Count + Done),
+                                                std::min(N - Done, Piece), nullptr, 0,
+                                                S.m_BlendedMixLevel + (To - S.m_BlendedMixLevel) * Part);
+                }
             }
             S.m_RemainingBytes -= N;
             Count += N;
@@ -229,13 +274,15 @@ int ReadStreamData(State& S, int Bytes)
         S.m_pReader->Seek(0);
         if (S.m_pQueuedReader && !S.m_bQueuedFromStart) S.m_pQueuedReader->Seek(0);
     }
+    S.m_BlendedMixLevel = S.m_MixLevel;
     return Count;
 }
 
 // One turn of the stream's thread, under the stream lock; ReapFinished also calls it to stop a finished stream.
 void Refill(State& S)
 {
-    if (!S.m_bPlaying.load()) return;
+    // A stopped stream's source is left to its fade.
+    if (!S.m_bPlaying.load() || S.m_bRetiring.load()) return;
     ALint Processed = 0;
     alGetSourcei(S.m_Source, AL_BUFFERS_PROCESSED, &Processed);
     if (Processed < 0 || Processed > kNumBuffers - S.m_NumSpareBuffers) Processed = 0;
@@ -243,7 +290,7 @@ void Refill(State& S)
     // until enough are free for a refill.
     const int NewlyProcessed = Processed > S.m_NumProcessedCounted ? Processed - S.m_NumProcessedCounted : 0;
     S.m_NumProcessedCounted = Processed;
-    if (S.m_TailBytes > 0) S.m_TailBytes -= NewlyProcessed * kBufferBytes;
+    if (S.m_TailBytes > 0) S.m_TailBytes -= NewlyProcessed * S.m_BufferBytes;
     if (S.m_bEndOfData && !S.m_bFinished && S.m_TailBytes <= 0) S.m_bFinished = 1;
     if (S.m_bFinished)
     {
@@ -253,24 +300,23 @@ void Refill(State& S)
         return;
     }
     const int NumFree = Processed + S.m_NumSpareBuffers;
-    const int Bytes = NumFree * kBufferBytes;
-    if (S.m_bEndOfData || Bytes < COpenALStreamSound::STREAM_REFILL_MIN_BYTES) return;
+    const int Bytes = NumFree * S.m_BufferBytes;
+    // While a second reader is blended in, every free buffer is refilled at once: the weight a read takes follows
+    // the cross-fade in small steps, and the last read before the switch has nearly reached it.
+    const int MinFree = S.m_pQueuedReader ? 1 : COpenALStreamSound::STREAM_REFILL_MIN_BUFFERS;
+    if (S.m_bEndOfData || NumFree < MinFree) return;
     // Nobody hears a source of gain 0 (music or master volume at the bottom, muted): nothing is decoded for it. Its
     // queue plays out and it stops where the music was, to go on from there once it is audible again.
     ALfloat Gain = 0.f;
     alGetSourcef(S.m_Source, AL_GAIN, &Gain);
-    if (!(Gain > 0.f))
-    {
-        S.m_bSkippedSilent = 1;
-        return;
-    }
+    if (!(Gain > 0.f)) return;
     ALint SourceState = AL_PLAYING;
     alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
 
     const int N = ReadStreamData(S, Bytes);
-    // After a silence that let the queue run dry the music goes on mid-wave: it rises from silence as at a start.
-    if (S.m_bSkippedSilent && SourceState != AL_PLAYING) FadeIn(S, s_ReadBuffer, N);
-    S.m_bSkippedSilent = 0;
+    // The queue ran dry (this thread was held back longer than it lasts, or a silence let it play out): the music
+    // goes on mid-wave, so it rises from silence as at a start instead of setting in with a click.
+    if (SourceState != AL_PLAYING) FadeIn(S, s_ReadBuffer, N);
 
     ALuint Free[kNumBuffers];
     std::memcpy(Free, S.m_SpareBuffers, sizeof(ALuint) * static_cast<size_t>(S.m_NumSpareBuffers));
@@ -279,7 +325,7 @@ void Refill(State& S)
     int Used = 0;
     for (int Done = 0; Done < N; ++Used)
     {
-        const int Piece = N - Done < kBufferBytes ? N - Done : kBufferBytes;
+        const int Piece = N - Done < S.m_BufferBytes ? N - Done : S.m_BufferBytes;
         alBufferData(Free[Used], S.m_ALFormat, s_ReadBuffer + Done, Piece, S.m_SampleRate);
         Done += Piece;
     }
@@ -291,7 +337,28 @@ void Refill(State& S)
     // The queue ran dry between two turns: play on.
     if (SourceState != AL_PLAYING && N > 0) alSourcePlay(S.m_Source);
     // The data ended in this read: what is queued now is the real sound left.
-    if (S.m_bEndOfData) S.m_TailBytes = kReadBytes - (Bytes - N);
+    if (S.m_bEndOfData) S.m_TailBytes = kNumBuffers * S.m_BufferBytes - (Bytes - N);
+}
+
+// The end of a stopped stream, on its thread: the fade set by the stop plays, then the source stops and goes with
+// its buffers and readers.
+void Retire(State& S)
+{
+    if (S.m_bFadeOnRetire) CSoundDeviceOpenAL::WaitForGainRamp();
+    {
+        CSoundStreamLock Lock;
+        if (HasSource(S))
+        {
+            alSourceStop(S.m_Source);
+            alSourcei(S.m_Source, AL_BUFFER, 0);
+            alDeleteSources(1, &S.m_Source);
+            alDeleteBuffers(kNumBuffers, S.m_Buffers);
+        }
+        S.m_Source = 0;
+        S.m_bPlaying = 0;
+        DeleteReaders(S);
+    }
+    S.m_bRetired = 1;
 }
 
 void ThreadBody(State* pState)
@@ -299,13 +366,49 @@ void ThreadBody(State* pState)
     MarkSoundStreamThread();
     while (!pState->m_bStopThread.load())
     {
+        if (pState->m_bRetiring.load())
+        {
+            Retire(*pState);
+            return;
+        }
+        pState->m_bWakeUp = 0;
         {
             CSoundStreamLock Lock;
             Refill(*pState);
         }
         std::unique_lock<std::mutex> Wait(pState->m_WakeMutex);
-        pState->m_Wake.wait_for(Wait, std::chrono::milliseconds(COpenALStreamSound::STREAM_THREAD_PERIOD_MS),
-                                [pState] { return pState->m_bStopThread.load() != 0; });
+        pState->m_Wake.wait_for(Wait, std::chrono::milliseconds(COpenALStreamSound::STREAM_THREAD_PERIOD_MS), [pState] {
+            return pState->m_bStopThread.load() || pState->m_bRetiring.load() || pState->m_bWakeUp.load();
+        });
+    }
+}
+
+// Joins the threads of stopped streams and deletes their states: those that have ended, or all when bWait (which
+// waits for their fades).
+void CollectRetired(bool bWait)
+{
+    if (s_NumRetired.load() == 0) return;
+    std::vector<State*> Done;
+    {
+        CSoundStreamLock Lock;
+        std::vector<State*>& Retired = RetiredStreams();
+        for (auto it = Retired.begin(); it != Retired.end();)
+            if (bWait || (*it)->m_bRetired.load())
+            {
+                Done.push_back(*it);
+                it = Retired.erase(it);
+            }
+            else
+            {
+                ++it;
+            }
+        s_NumRetired = static_cast<int>(Retired.size());
+    }
+    // Without the lock: a thread that is still fading takes it once more to free its source.
+    for (State* pState : Done)
+    {
+        if (pState->m_Thread.joinable()) pState->m_Thread.join();
+        delete pState;
     }
 }
 
@@ -346,6 +449,7 @@ COpenALStreamSound::COpenALStreamSound() : m_pState(JNEW COpenALStreamState)
 
 COpenALStreamSound::~COpenALStreamSound()
 {
+    // A playing stream fades out on its thread; the device waits for it before it closes.
     Stop();
     // A stream that finished and was not collected still has its thread.
     EndThread(*m_pState);
@@ -369,8 +473,9 @@ COpenALStreamSound::~COpenALStreamSound()
 bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
 {
     if (!FileName || !*FileName) return false;
-    // Before taking the lock: stopping waits for the thread.
+    // What plays fades out on its own thread, beside the new start.
     Stop();
+    CollectRetired(false);
     CSoundStreamLock Lock;
     State& S = *m_pState;
     S.m_bFinished = 1;
@@ -383,6 +488,7 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     S.m_SampleRate = static_cast<int>(Format.SamplesPerSecond);
     S.m_ALFormat = ALFormatOf(Format);
     S.m_FrameBytes = Format.Channels * (S.m_b16Bit ? 2 : 1);
+    S.m_BufferBytes = BufferBytesOf(S.m_SampleRate, S.m_FrameBytes);
     const int DataSize = S.m_pReader->GetDataSize();
     if (StartOffset < 0 || StartOffset > DataSize) StartOffset = 0;
     StartOffset -= StartOffset % S.m_FrameBytes;
@@ -392,7 +498,6 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     S.m_bLoop = Loop;
     S.m_bEndOfData = 0;
     S.m_bFinished = 0;
-    S.m_bSkippedSilent = 0;
     S.m_bQueuedFromStart = 0;
     S.m_bQueuedSynchronised = 0;
 
@@ -401,16 +506,20 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     S.m_NumSpareBuffers = 0;
     S.m_NumProcessedCounted = 0;
     if (StartOffset != 0) S.m_pReader->Seek(StartOffset);
-    const int N = ReadStreamData(S, kReadBytes);
+    // The first buffers only: the thread reads the rest at once, so that a start costs the main loop little.
+    const int StartBytes = kStartBuffers * S.m_BufferBytes;
+    const int N = ReadStreamData(S, StartBytes);
     FadeIn(S, s_ReadBuffer, N);
     if (S.m_bEndOfData)
     {
-        // Shorter than the queue: the rest is silence, and the stream ends after the real sound.
+        // Shorter than the first buffers: the rest is silence, and the stream ends after the real sound.
         S.m_TailBytes = N;
-        std::memset(s_ReadBuffer + N, S.m_b16Bit ? 0 : 0x80, static_cast<size_t>(kReadBytes - N));
+        std::memset(s_ReadBuffer + N, S.m_b16Bit ? 0 : 0x80, static_cast<size_t>(StartBytes - N));
     }
-    for (int i = 0; i < kNumBuffers; ++i)
-        alBufferData(S.m_Buffers[i], S.m_ALFormat, s_ReadBuffer + i * kBufferBytes, kBufferBytes, S.m_SampleRate);
+    for (int i = 0; i < kStartBuffers; ++i)
+        alBufferData(S.m_Buffers[i], S.m_ALFormat, s_ReadBuffer + i * S.m_BufferBytes, S.m_BufferBytes, S.m_SampleRate);
+    S.m_NumSpareBuffers = kNumBuffers - kStartBuffers;
+    std::memcpy(S.m_SpareBuffers, S.m_Buffers + kStartBuffers, sizeof(ALuint) * (kNumBuffers - kStartBuffers));
 
     if (!S.m_Thread.joinable())
     {
@@ -425,9 +534,13 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
             return false;
         }
     }
+    else
+    {
+        WakeThread(S, S.m_bWakeUp);
+    }
     ApplyGain(S, false);
     alSourcei(S.m_Source, AL_BUFFER, 0);
-    alSourceQueueBuffers(S.m_Source, kNumBuffers, S.m_Buffers);
+    alSourceQueueBuffers(S.m_Source, kStartBuffers, S.m_Buffers);
     alSourcePlay(S.m_Source);
     S.m_bPlaying = 1;
     return true;
@@ -440,6 +553,7 @@ bool COpenALStreamSound::QueueNext(const char* FileName, float MixLevel, bool Fr
     CSoundStreamLock Lock;
     State& S = *m_pState;
     S.m_MixLevel = MixLevel;
+    S.m_BlendedMixLevel = MixLevel;
     CSoundReader* pReader = OpenReader(FileName);
     if (!pReader) return false;
     const CSoundFormat& Format = pReader->GetFormat();
@@ -458,7 +572,7 @@ bool COpenALStreamSound::QueueNext(const char* FileName, float MixLevel, bool Fr
 
 bool COpenALStreamSound::SetMixLevel(float MixLevel)
 {
-    CSoundStreamLock Lock;
+    // Every update of a cross-fade: without the lock, which a refill may hold while it decodes.
     m_pState->m_MixLevel = MixLevel;
     return true;
 }
@@ -477,25 +591,36 @@ bool COpenALStreamSound::SwitchToQueued()
     S.m_TotalBytes = S.m_pReader->GetDataSize();
     const int Position = S.m_pReader->Tell();
     S.m_RemainingBytes = S.m_TotalBytes - (Position > 0 ? Position : 0);
+    // The old reader may have delivered its last byte already (the thread reads ahead): the new one is read on.
+    if (S.m_RemainingBytes > 0 && !S.m_bFinished)
+    {
+        S.m_bEndOfData = 0;
+        S.m_TailBytes = 0;
+    }
     return true;
 }
 
 void COpenALStreamSound::Stop()
 {
-    bool bFading = false;
-    {
-        CSoundStreamLock Lock;
-        if (!m_pState->m_bPlaying.load()) return;
-        bFading = Silence(*m_pState);
-    }
-    // Without the lock: the thread goes on refilling while the sound fades.
-    if (bFading) CSoundDeviceOpenAL::WaitForGainRamp();
-    {
-        CSoundStreamLock Lock;
-        m_pState->m_bFinished = 1;
-    }
-    // The refill inside stops the source at once.
-    ReapFinished();
+    CSoundStreamLock Lock;
+    State* pOld = m_pState;
+    if (!pOld->m_bPlaying.load()) return;
+    const bool bFading = Silence(*pOld);
+    // The stream carries on with a fresh state of its own (its volume and pan kept); the old one, with its
+    // source, readers and thread, is handed to that thread, which lets the fade play and ends.
+    State* pNew = JNEW COpenALStreamState;
+    pNew->m_Volume = pOld->m_Volume;
+    pNew->m_Pan = pOld->m_Pan;
+    pNew->m_bFinished = 1;
+    MakeALObjects(*pNew);
+    if (HasSource(*pNew)) alSource3f(pNew->m_Source, AL_POSITION, static_cast<float>(pNew->m_Pan) * 0.0001f, 0.f, 0.f);
+    m_pState = pNew;
+    std::vector<State*>& Live = LiveStreams();
+    std::replace(Live.begin(), Live.end(), pOld, pNew);
+    pOld->m_bFadeOnRetire = bFading;
+    RetiredStreams().push_back(pOld);
+    s_NumRetired = static_cast<int>(RetiredStreams().size());
+    WakeThread(*pOld, pOld->m_bRetiring);
 }
 
 void COpenALStreamSound::SilenceAll()
@@ -505,9 +630,17 @@ void COpenALStreamSound::SilenceAll()
         Silence(*pState);
 }
 
+void COpenALStreamSound::EndStoppedStreams()
+{
+    CollectRetired(true);
+}
+
 void COpenALStreamSound::ReapFinished()
 {
+    CollectRetired(false);
     State& S = *m_pState;
+    // Without the lock while it plays: a refill in progress does not hold the main loop.
+    if (!S.m_bFinished.load()) return;
     {
         CSoundStreamLock Lock;
         if (!S.m_bFinished) return;
@@ -567,7 +700,7 @@ int COpenALStreamSound::GetPlayPosition()
     alGetSourcei(S.m_Source, AL_BUFFERS_QUEUED, &Queued);
     alGetSourcei(S.m_Source, AL_BUFFERS_PROCESSED, &Processed);
     // What was read, less what still waits in the queue; a looping stream may have started its data again.
-    int Position = S.m_TotalBytes - S.m_RemainingBytes - (Queued - Processed) * kBufferBytes;
+    int Position = S.m_TotalBytes - S.m_RemainingBytes - (Queued - Processed) * S.m_BufferBytes;
     if (Position < 0 && S.m_bLoop) Position += S.m_TotalBytes;
     return Position > 0 ? Position : 0;
 }
@@ -580,7 +713,6 @@ float COpenALStreamSound::GetLengthInSeconds()
 
 float COpenALStreamSound::GetMixLevel()
 {
-    CSoundStreamLock Lock;
     return m_pState->m_MixLevel;
 }
 

@@ -7,23 +7,27 @@
 
 struct COpenALStreamState;
 
-// Ten buffers of 10000 bytes stay queued on the stream's source; while it plays, a thread looks every 100 ms and
-// refills the played ones once at least four are free (at 44.1 kHz 16-bit stereo about a quarter of a second is
-// still queued when it looks): a few large refills a second rather than many small ones. A stream can loop and start at
-// a byte offset, and can blend in a second reader (the queued reader) with a weight, which can then take over without a
-// gap. While its gain is 0 nothing is decoded: the stream pauses where it is once its queue has played out, and goes
-// on from there, rising from silence, when it is audible again. Every operation is for the main thread. The state
-// shared with the thread is guarded by the sound stream lock (GetSoundStreamLock); no operation waits for the thread
-// while holding it. Without an open sound device nothing starts.
+// Ten buffers of a fifth of a second each stay queued on the stream's source (two seconds of sound whatever the
+// rate, so that a machine that holds the stream's thread back for half a second is not heard); while it plays, a
+// thread looks every 100 ms and refills the played ones once at least four are free (any while it blends), so at
+// least a second is queued when it looks. A stream can loop and start at a byte offset, and can blend in a second
+// reader (the queued reader) with a weight, which can then take over without a gap. A stream that ran dry (the thread
+// held back longer than the queue lasts, or silence that let the queue play out) goes on rising from silence, as it
+// starts. While its gain is 0 nothing is decoded: the stream pauses where it is once its queue has played out, and goes
+// on from there when it is audible again. Stopping never waits: the sound that played fades out and ends on its own
+// thread while the stream can start again at once. Every operation is for the main thread. The state shared with the
+// thread is guarded by the sound stream lock (GetSoundStreamLock); no operation waits for the thread while holding it.
+// Without an open sound device nothing starts.
 class COpenALStreamSound
 {
 public:
     enum
     {
         STREAM_NUM_BUFFERS = 10,
-        STREAM_BUFFER_BYTES = 10000,
-        STREAM_READ_BYTES = STREAM_NUM_BUFFERS * STREAM_BUFFER_BYTES,
-        STREAM_REFILL_MIN_BYTES = 40000, // a refill waits until at least four buffers are free
+        STREAM_BUFFER_MILLISECONDS = 200,
+        STREAM_MAX_BUFFER_BYTES = 38400, // a fifth of a second of 48 kHz 16-bit stereo; faster formats queue less
+        STREAM_START_BUFFERS = 3,        // read at the start; the thread reads the rest at once
+        STREAM_REFILL_MIN_BUFFERS = 4,   // a refill waits until at least four buffers are free
         STREAM_THREAD_PERIOD_MS = 100,
         STREAM_OPEN_FLAGS = 0x410, // archive entries are read through a handle of their own
     };
@@ -34,9 +38,9 @@ public:
     COpenALStreamSound(const COpenALStreamSound&) = delete;
     COpenALStreamSound& operator=(const COpenALStreamSound&) = delete;
 
-    // Stops what plays, then plays FileName from the byte offset StartOffset (rounded down to a whole sample
-    // frame), rising from silence over its first milliseconds. False, and silence, when the file cannot be read or
-    // no device is open.
+    // Stops what plays (it fades out beside the new start), then plays FileName from the byte offset StartOffset
+    // (rounded down to a whole sample frame), rising from silence over its first milliseconds. False, and silence,
+    // when the file cannot be read or no device is open.
     bool Start(const char* FileName, int StartOffset, bool Loop);
     // Makes a reader queued earlier the main reader, then opens FileName as the queued reader, blended in with the
     // main reader's weight MixLevel. FromStart: it plays from its own beginning, else from the main reader's
@@ -47,12 +51,16 @@ public:
     bool SetMixLevel(float MixLevel);
     // The queued reader replaces the main reader, going on from where it is; true when there was one.
     bool SwitchToQueued();
-    // Fades what plays out over the output's next mix, then returns once the source is stopped, the thread has
-    // ended and the readers are gone.
+    // Returns at once, the stream stopped: what played fades out over the output's next mix on the stream's thread,
+    // which then stops its source, deletes its readers and ends; the stream itself is idle and can start again.
     void Stop();
-    // Silences every playing stream (the fade of Stop, without the wait); the device does it as it closes.
+    // Silences every playing stream (the fade of Stop); the device does it as it closes.
     static void SilenceAll();
-    // Collects a stream that finished: ends its thread and deletes its readers. Call once per update.
+    // Waits until every stopped stream's fade has played and its thread has ended; the device calls it before it
+    // closes, since those threads still use the output.
+    static void EndStoppedStreams();
+    // Collects a stream that finished (ends its thread and deletes its readers) and the threads of stopped streams
+    // that have ended. Call once per update.
     void ReapFinished();
 
     // Hundredths of a decibel; the device's master volume applies on top.

@@ -113,6 +113,8 @@ void CSoundDeviceOpenAL::Shutdown()
         StopAllSounds();
     }
     CSoundDevice::Shutdown();
+    // The shut-down functions stopped the music: its fades end on the streams' threads, which still use the output.
+    COpenALStreamSound::EndStoppedStreams();
     if (m_pContext)
     {
         alcSuspendContext(m_pContext);

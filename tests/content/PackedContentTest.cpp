@@ -109,7 +109,7 @@ short Peak(const std::vector<short>& Samples)
 }
 } // namespace
 
-TEST_F(PackedContent, TheThemeIsAnAudibleLoopOfTwentyToFortySecondsThatJoinsWithoutAClick)
+TEST_F(PackedContent, TheThemeIsAnAudibleLoopOfTwentyToFortySecondsThatJoinsWithoutAClickAtTheRateOfAllMusic)
 {
     setenv("ALSOFT_DRIVERS", "null", 0);
     ASSERT_TRUE(CSoundDevice::GetHardwareDevice()->Init());
@@ -121,7 +121,14 @@ TEST_F(PackedContent, TheThemeIsAnAudibleLoopOfTwentyToFortySecondsThatJoinsWith
     CSoundFormat Format;
     const std::vector<short> Samples = Decode(pMusic->GetPlayableFilePath(Theme), &Format);
     ASSERT_EQ(Format.Channels, 2);
-    EXPECT_EQ(Format.SamplesPerSecond, 44100u);
+    // Every piece of music has the theme's rate and layout: the music mixer cross-fades only between such pieces.
+    for (int i = 0; i < static_cast<int>(pMusic->GetNumItems()); ++i)
+    {
+        std::unique_ptr<CSoundReader> pPiece(CreateSoundReader(pMusic->GetPlayableFilePath(i), 0));
+        ASSERT_NE(pPiece, nullptr) << pMusic->GetItemName(i);
+        EXPECT_EQ(pPiece->GetFormat().SamplesPerSecond, Format.SamplesPerSecond) << pMusic->GetItemName(i);
+        EXPECT_EQ(pPiece->GetFormat().Channels, Format.Channels) << pMusic->GetItemName(i);
+    }
     EXPECT_GE(Seconds(Samples, Format), 20.0);
     EXPECT_LE(Seconds(Samples, Format), 40.0);
     // Music is a bed under the effects: clearly audible, yet well below them.
@@ -394,6 +401,8 @@ TEST_F(PackedContent, TheBrickLayerItsSequencesTheRoundSoundsAndTheEndScreensAre
     for (const char* Name : {"Lost Ball.WAV", "Game Over.WAV", "Start Round.wav", "Ball In Play.wav", "Score.wav",
                              "Level Ending Tune.WAV", "Brick Placed.WAV"})
     {
+        // The brick layers' tick sits under the music: it is mastered well below the music's peak.
+        const bool bTick = std::string(Name) == "Brick Placed.WAV";
         const int Index = g_SoundList.Find(Name, -1);
         ASSERT_GE(Index, 0) << Name;
         CJString Path;
@@ -401,7 +410,10 @@ TEST_F(PackedContent, TheBrickLayerItsSequencesTheRoundSoundsAndTheEndScreensAre
         CSoundFormat Format;
         const std::vector<short> Samples = Decode(Path.GetpChars(), &Format);
         EXPECT_LE(Seconds(Samples, Format), 3.0) << Name;
-        EXPECT_GT(Peak(Samples), 15000) << Name;
+        if (bTick)
+            EXPECT_LT(Peak(Samples), 3000) << Name;
+        else
+            EXPECT_GT(Peak(Samples), 15000) << Name;
     }
 
     const struct

@@ -1,18 +1,23 @@
 // What a player hears, recorded while the program runs: OpenAL's wave writer saves the mix, and the recording is
 // explained against the shipped music. At the main menu and in play one piece of music sounds at a time, played
-// sample for sample from its file; in play the start jingle never loops; nothing in the mix reaches full scale; a
-// piece starts without a click; and the effects stand clear of the music.
+// sample for sample from its file, and never runs dry, also on a machine whose cores are busy; in play the start
+// jingle never loops; nothing in the mix reaches full scale; a piece starts without a click; the effects stand
+// clear of the music and the brick layers' ticks sit under it; a change of piece cross-fades; the music follows
+// the start sound without a silence; and the scene changes neither stall the picture nor play the wrong sound.
 //
 // The test starts this test program again as the game (the test named DISABLED_RunsAsTheGame below), with OpenAL
-// writing the mix to a WAVE file. The game steps at a fixed rate, as fast as the writer mixes; it prints the stretch
-// it recorded in the device's own clock and quits through its quit path, which closes the output.
+// writing the mix to a WAVE file. The game steps at a fixed rate, as fast as the writer mixes (or, for the scene
+// changes, on its own clock as a player runs it); it prints the stretch it recorded in the device's own clock and
+// what it saw, and quits through its quit path, which closes the output.
 #include "files/FileSystem.h"
+#include "frames/DeferredCaches.h"
 #include "frames/Frame.h"
 #include "frontend/PlayMenus.h"
 #include "frontend/TavolinMainMenu.h"
 #include "game/ConfigControl.h"
 #include "game/GameClock.h"
 #include "game/Playfield.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
 #include "program/GameMain.h"
 #include "program/Tavolin.h"
 #include "shell/GameBase.h"
@@ -22,6 +27,7 @@
 #include "sound/MusicMixer.h"
 #include "sound/OpenALStreamSound.h"
 #include "sound/SoundDevice.h"
+#include "sound/SoundList.h"
 #include "sound/SoundReader.h"
 #include "sprites/SpriteList.h"
 #include "support/HeadlessVideo.h"
@@ -36,12 +42,14 @@
 #include <SDL.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -51,6 +59,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -63,22 +72,30 @@ namespace
 const char* const kRoleVariable = "TAVOLIN_HEARD_SOUND";
 
 // What each recording plays: the stretch of the game and its length, the output's rate (that of the music it is
-// explained by, so that the music is mixed without resampling), and whether the effects sound (the music alone is
-// what one piece must explain: the main menu's brick layers place their bricks with a sound too).
+// explained by, so that the music is mixed without resampling), whether the effects sound (the music alone is what
+// one piece must explain: the main menu's brick layers place their bricks with a sound too), whether four busy loops
+// share the game's cores, and whether the game runs on its own clock rather than stepping with the output.
 struct SScene
 {
     const char* Role;
     int Rate;
     double Seconds;
     bool bEffects;
+    bool bLoaded;
+    bool bRealTime;
 };
-const SScene kMenu = {"menu", 44100, 20.0, false};
-const SScene kPlayMusic = {"play-music", 32000, 20.0, false};
-const SScene kPlay = {"play", 32000, 30.0, true};
+// The loaded recordings are what a machine that is busy elsewhere hears: a minute of the menu, half a minute of play.
+const SScene kMenu = {"menu", 32000, 60.0, false, true, false};
+const SScene kPlayMusic = {"play-music", 32000, 30.0, false, true, false};
+const SScene kPlay = {"play", 32000, 30.0, true, false, false};
+// From the first sample through the main menu's opening, where the backdrop's bricks are laid.
+const SScene kStart = {"start", 32000, 8.0, true, false, false};
+// Round start, game over, the level editor opened from the main menu and closed, as a player runs them.
+const SScene kScenes = {"scenes", 32000, 0.0, true, false, true};
 
 const SScene* SceneOf(const char* Role)
 {
-    for (const SScene* pScene : {&kMenu, &kPlayMusic, &kPlay})
+    for (const SScene* pScene : {&kMenu, &kPlayMusic, &kPlay, &kStart, &kScenes})
         if (std::strcmp(pScene->Role, Role) == 0) return pScene;
     return nullptr;
 }
@@ -125,7 +142,24 @@ void PushMouse(int X, int Y, int Button)
     SDL_PushEvent(&Event);
 }
 
-// Plays the scene: waits for the main menu, starts round 1 from it when the scene is play, records, then quits.
+// The wall clock of the scene changes, in seconds.
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The seconds the calling thread has spent ready to run while other programs had the processors (the scheduler's
+// count; 0 where the system keeps none): a picture late for that is the machine's doing, not the program's.
+double SecondsWaitedForAProcessor()
+{
+    std::ifstream In("/proc/thread-self/schedstat");
+    unsigned long long Ran = 0, Waited = 0;
+    if (!(In >> Ran >> Waited)) return 0.0;
+    return static_cast<double>(Waited) / 1e9;
+}
+
+// Plays the scene: waits for the main menu, starts round 1 from it when the scene is play, records, then quits. The
+// scene changes instead run round start, game over, and the level editor's opening and closing one after another.
 class CScenePlayer
 {
 public:
@@ -137,18 +171,29 @@ public:
         ++m_Turn;
         CTavolin* pGame = GetTavolin();
         if (!pGame) return false;
+        if (std::strcmp(m_Scene.Role, "scenes") == 0) return ChangeScenes(pGame);
         if (m_Start == 0)
         {
-            if (!pGame->IsInMainMenu() || ++m_MenuTurns < 30) return false;
+            if (!pGame->IsInMainMenu()) return false;
+            if (std::strcmp(m_Scene.Role, "start") == 0)
+            {
+                // The main menu opens: what came before it is the start-up.
+                std::printf("menu %lld\n", DeviceClock());
+                Begin();
+                return false;
+            }
+            if (++m_MenuTurns < 30) return false;
             if (std::strcmp(m_Scene.Role, "menu") == 0)
             {
                 // The menu's music, once the start sound is over and the music has begun.
                 if (CMusicMixer::Instance()->GetMainStream()->IsPlaying()) Begin();
                 return false;
             }
-            if (!m_bStarted && g_pMainMenu)
+            if (!m_bStarted && g_pMainMenu && CMusicMixer::Instance()->GetMainStream()->IsPlaying())
             {
-                // As the new-game menu starts play: the menus go, round 1 starts on the easiest level.
+                // As the new-game menu starts play: the menus go, round 1 starts on the easiest level, and its
+                // piece takes over from the menu's.
+                std::printf("switch %lld\n", DeviceClock());
                 g_pMainMenu->ClearMenuHistory();
                 g_pMainMenu->Close();
                 StartPlay(0, 0);
@@ -156,16 +201,7 @@ public:
             }
             return false;
         }
-        if (DeviceClock() >= m_End)
-        {
-            std::printf("window %lld %lld\n", m_Start, m_End);
-            std::fflush(stdout);
-            SDL_Event Quit;
-            std::memset(&Quit, 0, sizeof(Quit));
-            Quit.type = SDL_QUIT;
-            SDL_PushEvent(&Quit);
-            return true;
-        }
+        if (DeviceClock() >= m_End) return Quit();
         return false;
     }
 
@@ -176,9 +212,13 @@ public:
         if (!pPlayfield || !g_pGame->IsPlaying() || g_pGame->AreWindowsOpen(0)) return;
         if (m_Start == 0)
         {
-            // Round 1 is laid and its ball waits on the ship: the recording starts.
-            if (pPlayfield->m_RoundIndex != 0 || !pPlayfield->m_pBalls->pHead) return;
-            Begin();
+            // Round 1 is laid, its ball waits on the ship and the cross-fade into its piece is over: the recording
+            // starts once what the stream had read ahead of the fade's end has played (on busy cores the steps
+            // fall behind and it may be the whole queue, two seconds).
+            if (pPlayfield->m_RoundIndex != 0 || !pPlayfield->m_pBalls->pHead ||
+                CMusicMixer::Instance()->GetMainStream()->HasQueuedReader())
+                return;
+            Begin(m_Scene.bLoaded ? 2.5 : 0.5);
         }
         g_pGame->m_UpdatesPerDraw = 8;
         m_Pilot.Steer(pPlayfield);
@@ -193,14 +233,119 @@ public:
         }
     }
 
-    bool IsPlayScene() const { return std::strcmp(m_Scene.Role, "menu") != 0; }
+    bool IsPlayScene() const { return std::strncmp(m_Scene.Role, "play", 4) == 0; }
+
+    // After each turn of the main loop, which draws and presents a picture.
+    void NoteTurnEnd() { m_TurnEnds.push_back({WallSeconds(), SecondsWaitedForAProcessor()}); }
 
 private:
-    // The stretch starts half a second on, when what began playing has reached the output.
-    void Begin()
+    // The stretch starts half a second on (or Delay seconds), when what began playing has reached the output.
+    void Begin(double Delay = 0.5)
     {
-        m_Start = DeviceClock() + 500000000LL;
+        m_Start = DeviceClock() + static_cast<long long>(Delay * 1e9);
         m_End = m_Start + static_cast<long long>(m_Scene.Seconds * 1e9);
+    }
+
+    bool Quit()
+    {
+        std::printf("window %lld %lld\n", m_Start, m_End);
+        std::fflush(stdout);
+        SDL_Event Quit;
+        std::memset(&Quit, 0, sizeof(Quit));
+        Quit.type = SDL_QUIT;
+        SDL_PushEvent(&Quit);
+        return true;
+    }
+
+    void Event(const char* Name)
+    {
+        m_Events.emplace_back(Name, WallSeconds());
+        m_SceneStart = WallSeconds();
+        ++m_Step;
+    }
+
+    double SecondsInStep() const { return WallSeconds() - m_SceneStart; }
+
+    static u32 RoundStartSoundsPlayed()
+    {
+        CObjectFileArrayItemStats* pStats = g_SoundList.GetItemStats(g_SoundList.Find("Start Round.wav", -1));
+        return pStats ? pStats->m_TotalAccesses : 0;
+    }
+
+    // The scene changes one after another, each given three seconds for its pictures to be timed.
+    bool ChangeScenes(CTavolin* pGame)
+    {
+        CPlayfield* pPlayfield = GetPlayfield();
+        if (m_Step > 0 && SecondsInStep() > 30.0)
+        {
+            std::printf("stuck after %s\n", m_Events.back().first.c_str());
+            return Quit();
+        }
+        switch (m_Step)
+        {
+        case 0:
+            // The menu's music plays, and the cache files of a first start are written (in the loop's spare time,
+            // a build a turn): round 1 starts as the new-game menu starts it.
+            if (!pGame->IsInMainMenu() || ++m_MenuTurns < 60 || !g_pMainMenu ||
+                !CMusicMixer::Instance()->GetMainStream()->IsPlaying() || GetNumDeferredCaches() > 0)
+                return false;
+            m_Start = DeviceClock();
+            g_pMainMenu->ClearMenuHistory();
+            g_pMainMenu->Close();
+            StartPlay(0, 0);
+            Event("the round start");
+            return false;
+        case 1:
+            // Round 1 is laid and its ball waits on the ship: the last ball is lost.
+            if (SecondsInStep() < 3.0 || !pPlayfield || !pPlayfield->m_pBalls->pHead ||
+                pPlayfield->IsBrickLayerActive())
+                return false;
+            pPlayfield->SetBallsLeft(0);
+            pPlayfield->m_pBalls->DeleteAllSprites();
+            Event("game over");
+            return false;
+        case 2:
+            if (!pGame->IsInMainMenu()) return false;
+            Event("the return to the main menu after game over");
+            return false;
+        case 3:
+            // The level editor opens from the main menu, as its button opens it.
+            if (SecondsInStep() < 3.0 || !g_pMainMenu) return false;
+            m_RoundStartSounds = RoundStartSoundsPlayed();
+            g_pMainMenu->ClearMenuHistory();
+            g_pMainMenu->RequestClose();
+            g_pGame->SwitchToEditor();
+            Event("the level editor's opening");
+            return false;
+        case 4:
+            if (SecondsInStep() < 3.0) return false;
+            std::printf("round start sounds at the editor's opening: %u\n",
+                        RoundStartSoundsPlayed() - m_RoundStartSounds);
+            CloseLevelEditor();
+            g_pGame->ActivateMainMenu();
+            Event("the level editor's closing");
+            return false;
+        default:
+            if (SecondsInStep() < 3.0) return false;
+            // The longest wait between two pictures in the three seconds after each change, less the time the game
+            // waited for a processor that other programs had (the tests run beside others), and as the clock saw it.
+            for (size_t e = 0; e < m_Events.size(); ++e)
+            {
+                const double From = m_Events[e].second, To = From + 3.0;
+                double Longest = 0, LongestSeen = 0;
+                for (size_t i = 1; i < m_TurnEnds.size(); ++i)
+                    if (m_TurnEnds[i].first > From && m_TurnEnds[i - 1].first < To)
+                    {
+                        const double Seen = m_TurnEnds[i].first - m_TurnEnds[i - 1].first;
+                        LongestSeen = std::max(LongestSeen, Seen);
+                        Longest = std::max(Longest, Seen - (m_TurnEnds[i].second - m_TurnEnds[i - 1].second));
+                    }
+                std::printf("gap %.1f ms at %s (%.1f ms on the clock)\n", Longest * 1000.0, m_Events[e].first.c_str(),
+                            LongestSeen * 1000.0);
+            }
+            m_End = DeviceClock();
+            return Quit();
+        }
     }
 
     const SScene& m_Scene;
@@ -211,6 +356,11 @@ private:
     long long m_End = 0;
     bool m_bButtonDown = false;
     CTestPilot m_Pilot;
+    int m_Step = 0;
+    double m_SceneStart = 0;
+    u32 m_RoundStartSounds = 0;
+    std::vector<std::pair<std::string, double>> m_Events;
+    std::vector<std::pair<double, double>> m_TurnEnds; // the wall clock and the time waited for a processor
 };
 
 // ---- The recording --------------------------------------------------------------------------------------------
@@ -475,6 +625,71 @@ pid_t StartGame(const std::vector<std::string>& Env, const std::string& OutputPa
     return Result == 0 ? Pid : -1;
 }
 
+// Four loops that keep the processor busy on the first two cores the test may use (one when it has one), where the
+// game started while they exist runs too: a machine busy elsewhere, as long as the object lives.
+class CBusyCores
+{
+public:
+    CBusyCores()
+    {
+        cpu_set_t Mine, Two;
+        CPU_ZERO(&Two);
+        if (sched_getaffinity(0, sizeof(Mine), &Mine) != 0) return;
+        for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
+            if (CPU_ISSET(Cpu, &Mine)) CPU_SET(Cpu, &Two), ++Taken;
+        // Threads and processes started from this thread take its cores.
+        sched_setaffinity(0, sizeof(Two), &Two);
+        m_Mine = Mine;
+        m_bRestore = true;
+        for (int i = 0; i < 4; ++i)
+            m_Loops.emplace_back([this] {
+                volatile unsigned Spin = 0;
+                while (!m_bStop.load(std::memory_order_relaxed))
+                    Spin = Spin + 1;
+            });
+    }
+    // The calling thread goes back to all its cores; the loops stay on the two.
+    void ReleaseCaller()
+    {
+        if (m_bRestore) sched_setaffinity(0, sizeof(m_Mine), &m_Mine);
+        m_bRestore = false;
+    }
+    ~CBusyCores()
+    {
+        ReleaseCaller();
+        m_bStop = true;
+        for (std::thread& Loop : m_Loops)
+            Loop.join();
+    }
+    CBusyCores(const CBusyCores&) = delete;
+    CBusyCores& operator=(const CBusyCores&) = delete;
+
+private:
+    std::atomic<bool> m_bStop{false};
+    std::vector<std::thread> m_Loops;
+    cpu_set_t m_Mine;
+    bool m_bRestore = false;
+};
+
+// The longest run of frames in [First, Last) where both sides are exactly 0 (digital silence), and where it starts.
+std::pair<size_t, size_t> LongestSilence(const SSound& Sound, size_t First, size_t Last)
+{
+    std::pair<size_t, size_t> Longest(0, First);
+    size_t Run = 0;
+    for (size_t i = First; i < Last && i < Sound.Frames(); ++i)
+    {
+        Run = Sound.L[i] == 0.f && Sound.R[i] == 0.f ? Run + 1 : 0;
+        if (Run > Longest.first) Longest = {Run, i + 1 - Run};
+    }
+    return Longest;
+}
+
+// An effect heard: where in the stretch, its level and the music's around it (dBFS).
+struct SEffect
+{
+    double Seconds, Level, Bed;
+};
+
 class HeardSound : public TempDirTest
 {
 protected:
@@ -485,6 +700,7 @@ protected:
             kill(m_Game, SIGKILL);
             waitpid(m_Game, nullptr, 0);
         }
+        m_pBusy.reset();
         if (m_bMounted)
         {
             CSoundDevice::GetHardwareDevice()->Shutdown();
@@ -501,10 +717,12 @@ protected:
         std::ofstream(Conf) << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\nfrequency=" << Scene.Rate
                             << "\ndither=false\n[wave]\nfile=" << Wave << "\n";
         const std::string Output = PathOf("game-output.txt");
+        if (Scene.bLoaded) m_pBusy = std::make_unique<CBusyCores>();
         m_Game = StartGame({"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
                             "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + Conf,
                             "TAVOLIN_ALERT_ANSWER=no", std::string(kRoleVariable) + "=" + Scene.Role},
                            Output);
+        if (m_pBusy) m_pBusy->ReleaseCaller();
         ASSERT_GT(m_Game, 0);
         // Generous: the game waits for nothing but its own start and the stretch it plays.
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
@@ -515,8 +733,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         m_Game = -1;
+        // The loops keep the cores busy for the game's run only.
+        m_pBusy.reset();
         std::ifstream In(Output);
         const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        m_Output = Text;
         ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Text;
         const size_t Line = Text.find("window ");
         ASSERT_NE(Line, std::string::npos) << Text;
@@ -616,7 +837,142 @@ protected:
         return Peak;
     }
 
+    // A number the game printed after Label (and a space); -1 without one.
+    long long Printed(const std::string& Label) const
+    {
+        const size_t At = m_Output.find(Label + " ");
+        if (At == std::string::npos) return -1;
+        long long Value = -1;
+        std::istringstream(m_Output.substr(At + Label.size() + 1)) >> Value;
+        return Value;
+    }
+
+    // The recording's frame at a time of the device's clock.
+    size_t FrameAt(long long Clock) const
+    {
+        return static_cast<size_t>(static_cast<double>(std::max(Clock, 0LL)) * m_Recording.Rate / 1e9);
+    }
+
+    // No 20 ms of digital silence while the song plays over the recorded stretch.
+    void ExpectNoDropOut(const char* Scene)
+    {
+        const auto [Frames, At] = LongestSilence(m_Recording, m_First, m_First + m_Count);
+        const double Ms = 1000.0 * static_cast<double>(Frames) / m_Recording.Rate;
+        std::printf("%s: the longest silence in the music is %.1f ms\n", Scene, Ms);
+        EXPECT_LT(Ms, 20.0) << "the music ran dry " << static_cast<double>(At - m_First) / m_Recording.Rate
+                            << " s into the stretch";
+    }
+
+    // What the piece as fitted leaves of the recorded stretch: the effects, each against the music around it.
+    std::vector<SEffect> EffectsOverTheBed(const SSound& Piece, const SFit& Fit, double Threshold) const
+    {
+        const size_t Block = static_cast<size_t>(m_Recording.Rate) / 100;
+        std::vector<double> Music(m_Count / Block), Effects(m_Count / Block);
+        for (size_t b = 0; b < Music.size(); ++b)
+        {
+            double m2 = 0, e2 = 0;
+            for (size_t i = b * Block; i < (b + 1) * Block; ++i)
+            {
+                const size_t p = (Fit.Offset + i) % Piece.Frames();
+                for (int Side = 0; Side < 2; ++Side)
+                {
+                    const double Model = Fit.Gain[Side][0] * Piece.L[p] + Fit.Gain[Side][1] * Piece.R[p];
+                    const double Heard = (Side ? m_Recording.R : m_Recording.L)[m_First + i];
+                    m2 += Model * Model;
+                    e2 += (Heard - Model) * (Heard - Model);
+                }
+            }
+            Music[b] = std::sqrt(m2 / (2.0 * Block));
+            Effects[b] = std::sqrt(e2 / (2.0 * Block));
+        }
+        // An effect: a run of 10 ms blocks where the effects rise above Threshold, heard at its loudest block (the tail
+        // of one that began before the stretch is not counted), against the bed: the music over the half second around
+        // that block.
+        std::vector<SEffect> Heard;
+        for (size_t b = 0; b < Effects.size();)
+        {
+            if (Effects[b] < Threshold)
+            {
+                ++b;
+                continue;
+            }
+            const size_t Begin = b;
+            size_t Loudest = b;
+            for (; b < Effects.size() && Effects[b] >= Threshold; ++b)
+                if (Effects[b] > Effects[Loudest]) Loudest = b;
+            if (Begin == 0) continue;
+            double Bed = 0;
+            size_t n = 0;
+            for (size_t k = Loudest > 25 ? Loudest - 25 : 0; k < Loudest + 25 && k < Music.size(); ++k, ++n)
+                Bed += Music[k] * Music[k];
+            Heard.push_back({static_cast<double>(Loudest) / 100.0, Db(Effects[Loudest]),
+                             Db(std::sqrt(Bed / static_cast<double>(n)))});
+        }
+        return Heard;
+    }
+
+    const SSound* PieceNamed(const char* Name) const
+    {
+        for (const SSound& Piece : m_Pieces)
+            if (Piece.Name == Name) return &Piece;
+        return nullptr;
+    }
+
+    // The seconds during which the recording, from the frame Switch on, is both pieces sounding together: each
+    // quarter second fitted as a blend of Before and After at the frames they play (Before placed by its fit on the
+    // two seconds before Switch, After by AfterFit on the recorded stretch), where each holds more than a sixth of its
+    // steady level and the blend leaves less than a thirtieth of the energy (the weights move within a block).
+    double SecondsBothSound(size_t Switch, const SSound& Before, const SSound& After, const SFit& AfterFit,
+                            double Seconds)
+    {
+        const size_t Rate = static_cast<size_t>(m_Recording.Rate);
+        const size_t FitFirst = Switch > 2 * Rate ? Switch - 2 * Rate : 0;
+        const SFit BeforeFit = Explain(m_Recording, FitFirst, Switch - FitFirst, Before);
+        EXPECT_LE(BeforeFit.ResidualDb, -30.0) << Before.Name << " does not play alone before the switch";
+        const auto At = [](const SSound& Piece, const SFit& Fit, size_t First, size_t Frame) {
+            const long long Frames = static_cast<long long>(Piece.Frames());
+            const long long p =
+                static_cast<long long>(Fit.Offset) + static_cast<long long>(Frame) - static_cast<long long>(First);
+            return static_cast<size_t>((p % Frames + Frames) % Frames);
+        };
+        const double SteadyBefore = BeforeFit.Gain[0][0], SteadyAfter = AfterFit.Gain[0][0];
+        const size_t Block = Rate / 4;
+        double Both = 0;
+        std::ostringstream Trace;
+        Trace.precision(2);
+        for (size_t b0 = Switch;
+             b0 + Block <= Switch + static_cast<size_t>(Seconds * Rate) && b0 + Block <= m_Recording.Frames();
+             b0 += Block)
+        {
+            double BB = 0, AA = 0, BA = 0, By = 0, Ay = 0, yy = 0;
+            for (size_t i = b0; i < b0 + Block; ++i)
+            {
+                const size_t pb = At(Before, BeforeFit, FitFirst, i), pa = At(After, AfterFit, m_First, i);
+                for (int Side = 0; Side < 2; ++Side)
+                {
+                    const double x = Side ? Before.R[pb] : Before.L[pb], z = Side ? After.R[pa] : After.L[pa];
+                    const double y = Side ? m_Recording.R[i] : m_Recording.L[i];
+                    BB += x * x, AA += z * z, BA += x * z, By += x * y, Ay += z * y, yy += y * y;
+                }
+            }
+            const double Det = BB * AA - BA * BA;
+            if (!(Det > 0) || !(yy > 0)) continue;
+            const double a = (By * AA - Ay * BA) / Det, c = (Ay * BB - By * BA) / Det;
+            const double Left = std::max(yy - a * By - c * Ay, 1e-30);
+            const double ResidualDb = 10.0 * std::log10(Left / yy);
+            const double PartBefore = a / SteadyBefore, PartAfter = c / SteadyAfter;
+            Trace << "\n  " << static_cast<double>(b0 - Switch) / m_Recording.Rate << " s: " << PartBefore << " + "
+                  << PartAfter << ", " << ResidualDb << " dB";
+            if (PartBefore > 1.0 / 6 && PartAfter > 1.0 / 6 && ResidualDb < -15.0) Both += 0.25;
+        }
+        std::printf("from the switch on, %s and %s as parts of their steady levels:%s\n", Before.Name.c_str(),
+                    After.Name.c_str(), Trace.str().c_str());
+        return Both;
+    }
+
     pid_t m_Game = -1;
+    std::unique_ptr<CBusyCores> m_pBusy;
+    std::string m_Output;
     bool m_bMounted = false;
     SSound m_Recording;
     size_t m_First = 0, m_Count = 0;
@@ -639,13 +995,23 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
     ASSERT_NE(alcGetCurrentContext(), nullptr) << "no sound output";
     // Effects silenced as the sound options silence them.
     if (!Scene.bEffects) CSoundDevice::GetHardwareDevice()->SetSoundEffectsVolume(0.f);
+    CScenePlayer Player(Scene);
+    bool bQuitting = false;
+    if (Scene.bRealTime)
+    {
+        // The game on its own clock, as a player runs it. The quit path ends the process.
+        for (;;)
+        {
+            if (!bQuitting) bQuitting = Player.Turn();
+            RunMainLoopTurn();
+            Player.NoteTurnEnd();
+        }
+    }
     pGame->m_UseRealTime = false;
     SetGameClock(SteppedClock);
-    CScenePlayer Player(Scene);
     // Each step waits for the output to have mixed up to its time, so play and sound keep together however fast the
     // machine is. The quit path ends the process.
     const long long Origin = DeviceClock();
-    bool bQuitting = false;
     for (;;)
     {
         const long long Due = Origin + static_cast<long long>(pGame->m_UpdateCount) * 1000000000LL / 60;
@@ -660,8 +1026,9 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
     }
 }
 
-// The main menu's music, after the start sound: one piece from its file, started without a click.
-TEST_F(HeardSound, TheMainMenuPlaysOnePieceFromItsFile)
+// The main menu's music, after the start sound, on cores that are busy elsewhere: one piece from its file, started
+// without a click, that never runs dry.
+TEST_F(HeardSound, TheMainMenuPlaysOnePieceFromItsFileThatNeverRunsDryOnBusyCores)
 {
     Record(kMenu);
     ASSERT_FALSE(HasFatalFailure());
@@ -677,10 +1044,13 @@ TEST_F(HeardSound, TheMainMenuPlaysOnePieceFromItsFile)
     std::printf("menu: the largest step where the piece starts is %.3f of full scale at full volume\n", Step);
     EXPECT_LE(Step, 0.1) << "the piece starts with a click";
     EXPECT_LT(Peak(), 0.98);
+    ExpectNoDropOut("menu");
 }
 
-// Round 1's music with the effects silenced: one piece, the round's, from its file, started without a click.
-TEST_F(HeardSound, PlayHearsOnePieceFromItsFile)
+// Round 1's music with the effects silenced, on cores that are busy elsewhere: the menu's piece cross-fades into
+// the round's over the background's switching time (three seconds: both sound together for a second and more), and
+// then one piece, the round's, plays from its file and never runs dry.
+TEST_F(HeardSound, PlayCrossFadesFromTheMenuIntoOnePieceThatNeverRunsDryOnBusyCores)
 {
     Record(kPlayMusic);
     ASSERT_FALSE(HasFatalFailure());
@@ -694,6 +1064,18 @@ TEST_F(HeardSound, PlayHearsOnePieceFromItsFile)
     const double Step = StepWherePieceStarts(Fit);
     std::printf("play: the largest step where the piece starts is %.3f of full scale at full volume\n", Step);
     EXPECT_LE(Step, 0.1) << "the piece starts with a click";
+    ExpectNoDropOut("play");
+
+    const SSound* pTheme = PieceNamed("Theme.ogg");
+    ASSERT_NE(pTheme, nullptr);
+    ASSERT_NE(pPiece, pTheme);
+    const long long Switch = Printed("switch");
+    ASSERT_GT(Switch, 0) << m_Output;
+    // What was queued before the switch plays first: up to the queue's two seconds, then the three of the switch.
+    const double Both = SecondsBothSound(FrameAt(Switch), *pTheme, *pPiece, Fit, 6.0);
+    std::printf("play: both pieces sound together for %.2f s\n", Both);
+    // A cut, or one piece stopped and the other started, overlaps for no time at all.
+    EXPECT_GE(Both, 1.0) << "the change of piece does not cross-fade";
 }
 
 // Round 1 with its effects: the round's piece under them all the while and never the start jingle, nothing near full
@@ -745,53 +1127,9 @@ TEST_F(HeardSound, PlayWithEffectsNeverLoopsTheJingleNorClipsAndItsHitsClearTheM
     // The music as fitted, and what is left: the effects.
     const auto [pPiece, Fit] = BestExplanation();
     ASSERT_NE(pPiece, nullptr);
-    const size_t Block = static_cast<size_t>(m_Recording.Rate) / 100;
-    std::vector<double> Music(m_Count / Block), Effects(m_Count / Block);
-    for (size_t b = 0; b < Music.size(); ++b)
-    {
-        double m2 = 0, e2 = 0;
-        for (size_t i = b * Block; i < (b + 1) * Block; ++i)
-        {
-            const size_t p = (Fit.Offset + i) % pPiece->Frames();
-            for (int Side = 0; Side < 2; ++Side)
-            {
-                const double Model = Fit.Gain[Side][0] * pPiece->L[p] + Fit.Gain[Side][1] * pPiece->R[p];
-                const double Heard = (Side ? m_Recording.R : m_Recording.L)[m_First + i];
-                m2 += Model * Model;
-                e2 += (Heard - Model) * (Heard - Model);
-            }
-        }
-        Music[b] = std::sqrt(m2 / (2.0 * Block));
-        Effects[b] = std::sqrt(e2 / (2.0 * Block));
-    }
-    // An effect: a run of 10 ms blocks where the effects rise above -40 dBFS, heard at its loudest block (the tail of
-    // one that began before the stretch is not counted), against the bed: the music over the half second around that
-    // block. The hits are the foreground, the effects within 6 dB of the loudest (bounces and breaks rather than the
-    // ship's quiet thrust).
-    struct SEffect
-    {
-        double Seconds, Level, Bed;
-    };
-    std::vector<SEffect> Heard;
-    for (size_t b = 0; b < Effects.size();)
-    {
-        if (Effects[b] < 0.01)
-        {
-            ++b;
-            continue;
-        }
-        const size_t Begin = b;
-        size_t Loudest = b;
-        for (; b < Effects.size() && Effects[b] >= 0.01; ++b)
-            if (Effects[b] > Effects[Loudest]) Loudest = b;
-        if (Begin == 0) continue;
-        double Bed = 0;
-        size_t n = 0;
-        for (size_t k = Loudest > 25 ? Loudest - 25 : 0; k < Loudest + 25 && k < Music.size(); ++k, ++n)
-            Bed += Music[k] * Music[k];
-        Heard.push_back(
-            {static_cast<double>(Loudest) / 100.0, Db(Effects[Loudest]), Db(std::sqrt(Bed / static_cast<double>(n)))});
-    }
+    // The effects above -40 dBFS; the hits are the foreground, the effects within 6 dB of the loudest (bounces and
+    // breaks rather than the ship's quiet thrust).
+    const std::vector<SEffect> Heard = EffectsOverTheBed(*pPiece, Fit, 0.01);
     ASSERT_FALSE(Heard.empty()) << "no effect heard in play";
     double Loudest = -1e9;
     for (const SEffect& Effect : Heard)
@@ -811,4 +1149,78 @@ TEST_F(HeardSound, PlayWithEffectsNeverLoopsTheJingleNorClipsAndItsHitsClearTheM
                 Heard.size(), Clearances.size(), Clearances.front(), Clearances[Clearances.size() / 2],
                 Clearances.back());
     EXPECT_GE(Clearances.front(), 6.0) << "a hit does not stand clear of the music:" << Hits.str();
+}
+
+// From the first sample to the main menu the music never pauses, however long the start-up takes: the menu's music
+// follows the start sound as it ends. At the menu's opening, where the backdrop's bricks are laid one by one, their
+// ticks sit under the music.
+TEST_F(HeardSound, TheMusicFollowsTheStartSoundAndTheMenusBrickTicksSitUnderIt)
+{
+    Record(kStart);
+    ASSERT_FALSE(HasFatalFailure());
+    const long long Menu = Printed("menu");
+    ASSERT_GT(Menu, 0) << m_Output;
+    const size_t MenuFrame = std::min(FrameAt(Menu), m_Recording.Frames());
+    size_t FirstSound = 0;
+    while (FirstSound < MenuFrame && m_Recording.L[FirstSound] == 0.f && m_Recording.R[FirstSound] == 0.f)
+        ++FirstSound;
+    ASSERT_LT(FirstSound, MenuFrame) << "nothing sounds before the main menu";
+    const double Rate = m_Recording.Rate;
+    const auto [Frames, At] = LongestSilence(m_Recording, FirstSound, MenuFrame);
+    std::printf("start: the main menu opens %.2f s after the first sample; the longest silence before it lasts %.3f s, "
+                "from %.2f s\n",
+                static_cast<double>(MenuFrame - FirstSound) / Rate, static_cast<double>(Frames) / Rate,
+                static_cast<double>(At - FirstSound) / Rate);
+    EXPECT_LT(static_cast<double>(Frames) / Rate, 0.5) << "the music pauses between the start sound and the menu";
+
+    LoadPieces();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto [pPiece, Fit] = BestExplanation();
+    ASSERT_NE(pPiece, nullptr);
+    // Every effect above -60 dBFS: the ticks of the bricks laid, and nothing else sounds at an idle menu.
+    const std::vector<SEffect> Heard = EffectsOverTheBed(*pPiece, Fit, 0.001);
+    double Over = -1e9;
+    std::ostringstream Ticks;
+    Ticks.precision(3);
+    for (const SEffect& Effect : Heard)
+    {
+        Over = std::max(Over, Effect.Level - Effect.Bed);
+        Ticks << "\n  at " << Effect.Seconds << " s: " << Effect.Level << " dBFS over a bed of " << Effect.Bed
+              << " dBFS";
+    }
+    std::printf("start: %s, music RMS %.1f dBFS, %zu ticks, the loudest %.1f dB over the bed\n", pPiece->Name.c_str(),
+                Db(Rms(m_Recording, m_First, m_Count)), Heard.size(), Heard.empty() ? -99.0 : Over);
+    EXPECT_LT(Over, 0.0) << "a brick's tick stands out of the music:" << Ticks.str();
+}
+
+// The round start, game over and the return to the main menu, and the level editor's opening from the main menu and
+// its closing, with sound on and the game on its own clock: no picture waits more than two frames (34 ms) on the
+// program while the music changes, and the editor opens without the round-start sound (test play from the editor
+// may keep it).
+TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRoundStartSound)
+{
+#ifdef __SANITIZE_ADDRESS__
+    // Instrumented code runs at a fraction of its speed: its pictures are timed, not held to two frames.
+    const double kMostMsBetweenPictures = 1000.0;
+#else
+    const double kMostMsBetweenPictures = 34.0;
+#endif
+    Record(kScenes);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_Output.find("stuck"), std::string::npos) << m_Output;
+    std::istringstream Lines(m_Output);
+    int Changes = 0;
+    for (std::string Line; std::getline(Lines, Line);)
+    {
+        if (Line.rfind("gap ", 0) != 0) continue;
+        ++Changes;
+        std::printf("%s\n", Line.c_str());
+        double Ms = 1e9;
+        std::istringstream(Line.substr(4)) >> Ms;
+        EXPECT_LE(Ms, kMostMsBetweenPictures)
+            << "the picture stops " << Line.substr(Line.find(" at ") + 1, Line.find(" (") - Line.find(" at ") - 1);
+    }
+    EXPECT_EQ(Changes, 5) << m_Output;
+    const long long Sounds = Printed("round start sounds at the editor's opening:");
+    EXPECT_EQ(Sounds, 0) << "the editor opens with the round-start sound";
 }

@@ -82,7 +82,7 @@ protected:
 TEST_F(StreamTest, APieceStopsAfterItsRealEndAndIsThenCollected)
 {
     WriteFile("Short.wav", Tone(0.4, 22050, 1)); // less than the queue holds: padded with silence
-    WriteFile("Long.wav", Tone(1.0, 44100, 2));  // more than the queue holds: refilled
+    WriteFile("Long.wav", Tone(3.0, 44100, 2));  // more than the queue holds: refilled
     if (OggTest::CanEncode()) WriteFile("Short.ogg", OggTest::Encode(OggTest::Sines(1, 22050, 0.4), 1, 22050));
     for (const char* Name : {"Short.wav", "Long.wav", "Short.ogg"})
     {
@@ -167,12 +167,43 @@ TEST_F(StreamTest, AfterASwitchTheNewReaderPlaysToItsOwnEnd)
     WriteFile("B.wav", Tone(1.5, 44100, 2));
     COpenALStreamSound Stream;
     ASSERT_TRUE(Stream.Start("A.wav", 0, false));
+    // The thread reads on at once: by the switch it has read A to its end.
+    Sleep(0.1);
     ASSERT_TRUE(Stream.QueueNext("B.wav", 0.f, true));
     ASSERT_TRUE(Stream.SwitchToQueued());
     Sleep(1.4);
     Stream.ReapFinished();
     EXPECT_TRUE(Stream.IsPlaying()) << "the stream ended with the replaced reader's count";
     EXPECT_GT(PlayToTheEnd(Stream), 0.0);
+}
+
+// Stopping never holds the main loop for the fade: the stream is idle and can start again at once, while its old
+// source plays its fade at gain 0 and is freed on the stream's own thread.
+TEST_F(StreamTest, StopReturnsAtOnceAndTheFadeEndsOnTheStreamsThread)
+{
+    WriteFile("Long.wav", Tone(3.0, 44100, 2));
+    COpenALStreamSound Stream;
+    Stream.SetVolume(-1112);
+    ASSERT_TRUE(Stream.Start("Long.wav", 0, true));
+    const ALuint Old = Stream.GetSource();
+    Stream.Stop();
+    // The fade lasts an update of the output (milliseconds): a stop that waited for it leaves the source stopped.
+    ALint State = AL_STOPPED;
+    alGetSourcei(Old, AL_SOURCE_STATE, &State);
+    ALfloat Gain = -1.f;
+    alGetSourcef(Old, AL_GAIN, &Gain);
+    EXPECT_EQ(State, AL_PLAYING) << "the stop waited for the fade";
+    EXPECT_EQ(Gain, 0.f);
+    EXPECT_FALSE(Stream.IsPlaying());
+    EXPECT_TRUE(Stream.GetFileName().IsEmpty());
+    EXPECT_NE(Stream.GetSource(), Old);
+    EXPECT_EQ(Stream.GetVolume(), -1112) << "the volume is kept";
+    ASSERT_TRUE(Stream.Start("Long.wav", 0, true));
+    EXPECT_TRUE(Stream.IsPlaying());
+    COpenALStreamSound::EndStoppedStreams();
+    EXPECT_FALSE(alIsSource(Old)) << "the stopped source was not freed";
+    Stream.Stop();
+    COpenALStreamSound::EndStoppedStreams();
 }
 
 TEST_F(StreamTest, VolumeMuteAndMasterVolumeReachTheGain)
@@ -202,20 +233,23 @@ TEST_F(StreamTest, VolumeMuteAndMasterVolumeReachTheGain)
 // place, and goes on from there once it is heard again.
 TEST_F(StreamTest, ASilentStreamDecodesNothingAndGoesOnWhereItWas)
 {
-    WriteFile("Long.wav", Tone(4.0, 44100, 2));
+    WriteFile("Long.wav", Tone(6.0, 44100, 2));
+    const int Second = 44100 * 4;
     COpenALStreamSound Stream;
-    ASSERT_TRUE(Stream.Start("Long.wav", 0, false));
     Stream.SetVolume(SOUND_MUTED_VOLUME);
-    // Long enough for the queue (0.57 s) to play out and for several looks of the thread.
+    ASSERT_TRUE(Stream.Start("Long.wav", 0, false));
+    // Long enough for what the start queued (0.6 s) to play out and for several looks of the thread; a stream that
+    // read on would have played about 1.2 s.
     Sleep(1.2);
     Stream.ReapFinished();
     EXPECT_TRUE(Stream.IsPlaying());
-    EXPECT_LE(Stream.GetPlayPosition(), COpenALStreamSound::STREAM_READ_BYTES) << "read on while silent";
+    const int Silent = Stream.GetPlayPosition();
+    EXPECT_LE(Silent, Second * 9 / 10) << "read on while silent";
     Stream.SetVolume(0);
-    Sleep(0.5);
+    Sleep(1.0);
     Stream.ReapFinished();
     EXPECT_TRUE(Stream.IsPlaying());
-    EXPECT_GT(Stream.GetPlayPosition(), COpenALStreamSound::STREAM_READ_BYTES) << "did not go on once audible";
+    EXPECT_GT(Stream.GetPlayPosition(), Silent + Second / 2) << "did not go on once audible";
 }
 
 namespace
