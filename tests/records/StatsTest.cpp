@@ -267,9 +267,9 @@ TEST_F(Stats, AValueOverTheLineBoundIsRefusedAsDamageAndTheFileKept)
                               std::string(3 << 20, 'n') + "\r\n\t\t}\r\n\t}\r\n}\r\n";
     WriteFile("Stats.dat", Bytes);
     CStats Loaded;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(LoadStats(&Loaded));
-    const std::string Said = testing::internal::GetCapturedStdout();
+    const std::string Said = testing::internal::GetCapturedStderr();
     EXPECT_NE(Said.find("damaged"), std::string::npos) << Said.substr(0, 500);
     ASSERT_EQ(Loaded.GetNumPlayers(), 1u);
     EXPECT_STREQ(Loaded.GetPlayer(0)->m_Name.GetpChars(), "Anonymous Guest");
