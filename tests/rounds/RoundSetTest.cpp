@@ -207,9 +207,9 @@ TEST_F(RoundSets, AValueOverTheLineBoundMakesTheSetFileDamaged)
     WriteFile("Rounds/Huge.TavolinUV",
               "CRoundSetUserMade\r\n{\r\n\tDisplay Name=" + std::string(3 << 20, 'd') + "\r\n}\r\n");
     InitSetList();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(GetRoundSetList()->GetItem(IndexOf("./Rounds/Huge")), nullptr);
-    const std::string Said = testing::internal::GetCapturedStdout();
+    const std::string Said = testing::internal::GetCapturedStderr();
     EXPECT_NE(Said.find("damaged"), std::string::npos) << Said.substr(0, 500);
     EXPECT_NE(GetRoundSetList()->TakeUntoldFailures().FindString("damaged"), -1);
 }
