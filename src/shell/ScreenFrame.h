@@ -168,6 +168,25 @@ private:
     CPalette m_ShownPalette;
 };
 
+// Every drawing call on the screen works on the locked surface: locked already, or locked around the call.
+class CScreenLock
+{
+public:
+    explicit CScreenLock(CScreenFrame* pScreen) : m_pScreen(pScreen), m_bOwn(!pScreen->IsLocked())
+    {
+        if (m_bOwn) m_pScreen->LockSurface();
+    }
+    ~CScreenLock()
+    {
+        if (m_bOwn) m_pScreen->UnlockSurface();
+    }
+    bool HasPixels() const { return m_pScreen->m_pBuffer != nullptr; }
+
+private:
+    CScreenFrame* m_pScreen;
+    bool m_bOwn;
+};
+
 // Paces a loop that presents one picture per pass at the display's rate: each Wait returns once the next display
 // frame (1/60 s after the previous one, counted from the pacer's making) is due, sleeping meanwhile. A pass that ran
 // more than a frame late starts the count again rather than hurrying to catch up.
