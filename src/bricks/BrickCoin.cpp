@@ -1,9 +1,6 @@
 // The coin brick, its style sheet and the ring game's bookkeeping.
 #include "bricks/BrickCoin.h"
 
-#include "foundation/TextSubstitutionList.h"
-#include "frames/Frame.h"
-#include "frames/FrameList.h"
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/GameHost.h"
@@ -18,10 +15,6 @@
 #include "properties/TemplateValueProperty.h"
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
-#include "shell/FrameOverlayOptions.h"
-#include "shell/ScreenFrame.h"
-#include "shell/SlideShow.h"
-#include "shell/windows/JScreenWindow.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/ParticleGenerator.h"
@@ -31,8 +24,6 @@ IMPLEMENT_CLASS_INFO(CBrickCoin, CBrickBase, 1.0f)
 
 namespace
 {
-const char* const kRingWinScreenPattern = "Tavolin Win Screen %02d.jpg";
-
 // Rings of a count-down that has been started and not yet run: they are still in the total, but already spent on
 // a ball, so the extra-ball test leaves them out (otherwise every bonus ring counted up during a count-down would
 // buy one more ball).
@@ -229,26 +220,7 @@ void CBrickStyleSheetCoin::ShowRingGameWinScreen()
 {
     if (g_pGame) g_pGame->AddPauseMenu();
     CLayeredSprite::PlaySoundByName("Completed Ring Game.wav");
-    CSlideShow Show(3000.0f);
-    CTextSubstitutionList Substitutions;
-    if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->AddEndScreenSubstitutions(Substitutions);
-    CRoundSet* pSet = GetCurrentRoundSet();
-    const bool bTrophy = pSet && pSet->AwardsTrophy();
-    // The pictures are content: a missing one shows nothing rather than ending the program.
-    CFrame* pFrame = g_FrameList.GetItem(g_FrameList.Find(bTrophy ? "Completed Ring Game" : "Splash", -1));
-    CFrameOverlayOptions* pOptions = g_FrameOverlayOptionsList.GetItem(
-        g_FrameOverlayOptionsList.Find(bTrophy ? "Completed Ring Game" : "Completed Ring Generic", -1));
-    Show.ShowFrame(pFrame, pOptions, &Substitutions);
-    if (bTrophy && g_pGame && IsScreenFrameCreated())
-    {
-        // The screen as the player sees it, read while its pixels are the frame's buffer.
-        CScreenFrame* pScreen = GetScreenFrame();
-        pScreen->LockSurface();
-        g_pGame->SaveScreenshot(kRingWinScreenPattern, pScreen);
-        pScreen->UnlockSurface();
-    }
-    if (g_pGame) g_pGame->OnScreenModeChanged();
-    Show.WaitForNextSlide();
+    CPlayfield::ShowEndScreen(GetPlayfield(), {"Completed Ring Game", "Completed Ring Generic", false});
 }
 
 void CBrickCoin::OnAttachedToSprite()

@@ -130,6 +130,18 @@ public:
     void StartNextRound();
     void ShowCompletedGame();
     void AddEndScreenSubstitutions(CTextSubstitutionList& List);
+    // What one end screen shows: its own picture under its own overlay options when the round set awards a trophy
+    // (the screen is then kept as a win picture), else the splash picture under its generic options; and whether a
+    // finished ring game blanks the sentences that urge the player to collect every ring.
+    struct SEndScreen
+    {
+        const char* pTrophyPicture;
+        const char* pGenericOverlays;
+        bool bBlankRingSentences;
+    };
+    // Blocks until a key, a button or the quit request ends the picture's hold; the game's figures are filled in
+    // from pPlayfield when there is one. The caller plays the screen's sound first.
+    static void ShowEndScreen(CPlayfield* pPlayfield, const SEndScreen& Screen);
     void ShowGameOverResults();
     // The results text of a finished game ("ranks number ..." or why it does not).
     static void FormatResultsText(CJString& Out, s64 Score, bool bCheated, int RankAll, int RankOwn);

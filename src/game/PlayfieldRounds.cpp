@@ -276,19 +276,25 @@ void CPlayfield::AddEndScreenSubstitutions(CTextSubstitutionList& List)
 void CPlayfield::ShowCompletedGame()
 {
     g_SoundList.PlaySound("Completed Game.wav");
+    ShowEndScreen(this, {"Completed Game", "Completed Generic", true});
+}
+
+void CPlayfield::ShowEndScreen(CPlayfield* pPlayfield, const SEndScreen& Screen)
+{
     CSlideShow Show(3000.0f);
     CTextSubstitutionList Substitutions;
-    AddEndScreenSubstitutions(Substitutions);
-    if (HasCompletedRingGame())
+    if (pPlayfield) pPlayfield->AddEndScreenSubstitutions(Substitutions);
+    if (Screen.bBlankRingSentences && HasCompletedRingGame())
     {
         Substitutions.Add(kRingMasterSentence, CJString());
         Substitutions.Add(kMissedRingsSentence, CJString());
     }
-    const bool bTrophy = GetCurrentRoundSet()->AwardsTrophy();
+    const CRoundSet* pSet = GetCurrentRoundSet();
+    const bool bTrophy = pSet && pSet->AwardsTrophy();
     // The pictures are optional content: a missing one shows nothing rather than ending the program.
-    CFrame* pFrame = g_FrameList.GetItem(g_FrameList.Find(bTrophy ? "Completed Game" : "Splash", -1));
+    CFrame* pFrame = g_FrameList.GetItem(g_FrameList.Find(bTrophy ? Screen.pTrophyPicture : "Splash", -1));
     CFrameOverlayOptions* pOptions = g_FrameOverlayOptionsList.GetItem(
-        g_FrameOverlayOptionsList.Find(bTrophy ? "Completed Game" : "Completed Generic", -1));
+        g_FrameOverlayOptionsList.Find(bTrophy ? Screen.pTrophyPicture : Screen.pGenericOverlays, -1));
     Show.ShowFrame(pFrame, pOptions, &Substitutions);
     if (bTrophy && g_pGame && IsScreenFrameCreated())
     {

@@ -3,6 +3,9 @@
 
 #include "GameTestSupport.h"
 #include "bricks/BrickOptional.h"
+#include "frames/Color.h"
+#include "frames/Frame.h"
+#include "frames/FrameList.h"
 #include "frontend/Tutorial.h"
 #include "game/BallAI.h"
 #include "game/BallPlugIn.h"
@@ -13,16 +16,48 @@
 #include "records/Stats.h"
 #include "program/Tavolin.h"
 #include "records/Stats.h"
+#include "rounds/BrickLayout.h"
+#include "shell/KeyboardState.h"
+#include "shell/ScreenFrame.h"
+#include "shell/SlideShow.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
+#include "support/HeadlessVideo.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
 {
 const float kStep = 1.0f / 60.0f;
+
+// The end screen's waits and fades run on a driven clock: every reading moves it on 5 ms and a sleep by its length.
+u32 g_SlideNow = 0;
+u32 SlideClock()
+{
+    return g_SlideNow += 5;
+}
+void SlideSleep(u32 Milliseconds)
+{
+    g_SlideNow += Milliseconds;
+}
+
+// The screen's centre when the end screen's hold first looks at input (0: it never did); a key then ends the hold.
+u32 g_HeldCentre = 0;
+void ReadTheHeldPictureAndPressAKey()
+{
+    if (g_HeldCentre != 0) return;
+    CScreenFrame* pScreen = GetScreenFrame();
+    pScreen->LockSurface();
+    u16 Value = 0;
+    std::memcpy(&Value, pScreen->GetBufferForRead() + (pScreen->GetRowTable()[300] + 400) * 2, 2);
+    pScreen->UnlockSurface();
+    g_HeldCentre = Value;
+    KeyboardState::Instance().OnKeyDown(0x39);
+    KeyboardState::Instance().OnKeyUp(0x39);
+}
 
 class PlayfieldRounds : public GameObjectTest
 {
@@ -303,6 +338,59 @@ TEST_F(PlayfieldRounds, AGameOverWithoutPointsGoesToTheMainMenuAndOneWithPointsI
     EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_CareerTotals.m_GamesFinished, 1u);
     EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_CareerTotals.m_PointsScored, 700u);
     EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_AllGamesPlayed.GetNumItems(), 1u);
+}
+
+// The completed-game screen holds its own picture when the round set awards a trophy and the splash picture
+// otherwise; the test's pump reads the held picture and a key ends the hold.
+TEST_F(PlayfieldRounds, TheCompletedGameScreenHoldsItsOwnPictureForATrophyElseTheSplash)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    GetScreenFrame()->SetFullScreenFlag(false);
+    int Width = 800, Height = 600, Depth = 16;
+    ASSERT_TRUE(SetScreenMode(Width, Height, Depth, 16));
+    g_FrameList.Init("Frames", "Resources", 0);
+    const struct
+    {
+        const char* Name;
+        CColor Colour;
+    } kPictures[] = {{"Completed Game", CColor(255, 0, 0, 255)}, {"Splash", CColor(0, 0, 255, 255)}};
+    for (const auto& Picture : kPictures)
+    {
+        CFrame* pFrame = JNEW CFrame;
+        pFrame->Create(64, 48, 16);
+        pFrame->Fill(Picture.Colour);
+        g_FrameList.AddItem(pFrame, Picture.Name);
+    }
+    g_SlideNow = 1000;
+    CSlideShow::SetClock(SlideClock);
+    CSlideShow::SetSleep(SlideSleep);
+    CSlideShow::SetEventPump(ReadTheHeldPictureAndPressAKey);
+    CScreenFrame::SetFadeClock(SlideClock, SlideSleep);
+    KeyboardState::Instance().Reset(true);
+    CPlayfield* pPlayfield = Start();
+
+    const struct
+    {
+        bool bTrophy;
+        u32 Centre;
+    } kCases[] = {{true, 0xF800u}, {false, 0x001Fu}};
+    for (const auto& Case : kCases)
+    {
+        GetCurrentRoundSet()->m_bAwardTrophy = Case.bTrophy;
+        g_HeldCentre = 0;
+        const u32 Begin = g_SlideNow;
+        pPlayfield->ShowCompletedGame();
+        EXPECT_EQ(g_HeldCentre, Case.Centre) << (Case.bTrophy ? "trophy" : "no trophy");
+        EXPECT_LT(g_SlideNow - Begin, 60000u) << "the key did not end the hold";
+    }
+
+    GetCurrentRoundSet()->m_bAwardTrophy = false;
+    CSlideShow::SetClock(nullptr);
+    CSlideShow::SetSleep(nullptr);
+    CSlideShow::SetEventPump(nullptr);
+    CScreenFrame::SetFadeClock(nullptr, nullptr);
+    KeyboardState::Instance().Reset(true);
+    g_FrameList.RemoveAll();
 }
 
 // Rounds are counted from the game's start round; only Easy and Normal players are offered more.
