@@ -229,12 +229,18 @@ void CSelectRoundSetMenu::OnChildNotify(CJWindow* pFrom, int Code)
 
 void CSelectRoundSetMenu::Update(float Seconds)
 {
+    // Before the base update, which deletes a window that asked to close.
+    if (GetParent() && !IsCloseRequested())
+    {
+        const CJString NotRead = GetRoundSetList()->TakeUntoldFailures();
+        if (!NotRead.IsEmpty())
+        {
+            auto* pBox =
+                JNEW CJMessageBox(GetParent(), s_NotReadTitle.GetString(), NotRead, nullptr, nullptr, nullptr, false);
+            AddModalSiblingInFront(pBox, kPlaceCentred);
+        }
+    }
     CMenuWindow::Update(Seconds);
-    if (!GetParent()) return;
-    const CJString NotRead = GetRoundSetList()->TakeUntoldFailures();
-    if (NotRead.IsEmpty()) return;
-    auto* pBox = JNEW CJMessageBox(GetParent(), s_NotReadTitle.GetString(), NotRead, nullptr, nullptr, nullptr, false);
-    AddModalSiblingInFront(pBox, kPlaceCentred);
 }
 
 void CSelectRoundSetMenu::FillList()
