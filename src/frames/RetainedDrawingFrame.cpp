@@ -173,8 +173,8 @@ u64 FrameKey(const CFrame* pFrame)
     return reinterpret_cast<std::uintptr_t>(pFrame);
 }
 
-// What a frame shows, as far as it can change under the same address: its pixels (made again, they take a new
-// generation) and its offsets, which place them.
+// What a frame shows, as far as it can change under the same address: its pixels (made again or drawn into,
+// they take a new generation) and its offsets, which place them.
 u64 StampOf(const CFrame* pFrame)
 {
     return pFrame->GetPixelsGeneration() | static_cast<u64>(static_cast<u16>(pFrame->m_XOffset)) << 32 |

@@ -24,8 +24,7 @@ class CFrame;
 // that cannot be recorded or replayed that way (a read of the pixels, a slanted line, a thick line at 32 bits, a scaled
 // or extended blit, another tracking mode) ends the recording early: what came before it is drawn as above, and from
 // there on every call goes straight to the back buffer as it would without this frame. The recorded sources must live
-// until End, and a frame drawn into keeps its pixel generation: its new pixels count as a change only once it is made
-// again.
+// until End; a source drawn into since the last picture counts as changed (its pixel generation moved).
 class CRetainedDrawingFrame : public CBatchedProxyFrame
 {
     DECLARE_CLASS_INFO(CRetainedDrawingFrame)
