@@ -60,26 +60,17 @@ public:
     void SetPixel(int X, int Y, const CColor& Colour) override;
     void RemapRect(const CRect& Rect, const u8* pTable) override;
 
-    // What is not recorded: the recording ends, then the call goes to the back buffer.
+    // A clear is not recorded: the recording ends, then it goes to the back buffer.
     void ClearRect(CRect* pRect) override;
-    void ClearRect(const CRect& Rect) override;
-    bool BlitX(CBlitXParams& Params) override;
-    bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override;
-    void Clear() override;
-    void Fill(const CColor& Colour) override;
-    void FillWithByte(int Value) override;
-    u8* GetBuffer(const CRect& Area) override;
-    u8* GetBufferForRead() override;
-    u8* GetBuffer20() override;
-    u8* GetBuffer40() override;
-    u8* GetBuffer60() override;
-    u8* GetBuffer80() override;
-    u32 GetPixel(int X, int Y) override;
-    bool GetPixelColor(int X, int Y, CColor* pOut) override;
 
+    using CBatchedProxyFrame::ClearRect;
     using CBatchedProxyFrame::DrawLine;
     using CBatchedProxyFrame::FillRect;
     using CBatchedProxyFrame::RemapRect;
+
+protected:
+    // Any other call that draws or reads pixels ends the recording, then goes to the back buffer.
+    void PassThrough() override { DrawStraightFromHere(); }
 
 private:
     // Whether the call about to be made can be recorded in the back buffer's present tracking mode; ends the

@@ -95,87 +95,14 @@ public:
         CBatchedProxyFrame::RemapRect(Rect, pTable);
     }
 
-    // What cannot be recorded.
+    // Not recorded: a smoothed line (its extent is not worked out here) and a clear, with whatever else draws or
+    // reads pixels (PassThrough), act on the frame at once and leave the recording incomplete.
     void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override
     {
-        m_bIncomplete = true;
         CProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     }
-    void ClearRect(CRect* pRect) override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::ClearRect(*pRect);
-    }
-    bool BlitX(CBlitXParams& Params) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::BlitX(Params);
-    }
-    bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::RenderShape2D(Shape, Fill);
-    }
-    void Clear() override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::Clear();
-    }
-    void ClearRect(const CRect& Rect) override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::ClearRect(Rect);
-    }
-    void Fill(const CColor& Colour) override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::Fill(Colour);
-    }
-    void FillWithByte(int Value) override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::FillWithByte(Value);
-    }
-    u8* GetBuffer(const CRect& Area) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer(Area);
-    }
-    u8* GetBufferForRead() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBufferForRead();
-    }
-    u8* GetBuffer20() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer20();
-    }
-    u8* GetBuffer40() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer40();
-    }
-    u8* GetBuffer60() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer60();
-    }
-    u8* GetBuffer80() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer80();
-    }
-    u32 GetPixel(int X, int Y) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetPixel(X, Y);
-    }
-    bool GetPixelColor(int X, int Y, CColor* pOut) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetPixelColor(X, Y, pOut);
-    }
+    void ClearRect(CRect* pRect) override { CProxyFrame::ClearRect(*pRect); }
+    using CBatchedProxyFrame::ClearRect;
 
     // Extends the recording's extent and, while a text is drawn, the text's.
     void Cover(const CRect& r)
@@ -187,6 +114,9 @@ public:
     CRect m_Extent;
     CRect* m_pTextExtent = nullptr;
     bool m_bIncomplete = false;
+
+protected:
+    void PassThrough() override { m_bIncomplete = true; }
 };
 
 } // namespace
