@@ -79,10 +79,9 @@ private:
     // Draws what was recorded, every area drawn then or now repainted first, and lets every further call through.
     void DrawStraightFromHere();
     // Keeps the hash and the area of the record written since batch position From (a blit's, with its source's
-    // key); bEveryPicture has its area repainted every picture. pColour is the colour ending the record. False when
-    // the area lies outside the back buffer and nothing was kept.
-    bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr, bool bEveryPicture = false,
-              const CColor* pColour = nullptr);
+    // key); bEveryPicture has its area repainted every picture. False when the area lies outside the back buffer and
+    // nothing was kept.
+    bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr, bool bEveryPicture = false);
     struct SSourceKey;
     // A frame's entry: its pixels hashed, once per frame and stamp (its pixel generation and offsets).
     SSourceKey* GetSourceKey(CFrame* pFrame, u64 Stamp);
@@ -92,8 +91,20 @@ private:
     // Forgets every kept shape (the calls keeping one are compared whole again).
     void ForgetShapes();
     // Repaints where the calls changed, replays the recording where the back buffer is fresh, keeps the calls for
-    // the next picture and lets every further call through.
+    // the next picture and lets every further call through: the phases below, in order.
     void DrawRecorded();
+    // Matches this picture's calls with the last one's and marks where they differ for repainting; keeps for
+    // drawing over the boxes that nothing covers.
+    void MarkWhatChanged();
+    // Marks what a call that changed in place (Then in the last picture, Now in this one) repaints or draws over.
+    void MarkChangedCall(std::size_t Then, std::size_t Now);
+    void MarkChanged(const CRect& Extent);
+    // Repaints the marked cells from the background.
+    void RepaintWhatChanged();
+    // Replays each call over an area left fresh.
+    void ReplayWhereFresh();
+    // Draws the kept boxes over their last drawing.
+    void DrawOver();
 
     CDirtyRectFrame* m_pBackBuffer = nullptr;
     // The back buffer whose pixels hold the last picture's recorded drawing; null when none does.
@@ -138,6 +149,7 @@ private:
     CMemFileBuf m_LastBatch;
     // Where the calls that differ lie, for repainting.
     CDirtyRects m_Changed;
+    bool m_bAnyChanged = false;
     struct SSourceKey
     {
         u64 Stamp = 0;
