@@ -20,7 +20,8 @@ class CFrame;
 // (kTrackRetained): everywhere else its pixels are the last picture's and stand. A plain run-length blit whose new
 // source is opaque at every pixel that changed (but a few, repainted apart), and that neither a later call nor the
 // back buffer's retained zone (windows kept above) covers, has its opaque runs drawn over its last drawing instead
-// of being repainted with everything under it. A smoothed line is drawn whole, its box repainted every picture. A call
+// of being repainted with everything under it. A smoothed line is drawn whole, its box repainted whole wherever any
+// of it is repainted or fresh. A call
 // that cannot be recorded or replayed that way (a read of the pixels, a slanted line, a thick line at 32 bits, a scaled
 // or extended blit, another tracking mode) ends the recording early: what came before it is drawn as above, and from
 // there on every call goes straight to the back buffer as it would without this frame. The recorded sources must live
@@ -79,9 +80,8 @@ private:
     // Draws what was recorded, every area drawn then or now repainted first, and lets every further call through.
     void DrawStraightFromHere();
     // Keeps the hash and the area of the record written since batch position From (a blit's, with its source's
-    // key); bEveryPicture has its area repainted every picture. False when the area lies outside the back buffer and
-    // nothing was kept.
-    bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr, bool bEveryPicture = false);
+    // key). False when the area lies outside the back buffer and nothing was kept.
+    bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr);
     struct SSourceKey;
     // A frame's entry: its pixels hashed, once per frame and stamp (its pixel generation and offsets).
     SSourceKey* GetSourceKey(CFrame* pFrame, u64 Stamp);
@@ -132,6 +132,8 @@ private:
         int Mode = 0;
         // Drawn by the plain run-length copy at full level: each opaque pixel replaces what lies under it.
         bool bOverwrites = false;
+        // Drawn whole when replayed (a smoothed line): its box is repainted whole or not at all.
+        bool bWhole = false;
     };
     // The back buffer's offsets and size, as a call's BackBufferStamp.
     u64 GetBackBufferStamp() const;
@@ -182,6 +184,8 @@ private:
     CFlatHashMap<SShapeChange> m_ShapeChanges;
     // This picture's calls (by index) drawn again over the box where their source changed, without repainting.
     std::vector<std::pair<std::size_t, CRect>> m_DrawnOver;
+    // This picture's smoothed lines (by index) not yet marked for repainting.
+    std::vector<std::size_t> m_WholeLines;
     u32 m_NumPixelsRepainted = 0;
     u32 m_NumPixelsDrawnOver = 0;
     u64 m_NumPictures = 0;

@@ -223,6 +223,13 @@ TEST_F(RetainedDrawing, OnlyWhatChangedIsRepaintedAndPresented)
     EXPECT_EQ(Play.GetNumPixelsRepainted(), 2u * 13 * 13);
     EXPECT_GT(Display.Presented, 0);
     EXPECT_LE(Display.Presented, 2 * 32 * 32);
+    // A smoothed line at rest stands too.
+    const SPicture Lined = {"", {{104, 40}}, false, -1, true, 200, true};
+    Show(Lined);
+    Show(Lined);
+    Show(Lined);
+    EXPECT_EQ(Play.GetNumPixelsRepainted(), 0u);
+    EXPECT_EQ(Display.Presented, 0);
 }
 
 // A sprite drawn again from another frame of its size redraws where the two frames' pixels differ, and its shadow,
@@ -457,9 +464,10 @@ TEST_F(RetainedDrawing, ACallMadeAgainOverMovedOffsetsDrawsWhereItNowLands)
 }
 
 // Hundreds of pictures made at random from a seed: sprites coming, going, moving and changing to frames of their size
-// that differ in colour or alpha alone, drawn with levels, as shadows, under translucent fills, a plain frame drawn
-// into (filled, blitted into) between pictures, a window kept over part of the field and now and then a read half-way.
-// Every picture kept in the back buffer equals the picture drawn whole; a failure names its seed and picture.
+// that differ in colour or alpha alone, drawn with levels, as shadows, under translucent fills and a smoothed line, a
+// plain frame drawn into (filled, blitted into) between pictures, a window kept over part of the field and now and then
+// a read half-way. Every picture kept in the back buffer equals the picture drawn whole; a failure names its seed and
+// picture.
 TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
 {
     CPlayfieldPictures Field;
@@ -493,6 +501,7 @@ TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
         bool bFill = false;
     };
     const CRect Window(100, 8, 150, 40);
+    bool bSmooth = false;
     const auto Draw = [&](CFrameInterface* pFrame, const std::vector<SSprite>& Sprites, int Read) {
         int Call = 0;
         for (const SSprite& s : Sprites)
@@ -508,6 +517,7 @@ TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
                 pFrame->FillRect(CRect(s.At.x - 4, s.At.y - 2, s.At.x + 9, s.At.y + 5), CColor(255, 255, 0, 90));
         }
         pFrame->DrawLine(2, 90, 150, 90, g_OpaqueWhite);
+        if (bSmooth) pFrame->DrawLineF(12.5f, 70.0f, 140.0f, 20.5f, CColor(255, 255, 255, 200), 1.0f);
     };
     for (u32 Seed : {1u, 2u, 3u, 4u, 5u})
     {
@@ -551,6 +561,7 @@ TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
                 else
                     Faint.SetBlendLevel(0.25f * static_cast<float>(1 + Random(4)));
             }
+            if (Random(8) == 0) bSmooth = !bSmooth;
             const bool bWindow = Picture % 20 >= 10;
             const int Read = Random(12) == 0 ? Random(static_cast<int>(Sprites.size()) + 1) : -1;
             Kept.SetRetainedZone(bWindow ? Window : CRect());
