@@ -163,7 +163,8 @@ bool DecodeRunLengthPixels(CFrame* pFrame, std::vector<u32>* pPixels)
     return true;
 }
 
-// Past these the kept shapes are forgotten (frames come and go).
+// Past these the kept shapes are forgotten (frames come and go) and worked out again as they are drawn: bounds on
+// what a long session of new frames (rounds, menus, letters) leaves held here.
 constexpr std::size_t kMaxShapeBytes = 8u << 20;
 constexpr std::size_t kMaxSourceKeys = 4096;
 constexpr std::size_t kMaxShapeChanges = 65536;
@@ -495,7 +496,8 @@ void CRetainedDrawingFrame::MarkWhatChanged()
             return m_Calls[i].Hash == m_LastCalls[j].Hash && m_Calls[i].Extent == m_LastCalls[j].Extent;
         };
         // A call that came or went (a sprite, a particle) is passed over by looking a few calls ahead on either side
-        // for the next match; a call that changed (a brick that glints, a sprite that moves) has none.
+        // for the next match (a burst of particles coming at once stays within the reach); a call that changed (a
+        // brick that glints, a sprite that moves) has none.
         constexpr std::size_t kLookAhead = 32;
         while (Now < NumNow && Then < NumLast)
         {

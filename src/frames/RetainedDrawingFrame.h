@@ -14,18 +14,28 @@ class CFrame;
 
 // Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each call gets a hash
 // (a blit's source counts by the pixels it stores, so frames of an animation that repeat one another count alike)
-// and the area it covers; where the calls differ from the last picture's, the areas of the calls that differ (then
-// and now) are repainted from the background (for a blit drawn pixel by pixel whose source changed for another of
-// its size, only where their pixels differ), and then the recording is replayed where the back buffer is fresh
-// (kTrackRetained): everywhere else its pixels are the last picture's and stand. A plain run-length blit whose new
-// source is opaque at every pixel that changed (but a few, repainted apart), and that neither a later call nor the
-// back buffer's retained zone (windows kept above) covers, has its opaque runs drawn over its last drawing instead
-// of being repainted with everything under it. A smoothed line is drawn whole, its box repainted whole wherever any
-// of it is repainted or fresh. A call
-// that cannot be recorded or replayed that way (a read of the pixels, a slanted line, a thick line at 32 bits, a scaled
-// or extended blit, another tracking mode) ends the recording early: what came before it is drawn as above, and from
-// there on every call goes straight to the back buffer as it would without this frame. The recorded sources must live
-// until End; a source drawn into since the last picture counts as changed (its pixel generation moved).
+// and the area it covers; the calls are matched in order with the last picture's, the areas of those that came, went
+// or changed (then and now) are repainted from the background, and the recording is replayed where the back buffer
+// is fresh (kTrackRetained): everywhere else its pixels are the last picture's and stand. A call that cannot be
+// recorded (a read of the pixels, a slanted line, a thick line at 32 bits, a scaled or extended blit, another tracking
+// mode, and whatever else reaches PassThrough) ends the recording early: what came before it is drawn as above, and
+// from there on every call goes straight to the back buffer as it would without this frame. The recorded sources must
+// live until End; a source drawn into since the last picture counts as changed (its pixel generation moved).
+//
+// Besides that core, each case below pays for itself; the share is of the instructions a step takes at the main menu
+// at rest (about 330,000) or in play with the test pilot (about 1,080,000), counted under callgrind with and without
+// the case:
+// - A call whose record and source stamp are the last picture's keeps what was worked out of it then instead of being
+//   hashed again (KeepLastCall): 14 % at the menu, 6 % in play.
+// - A blit drawn pixel by pixel whose source changed for another of its size repaints only where their pixels differ
+//   (GetShapeChange): a further 17 % at the menu (its glinting bricks).
+// - Where every pixel that changed is opaque in the new source (but a few, repainted apart), and neither a later call
+//   nor the back buffer's retained zone (windows kept above) covers it, the plain run-length blit's opaque runs are
+//   drawn over its last drawing instead of repainting everything under it: 13.5 % at the menu.
+// - A smoothed line is drawn whole; its box is repainted whole wherever any of it is repainted or fresh, and stands
+//   elsewhere (the level editor's grid lines round every brick).
+// - RepeatCalls records a stretch of the last picture's calls again for a caller that would make the same calls (the
+//   score board's numbers), without drawing them again.
 class CRetainedDrawingFrame : public CBatchedProxyFrame
 {
     DECLARE_CLASS_INFO(CRetainedDrawingFrame)
@@ -173,6 +183,7 @@ private:
     // Where two sources' pixels differ, by their two numbers and whether colours count: the box, and whether copying
     // the new source's opaque runs over the old one's drawing gives the new picture once the few pixels that changed
     // and are not opaque now (Pixels) are repainted.
+    // A brick's softened corners: more than a few pixels changing to translucent repaint the change's box instead.
     static constexpr u32 kMaxPixelsRepaintedApart = 4;
     struct SShapeChange
     {
