@@ -11,6 +11,8 @@
 #include "game/PowerUpBase.h"
 #include "game/PowerUpBombBall.h"
 #include "game/SpritesWith.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/LevelEditor.h"
 #include "math/Random.h"
 #include "program/GameMain.h"
 #include "program/Tavolin.h"
@@ -207,6 +209,10 @@ void RunRole(bool bWhole)
     std::printf("pause\n");
     GetTavolin()->OpenPauseMenu();
     Turns(120, bWhole);
+    std::printf("editor\n");
+    OpenLevelEditor();
+    ASSERT_NE(g_pBrickLayoutEditorWindow, nullptr);
+    Turns(120, bWhole);
     std::printf("end\n");
 }
 
@@ -273,8 +279,8 @@ TEST(TavolinPictureGame, DISABLED_RunsAsTheGame)
 }
 
 // The main menu at rest with its glinting bricks, play with the test pilot and a bomb's ring turning over the ball, a
-// new player's window with its name field's caret blinking over play, and the pause menu: kept between steps, every
-// picture shows what the same picture drawn whole shows.
+// new player's window with its name field's caret blinking over play, the level editor and the pause menu: kept between
+// steps, every picture shows what the same picture drawn whole shows.
 TEST_F(TavolinPicture, KeptPicturesLookAsTheSamePicturesDrawnWhole)
 {
     const std::string Kept = PathOf("kept.txt"), Whole = PathOf("whole.txt");
