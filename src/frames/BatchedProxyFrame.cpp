@@ -122,6 +122,18 @@ void CBatchedProxyFrame::ReplayRecordAt(u32 At, CBlitType* pBlitType)
     m_Batch.Seek(Resume);
 }
 
+void CBatchedProxyFrame::ReplayRecords(u32 From, u32 End)
+{
+    const int Resume = m_Batch.GetPos();
+    if (From <= End && End <= m_Batch.GetLengthU32())
+    {
+        m_Batch.Seek(static_cast<int>(From));
+        while (static_cast<u32>(m_Batch.GetPos()) < End && ReplayNext())
+            ;
+    }
+    m_Batch.Seek(Resume);
+}
+
 bool CBatchedProxyFrame::ReplayNext(CBlitType* pBlitType)
 {
     u32 Kind = kEnd, Marker = 0;

@@ -44,6 +44,8 @@ public:
     // Draws the one record written at batch position At (a GetBatchLength taken before the call was recorded); a
     // blit with pBlitType in place of its own when one is given.
     void ReplayRecordAt(u32 At, CBlitType* pBlitType = nullptr);
+    // Draws the records written from batch position From up to End, in order.
+    void ReplayRecords(u32 From, u32 End);
     u32 GetBatchLength() const { return m_Batch.GetLengthU32(); }
     // Appends whole records as another batch holds them.
     void AppendRecords(const u8* pRecords, u32 Length) { m_Batch.Write(pRecords, static_cast<int>(Length)); }
