@@ -530,7 +530,8 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
         if (bKept && !bComparable) pBackBuffer->AddDirtyRect(R.m_LastExtent);
     }
     if (!bSame) R.m_Last.CopyFrom(Now);
-    R.m_LastSpans = R.m_Recorder.m_Spans;
+    // The recorder's spans are this recording's from here on (DrawWindows replays them); the recorder starts anew.
+    R.m_LastSpans.swap(R.m_Recorder.m_Spans);
     // m_Last now holds this recording's records (when they were the same, equal ones where they lie).
     R.m_LastTexts.swap(R.m_Texts);
     R.m_LastExtent = R.m_Recorder.m_Extent;
@@ -625,7 +626,7 @@ void CScreenWindow::DrawWindows()
         const int Mode = pBackBuffer->GetTrackingMode();
         pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
         R.m_Recorder.SetFrame(m_pCoveredFrame);
-        for (const CWindowRecorder::SSpan& Span : R.m_Recorder.m_Spans)
+        for (const CWindowRecorder::SSpan& Span : R.m_LastSpans)
             if (pBackBuffer->IsFreshWithin(Span.Extent)) R.m_Recorder.ReplayRecords(Span.First, Span.End);
         pBackBuffer->SetTrackingMode(Mode);
     }
