@@ -1,20 +1,22 @@
 // Steady states: the processor time the running game takes per second of play, at the main menu left alone (once the
-// backdrop's bricks are laid: the menu stays so from then on), in play with the test pilot at the controls and under
-// the pause menu, with the main thread's share (the rest is sound), the presents, the pixels handed to the display and
-// the pixels that changed on it per second. Each run is a new process of
-// this program running the game's own start-up and main loop in real time (60 pictures a second, sleeping between them)
-// from an install folder of its own, under the dummy video driver and, when DISPLAY names an X display, under X too.
-// Beside them, in the same run and under the same driver: the bare loop (the same window, paced at 60 a second,
-// presenting nothing), the loop presenting one changed square of 16 x 16 pixels every step (what presenting anything at
-// all costs) and the whole picture presented every step. Each line gives every run, their median and their mean, and
-// each run's median second (a virtual machine's host may take the processor away for seconds and bill that time to
-// the program that ran; such seconds move a run's mean, not its median second).
-// Targets under X: the menu under 2 % of a core, play under 5 %.
+// backdrop's bricks are laid: the menu stays so from then on), in play with the test pilot at the controls, under
+// the pause menu and in the level editor left at rest over the first round, with the main thread's share (the rest
+// is sound), the presents, the pixels handed to the display and the pixels that changed on it per second. Each run is
+// a new process of this program running the game's own start-up and main loop in real time (60 pictures a second,
+// sleeping between them) from an install folder of its own, under the dummy video driver and, when DISPLAY names an X
+// display, under X too. Beside them, in the same run and under the same driver: the bare loop (the same window, paced
+// at 60 a second, presenting nothing), the loop presenting one changed square of 16 x 16 pixels every step (what
+// presenting anything at all costs) and the whole picture presented every step. Each line gives every run, their median
+// and their mean, and each run's median second (a virtual machine's host may take the processor away for seconds and
+// bill that time to the program that ran; such seconds move a run's mean, not its median second). Targets under X: the
+// menu under 2 % of a core, play under 5 %.
 //
-//   bench_SteadyState [--seconds N] [--runs N] [--states menu,play,pause] [--drivers dummy,x11] [--other PROGRAM]
+//   bench_SteadyState [--seconds N] [--runs N] [--states menu,play,pause,editor] [--drivers dummy,x11]
+//                     [--other PROGRAM] [--frame-times]
 //   bench_SteadyState --picture STATE STEPS FILE
 //
-// To compare what two builds show, "--picture STATE STEPS FILE" (STATE menu, play or pause; DISPLAY naming an X
+// "--frame-times" adds each run's gaps between presents: the median, the 99th percentile and the longest.
+// To compare what two builds show, "--picture STATE STEPS FILE" (STATE menu, play, pause or editor; DISPLAY naming an X
 // display) plays the state at fixed steps of the game's clock from fixed seeds, the same steps every time, then
 // writes a screenshot of the display with xwd to FILE: builds that show the same pictures write the same bytes.
 // Under callgrind, "--toggle-collect=*PlaySteps*" counts the instructions of those steps alone (the difference of
@@ -25,6 +27,7 @@
 #include "game/ConfigControl.h"
 #include "game/GameClock.h"
 #include "game/Playfield.h"
+#include "leveleditor/LevelEditor.h"
 #include "math/Random.h"
 #include "program/GameMain.h"
 #include "program/Tavolin.h"
@@ -78,6 +81,8 @@ struct SCounts
     double Presents = 0, Rects = 0, Presented = 0, Changed = 0;
 };
 SCounts s_Counts;
+// When each present of the measured span was made, for the gaps between them.
+std::vector<double> s_PresentTimes;
 bool s_bCountChanges = false;
 // What the display shows, kept only by the run that counts changed pixels (the comparison costs time of its own).
 std::vector<unsigned char> s_Shown;
@@ -114,6 +119,7 @@ void PresentAndCount(SDL_Surface* pSurface, int Count, const CRect* pRects)
         Rects.push_back(SDL_Rect{static_cast<Sint16>(pRects[i].left), static_cast<Sint16>(pRects[i].top),
                                  static_cast<Uint16>(pRects[i].Width()), static_cast<Uint16>(pRects[i].Height())});
     ++s_Counts.Presents;
+    s_PresentTimes.push_back(MonotonicSeconds());
     s_Counts.Rects += static_cast<double>(Rects.size());
     for (const SDL_Rect& Rect : Rects)
     {
@@ -232,11 +238,20 @@ void RunFor(double Seconds, CPlayer* pPlayer, CSeconds* pSeconds = nullptr)
 }
 
 // "processor-seconds wall-seconds presents rectangles presented-pixels changed-pixels main-thread-seconds
-// median-second-share" on the standard output over the measured span, then the process ends.
+// median-second-share median-gap p99-gap longest-gap" on the standard output over the measured span (the gaps
+// between presents in milliseconds), then the process ends.
 [[noreturn]] void Report(double Cpu, double Wall, double MainCpu)
 {
-    std::printf("%.6f %.6f %.0f %.0f %.0f %.0f %.6f %.6f\n", Cpu, Wall, s_Counts.Presents, s_Counts.Rects,
-                s_Counts.Presented, s_Counts.Changed, MainCpu, s_Seconds.Median());
+    std::vector<double> Gaps;
+    for (std::size_t i = 1; i < s_PresentTimes.size(); ++i)
+        Gaps.push_back(1000.0 * (s_PresentTimes[i] - s_PresentTimes[i - 1]));
+    std::sort(Gaps.begin(), Gaps.end());
+    const double Median = Gaps.empty() ? -1 : MedianOf(Gaps);
+    const double P99 = Gaps.empty() ? -1 : Gaps[std::min(Gaps.size() - 1, Gaps.size() * 99 / 100)];
+    const double Longest = Gaps.empty() ? -1 : Gaps.back();
+    std::printf("%.6f %.6f %.0f %.0f %.0f %.0f %.6f %.6f %.3f %.3f %.3f\n", Cpu, Wall, s_Counts.Presents,
+                s_Counts.Rects, s_Counts.Presented, s_Counts.Changed, MainCpu, s_Seconds.Median(), Median, P99,
+                Longest);
     std::fflush(stdout);
     _exit(0);
 }
@@ -265,7 +280,16 @@ void RunFor(double Seconds, CPlayer* pPlayer, CSeconds* pSeconds = nullptr)
     }
     CPlayer Player;
     CPlayer* pPlayer = nullptr;
-    if (std::strcmp(State, "menu") != 0)
+    if (std::strcmp(State, "editor") == 0)
+    {
+        // The level editor at rest over the first round, as a designer leaves it between strokes.
+        CloseMainMenu();
+        g_pGame->StartNewGame(1, 0);
+        RunFor(1.0, nullptr);
+        OpenLevelEditor();
+        RunFor(3.0, nullptr);
+    }
+    else if (std::strcmp(State, "menu") != 0)
     {
         CloseMainMenu();
         g_pGame->StartNewGame(1, 0);
@@ -279,6 +303,8 @@ void RunFor(double Seconds, CPlayer* pPlayer, CSeconds* pSeconds = nullptr)
         }
     }
     s_Counts = SCounts();
+    s_PresentTimes.clear();
+    s_PresentTimes.reserve(static_cast<std::size_t>(Seconds * 120));
     const double Cpu = ProcessorSeconds(), Main = ProcessorSeconds(RUSAGE_THREAD), Wall = MonotonicSeconds();
     s_Seconds.Start();
     RunFor(Seconds, pPlayer, &s_Seconds);
@@ -326,7 +352,13 @@ void PictureTurn(CPlayer* pPlayer)
     {
         CloseMainMenu();
         g_pGame->StartNewGame(1, 0);
-        pPlayer = &Player;
+        if (State == "editor")
+        {
+            PlaySteps(nullptr, 60);
+            OpenLevelEditor();
+        }
+        else
+            pPlayer = &Player;
     }
     PlaySteps(pPlayer, Steps);
     if (State == "pause")
@@ -358,6 +390,8 @@ void PictureTurn(CPlayer* pPlayer)
     auto Clock = [] { return static_cast<u32>(MonotonicSeconds() * 1000.0); };
     CDisplayFramePacer Pacer(Clock, [](u32 Milliseconds) { SDL_Delay(Milliseconds); });
     s_Counts = SCounts();
+    s_PresentTimes.clear();
+    s_PresentTimes.reserve(static_cast<std::size_t>(Seconds * 120));
     const double Cpu = ProcessorSeconds(), Main = ProcessorSeconds(RUSAGE_THREAD), Start = MonotonicSeconds();
     s_Seconds.Start();
     while (MonotonicSeconds() < Start + Seconds)
@@ -416,9 +450,9 @@ struct SRun
 {
     bool bOK = false;
     double Cpu = 0, Wall = 0, Presents = 0, Rects = 0, Presented = 0, Changed = 0;
-    // The main thread's share of Cpu and the median second's share of a core; negative from a build that does not
-    // report them.
-    double MainCpu = -1, MedianSecond = -1;
+    // The main thread's share of Cpu, the median second's share of a core and the gaps between presents (median,
+    // 99th percentile, longest, in ms); negative from a build that does not report them.
+    double MainCpu = -1, MedianSecond = -1, MedianGap = -1, P99Gap = -1, LongestGap = -1;
 };
 
 // Starts this program's copy in Install with Argv after the program's name, under the video driver given, with a
@@ -486,9 +520,10 @@ SRun RunOnce(const fs::path& Install, const std::string& State, const std::strin
     if (waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return Run;
     // The game writes its own lines too: the report is the last one.
     const std::size_t Last = Text.find_last_of('\n', Text.size() >= 2 ? Text.size() - 2 : 0);
-    if (std::sscanf(Text.c_str() + (Last == std::string::npos ? 0 : Last + 1), "%lf %lf %lf %lf %lf %lf %lf %lf",
-                    &Run.Cpu, &Run.Wall, &Run.Presents, &Run.Rects, &Run.Presented, &Run.Changed, &Run.MainCpu,
-                    &Run.MedianSecond) < 6 ||
+    if (std::sscanf(Text.c_str() + (Last == std::string::npos ? 0 : Last + 1),
+                    "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &Run.Cpu, &Run.Wall, &Run.Presents, &Run.Rects,
+                    &Run.Presented, &Run.Changed, &Run.MainCpu, &Run.MedianSecond, &Run.MedianGap, &Run.P99Gap,
+                    &Run.LongestGap) < 6 ||
         Run.Wall <= 0)
         return Run;
     Run.bOK = true;
@@ -553,7 +588,7 @@ SRun RunWithRetries(std::size_t Install, const std::string& State, const std::st
 
 // Measured runs of the state by each program in turn (so that a change in the machine's load falls on both alike),
 // then per program one run that counts the changed pixels; a line of figures per program.
-bool MeasureState(const std::string& State, const std::string& Driver, int NumRuns, double Seconds)
+bool MeasureState(const std::string& State, const std::string& Driver, int NumRuns, double Seconds, bool bFrameTimes)
 {
     const bool bGame = State != "bare" && State != "square" && State != "whole";
     const std::size_t NumPrograms = bGame ? s_Installs.size() : 1;
@@ -597,6 +632,13 @@ bool MeasureState(const std::string& State, const std::string& Driver, int NumRu
         }
         std::printf(" | %5.1f presents/s %6.1f rects/s %6.3f screens/s presented", Presents, Rects,
                     Presented / (800.0 * 600.0));
+        if (bFrameTimes && Runs[Install].front().MedianGap >= 0)
+        {
+            // The pictures' pace: a step that takes too long shows as a long gap, which a mean of time hides.
+            std::printf(" | gaps between presents, ms (median / 99th percentile / longest):");
+            for (const SRun& Run : Runs[Install])
+                std::printf(" %.1f/%.1f/%.1f", Run.MedianGap, Run.P99Gap, Run.LongestGap);
+        }
         if (bGame)
         {
             const SRun Count = RunWithRetries(Install, State, Driver, true, Seconds);
@@ -630,6 +672,17 @@ int main(int argc, char** argv)
     // Picture mode: state, steps, file.
     std::vector<std::string> Picture;
     if (argc >= 5 && std::strcmp(argv[1], "--picture") == 0) Picture = {argv[2], argv[3], argv[4]};
+    // Frame-times mode: the gaps between presents beside the figures.
+    bool bFrameTimes = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--frame-times") == 0)
+        {
+            bFrameTimes = true;
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     for (int i = 1; i + 1 < argc && Picture.empty(); i += 2)
     {
         if (std::strcmp(argv[i], "--seconds") == 0)
@@ -654,7 +707,8 @@ int main(int argc, char** argv)
     }
     if (!Picture.empty())
     {
-        const bool bKnown = Picture[0] == "menu" || Picture[0] == "play" || Picture[0] == "pause";
+        const bool bKnown =
+            Picture[0] == "menu" || Picture[0] == "play" || Picture[0] == "pause" || Picture[0] == "editor";
         const bool bTaken = bKnown && std::getenv("DISPLAY") &&
                             TakePicture(Picture[0], std::max(0, std::atoi(Picture[1].c_str())), Picture[2]);
         if (!bTaken) std::fprintf(stderr, "No picture: a state menu, play or pause and DISPLAY are needed\n");
@@ -668,9 +722,9 @@ int main(int argc, char** argv)
     for (const std::string& Driver : Split(Drivers))
     {
         for (const std::string& State : Split(States))
-            bOK = MeasureState(State, Driver, NumRuns, Seconds) && bOK;
+            bOK = MeasureState(State, Driver, NumRuns, Seconds, bFrameTimes) && bOK;
         for (const char* pReference : {"bare", "square", "whole"})
-            bOK = MeasureState(pReference, Driver, NumRuns, Seconds) && bOK;
+            bOK = MeasureState(pReference, Driver, NumRuns, Seconds, bFrameTimes) && bOK;
     }
     RemoveInstalls();
     return bOK ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "blit/BlitType.h"
 #include "foundation/Assert.h"
 
+#include <cstring>
 #include <type_traits>
 
 IMPLEMENT_CLASS_INFO(CBatchedProxyFrame, CProxyFrame, 1.0f)
@@ -11,6 +12,30 @@ IMPLEMENT_CLASS_INFO(CBatchedProxyFrame, CProxyFrame, 1.0f)
 // Colours are recorded whole, alpha and matched palette index included, so a replay draws exactly what the call
 // would have drawn. Records never leave memory.
 static_assert(std::is_trivially_copyable_v<CColor> && std::is_trivially_copyable_v<CRect>);
+
+CBatchedProxyFrame::SRecordParts CBatchedProxyFrame::GetRecordParts(u32 At, u32 End) const
+{
+    SRecordParts Parts;
+    constexpr u32 kHead = 2 * sizeof(u32);
+    if (At > End || End > m_Batch.GetLengthU32() || End - At < kHead) return Parts;
+    const u8* pRecord = m_Batch.GetData() + At;
+    u32 Kind;
+    std::memcpy(&Kind, pRecord, sizeof(Kind));
+    const u32 Length = End - At;
+    if (Kind == kBlit && Length >= kHead + sizeof(CFrameInterface*))
+    {
+        Parts.Source = kHead;
+        Parts.SourceEnd = kHead + sizeof(CFrameInterface*);
+    }
+    // These records end with their colour.
+    if ((Kind == kFillRect || Kind == kDrawLine || Kind == kDrawLineF || Kind == kSetPixel) &&
+        Length >= kHead + sizeof(CColor))
+    {
+        Parts.bColour = true;
+        std::memcpy(&Parts.Colour, pRecord + Length - sizeof(CColor), sizeof(CColor));
+    }
+    return Parts;
+}
 
 bool CBatchedProxyFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
 {
@@ -93,6 +118,18 @@ void CBatchedProxyFrame::ReplayRecordAt(u32 At, CBlitType* pBlitType)
     {
         m_Batch.Seek(static_cast<int>(At));
         ReplayNext(pBlitType);
+    }
+    m_Batch.Seek(Resume);
+}
+
+void CBatchedProxyFrame::ReplayRecords(u32 From, u32 End)
+{
+    const int Resume = m_Batch.GetPos();
+    if (From <= End && End <= m_Batch.GetLengthU32())
+    {
+        m_Batch.Seek(static_cast<int>(From));
+        while (static_cast<u32>(m_Batch.GetPos()) < End && ReplayNext())
+            ;
     }
     m_Batch.Seek(Resume);
 }

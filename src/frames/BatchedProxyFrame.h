@@ -44,11 +44,23 @@ public:
     // Draws the one record written at batch position At (a GetBatchLength taken before the call was recorded); a
     // blit with pBlitType in place of its own when one is given.
     void ReplayRecordAt(u32 At, CBlitType* pBlitType = nullptr);
+    // Draws the records written from batch position From up to End, in order.
+    void ReplayRecords(u32 From, u32 End);
     u32 GetBatchLength() const { return m_Batch.GetLengthU32(); }
     // Appends whole records as another batch holds them.
     void AppendRecords(const u8* pRecords, u32 Length) { m_Batch.Write(pRecords, static_cast<int>(Length)); }
     // The recorded bytes, to compare two recordings.
     const CMemFileBuf& GetBatch() const { return m_Batch; }
+    // Where the record written from batch position At to End holds what a comparison of records reads apart from its
+    // other bytes: a blit's source address (bytes Source to SourceEnd of the record; empty for other calls) and the
+    // colour of a call drawn in one colour (copied out of the record; bColour false for a call without one).
+    struct SRecordParts
+    {
+        u32 Source = 0, SourceEnd = 0;
+        bool bColour = false;
+        CColor Colour;
+    };
+    SRecordParts GetRecordParts(u32 At, u32 End) const;
 
 private:
     // Which call a record replays; 0 ends the batch.

@@ -345,6 +345,13 @@ void CDirtyRectFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CC
     // Thick lines at 32 bits draw through RenderShape2D, which records their full width.
     const CRect Box(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
                     EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
+    if (m_TrackingMode == kTrackRetained)
+    {
+        // Kept drawing replays a smoothed line only over a box it repainted whole: presented, nothing more.
+        RecordAllPending(Box);
+        CFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
+        return;
+    }
     Freshen(Box);
     Record(Box);
     CFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);

@@ -195,6 +195,7 @@ bool DrawsAsItIs(CFrameInterface* pSource, CFrameInterface* pDest)
 
 bool CFrame::BlitX(CBlitXParams& Params)
 {
+    MarkPixelsChanged();
     SBlitXMonitors& Monitor = Monitors();
     CPerformanceMonitorScope WholeTiming(Monitor.Whole);
     CFrameInterface* pSource = Params.m_pSource;
@@ -339,6 +340,7 @@ bool CFrame::BlitX(CBlitXParams& Params)
 
 bool CFrame::RenderShape2D(const CShape2D& Shape, CShapeFill& Fill)
 {
+    MarkPixelsChanged();
     CPerformanceMonitorScope Timing(Monitors().Shape);
     const u32 NumCommands = Shape.m_Commands.GetNumItems();
     if (NumCommands == 0) return false;

@@ -119,6 +119,11 @@ CFrame::CFrame() : m_PixelsGeneration(NextPixelsGeneration())
     InitGeometry(0, true);
 }
 
+void CFrame::MarkPixelsChanged()
+{
+    m_PixelsGeneration = NextPixelsGeneration();
+}
+
 CFrame::~CFrame()
 {
     RemovePaletteHolder();
@@ -402,6 +407,8 @@ bool CFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRect, CRect*
         if (!pBlitType->WrapsSource() && !ClipRects(SourceBounds, pDestRect, pSourceRect)) return false;
         if (!ClipRects(DestBounds, pSourceRect, pDestRect)) return false;
     }
+    // Every loop writes here, whatever the pair of formats: the one place a blit's destination is marked.
+    MarkPixelsChanged();
     pFunc(pSource, pSourceRect, this, pDestRect, pBlitType);
     return true;
 }

@@ -46,7 +46,12 @@ public:
     void FillRect(const CRect& Rect, const CColor& Colour) override;
     int GetBitDepth() override;
     int GetBytesPerPixel() override;
-    u8* GetBuffer(const CRect&) override { return m_pBuffer; }
+    // Writable pixels: the frame counts as drawn into.
+    u8* GetBuffer(const CRect&) override
+    {
+        MarkPixelsChanged();
+        return m_pBuffer;
+    }
     u8* GetBufferForRead() override { return m_pBuffer; }
     u8* GetBuffer20() override { return m_pBuffer20; }
     u8* GetBuffer40() override { return m_pBuffer40; }
@@ -118,10 +123,12 @@ public:
     bool SetSize(int Width, int Height) { return Create(Width, Height, GetBitDepth()); }
     void SetBitDepth(int BitDepth);
     void FreeBuffers();
-    // Changes whenever the frame's pixels are freed or made again, and differs from every other frame's: a frame
-    // whose address and generation stand still holds the same pixels, unless drawn into (drawing recorded and
-    // compared between pictures relies on it).
+    // Changes whenever the frame's pixels are freed, made again or drawn into (every write path of the frame, a
+    // blit's destination included, moves it), and differs from every other frame's: a frame whose address and
+    // generation stand still holds the same pixels.
     u32 GetPixelsGeneration() const { return m_PixelsGeneration; }
+    // Gives the frame a new generation; the write paths call it, and so does code that writes its pixels directly.
+    void MarkPixelsChanged();
     void SetOffset(int X, int Y)
     {
         m_XOffset = static_cast<s16>(X);

@@ -259,6 +259,8 @@ CFrame* CFrame::CreateFromSourceFile(const char* Folder, const char* Name, CFram
 
 void CFrame::SwapPixels(CFrame& Other)
 {
+    MarkPixelsChanged();
+    Other.MarkPixelsChanged();
     std::swap(m_XOffset, Other.m_XOffset);
     std::swap(m_YOffset, Other.m_YOffset);
     std::swap(m_pBuffer, Other.m_pBuffer);

@@ -148,12 +148,8 @@ public:
     // is not presented.
     virtual bool GetPresentBrightness(float* /*pBrightness*/) { return false; }
     virtual CPalette* GetPalette() { return nullptr; }
-    // Reserved queries; every frame class answers 0 (HasPalette: no frame reports a palette to the blitters).
+    // Whether the blitters take the frame's palette; no frame class reports one.
     virtual bool HasPalette() { return false; }
-    virtual int ReservedQuery2() { return 0; }
-    virtual int ReservedQuery3() { return 0; }
-    virtual int ReservedQuery4() { return 0; }
-    virtual int ReservedQuery5() { return 0; }
 
     // The whole source with its hot spot at (X, Y).
     void BlitClipped(CFrameInterface* pSource, int X, int Y, CBlitType* pBlitType);

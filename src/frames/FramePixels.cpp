@@ -58,12 +58,14 @@ inline void PutColour(u8* p, int Bpp, const CColor& Colour)
 
 void CFrame::Clear()
 {
+    MarkPixelsChanged();
     if (!IsPlain(*this)) return;
     std::memset(m_pBuffer, 0, static_cast<std::size_t>(GetScanWidth()) * m_Height * GetBytesPerPixel());
 }
 
 void CFrame::ClearRect(const CRect& Rect)
 {
+    MarkPixelsChanged();
     CRect r = Rect;
     if (!IsPlain(*this) || !ToPixelRect(*this, &r)) return;
     const int Bpp = GetBytesPerPixel();
@@ -74,6 +76,7 @@ void CFrame::ClearRect(const CRect& Rect)
 
 void CFrame::Fill(const CColor& Colour)
 {
+    MarkPixelsChanged();
     if (!IsPlain(*this)) return;
     const int Bpp = GetBytesPerPixel();
     if (Bpp == 1)
@@ -91,12 +94,14 @@ void CFrame::Fill(const CColor& Colour)
 
 void CFrame::FillWithByte(int Value)
 {
+    MarkPixelsChanged();
     if (!IsPlain(*this)) return;
     FillBytes(m_pBuffer, Value, static_cast<int>(m_Width) * m_Height * GetBytesPerPixel());
 }
 
 void CFrame::FillRect(const CRect& Rect, const CColor& Colour)
 {
+    MarkPixelsChanged();
     CRect r(std::min(Rect.left, Rect.right), std::min(Rect.top, Rect.bottom), std::max(Rect.left, Rect.right),
             std::max(Rect.top, Rect.bottom));
     if (!IsPlain(*this) || !ToPixelRect(*this, &r)) return;
@@ -148,6 +153,7 @@ void CFrame::FillRect(const CRect& Rect, const CColor& Colour)
 
 void CFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
 {
+    MarkPixelsChanged();
     if (!IsPlain(*this)) return;
     CRect Bounds;
     GetRect(&Bounds);
@@ -189,6 +195,7 @@ void CFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
 
 void CFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
+    MarkPixelsChanged();
     if (!m_pBuffer) return;
     // Coordinates go through integer conversions downstream: refuse what has no integer meaning.
     for (float v : {X1, Y1, X2, Y2, Width})
@@ -354,6 +361,7 @@ bool CFrame::GetPixelColor(int X, int Y, CColor* pOut)
 
 void CFrame::SetPixel(int X, int Y, const CColor& Colour)
 {
+    MarkPixelsChanged();
     if (!IsPlain(*this)) return;
     X -= m_XOffset, Y -= m_YOffset;
     if (X < 0 || Y < 0 || X >= m_Width || Y >= m_Height) return;
@@ -377,6 +385,7 @@ bool CFrame::HitTest(int X, int Y)
 
 void CFrame::RemapRect(const CRect& Rect, const u8* pTable)
 {
+    MarkPixelsChanged();
     CRect r = Rect;
     if (!IsPlain(*this) || !pTable) return;
     CRect Bounds;
@@ -431,6 +440,7 @@ void CFrame::RemapRect(const CRect& Rect, const u8* pTable)
 
 void CFrame::FillRectWithIndex(int Left, int Top, int Right, int Bottom, int Value)
 {
+    MarkPixelsChanged();
     CRect r(Left, Top, Right, Bottom);
     if (GetBitDepth() != 8 || !IsPlain(*this) || !ToPixelRect(*this, &r)) return;
     for (int y = r.top; y < r.bottom; ++y)

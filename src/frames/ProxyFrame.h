@@ -6,7 +6,7 @@
 #include "frames/FrameInterface.h"
 
 // Passes every operation of the drawing interface unchanged to the wrapped frame (which must be set before use).
-// The palette and the reserved queries are the interface's own: a proxy reports no palette.
+// The palette query is the interface's own: a proxy reports no palette.
 class CProxyFrame : public CFrameInterface
 {
     DECLARE_CLASS_INFO(CProxyFrame)
@@ -21,28 +21,79 @@ public:
 
     // The wrapped frame's usage and this proxy's own pointer.
     u32 GetMemoryUsage() const override { return (m_pFrame ? m_pFrame->GetMemoryUsage() : 0) + sizeof(m_pFrame); }
+    // Every call that draws or reads pixels goes through PassThrough first.
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override
     {
+        PassThrough();
         return m_pFrame->Blit(pSource, pSourceRect, pDestRect, pBlitType);
     }
-    bool BlitX(CBlitXParams& Params) override { return m_pFrame->BlitX(Params); }
+    bool BlitX(CBlitXParams& Params) override
+    {
+        PassThrough();
+        return m_pFrame->BlitX(Params);
+    }
     bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override
     {
+        PassThrough();
         return m_pFrame->RenderShape2D(Shape, Fill);
     }
-    void Clear() override { m_pFrame->Clear(); }
-    void ClearRect(const CRect& Rect) override { m_pFrame->ClearRect(Rect); }
-    void Fill(const CColor& Colour) override { m_pFrame->Fill(Colour); }
-    void FillWithByte(int Value) override { m_pFrame->FillWithByte(Value); }
-    void FillRect(const CRect& Rect, const CColor& Colour) override { m_pFrame->FillRect(Rect, Colour); }
+    void Clear() override
+    {
+        PassThrough();
+        m_pFrame->Clear();
+    }
+    void ClearRect(const CRect& Rect) override
+    {
+        PassThrough();
+        m_pFrame->ClearRect(Rect);
+    }
+    void Fill(const CColor& Colour) override
+    {
+        PassThrough();
+        m_pFrame->Fill(Colour);
+    }
+    void FillWithByte(int Value) override
+    {
+        PassThrough();
+        m_pFrame->FillWithByte(Value);
+    }
+    void FillRect(const CRect& Rect, const CColor& Colour) override
+    {
+        PassThrough();
+        m_pFrame->FillRect(Rect, Colour);
+    }
     int GetBitDepth() override { return m_pFrame->GetBitDepth(); }
     int GetBytesPerPixel() override { return m_pFrame->GetBytesPerPixel(); }
-    u8* GetBuffer(const CRect& Area) override { return m_pFrame->GetBuffer(Area); }
-    u8* GetBufferForRead() override { return m_pFrame->GetBufferForRead(); }
-    u8* GetBuffer20() override { return m_pFrame->GetBuffer20(); }
-    u8* GetBuffer40() override { return m_pFrame->GetBuffer40(); }
-    u8* GetBuffer60() override { return m_pFrame->GetBuffer60(); }
-    u8* GetBuffer80() override { return m_pFrame->GetBuffer80(); }
+    u8* GetBuffer(const CRect& Area) override
+    {
+        PassThrough();
+        return m_pFrame->GetBuffer(Area);
+    }
+    u8* GetBufferForRead() override
+    {
+        PassThrough();
+        return m_pFrame->GetBufferForRead();
+    }
+    u8* GetBuffer20() override
+    {
+        PassThrough();
+        return m_pFrame->GetBuffer20();
+    }
+    u8* GetBuffer40() override
+    {
+        PassThrough();
+        return m_pFrame->GetBuffer40();
+    }
+    u8* GetBuffer60() override
+    {
+        PassThrough();
+        return m_pFrame->GetBuffer60();
+    }
+    u8* GetBuffer80() override
+    {
+        PassThrough();
+        return m_pFrame->GetBuffer80();
+    }
     void GetRect(CRect* pOut) override { m_pFrame->GetRect(pOut); }
     void RectHook() override { m_pFrame->RectHook(); }
     u32 GetFlags() override { return m_pFrame->GetFlags(); }
@@ -60,17 +111,39 @@ public:
     const u32* GetRowTable80() override { return m_pFrame->GetRowTable80(); }
     void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override
     {
+        PassThrough();
         m_pFrame->DrawLine(X1, Y1, X2, Y2, Colour);
     }
     void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override
     {
+        PassThrough();
         m_pFrame->DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     }
-    u32 GetPixel(int X, int Y) override { return m_pFrame->GetPixel(X, Y); }
-    bool GetPixelColor(int X, int Y, CColor* pOut) override { return m_pFrame->GetPixelColor(X, Y, pOut); }
-    void SetPixel(int X, int Y, const CColor& Colour) override { m_pFrame->SetPixel(X, Y, Colour); }
-    bool HitTest(int X, int Y) override { return m_pFrame->HitTest(X, Y); }
-    void RemapRect(const CRect& Rect, const u8* pTable) override { m_pFrame->RemapRect(Rect, pTable); }
+    u32 GetPixel(int X, int Y) override
+    {
+        PassThrough();
+        return m_pFrame->GetPixel(X, Y);
+    }
+    bool GetPixelColor(int X, int Y, CColor* pOut) override
+    {
+        PassThrough();
+        return m_pFrame->GetPixelColor(X, Y, pOut);
+    }
+    void SetPixel(int X, int Y, const CColor& Colour) override
+    {
+        PassThrough();
+        m_pFrame->SetPixel(X, Y, Colour);
+    }
+    bool HitTest(int X, int Y) override
+    {
+        PassThrough();
+        return m_pFrame->HitTest(X, Y);
+    }
+    void RemapRect(const CRect& Rect, const u8* pTable) override
+    {
+        PassThrough();
+        m_pFrame->RemapRect(Rect, pTable);
+    }
 
     using CFrameInterface::ClearRect;
     using CFrameInterface::DrawLine;
@@ -78,6 +151,10 @@ public:
     using CFrameInterface::RemapRect;
 
 protected:
+    // Called before any call that draws or reads pixels is passed on as it is: a proxy that records drawing ends its
+    // recording here, so that whatever it does not record itself (now or in a call added later) cannot slip past it.
+    virtual void PassThrough() {}
+
     CFrameInterface* m_pFrame = nullptr;
 };
 

@@ -163,7 +163,8 @@ bool DecodeRunLengthPixels(CFrame* pFrame, std::vector<u32>* pPixels)
     return true;
 }
 
-// Past these the kept shapes are forgotten (frames come and go).
+// Past these the kept shapes are forgotten (frames come and go) and worked out again as they are drawn: bounds on
+// what a long session of new frames (rounds, menus, letters) leaves held here.
 constexpr std::size_t kMaxShapeBytes = 8u << 20;
 constexpr std::size_t kMaxSourceKeys = 4096;
 constexpr std::size_t kMaxShapeChanges = 65536;
@@ -173,8 +174,8 @@ u64 FrameKey(const CFrame* pFrame)
     return reinterpret_cast<std::uintptr_t>(pFrame);
 }
 
-// What a frame shows, as far as it can change under the same address: its pixels (made again, they take a new
-// generation) and its offsets, which place them.
+// What a frame shows, as far as it can change under the same address: its pixels (made again or drawn into,
+// they take a new generation) and its offsets, which place them.
 u64 StampOf(const CFrame* pFrame)
 {
     return pFrame->GetPixelsGeneration() | static_cast<u64>(static_cast<u16>(pFrame->m_XOffset)) << 32 |
@@ -191,6 +192,18 @@ CRect Normalised(const CRect& r)
 {
     return CRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                  std::max(r.top, r.bottom));
+}
+
+// Whether any cell of the grid that the rectangle meets is marked.
+bool MeetsMarkedCell(const CDirtyRects& Cells, const CRect& r)
+{
+    const int Left = std::max(r.left, 0), Top = std::max(r.top, 0);
+    const int Right = std::min(r.right, Cells.GetWidth()), Bottom = std::min(r.bottom, Cells.GetHeight());
+    if (Left >= Right || Top >= Bottom) return false;
+    for (int cy = Top >> Cells.GetShiftY(); cy <= (Bottom - 1) >> Cells.GetShiftY(); ++cy)
+        for (int cx = Left >> Cells.GetShiftX(); cx <= (Right - 1) >> Cells.GetShiftX(); ++cx)
+            if (Cells.IsCellDirty(static_cast<u32>(cx), static_cast<u32>(cy))) return true;
+    return false;
 }
 
 // A 16-bit run-length frame drawn again over its last drawing where only opaque pixels changed: its opaque runs alone.
@@ -351,45 +364,42 @@ const CRetainedDrawingFrame::SShapeChange* CRetainedDrawingFrame::GetShapeChange
     return pFound;
 }
 
-bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourceKey, bool bEveryPicture,
-                                 const CColor* pColour)
+bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourceKey)
 {
     const CMemFileBuf& Batch = GetBatch();
     const u8* pRecord = Batch.GetData() + From;
-    u32 Length = Batch.GetLengthU32() - From;
-    // A colour ends its record; it counts by its value, not by its padding or its cached palette match.
-    u64 Colour = 0;
-    if (pColour && Length >= sizeof(CColor))
-    {
-        Length -= sizeof(CColor);
-        const u8 Value[11] = {pColour->m_Color32.Red,
-                              pColour->m_Color32.Green,
-                              pColour->m_Color32.Blue,
-                              pColour->m_Color32.Alpha,
-                              pColour->m_Color24.Red,
-                              pColour->m_Color24.Green,
-                              pColour->m_Color24.Blue,
-                              static_cast<u8>(pColour->m_Color16),
-                              static_cast<u8>(pColour->m_Color16 >> 8),
-                              m_pBackBuffer->GetBitDepth() == 8 ? pColour->GetColor8() : u8(0),
-                              1};
-        Colour = HashBytes(Value, sizeof(Value), kMultiplier);
-    }
+    const u32 End = Batch.GetLengthU32();
+    const SRecordParts Parts = GetRecordParts(From, End);
     // The mode decides where the call draws when drawn straight; it is part of what the call is.
     u64 Call = static_cast<u64>(m_pBackBuffer->GetTrackingMode()) + 1;
-    // A blit's record holds its source's address after the kind and marker: what the source shows stands for it.
-    constexpr u32 kSourceAt = 2 * sizeof(u32), kSourceEnd = kSourceAt + sizeof(CFrameInterface*);
+    // A blit's source counts by what it shows (the key), a colour by its value, not by its padding or its cached
+    // palette match: the record's other bytes count as they are.
+    u32 Length = End - From;
+    if (Parts.bColour) Length -= sizeof(CColor);
     u64 Unsourced = Call;
-    if (pSourceKey && Length >= kSourceEnd)
+    if (pSourceKey && Parts.SourceEnd > Parts.Source)
     {
-        Unsourced = HashBytes(pRecord, kSourceAt, Unsourced);
-        Unsourced = HashBytes(pRecord + kSourceEnd, Length - kSourceEnd, Unsourced);
+        Unsourced = HashBytes(pRecord, Parts.Source, Unsourced);
+        Unsourced = HashBytes(pRecord + Parts.SourceEnd, Length - Parts.SourceEnd, Unsourced);
     }
     else
         Unsourced = HashBytes(pRecord, Length, Unsourced);
-    if (pColour) Unsourced = Fold(Unsourced, Colour);
-    // Never the same as in the last picture.
-    if (bEveryPicture) Unsourced = Fold(Unsourced, m_NumPictures);
+    if (Parts.bColour)
+    {
+        const CColor& c = Parts.Colour;
+        const u8 Value[11] = {c.m_Color32.Red,
+                              c.m_Color32.Green,
+                              c.m_Color32.Blue,
+                              c.m_Color32.Alpha,
+                              c.m_Color24.Red,
+                              c.m_Color24.Green,
+                              c.m_Color24.Blue,
+                              static_cast<u8>(c.m_Color16),
+                              static_cast<u8>(c.m_Color16 >> 8),
+                              m_pBackBuffer->GetBitDepth() == 8 ? c.GetColor8() : u8(0),
+                              1};
+        Unsourced = Fold(Unsourced, HashBytes(Value, sizeof(Value), kMultiplier));
+    }
     Call = pSourceKey ? Fold(Unsourced, *pSourceKey) : Unsourced;
     CRect Extent = Normalised(Given);
     Extent.Offset(-m_pBackBuffer->GetXOffset(), -m_pBackBuffer->GetYOffset());
@@ -452,16 +462,27 @@ void CRetainedDrawingFrame::DrawRecorded()
     if (!m_bRecording) return;
     m_bRecording = false;
     EndBatch();
+    MarkWhatChanged();
+    RepaintWhatChanged();
+    ReplayWhereFresh();
+    DrawOver();
+    m_Calls.swap(m_LastCalls);
+    m_pKeeping = m_pBackBuffer;
+}
+
+void CRetainedDrawingFrame::MarkChanged(const CRect& Extent)
+{
+    m_Changed.AddDirtyRect(Extent);
+    m_bAnyChanged = true;
+}
+
+void CRetainedDrawingFrame::MarkWhatChanged()
+{
     // What is to be repainted is gathered per cell of the back buffer's grid first, so that calls over one place (a
     // ball and its shadow, a burst of particles) repaint it once.
     if (m_Changed.GetWidth() != static_cast<int>(m_pBackBuffer->GetWidth()) ||
         m_Changed.GetHeight() != static_cast<int>(m_pBackBuffer->GetHeight()))
         m_Changed.SetSize(static_cast<int>(m_pBackBuffer->GetWidth()), static_cast<int>(m_pBackBuffer->GetHeight()));
-    bool bChanged = false;
-    const auto Repaint = [&](const CRect& Extent) {
-        m_Changed.AddDirtyRect(Extent);
-        bChanged = true;
-    };
     // The calls of the two pictures are matched in order, each to an equal one (the same hash over the same area);
     // those left unmatched are repainted. A pixel that no unmatched call covers, then or now, is covered by the same
     // calls in the same order as in the last picture, and stands. Where the two pictures cannot be compared (the
@@ -475,7 +496,8 @@ void CRetainedDrawingFrame::DrawRecorded()
             return m_Calls[i].Hash == m_LastCalls[j].Hash && m_Calls[i].Extent == m_LastCalls[j].Extent;
         };
         // A call that came or went (a sprite, a particle) is passed over by looking a few calls ahead on either side
-        // for the next match; a call that changed (a brick that glints, a sprite that moves) has none.
+        // for the next match (a burst of particles coming at once stays within the reach); a call that changed (a
+        // brick that glints, a sprite that moves) has none.
         constexpr std::size_t kLookAhead = 32;
         while (Now < NumNow && Then < NumLast)
         {
@@ -491,49 +513,20 @@ void CRetainedDrawingFrame::DrawRecorded()
                     Skip = Ahead, bCame = true;
                 else if (Then + Ahead < NumLast && Equal(Now, Then + Ahead))
                     Skip = Ahead;
-            if (Skip == 0)
-            {
-                // A call that changed its source for another of the same size repaints where their pixels differ.
-                // Where every pixel of the new source that changed is opaque (a brick that glints), its opaque runs
-                // are drawn over what the old one drew there, unless a later call covers some of that.
-                const SCall &Was = m_LastCalls[Then++], &Is = m_Calls[Now++];
-                CRect Changed;
-                if (const SShapeChange* pChange = GetShapeChange(Was, Is, &Changed))
-                {
-                    if (Changed.Width() <= 0 || Changed.Height() <= 0)
-                        ;
-                    else if (pChange->bDrawsOver && Was.bOverwrites && Is.bOverwrites)
-                    {
-                        m_DrawnOver.emplace_back(Now - 1, Changed);
-                        for (u32 i = 0; i < pChange->NumPixels; ++i)
-                        {
-                            const int x = pChange->Pixels[i].x + Is.Origin.x, y = pChange->Pixels[i].y + Is.Origin.y;
-                            CRect Pixel(x, y, x + 1, y + 1);
-                            if (ClipRect(Is.Extent, &Pixel)) Repaint(Pixel);
-                        }
-                    }
-                    else
-                        Repaint(Changed);
-                }
-                else
-                {
-                    Repaint(Was.Extent);
-                    Repaint(Is.Extent);
-                }
-            }
+            if (Skip == 0) MarkChangedCall(Then++, Now++);
             for (; Skip > 0; --Skip)
-                Repaint(bCame ? m_Calls[Now++].Extent : m_LastCalls[Then++].Extent);
+                MarkChanged(bCame ? m_Calls[Now++].Extent : m_LastCalls[Then++].Extent);
         }
     }
     for (; Then < NumLast; ++Then)
-        Repaint(m_LastCalls[Then].Extent);
+        MarkChanged(m_LastCalls[Then].Extent);
     for (; Now < NumNow; ++Now)
-        Repaint(m_Calls[Now].Extent);
+        MarkChanged(m_Calls[Now].Extent);
+    // Drawing over goes past the fresh areas, so a picture kept above it (a window, the pointer) or a later call over
+    // it would be overwritten and not drawn again: there the box is repainted, and what lies over it drawn again.
     std::size_t NumDrawnOver = 0;
     for (const auto& [At, Box] : m_DrawnOver)
     {
-        // Drawing over goes past the fresh areas, so a picture kept above it (a window, the pointer) would be
-        // overwritten and not drawn again: under the zone the box is repainted, and what is kept there is drawn again.
         CRect InFrame = Box;
         InFrame.Offset(m_pBackBuffer->GetXOffset(), m_pBackBuffer->GetYOffset());
         bool bCovered = m_pBackBuffer->MeetsRetainedZone(InFrame);
@@ -541,13 +534,69 @@ void CRetainedDrawingFrame::DrawRecorded()
             bCovered = m_Calls[i].Extent.left < Box.right && Box.left < m_Calls[i].Extent.right &&
                        m_Calls[i].Extent.top < Box.bottom && Box.top < m_Calls[i].Extent.bottom;
         if (bCovered)
-            Repaint(Box);
+            MarkChanged(Box);
         else
             m_DrawnOver[NumDrawnOver++] = {At, Box};
     }
     m_DrawnOver.resize(NumDrawnOver);
+    // A smoothed line is drawn whole when replayed, over what lies under it: where any of its box is to be repainted
+    // or was left fresh, all of it is repainted (which may reach another line's box); elsewhere it stands.
+    m_WholeLines.clear();
+    for (std::size_t i = 0; i < NumNow; ++i)
+        if (m_Calls[i].bWhole) m_WholeLines.push_back(i);
+    for (bool bMore = true; bMore;)
+    {
+        bMore = false;
+        std::size_t NumLeft = 0;
+        for (std::size_t i : m_WholeLines)
+        {
+            const CRect& Box = m_Calls[i].Extent;
+            if (MeetsMarkedCell(m_Changed, Box) || m_pBackBuffer->IsFreshWithin(Box))
+            {
+                MarkChanged(Box);
+                bMore = true;
+            }
+            else
+                m_WholeLines[NumLeft++] = i;
+        }
+        m_WholeLines.resize(NumLeft);
+    }
+}
+
+void CRetainedDrawingFrame::MarkChangedCall(std::size_t Then, std::size_t Now)
+{
+    // A call that changed its source for another of the same size repaints where their pixels differ. Where every
+    // pixel of the new source that changed is opaque (a brick that glints), its opaque runs are drawn over what the
+    // old one drew there, unless something covers some of that.
+    const SCall &Was = m_LastCalls[Then], &Is = m_Calls[Now];
+    CRect Changed;
+    const SShapeChange* pChange = GetShapeChange(Was, Is, &Changed);
+    if (!pChange)
+    {
+        MarkChanged(Was.Extent);
+        MarkChanged(Is.Extent);
+        return;
+    }
+    if (Changed.Width() <= 0 || Changed.Height() <= 0) return;
+    if (!(pChange->bDrawsOver && Was.bOverwrites && Is.bOverwrites))
+    {
+        MarkChanged(Changed);
+        return;
+    }
+    m_DrawnOver.emplace_back(Now, Changed);
+    for (u32 i = 0; i < pChange->NumPixels; ++i)
+    {
+        const int x = pChange->Pixels[i].x + Is.Origin.x, y = pChange->Pixels[i].y + Is.Origin.y;
+        CRect Pixel(x, y, x + 1, y + 1);
+        if (ClipRect(Is.Extent, &Pixel)) MarkChanged(Pixel);
+    }
+}
+
+void CRetainedDrawingFrame::RepaintWhatChanged()
+{
     m_NumPixelsRepainted = 0;
-    for (u32 cy = m_Changed.GetFirstDirtyRow(); bChanged && cy < m_Changed.GetDirtyRowsEnd(); ++cy)
+    if (!m_bAnyChanged) return;
+    for (u32 cy = m_Changed.GetFirstDirtyRow(); cy < m_Changed.GetDirtyRowsEnd(); ++cy)
         for (u32 cx = 0; cx < m_Changed.GetCellsAcross(); ++cx)
         {
             if (!m_Changed.IsCellDirty(cx, cy)) continue;
@@ -556,33 +605,40 @@ void CRetainedDrawingFrame::DrawRecorded()
             m_pBackBuffer->Repaint(Run);
             m_NumPixelsRepainted += static_cast<u32>(Run.Width() * Run.Height());
         }
-    if (bChanged) m_Changed.Clear();
+    m_Changed.Clear();
+    m_bAnyChanged = false;
+}
+
+void CRetainedDrawingFrame::ReplayWhereFresh()
+{
     // Only calls over a fresh area draw anything: the others are passed over without being read. A record without
     // a call lies outside the back buffer.
     const int Mode = m_pBackBuffer->GetTrackingMode();
     m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
     for (const SCall& Call : m_Calls)
         if (m_pBackBuffer->IsFreshWithin(Call.Extent)) ReplayRecordAt(Call.Record);
+    m_pBackBuffer->SetTrackingMode(Mode);
+}
+
+void CRetainedDrawingFrame::DrawOver()
+{
     // Drawn over, a box is presented as any drawing (fresh or not: where it is fresh the call was drawn already).
     m_NumPixelsDrawnOver = 0;
-    if (!m_DrawnOver.empty())
+    if (m_DrawnOver.empty()) return;
+    static CBlitOpaqueRuns s_OpaqueRuns;
+    const int Mode = m_pBackBuffer->GetTrackingMode();
+    m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackAllBuffers);
+    for (const auto& [At, Box] : m_DrawnOver)
     {
-        static CBlitOpaqueRuns s_OpaqueRuns;
-        m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackAllBuffers);
-        for (const auto& [At, Box] : m_DrawnOver)
-        {
-            CRect Clip = Box;
-            Clip.Offset(m_pBackBuffer->GetXOffset(), m_pBackBuffer->GetYOffset());
-            m_pBackBuffer->SetRectOverride(&Clip);
-            ReplayRecordAt(m_Calls[At].Record, &s_OpaqueRuns);
-            m_NumPixelsDrawnOver += static_cast<u32>(Box.Width() * Box.Height());
-        }
-        m_pBackBuffer->SetRectOverride(nullptr);
-        m_DrawnOver.clear();
+        CRect Clip = Box;
+        Clip.Offset(m_pBackBuffer->GetXOffset(), m_pBackBuffer->GetYOffset());
+        m_pBackBuffer->SetRectOverride(&Clip);
+        ReplayRecordAt(m_Calls[At].Record, &s_OpaqueRuns);
+        m_NumPixelsDrawnOver += static_cast<u32>(Box.Width() * Box.Height());
     }
+    m_pBackBuffer->SetRectOverride(nullptr);
+    m_DrawnOver.clear();
     m_pBackBuffer->SetTrackingMode(Mode);
-    m_Calls.swap(m_LastCalls);
-    m_pKeeping = m_pBackBuffer;
 }
 
 bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
@@ -628,7 +684,7 @@ void CRetainedDrawingFrame::FillRect(const CRect& Rect, const CColor& Colour)
     if (!CanRecord()) return m_pFrame->FillRect(Rect, Colour);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::FillRect(Rect, Colour);
-    Note(From, Rect, nullptr, false, &Colour);
+    Note(From, Rect);
 }
 
 void CRetainedDrawingFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
@@ -641,14 +697,13 @@ void CRetainedDrawingFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColo
     // Ends beyond the coordinate limit draw nothing; the box of the others is what the back buffer records.
     if (IsWithinCoordinateLimit(X1) && IsWithinCoordinateLimit(Y1) && IsWithinCoordinateLimit(X2) &&
         IsWithinCoordinateLimit(Y2))
-        Note(From, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1), nullptr,
-             false, &Colour);
+        Note(From, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
 }
 
 void CRetainedDrawingFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    // Drawn whole when replayed, so every cell it may touch is repainted first, every picture. Thick lines (shapes,
-    // at 32 bits) reach beyond that box.
+    // Drawn whole when replayed (its box is repainted whole wherever any of it is). Thick lines (shapes, at 32 bits)
+    // reach beyond that box.
     if (m_bRecording && m_pBackBuffer->GetBitDepth() == 32) DrawStraightFromHere();
     if (!CanRecord()) return m_pFrame->DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     const u32 From = GetBatchLength();
@@ -656,7 +711,7 @@ void CRetainedDrawingFrame::DrawLineF(float X1, float Y1, float X2, float Y2, co
     // The box the back buffer records for it.
     const CRect Box(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
                     EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
-    Note(From, Box, nullptr, true, &Colour);
+    if (Note(From, Box)) m_Calls.back().bWhole = true;
 }
 
 void CRetainedDrawingFrame::SetPixel(int X, int Y, const CColor& Colour)
@@ -664,8 +719,7 @@ void CRetainedDrawingFrame::SetPixel(int X, int Y, const CColor& Colour)
     if (!CanRecord()) return m_pFrame->SetPixel(X, Y, Colour);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::SetPixel(X, Y, Colour);
-    if (IsWithinCoordinateLimit(X) && IsWithinCoordinateLimit(Y))
-        Note(From, CRect(X, Y, X + 1, Y + 1), nullptr, false, &Colour);
+    if (IsWithinCoordinateLimit(X) && IsWithinCoordinateLimit(Y)) Note(From, CRect(X, Y, X + 1, Y + 1));
 }
 
 void CRetainedDrawingFrame::RemapRect(const CRect& Rect, const u8* pTable)
@@ -676,94 +730,7 @@ void CRetainedDrawingFrame::RemapRect(const CRect& Rect, const u8* pTable)
     Note(From, Rect);
 }
 
-// ---- Calls drawn straight ---------------------------------------------------------------------------------------
-
 void CRetainedDrawingFrame::ClearRect(CRect* pRect)
 {
-    DrawStraightFromHere();
-    m_pFrame->ClearRect(*pRect);
-}
-
-void CRetainedDrawingFrame::ClearRect(const CRect& Rect)
-{
-    DrawStraightFromHere();
-    m_pFrame->ClearRect(Rect);
-}
-
-bool CRetainedDrawingFrame::BlitX(CBlitXParams& Params)
-{
-    DrawStraightFromHere();
-    return m_pFrame->BlitX(Params);
-}
-
-bool CRetainedDrawingFrame::RenderShape2D(const CShape2D& Shape, CShapeFill& Fill)
-{
-    DrawStraightFromHere();
-    return m_pFrame->RenderShape2D(Shape, Fill);
-}
-
-void CRetainedDrawingFrame::Clear()
-{
-    DrawStraightFromHere();
-    m_pFrame->Clear();
-}
-
-void CRetainedDrawingFrame::Fill(const CColor& Colour)
-{
-    DrawStraightFromHere();
-    m_pFrame->Fill(Colour);
-}
-
-void CRetainedDrawingFrame::FillWithByte(int Value)
-{
-    DrawStraightFromHere();
-    m_pFrame->FillWithByte(Value);
-}
-
-u8* CRetainedDrawingFrame::GetBuffer(const CRect& Area)
-{
-    DrawStraightFromHere();
-    return m_pFrame->GetBuffer(Area);
-}
-
-u8* CRetainedDrawingFrame::GetBufferForRead()
-{
-    DrawStraightFromHere();
-    return m_pFrame->GetBufferForRead();
-}
-
-u8* CRetainedDrawingFrame::GetBuffer20()
-{
-    DrawStraightFromHere();
-    return m_pFrame->GetBuffer20();
-}
-
-u8* CRetainedDrawingFrame::GetBuffer40()
-{
-    DrawStraightFromHere();
-    return m_pFrame->GetBuffer40();
-}
-
-u8* CRetainedDrawingFrame::GetBuffer60()
-{
-    DrawStraightFromHere();
-    return m_pFrame->GetBuffer60();
-}
-
-u8* CRetainedDrawingFrame::GetBuffer80()
-{
-    DrawStraightFromHere();
-    return m_pFrame->GetBuffer80();
-}
-
-u32 CRetainedDrawingFrame::GetPixel(int X, int Y)
-{
-    DrawStraightFromHere();
-    return m_pFrame->GetPixel(X, Y);
-}
-
-bool CRetainedDrawingFrame::GetPixelColor(int X, int Y, CColor* pOut)
-{
-    DrawStraightFromHere();
-    return m_pFrame->GetPixelColor(X, Y, pOut);
+    CProxyFrame::ClearRect(*pRect);
 }

@@ -14,18 +14,28 @@ class CFrame;
 
 // Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each call gets a hash
 // (a blit's source counts by the pixels it stores, so frames of an animation that repeat one another count alike)
-// and the area it covers; where the calls differ from the last picture's, the areas of the calls that differ (then
-// and now) are repainted from the background (for a blit drawn pixel by pixel whose source changed for another of
-// its size, only where their pixels differ), and then the recording is replayed where the back buffer is fresh
-// (kTrackRetained): everywhere else its pixels are the last picture's and stand. A plain run-length blit whose new
-// source is opaque at every pixel that changed (but a few, repainted apart), and that neither a later call nor the
-// back buffer's retained zone (windows kept above) covers, has its opaque runs drawn over its last drawing instead
-// of being repainted with everything under it. A smoothed line is drawn whole, its box repainted every picture. A call
-// that cannot be recorded or replayed that way (a read of the pixels, a slanted line, a thick line at 32 bits, a scaled
-// or extended blit, another tracking mode) ends the recording early: what came before it is drawn as above, and from
-// there on every call goes straight to the back buffer as it would without this frame. The recorded sources must live
-// until End, and a frame drawn into keeps its pixel generation: its new pixels count as a change only once it is made
-// again.
+// and the area it covers; the calls are matched in order with the last picture's, the areas of those that came, went
+// or changed (then and now) are repainted from the background, and the recording is replayed where the back buffer
+// is fresh (kTrackRetained): everywhere else its pixels are the last picture's and stand. A call that cannot be
+// recorded (a read of the pixels, a slanted line, a thick line at 32 bits, a scaled or extended blit, another tracking
+// mode, and whatever else reaches PassThrough) ends the recording early: what came before it is drawn as above, and
+// from there on every call goes straight to the back buffer as it would without this frame. The recorded sources must
+// live until End; a source drawn into since the last picture counts as changed (its pixel generation moved).
+//
+// Besides that core, each case below pays for itself; the share is of the instructions a step takes at the main menu
+// at rest (about 330,000) or in play with the test pilot (about 1,080,000), counted under callgrind with and without
+// the case:
+// - A call whose record and source stamp are the last picture's keeps what was worked out of it then instead of being
+//   hashed again (KeepLastCall): 14 % at the menu, 6 % in play.
+// - A blit drawn pixel by pixel whose source changed for another of its size repaints only where their pixels differ
+//   (GetShapeChange): a further 17 % at the menu (its glinting bricks).
+// - Where every pixel that changed is opaque in the new source (but a few, repainted apart), and neither a later call
+//   nor the back buffer's retained zone (windows kept above) covers it, the plain run-length blit's opaque runs are
+//   drawn over its last drawing instead of repainting everything under it: 13.5 % at the menu.
+// - A smoothed line is drawn whole; its box is repainted whole wherever any of it is repainted or fresh, and stands
+//   elsewhere (the level editor's grid lines round every brick).
+// - RepeatCalls records a stretch of the last picture's calls again for a caller that would make the same calls (the
+//   score board's numbers), without drawing them again.
 class CRetainedDrawingFrame : public CBatchedProxyFrame
 {
     DECLARE_CLASS_INFO(CRetainedDrawingFrame)
@@ -61,26 +71,17 @@ public:
     void SetPixel(int X, int Y, const CColor& Colour) override;
     void RemapRect(const CRect& Rect, const u8* pTable) override;
 
-    // What is not recorded: the recording ends, then the call goes to the back buffer.
+    // A clear is not recorded: the recording ends, then it goes to the back buffer.
     void ClearRect(CRect* pRect) override;
-    void ClearRect(const CRect& Rect) override;
-    bool BlitX(CBlitXParams& Params) override;
-    bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override;
-    void Clear() override;
-    void Fill(const CColor& Colour) override;
-    void FillWithByte(int Value) override;
-    u8* GetBuffer(const CRect& Area) override;
-    u8* GetBufferForRead() override;
-    u8* GetBuffer20() override;
-    u8* GetBuffer40() override;
-    u8* GetBuffer60() override;
-    u8* GetBuffer80() override;
-    u32 GetPixel(int X, int Y) override;
-    bool GetPixelColor(int X, int Y, CColor* pOut) override;
 
+    using CBatchedProxyFrame::ClearRect;
     using CBatchedProxyFrame::DrawLine;
     using CBatchedProxyFrame::FillRect;
     using CBatchedProxyFrame::RemapRect;
+
+protected:
+    // Any other call that draws or reads pixels ends the recording, then goes to the back buffer.
+    void PassThrough() override { DrawStraightFromHere(); }
 
 private:
     // Whether the call about to be made can be recorded in the back buffer's present tracking mode; ends the
@@ -89,10 +90,8 @@ private:
     // Draws what was recorded, every area drawn then or now repainted first, and lets every further call through.
     void DrawStraightFromHere();
     // Keeps the hash and the area of the record written since batch position From (a blit's, with its source's
-    // key); bEveryPicture has its area repainted every picture. pColour is the colour ending the record. False when
-    // the area lies outside the back buffer and nothing was kept.
-    bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr, bool bEveryPicture = false,
-              const CColor* pColour = nullptr);
+    // key). False when the area lies outside the back buffer and nothing was kept.
+    bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr);
     struct SSourceKey;
     // A frame's entry: its pixels hashed, once per frame and stamp (its pixel generation and offsets).
     SSourceKey* GetSourceKey(CFrame* pFrame, u64 Stamp);
@@ -102,8 +101,20 @@ private:
     // Forgets every kept shape (the calls keeping one are compared whole again).
     void ForgetShapes();
     // Repaints where the calls changed, replays the recording where the back buffer is fresh, keeps the calls for
-    // the next picture and lets every further call through.
+    // the next picture and lets every further call through: the phases below, in order.
     void DrawRecorded();
+    // Matches this picture's calls with the last one's and marks where they differ for repainting; keeps for
+    // drawing over the boxes that nothing covers.
+    void MarkWhatChanged();
+    // Marks what a call that changed in place (Then in the last picture, Now in this one) repaints or draws over.
+    void MarkChangedCall(std::size_t Then, std::size_t Now);
+    void MarkChanged(const CRect& Extent);
+    // Repaints the marked cells from the background.
+    void RepaintWhatChanged();
+    // Replays each call over an area left fresh.
+    void ReplayWhereFresh();
+    // Draws the kept boxes over their last drawing.
+    void DrawOver();
 
     CDirtyRectFrame* m_pBackBuffer = nullptr;
     // The back buffer whose pixels hold the last picture's recorded drawing; null when none does.
@@ -131,6 +142,8 @@ private:
         int Mode = 0;
         // Drawn by the plain run-length copy at full level: each opaque pixel replaces what lies under it.
         bool bOverwrites = false;
+        // Drawn whole when replayed (a smoothed line): its box is repainted whole or not at all.
+        bool bWhole = false;
     };
     // The back buffer's offsets and size, as a call's BackBufferStamp.
     u64 GetBackBufferStamp() const;
@@ -148,6 +161,7 @@ private:
     CMemFileBuf m_LastBatch;
     // Where the calls that differ lie, for repainting.
     CDirtyRects m_Changed;
+    bool m_bAnyChanged = false;
     struct SSourceKey
     {
         u64 Stamp = 0;
@@ -169,6 +183,7 @@ private:
     // Where two sources' pixels differ, by their two numbers and whether colours count: the box, and whether copying
     // the new source's opaque runs over the old one's drawing gives the new picture once the few pixels that changed
     // and are not opaque now (Pixels) are repainted.
+    // A brick's softened corners: more than a few pixels changing to translucent repaint the change's box instead.
     static constexpr u32 kMaxPixelsRepaintedApart = 4;
     struct SShapeChange
     {
@@ -180,6 +195,8 @@ private:
     CFlatHashMap<SShapeChange> m_ShapeChanges;
     // This picture's calls (by index) drawn again over the box where their source changed, without repainting.
     std::vector<std::pair<std::size_t, CRect>> m_DrawnOver;
+    // This picture's smoothed lines (by index) not yet marked for repainting.
+    std::vector<std::size_t> m_WholeLines;
     u32 m_NumPixelsRepainted = 0;
     u32 m_NumPixelsDrawnOver = 0;
     u64 m_NumPictures = 0;

@@ -7,6 +7,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickBase.h"
+#include "game/GameClock.h"
 #include "game/ListedItems.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
@@ -56,7 +57,8 @@ void CBallPlugInBombBall::Draw(SBallPlugInDrawContext* pContext)
 {
     CSequence* pOverlay = GetListedSequence(m_bCharged ? m_ChargedOverlaySequence : m_IdleOverlaySequence);
     if (!pOverlay || !m_pBall || !m_pBall->GetSprite() || !pContext->m_pDest) return;
-    CFrame* pFrame = pOverlay->GetFrameForTime();
+    // The ring turns by the clock of play (a run driven step by step turns it alike every time).
+    CFrame* pFrame = pOverlay->GetFrameForTime(GetGameMilliseconds() & 0xFFFFFFu);
     if (!pFrame) return;
     const CLayeredSprite* pSprite = m_pBall->GetSprite();
     pContext->m_pDest->BlitClipped(pFrame, static_cast<int>(pSprite->m_Position.x),

@@ -62,6 +62,7 @@
 #include "shell/ScreenFrame.h"
 #include "shell/SlideShow.h"
 #include "shell/VersionText.h"
+#include "shell/windows/JEdit.h"
 #include "shell/windows/JScreenWindow.h"
 #include "shell/windows/SkinTheme.h"
 #include "sound/Jukebox.h"
@@ -270,6 +271,8 @@ CTavolin::CTavolin(SWithoutEngine) : m_bWithEngine(false)
 void CTavolin::Construct()
 {
     g_pGame = this;
+    // The carets blink by the game's clock, as everything else timed on screen does.
+    CJEdit::SetBlinkClock(GetGameMilliseconds);
     const int Rating = CSystemInfo::Instance().GetPerformanceRating();
     const int DefaultDetail = Rating >= 1 && Rating <= 5 ? 1 : 2;
     m_BackgroundDetailLevel = GetOptionsFile().ReadInt("Background Detail Level", DefaultDetail);

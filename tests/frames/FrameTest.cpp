@@ -293,3 +293,41 @@ TEST_F(Frames, ClassRecordsAndCreationByName)
     delete pObject; // the palette holder goes with it
     EXPECT_EQ(CClassInfoList::Instance()->FindClass("CPaletteHolder"), CPaletteHolder::SGetClassInfo());
 }
+
+// Every way of writing a frame's pixels gives it a new pixel generation, so that whoever keeps what a frame showed
+// (the kept drawing's sources) sees the change; reading it, or blitting from it, leaves the generation as it was.
+TEST_F(Frames, EveryWriteMovesThePixelGenerationAndReadsDoNot)
+{
+    CFrame Frame, Other;
+    Frame.Create(16, 16, 16);
+    Other.Create(8, 8, 16);
+    Other.Fill(CColor(200, 10, 10, 255));
+    const struct
+    {
+        const char* What;
+        bool bWrites;
+        void (*Act)(CFrame& Frame, CFrame& Other);
+    } kCases[] = {
+        {"a blit into it", true, [](CFrame& f, CFrame& o) { f.BlitClipped(&o, 2, 2, &GetBlitNormal()); }},
+        {"a blit of another type", true, [](CFrame& f, CFrame& o) { f.BlitClipped(&o, 2, 2, &GetBlitTrans()); }},
+        {"a fill", true, [](CFrame& f, CFrame&) { f.Fill(g_OpaqueWhite); }},
+        {"a rectangle filled", true, [](CFrame& f, CFrame&) { f.FillRect(CRect(1, 1, 4, 4), g_OpaqueWhite); }},
+        {"filled with a byte", true, [](CFrame& f, CFrame&) { f.FillWithByte(7); }},
+        {"cleared", true, [](CFrame& f, CFrame&) { f.Clear(); }},
+        {"a rectangle cleared", true, [](CFrame& f, CFrame&) { f.ClearRect(CRect(0, 0, 3, 3)); }},
+        {"a line", true, [](CFrame& f, CFrame&) { f.DrawLine(0, 0, 9, 5, g_OpaqueWhite); }},
+        {"a smoothed line", true, [](CFrame& f, CFrame&) { f.DrawLineF(0.5f, 0.5f, 9.5f, 5.0f, g_OpaqueWhite, 1); }},
+        {"a pixel", true, [](CFrame& f, CFrame&) { f.SetPixel(3, 3, g_OpaqueWhite); }},
+        {"its buffer to write", true, [](CFrame& f, CFrame&) { f.GetBuffer(CRect(0, 0, 1, 1))[0] = 9; }},
+        {"read", false, [](CFrame& f, CFrame&) { (void)f.GetPixel(3, 3); }},
+        {"its buffer to read", false, [](CFrame& f, CFrame&) { (void)f.GetBufferForRead(); }},
+        {"blitted from", false, [](CFrame& f, CFrame& o) { o.BlitClipped(&f, 0, 0, &GetBlitNormal()); }},
+    };
+    for (const auto& Case : kCases)
+    {
+        SCOPED_TRACE(Case.What);
+        const u32 Before = Frame.GetPixelsGeneration();
+        Case.Act(Frame, Other);
+        EXPECT_EQ(Frame.GetPixelsGeneration() != Before, Case.bWrites);
+    }
+}

@@ -290,3 +290,57 @@ TEST_F(ProxyFrames, ProxiesAreCreatedByName)
         delete p;
     }
 }
+
+// A proxy hears every call that draws or reads pixels before passing it on (a recording proxy ends its recording
+// there), and none of the calls that only describe the frame.
+TEST_F(ProxyFrames, EveryCallOnPixelsPassesThroughTheHook)
+{
+    class CHooked : public CProxyFrame
+    {
+    public:
+        using CProxyFrame::CProxyFrame;
+        int Heard = 0;
+
+    protected:
+        void PassThrough() override { ++Heard; }
+    };
+    CFrame Frame, Source;
+    Frame.Create(8, 8, 16);
+    Source.Create(2, 2, 16);
+    CHooked Proxy(&Frame);
+    CColor Colour;
+    CRect Rect;
+    const struct
+    {
+        const char* What;
+        bool bPixels;
+        std::function<void()> Call;
+    } kCases[] = {
+        {"blit", true, [&] { Proxy.BlitClipped(&Source, 1, 1, &GetBlitNormal()); }},
+        {"fill rect", true, [&] { Proxy.FillRect(CRect(0, 0, 2, 2), g_OpaqueWhite); }},
+        {"line", true, [&] { Proxy.DrawLine(0, 0, 3, 0, g_OpaqueWhite); }},
+        {"smoothed line", true, [&] { Proxy.DrawLineF(0, 0, 3, 1, g_OpaqueWhite, 1); }},
+        {"pixel", true, [&] { Proxy.SetPixel(1, 1, g_OpaqueWhite); }},
+        {"remap", true, [&] { Proxy.RemapRect(CRect(0, 0, 1, 1), nullptr); }},
+        {"clear", true, [&] { Proxy.Clear(); }},
+        {"clear rect", true, [&] { Proxy.ClearRect(CRect(0, 0, 1, 1)); }},
+        {"fill", true, [&] { Proxy.Fill(g_OpaqueWhite); }},
+        {"fill with byte", true, [&] { Proxy.FillWithByte(0); }},
+        {"buffer", true, [&] { (void)Proxy.GetBuffer(CRect(0, 0, 1, 1)); }},
+        {"buffer to read", true, [&] { (void)Proxy.GetBufferForRead(); }},
+        {"a plane", true, [&] { (void)Proxy.GetBuffer80(); }},
+        {"pixel read", true, [&] { (void)Proxy.GetPixel(1, 1); }},
+        {"colour read", true, [&] { (void)Proxy.GetPixelColor(1, 1, &Colour); }},
+        {"hit test", true, [&] { (void)Proxy.HitTest(1, 1); }},
+        {"rect", false, [&] { Proxy.GetRect(&Rect); }},
+        {"size and depth", false, [&] { (void)(Proxy.GetWidth() + Proxy.GetHeight() + Proxy.GetBitDepth()); }},
+        {"offsets and flags", false, [&] { (void)(Proxy.GetXOffset() + Proxy.GetYOffset() + Proxy.GetFlags()); }},
+    };
+    for (const auto& Case : kCases)
+    {
+        SCOPED_TRACE(Case.What);
+        Proxy.Heard = 0;
+        Case.Call();
+        EXPECT_EQ(Proxy.Heard, Case.bPixels ? 1 : 0);
+    }
+}

@@ -223,6 +223,13 @@ TEST_F(RetainedDrawing, OnlyWhatChangedIsRepaintedAndPresented)
     EXPECT_EQ(Play.GetNumPixelsRepainted(), 2u * 13 * 13);
     EXPECT_GT(Display.Presented, 0);
     EXPECT_LE(Display.Presented, 2 * 32 * 32);
+    // A smoothed line at rest stands too.
+    const SPicture Lined = {"", {{104, 40}}, false, -1, true, 200, true};
+    Show(Lined);
+    Show(Lined);
+    Show(Lined);
+    EXPECT_EQ(Play.GetNumPixelsRepainted(), 0u);
+    EXPECT_EQ(Display.Presented, 0);
 }
 
 // A sprite drawn again from another frame of its size redraws where the two frames' pixels differ, and its shadow,
@@ -453,5 +460,127 @@ TEST_F(RetainedDrawing, ACallMadeAgainOverMovedOffsetsDrawsWhereItNowLands)
         Whole.SetOffset(Picture.BackBuffer.x, Picture.BackBuffer.y);
         Draw(&Whole);
         EXPECT_EQ(CountDiffering(Kept, Whole), 0);
+    }
+}
+
+// Hundreds of pictures made at random from a seed: sprites coming, going, moving and changing to frames of their size
+// that differ in colour or alpha alone, drawn with levels, as shadows, under translucent fills and a smoothed line, a
+// plain frame drawn into (filled, blitted into) between pictures, a window kept over part of the field and now and then
+// a read half-way. Every picture kept in the back buffer equals the picture drawn whole; a failure names its seed and
+// picture.
+TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
+{
+    CPlayfieldPictures Field;
+    // Four run-length frames of one size (a ring whose alpha turns, a corner that changes colour) and a plain frame.
+    const int kSize = 12;
+    CFrame Looks[4];
+    for (int f = 0; f < 4; ++f)
+    {
+        std::vector<u16> Colours(kSize * kSize);
+        std::vector<u8> Alphas(kSize * kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const int i = y * kSize + x, d = std::abs(2 * x - kSize + 1) + std::abs(2 * y - kSize + 1);
+                Colours[i] = static_cast<u16>(f == 3 && x < 3 ? 0x07E0 : 0xF800 | (d << 5));
+                Alphas[i] = static_cast<u8>(d > 16 ? 0 : d < 6 ? 255 : 255 - (d * 12 * (f + 1)) % 250);
+            }
+        MakeRunLength16(Looks[f], kSize, kSize, Colours, &Alphas);
+        MarkRunLengthFrameChecked(&Looks[f]);
+        Looks[f].SetOffset(-kSize / 2, -kSize / 2);
+    }
+    CFrame Painted;
+    Painted.Create(9, 7, 16);
+    Painted.Fill(CColor(20, 200, 90, 255));
+    CBlitTrans Faint;
+    struct SSprite
+    {
+        CPoint At;
+        int Look = 0; // 0-3 the run-length frames, 4 the painted frame
+        int Type = 0; // 0 normal, 1 the translucent type with its level, 2 a shadow
+        bool bFill = false;
+    };
+    const CRect Window(100, 8, 150, 40);
+    bool bSmooth = false;
+    const auto Draw = [&](CFrameInterface* pFrame, const std::vector<SSprite>& Sprites, int Read) {
+        int Call = 0;
+        for (const SSprite& s : Sprites)
+        {
+            if (Call++ == Read) (void)pFrame->GetPixel(0, 0);
+            CFrame* pLook = s.Look < 4 ? &Looks[s.Look] : &Painted;
+            // Shadows of the run-length frames alone (the plain frame has no shadow loop).
+            CBlitType* pType = s.Type == 1                 ? static_cast<CBlitType*>(&Faint)
+                               : s.Type == 2 && s.Look < 4 ? static_cast<CBlitType*>(&GetBlitAsShadow())
+                                                           : static_cast<CBlitType*>(&GetBlitNormal());
+            pFrame->BlitClipped(pLook, s.At.x, s.At.y, pType);
+            if (s.bFill)
+                pFrame->FillRect(CRect(s.At.x - 4, s.At.y - 2, s.At.x + 9, s.At.y + 5), CColor(255, 255, 0, 90));
+        }
+        pFrame->DrawLine(2, 90, 150, 90, g_OpaqueWhite);
+        if (bSmooth) pFrame->DrawLineF(12.5f, 70.0f, 140.0f, 20.5f, CColor(255, 255, 255, 200), 1.0f);
+    };
+    for (u32 Seed : {1u, 2u, 3u, 4u, 5u})
+    {
+        u32 State = Seed * 2654435761u;
+        const auto Random = [&](int n) {
+            State ^= State << 13, State ^= State >> 17, State ^= State << 5;
+            return static_cast<int>(State % static_cast<u32>(n));
+        };
+        CDirtyRectFrame Kept;
+        Kept.Create(kWidth, kHeight, 16);
+        Kept.SetNumBuffers(1);
+        Kept.SetBackgroundFrame(&Field.m_Background);
+        CRetainedDrawingFrame Play;
+        CFrame Whole;
+        Whole.Create(kWidth, kHeight, 16);
+        std::vector<SSprite> Sprites;
+        for (int Picture = 0; Picture < 80; ++Picture)
+        {
+            SCOPED_TRACE(testing::Message() << "seed " << Seed << ", picture " << Picture);
+            // Most sprites stand still; some change.
+            for (int Changes = Random(4); Changes > 0; --Changes)
+            {
+                const int What = Random(7);
+                if (What == 0 || Sprites.empty())
+                    Sprites.insert(Sprites.begin() + Random(static_cast<int>(Sprites.size()) + 1),
+                                   SSprite{CPoint(Random(kWidth), Random(kHeight)), Random(5), Random(3), !Random(4)});
+                else if (What == 1)
+                    Sprites.erase(Sprites.begin() + Random(static_cast<int>(Sprites.size())));
+                else if (What == 2)
+                {
+                    CPoint& At = Sprites[Random(static_cast<int>(Sprites.size()))].At;
+                    At.x += Random(7) - 3;
+                    At.y += Random(7) - 3;
+                }
+                else if (What <= 4)
+                    Sprites[Random(static_cast<int>(Sprites.size()))].Look = Random(4);
+                else if (What == 5 && Random(2))
+                    Painted.FillRect(CRect(Random(9), Random(7), 9, 7), CColor(Random(256), 40, 200, 255));
+                else if (What == 5)
+                    Painted.BlitClipped(&Looks[Random(4)], Random(9), Random(7), &GetBlitNormal());
+                else
+                    Faint.SetBlendLevel(0.25f * static_cast<float>(1 + Random(4)));
+            }
+            if (Random(8) == 0) bSmooth = !bSmooth;
+            const bool bWindow = Picture % 20 >= 10;
+            const int Read = Random(12) == 0 ? Random(static_cast<int>(Sprites.size()) + 1) : -1;
+            Kept.SetRetainedZone(bWindow ? Window : CRect());
+            Kept.Clear();
+            if (bWindow && Picture % 20 == 10) Kept.Repaint(Window);
+            if (!bWindow && Picture % 20 == 0) Kept.Repaint(Window);
+            Play.Begin(&Kept, true);
+            Draw(&Play, Sprites, Read);
+            Play.End();
+            if (bWindow)
+            {
+                Kept.SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+                Kept.FillRect(Window, CColor(255, 255, 255, 160));
+                Kept.SetTrackingMode(CDirtyRectFrame::kTrackNormal);
+            }
+            Whole.BlitClipped(&Field.m_Background, 0, 0, &GetBlitNormal());
+            Draw(&Whole, Sprites, -1);
+            if (bWindow) Whole.FillRect(Window, CColor(255, 255, 255, 160));
+            ASSERT_EQ(CountDiffering(Kept, Whole), 0);
+        }
     }
 }

@@ -591,8 +591,9 @@ public:
 } // namespace
 
 // Over a back buffer that keeps them, windows at rest are drawn once; again only where what lies under them was
-// repainted or drawn over, or where they changed; and every picture looks as if everything were drawn again. The
-// tree's own drawing runs once a picture: what is drawn again is its recording.
+// repainted or drawn over, or where they changed (a window beside one that changed is not drawn again); and every
+// picture looks as if everything were drawn again. The tree's own drawing runs once a picture: what is drawn again is
+// its recording.
 TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
 {
     CFrame Background, Display;
@@ -603,14 +604,18 @@ TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
     pMenu->m_Fill = true;
     pMenu->m_FillColour = CColor(255, 255, 255, 128);
     pScreen->AddChild(Sized(pMenu, 60, 40, 60, 50), 0, nullptr, 0, 0, 0);
+    CProbe* pOther = Probe("O");
+    pOther->m_Fill = true;
+    pOther->m_FillColour = CColor(0, 255, 0, 255);
+    pScreen->AddChild(Sized(pOther, 140, 10, 40, 30), 0, nullptr, 0, 0, 0);
     const struct
     {
         const char* What;
         CRect Sprite; // drawn before the windows (empty: none)
         u32 Red;      // of the menu's fill
-        int Fills;    // of the menu that reach the back buffer
+        int Fills;    // of the windows that reach the back buffer
     } kPictures[] = {
-        {"first picture", CRect(), 255, 1},
+        {"first picture", CRect(), 255, 2},
         {"at rest", CRect(), 255, 0},
         {"at rest again", CRect(), 255, 0},
         {"something far away", CRect(5, 5, 15, 15), 255, 0},
@@ -638,6 +643,7 @@ TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
         Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
         if (Picture.Sprite.right > Picture.Sprite.left) Whole.FillRect(Picture.Sprite, CColor(255, 255, 0, 255));
         Whole.FillRect(CRect(60, 40, 120, 90), pMenu->m_FillColour);
+        Whole.FillRect(CRect(140, 10, 180, 40), pOther->m_FillColour);
         EXPECT_EQ(CountDiffering(Display, Whole), 0);
     }
     pScreen->Destroy();

@@ -17,6 +17,8 @@ bool CJEdit::s_InsertMode = true;
 
 namespace
 {
+u32 (*s_pBlinkClock)() = nullptr;
+
 enum
 {
     kKeyHome = 5,
@@ -412,6 +414,16 @@ int CJEdit::OnKeyDown(int Key)
     }
 }
 
+u32 CJEdit::GetBlinkMilliseconds()
+{
+    return s_pBlinkClock ? s_pBlinkClock() : HalGetMilliseconds();
+}
+
+void CJEdit::SetBlinkClock(u32 (*pClock)())
+{
+    s_pBlinkClock = pClock;
+}
+
 void CJEdit::Draw(CFrameInterface* pFrame)
 {
     const CJString Display = GetDisplayText();
@@ -444,7 +456,7 @@ void CJEdit::Draw(CFrameInterface* pFrame)
             const int CaretX = TextWidth(Display, static_cast<int>(m_Caret));
             const int DisplayWidth = TextWidth(Display, -1);
             ScrollToCaret(CaretX, CaretX + 1, Area.Width(), DisplayWidth);
-            if (HalGetMilliseconds() & 256)
+            if (GetBlinkMilliseconds() & 256)
             {
                 if (s_InsertMode || m_Caret >= TextLength())
                 {

@@ -43,6 +43,10 @@ public:
     int GetScroll() const { return m_Scroll; }
     static bool IsInsertMode() { return s_InsertMode; }
     static void SetInsertMode(bool bInsert) { s_InsertMode = bInsert; }
+    // The millisecond clock the text carets blink by: the platform's unless a replacement is installed (null
+    // restores it), so that a run driven step by step blinks them alike every time.
+    static u32 GetBlinkMilliseconds();
+    static void SetBlinkClock(u32 (*pClock)());
 
     bool m_NumbersOnly = false;
     CJString m_RefusedCharacters;

@@ -12,6 +12,7 @@
 #include "frames/FrameInterface.h"
 #include "object/ListFilter.h"
 #include "object/ObjectFileArray.h"
+#include "shell/windows/JEdit.h"
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JScrollBar.h"
 
@@ -511,7 +512,8 @@ void CJListBox::DrawContents(CFrameInterface* pFrame, int Sunken)
                 pFrame->FillRect(TextX + p, y, TextX + p + t, y + R, m_TextColor);
             }
         }
-        if (m_HasFocus && m_NumVisibleRows == 1 && m_bTextFieldStyle && bActive && (HalGetMilliseconds() & 256))
+        if (m_HasFocus && m_NumVisibleRows == 1 && m_bTextFieldStyle && bActive &&
+            (CJEdit::GetBlinkMilliseconds() & 256))
             pFrame->DrawLine(TextX + t + p, 1, TextX + t + p, m_ContentHeight - 2, m_TextColor);
     }
 

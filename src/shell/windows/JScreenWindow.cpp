@@ -66,127 +66,83 @@ public:
         ResetBatch();
         m_Extent = CRect();
         m_bIncomplete = false;
+        m_Spans.clear();
     }
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override
     {
-        if (pDestRect) Cover(*pDestRect);
-        return CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
+        const u32 From = GetBatchLength();
+        CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
+        Cover(From, *pDestRect);
+        // What the source shows counts too: its pixels (drawn into or made again, they take a new generation) and
+        // the offsets that place them.
+        if (pSource->IsA(CFrame::SGetClassInfo()))
+        {
+            const CFrame* pFrame = static_cast<const CFrame*>(pSource);
+            m_Spans.back().SourceStamp = pFrame->GetPixelsGeneration() |
+                                         static_cast<u64>(static_cast<u16>(pFrame->m_XOffset)) << 32 |
+                                         static_cast<u64>(static_cast<u16>(pFrame->m_YOffset)) << 48;
+        }
+        return true;
     }
     void FillRect(const CRect& Rect, const CColor& Colour) override
     {
-        Cover(CRect(std::min(Rect.left, Rect.right), std::min(Rect.top, Rect.bottom), std::max(Rect.left, Rect.right),
-                    std::max(Rect.top, Rect.bottom)));
+        const u32 From = GetBatchLength();
         CBatchedProxyFrame::FillRect(Rect, Colour);
+        Cover(From, CRect(std::min(Rect.left, Rect.right), std::min(Rect.top, Rect.bottom),
+                          std::max(Rect.left, Rect.right), std::max(Rect.top, Rect.bottom)));
     }
     void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override
     {
-        Cover(CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
+        const u32 From = GetBatchLength();
         CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
+        Cover(From, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
     }
     void SetPixel(int X, int Y, const CColor& Colour) override
     {
-        Cover(CRect(X, Y, X + 1, Y + 1));
+        const u32 From = GetBatchLength();
         CBatchedProxyFrame::SetPixel(X, Y, Colour);
+        Cover(From, CRect(X, Y, X + 1, Y + 1));
     }
     void RemapRect(const CRect& Rect, const u8* pTable) override
     {
-        Cover(Rect);
+        const u32 From = GetBatchLength();
         CBatchedProxyFrame::RemapRect(Rect, pTable);
+        Cover(From, Rect);
     }
 
-    // What cannot be recorded.
+    // Not recorded: a smoothed line (its extent is not worked out here) and a clear, with whatever else draws or
+    // reads pixels (PassThrough), act on the frame at once and leave the recording incomplete.
     void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override
     {
-        m_bIncomplete = true;
         CProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     }
-    void ClearRect(CRect* pRect) override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::ClearRect(*pRect);
-    }
-    bool BlitX(CBlitXParams& Params) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::BlitX(Params);
-    }
-    bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::RenderShape2D(Shape, Fill);
-    }
-    void Clear() override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::Clear();
-    }
-    void ClearRect(const CRect& Rect) override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::ClearRect(Rect);
-    }
-    void Fill(const CColor& Colour) override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::Fill(Colour);
-    }
-    void FillWithByte(int Value) override
-    {
-        m_bIncomplete = true;
-        CProxyFrame::FillWithByte(Value);
-    }
-    u8* GetBuffer(const CRect& Area) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer(Area);
-    }
-    u8* GetBufferForRead() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBufferForRead();
-    }
-    u8* GetBuffer20() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer20();
-    }
-    u8* GetBuffer40() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer40();
-    }
-    u8* GetBuffer60() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer60();
-    }
-    u8* GetBuffer80() override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetBuffer80();
-    }
-    u32 GetPixel(int X, int Y) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetPixel(X, Y);
-    }
-    bool GetPixelColor(int X, int Y, CColor* pOut) override
-    {
-        m_bIncomplete = true;
-        return CProxyFrame::GetPixelColor(X, Y, pOut);
-    }
+    void ClearRect(CRect* pRect) override { CProxyFrame::ClearRect(*pRect); }
+    using CBatchedProxyFrame::ClearRect;
 
-    // Extends the recording's extent and, while a text is drawn, the text's.
-    void Cover(const CRect& r)
+    // Extends the recording's extent and, while a text is drawn, the text's, by the records written since batch
+    // position From, which cover r.
+    void Cover(u32 From, const CRect& r)
     {
         Extend(&m_Extent, r);
         if (m_pTextExtent) Extend(m_pTextExtent, r);
+        m_Spans.push_back({From, GetBatchLength(), r, 0});
     }
 
+    // The records of each call (or repeated text) and what they cover, in order.
+    struct SSpan
+    {
+        u32 First = 0, End = 0;
+        CRect Extent;
+        u64 SourceStamp = 0;
+    };
+    std::vector<SSpan> m_Spans;
     CRect m_Extent;
     CRect* m_pTextExtent = nullptr;
     bool m_bIncomplete = false;
+
+protected:
+    void PassThrough() override { m_bIncomplete = true; }
 };
 
 } // namespace
@@ -220,6 +176,8 @@ struct SRetainedWindows
     CWindowRecorder m_Recorder;
     CMemFileBuf m_Last;
     CRect m_LastExtent;
+    // The last recording's spans (their records in m_Last).
+    std::vector<CWindowRecorder::SSpan> m_LastSpans;
     // The texts of the recording under way, and of the last one (their records lie in m_Last).
     std::vector<SRecordedText> m_Texts, m_LastTexts;
     std::size_t m_NextLastText = 0;
@@ -552,11 +510,30 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
                        std::memcmp(Now.GetData(), R.m_Last.GetData(), Now.GetLengthU32()) == 0;
     if (!bSame)
     {
-        // Repainted before the windows are drawn again: the old picture goes, the new one is drawn whole.
-        if (bKept) pBackBuffer->AddDirtyRect(R.m_LastExtent);
-        pBackBuffer->AddDirtyRect(R.m_Recorder.m_Extent);
+        // Repainted before the windows are drawn again: where a call differs from the last recording's at its place
+        // in the order, what it covered then and covers now. Elsewhere the same calls cover each pixel in the same
+        // order, and what they drew stands.
+        const std::vector<CWindowRecorder::SSpan>& Spans = R.m_Recorder.m_Spans;
+        const u8* pNow = Now.GetData();
+        const u8* pLast = R.m_Last.GetData();
+        const bool bComparable = bKept && !R.m_Recorder.m_bIncomplete;
+        for (std::size_t i = 0; i < std::max(Spans.size(), R.m_LastSpans.size()); ++i)
+        {
+            const CWindowRecorder::SSpan* pIs = i < Spans.size() ? &Spans[i] : nullptr;
+            const CWindowRecorder::SSpan* pWas = bComparable && i < R.m_LastSpans.size() ? &R.m_LastSpans[i] : nullptr;
+            if (pIs && pWas && pIs->Extent == pWas->Extent && pIs->SourceStamp == pWas->SourceStamp &&
+                pIs->End - pIs->First == pWas->End - pWas->First &&
+                std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0)
+                continue;
+            if (pWas) pBackBuffer->AddDirtyRect(pWas->Extent);
+            if (pIs) pBackBuffer->AddDirtyRect(pIs->Extent);
+        }
+        // A recording that cannot be compared call by call has all of its last picture repainted.
+        if (bKept && !bComparable) pBackBuffer->AddDirtyRect(R.m_LastExtent);
     }
     if (!bSame) R.m_Last.CopyFrom(Now);
+    // The recorder's spans are this recording's from here on (DrawWindows replays them); the recorder starts anew.
+    R.m_LastSpans.swap(R.m_Recorder.m_Spans);
     // m_Last now holds this recording's records (when they were the same, equal ones where they lie).
     R.m_LastTexts.swap(R.m_Texts);
     R.m_LastExtent = R.m_Recorder.m_Extent;
@@ -604,8 +581,9 @@ void CScreenWindow::DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x,
     Now.First = Recorder.GetBatchLength();
     if (pLast && pLast->First <= pLast->End && pLast->End <= R.m_Last.GetLengthU32())
     {
+        const u32 From = Recorder.GetBatchLength();
         Recorder.AppendRecords(static_cast<const u8*>(R.m_Last.GetData()) + pLast->First, pLast->End - pLast->First);
-        Recorder.Cover(pLast->Extent);
+        Recorder.Cover(From, pLast->Extent);
         Now.Extent = pLast->Extent;
         ++R.m_NumTextsRepeated;
     }
@@ -650,7 +628,8 @@ void CScreenWindow::DrawWindows()
         const int Mode = pBackBuffer->GetTrackingMode();
         pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
         R.m_Recorder.SetFrame(m_pCoveredFrame);
-        R.m_Recorder.ReplayBatch();
+        for (const CWindowRecorder::SSpan& Span : R.m_LastSpans)
+            if (pBackBuffer->IsFreshWithin(Span.Extent)) R.m_Recorder.ReplayRecords(Span.First, Span.End);
         pBackBuffer->SetTrackingMode(Mode);
     }
     // Drawing after the windows (the pointer) lies over them: it repaints nothing under them.

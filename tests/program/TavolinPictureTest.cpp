@@ -1,0 +1,329 @@
+// The game's pictures kept between steps look as the same pictures drawn whole: the game run twice from the same seeds
+// and inputs, once with everything marked for drawing again before every picture, shows the same pixels every step.
+#include "frames/DeferredCaches.h"
+#include "frames/DirtyRectFrame.h"
+#include "frontend/PlayerEditWindow.h"
+#include "frontend/TavolinMainMenu.h"
+#include "game/BallAI.h"
+#include "game/ConfigControl.h"
+#include "game/GameClock.h"
+#include "game/Playfield.h"
+#include "game/PowerUpBase.h"
+#include "game/PowerUpBombBall.h"
+#include "game/SpritesWith.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/LevelEditor.h"
+#include "math/Random.h"
+#include "program/GameMain.h"
+#include "program/Tavolin.h"
+#include "shell/MouseState.h"
+#include "shell/ScreenFrame.h"
+#include "shell/windows/JScreenWindow.h"
+#include "sprites/SpriteList.h"
+#include "support/TempDir.h"
+#include "support/TestPilot.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+const char* const kRoleVariable = "TAVOLIN_PICTURES";
+// The display is compared in blocks of this many pixels a side, so that a difference says where it lies.
+const int kBlock = 100;
+
+u32 s_Step = 0;
+// One step of 1/60 s a turn: the game's clock follows the steps.
+u32 SteppedClock()
+{
+    return 1000 + s_Step * 50 / 3;
+}
+
+// The display's pixels, block by block, as one line: "step hash hash ...".
+std::string DescribeDisplay()
+{
+    SDL_Surface* pSurface = GetScreenFrame()->GetDisplaySurface();
+    const int Bpp = pSurface->format->BytesPerPixel;
+    const int Across = (pSurface->w + kBlock - 1) / kBlock, Down = (pSurface->h + kBlock - 1) / kBlock;
+    std::vector<u64> Hashes(static_cast<std::size_t>(Across * Down), 0xCBF29CE484222325ull);
+    const u8* pPixels = static_cast<const u8*>(pSurface->pixels);
+    for (int y = 0; y < pSurface->h; ++y)
+        for (int x = 0; x < pSurface->w; ++x)
+        {
+            u64& Hash = Hashes[static_cast<std::size_t>((y / kBlock) * Across + x / kBlock)];
+            for (int b = 0; b < Bpp; ++b)
+                Hash = (Hash ^ pPixels[static_cast<std::size_t>(y) * pSurface->pitch + x * Bpp + b]) * 0x100000001B3ull;
+        }
+    std::ostringstream Line;
+    Line << s_Step;
+    for (u64 Hash : Hashes)
+        Line << ' ' << std::hex << Hash << std::dec;
+    return Line.str();
+}
+
+// Plays the part of the player in play: the pilot steers, its moves and presses reach the game as events; a page of
+// the tutorial is clicked away.
+class CPlayer
+{
+public:
+    void Turn()
+    {
+        if (m_bDown) return Push(SDL_MOUSEBUTTONUP);
+        if (g_pGame->AreWindowsOpen(0))
+        {
+            if (++m_Waited % 20 == 0) Push(SDL_MOUSEBUTTONDOWN);
+            return;
+        }
+        CPlayfield* pPlayfield = GetTavolin()->GetPlayfieldObject();
+        m_Pilot.Steer(pPlayfield);
+        const CPoint Aim = MouseState::Instance().GetPosition();
+        m_X = Aim.x, m_Y = Aim.y;
+        Push(SDL_MOUSEMOTION);
+        CConfigControl* pControls = g_pGame->GetControls(0);
+        if (pControls && pControls->m_State.IsSet(0)) Push(SDL_MOUSEBUTTONDOWN);
+    }
+
+private:
+    void Push(Uint8 Type)
+    {
+        SDL_Event Event;
+        std::memset(&Event, 0, sizeof(Event));
+        Event.type = Type;
+        if (Type == SDL_MOUSEMOTION)
+        {
+            Event.motion.x = static_cast<Uint16>(m_X);
+            Event.motion.y = static_cast<Uint16>(m_Y);
+        }
+        else
+        {
+            m_bDown = Type == SDL_MOUSEBUTTONDOWN;
+            Event.button.button = SDL_BUTTON_LEFT;
+            Event.button.state = m_bDown ? SDL_PRESSED : SDL_RELEASED;
+            Event.button.x = static_cast<Uint16>(m_X);
+            Event.button.y = static_cast<Uint16>(m_Y);
+        }
+        SDL_PushEvent(&Event);
+    }
+
+    CTestPilot m_Pilot;
+    bool m_bDown = false;
+    int m_Waited = 0;
+    int m_X = 400, m_Y = 300;
+};
+
+// A turn of the main loop; drawn whole, everything is marked for drawing again first.
+void Turn(bool bWhole, CPlayer* pPlayer)
+{
+    if (bWhole)
+    {
+        g_pGame->InvalidateAll();
+        if (CDirtyRectFrame* pBackBuffer = g_pGame->GetDirtyRectFrame()) pBackBuffer->MarkAllDirty();
+    }
+    if (pPlayer) pPlayer->Turn();
+    RunMainLoopTurn();
+    ++s_Step;
+    std::printf("%s\n", DescribeDisplay().c_str());
+}
+
+void Turns(int Count, bool bWhole, CPlayer* pPlayer = nullptr)
+{
+    for (int i = 0; i < Count; ++i)
+        Turn(bWhole, pPlayer);
+}
+
+bool HasBall()
+{
+    return GetTavolin()->GetPlayfieldObject()->m_pBalls->pHead != nullptr;
+}
+
+// Every ball gets a charged bomb, its ring turning over it.
+void ArmBalls()
+{
+    auto* pType =
+        dynamic_cast<CPowerUpBombBall*>(GetPowerUpTypeArray()->GetItem(GetPowerUpTypeArray()->Find("Bomb Ball", -1)));
+    ASSERT_TRUE(pType && pType->m_pBallPlugIn);
+    int Armed = 0;
+    for (auto [pSprite, pBall] : SpritesWith<CBallAI>(GetTavolin()->GetPlayfieldObject()->m_pBalls))
+    {
+        pBall->AddPlugIn(static_cast<CBallPlugIn*>(pType->m_pBallPlugIn->Clone(__FILE__, __LINE__)));
+        pType->ChargeBall(pBall);
+        ++Armed;
+    }
+    ASSERT_GT(Armed, 0);
+}
+
+// Runs the test program as the game, one side of the comparison: its pictures go to the standard output.
+void RunRole(bool bWhole)
+{
+    SetGameClock(SteppedClock);
+    CConfigControl::SetClock(SteppedClock);
+    g_Random.Seed(1);
+    g_Random2.Seed(2);
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    char* Argv[] = {Name, Windowed, nullptr};
+    ASSERT_TRUE(StartProgram(2, Argv));
+    ASSERT_NE(g_pGame, nullptr);
+    g_pGame->m_UseRealTime = false;
+    // The cache files the start-up left, written now rather than in turns whose number the machine decides.
+    while (WriteNextDeferredCache())
+        ;
+    for (int i = 0; i < 1200 && !g_pGame->IsInMainMenu(); ++i)
+        Turn(bWhole, nullptr);
+    ASSERT_TRUE(g_pGame->IsInMainMenu());
+    std::printf("menu\n");
+    Turns(300, bWhole);
+    CloseMainMenu();
+    g_pGame->StartNewGame(1, 0);
+    CPlayer Player;
+    std::printf("play\n");
+    for (int i = 0; i < 1200 && (i < 120 || !HasBall()); ++i)
+        Turn(bWhole, &Player);
+    ArmBalls();
+    std::printf("bomb\n");
+    Turns(300, bWhole, &Player);
+    ArmBalls();
+    std::printf("window\n");
+    CPlayerEditWindow* pNew = JNEW CPlayerEditWindow(nullptr, "New Player", nullptr);
+    g_pGame->AddWindow(pNew, true);
+    Turns(120, bWhole);
+    pNew->Destroy();
+    ArmBalls();
+    std::printf("pause\n");
+    GetTavolin()->OpenPauseMenu();
+    Turns(120, bWhole);
+    std::printf("editor\n");
+    OpenLevelEditor();
+    ASSERT_NE(g_pBrickLayoutEditorWindow, nullptr);
+    Turns(120, bWhole);
+    std::printf("end\n");
+}
+
+// Starts this test program as one side, its output into OutputPath.
+pid_t StartRole(const std::string& Role, const std::string& Home, const std::string& OutputPath)
+{
+    std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=TavolinPictureGame.DISABLED_RunsAsTheGame"};
+    const std::vector<std::string> Own = {"HOME=" + Home,
+                                          "XDG_DATA_HOME=" + Home + "/.local/share",
+                                          "SDL_VIDEODRIVER=dummy",
+                                          "SDL_AUDIODRIVER=dummy",
+                                          "ALSOFT_DRIVERS=null",
+                                          "TAVOLIN_ALERT_ANSWER=no",
+                                          std::string(kRoleVariable) + "=" + Role};
+    std::vector<std::string> All(Own);
+    for (char** pp = environ; *pp; ++pp)
+    {
+        const std::string Entry = *pp;
+        bool bOverridden = false;
+        for (const std::string& E : Own)
+            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
+        if (!bOverridden) All.push_back(Entry);
+    }
+    std::vector<char*> Args, Envp;
+    for (std::string& A : Argv)
+        Args.push_back(A.data());
+    Args.push_back(nullptr);
+    for (std::string& E : All)
+        Envp.push_back(E.data());
+    Envp.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t Pid = -1;
+    const int Result = posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data());
+    posix_spawn_file_actions_destroy(&Actions);
+    return Result == 0 ? Pid : -1;
+}
+
+std::vector<std::string> ReadLines(const std::string& Path)
+{
+    std::ifstream File(Path);
+    std::vector<std::string> Lines;
+    for (std::string Line; std::getline(File, Line);)
+        Lines.push_back(Line);
+    return Lines;
+}
+
+class TavolinPicture : public TempDirTest
+{
+};
+} // namespace
+
+// Runs only when the test below starts this program as the game.
+TEST(TavolinPictureGame, DISABLED_RunsAsTheGame)
+{
+    const char* Role = std::getenv(kRoleVariable);
+    if (!Role) GTEST_SKIP() << "started only by the picture comparison";
+    RunRole(std::strcmp(Role, "whole") == 0);
+    std::fflush(nullptr);
+    // The game holds the sound threads and the screen: end without the exit handlers, as the quit path does.
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+// The main menu at rest with its glinting bricks, play with the test pilot and a bomb's ring turning over the ball, a
+// new player's window with its name field's caret blinking over play, the level editor and the pause menu: kept between
+// steps, every picture shows what the same picture drawn whole shows.
+TEST_F(TavolinPicture, KeptPicturesLookAsTheSamePicturesDrawnWhole)
+{
+    const std::string Kept = PathOf("kept.txt"), Whole = PathOf("whole.txt");
+    const pid_t KeptGame = StartRole("kept", PathOf("home-kept"), Kept);
+    const pid_t WholeGame = StartRole("whole", PathOf("home-whole"), Whole);
+    ASSERT_GT(KeptGame, 0);
+    ASSERT_GT(WholeGame, 0);
+    int KeptStatus = 0, WholeStatus = 0;
+    waitpid(KeptGame, &KeptStatus, 0);
+    waitpid(WholeGame, &WholeStatus, 0);
+    ASSERT_TRUE(WIFEXITED(KeptStatus) && WEXITSTATUS(KeptStatus) == 0) << "the kept side failed";
+    ASSERT_TRUE(WIFEXITED(WholeStatus) && WEXITSTATUS(WholeStatus) == 0) << "the whole side failed";
+    const std::vector<std::string> KeptLines = ReadLines(Kept), WholeLines = ReadLines(Whole);
+    ASSERT_EQ(KeptLines.size(), WholeLines.size());
+    ASSERT_FALSE(KeptLines.empty());
+    EXPECT_EQ(KeptLines.back(), "end");
+    // Each part's pictures, the first that differs and how many do.
+    std::string Part = "start-up";
+    int Differing = 0;
+    for (std::size_t i = 0; i < KeptLines.size(); ++i)
+    {
+        const std::string& a = KeptLines[i];
+        const std::string& b = WholeLines[i];
+        if (a.find(' ') == std::string::npos)
+        {
+            Part = a;
+            ASSERT_EQ(a, b);
+            continue;
+        }
+        if (a == b) continue;
+        if (++Differing > 5) continue;
+        std::istringstream A(a), B(b);
+        std::string Step, Other, Blocks;
+        A >> Step;
+        B >> Other;
+        for (int Block = 0; A && B; ++Block)
+        {
+            std::string x, y;
+            A >> x;
+            B >> y;
+            if (x != y) Blocks += " " + std::to_string(Block);
+        }
+        ADD_FAILURE() << Part << ", step " << Step << ": blocks of " << kBlock << " pixels that differ:" << Blocks;
+    }
+    EXPECT_EQ(Differing, 0);
+}
