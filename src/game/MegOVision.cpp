@@ -279,10 +279,11 @@ void CMegOVision::Draw(CFrameInterface* pFrame)
 
 namespace
 {
-// A damaged statistics file that was set aside is told on the panel.
+// A damaged statistics file that was set aside is told on the panel, in the small font: a sentence that long in
+// the headline font runs past the panel's height and loses where the file was kept.
 const bool s_bTellsOfStatsReset = (SetStatsResetNoticeHook([](const CJString& Message) {
                                        if (CMegOVision* pPanel = GetMegOVision())
-                                           pPanel->SetMessage(Message, 1, 6.0f, false);
+                                           pPanel->SetMessage(Message, 0, 6.0f, false);
                                    }),
                                    true);
 } // namespace

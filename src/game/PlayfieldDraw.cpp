@@ -11,6 +11,7 @@
 #include "frames/FontList.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
+#include "frames/LevelEditorState.h"
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
 #include "game/BallCountDownDisplayOptions.h"
@@ -398,7 +399,9 @@ void CPlayfield::Draw(CFrameInterface* pFrame)
 void CPlayfield::DrawBallCountDown(CFrameInterface* pFrame)
 {
     if (!m_bShowScoreboard) return;
-    if (m_pBrickLayer) m_pBrickLayer->Draw(pFrame);
+    // The editor shows the round's bricks itself: the laying machine it started with the round stays frozen at its
+    // start below the screen, and its top would peek over the bottom edge.
+    if (m_pBrickLayer && !IsLevelEditorOpen()) m_pBrickLayer->Draw(pFrame);
     // The first frame in play is the round's automatic thumbnail (once per layout change).
     if (m_bThumbnailPending)
     {

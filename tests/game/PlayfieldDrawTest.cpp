@@ -7,6 +7,7 @@
 #include "frames/Font.h"
 #include "frames/FontList.h"
 #include "frames/Frame.h"
+#include "frames/LevelEditorState.h"
 #include "frames/RetainedDrawingFrame.h"
 #include "frames/Sequence.h"
 #include "game/EffectSprite.h"
@@ -15,6 +16,7 @@
 #include "game/UILayout.h"
 #include "game/PrintPowerUpTextAI.h"
 #include "math/FPoint.h"
+#include "object/ObjectArray.h"
 #include "program/Tavolin.h"
 #include "records/Stats.h"
 #include "sprites/ParticleGenerator.h"
@@ -197,6 +199,40 @@ TEST_F(ScoreBoardTicker, StartsNinetyNinePixelsOutAndWrapsByOneCopyOfTheText)
     EXPECT_EQ(m_pGame->GetTickerScroll(), Width);
     m_pGame->ScrollTicker();
     EXPECT_EQ(m_pGame->GetTickerScroll(), 1);
+}
+
+namespace
+{
+// A laying machine that counts its draws.
+class CDrawCountingLayer : public CTestBrickLayer
+{
+public:
+    void Draw(CFrameInterface*) override { ++m_NumDraws; }
+    int m_NumDraws = 0;
+};
+
+class LayingMachine : public GameObjectTest
+{
+};
+} // namespace
+
+// The editor shows the round's bricks itself: the machine the round started with, frozen below the screen, is not
+// drawn while the editor is open (its top peeked over the bottom edge); in play it is.
+TEST_F(LayingMachine, IsDrawnInPlayButNotWhileTheEditorIsOpen)
+{
+    CDrawCountingLayer* pLayer = JNEW CDrawCountingLayer;
+    m_pLayer = pLayer;
+    CGeneralObjectArray::Instance()->AddItem(pLayer, "Brick Layer");
+    m_pGame->StartNewGame(1, 0);
+    ASSERT_TRUE(GetWorld()->IsBrickLayerActive());
+    CFrame Screen;
+    ASSERT_TRUE(Screen.Create(800, 600, 16));
+    GetWorld()->DrawBallCountDown(&Screen);
+    EXPECT_EQ(pLayer->m_NumDraws, 1);
+    SetLevelEditorOpenHook([] { return true; });
+    GetWorld()->DrawBallCountDown(&Screen);
+    SetLevelEditorOpenHook(nullptr);
+    EXPECT_EQ(pLayer->m_NumDraws, 1);
 }
 
 class ScoreBoardNumbers : public ScoreBoardTicker
