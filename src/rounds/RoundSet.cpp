@@ -347,8 +347,14 @@ CJString CRoundSetList::TakeUntoldFailures()
     CJString Text;
     for (; m_NumFailuresTold < m_Failed.GetNumItems(); ++m_NumFailuresTold)
     {
+        const CJString& Path = m_Failed[m_NumFailuresTold];
+        bool bTold = false;
+        for (u32 i = 0; i < m_Told.GetNumItems() && !bTold; ++i)
+            bTold = m_Told[i].CompareNoCase(Path) == 0;
+        if (bTold) continue;
+        m_Told.Add(Path);
         if (Text.IsNotEmpty()) Text += "\n\n";
-        Text += FileNameToDisplayText(HalGetFileNameFromPath(m_Failed[m_NumFailuresTold].GetpChars()));
+        Text += FileNameToDisplayText(HalGetFileNameFromPath(Path.GetpChars()));
         Text += ": ";
         Text += m_FailureReasons[m_NumFailuresTold];
     }
@@ -385,6 +391,10 @@ void CRoundSetList::ClearItems()
 {
     CObjectArrayTemplate<CRoundSet, CRoundSet>::ClearItems();
     DeleteAll(m_Removed);
+    // A list built again reads its files again: what failed to read in the last one is tried anew.
+    m_Failed.FreeAll();
+    m_FailureReasons.FreeAll();
+    m_NumFailuresTold = 0;
 }
 
 bool CRoundSetList::HasFailed(int Index)

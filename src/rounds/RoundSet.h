@@ -143,6 +143,8 @@ private:
     CArrayPOD<CJString> m_Failed;
     CArrayPOD<CJString> m_FailureReasons; // beside m_Failed
     u32 m_NumFailuresTold = 0;
+    // The files told of this run: a list built again reads them again, and tells of them no more.
+    CArrayPOD<CJString> m_Told;
     CArrayPOD<CRoundSet*> m_Removed;
 };
 CRoundSetList* GetRoundSetList();

@@ -214,6 +214,27 @@ TEST_F(RoundSets, AValueOverTheLineBoundMakesTheSetFileDamaged)
     EXPECT_NE(GetRoundSetList()->TakeUntoldFailures().FindString("damaged"), -1);
 }
 
+// A list built again reads its files again: a set mended since it failed reads, and a failure is told once a run.
+TEST_F(RoundSets, AListBuiltAgainReadsASetThatFailedBeforeAndTellsAFailureOnce)
+{
+    WriteFile("Rounds/Mended.TavolinUV", "CRoundSetUserMade\r\n{\r\n\tDisplay Name=");
+    InitSetList();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetRoundSetList()->GetItem(IndexOf("./Rounds/Mended")), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(GetRoundSetList()->TakeUntoldFailures().FindString("Mended"), -1);
+
+    InitSetList();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetRoundSetList()->GetItem(IndexOf("./Rounds/Mended")), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(GetRoundSetList()->TakeUntoldFailures().IsEmpty()) << "told twice";
+
+    WriteFile("Rounds/Mended.TavolinUV", "CRoundSetUserMade\r\n{\r\n\tDisplay Name=Mended\r\n}\r\n");
+    InitSetList();
+    EXPECT_NE(GetRoundSetList()->GetItem(IndexOf("./Rounds/Mended")), nullptr);
+}
+
 TEST_F(RoundSets, EverySetKeepsARecordOfItsOwn)
 {
     // Sets sharing a file name in any letter case: the one right in the data folder keeps the name as its key, then
