@@ -12,6 +12,7 @@
 #include "frames/Sequence.h"
 #include "game/EffectSprite.h"
 #include "game/MegOVision.h"
+#include "game/NumberFlash.h"
 #include "game/Playfield.h"
 #include "game/UILayout.h"
 #include "game/PrintPowerUpTextAI.h"
@@ -247,8 +248,15 @@ TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
     pFont->SetPointSize(14.0f);
     g_FontList.AddItem(pFont, "Numbers");
     CScoreBoardLayout* pLayout = GetScoreBoardLayout();
-    const s32 OldFont = pLayout->m_NumbersFont;
+    const s32 OldFont = pLayout->m_NumbersFont, OldTickerFont = pLayout->m_LevelNameFont;
     pLayout->m_NumbersFont = g_FontList.Find("Numbers", -1);
+    // What steps with each drawing is left out, so that the kept picture and the picture drawn whole are drawn alike:
+    // the ticker (whatever font an earlier test left at its index), a message an earlier test left on the panel, and
+    // the flashes of numbers an earlier test changed.
+    pLayout->m_LevelNameFont = -1;
+    if (CMegOVision* pPanel = m_pGame->GetMegOVisionObject()) pPanel->Clear();
+    for (CNumberFlash* pFlash : {&g_CoinsFlash, &g_CoinsOnLevelFlash, &g_BallsFlash, &g_SpeedFlash})
+        *pFlash = CNumberFlash();
     CFrame Background, Display;
     for (CFrame* pFrame : {&Background, &Display})
         pFrame->Create(800, 600, 16);
@@ -307,6 +315,7 @@ TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
         Last.BlitClipped(&Whole, 0, 0, &GetBlitNormal());
     }
     pLayout->m_NumbersFont = OldFont;
+    pLayout->m_LevelNameFont = OldTickerFont;
 }
 
 namespace
