@@ -8,12 +8,12 @@
 #include "foundation/Point.h"
 #include "math/Shape2D.h"
 #include "shell/ScreenFrame.h"
+#include "support/FramePixels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -65,12 +65,39 @@ std::vector<CRect> Runs(const CDirtyRects& Grid)
     return Result;
 }
 
-u16 Pixel16(CFrame& Frame, int x, int y)
+// Pictures of square sprites over a graded background: kept in a frame of one buffer over that background, and the
+// same sprites drawn whole.
+class CSpritePictures
 {
-    u16 v;
-    std::memcpy(&v, Frame.m_pBuffer + (Frame.m_pRowTable[y] + x) * 2, 2);
-    return v;
-}
+public:
+    static constexpr int kWidth = 128, kHeight = 96;
+    CSpritePictures()
+    {
+        m_Background.Create(kWidth, kHeight, 16);
+        for (int y = 0; y < kHeight; ++y)
+            m_Background.FillRect(CRect(0, y, kWidth, y + 1), CColor(static_cast<u32>(y * 2), 40, 200, 255));
+        m_Sprite.Create(10, 10, 16);
+        m_Sprite.Fill(CColor(250, 200, 0, 255));
+        m_Kept.Create(kWidth, kHeight, 16);
+        m_Kept.SetNumBuffers(1);
+        m_Kept.SetBackgroundFrame(&m_Background);
+    }
+    // A sprite drawn at each of the points.
+    void DrawSprites(CFrameInterface& Frame, const std::vector<CPoint>& Sprites)
+    {
+        for (const CPoint& At : Sprites)
+            Frame.BlitClipped(&m_Sprite, At.x, At.y, &GetBlitNormal());
+    }
+    // The background and the sprites drawn into Whole (of the pictures' size).
+    void DrawWhole(CFrame& Whole, const std::vector<CPoint>& Sprites)
+    {
+        Whole.BlitClipped(&m_Background, 0, 0, &GetBlitNormal());
+        DrawSprites(Whole, Sprites);
+    }
+
+    CFrame m_Background, m_Sprite;
+    CDirtyRectFrame m_Kept;
+};
 
 // A dirty-rect frame whose pages are all clean, as after one presentation of every page.
 void Settle(CDirtyRectFrame& Frame)
@@ -534,14 +561,8 @@ TEST_F(DirtyRects, HostileCoordinatesDrawAndRecordNothing)
 // fresh box first (also where two things share a cell), and the kept pictures are drawn again there once.
 TEST_F(DirtyRects, KeptPicturesLookAsIfEverythingWereDrawnEveryTime)
 {
-    const int Width = 128, Height = 96;
-    CFrame Background;
-    Background.Create(Width, Height, 16);
-    for (int y = 0; y < Height; ++y)
-        Background.FillRect(CRect(0, y, Width, y + 1), CColor(static_cast<u32>(y * 2), 40, 200, 255));
-    CFrame Sprite;
-    Sprite.Create(10, 10, 16);
-    Sprite.Fill(CColor(250, 200, 0, 255));
+    CSpritePictures Pictures;
+    CDirtyRectFrame& Kept = Pictures.m_Kept;
     const CRect Window(40, 20, 100, 70);
     // The window: a translucent body, an edge line and a pixel; Shade changes its look.
     const auto DrawWindow = [&](CFrameInterface& Frame, u32 Shade) {
@@ -572,11 +593,7 @@ TEST_F(DirtyRects, KeptPicturesLookAsIfEverythingWereDrawnEveryTime)
         {"beside the pointer, sharing its cell", {{20, 86}}, 90, {10, 80}},
         {"back out", {{110, 80}}, 90, {10, 80}},
     };
-    CDirtyRectFrame Kept;
-    Kept.Create(Width, Height, 16);
-    Kept.SetNumBuffers(1);
-    Kept.SetBackgroundFrame(&Background);
-    CBlitRecorder Display(Width, Height);
+    CBlitRecorder Display(CSpritePictures::kWidth, CSpritePictures::kHeight);
     u32 LastShade = 0;
     CRect LastPointer = PointerAt(kPictures[0].Pointer);
     for (const auto& Picture : kPictures)
@@ -595,8 +612,7 @@ TEST_F(DirtyRects, KeptPicturesLookAsIfEverythingWereDrawnEveryTime)
         Kept.SetRetainedZone(Window);
         Kept.AddRetainedZone(Pointer);
         Kept.Clear();
-        for (const CPoint& At : Picture.Sprites)
-            Kept.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
+        Pictures.DrawSprites(Kept, Picture.Sprites);
         Kept.SetTrackingMode(CDirtyRectFrame::kTrackRetained);
         DrawWindow(Kept, Picture.Shade);
         Kept.FillRect(Pointer, CColor(255, 0, 255, 100));
@@ -605,17 +621,11 @@ TEST_F(DirtyRects, KeptPicturesLookAsIfEverythingWereDrawnEveryTime)
         Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
         // Drawn whole.
         CFrame Whole;
-        Whole.Create(Width, Height, 16);
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
-        for (const CPoint& At : Picture.Sprites)
-            Whole.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
+        Whole.Create(CSpritePictures::kWidth, CSpritePictures::kHeight, 16);
+        Pictures.DrawWhole(Whole, Picture.Sprites);
         DrawWindow(Whole, Picture.Shade);
         Whole.FillRect(Pointer, CColor(255, 0, 255, 100));
-        int Differing = 0;
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                Differing += Pixel16(Kept, x, y) != Pixel16(Whole, x, y);
-        EXPECT_EQ(Differing, 0);
+        EXPECT_EQ(CountDiffering(Kept, Whole), 0);
     }
 }
 
@@ -624,14 +634,7 @@ TEST_F(DirtyRects, KeptPicturesLookAsIfEverythingWereDrawnEveryTime)
 // than the one before it is presented whole.
 TEST_F(DirtyRects, ThePresentedPictureEqualsThePictureDrawnWhole)
 {
-    const int Width = 128, Height = 96;
-    CFrame Background;
-    Background.Create(Width, Height, 16);
-    for (int y = 0; y < Height; ++y)
-        Background.FillRect(CRect(0, y, Width, y + 1), CColor(static_cast<u32>(y * 2), 40, 200, 255));
-    CFrame Sprite;
-    Sprite.Create(10, 10, 16);
-    Sprite.Fill(CColor(250, 200, 0, 255));
+    CSpritePictures Pictures;
     const struct
     {
         const char* What;
@@ -644,28 +647,18 @@ TEST_F(DirtyRects, ThePresentedPictureEqualsThePictureDrawnWhole)
         {"three cells, three tops", {{20, 10}, {30, 4}, {62, 14}}},
         {"gone", {{100, 80}}},
     };
-    CDirtyRectFrame Kept;
-    Kept.Create(Width, Height, 16);
-    Kept.SetNumBuffers(1);
-    Kept.SetBackgroundFrame(&Background);
+    CDirtyRectFrame& Kept = Pictures.m_Kept;
     CFrame Display;
-    Display.Create(Width, Height, 16);
+    Display.Create(CSpritePictures::kWidth, CSpritePictures::kHeight, 16);
     for (const auto& Picture : kPictures)
     {
         SCOPED_TRACE(Picture.What);
         Kept.Clear();
-        for (const CPoint& At : Picture.Sprites)
-            Kept.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
+        Pictures.DrawSprites(Kept, Picture.Sprites);
         Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
         CFrame Whole;
-        Whole.Create(Width, Height, 16);
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
-        for (const CPoint& At : Picture.Sprites)
-            Whole.BlitClipped(&Sprite, At.x, At.y, &GetBlitNormal());
-        int Differing = 0;
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                Differing += Pixel16(Display, x, y) != Pixel16(Whole, x, y);
-        EXPECT_EQ(Differing, 0);
+        Whole.Create(CSpritePictures::kWidth, CSpritePictures::kHeight, 16);
+        Pictures.DrawWhole(Whole, Picture.Sprites);
+        EXPECT_EQ(CountDiffering(Display, Whole), 0);
     }
 }

@@ -10,11 +10,11 @@
 #include "foundation/Point.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/FilterRLE.h"
+#include "support/FramePixels.h"
 #include "support/RunLengthFrames.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace
@@ -37,22 +37,6 @@ public:
     }
     int Presented = 0;
 };
-
-u16 Pixel16(CFrame& Frame, int x, int y)
-{
-    u16 v;
-    std::memcpy(&v, Frame.m_pBuffer + (Frame.m_pRowTable[y] + x) * 2, 2);
-    return v;
-}
-
-int CountDiffering(CFrame& A, CFrame& B)
-{
-    int Differing = 0;
-    for (int y = 0; y < static_cast<int>(A.GetHeight()); ++y)
-        for (int x = 0; x < static_cast<int>(A.GetWidth()); ++x)
-            Differing += Pixel16(A, x, y) != Pixel16(B, x, y);
-    return Differing;
-}
 
 // One picture of a small playfield: sprites with translucent shadows, a line and a pixel, then a foreground drawn
 // again (restricted, as over the static layer) over what was drawn; Straight names the call before which a pixel is

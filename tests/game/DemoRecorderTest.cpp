@@ -13,7 +13,6 @@
 #include "game/EffectSprite.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
-#include "game/UILayout.h"
 #include "math/FPoint.h"
 #include "math/Random.h"
 #include "object/Command.h"
@@ -25,6 +24,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 #include "support/HeadlessVideo.h"
+#include "support/ScoreBoardPictures.h"
 #include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>
@@ -430,12 +430,7 @@ TEST_F(DemoRecorderTest, ADamagedDemoEndsItsPlaybackAtTheDamagedFrameWithALogLin
 // playfield's own.
 TEST_F(DemoRecorderTest, AReplayedFrameShowsTheRecordedScoreBoardNumbers)
 {
-    CFont* pFont = JNEW CFont;
-    pFont->SetPointSize(14.0f);
-    g_FontList.AddItem(pFont, "Numbers");
-    CScoreBoardLayout* pLayout = GetScoreBoardLayout();
-    const s32 OldFont = pLayout->m_NumbersFont;
-    pLayout->m_NumbersFont = g_FontList.Find("Numbers", -1);
+    CNumbersFontInUse Numbers(JNEW CFont, "Numbers");
     GetStats()->GetCurrentGame()->m_PointsScored = 12345;
     GetWorld()->m_BallsLeft = 3;
     GetWorld()->m_RoundTime = 61.5f;
@@ -457,7 +452,6 @@ TEST_F(DemoRecorderTest, AReplayedFrameShowsTheRecordedScoreBoardNumbers)
     ASSERT_TRUE(Play(Recorded(), &Frame));
     Recorder().BeginFrame();
     EXPECT_TRUE(Bytes(Frame.m_pBuffer, Frame.m_pBuffer + 800 * 600 * 2) == Shown);
-    pLayout->m_NumbersFont = OldFont;
     g_FontList.RemoveAll();
 }
 

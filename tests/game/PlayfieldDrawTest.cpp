@@ -8,7 +8,6 @@
 #include "frames/FontList.h"
 #include "frames/Frame.h"
 #include "frames/LevelEditorState.h"
-#include "frames/RetainedDrawingFrame.h"
 #include "frames/Sequence.h"
 #include "game/EffectSprite.h"
 #include "game/MegOVision.h"
@@ -23,6 +22,7 @@
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
+#include "support/ScoreBoardPictures.h"
 #include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>
@@ -244,12 +244,9 @@ class ScoreBoardNumbers : public ScoreBoardTicker
 // the round's time change they change on screen, and they stay as they are while nothing changes.
 TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
 {
-    CFont* pFont = JNEW CFont;
-    pFont->SetPointSize(14.0f);
-    g_FontList.AddItem(pFont, "Numbers");
+    CNumbersFontInUse Numbers(JNEW CFont, "Numbers");
     CScoreBoardLayout* pLayout = GetScoreBoardLayout();
-    const s32 OldFont = pLayout->m_NumbersFont, OldTickerFont = pLayout->m_LevelNameFont;
-    pLayout->m_NumbersFont = g_FontList.Find("Numbers", -1);
+    const s32 OldTickerFont = pLayout->m_LevelNameFont;
     // What steps with each drawing is left out, so that the kept picture and the picture drawn whole are drawn alike:
     // the ticker (whatever font an earlier test left at its index), a message an earlier test left on the panel, and
     // the flashes of numbers an earlier test changed.
@@ -257,15 +254,9 @@ TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
     if (CMegOVision* pPanel = m_pGame->GetMegOVisionObject()) pPanel->Clear();
     for (CNumberFlash* pFlash : {&g_CoinsFlash, &g_CoinsOnLevelFlash, &g_BallsFlash, &g_SpeedFlash})
         *pFlash = CNumberFlash();
-    CFrame Background, Display;
-    for (CFrame* pFrame : {&Background, &Display})
-        pFrame->Create(800, 600, 16);
-    Background.Fill(CColor(10, 40, 90, 255));
-    CDirtyRectFrame Kept;
-    Kept.Create(800, 600, 16);
-    Kept.SetNumBuffers(1);
-    Kept.SetBackgroundFrame(&Background);
-    CRetainedDrawingFrame Play;
+    CKeptScoreBoard Board;
+    CFrame Display;
+    Display.Create(800, 600, 16);
     CPlayfield* pWorld = GetWorld();
     pWorld->m_BallsLeft = 3;
     pWorld->m_RingsThisRound = 0;
@@ -290,11 +281,8 @@ TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
         SCOPED_TRACE(Picture.What);
         GetStats()->GetCurrentGame()->m_PointsScored = Picture.Score;
         pWorld->m_RoundTime = Picture.Time;
-        Kept.Clear();
-        Play.Begin(&Kept, true);
-        m_pGame->DrawScoreBoardNumbers(&Play);
-        Play.End();
-        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        Board.DrawKept(m_pGame.get());
+        Board.m_Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
 
         SScoreBoardValues Values;
         Values.Score = Picture.Score;
@@ -302,9 +290,7 @@ TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
         Values.RoundTime = Picture.Time;
         CFrame Whole;
         Whole.Create(800, 600, 16);
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
-        m_pGame->DrawScoreBoardValues(&Whole, Values);
-        if (CMegOVision* pPanel = m_pGame->GetMegOVisionObject()) pPanel->Draw(&Whole);
+        Board.DrawWhole(m_pGame.get(), &Whole, Values);
         EXPECT_EQ(std::memcmp(Display.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2), 0);
         if (&Picture != kPictures)
         {
@@ -314,7 +300,6 @@ TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
         }
         Last.BlitClipped(&Whole, 0, 0, &GetBlitNormal());
     }
-    pLayout->m_NumbersFont = OldFont;
     pLayout->m_LevelNameFont = OldTickerFont;
 }
 

@@ -161,6 +161,7 @@ protected:
         OpenLevelEditor();
         return g_pBrickLayoutEditorWindow;
     }
+    CBrickLayoutEditorWindow* Editor() { return g_pBrickLayoutEditorWindow; }
     CJBrickToolPalette* Palette() { return g_pBrickLayoutEditorWindow->GetPalette(); }
     // A brick of the kind whose cell's top-left is (x, y), laid out at once.
     CBrickBase* AddBrick(const char* Kind, float x, float y)
@@ -203,6 +204,17 @@ protected:
         Click(0, pBrick, 20, -10);
         Click(0, pBrick, 0, 15);
         Click(1, pBrick, 0, 40);
+    }
+    // The editor open with one "Blue" brick selected and the polygon tool on, a triangle drawn around the brick; the
+    // brick, or null when the tool did not come on.
+    CBrickBase* OpenWithATriangleInTheTool()
+    {
+        Open();
+        CBrickBase* pBrick = AddBrick("Blue", 300, 300);
+        Editor()->SelectBrick(pBrick, false);
+        if (!PressEdPoly(true)) return nullptr;
+        DrawTriangle(pBrick);
+        return pBrick;
     }
     static const CPolygon2D* PolygonOf(CBrickBase* pBrick) { return pBrick->GetCollisionPolygon(pBrick->GetSprite()); }
     // A key stroke as the platform reports it, with the modifiers held, through the event pump and one update of the
@@ -314,18 +326,15 @@ TEST_F(PolygonToolTest, EdPolyIsDisabledForTwoBricksOrAKindThatCannotBeSaved)
 
 TEST_F(PolygonToolTest, WhileTheToolIsOnTheClipboardCommandsEditPointsNotBricks)
 {
-    CBrickLayoutEditorWindow* pEditor = Open();
-    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
-    pEditor->SelectBrick(pBrick, false);
-    ASSERT_TRUE(PressEdPoly(true));
-    DrawTriangle(pBrick);
-    EXPECT_EQ(pEditor->Copy(1), 1);
+    CBrickBase* pBrick = OpenWithATriangleInTheTool();
+    ASSERT_NE(pBrick, nullptr) << "the polygon tool did not come on";
+    EXPECT_EQ(Editor()->Copy(1), 1);
     EXPECT_EQ(CObjectClipboard::Instance()->GetClipboardClass(), CPolygonPoints::SGetClassInfo());
     // Clear empties the polygon and keeps the brick.
-    EXPECT_EQ(pEditor->Clear(1), 1);
+    EXPECT_EQ(Editor()->Clear(1), 1);
     EXPECT_EQ(PolygonOf(pBrick)->GetNumPoints(), 0u);
     EXPECT_EQ(CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.GetNumItems(), 1u);
-    EXPECT_EQ(pEditor->Paste(1), 1);
+    EXPECT_EQ(Editor()->Paste(1), 1);
     EXPECT_EQ(PolygonOf(pBrick)->GetNumPoints(), 4u);
     // The editor closes with the tool still on: it goes off (and saves) first.
     CloseLevelEditor();
@@ -336,13 +345,10 @@ TEST_F(PolygonToolTest, WhileTheToolIsOnTheClipboardCommandsEditPointsNotBricks)
 }
 TEST_F(PolygonToolTest, RightClickOpensThePointMenuWhoseEntriesActOnThePolygon)
 {
-    CBrickLayoutEditorWindow* pEditor = Open();
-    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
-    pEditor->SelectBrick(pBrick, false);
-    ASSERT_TRUE(PressEdPoly(true));
-    DrawTriangle(pBrick);
+    CBrickBase* pBrick = OpenWithATriangleInTheTool();
+    ASSERT_NE(pBrick, nullptr) << "the polygon tool did not come on";
     Click(1, pBrick, 0, 60);
-    CJWindow* pRoot = pEditor->GetRootWindow();
+    CJWindow* pRoot = Editor()->GetRootWindow();
     CJPullDownMenu* pMenu = dynamic_cast<CJPullDownMenu*>(pRoot->GetFrontChild());
     ASSERT_NE(pMenu, nullptr);
     std::vector<std::string> Captions;
@@ -365,7 +371,7 @@ TEST_F(PolygonToolTest, RightClickOpensThePointMenuWhoseEntriesActOnThePolygon)
     pFlip->GetCommand()->Execute();
     EXPECT_EQ(PolygonOf(pBrick)->GetPoint(0), CFPoint(20, -10));
     pMenu->Close();
-    pEditor->SelectBrick(nullptr, false);
+    Editor()->SelectBrick(nullptr, false);
 }
 // A tool in its base form: it hears selection changes, and the clipboard commands still reach the bricks.
 class CCountingTool : public CEditorTool
@@ -394,11 +400,8 @@ TEST_F(PolygonToolTest, CtrlLettersFromTheKeyboardCopyAndPastePointsInsteadOfRun
 {
     ASSERT_TRUE(StartHeadlessVideo());
     PumpSDLEvents();
-    CBrickLayoutEditorWindow* pEditor = Open();
-    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
-    pEditor->SelectBrick(pBrick, false);
-    ASSERT_TRUE(PressEdPoly(true));
-    DrawTriangle(pBrick);
+    CBrickBase* pBrick = OpenWithATriangleInTheTool();
+    ASSERT_NE(pBrick, nullptr) << "the polygon tool did not come on";
     const std::vector<CFPoint> Drawn = PointsOf(PolygonOf(pBrick));
     ASSERT_EQ(Drawn.size(), 4u);
 
@@ -412,9 +415,9 @@ TEST_F(PolygonToolTest, CtrlLettersFromTheKeyboardCopyAndPastePointsInsteadOfRun
     for (const SDLKey Key : {SDLK_a, SDLK_h, SDLK_r, SDLK_l})
         Stroke(Key, KMOD_LCTRL, static_cast<Uint16>(Key - SDLK_a + 1));
     EXPECT_EQ(PointsOf(PolygonOf(pBrick)), Drawn);
-    EXPECT_EQ(pEditor->GetPolygonEditor()->GetSelectedPoints().GetNumItems(), 0u);
+    EXPECT_EQ(Editor()->GetPolygonEditor()->GetSelectedPoints().GetNumItems(), 0u);
     EXPECT_EQ(CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.GetNumItems(), 1u);
-    pEditor->SelectBrick(nullptr, false);
+    Editor()->SelectBrick(nullptr, false);
 }
 
 // A quick Ctrl+V: the platform has let go of Ctrl before the update reads the V, which still pastes, never flips.
@@ -422,11 +425,8 @@ TEST_F(PolygonToolTest, CtrlLetterWhoseCtrlIsLetGoBeforeTheUpdateIsStillTheClipb
 {
     ASSERT_TRUE(StartHeadlessVideo());
     PumpSDLEvents();
-    CBrickLayoutEditorWindow* pEditor = Open();
-    CBrickBase* pBrick = AddBrick("Blue", 300, 300);
-    pEditor->SelectBrick(pBrick, false);
-    ASSERT_TRUE(PressEdPoly(true));
-    DrawTriangle(pBrick);
+    CBrickBase* pBrick = OpenWithATriangleInTheTool();
+    ASSERT_NE(pBrick, nullptr) << "the polygon tool did not come on";
     const std::vector<CFPoint> Drawn = PointsOf(PolygonOf(pBrick));
     Stroke(SDLK_c, KMOD_LCTRL, 3);
     Stroke(SDLK_DELETE, KMOD_NONE, 0);
@@ -438,7 +438,7 @@ TEST_F(PolygonToolTest, CtrlLetterWhoseCtrlIsLetGoBeforeTheUpdateIsStillTheClipb
     HoldPlatformModifiers(KMOD_NONE);
     m_pGame->CGameBase::Update(1.0f / 60.0f);
     EXPECT_EQ(PointsOf(PolygonOf(pBrick)), Drawn);
-    pEditor->SelectBrick(nullptr, false);
+    Editor()->SelectBrick(nullptr, false);
 }
 
 // A path brick's polygon is an open line whose last point is a point of its own: the operations on the whole

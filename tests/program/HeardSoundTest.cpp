@@ -30,6 +30,7 @@
 #include "sound/SoundList.h"
 #include "sound/SoundReader.h"
 #include "sprites/SpriteList.h"
+#include "support/ChildProcess.h"
 #include "support/HeadlessVideo.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
@@ -41,10 +42,8 @@
 #include <AL/alext.h>
 #include <SDL.h>
 
-#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,8 +63,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -597,32 +594,7 @@ double Rms(const SSound& Sound, size_t First, size_t Count)
 
 pid_t StartGame(const std::vector<std::string>& Env, const std::string& OutputPath)
 {
-    std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=HeardSoundGame.DISABLED_RunsAsTheGame"};
-    std::vector<char*> Args, Envp;
-    for (std::string& A : Argv)
-        Args.push_back(A.data());
-    Args.push_back(nullptr);
-    std::vector<std::string> All(Env);
-    for (char** pp = environ; *pp; ++pp)
-    {
-        const std::string Entry = *pp;
-        bool bOverridden = false;
-        for (const std::string& E : Env)
-            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-        if (!bOverridden) All.push_back(Entry);
-    }
-    for (std::string& E : All)
-        Envp.push_back(E.data());
-    Envp.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-    pid_t Pid = -1;
-    const int Result = posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data());
-    posix_spawn_file_actions_destroy(&Actions);
-    return Result == 0 ? Pid : -1;
+    return StartThisTestAlone("HeardSoundGame.DISABLED_RunsAsTheGame", Env, {.Output = OutputPath});
 }
 
 // Four loops that keep the processor busy on the first two cores the test may use (one when it has one), where the

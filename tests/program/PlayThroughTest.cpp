@@ -29,6 +29,7 @@
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sprites/SpriteList.h"
+#include "support/ChildProcess.h"
 #include "support/HeadlessVideo.h"
 #include "support/PlatformEvents.h"
 #include "support/TempDir.h"
@@ -38,9 +39,7 @@
 
 #include <SDL.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +54,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -475,32 +472,7 @@ const char* const kRoleVariable = "TAVOLIN_PLAY_THROUGH";
 // Starts this test program as the game with the extra environment entries, its output into OutputPath.
 pid_t StartGame(const std::vector<std::string>& Env, const std::string& OutputPath)
 {
-    std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=PlayThroughGame.DISABLED_RunsAsTheGame"};
-    std::vector<char*> Args, Envp;
-    for (std::string& A : Argv)
-        Args.push_back(A.data());
-    Args.push_back(nullptr);
-    std::vector<std::string> All(Env);
-    for (char** pp = environ; *pp; ++pp)
-    {
-        const std::string Entry = *pp;
-        bool bOverridden = false;
-        for (const std::string& E : Env)
-            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-        if (!bOverridden) All.push_back(Entry);
-    }
-    for (std::string& E : All)
-        Envp.push_back(E.data());
-    Envp.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-    pid_t Pid = -1;
-    const int Result = posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data());
-    posix_spawn_file_actions_destroy(&Actions);
-    return Result == 0 ? Pid : -1;
+    return StartThisTestAlone("PlayThroughGame.DISABLED_RunsAsTheGame", Env, {.Output = OutputPath});
 }
 
 class PlayThrough : public TempDirTest
@@ -582,21 +554,9 @@ protected:
     int Stop(bool bSignal = true)
     {
         if (bSignal) kill(m_Game, SIGTERM);
-        int Status = 0;
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (waitpid(m_Game, &Status, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() > Deadline)
-            {
-                kill(m_Game, SIGKILL);
-                waitpid(m_Game, &Status, 0);
-                m_Game = -1;
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const int Status = WaitForChild(m_Game, 60);
         m_Game = -1;
-        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+        return Status;
     }
 
     pid_t m_Game = -1;

@@ -1,5 +1,6 @@
 // Runs the built program end to end: headless with a stop signal, and in a virtual X display with a screenshot.
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <poll.h>
 #include <linux/fs.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,59 +27,8 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace
 {
-// Starts Argv[0] (searched in PATH) with the extra environment entries; -1 when it cannot be started.
-// DisplayFd, when given, becomes the child's descriptor 3; Output, when given, takes its standard output and errors.
-pid_t Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, int DisplayFd = -1,
-            const std::string& Output = std::string())
-{
-    std::vector<char*> Args, Envp;
-    for (const std::string& A : Argv)
-        Args.push_back(const_cast<char*>(A.c_str()));
-    Args.push_back(nullptr);
-    std::vector<std::string> All(Env);
-    for (char** pp = environ; *pp; ++pp)
-    {
-        const std::string Entry = *pp;
-        bool bOverridden = false;
-        for (const std::string& E : Env)
-            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-        if (!bOverridden) All.push_back(Entry);
-    }
-    for (const std::string& E : All)
-        Envp.push_back(const_cast<char*>(E.c_str()));
-    Envp.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    if (DisplayFd >= 0) posix_spawn_file_actions_adddup2(&Actions, DisplayFd, 3);
-    if (!Output.empty())
-    {
-        posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-    }
-    pid_t Pid = -1;
-    const int Result = posix_spawnp(&Pid, Args[0], &Actions, nullptr, Args.data(), Envp.data());
-    posix_spawn_file_actions_destroy(&Actions);
-    return Result == 0 ? Pid : -1;
-}
-
-// The exit status, or -1 when it did not end normally within the time.
-int WaitForExit(pid_t Pid, int Seconds)
-{
-    for (int i = 0; i < Seconds * 20; ++i)
-    {
-        int Status = 0;
-        if (waitpid(Pid, &Status, WNOHANG) == Pid) return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(Pid, SIGKILL);
-    waitpid(Pid, nullptr, 0);
-    return -1;
-}
-
 bool IsProgramInPath(const char* Name)
 {
     const char* Path = std::getenv("PATH");
@@ -176,7 +125,8 @@ protected:
     {
         int Pipe[2];
         if (pipe(Pipe) != 0) return false;
-        m_Server = Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, Pipe[1]);
+        m_Server = StartChild({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                              {.DescriptorThree = Pipe[1]});
         close(Pipe[1]);
         m_Display.clear();
         pollfd Wait{Pipe[0], POLLIN, 0};
@@ -192,7 +142,7 @@ protected:
         if (m_Server > 0)
         {
             kill(m_Server, SIGTERM);
-            WaitForExit(m_Server, 10);
+            WaitForChild(m_Server, 10);
         }
         m_Server = -1;
     }
@@ -201,7 +151,7 @@ protected:
     {
         if (m_Game <= 0) return -1;
         kill(m_Game, SIGTERM);
-        const int Status = WaitForExit(m_Game, 10);
+        const int Status = WaitForChild(m_Game, 10);
         m_Game = -1;
         return Status;
     }
@@ -230,7 +180,7 @@ protected:
             std::vector<std::string> Env = BaseEnvironment();
             Env.push_back("DISPLAY=:" + m_Display);
             Env.push_back("SDL_VIDEODRIVER=x11");
-            m_Game = Start({TAVOLIN_PROGRAM_PATH, "/Windowed"}, Env, -1, PathOf("game-output.txt"));
+            m_Game = StartChild({TAVOLIN_PROGRAM_PATH, "/Windowed"}, Env, {.Output = PathOf("game-output.txt")});
             if (m_Game <= 0) return "the program could not be started";
             int Status = 0;
             for (int i = 0; i < 50 && waitpid(m_Game, &Status, WNOHANG) == 0; ++i)
@@ -249,8 +199,8 @@ protected:
     // Runs a program against the display and waits for it; its exit status.
     int RunOnDisplay(std::vector<std::string> Argv)
     {
-        const pid_t Pid = Start(Argv, {"DISPLAY=:" + m_Display});
-        return Pid > 0 ? WaitForExit(Pid, 20) : -1;
+        const pid_t Pid = StartChild(Argv, {"DISPLAY=:" + m_Display});
+        return Pid > 0 ? WaitForChild(Pid, 20) : -1;
     }
     bool TakeScreenshot(SXwd* pImage)
     {
@@ -403,14 +353,14 @@ TEST_F(ProgramRun, HeadlessItRunsUntilTheStopSignalAndEndsWithStatusZero)
 {
     std::vector<std::string> Env = BaseEnvironment();
     Env.push_back("SDL_VIDEODRIVER=dummy");
-    const pid_t Pid = Start({TAVOLIN_PROGRAM_PATH}, Env);
+    const pid_t Pid = StartChild({TAVOLIN_PROGRAM_PATH}, Env);
     ASSERT_GT(Pid, 0);
     ASSERT_TRUE(WaitUntilSetUp(Pid));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     int Status = 0;
     ASSERT_EQ(waitpid(Pid, &Status, WNOHANG), 0) << "the program ended by itself";
     kill(Pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(Pid, 10), 0);
+    EXPECT_EQ(WaitForChild(Pid, 10), 0);
     EXPECT_EQ(access(PathOf("home/.local/share/Tavolin").c_str(), F_OK), 0);
 }
 
@@ -495,9 +445,9 @@ TEST_F(ProgramRun, WithoutAUsableUserDataFolderItNamesTheFolderAndEndsHavingWrit
         std::vector<std::string> Env = {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf(Case.DataHome),
                                         "ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=dummy"};
         const std::string Output = std::string("output-") + Case.DataHome + ".txt";
-        const pid_t Pid = Start({Install + "/tavolin", "/Windowed"}, Env, -1, PathOf(Output));
+        const pid_t Pid = StartChild({Install + "/tavolin", "/Windowed"}, Env, {.Output = PathOf(Output)});
         ASSERT_GT(Pid, 0);
-        EXPECT_EQ(WaitForExit(Pid, 60), 1);
+        EXPECT_EQ(WaitForChild(Pid, 60), 1);
         const std::string Text = ReadFile(Output);
         EXPECT_NE(Text.find(PathOf(Case.DataHome) + "/Tavolin\n"), std::string::npos) << Text;
         EXPECT_NE(Text.find(Case.Reason), std::string::npos) << Text;
@@ -509,11 +459,11 @@ TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
 {
     std::vector<std::string> Env = BaseEnvironment();
     Env.push_back("SDL_VIDEODRIVER=dummy");
-    const pid_t Pid = Start({TAVOLIN_PROGRAM_PATH}, Env);
+    const pid_t Pid = StartChild({TAVOLIN_PROGRAM_PATH}, Env);
     ASSERT_GT(Pid, 0);
     ASSERT_TRUE(WaitUntilSetUp(Pid));
     kill(Pid, SIGSEGV);
-    EXPECT_EQ(WaitForExit(Pid, 10), 42);
+    EXPECT_EQ(WaitForChild(Pid, 10), 42);
 }
 
 TEST_F(ProgramRun, InAnXDisplayTheMainMenuShowsItsFiveButtonsCentredOverTheBackdrop)

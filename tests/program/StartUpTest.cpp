@@ -24,6 +24,7 @@
 #include "shell/windows/JScreenWindow.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
+#include "support/ChildProcess.h"
 #include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 #include "support/TgaFiles.h"
@@ -31,24 +32,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -339,49 +330,12 @@ protected:
     // status, or -1 when it did not end normally within five minutes, far beyond any start-up.
     int RunAsGame(const std::string& Filter, std::vector<std::string> Env, const std::string& Output)
     {
-        std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                         "--gtest_filter=" + Filter};
         for (const std::string& E : {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
                                      std::string("SDL_VIDEODRIVER=dummy"), std::string("ALSOFT_DRIVERS=null"),
                                      std::string("TAVOLIN_ALERT_ANSWER=no")})
             Env.push_back(E);
-        std::vector<char*> Args, Envp;
-        for (std::string& A : Argv)
-            Args.push_back(A.data());
-        Args.push_back(nullptr);
-        for (char** pp = environ; *pp; ++pp)
-        {
-            const std::string Entry = *pp;
-            bool bOverridden = false;
-            for (const std::string& E : Env)
-                bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-            if (!bOverridden) Env.push_back(Entry);
-        }
-        for (std::string& E : Env)
-            Envp.push_back(E.data());
-        Envp.push_back(nullptr);
-        const std::string OutputPath = PathOf(Output);
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-        pid_t Pid = -1;
-        const int Spawned = posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data());
-        posix_spawn_file_actions_destroy(&Actions);
-        if (Spawned != 0) return -1;
-        int Status = 0;
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (waitpid(Pid, &Status, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() > Deadline)
-            {
-                kill(Pid, SIGKILL);
-                waitpid(Pid, &Status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+        const pid_t Pid = StartThisTestAlone(Filter, Env, {.Output = PathOf(Output)});
+        return Pid > 0 ? WaitForChild(Pid, 5 * 60) : -1;
     }
     // Runs ChildTest as the game with the start-up's checks, expecting it to pass.
     void RunAsTheGame(const char* ChildTest)

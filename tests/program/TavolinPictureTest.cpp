@@ -20,15 +20,14 @@
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JScreenWindow.h"
 #include "sprites/SpriteList.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,8 +40,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -216,41 +213,14 @@ void RunRole(bool bWhole)
     std::printf("end\n");
 }
 
-// Starts this test program as one side, its output into OutputPath.
+// Starts this test program as one side, its output into OutputPath (its errors stay the test's own).
 pid_t StartRole(const std::string& Role, const std::string& Home, const std::string& OutputPath)
 {
-    std::vector<std::string> Argv = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=TavolinPictureGame.DISABLED_RunsAsTheGame"};
-    const std::vector<std::string> Own = {"HOME=" + Home,
-                                          "XDG_DATA_HOME=" + Home + "/.local/share",
-                                          "SDL_VIDEODRIVER=dummy",
-                                          "SDL_AUDIODRIVER=dummy",
-                                          "ALSOFT_DRIVERS=null",
-                                          "TAVOLIN_ALERT_ANSWER=no",
-                                          std::string(kRoleVariable) + "=" + Role};
-    std::vector<std::string> All(Own);
-    for (char** pp = environ; *pp; ++pp)
-    {
-        const std::string Entry = *pp;
-        bool bOverridden = false;
-        for (const std::string& E : Own)
-            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-        if (!bOverridden) All.push_back(Entry);
-    }
-    std::vector<char*> Args, Envp;
-    for (std::string& A : Argv)
-        Args.push_back(A.data());
-    Args.push_back(nullptr);
-    for (std::string& E : All)
-        Envp.push_back(E.data());
-    Envp.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t Pid = -1;
-    const int Result = posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Args.data(), Envp.data());
-    posix_spawn_file_actions_destroy(&Actions);
-    return Result == 0 ? Pid : -1;
+    return StartThisTestAlone("TavolinPictureGame.DISABLED_RunsAsTheGame",
+                              {"HOME=" + Home, "XDG_DATA_HOME=" + Home + "/.local/share", "SDL_VIDEODRIVER=dummy",
+                               "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null", "TAVOLIN_ALERT_ANSWER=no",
+                               std::string(kRoleVariable) + "=" + Role},
+                              {.Output = OutputPath, .bErrorsToOutput = false});
 }
 
 std::vector<std::string> ReadLines(const std::string& Path)

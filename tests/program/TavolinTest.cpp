@@ -2,14 +2,10 @@
 #include "program/Tavolin.h"
 
 #include "GameTestSupport.h"
-#include "blit/BlitNormal.h"
-#include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/FontList.h"
 #include "frames/Frame.h"
-#include "frames/RetainedDrawingFrame.h"
 #include "game/NumberFlash.h"
-#include "game/UILayout.h"
 #include "records/Stats.h"
 #include "game/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
@@ -22,6 +18,7 @@
 #include "shell/MouseState.h"
 #include "foundation/Message.h"
 #include "shell/windows/JScreenWindow.h"
+#include "support/ScoreBoardPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -343,20 +340,11 @@ public:
 TEST_F(TavolinGame, TheScoreBoardDrawsItsNumbersOncePerChange)
 {
     CCountingFont* pFont = JNEW CCountingFont;
-    pFont->SetPointSize(14.0f);
-    g_FontList.AddItem(pFont, "Counting Numbers");
-    CScoreBoardLayout* pLayout = GetScoreBoardLayout();
-    const s32 OldFont = pLayout->m_NumbersFont;
-    pLayout->m_NumbersFont = g_FontList.Find("Counting Numbers", -1);
-    CFrame Background, Whole, Elsewhere;
-    for (CFrame* pFrame : {&Background, &Whole, &Elsewhere})
+    CNumbersFontInUse Numbers(pFont, "Counting Numbers");
+    CKeptScoreBoard Board;
+    CFrame Whole, Elsewhere;
+    for (CFrame* pFrame : {&Whole, &Elsewhere})
         pFrame->Create(800, 600, 16);
-    Background.Fill(CColor(10, 40, 90, 255));
-    CDirtyRectFrame Kept;
-    Kept.Create(800, 600, 16);
-    Kept.SetNumBuffers(1);
-    Kept.SetBackgroundFrame(&Background);
-    CRetainedDrawingFrame Play;
     CPlayfield* pWorld = GetWorld();
     // What happens before the picture.
     enum EBefore
@@ -401,19 +389,13 @@ TEST_F(TavolinGame, TheScoreBoardDrawsItsNumbersOncePerChange)
             {
                 ASSERT_LT(Step, 6000);
                 pFont->Asked = 0;
-                Kept.Clear();
-                Play.Begin(&Kept, true);
-                m_pGame->DrawScoreBoardNumbers(&Play);
-                Play.End();
+                Board.DrawKept(m_pGame.get());
                 ASSERT_GT(pFont->Asked, 0) << "step " << Step;
             }
             continue;
         }
         pFont->Asked = 0;
-        Kept.Clear();
-        Play.Begin(&Kept, true);
-        m_pGame->DrawScoreBoardNumbers(&Play);
-        Play.End();
+        Board.DrawKept(m_pGame.get());
         const int Asked = pFont->Asked;
         if (!Picture.Redrawn)
         {
@@ -433,10 +415,7 @@ TEST_F(TavolinGame, TheScoreBoardDrawsItsNumbersOncePerChange)
         Values.Rings = pWorld->m_RingsThisRound;
         Values.Speed = static_cast<int>(pWorld->m_BallSpeed * 0.2450980544f);
         Values.RoundTime = pWorld->m_RoundTime;
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
-        m_pGame->DrawScoreBoardValues(&Whole, Values);
-        if (CMegOVision* pPanel = m_pGame->GetMegOVisionObject()) pPanel->Draw(&Whole);
-        EXPECT_EQ(std::memcmp(Kept.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2), 0);
+        Board.DrawWhole(m_pGame.get(), &Whole, Values);
+        EXPECT_EQ(std::memcmp(Board.m_Kept.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2), 0);
     }
-    pLayout->m_NumbersFont = OldFont;
 }

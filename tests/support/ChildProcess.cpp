@@ -1,0 +1,63 @@
+// Starting programs from tests: a child in the test's environment with some entries set, its output into a file, and
+// waiting for its end.
+#include "support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+extern char** environ;
+
+pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, const SChildFiles& Files)
+{
+    std::vector<std::string> All(Env);
+    for (char** pp = environ; *pp; ++pp)
+    {
+        const std::string Entry = *pp;
+        bool bOverridden = false;
+        for (const std::string& E : Env)
+            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
+        if (!bOverridden) All.push_back(Entry);
+    }
+    std::vector<char*> Args, Envp;
+    for (const std::string& A : Argv)
+        Args.push_back(const_cast<char*>(A.c_str()));
+    Args.push_back(nullptr);
+    for (const std::string& E : All)
+        Envp.push_back(const_cast<char*>(E.c_str()));
+    Envp.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    if (Files.DescriptorThree >= 0) posix_spawn_file_actions_adddup2(&Actions, Files.DescriptorThree, 3);
+    if (!Files.Output.empty())
+    {
+        posix_spawn_file_actions_addopen(&Actions, 1, Files.Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (Files.bErrorsToOutput) posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+    }
+    pid_t Pid = -1;
+    const int Result = posix_spawnp(&Pid, Args[0], &Actions, nullptr, Args.data(), Envp.data());
+    posix_spawn_file_actions_destroy(&Actions);
+    return Result == 0 ? Pid : -1;
+}
+
+pid_t StartThisTestAlone(const std::string& Name, const std::vector<std::string>& Env, const SChildFiles& Files)
+{
+    return StartChild({"/proc/self/exe", "--gtest_also_run_disabled_tests", "--gtest_filter=" + Name}, Env, Files);
+}
+
+int WaitForChild(pid_t Pid, int Seconds)
+{
+    for (int i = 0; i < Seconds * 20; ++i)
+    {
+        int Status = 0;
+        if (waitpid(Pid, &Status, WNOHANG) == Pid) return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(Pid, SIGKILL);
+    waitpid(Pid, nullptr, 0);
+    return -1;
+}

@@ -1,0 +1,11 @@
+// Pixels of 16-bit frames for tests: one pixel read as it is stored, and how many pixels two frames differ by.
+#pragma once
+
+#include "foundation/Types.h"
+
+class CFrame;
+
+// The 16-bit pixel at (x, y) as stored.
+u16 Pixel16(CFrame& Frame, int x, int y);
+// How many pixels of two 16-bit frames of the same size differ.
+int CountDiffering(CFrame& A, CFrame& B);
