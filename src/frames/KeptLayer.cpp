@@ -14,6 +14,11 @@ bool IsEmpty(const CRect& r)
     return r.left >= r.right || r.top >= r.bottom;
 }
 
+bool Meets(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 void Extend(CRect* pExtent, const CRect& r)
 {
     if (IsEmpty(r)) return;
@@ -154,12 +159,14 @@ bool CKeptLayer::DrawWhereFresh()
     m_pKeeping = pBackBuffer;
     // Where nothing under the layer was repainted or drawn over, the kept picture stands. Elsewhere the calls
     // recorded for this picture are drawn again.
-    if (pBackBuffer->IsFreshWithin(m_LastExtent))
+    const CRect Fresh = pBackBuffer->GetFreshExtent();
+    if (Meets(Fresh, m_LastExtent) && pBackBuffer->IsFreshWithin(m_LastExtent))
     {
         const int Mode = pBackBuffer->GetTrackingMode();
         pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
         for (const CKeptLayerRecorder::SSpan& Span : m_LastSpans)
-            if (pBackBuffer->IsFreshWithin(Span.Extent)) m_Recorder.ReplayRecords(Span.First, Span.End);
+            if (Meets(Fresh, Span.Extent) && pBackBuffer->IsFreshWithin(Span.Extent))
+                m_Recorder.ReplayRecords(Span.First, Span.End);
         pBackBuffer->SetTrackingMode(Mode);
     }
     // Drawing after the layer lies over it: it repaints nothing under the layer.

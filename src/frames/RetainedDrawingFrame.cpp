@@ -615,8 +615,14 @@ void CRetainedDrawingFrame::ReplayWhereFresh()
     // a call lies outside the back buffer.
     const int Mode = m_pBackBuffer->GetTrackingMode();
     m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+    const CRect Fresh = m_pBackBuffer->GetFreshExtent();
     for (const SCall& Call : m_Calls)
-        if (m_pBackBuffer->IsFreshWithin(Call.Extent)) ReplayRecordAt(Call.Record);
+    {
+        const CRect& r = Call.Extent;
+        if (r.left < Fresh.right && Fresh.left < r.right && r.top < Fresh.bottom && Fresh.top < r.bottom &&
+            m_pBackBuffer->IsFreshWithin(r))
+            ReplayRecordAt(Call.Record);
+    }
     m_pBackBuffer->SetTrackingMode(Mode);
 }
 
