@@ -22,6 +22,7 @@
 #include "shell/MouseState.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -56,6 +57,9 @@ struct SRecordedText
     CPoint At, Offset;
     CRect Clip, Bounds;
     CJString Text;
+    // Laid out in a rectangle, with the layout's arguments; else line by line.
+    bool bInRect = false;
+    std::array<int, CScreenWindow::kNumTextLayoutArguments> Layout{};
     u32 First = 0, End = 0;
     CRect Extent;
 
@@ -63,7 +67,17 @@ struct SRecordedText
     {
         return pFont == o.pFont && LettersGeneration == o.LettersGeneration && pBlitType == o.pBlitType &&
                Level == o.Level && bUnderlined == o.bUnderlined && PointSize == o.PointSize && At == o.At &&
-               Offset == o.Offset && Clip == o.Clip && Bounds == o.Bounds && Text == o.Text;
+               Offset == o.Offset && Clip == o.Clip && Bounds == o.Bounds && bInRect == o.bInRect &&
+               Layout == o.Layout && Text == o.Text;
+    }
+
+    void Draw(CFrameInterface* pFrame) const
+    {
+        if (bInRect)
+            pFont->DrawMultiLineTextInRect(pFrame, At.x, At.y, Text, Layout[0], Layout[1], Layout[2], Layout[3],
+                                           Layout[4], Layout[5], Layout[6], Layout[7]);
+        else
+            pFont->DrawMultiLineText(pFrame, At.x, At.y, Text, 0, 0);
     }
 };
 
@@ -396,29 +410,46 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
 
 void CScreenWindow::DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text)
 {
+    DrawRecordedText(pFont, pFrame, x, y, Text, nullptr);
+}
+
+void CScreenWindow::DrawWindowTextInRect(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
+                                         int Width, int LineGap, int Align, int FirstLeft, int FirstRight,
+                                         int NextAlign, int NextLeft, int NextRight)
+{
+    const int Layout[kNumTextLayoutArguments] = {Width,      LineGap,   Align,    FirstLeft,
+                                                 FirstRight, NextAlign, NextLeft, NextRight};
+    DrawRecordedText(pFont, pFrame, x, y, Text, Layout);
+}
+
+void CScreenWindow::DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
+                                     const int* pLayout)
+{
+    // Everything the records of a text follow from: the letters (the same font and generation), how they are
+    // blitted, the underline, the layout, and where the proxy puts and clips them.
+    SRecordedText Now;
+    Now.At = CPoint(x, y);
+    Now.Text = Text;
+    Now.pFont = pFont;
+    Now.bInRect = pLayout != nullptr;
+    if (pLayout) std::copy(pLayout, pLayout + kNumTextLayoutArguments, Now.Layout.begin());
     // Only the tree's own proxy straight over its recorder (no opacity, no window's draw cache between them).
     if (!m_pRetained || pFrame != m_pDrawingFrame || m_pDrawingFrame->GetFrame() != &m_pRetained->m_Layer.GetRecorder())
     {
-        pFont->DrawMultiLineText(pFrame, x, y, Text, 0, 0);
+        Now.Draw(pFrame);
         return;
     }
     SRetainedWindows& R = *m_pRetained;
     CKeptLayerRecorder& Recorder = R.m_Layer.GetRecorder();
     const CMemFileBuf& Last = R.m_Layer.GetLastRecording();
-    // Everything the records of a text follow from: the letters (the same font and generation), how they are
-    // blitted, the underline, and where the proxy puts and clips them.
-    SRecordedText Now;
-    Now.pFont = pFont;
     Now.LettersGeneration = CFont::GetLettersGeneration();
     Now.pBlitType = pFont->GetBlitType();
     Now.Level = Now.pBlitType ? Now.pBlitType->GetBlendLevel() : 1.0f;
     Now.bUnderlined = pFont->IsUnderlined();
     Now.PointSize = pFont->GetPointSize();
-    Now.At = CPoint(x, y);
     Now.Offset = m_pDrawingFrame->GetOffset();
     Now.Clip = m_pDrawingFrame->GetOuterClippingRect();
     Recorder.GetRect(&Now.Bounds);
-    Now.Text = Text;
     // Texts come in the order of the last picture: the next one is looked at first.
     const SRecordedText* pLast = nullptr;
     const std::size_t NumLast = R.m_LastTexts.size();
@@ -444,7 +475,7 @@ void CScreenWindow::DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x,
     {
         const bool bWasIncomplete = Recorder.IsIncomplete();
         Recorder.GatherExtent(&Now.Extent);
-        pFont->DrawMultiLineText(pFrame, x, y, Text, 0, 0);
+        Now.Draw(pFrame);
         Recorder.GatherExtent(nullptr);
         // A text that drew something the recorder could not record is not repeated.
         if (Recorder.IsIncomplete() && !bWasIncomplete) return;
