@@ -496,27 +496,6 @@ bool CDirtyRectFrame::IsFreshWithin(const CRect& Rect) const
     return false;
 }
 
-CRect CDirtyRectFrame::GetFreshExtent() const
-{
-    CRect Extent;
-    bool bAny = false;
-    const int ShiftX = m_FreshRects.GetShiftX(), ShiftY = m_FreshRects.GetShiftY();
-    for (u32 cy = m_FreshRects.GetFirstDirtyRow(); cy < m_FreshRects.GetDirtyRowsEnd(); ++cy)
-        for (u32 cx = 0; cx < m_FreshRects.GetCellsAcross(); ++cx)
-        {
-            const CDirtyCell& Cell = m_FreshRects.GetCell(cx, cy);
-            if (!Cell.m_bDirty || Cell.m_Left >= Cell.m_Right || Cell.m_Top >= Cell.m_Bottom) continue;
-            const int ox = static_cast<int>(cx) << ShiftX, oy = static_cast<int>(cy) << ShiftY;
-            const CRect Box(ox + Cell.m_Left, oy + Cell.m_Top, ox + Cell.m_Right, oy + Cell.m_Bottom);
-            if (bAny)
-                Extent.Union(Box);
-            else
-                Extent = Box;
-            bAny = true;
-        }
-    return Extent;
-}
-
 void CDirtyRectFrame::Freshen(const CRect& Given)
 {
     CRect Rect = Normalised(Given);
