@@ -21,8 +21,10 @@ SAntiAliasTables* g_pAntiAliasTables = nullptr;
 constexpr int kOne = 1 << NUM_FRACTIONAL_BITS;
 constexpr int kWholeMask = ~(kOne - 1);
 
-// One line walk for every depth: Blend(pixel address, weight 0..255). Both end points lie inside the frame.
-template <int Bpp, class TBlend> void WalkLine(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, TBlend Blend)
+// One line walk for every depth: Blend(pixel address, weight 0..255). Both end points lie inside the frame; pWithin,
+// when given, limits the pixels blended to those it holds, the walk itself unchanged.
+template <int Bpp, class TBlend>
+void WalkLine(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, const CRect* pWithin, TBlend Blend)
 {
     u8* pDestBits = pFrame->GetBufferForRead();
     JASSERT(pDestBits);
@@ -32,8 +34,10 @@ template <int Bpp, class TBlend> void WalkLine(CFrameInterface* pFrame, int X1, 
     auto Plot = [&](int x, int y, u32 Weight) {
         Blend(pDestBits + (static_cast<std::size_t>(pRows[y]) + static_cast<std::size_t>(x)) * Bpp, Weight);
     };
+    CRect Plotted(0, 0, Width, Height);
+    if (pWithin && !ClipRect(*pWithin, &Plotted)) return;
     auto PlotGuarded = [&](int x, int y, u32 Weight) {
-        if (x >= 0 && x < Width && y >= 0 && y < Height) Plot(x, y, Weight);
+        if (x >= Plotted.left && x < Plotted.right && y >= Plotted.top && y < Plotted.bottom) Plot(x, y, Weight);
     };
 
     int DistX = X2 - X1, DistY = Y2 - Y1;
@@ -57,7 +61,7 @@ template <int Bpp, class TBlend> void WalkLine(CFrameInterface* pFrame, int X1, 
         // The walk may end up to one column past X2 (one more row than the distance holds): two columns of margin
         // keep the pixel and its neighbour inside.
         const int c1 = X1 >> NUM_FRACTIONAL_BITS, c2 = X2 >> NUM_FRACTIONAL_BITS;
-        const bool bFast = c1 > 0 && c1 < Width - 2 && c2 > 0 && c2 < Width - 2;
+        const bool bFast = !pWithin && c1 > 0 && c1 < Width - 2 && c2 > 0 && c2 < Width - 2;
         int m = X1;
         for (int y = Y1 >> NUM_FRACTIONAL_BITS; y <= Y2 >> NUM_FRACTIONAL_BITS; ++y, m += XStep)
         {
@@ -92,7 +96,7 @@ template <int Bpp, class TBlend> void WalkLine(CFrameInterface* pFrame, int X1, 
             YStep += YStep > 0 ? -1 : 1;
         JASSERT(std::llabs(static_cast<s64>(YStep) * (DistX >> NUM_FRACTIONAL_BITS)) <= std::abs(DistY));
         const int r1 = Y1 >> NUM_FRACTIONAL_BITS, r2 = Y2 >> NUM_FRACTIONAL_BITS;
-        const bool bFast = r1 > 0 && r1 < Height - 2 && r2 > 0 && r2 < Height - 2;
+        const bool bFast = !pWithin && r1 > 0 && r1 < Height - 2 && r2 > 0 && r2 < Height - 2;
         int m = Y1;
         for (int x = X1 >> NUM_FRACTIONAL_BITS; x <= X2 >> NUM_FRACTIONAL_BITS; ++x, m += YStep)
         {
@@ -119,12 +123,12 @@ inline int Toward256(int Old, int Colour, int Weight)
 }
 } // namespace
 
-void DrawAALine8(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, u8 ColourIndex)
+void DrawAALine8(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, u8 ColourIndex, const CRect* pWithin)
 {
     const SAntiAliasTables* t = g_pAntiAliasTables;
     if (!t) return;
     const int cr = t->Red[ColourIndex], cg = t->Green[ColourIndex], cb = t->Blue[ColourIndex];
-    WalkLine<1>(pFrame, X1, Y1, X2, Y2, [t, cr, cg, cb](u8* p, u32 w) {
+    WalkLine<1>(pFrame, X1, Y1, X2, Y2, pWithin, [t, cr, cg, cb](u8* p, u32 w) {
         const int Weight = static_cast<int>(w);
         *p = t->Match(static_cast<u32>(Toward256(t->Red[*p], cr, Weight)),
                       static_cast<u32>(Toward256(t->Green[*p], cg, Weight)),
@@ -132,10 +136,10 @@ void DrawAALine8(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, u8 Col
     });
 }
 
-void DrawAALine16(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, u16 Colour565)
+void DrawAALine16(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, u16 Colour565, const CRect* pWithin)
 {
     const int cr = Colour565 >> 11, cg = (Colour565 >> 5) & 63, cb = Colour565 & 31;
-    WalkLine<2>(pFrame, X1, Y1, X2, Y2, [cr, cg, cb](u8* p, u32 w) {
+    WalkLine<2>(pFrame, X1, Y1, X2, Y2, pWithin, [cr, cg, cb](u8* p, u32 w) {
         const u32 Old = Load16(p);
         const int r = static_cast<int>(Old >> 11), g = static_cast<int>((Old >> 5) & 63),
                   b = static_cast<int>(Old & 31);
@@ -148,10 +152,10 @@ void DrawAALine16(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, u16 C
     });
 }
 
-void DrawAALine24(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, const u8 Colour[3])
+void DrawAALine24(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, const u8 Colour[3], const CRect* pWithin)
 {
     const int c0 = Colour[0], c1 = Colour[1], c2 = Colour[2];
-    WalkLine<3>(pFrame, X1, Y1, X2, Y2, [c0, c1, c2](u8* p, u32 w) {
+    WalkLine<3>(pFrame, X1, Y1, X2, Y2, pWithin, [c0, c1, c2](u8* p, u32 w) {
         const int Weight = static_cast<int>(w);
         p[0] = static_cast<u8>(Toward256(p[0], c0, Weight));
         p[1] = static_cast<u8>(Toward256(p[1], c1, Weight));
@@ -159,19 +163,20 @@ void DrawAALine24(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, const
     });
 }
 
-void DrawAALine32(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, u32 Colour32)
+void DrawAALine32(CFrameInterface* pFrame, int X1, int Y1, int X2, int Y2, u32 Colour32, const CRect* pWithin)
 {
     const int c[3] = {static_cast<int>(Colour32 & 255), static_cast<int>((Colour32 >> 8) & 255),
                       static_cast<int>((Colour32 >> 16) & 255)};
     const u32 Alpha = Colour32 >> 24;
-    WalkLine<4>(pFrame, X1, Y1, X2, Y2, [c, Alpha](u8* p, u32 w) {
+    WalkLine<4>(pFrame, X1, Y1, X2, Y2, pWithin, [c, Alpha](u8* p, u32 w) {
         const int Weight = static_cast<int>((Alpha * w) >> 8);
         for (int i = 0; i < 3; ++i)
             p[i] = static_cast<u8>(p[i] + Weight * (c[i] - p[i]) / 255);
     });
 }
 
-void DrawAALine(CFrameInterface* pFrame, float X1, float Y1, float X2, float Y2, const CColor& Colour)
+void DrawAALine(CFrameInterface* pFrame, float X1, float Y1, float X2, float Y2, const CColor& Colour,
+                const CRect* pWithin)
 {
     JASSERT(!(pFrame->GetFlags() & CFrameInterface::FLAG_COMPRESSION_BITS));
     // The line is walked in the frame's pixel coordinates and clipped to its pixels.
@@ -198,20 +203,20 @@ void DrawAALine(CFrameInterface* pFrame, float X1, float Y1, float X2, float Y2,
     switch (pFrame->GetFlags() & CFrameInterface::FLAG_DEPTH_BITS)
     {
     case CFrameInterface::FLAG_DEPTH_8:
-        DrawAALine8(pFrame, x1 & kWholeMask, y1 & kWholeMask, x2 & kWholeMask, y2 & kWholeMask, Colour.GetColor8());
+        DrawAALine8(pFrame, x1 & kWholeMask, y1 & kWholeMask, x2 & kWholeMask, y2 & kWholeMask, Colour.GetColor8(), pWithin);
         break;
     case CFrameInterface::FLAG_DEPTH_16:
-        DrawAALine16(pFrame, x1, y1, x2, y2, Colour.m_Color16);
+        DrawAALine16(pFrame, x1, y1, x2, y2, Colour.m_Color16, pWithin);
         break;
     case CFrameInterface::FLAG_DEPTH_24: {
         const u8 Bytes[3] = {Colour.m_Color24.Blue, Colour.m_Color24.Green, Colour.m_Color24.Red};
-        DrawAALine24(pFrame, x1, y1, x2, y2, Bytes);
+        DrawAALine24(pFrame, x1, y1, x2, y2, Bytes, pWithin);
         break;
     }
     case CFrameInterface::FLAG_DEPTH_32: {
         u32 Word;
         std::memcpy(&Word, &Colour.m_Color32, 4);
-        DrawAALine32(pFrame, x1, y1, x2, y2, Word);
+        DrawAALine32(pFrame, x1, y1, x2, y2, Word, pWithin);
         break;
     }
     default:

@@ -58,7 +58,7 @@ public:
     {
         u32 Source = 0, SourceEnd = 0;
         bool bColour = false;
-        CColor Colour;
+        CColor Colour{CColor::kBlackIndexZero}; // not the default colour, which reads the clock
     };
     SRecordParts GetRecordParts(u32 At, u32 End) const;
 

@@ -3,6 +3,7 @@
 
 #include "blit/BlitNormal.h"
 #include "foundation/Assert.h"
+#include "frames/AntiAliasedLine.h"
 #include "math/Shape2D.h"
 
 #include <algorithm>
@@ -345,9 +346,21 @@ void CDirtyRectFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CC
     // Thick lines at 32 bits draw through RenderShape2D, which records their full width.
     const CRect Box(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
                     EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
+    if (m_TrackingMode == kTrackRetained && GetBitDepth() != 32)
+    {
+        // Only where the back buffer is fresh, each pixel there as the whole line draws it.
+        MarkPixelsChanged();
+        if (!GetBufferForRead()) return;
+        ForEachPart(m_FreshRects, Box, nullptr, [&](CRect Dest, CRect) {
+            RecordAllPending(Dest);
+            Dest.Offset(-GetXOffset(), -GetYOffset());
+            DrawAALine(this, X1, Y1, X2, Y2, Colour, &Dest);
+        });
+        return;
+    }
     if (m_TrackingMode == kTrackRetained)
     {
-        // Kept drawing replays a smoothed line only over a box it repainted whole: presented, nothing more.
+        // A thick line at 32 bits is a shape, which kept drawing never replays: presented, nothing more.
         RecordAllPending(Box);
         CFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
         return;

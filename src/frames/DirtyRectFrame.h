@@ -101,6 +101,8 @@ public:
     bool MeetsRetainedZone(const CRect& Rect) const;
     // Whether a fresh area meets the rectangle: a picture kept there must be drawn again.
     bool IsFreshWithin(const CRect& Rect) const;
+    // A rectangle every fresh area lies within (empty when none is fresh): what it does not meet needs no closer look.
+    const CRect& GetFreshExtent() const { return m_FreshRects.GetBounds(); }
     // Per cell, a box every pixel of which was repainted or drawn since the last Clear (the fresh areas).
     const CDirtyRects& GetFreshRects() const { return m_FreshRects; }
     // Clear with pFrame as the background this once; leaves tracking mode 5 set.

@@ -18,6 +18,7 @@ void CDirtyRects::SetSize(int Width, int Height)
     const u32 Cells = m_CellsAcross * m_CellsDown;
     if (Cells) m_pCells = JNEW CDirtyCell[Cells]();
     m_FirstDirtyRow = m_DirtyRowsEnd = 0;
+    m_Bounds = CRect();
 }
 
 void CDirtyRects::Free()
@@ -49,6 +50,7 @@ void CDirtyRects::AddDirtyRect(int Left, int Top, int Right, int Bottom)
     auto ClampX = [this](int v) { return static_cast<s8>(std::clamp(v, 0, m_CellWidth)); };
     auto ClampY = [this](int v) { return static_cast<s8>(std::clamp(v, 0, m_CellHeight)); };
     WidenDirtyRows(static_cast<u32>(cy0), static_cast<u32>(cy1) + 1);
+    WidenBounds(r);
     for (int cy = cy0; cy <= cy1; ++cy)
     {
         const int oy = cy << m_ShiftY;
@@ -75,6 +77,16 @@ void CDirtyRects::AddDirtyRect(int Left, int Top, int Right, int Bottom)
     }
 }
 
+void CDirtyRects::WidenBounds(const CRect& r)
+{
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    if (m_Bounds.left >= m_Bounds.right || m_Bounds.top >= m_Bounds.bottom)
+        m_Bounds = r;
+    else
+        m_Bounds = CRect(std::min(m_Bounds.left, r.left), std::min(m_Bounds.top, r.top),
+                         std::max(m_Bounds.right, r.right), std::max(m_Bounds.bottom, r.bottom));
+}
+
 void CDirtyRects::ClearRect(int Left, int Top, int Right, int Bottom)
 {
     CRect r;
@@ -91,6 +103,7 @@ void CDirtyRects::Clear()
     for (u32 i = m_FirstDirtyRow * m_CellsAcross; i < End; ++i)
         m_pCells[i].m_bDirty = 0;
     m_FirstDirtyRow = m_DirtyRowsEnd = 0;
+    m_Bounds = CRect();
 }
 
 void CDirtyRects::MarkAllDirty()
@@ -106,6 +119,8 @@ void CDirtyRects::MarkAllDirty()
     }
     m_FirstDirtyRow = 0;
     m_DirtyRowsEnd = m_CellsDown;
+    m_Bounds = Cells ? CRect(0, 0, static_cast<int>(m_CellsAcross) << m_ShiftX, static_cast<int>(m_CellsDown) << m_ShiftY)
+                     : CRect();
 }
 
 void CDirtyRects::CopyFrom(const CDirtyRects& Other)
@@ -118,12 +133,14 @@ void CDirtyRects::CopyFrom(const CDirtyRects& Other)
     std::copy(Other.m_pCells + Begin, Other.m_pCells + End, m_pCells + Begin);
     m_FirstDirtyRow = Other.m_FirstDirtyRow;
     m_DirtyRowsEnd = Other.m_DirtyRowsEnd;
+    m_Bounds = Other.m_Bounds;
 }
 
 void CDirtyRects::MergeFrom(const CDirtyRects& Other)
 {
     JASSERT(Other.m_CellsAcross == m_CellsAcross && Other.m_CellsDown == m_CellsDown);
     WidenDirtyRows(Other.m_FirstDirtyRow, Other.m_DirtyRowsEnd);
+    WidenBounds(Other.m_Bounds);
     const u32 End = Other.m_DirtyRowsEnd * m_CellsAcross;
     for (u32 i = Other.m_FirstDirtyRow * m_CellsAcross; i < End; ++i)
     {

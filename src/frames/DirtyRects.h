@@ -70,6 +70,9 @@ public:
     // Every dirty cell lies in the rows from the first to before the end (none when they are equal).
     u32 GetFirstDirtyRow() const { return m_FirstDirtyRow; }
     u32 GetDirtyRowsEnd() const { return m_DirtyRowsEnd; }
+    // Every dirty cell's box lies within this rectangle (empty when none is dirty; a cleared rectangle leaves it as
+    // it was).
+    const CRect& GetBounds() const { return m_Bounds; }
 
 private:
     // Clips the rectangle to the grid and gives the inclusive cell range; false when nothing is left.
@@ -87,6 +90,9 @@ private:
     int m_ShiftY = 5;
     u32 m_FirstDirtyRow = 0;
     u32 m_DirtyRowsEnd = 0;
+    CRect m_Bounds;
+    // Takes the rectangle in.
+    void WidenBounds(const CRect& r);
     // Takes the rows in.
     void WidenDirtyRows(u32 First, u32 End)
     {

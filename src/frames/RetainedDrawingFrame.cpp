@@ -194,18 +194,6 @@ CRect Normalised(const CRect& r)
                  std::max(r.top, r.bottom));
 }
 
-// Whether any cell of the grid that the rectangle meets is marked.
-bool MeetsMarkedCell(const CDirtyRects& Cells, const CRect& r)
-{
-    const int Left = std::max(r.left, 0), Top = std::max(r.top, 0);
-    const int Right = std::min(r.right, Cells.GetWidth()), Bottom = std::min(r.bottom, Cells.GetHeight());
-    if (Left >= Right || Top >= Bottom) return false;
-    for (int cy = Top >> Cells.GetShiftY(); cy <= (Bottom - 1) >> Cells.GetShiftY(); ++cy)
-        for (int cx = Left >> Cells.GetShiftX(); cx <= (Right - 1) >> Cells.GetShiftX(); ++cx)
-            if (Cells.IsCellDirty(static_cast<u32>(cx), static_cast<u32>(cy))) return true;
-    return false;
-}
-
 // A 16-bit run-length frame drawn again over its last drawing where only opaque pixels changed: its opaque runs alone.
 class CBlitOpaqueRuns : public CBlitType
 {
@@ -539,28 +527,6 @@ void CRetainedDrawingFrame::MarkWhatChanged()
             m_DrawnOver[NumDrawnOver++] = {At, Box};
     }
     m_DrawnOver.resize(NumDrawnOver);
-    // A smoothed line is drawn whole when replayed, over what lies under it: where any of its box is to be repainted
-    // or was left fresh, all of it is repainted (which may reach another line's box); elsewhere it stands.
-    m_WholeLines.clear();
-    for (std::size_t i = 0; i < NumNow; ++i)
-        if (m_Calls[i].bWhole) m_WholeLines.push_back(i);
-    for (bool bMore = true; bMore;)
-    {
-        bMore = false;
-        std::size_t NumLeft = 0;
-        for (std::size_t i : m_WholeLines)
-        {
-            const CRect& Box = m_Calls[i].Extent;
-            if (MeetsMarkedCell(m_Changed, Box) || m_pBackBuffer->IsFreshWithin(Box))
-            {
-                MarkChanged(Box);
-                bMore = true;
-            }
-            else
-                m_WholeLines[NumLeft++] = i;
-        }
-        m_WholeLines.resize(NumLeft);
-    }
 }
 
 void CRetainedDrawingFrame::MarkChangedCall(std::size_t Then, std::size_t Now)
@@ -615,8 +581,14 @@ void CRetainedDrawingFrame::ReplayWhereFresh()
     // a call lies outside the back buffer.
     const int Mode = m_pBackBuffer->GetTrackingMode();
     m_pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+    const CRect Fresh = m_pBackBuffer->GetFreshExtent();
     for (const SCall& Call : m_Calls)
-        if (m_pBackBuffer->IsFreshWithin(Call.Extent)) ReplayRecordAt(Call.Record);
+    {
+        const CRect& r = Call.Extent;
+        if (r.left < Fresh.right && Fresh.left < r.right && r.top < Fresh.bottom && Fresh.top < r.bottom &&
+            m_pBackBuffer->IsFreshWithin(r))
+            ReplayRecordAt(Call.Record);
+    }
     m_pBackBuffer->SetTrackingMode(Mode);
 }
 
@@ -702,8 +674,7 @@ void CRetainedDrawingFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColo
 
 void CRetainedDrawingFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    // Drawn whole when replayed (its box is repainted whole wherever any of it is). Thick lines (shapes, at 32 bits)
-    // reach beyond that box.
+    // Thick lines (shapes, at 32 bits) reach beyond the box and are not replayed where fresh.
     if (m_bRecording && m_pBackBuffer->GetBitDepth() == 32) DrawStraightFromHere();
     if (!CanRecord()) return m_pFrame->DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     const u32 From = GetBatchLength();
@@ -711,7 +682,7 @@ void CRetainedDrawingFrame::DrawLineF(float X1, float Y1, float X2, float Y2, co
     // The box the back buffer records for it.
     const CRect Box(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
                     EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
-    if (Note(From, Box)) m_Calls.back().bWhole = true;
+    Note(From, Box);
 }
 
 void CRetainedDrawingFrame::SetPixel(int X, int Y, const CColor& Colour)

@@ -32,8 +32,6 @@ class CFrame;
 // - Where every pixel that changed is opaque in the new source (but a few, repainted apart), and neither a later call
 //   nor the back buffer's retained zone (windows kept above) covers it, the plain run-length blit's opaque runs are
 //   drawn over its last drawing instead of repainting everything under it: 13.5 % at the menu.
-// - A smoothed line is drawn whole; its box is repainted whole wherever any of it is repainted or fresh, and stands
-//   elsewhere (the level editor's grid lines round every brick).
 // - RepeatCalls records a stretch of the last picture's calls again for a caller that would make the same calls (the
 //   score board's numbers), without drawing them again.
 class CRetainedDrawingFrame : public CBatchedProxyFrame
@@ -142,8 +140,6 @@ private:
         int Mode = 0;
         // Drawn by the plain run-length copy at full level: each opaque pixel replaces what lies under it.
         bool bOverwrites = false;
-        // Drawn whole when replayed (a smoothed line): its box is repainted whole or not at all.
-        bool bWhole = false;
     };
     // The back buffer's offsets and size, as a call's BackBufferStamp.
     u64 GetBackBufferStamp() const;
@@ -195,8 +191,6 @@ private:
     CFlatHashMap<SShapeChange> m_ShapeChanges;
     // This picture's calls (by index) drawn again over the box where their source changed, without repainting.
     std::vector<std::pair<std::size_t, CRect>> m_DrawnOver;
-    // This picture's smoothed lines (by index) not yet marked for repainting.
-    std::vector<std::size_t> m_WholeLines;
     u32 m_NumPixelsRepainted = 0;
     u32 m_NumPixelsDrawnOver = 0;
     u64 m_NumPictures = 0;

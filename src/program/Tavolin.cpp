@@ -12,7 +12,7 @@
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
 #include "foundation/Message.h"
-#include "frames/BatchedProxyFrame.h"
+#include "frames/KeptLayer.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/FilterBitDepth.h"
@@ -166,44 +166,19 @@ CBackgroundDefinition* FindDefaultBackground()
     return pList->GetItem(CBrickLayout::FindBackgroundTheme("Common"));
 }
 
-// The pointer stays in the back buffer while it neither moves nor changes: its drawing of the last picture, and
-// the back buffer that keeps it (null when none does).
-struct SKeptPointer
+// The pointer stays in the back buffer while it neither moves nor changes.
+CKeptLayer& KeptPointer()
 {
-    CBatchedProxyFrame Recording;
-    CMemFileBuf Last;
-    CRect LastRect;
-    CDirtyRectFrame* pKeeping = nullptr;
-};
-
-SKeptPointer& KeptPointer()
-{
-    static SKeptPointer* s_pPointer = JNEW SKeptPointer;
+    static CKeptLayer* s_pPointer = JNEW CKeptLayer;
     return *s_pPointer;
 }
 
 // Before the back buffer repaints: where the pointer was and where it is are repainted when it moved or changed.
 void PreparePointer(CDirtyRectFrame* pBackBuffer)
 {
-    SKeptPointer& Pointer = KeptPointer();
-    Pointer.Recording.SetFrame(pBackBuffer);
-    Pointer.Recording.ResetBatch();
-    MouseState::Instance().DrawCursor(&Pointer.Recording);
-    Pointer.Recording.EndBatch();
-    CRect Rect;
-    if (!MouseState::Instance().GetCursorRect(&Rect)) Rect = CRect();
-    const CMemFileBuf& Now = Pointer.Recording.GetBatch();
-    const bool bKept = Pointer.pKeeping == pBackBuffer;
-    if (!bKept || Now.GetLengthU32() != Pointer.Last.GetLengthU32() ||
-        std::memcmp(Now.GetData(), Pointer.Last.GetData(), Now.GetLengthU32()) != 0)
-    {
-        if (bKept) pBackBuffer->AddDirtyRect(Pointer.LastRect);
-        pBackBuffer->AddDirtyRect(Rect);
-    }
-    Pointer.Last.CopyFrom(Now);
-    Pointer.LastRect = Rect;
-    Pointer.pKeeping = nullptr;
-    pBackBuffer->AddRetainedZone(Rect);
+    CKeptLayer& Pointer = KeptPointer();
+    MouseState::Instance().DrawCursor(&Pointer.BeginRecording(pBackBuffer, pBackBuffer));
+    Pointer.EndRecording();
 }
 
 // The playfield, the score board's numbers and the messages over them, drawn again only where they changed.
@@ -216,12 +191,7 @@ CRetainedDrawingFrame& RetainedPlay()
 // Over everything else, only where the back buffer is fresh.
 void DrawPointer(CDirtyRectFrame* pBackBuffer)
 {
-    const int Mode = pBackBuffer->GetTrackingMode();
-    pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
-    MouseState::Instance().DrawCursor(pBackBuffer);
-    pBackBuffer->SetTrackingMode(Mode);
-    pBackBuffer->SetRetainedZone(CRect());
-    KeptPointer().pKeeping = pBackBuffer;
+    if (!KeptPointer().DrawWhereFresh()) MouseState::Instance().DrawCursor(pBackBuffer);
 }
 } // namespace
 

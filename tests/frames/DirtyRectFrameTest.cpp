@@ -191,7 +191,7 @@ TEST_F(DirtyRects, MergeTakesTheUnionOfBoxes)
 
 // Clearing and walking pass over the rows outside the grid's dirty rows: through a run of adds, clears, copies and
 // merges, every cell stays as a plain grid of flags would have it, and every dirty cell lies in the dirty rows.
-TEST_F(DirtyRects, DirtyRowsHoldEveryDirtyCellThroughEveryOperation)
+TEST_F(DirtyRects, DirtyRowsAndBoundsHoldEveryDirtyCellThroughEveryOperation)
 {
     constexpr int kAcross = 5, kDown = 4;
     CDirtyRects Grids[2];
@@ -263,6 +263,15 @@ TEST_F(DirtyRects, DirtyRowsHoldEveryDirtyCellThroughEveryOperation)
                 {
                     ASSERT_GE(static_cast<u32>(cy), Grid.GetFirstDirtyRow()) << "step " << Step;
                     ASSERT_LT(static_cast<u32>(cy), Grid.GetDirtyRowsEnd()) << "step " << Step;
+                    const CDirtyCell& Cell = Grid.GetCell(static_cast<u32>(cx), static_cast<u32>(cy));
+                    const CRect& Bounds = Grid.GetBounds();
+                    if (Cell.m_Left < Cell.m_Right && Cell.m_Top < Cell.m_Bottom)
+                    {
+                        ASSERT_LE(Bounds.left, cx * 32 + Cell.m_Left) << "step " << Step;
+                        ASSERT_LE(Bounds.top, cy * 32 + Cell.m_Top) << "step " << Step;
+                        ASSERT_GE(Bounds.right, cx * 32 + Cell.m_Right) << "step " << Step;
+                        ASSERT_GE(Bounds.bottom, cy * 32 + Cell.m_Bottom) << "step " << Step;
+                    }
                 }
             }
     }

@@ -146,6 +146,17 @@ void Turns(int Count, bool bWhole, CPlayer* pPlayer = nullptr)
         Turn(bWhole, pPlayer);
 }
 
+// The pointer moved to x, y as the platform reports it.
+void MovePointer(int x, int y)
+{
+    SDL_Event Event;
+    std::memset(&Event, 0, sizeof(Event));
+    Event.type = SDL_MOUSEMOTION;
+    Event.motion.x = static_cast<Uint16>(x);
+    Event.motion.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&Event);
+}
+
 bool HasBall()
 {
     return GetTavolin()->GetPlayfieldObject()->m_pBalls->pHead != nullptr;
@@ -187,6 +198,13 @@ void RunRole(bool bWhole)
     ASSERT_TRUE(g_pGame->IsInMainMenu());
     std::printf("menu\n");
     Turns(300, bWhole);
+    // Over the menu's buttons and off them, now and then resting.
+    std::printf("pointer\n");
+    for (int i = 0; i < 120; ++i)
+    {
+        if (i % 30 < 20) MovePointer(60 + i * 6, 120 + (i * 37) % 400);
+        Turn(bWhole, nullptr);
+    }
     CloseMainMenu();
     g_pGame->StartNewGame(1, 0);
     CPlayer Player;
@@ -248,7 +266,7 @@ TEST(TavolinPictureGame, DISABLED_RunsAsTheGame)
     std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
-// The main menu at rest with its glinting bricks, play with the test pilot and a bomb's ring turning over the ball, a
+// The main menu at rest with its glinting bricks and with the pointer moving over it, play with the test pilot and a bomb's ring turning over the ball, a
 // new player's window with its name field's caret blinking over play, the level editor and the pause menu: kept between
 // steps, every picture shows what the same picture drawn whole shows.
 TEST_F(TavolinPicture, KeptPicturesLookAsTheSamePicturesDrawnWhole)

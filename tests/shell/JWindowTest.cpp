@@ -18,6 +18,7 @@
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JScreenWindow.h"
+#include "shell/windows/JStatic.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/JWindowAnimator.h"
 #include "shell/windows/JWindowClassicTheme.h"
@@ -665,9 +666,9 @@ public:
 };
 } // namespace
 
-// Recorded over a back buffer that keeps them, texts drawn as in the last picture have that picture's records
-// recorded again instead of being laid out anew; a text that changed, moved, is clipped otherwise or whose font
-// draws otherwise is laid out again, and every picture looks as the tree drawn whole.
+// Recorded over a back buffer that keeps them, texts drawn as in the last picture (captions, and a label's words laid
+// out in its rectangle) have that picture's records recorded again instead of being laid out anew; a text that
+// changed, moved, is clipped or laid out otherwise or whose font draws otherwise is laid out again, and every picture looks as the tree drawn whole.
 TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
 {
     if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
@@ -682,6 +683,12 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
     pScreen->AddChild(Sized(pBox, 20, 70, 120, 26), 0, nullptr, 0, 0, 0);
     CCaption* pQuit = new (__FILE__, __LINE__) CCaption("Quit");
     pBox->AddChild(Sized(pQuit, -30, 0, 300, 26), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow);
+    // A label whose words are laid out in its rectangle.
+    CJStatic* pLabel = new (__FILE__, __LINE__) CJStatic(nullptr, "Words wrapped in a label");
+    pLabel->SetFont(m_pFont);
+    pLabel->SetWordWrap(90, -1);
+    pScreen->AddChild(pLabel, 0, nullptr, 0, 0, 0);
+    pLabel->SetPosition(20, 100);
     CBlitType* pLetters = m_pFont->GetBlitType();
     ASSERT_NE(pLetters, nullptr);
     const float Level = pLetters->GetBlendLevel();
@@ -692,15 +699,16 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
         u32 Repeated;
     } kPictures[] = {
         {"first picture", [] {}, 0},
-        {"at rest", [] {}, 2},
-        {"a text changes", [&] { pPlay->SetText("Play Again"); }, 1},
-        {"a window moves within its clip", [&] { pQuit->SetPosition(-20, 0); }, 1},
-        {"a window is clipped otherwise", [&] { pPlay->SetWidth(40); }, 1},
+        {"at rest", [] {}, 3},
+        {"a text changes", [&] { pPlay->SetText("Play Again"); }, 2},
+        {"a window moves within its clip", [&] { pQuit->SetPosition(-20, 0); }, 2},
+        {"a window is clipped otherwise", [&] { pPlay->SetWidth(40); }, 2},
+        {"the label's lines are laid out otherwise", [&] { pLabel->SetIndents(12, 0, 0, 0, 0); }, 2},
         {"the letters are blitted at another level", [&] { pLetters->SetBlendLevel(0.5f); }, 0},
-        {"at rest at that level", [] {}, 2},
+        {"at rest at that level", [] {}, 3},
         {"the level is put back", [&] { pLetters->SetBlendLevel(Level); }, 0},
         {"the letters are made again in capitals", [&] { m_pFont->SetGenerateAllCaps(true); }, 0},
-        {"at rest", [] {}, 2},
+        {"at rest", [] {}, 3},
     };
     for (const auto& Picture : kPictures)
     {

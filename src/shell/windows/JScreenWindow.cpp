@@ -13,6 +13,7 @@
 #include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
+#include "frames/KeptLayer.h"
 #include "frames/LevelEditorState.h"
 #include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
@@ -21,6 +22,7 @@
 #include "shell/MouseState.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -41,110 +43,6 @@ bool IsShiftDown()
            KeyboardState::IsModifierDown(KeyboardState::kModifierRightShift);
 }
 
-bool IsEmpty(const CRect& r)
-{
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-void Extend(CRect* pExtent, const CRect& r)
-{
-    if (IsEmpty(r)) return;
-    if (IsEmpty(*pExtent))
-        *pExtent = r;
-    else
-        pExtent->Union(r);
-}
-
-// Records the tree's drawing calls for comparing, with the extent they cover. A call it cannot record acts on the
-// frame at once (which the back buffer repaints before the real drawing) and marks the recording incomplete.
-class CWindowRecorder : public CBatchedProxyFrame
-{
-public:
-    void Begin(CFrameInterface* pFrame)
-    {
-        SetFrame(pFrame);
-        ResetBatch();
-        m_Extent = CRect();
-        m_bIncomplete = false;
-        m_Spans.clear();
-    }
-
-    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override
-    {
-        const u32 From = GetBatchLength();
-        CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
-        Cover(From, *pDestRect);
-        // What the source shows counts too: its pixels (drawn into or made again, they take a new generation) and
-        // the offsets that place them.
-        if (pSource->IsA(CFrame::SGetClassInfo()))
-        {
-            const CFrame* pFrame = static_cast<const CFrame*>(pSource);
-            m_Spans.back().SourceStamp = pFrame->GetPixelsGeneration() |
-                                         static_cast<u64>(static_cast<u16>(pFrame->m_XOffset)) << 32 |
-                                         static_cast<u64>(static_cast<u16>(pFrame->m_YOffset)) << 48;
-        }
-        return true;
-    }
-    void FillRect(const CRect& Rect, const CColor& Colour) override
-    {
-        const u32 From = GetBatchLength();
-        CBatchedProxyFrame::FillRect(Rect, Colour);
-        Cover(From, CRect(std::min(Rect.left, Rect.right), std::min(Rect.top, Rect.bottom),
-                          std::max(Rect.left, Rect.right), std::max(Rect.top, Rect.bottom)));
-    }
-    void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override
-    {
-        const u32 From = GetBatchLength();
-        CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
-        Cover(From, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
-    }
-    void SetPixel(int X, int Y, const CColor& Colour) override
-    {
-        const u32 From = GetBatchLength();
-        CBatchedProxyFrame::SetPixel(X, Y, Colour);
-        Cover(From, CRect(X, Y, X + 1, Y + 1));
-    }
-    void RemapRect(const CRect& Rect, const u8* pTable) override
-    {
-        const u32 From = GetBatchLength();
-        CBatchedProxyFrame::RemapRect(Rect, pTable);
-        Cover(From, Rect);
-    }
-
-    // Not recorded: a smoothed line (its extent is not worked out here) and a clear, with whatever else draws or
-    // reads pixels (PassThrough), act on the frame at once and leave the recording incomplete.
-    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override
-    {
-        CProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    }
-    void ClearRect(CRect* pRect) override { CProxyFrame::ClearRect(*pRect); }
-    using CBatchedProxyFrame::ClearRect;
-
-    // Extends the recording's extent and, while a text is drawn, the text's, by the records written since batch
-    // position From, which cover r.
-    void Cover(u32 From, const CRect& r)
-    {
-        Extend(&m_Extent, r);
-        if (m_pTextExtent) Extend(m_pTextExtent, r);
-        m_Spans.push_back({From, GetBatchLength(), r, 0});
-    }
-
-    // The records of each call (or repeated text) and what they cover, in order.
-    struct SSpan
-    {
-        u32 First = 0, End = 0;
-        CRect Extent;
-        u64 SourceStamp = 0;
-    };
-    std::vector<SSpan> m_Spans;
-    CRect m_Extent;
-    CRect* m_pTextExtent = nullptr;
-    bool m_bIncomplete = false;
-
-protected:
-    void PassThrough() override { m_bIncomplete = true; }
-};
-
 } // namespace
 
 // A text recorded in a picture: what it was drawn with, where, and the records it left in that picture's batch.
@@ -159,6 +57,9 @@ struct SRecordedText
     CPoint At, Offset;
     CRect Clip, Bounds;
     CJString Text;
+    // Laid out in a rectangle, with the layout's arguments; else line by line.
+    bool bInRect = false;
+    std::array<int, CScreenWindow::kNumTextLayoutArguments> Layout{};
     u32 First = 0, End = 0;
     CRect Extent;
 
@@ -166,26 +67,28 @@ struct SRecordedText
     {
         return pFont == o.pFont && LettersGeneration == o.LettersGeneration && pBlitType == o.pBlitType &&
                Level == o.Level && bUnderlined == o.bUnderlined && PointSize == o.PointSize && At == o.At &&
-               Offset == o.Offset && Clip == o.Clip && Bounds == o.Bounds && Text == o.Text;
+               Offset == o.Offset && Clip == o.Clip && Bounds == o.Bounds && bInRect == o.bInRect &&
+               Layout == o.Layout && Text == o.Text;
+    }
+
+    void Draw(CFrameInterface* pFrame) const
+    {
+        if (bInRect)
+            pFont->DrawMultiLineTextInRect(pFrame, At.x, At.y, Text, Layout[0], Layout[1], Layout[2], Layout[3],
+                                           Layout[4], Layout[5], Layout[6], Layout[7]);
+        else
+            pFont->DrawMultiLineText(pFrame, At.x, At.y, Text, 0, 0);
     }
 };
 
-// The recording of the tree's drawing and what the back buffer keeps of the last picture.
+// The tree's kept layer and the texts recorded in it.
 struct SRetainedWindows
 {
-    CWindowRecorder m_Recorder;
-    CMemFileBuf m_Last;
-    CRect m_LastExtent;
-    // The last recording's spans (their records in m_Last).
-    std::vector<CWindowRecorder::SSpan> m_LastSpans;
-    // The texts of the recording under way, and of the last one (their records lie in m_Last).
+    CKeptLayer m_Layer;
+    // The texts of the recording under way, and of the last one (their records lie in the layer's last recording).
     std::vector<SRecordedText> m_Texts, m_LastTexts;
     std::size_t m_NextLastText = 0;
     u32 m_NumTextsRepeated = 0;
-    // The back buffer keeps the last picture's windows (drawn retained); null when it does not.
-    CDirtyRectFrame* m_pKeeping = nullptr;
-    // Prepared for the coming DrawWindows.
-    CDirtyRectFrame* m_pPrepared = nullptr;
 };
 
 CScreenWindow::CScreenWindow(CFrameInterface* pFrame, CFont* pDefaultFont) : CJWindow(nullptr, "~CScreenWindow")
@@ -484,88 +387,69 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
 {
     if (!m_pRetained) m_pRetained = JNEW SRetainedWindows;
     SRetainedWindows& R = *m_pRetained;
-    R.m_pPrepared = nullptr;
-    // Only this back buffer's kept picture counts (a new back buffer starts wholly dirty).
-    const bool bKept = R.m_pKeeping == pBackBuffer;
-    R.m_pKeeping = nullptr;
     if (pBackBuffer) pBackBuffer->SetRetainedZone(CRect());
     if (!pBackBuffer || !m_Shown)
     {
-        if (bKept && pBackBuffer) pBackBuffer->AddDirtyRect(R.m_LastExtent);
+        R.m_Layer.Skip(pBackBuffer);
         return;
     }
     CRect Covered;
     m_pCoveredFrame->GetRect(&Covered);
     if (Covered.right != m_Rect.right) SetFrame(m_pCoveredFrame);
-    R.m_Recorder.Begin(m_pCoveredFrame);
+    CKeptLayerRecorder& Recorder = R.m_Layer.BeginRecording(pBackBuffer, m_pCoveredFrame);
     R.m_Texts.clear();
     R.m_NextLastText = 0;
     R.m_NumTextsRepeated = 0;
-    m_pDrawingFrame->SetFrame(&R.m_Recorder);
+    m_pDrawingFrame->SetFrame(&Recorder);
     Draw(m_pDrawingFrame);
     m_pDrawingFrame->SetFrame(m_pCoveredFrame);
-    R.m_Recorder.EndBatch();
-    const CMemFileBuf& Now = R.m_Recorder.GetBatch();
-    const bool bSame = bKept && !R.m_Recorder.m_bIncomplete && Now.GetLengthU32() == R.m_Last.GetLengthU32() &&
-                       std::memcmp(Now.GetData(), R.m_Last.GetData(), Now.GetLengthU32()) == 0;
-    if (!bSame)
-    {
-        // Repainted before the windows are drawn again: where a call differs from the last recording's at its place
-        // in the order, what it covered then and covers now. Elsewhere the same calls cover each pixel in the same
-        // order, and what they drew stands.
-        const std::vector<CWindowRecorder::SSpan>& Spans = R.m_Recorder.m_Spans;
-        const u8* pNow = Now.GetData();
-        const u8* pLast = R.m_Last.GetData();
-        const bool bComparable = bKept && !R.m_Recorder.m_bIncomplete;
-        for (std::size_t i = 0; i < std::max(Spans.size(), R.m_LastSpans.size()); ++i)
-        {
-            const CWindowRecorder::SSpan* pIs = i < Spans.size() ? &Spans[i] : nullptr;
-            const CWindowRecorder::SSpan* pWas = bComparable && i < R.m_LastSpans.size() ? &R.m_LastSpans[i] : nullptr;
-            if (pIs && pWas && pIs->Extent == pWas->Extent && pIs->SourceStamp == pWas->SourceStamp &&
-                pIs->End - pIs->First == pWas->End - pWas->First &&
-                std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0)
-                continue;
-            if (pWas) pBackBuffer->AddDirtyRect(pWas->Extent);
-            if (pIs) pBackBuffer->AddDirtyRect(pIs->Extent);
-        }
-        // A recording that cannot be compared call by call has all of its last picture repainted.
-        if (bKept && !bComparable) pBackBuffer->AddDirtyRect(R.m_LastExtent);
-    }
-    if (!bSame) R.m_Last.CopyFrom(Now);
-    // The recorder's spans are this recording's from here on (DrawWindows replays them); the recorder starts anew.
-    R.m_LastSpans.swap(R.m_Recorder.m_Spans);
-    // m_Last now holds this recording's records (when they were the same, equal ones where they lie).
+    R.m_Layer.EndRecording();
+    // The layer's last recording now holds this one's records, the texts' among them.
     R.m_LastTexts.swap(R.m_Texts);
-    R.m_LastExtent = R.m_Recorder.m_Extent;
-    if (R.m_Recorder.m_bIncomplete) return;
-    R.m_pPrepared = pBackBuffer;
-    pBackBuffer->AddRetainedZone(R.m_LastExtent);
 }
 
 void CScreenWindow::DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text)
 {
+    DrawRecordedText(pFont, pFrame, x, y, Text, nullptr);
+}
+
+void CScreenWindow::DrawWindowTextInRect(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
+                                         int Width, int LineGap, int Align, int FirstLeft, int FirstRight,
+                                         int NextAlign, int NextLeft, int NextRight)
+{
+    const int Layout[kNumTextLayoutArguments] = {Width,      LineGap,   Align,    FirstLeft,
+                                                 FirstRight, NextAlign, NextLeft, NextRight};
+    DrawRecordedText(pFont, pFrame, x, y, Text, Layout);
+}
+
+void CScreenWindow::DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
+                                     const int* pLayout)
+{
+    // Everything the records of a text follow from: the letters (the same font and generation), how they are
+    // blitted, the underline, the layout, and where the proxy puts and clips them.
+    SRecordedText Now;
+    Now.At = CPoint(x, y);
+    Now.Text = Text;
+    Now.pFont = pFont;
+    Now.bInRect = pLayout != nullptr;
+    if (pLayout) std::copy(pLayout, pLayout + kNumTextLayoutArguments, Now.Layout.begin());
     // Only the tree's own proxy straight over its recorder (no opacity, no window's draw cache between them).
-    if (!m_pRetained || pFrame != m_pDrawingFrame || m_pDrawingFrame->GetFrame() != &m_pRetained->m_Recorder)
+    if (!m_pRetained || pFrame != m_pDrawingFrame || m_pDrawingFrame->GetFrame() != &m_pRetained->m_Layer.GetRecorder())
     {
-        pFont->DrawMultiLineText(pFrame, x, y, Text, 0, 0);
+        Now.Draw(pFrame);
         return;
     }
     SRetainedWindows& R = *m_pRetained;
-    CWindowRecorder& Recorder = R.m_Recorder;
-    // Everything the records of a text follow from: the letters (the same font and generation), how they are
-    // blitted, the underline, and where the proxy puts and clips them.
-    SRecordedText Now;
-    Now.pFont = pFont;
+    CKeptLayerRecorder& Recorder = R.m_Layer.GetRecorder();
+    const CMemFileBuf& Last = R.m_Layer.GetLastRecording();
     Now.LettersGeneration = CFont::GetLettersGeneration();
     Now.pBlitType = pFont->GetBlitType();
     Now.Level = Now.pBlitType ? Now.pBlitType->GetBlendLevel() : 1.0f;
     Now.bUnderlined = pFont->IsUnderlined();
     Now.PointSize = pFont->GetPointSize();
-    Now.At = CPoint(x, y);
     Now.Offset = m_pDrawingFrame->GetOffset();
     Now.Clip = m_pDrawingFrame->GetOuterClippingRect();
     Recorder.GetRect(&Now.Bounds);
-    Now.Text = Text;
     // Texts come in the order of the last picture: the next one is looked at first.
     const SRecordedText* pLast = nullptr;
     const std::size_t NumLast = R.m_LastTexts.size();
@@ -579,22 +463,22 @@ void CScreenWindow::DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x,
         }
     }
     Now.First = Recorder.GetBatchLength();
-    if (pLast && pLast->First <= pLast->End && pLast->End <= R.m_Last.GetLengthU32())
+    if (pLast && pLast->First <= pLast->End && pLast->End <= Last.GetLengthU32())
     {
         const u32 From = Recorder.GetBatchLength();
-        Recorder.AppendRecords(static_cast<const u8*>(R.m_Last.GetData()) + pLast->First, pLast->End - pLast->First);
+        Recorder.AppendRecords(static_cast<const u8*>(Last.GetData()) + pLast->First, pLast->End - pLast->First);
         Recorder.Cover(From, pLast->Extent);
         Now.Extent = pLast->Extent;
         ++R.m_NumTextsRepeated;
     }
     else
     {
-        const bool bWasIncomplete = Recorder.m_bIncomplete;
-        Recorder.m_pTextExtent = &Now.Extent;
-        pFont->DrawMultiLineText(pFrame, x, y, Text, 0, 0);
-        Recorder.m_pTextExtent = nullptr;
+        const bool bWasIncomplete = Recorder.IsIncomplete();
+        Recorder.GatherExtent(&Now.Extent);
+        Now.Draw(pFrame);
+        Recorder.GatherExtent(nullptr);
         // A text that drew something the recorder could not record is not repeated.
-        if (Recorder.m_bIncomplete && !bWasIncomplete) return;
+        if (Recorder.IsIncomplete() && !bWasIncomplete) return;
     }
     Now.End = Recorder.GetBatchLength();
     R.m_Texts.push_back(std::move(Now));
@@ -607,33 +491,13 @@ u32 CScreenWindow::GetNumTextsRepeated() const
 
 bool CScreenWindow::DrawsOnlyWhereFresh() const
 {
-    return !m_Shown || (m_pRetained && m_pRetained->m_pPrepared);
+    return !m_Shown || (m_pRetained && m_pRetained->m_Layer.IsPrepared());
 }
 
 void CScreenWindow::DrawWindows()
 {
-    CDirtyRectFrame* pBackBuffer = m_pRetained ? m_pRetained->m_pPrepared : nullptr;
-    if (!pBackBuffer)
-    {
-        if (m_Shown) Draw(m_pDrawingFrame);
-        return;
-    }
-    SRetainedWindows& R = *m_pRetained;
-    R.m_pPrepared = nullptr;
-    R.m_pKeeping = pBackBuffer;
-    // Where nothing under the windows was repainted or drawn over, the kept picture stands. Elsewhere the calls
-    // recorded for this picture are drawn again, which is the tree's drawing without laying out its texts twice.
-    if (pBackBuffer->IsFreshWithin(R.m_LastExtent))
-    {
-        const int Mode = pBackBuffer->GetTrackingMode();
-        pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
-        R.m_Recorder.SetFrame(m_pCoveredFrame);
-        for (const CWindowRecorder::SSpan& Span : R.m_LastSpans)
-            if (pBackBuffer->IsFreshWithin(Span.Extent)) R.m_Recorder.ReplayRecords(Span.First, Span.End);
-        pBackBuffer->SetTrackingMode(Mode);
-    }
-    // Drawing after the windows (the pointer) lies over them: it repaints nothing under them.
-    pBackBuffer->SetRetainedZone(CRect());
+    if (m_pRetained && m_pRetained->m_Layer.DrawWhereFresh()) return;
+    if (m_Shown) Draw(m_pDrawingFrame);
 }
 
 void CScreenWindow::Draw(CFrameInterface*)

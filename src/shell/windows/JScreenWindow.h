@@ -39,6 +39,11 @@ public:
     // in the last picture by the same font (its letters, blit type and level unchanged) at the same place through the
     // same offset and clip has the calls recorded for it then recorded again, without being laid out letter by letter.
     void DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text);
+    // The same for a text pFont lays out in a rectangle (CFont::DrawMultiLineTextInRect with these arguments).
+    void DrawWindowTextInRect(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text, int Width,
+                              int LineGap, int Align, int FirstLeft, int FirstRight, int NextAlign, int NextLeft,
+                              int NextRight);
+    static constexpr int kNumTextLayoutArguments = 8;
     // How many texts the last recording of the tree took from the one before.
     u32 GetNumTextsRepeated() const;
 
@@ -97,6 +102,9 @@ private:
         int Repeating = 0;
     };
     void ApplyCursor(CSequence* pCursor);
+    // DrawWindowText, laid out in a rectangle by the kNumTextLayoutArguments numbers at pLayout when not null.
+    void DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
+                          const int* pLayout);
 
     static CScreenWindow* s_pInstance;
     static u32 s_PreviousButtons;

@@ -3,6 +3,7 @@
 
 #include "frames/Font.h"
 #include "frames/FrameInterface.h"
+#include "shell/windows/JScreenWindow.h"
 #include "shell/windows/SkinTheme.h"
 
 #include <algorithm>
@@ -119,9 +120,14 @@ void CJStatic::Draw(CFrameInterface* pFrame)
     }
     else if (m_pFont)
     {
-        m_pFont->DrawMultiLineTextInRect(pFrame, Inset, Inset + 1, m_Text, m_WrapWidth - 2 * Inset - 2, Inset,
-                                         m_Justification, m_FirstLeft, m_FirstRight, m_NextJustification, m_NextLeft,
-                                         m_NextRight);
+        if (CScreenWindow* pScreen = GetScreenWindow())
+            pScreen->DrawWindowTextInRect(m_pFont, pFrame, Inset, Inset + 1, m_Text, m_WrapWidth - 2 * Inset - 2,
+                                          Inset, m_Justification, m_FirstLeft, m_FirstRight, m_NextJustification,
+                                          m_NextLeft, m_NextRight);
+        else
+            m_pFont->DrawMultiLineTextInRect(pFrame, Inset, Inset + 1, m_Text, m_WrapWidth - 2 * Inset - 2, Inset,
+                                             m_Justification, m_FirstLeft, m_FirstRight, m_NextJustification,
+                                             m_NextLeft, m_NextRight);
     }
     CJWindow::Draw(pFrame);
 }

@@ -1,0 +1,175 @@
+// CKeptLayer and its recorder: a layer over the back buffer compared call by call with the last picture's.
+#include "frames/KeptLayer.h"
+
+#include "frames/DirtyRectFrame.h"
+#include "frames/Frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+bool IsEmpty(const CRect& r)
+{
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+bool Meets(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void Extend(CRect* pExtent, const CRect& r)
+{
+    if (IsEmpty(r)) return;
+    if (IsEmpty(*pExtent))
+        *pExtent = r;
+    else
+        pExtent->Union(r);
+}
+} // namespace
+
+void CKeptLayerRecorder::Begin(CFrameInterface* pFrame)
+{
+    SetFrame(pFrame);
+    ResetBatch();
+    m_Extent = CRect();
+    m_pGathered = nullptr;
+    m_bIncomplete = false;
+    m_Spans.clear();
+}
+
+void CKeptLayerRecorder::Cover(u32 From, const CRect& r)
+{
+    Extend(&m_Extent, r);
+    if (m_pGathered) Extend(m_pGathered, r);
+    m_Spans.push_back({From, GetBatchLength(), r, 0});
+}
+
+bool CKeptLayerRecorder::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
+{
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
+    Cover(From, *pDestRect);
+    // What the source shows counts too: its pixels (drawn into or made again, they take a new generation) and the
+    // offsets that place them.
+    if (pSource->IsA(CFrame::SGetClassInfo()))
+    {
+        const CFrame* pFrame = static_cast<const CFrame*>(pSource);
+        m_Spans.back().SourceStamp = pFrame->GetPixelsGeneration() |
+                                     static_cast<u64>(static_cast<u16>(pFrame->m_XOffset)) << 32 |
+                                     static_cast<u64>(static_cast<u16>(pFrame->m_YOffset)) << 48;
+    }
+    return true;
+}
+
+void CKeptLayerRecorder::FillRect(const CRect& Rect, const CColor& Colour)
+{
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::FillRect(Rect, Colour);
+    Cover(From, CRect(std::min(Rect.left, Rect.right), std::min(Rect.top, Rect.bottom), std::max(Rect.left, Rect.right),
+                      std::max(Rect.top, Rect.bottom)));
+}
+
+void CKeptLayerRecorder::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
+{
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
+    Cover(From, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
+}
+
+void CKeptLayerRecorder::SetPixel(int X, int Y, const CColor& Colour)
+{
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::SetPixel(X, Y, Colour);
+    Cover(From, CRect(X, Y, X + 1, Y + 1));
+}
+
+void CKeptLayerRecorder::RemapRect(const CRect& Rect, const u8* pTable)
+{
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::RemapRect(Rect, pTable);
+    Cover(From, Rect);
+}
+
+CKeptLayerRecorder& CKeptLayer::BeginRecording(CDirtyRectFrame* pBackBuffer, CFrameInterface* pTarget)
+{
+    // Only this back buffer's kept picture counts (a new back buffer starts wholly dirty).
+    m_bKept = m_pKeeping == pBackBuffer;
+    m_pKeeping = nullptr;
+    m_pPrepared = nullptr;
+    m_pRecording = pBackBuffer;
+    m_Recorder.Begin(pTarget);
+    return m_Recorder;
+}
+
+void CKeptLayer::EndRecording()
+{
+    CDirtyRectFrame* pBackBuffer = m_pRecording;
+    m_pRecording = nullptr;
+    m_Recorder.EndBatch();
+    const CMemFileBuf& Now = m_Recorder.GetBatch();
+    const bool bComparable = m_bKept && !m_Recorder.m_bIncomplete;
+    const bool bSame = bComparable && Now.GetLengthU32() == m_Last.GetLengthU32() &&
+                       std::memcmp(Now.GetData(), m_Last.GetData(), Now.GetLengthU32()) == 0;
+    if (!bSame)
+    {
+        // Where a call differs from the last recording's at its place in the order, what it covered then and covers
+        // now is repainted.
+        const std::vector<CKeptLayerRecorder::SSpan>& Spans = m_Recorder.m_Spans;
+        const u8* pNow = Now.GetData();
+        const u8* pLast = m_Last.GetData();
+        const std::size_t NumLast = bComparable ? m_LastSpans.size() : 0;
+        for (std::size_t i = 0; i < std::max(Spans.size(), NumLast); ++i)
+        {
+            const CKeptLayerRecorder::SSpan* pIs = i < Spans.size() ? &Spans[i] : nullptr;
+            const CKeptLayerRecorder::SSpan* pWas = i < NumLast ? &m_LastSpans[i] : nullptr;
+            if (pIs && pWas && pIs->Extent == pWas->Extent && pIs->SourceStamp == pWas->SourceStamp &&
+                pIs->End - pIs->First == pWas->End - pWas->First &&
+                std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0)
+                continue;
+            if (pWas) pBackBuffer->AddDirtyRect(pWas->Extent);
+            if (pIs) pBackBuffer->AddDirtyRect(pIs->Extent);
+        }
+        // A recording that cannot be compared call by call has all of its last picture repainted.
+        if (m_bKept && !bComparable) pBackBuffer->AddDirtyRect(m_LastExtent);
+        m_Last.CopyFrom(Now);
+    }
+    // The spans are this recording's from here on (DrawWhereFresh replays them); the recorder starts anew.
+    m_LastSpans.swap(m_Recorder.m_Spans);
+    m_LastExtent = m_Recorder.m_Extent;
+    if (m_Recorder.m_bIncomplete) return;
+    m_pPrepared = pBackBuffer;
+    pBackBuffer->AddRetainedZone(m_LastExtent);
+}
+
+void CKeptLayer::Skip(CDirtyRectFrame* pBackBuffer)
+{
+    if (pBackBuffer && m_pKeeping == pBackBuffer) pBackBuffer->AddDirtyRect(m_LastExtent);
+    m_pKeeping = nullptr;
+    m_pPrepared = nullptr;
+    m_pRecording = nullptr;
+}
+
+bool CKeptLayer::DrawWhereFresh()
+{
+    CDirtyRectFrame* pBackBuffer = m_pPrepared;
+    if (!pBackBuffer) return false;
+    m_pPrepared = nullptr;
+    m_pKeeping = pBackBuffer;
+    // Where nothing under the layer was repainted or drawn over, the kept picture stands. Elsewhere the calls
+    // recorded for this picture are drawn again.
+    const CRect Fresh = pBackBuffer->GetFreshExtent();
+    if (Meets(Fresh, m_LastExtent) && pBackBuffer->IsFreshWithin(m_LastExtent))
+    {
+        const int Mode = pBackBuffer->GetTrackingMode();
+        pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
+        for (const CKeptLayerRecorder::SSpan& Span : m_LastSpans)
+            if (Meets(Fresh, Span.Extent) && pBackBuffer->IsFreshWithin(Span.Extent))
+                m_Recorder.ReplayRecords(Span.First, Span.End);
+        pBackBuffer->SetTrackingMode(Mode);
+    }
+    // Drawing after the layer lies over it: it repaints nothing under the layer.
+    pBackBuffer->SetRetainedZone(CRect());
+    return true;
+}

@@ -1,0 +1,96 @@
+// CKeptLayer: drawing laid over the back buffer after the kept playfield (the window tree, the pointer), kept in the
+// back buffer between pictures and drawn again only where something under it or in it changed.
+#pragma once
+
+#include "files/MemFileBuf.h"
+#include "foundation/Rect.h"
+#include "frames/BatchedProxyFrame.h"
+
+#include <vector>
+
+class CDirtyRectFrame;
+
+// Records a layer's drawing calls, each with the extent it covers. A call it cannot record (a smoothed line, a clear,
+// and whatever else draws or reads pixels: PassThrough) acts on the frame at once and marks the recording incomplete.
+class CKeptLayerRecorder : public CBatchedProxyFrame
+{
+public:
+    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
+    void FillRect(const CRect& Rect, const CColor& Colour) override;
+    void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override;
+    void SetPixel(int X, int Y, const CColor& Colour) override;
+    void RemapRect(const CRect& Rect, const u8* pTable) override;
+    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override
+    {
+        CProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
+    }
+    void ClearRect(CRect* pRect) override { CProxyFrame::ClearRect(*pRect); }
+    using CBatchedProxyFrame::ClearRect;
+    using CBatchedProxyFrame::DrawLine;
+    using CBatchedProxyFrame::FillRect;
+    using CBatchedProxyFrame::RemapRect;
+
+    // Notes that the records written since batch position From form one call covering r (also added to the text
+    // extent while one is gathered).
+    void Cover(u32 From, const CRect& r);
+    // While not null, every call recorded also extends *pExtent (what a text drawn letter by letter covers).
+    void GatherExtent(CRect* pExtent) { m_pGathered = pExtent; }
+    bool IsIncomplete() const { return m_bIncomplete; }
+
+private:
+    friend class CKeptLayer;
+
+    // The records of each call and what they cover, in order; a blit's source stamp (its pixel generation and the
+    // offsets that place its pixels) counts with its records.
+    struct SSpan
+    {
+        u32 First = 0, End = 0;
+        CRect Extent;
+        u64 SourceStamp = 0;
+    };
+
+    void Begin(CFrameInterface* pFrame);
+    void PassThrough() override { m_bIncomplete = true; }
+
+    std::vector<SSpan> m_Spans;
+    CRect m_Extent;
+    CRect* m_pGathered = nullptr;
+    bool m_bIncomplete = false;
+};
+
+// Per picture, before the back buffer's Clear: BeginRecording, the layer's drawing through the recorder it returns,
+// EndRecording, which compares the calls with the last picture's at their places in the order and marks for
+// repainting what a call that differs covered then and covers now; elsewhere the same calls cover each pixel in the
+// same order and what they drew stands (the back buffer's retained zone, so that the kept playfield draws nothing over
+// it). After the kept playfield, DrawWhereFresh draws the recorded calls again where the back buffer is fresh, nothing
+// when no fresh area meets the layer, so the frames the layer draws from must live until then. A recording that is
+// incomplete has its last picture repainted and is not kept: the caller draws the layer whole that picture.
+class CKeptLayer
+{
+public:
+    CKeptLayerRecorder& BeginRecording(CDirtyRectFrame* pBackBuffer, CFrameInterface* pTarget);
+    void EndRecording();
+    // The layer is not drawn this picture: what it left in the back buffer is repainted.
+    void Skip(CDirtyRectFrame* pBackBuffer);
+    // Whether the coming DrawWhereFresh draws the layer (recorded whole and compared).
+    bool IsPrepared() const { return m_pPrepared != nullptr; }
+    // False, drawing nothing, when the layer was not prepared this picture.
+    bool DrawWhereFresh();
+
+    CKeptLayerRecorder& GetRecorder() { return m_Recorder; }
+    // The last picture's records while the next is recorded; this picture's after EndRecording.
+    const CMemFileBuf& GetLastRecording() const { return m_Last; }
+
+private:
+    CKeptLayerRecorder m_Recorder;
+    CMemFileBuf m_Last;
+    std::vector<CKeptLayerRecorder::SSpan> m_LastSpans;
+    CRect m_LastExtent;
+    // The back buffer keeps the last picture's layer (drawn where fresh); null when it does not.
+    CDirtyRectFrame* m_pKeeping = nullptr;
+    // The back buffer this picture's recording is for, and, once it was compared whole, the one DrawWhereFresh draws
+    // into.
+    CDirtyRectFrame* m_pRecording = nullptr;
+    CDirtyRectFrame* m_pPrepared = nullptr;
+    bool m_bKept = false;
+};
