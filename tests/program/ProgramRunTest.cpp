@@ -126,7 +126,7 @@ protected:
         int Pipe[2];
         if (pipe(Pipe) != 0) return false;
         m_Server = StartChild({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                              {.DescriptorThree = Pipe[1]});
+                              {.Output = {}, .bErrorsToOutput = true, .DescriptorThree = Pipe[1]});
         close(Pipe[1]);
         m_Display.clear();
         pollfd Wait{Pipe[0], POLLIN, 0};
