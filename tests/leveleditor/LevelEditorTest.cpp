@@ -296,6 +296,21 @@ TEST_F(LevelEditorTest, OpensOnceAndChangesRoundOnlyInsideTheSet)
     EXPECT_FALSE(IsLevelEditorOpen());
 }
 
+// Play stands still under the editor: the score board's round ticker scrolls again once the editor closes.
+TEST_F(LevelEditorTest, TheRoundTickerStandsWhileTheEditorIsOpen)
+{
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(m_pGame->IsPlaying());
+    const int Scroll = m_pGame->GetTickerScroll();
+    for (int i = 0; i < 5; ++i)
+        m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(m_pGame->GetTickerScroll(), Scroll);
+    CloseLevelEditor();
+    ASSERT_TRUE(m_pGame->IsPlaying());
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_NE(m_pGame->GetTickerScroll(), Scroll);
+}
+
 TEST_F(LevelEditorTest, ArrowsMoveTheSelectionOrGoOnToTheShortcutKeys)
 {
     CBrickLayoutEditorWindow* pEditor = Open();
