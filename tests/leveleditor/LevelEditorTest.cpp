@@ -60,7 +60,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <set>
 #include <vector>
 
 namespace
@@ -809,7 +808,7 @@ TEST_F(LevelEditorTest, KindButtonsStayPutWhateverTheErrorsLineHolds)
     for (u32 k = 0; k < pPalette->m_KindButtons.GetNumItems(); ++k)
         Before.push_back(pPalette->m_KindButtons[k]->GetRect());
     ASSERT_FALSE(Before.empty());
-    std::set<int> Heights;
+    std::vector<int> Heights;
     const struct
     {
         const char* DisplayName;
@@ -826,7 +825,7 @@ TEST_F(LevelEditorTest, KindButtonsStayPutWhateverTheErrorsLineHolds)
             AddBrick("Coin", 80.0f * static_cast<float>(i), 100);
         pPalette->UpdateRoundStatus();
         const CRect Errors = pPalette->m_pErrorsText->GetRect();
-        Heights.insert(Errors.Height());
+        Heights.push_back(Errors.Height());
         for (u32 k = 0; k < Before.size(); ++k)
         {
             const CRect Now = pPalette->m_KindButtons[k]->GetRect();
@@ -835,7 +834,11 @@ TEST_F(LevelEditorTest, KindButtonsStayPutWhateverTheErrorsLineHolds)
         }
         EXPECT_LE(Errors.bottom, pPalette->GetHeight()) << "the palette holds the whole line";
     }
-    EXPECT_EQ(Heights.size(), 3u) << "one, two and three lines of errors";
+    // Three problems take more lines than two, two more than none (how many each takes follows the font).
+    ASSERT_EQ(Heights.size(), 4u);
+    EXPECT_GT(Heights[0], Heights[1]) << "three problems, then two";
+    EXPECT_GT(Heights[1], Heights[2]) << "two problems, then none";
+    EXPECT_GT(Heights[3], Heights[2]) << "none, then two problems";
     CloseLevelEditor();
     Round()->m_InitialBrickLayout.DeleteAll();
 }
