@@ -189,6 +189,17 @@ private:
     int m_X = 400, m_Y = 300;
 };
 
+// A page of the tutorial open in the tree under pWindow; null when none is.
+CTutorialWindow* FindTutorialPage(CJWindow* pWindow)
+{
+    for (CJWindow* pChild = pWindow ? pWindow->GetFrontChild() : nullptr; pChild; pChild = pChild->GetNextSibling())
+    {
+        if (auto* pPage = dynamic_cast<CTutorialWindow*>(pChild)) return pPage;
+        if (CTutorialWindow* pPage = FindTutorialPage(pChild)) return pPage;
+    }
+    return nullptr;
+}
+
 double MedianOf(std::vector<double> Values)
 {
     std::sort(Values.begin(), Values.end());
@@ -282,12 +293,15 @@ void RunFor(double Seconds, CPlayer* pPlayer, CSeconds* pSeconds = nullptr)
     CPlayer* pPlayer = nullptr;
     if (std::strcmp(State, "editor") == 0)
     {
-        // The level editor at rest over the first round, as a designer leaves it between strokes.
+        // The level editor at rest over the first round, as a designer leaves it between strokes: the page the
+        // tutorial shows at its first opening clicked away.
         CloseMainMenu();
         g_pGame->StartNewGame(1, 0);
         RunFor(1.0, nullptr);
         OpenLevelEditor();
-        RunFor(3.0, nullptr);
+        RunFor(2.0, nullptr);
+        if (CTutorialWindow* pPage = FindTutorialPage(CScreenWindow::Instance())) pPage->OnMouseDown(0, CPoint());
+        RunFor(1.0, nullptr);
     }
     else if (std::strcmp(State, "menu") != 0)
     {
@@ -356,6 +370,9 @@ void PictureTurn(CPlayer* pPlayer)
         {
             PlaySteps(nullptr, 60);
             OpenLevelEditor();
+            PlaySteps(nullptr, 120);
+            if (CTutorialWindow* pPage = FindTutorialPage(CScreenWindow::Instance())) pPage->OnMouseDown(0, CPoint());
+            PlaySteps(nullptr, 60);
         }
         else
             pPlayer = &Player;

@@ -23,6 +23,7 @@
 #include "frames/FrameFilter.h"
 #include "frames/FrameList.h"
 #include "frames/JPEGFileIO.h"
+#include "frames/LevelEditorState.h"
 #include "frames/RetainedDrawingFrame.h"
 #include "frames/Sequence.h"
 #include "frontend/TavolinMainMenu.h"
@@ -492,7 +493,8 @@ void CTavolin::Update(float Dt)
     if (m_GameState == kGameStatePlaying)
     {
         ChooseMusic();
-        ScrollTicker();
+        // Play stands still in the level editor, and its palette lies over the ticker.
+        if (!IsLevelEditorOpen()) ScrollTicker();
         if (!AreWindowsOpen(0))
             m_pPlayfield->Update(Dt);
         else

@@ -60,7 +60,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <set>
 #include <vector>
 
 namespace
@@ -294,6 +293,21 @@ TEST_F(LevelEditorTest, OpensOnceAndChangesRoundOnlyInsideTheSet)
     EXPECT_EQ(Round(), GetCurrentRoundSet()->GetRound(2));
     CloseLevelEditor();
     EXPECT_FALSE(IsLevelEditorOpen());
+}
+
+// Play stands still under the editor: the score board's round ticker scrolls again once the editor closes.
+TEST_F(LevelEditorTest, TheRoundTickerStandsWhileTheEditorIsOpen)
+{
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(m_pGame->IsPlaying());
+    const int Scroll = m_pGame->GetTickerScroll();
+    for (int i = 0; i < 5; ++i)
+        m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(m_pGame->GetTickerScroll(), Scroll);
+    CloseLevelEditor();
+    ASSERT_TRUE(m_pGame->IsPlaying());
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_NE(m_pGame->GetTickerScroll(), Scroll);
 }
 
 TEST_F(LevelEditorTest, ArrowsMoveTheSelectionOrGoOnToTheShortcutKeys)
@@ -794,7 +808,7 @@ TEST_F(LevelEditorTest, KindButtonsStayPutWhateverTheErrorsLineHolds)
     for (u32 k = 0; k < pPalette->m_KindButtons.GetNumItems(); ++k)
         Before.push_back(pPalette->m_KindButtons[k]->GetRect());
     ASSERT_FALSE(Before.empty());
-    std::set<int> Heights;
+    std::vector<int> Heights;
     const struct
     {
         const char* DisplayName;
@@ -811,7 +825,7 @@ TEST_F(LevelEditorTest, KindButtonsStayPutWhateverTheErrorsLineHolds)
             AddBrick("Coin", 80.0f * static_cast<float>(i), 100);
         pPalette->UpdateRoundStatus();
         const CRect Errors = pPalette->m_pErrorsText->GetRect();
-        Heights.insert(Errors.Height());
+        Heights.push_back(Errors.Height());
         for (u32 k = 0; k < Before.size(); ++k)
         {
             const CRect Now = pPalette->m_KindButtons[k]->GetRect();
@@ -820,7 +834,11 @@ TEST_F(LevelEditorTest, KindButtonsStayPutWhateverTheErrorsLineHolds)
         }
         EXPECT_LE(Errors.bottom, pPalette->GetHeight()) << "the palette holds the whole line";
     }
-    EXPECT_EQ(Heights.size(), 3u) << "one, two and three lines of errors";
+    // Three problems take more lines than two, two more than none (how many each takes follows the font).
+    ASSERT_EQ(Heights.size(), 4u);
+    EXPECT_GT(Heights[0], Heights[1]) << "three problems, then two";
+    EXPECT_GT(Heights[1], Heights[2]) << "two problems, then none";
+    EXPECT_GT(Heights[3], Heights[2]) << "none, then two problems";
     CloseLevelEditor();
     Round()->m_InitialBrickLayout.DeleteAll();
 }
