@@ -34,7 +34,7 @@
 #include "shell/EventPump.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "support/TestPilot.h"
 
 #include <SDL.h>

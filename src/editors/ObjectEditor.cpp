@@ -23,7 +23,7 @@
 #include "shell/KeyboardState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JMenu.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/JStatic.h"
 #include "shell/windows/JTabControl.h"

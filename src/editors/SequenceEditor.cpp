@@ -9,7 +9,7 @@
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JStatic.h"
 
 void CSequenceEditor::CreateControls(CPropertyPane* pPage, CJWindow* pLastLabel, CObject* pObject, CObject*)

@@ -6,7 +6,7 @@
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JFrameWindow.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JStatic.h"
 #include "shell/windows/JWindowAnimator.h"
 #include "shell/windows/SkinTheme.h"

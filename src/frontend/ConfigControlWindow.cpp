@@ -12,7 +12,7 @@
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JFrameWindow.h"
 #include "shell/windows/JListBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JStatic.h"
 #include "shell/windows/JTabControl.h"
 

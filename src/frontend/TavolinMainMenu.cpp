@@ -18,7 +18,7 @@
 #include "platform/HalSystem.h"
 #include "records/Stats.h"
 #include "shell/MouseState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JWindowAnimator.h"
 #include "sound/Jukebox.h"
 #include "sound/MusicMixer.h"

@@ -14,7 +14,7 @@
 #include "platform/HalSystem.h"
 #include "records/Stats.h"
 #include "shell/windows/JButton.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 
 #include <cstdio>
 

@@ -14,7 +14,7 @@
 #include "records/Stats.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JMessageBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -24,7 +24,7 @@
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "shell/KeyboardState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sound/SoundList.h"
 #include "sprites/Background.h"
 #include "sprites/LayeredSprite.h"

@@ -18,7 +18,7 @@
 #include "shell/FrameOverlayOptions.h"
 #include "shell/ScreenFrame.h"
 #include "shell/SlideShow.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sound/SoundList.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"

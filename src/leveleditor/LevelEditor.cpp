@@ -32,7 +32,7 @@
 #include "shell/Cheat.h"
 #include "shell/EventPump.h"
 #include "shell/MouseState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JWindowClassicTheme.h"
 #include "sprites/Background.h"
 #include "sprites/Sprite.h"

@@ -18,7 +18,7 @@
 #include "rounds/BrickLayout.h"
 #include "shell/KeyboardState.h"
 #include "shell/windows/JMessageBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sound/SoundList.h"
 
 namespace

@@ -64,7 +64,7 @@
 #include "shell/SlideShow.h"
 #include "shell/VersionText.h"
 #include "shell/windows/JEdit.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/SkinTheme.h"
 #include "sound/Jukebox.h"
 #include "sound/MusicMixer.h"

@@ -33,7 +33,7 @@
 #include "shell/SlideShow.h"
 #include "shell/StartUpAlert.h"
 #include "shell/VersionText.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sound/Jukebox.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"

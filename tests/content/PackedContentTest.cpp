@@ -15,7 +15,7 @@
 #include "object/ObjectArray.h"
 #include "shell/windows/AlphaSkinData.h"
 #include "shell/windows/JFrameWindow.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JWindowAlphaTheme.h"
 #include "shell/windows/SkinBorder.h"
 #include "sound/Jukebox.h"

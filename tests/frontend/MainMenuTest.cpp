@@ -19,7 +19,7 @@
 #include "platform/HalRegistry.h"
 #include "platform/HalSettings.h"
 #include "shell/MouseState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteList.h"
 

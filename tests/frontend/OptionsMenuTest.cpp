@@ -21,7 +21,7 @@
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JMessageBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "records/Stats.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMessageBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JStatic.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMessageBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sprites/LayeredSprite.h"
 #include "sprites/SpriteWindow.h"
 

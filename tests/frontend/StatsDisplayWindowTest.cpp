@@ -15,7 +15,7 @@
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
 #include "shell/windows/JMessageBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JStatic.h"
 #include "shell/windows/JTabControl.h"
 

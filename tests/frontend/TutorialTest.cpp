@@ -11,7 +11,7 @@
 #include "object/ObjectArray.h"
 #include "records/Stats.h"
 #include "shell/MouseState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JStatic.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "game/PowerUpBase.h"
 #include "program/Tavolin.h"
 #include "rounds/BrickLayout.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JSlider.h"
 #include "shell/windows/JStatic.h"
 

@@ -10,7 +10,7 @@
 #include "game/Playfield.h"
 #include "program/Tavolin.h"
 #include "object/ObjectArray.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 
 #include <gtest/gtest.h>
 

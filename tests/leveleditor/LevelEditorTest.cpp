@@ -44,7 +44,7 @@
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
 #include "shell/windows/JMessageBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JStatic.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"

@@ -33,7 +33,7 @@
 #include "shell/MouseState.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sprites/Sprite.h"
 #include "support/HeadlessVideo.h"
 #include "support/PlatformEvents.h"

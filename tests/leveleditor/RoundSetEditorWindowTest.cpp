@@ -31,7 +31,7 @@
 #include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 

@@ -30,7 +30,7 @@
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 

@@ -20,7 +20,7 @@
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
 #include "shell/windows/JListBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 

@@ -17,7 +17,7 @@
 #include "shell/windows/JMessageBox.h"
 #include "object/ObjectArray.h"
 #include "shell/KeyboardState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 
 #include <gtest/gtest.h>
 

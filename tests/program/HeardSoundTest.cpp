@@ -22,7 +22,7 @@
 #include "program/Tavolin.h"
 #include "shell/GameBase.h"
 #include "shell/MouseState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sound/Jukebox.h"
 #include "sound/MusicMixer.h"
 #include "sound/OpenALStreamSound.h"

@@ -21,7 +21,7 @@
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
 #include "shell/windows/JEdit.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 #include "support/ChildProcess.h"

@@ -18,7 +18,7 @@
 #include "program/Tavolin.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sprites/SpriteList.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"

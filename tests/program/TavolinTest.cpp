@@ -17,7 +17,7 @@
 #include "foundation/Message.h"
 #include "shell/MouseState.h"
 #include "foundation/Message.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "support/ScoreBoardPictures.h"
 
 #include <gtest/gtest.h>

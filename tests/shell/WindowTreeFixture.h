@@ -18,7 +18,7 @@
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/JWindowAnimator.h"
 #include "shell/windows/SkinTheme.h"

@@ -6,7 +6,7 @@
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/SkinTheme.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "object/Command.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "frames/Font.h"
 #include "frames/FrameInterface.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/SkinTheme.h"
 
 #include <algorithm>

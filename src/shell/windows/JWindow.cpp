@@ -5,7 +5,7 @@
 #include "foundation/Debug.h"
 #include "frames/Font.h"
 #include "shell/MouseState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/JWindowClassicTheme.h"
 #include "shell/windows/SkinTheme.h"

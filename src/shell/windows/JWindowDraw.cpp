@@ -19,7 +19,7 @@
 #include "object/ObjectFileArray.h"
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/SkinTheme.h"
 

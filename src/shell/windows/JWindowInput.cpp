@@ -8,7 +8,7 @@
 #include "frames/Sequence.h"
 #include "shell/KeyboardState.h"
 #include "shell/MouseState.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 #include "shell/windows/JWindow.h"
 
 #include "platform/HalSettings.h"
-#include "shell/windows/JScreenWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
 #include "foundation/Debug.h"
 

@@ -1,5 +1,6 @@
 // CScreenWindow: the root of the window tree over the game frame: it turns the keyboard and mouse state into
-// window events once per update, holds and draws the single tool tip and keeps the controls' mouse auto-repeat.
+// window events once per update, holds the single tool tip and keeps the controls' mouse auto-repeat
+// (ScreenWindow.cpp); it draws the tree, kept in the back buffer between pictures, and the tip (ScreenWindowDraw.cpp).
 #pragma once
 
 #include "shell/windows/JWindow.h"
@@ -102,6 +103,7 @@ private:
         int Repeating = 0;
     };
     void ApplyCursor(CSequence* pCursor);
+    void FreeRetainedDrawing();
     // DrawWindowText, laid out in a rectangle by the kNumTextLayoutArguments numbers at pLayout when not null.
     void DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
                           const int* pLayout);
