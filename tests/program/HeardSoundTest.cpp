@@ -32,6 +32,7 @@
 #include "sprites/SpriteList.h"
 #include "support/ChildProcess.h"
 #include "support/HeadlessVideo.h"
+#include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
 
@@ -120,23 +121,10 @@ u32 SteppedClock()
 
 void PushMouse(int X, int Y, int Button)
 {
-    SDL_Event Event;
-    std::memset(&Event, 0, sizeof(Event));
     if (Button < 0)
-    {
-        Event.type = SDL_MOUSEMOTION;
-        Event.motion.x = static_cast<Uint16>(X);
-        Event.motion.y = static_cast<Uint16>(Y);
-    }
+        PushPlatformMotion(X, Y);
     else
-    {
-        Event.type = Button ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        Event.button.button = SDL_BUTTON_LEFT;
-        Event.button.state = Button ? SDL_PRESSED : SDL_RELEASED;
-        Event.button.x = static_cast<Uint16>(X);
-        Event.button.y = static_cast<Uint16>(Y);
-    }
-    SDL_PushEvent(&Event);
+        PushPlatformButton(Button != 0, SDL_BUTTON_LEFT, X, Y);
 }
 
 // The wall clock of the scene changes, in seconds.

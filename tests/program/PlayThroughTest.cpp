@@ -298,25 +298,13 @@ private:
 
     void PushMotion(int X, int Y)
     {
-        SDL_Event Event;
-        std::memset(&Event, 0, sizeof(Event));
-        Event.type = SDL_MOUSEMOTION;
-        Event.motion.x = static_cast<Uint16>(X);
-        Event.motion.y = static_cast<Uint16>(Y);
         m_X = X, m_Y = Y;
-        SDL_PushEvent(&Event);
+        PushPlatformMotion(X, Y);
     }
     void PushButton(bool bDown)
     {
-        SDL_Event Event;
-        std::memset(&Event, 0, sizeof(Event));
-        Event.type = bDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        Event.button.button = SDL_BUTTON_LEFT;
-        Event.button.state = bDown ? SDL_PRESSED : SDL_RELEASED;
-        Event.button.x = static_cast<Uint16>(m_X);
-        Event.button.y = static_cast<Uint16>(m_Y);
         m_bButtonDown = bDown;
-        SDL_PushEvent(&Event);
+        PushPlatformButton(bDown, SDL_BUTTON_LEFT, m_X, m_Y);
     }
     static void PushKey(SDLKey Key, Uint16 Character, bool bDown, SDLMod Mods = KMOD_NONE)
     {

@@ -21,6 +21,7 @@
 #include "shell/windows/ScreenWindow.h"
 #include "sprites/SpriteList.h"
 #include "support/ChildProcess.h"
+#include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
 
@@ -93,7 +94,7 @@ public:
         m_Pilot.Steer(pPlayfield);
         const CPoint Aim = MouseState::Instance().GetPosition();
         m_X = Aim.x, m_Y = Aim.y;
-        Push(SDL_MOUSEMOTION);
+        PushPlatformMotion(m_X, m_Y);
         CConfigControl* pControls = g_pGame->GetControls(0);
         if (pControls && pControls->m_State.IsSet(0)) Push(SDL_MOUSEBUTTONDOWN);
     }
@@ -101,23 +102,8 @@ public:
 private:
     void Push(Uint8 Type)
     {
-        SDL_Event Event;
-        std::memset(&Event, 0, sizeof(Event));
-        Event.type = Type;
-        if (Type == SDL_MOUSEMOTION)
-        {
-            Event.motion.x = static_cast<Uint16>(m_X);
-            Event.motion.y = static_cast<Uint16>(m_Y);
-        }
-        else
-        {
-            m_bDown = Type == SDL_MOUSEBUTTONDOWN;
-            Event.button.button = SDL_BUTTON_LEFT;
-            Event.button.state = m_bDown ? SDL_PRESSED : SDL_RELEASED;
-            Event.button.x = static_cast<Uint16>(m_X);
-            Event.button.y = static_cast<Uint16>(m_Y);
-        }
-        SDL_PushEvent(&Event);
+        m_bDown = Type == SDL_MOUSEBUTTONDOWN;
+        PushPlatformButton(m_bDown, SDL_BUTTON_LEFT, m_X, m_Y);
     }
 
     CTestPilot m_Pilot;
@@ -144,17 +130,6 @@ void Turns(int Count, bool bWhole, CPlayer* pPlayer = nullptr)
 {
     for (int i = 0; i < Count; ++i)
         Turn(bWhole, pPlayer);
-}
-
-// The pointer moved to x, y as the platform reports it.
-void MovePointer(int x, int y)
-{
-    SDL_Event Event;
-    std::memset(&Event, 0, sizeof(Event));
-    Event.type = SDL_MOUSEMOTION;
-    Event.motion.x = static_cast<Uint16>(x);
-    Event.motion.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&Event);
 }
 
 bool HasBall()
@@ -202,7 +177,7 @@ void RunRole(bool bWhole)
     std::printf("pointer\n");
     for (int i = 0; i < 120; ++i)
     {
-        if (i % 30 < 20) MovePointer(60 + i * 6, 120 + (i * 37) % 400);
+        if (i % 30 < 20) PushPlatformMotion(60 + i * 6, 120 + (i * 37) % 400);
         Turn(bWhole, nullptr);
     }
     CloseMainMenu();
