@@ -77,16 +77,6 @@ void CDirtyRects::AddDirtyRect(int Left, int Top, int Right, int Bottom)
     }
 }
 
-void CDirtyRects::WidenBounds(const CRect& r)
-{
-    if (r.left >= r.right || r.top >= r.bottom) return;
-    if (m_Bounds.left >= m_Bounds.right || m_Bounds.top >= m_Bounds.bottom)
-        m_Bounds = r;
-    else
-        m_Bounds = CRect(std::min(m_Bounds.left, r.left), std::min(m_Bounds.top, r.top),
-                         std::max(m_Bounds.right, r.right), std::max(m_Bounds.bottom, r.bottom));
-}
-
 void CDirtyRects::ClearRect(int Left, int Top, int Right, int Bottom)
 {
     CRect r;
