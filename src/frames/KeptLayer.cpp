@@ -19,6 +19,29 @@ bool Meets(const CRect& a, const CRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// How many bytes two ranges of Length bytes share from their starts, and from their ends.
+u32 CommonPrefix(const u8* a, const u8* b, u32 Length)
+{
+    constexpr u32 kBlock = 256;
+    u32 i = 0;
+    while (i + kBlock <= Length && std::memcmp(a + i, b + i, kBlock) == 0)
+        i += kBlock;
+    while (i < Length && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+u32 CommonSuffix(const u8* a, const u8* b, u32 Length)
+{
+    constexpr u32 kBlock = 256;
+    u32 n = 0;
+    while (n + kBlock <= Length && std::memcmp(a + Length - n - kBlock, b + Length - n - kBlock, kBlock) == 0)
+        n += kBlock;
+    while (n < Length && a[Length - n - 1] == b[Length - n - 1])
+        ++n;
+    return n;
+}
+
 void Extend(CRect* pExtent, const CRect& r)
 {
     if (IsEmpty(r)) return;
@@ -120,13 +143,20 @@ void CKeptLayer::EndRecording()
         const u8* pNow = Now.GetData();
         const u8* pLast = m_Last.GetData();
         const std::size_t NumLast = bComparable ? m_LastSpans.size() : 0;
+        // Most calls are the last picture's: the records agree up to the first byte where the two recordings differ
+        // and from the last such byte on (counted from their ends), so a call lying at the same place in either
+        // stretch needs no comparing of its bytes.
+        const u32 NowLength = Now.GetLengthU32(), LastLength = m_Last.GetLengthU32();
+        const u32 Head = NumLast ? CommonPrefix(pNow, pLast, std::min(NowLength, LastLength)) : 0;
+        const u32 Tail = NumLast && NowLength == LastLength ? CommonSuffix(pNow, pLast, NowLength) : 0;
         for (std::size_t i = 0; i < std::max(Spans.size(), NumLast); ++i)
         {
             const CKeptLayerRecorder::SSpan* pIs = i < Spans.size() ? &Spans[i] : nullptr;
             const CKeptLayerRecorder::SSpan* pWas = i < NumLast ? &m_LastSpans[i] : nullptr;
             if (pIs && pWas && pIs->Extent == pWas->Extent && pIs->SourceStamp == pWas->SourceStamp &&
                 pIs->End - pIs->First == pWas->End - pWas->First &&
-                std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0)
+                ((pIs->First == pWas->First && (pIs->End <= Head || pIs->First >= NowLength - Tail)) ||
+                 std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0))
                 continue;
             if (pWas) pBackBuffer->AddDirtyRect(pWas->Extent);
             if (pIs) pBackBuffer->AddDirtyRect(pIs->Extent);
