@@ -19,6 +19,13 @@ bool Meets(const CRect& a, const CRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Whether Inner lies wholly within Outer (an empty Outer holds nothing).
+bool Contains(const CRect& Outer, const CRect& Inner)
+{
+    return Outer.left < Outer.right && Outer.top < Outer.bottom && Outer.left <= Inner.left &&
+           Inner.right <= Outer.right && Outer.top <= Inner.top && Inner.bottom <= Outer.bottom;
+}
+
 // How many bytes two ranges of Length bytes share from their starts, and from their ends.
 u32 CommonPrefix(const u8* a, const u8* b, u32 Length)
 {
@@ -149,6 +156,7 @@ void CKeptLayer::EndRecording()
         const u32 NowLength = Now.GetLengthU32(), LastLength = m_Last.GetLengthU32();
         const u32 Head = NumLast ? CommonPrefix(pNow, pLast, std::min(NowLength, LastLength)) : 0;
         const u32 Tail = NumLast && NowLength == LastLength ? CommonSuffix(pNow, pLast, NowLength) : 0;
+        CRect MarkedWas, MarkedIs;
         for (std::size_t i = 0; i < std::max(Spans.size(), NumLast); ++i)
         {
             const CKeptLayerRecorder::SSpan* pIs = i < Spans.size() ? &Spans[i] : nullptr;
@@ -158,8 +166,10 @@ void CKeptLayer::EndRecording()
                 ((pIs->First == pWas->First && (pIs->End <= Head || pIs->First >= NowLength - Tail)) ||
                  std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0))
                 continue;
-            if (pWas) pBackBuffer->AddDirtyRect(pWas->Extent);
-            if (pIs) pBackBuffer->AddDirtyRect(pIs->Extent);
+            // A window's calls lie within its first (its background): what lies within the rectangle marked last
+            // is marked already.
+            if (pWas && !Contains(MarkedWas, pWas->Extent)) pBackBuffer->AddDirtyRect(MarkedWas = pWas->Extent);
+            if (pIs && !Contains(MarkedIs, pIs->Extent)) pBackBuffer->AddDirtyRect(MarkedIs = pIs->Extent);
         }
         // A recording that cannot be compared call by call has all of its last picture repainted.
         if (m_bKept && !bComparable) pBackBuffer->AddDirtyRect(m_LastExtent);
