@@ -19,12 +19,51 @@ bool Meets(const CRect& a, const CRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Whether Inner lies wholly within Outer (an empty Outer holds nothing).
-bool Contains(const CRect& Outer, const CRect& Inner)
+s64 AreaOf(const CRect& r)
 {
-    return Outer.left < Outer.right && Outer.top < Outer.bottom && Outer.left <= Inner.left &&
-           Inner.right <= Outer.right && Outer.top <= Inner.top && Inner.bottom <= Outer.bottom;
+    return IsEmpty(r) ? 0 : static_cast<s64>(r.right - r.left) * (r.bottom - r.top);
 }
+
+// Marks rectangles for repainting, gathering those that come one after another into one while their bounding
+// rectangle stays within twice their areas (a window that comes, goes or fades is marked once, not once for each of
+// its calls); a rectangle far from the ones before starts a new one.
+class CMarking
+{
+public:
+    explicit CMarking(CDirtyRectFrame* pBackBuffer) : m_pBackBuffer(pBackBuffer) {}
+    void Add(const CRect& r)
+    {
+        if (IsEmpty(r)) return;
+        if (IsEmpty(m_Pending))
+        {
+            m_Pending = r;
+            m_Area = AreaOf(r);
+            return;
+        }
+        const CRect Both(std::min(m_Pending.left, r.left), std::min(m_Pending.top, r.top),
+                         std::max(m_Pending.right, r.right), std::max(m_Pending.bottom, r.bottom));
+        if (AreaOf(Both) <= 2 * (m_Area + AreaOf(r)))
+        {
+            m_Pending = Both;
+            m_Area += AreaOf(r);
+            return;
+        }
+        Flush();
+        m_Pending = r;
+        m_Area = AreaOf(r);
+    }
+    void Flush()
+    {
+        if (!IsEmpty(m_Pending)) m_pBackBuffer->AddDirtyRect(m_Pending);
+        m_Pending = CRect();
+        m_Area = 0;
+    }
+
+private:
+    CDirtyRectFrame* m_pBackBuffer;
+    CRect m_Pending;
+    s64 m_Area = 0;
+};
 
 // How many bytes two ranges of Length bytes share from their starts, and from their ends.
 u32 CommonPrefix(const u8* a, const u8* b, u32 Length)
@@ -156,7 +195,7 @@ void CKeptLayer::EndRecording()
         const u32 NowLength = Now.GetLengthU32(), LastLength = m_Last.GetLengthU32();
         const u32 Head = NumLast ? CommonPrefix(pNow, pLast, std::min(NowLength, LastLength)) : 0;
         const u32 Tail = NumLast && NowLength == LastLength ? CommonSuffix(pNow, pLast, NowLength) : 0;
-        CRect MarkedWas, MarkedIs;
+        CMarking Marked(pBackBuffer);
         for (std::size_t i = 0; i < std::max(Spans.size(), NumLast); ++i)
         {
             const CKeptLayerRecorder::SSpan* pIs = i < Spans.size() ? &Spans[i] : nullptr;
@@ -166,11 +205,10 @@ void CKeptLayer::EndRecording()
                 ((pIs->First == pWas->First && (pIs->End <= Head || pIs->First >= NowLength - Tail)) ||
                  std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0))
                 continue;
-            // A window's calls lie within its first (its background): what lies within the rectangle marked last
-            // is marked already.
-            if (pWas && !Contains(MarkedWas, pWas->Extent)) pBackBuffer->AddDirtyRect(MarkedWas = pWas->Extent);
-            if (pIs && !Contains(MarkedIs, pIs->Extent)) pBackBuffer->AddDirtyRect(MarkedIs = pIs->Extent);
+            if (pWas) Marked.Add(pWas->Extent);
+            if (pIs) Marked.Add(pIs->Extent);
         }
+        Marked.Flush();
         // A recording that cannot be compared call by call has all of its last picture repainted.
         if (m_bKept && !bComparable) pBackBuffer->AddDirtyRect(m_LastExtent);
         m_Last.CopyFrom(Now);
