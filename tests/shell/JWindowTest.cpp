@@ -19,6 +19,7 @@
 #include "shell/MouseState.h"
 #include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JStatic.h"
+#include "shell/windows/JButton.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/JWindowAnimator.h"
 #include "shell/windows/JWindowClassicTheme.h"
@@ -718,7 +719,7 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
         Back.Clear();
         pScreen->DrawWindows();
         Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
-        EXPECT_EQ(pScreen->GetNumTextsRepeated(), Picture.Repeated);
+        EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Picture.Repeated);
         // The tree drawn whole, through a proxy of its own (which records nothing).
         CFrame Whole;
         Whole.Create(200, 150, 16);
@@ -728,6 +729,58 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
         EXPECT_EQ(CountDiffering(Display, Whole), 0);
     }
     pLetters->SetBlendLevel(Level);
+    pScreen->Destroy();
+}
+
+// Recorded over a back buffer that keeps them, a button's bevel drawn as in the last picture has that picture's
+// records recorded again; a bevel that turns sunken, moves, or whose tones or thickness change is drawn anew, and
+// every picture looks as the tree drawn whole.
+TEST_F(WindowTree, BevelsAsInTheLastPictureAreRecordedAgain)
+{
+    if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
+    CFrame Background, Display;
+    CDirtyRectFrame Back;
+    MakeKeepingBackBuffer(Background, Back, Display);
+    CScreenWindow* pScreen = new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
+    // Without a caption a button draws its texture and its bevel, nothing else the memo could take.
+    CJButton* pButton = new (__FILE__, __LINE__) CJButton(pScreen, "", nullptr);
+    pScreen->AddChild(pButton, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow | CJWindow::kFlagPixels);
+    pButton->SetPositionAndSize(30, 20, 60, 30);
+    SBevelTones& Tones = GetBevelTones();
+    const SBevelTones Saved = Tones;
+    const struct
+    {
+        const char* What;
+        std::function<void()> Change;
+        u32 Repeated;
+    } kPictures[] = {
+        {"first picture", [] {}, 0},
+        {"at rest", [] {}, 1},
+        {"pushed in", [&] { pButton->SetState(1); }, 0},
+        {"at rest pushed in", [] {}, 1},
+        {"moved", [&] { pButton->SetPosition(34, 20); }, 0},
+        {"the light tone changes", [&] { Tones.m_Light = CColor(255, 0, 0, 200); }, 0},
+        {"at rest in that tone", [] {}, 1},
+        {"the letters grow, and the rings with them", [&] { m_pFont->SetPointSize(24.0f); }, 0},
+        {"at rest", [] {}, 1},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        Picture.Change();
+        pScreen->PrepareRetainedDrawing(&Back);
+        Back.Clear();
+        pScreen->DrawWindows();
+        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Picture.Repeated);
+        CFrame Whole;
+        Whole.Create(200, 150, 16);
+        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        COffsetClippedProxyFrame Proxy(&Whole);
+        pScreen->CJWindow::Draw(&Proxy);
+        EXPECT_EQ(CountDiffering(Display, Whole), 0);
+    }
+    Tones = Saved;
     pScreen->Destroy();
 }
 

@@ -8,6 +8,7 @@
 #include "frames/Frame.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JFrameWindow.h"
+#include "shell/windows/ScreenWindow.h"
 #include "foundation/Debug.h"
 
 IMPLEMENT_CLASS_INFO(CJWindowClassicTheme, CSkinTheme, 1.0f)
@@ -141,7 +142,10 @@ void CJWindowClassicButtonSkin::Draw(CFrameInterface* pDest)
         else
         {
             const CRect All(0, 0, w, h);
-            DrawBevel(b->GetFont(), pDest, &All, bPushed ? 0 : 1, 15, 0);
+            if (CScreenWindow* pScreen = b->GetScreenWindow())
+                pScreen->DrawWindowBevel(b->GetFont(), pDest, All, bPushed ? 0 : 1, 15, 0);
+            else
+                DrawBevel(b->GetFont(), pDest, &All, bPushed ? 0 : 1, 15, 0);
         }
     }
 }

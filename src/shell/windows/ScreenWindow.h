@@ -45,8 +45,11 @@ public:
                               int LineGap, int Align, int FirstLeft, int FirstRight, int NextAlign, int NextLeft,
                               int NextRight);
     static constexpr int kNumTextLayoutArguments = 8;
-    // How many texts the last recording of the tree took from the one before.
-    u32 GetNumTextsRepeated() const;
+    // DrawBevel through pFrame, taken from the last picture in the same way when drawn alike (the same rectangle,
+    // edges, tones and thickness) at the same place through the same offset and clip.
+    void DrawWindowBevel(CFont* pFont, CFrameInterface* pFrame, const CRect& Rect, int Raised, int Edges, int Style);
+    // How many texts and bevels the last recording of the tree took from the one before.
+    u32 GetNumPiecesRepeated() const;
 
     // Sizes the window to pFrame's rect and draws into it from now on.
     void SetFrame(CFrameInterface* pFrame);

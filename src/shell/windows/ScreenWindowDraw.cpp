@@ -1,9 +1,10 @@
-// CScreenWindow's drawing: the tree kept in the back buffer between pictures as a kept layer, the texts recorded
-// again from the last picture, and the tool tip over the windows.
+// CScreenWindow's drawing: the tree kept in the back buffer between pictures as a kept layer, the texts and bevels
+// recorded again from the last picture, and the tool tip over the windows.
 #include "shell/windows/ScreenWindow.h"
 
 #include "blit/BlitType.h"
 #include "files/MemFileBuf.h"
+#include "foundation/Assert.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/KeptLayer.h"
@@ -11,53 +12,77 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
 #include <vector>
 
-// A text recorded in a picture: what it was drawn with, where, and the records it left in that picture's batch.
-struct SRecordedText
+namespace
 {
-    CFont* pFont = nullptr;
-    u32 LettersGeneration = 0;
-    CBlitType* pBlitType = nullptr;
-    float Level = 1.0f;
-    bool bUnderlined = false;
-    int PointSize = 0;
-    CPoint At, Offset;
-    CRect Clip, Bounds;
+// A piece of the tree's drawing (a text, a bevel) recorded in a picture: everything its records follow from, as
+// words and a text, and the records it left in that picture's batch.
+struct SRecordedPiece
+{
+    static constexpr u32 kMaxKeyWords = 32;
+    std::array<u32, kMaxKeyWords> Key{};
+    u32 NumKeyWords = 0;
     CJString Text;
-    // Laid out in a rectangle, with the layout's arguments; else line by line.
-    bool bInRect = false;
-    std::array<int, CScreenWindow::kNumTextLayoutArguments> Layout{};
     u32 First = 0, End = 0;
     CRect Extent;
 
-    bool IsDrawnAlike(const SRecordedText& o) const
+    void Add(u32 Word)
     {
-        return pFont == o.pFont && LettersGeneration == o.LettersGeneration && pBlitType == o.pBlitType &&
-               Level == o.Level && bUnderlined == o.bUnderlined && PointSize == o.PointSize && At == o.At &&
-               Offset == o.Offset && Clip == o.Clip && Bounds == o.Bounds && bInRect == o.bInRect &&
-               Layout == o.Layout && Text == o.Text;
+        JASSERT(NumKeyWords < kMaxKeyWords);
+        Key[NumKeyWords++] = Word;
     }
-
-    void Draw(CFrameInterface* pFrame) const
+    void Add(int Value) { Add(static_cast<u32>(Value)); }
+    void Add(bool b) { Add(b ? 1u : 0u); }
+    void Add(float Value) { Add(std::bit_cast<u32>(Value)); }
+    void Add(const void* p)
     {
-        if (bInRect)
-            pFont->DrawMultiLineTextInRect(pFrame, At.x, At.y, Text, Layout[0], Layout[1], Layout[2], Layout[3],
-                                           Layout[4], Layout[5], Layout[6], Layout[7]);
-        else
-            pFont->DrawMultiLineText(pFrame, At.x, At.y, Text, 0, 0);
+        const std::uintptr_t Address = reinterpret_cast<std::uintptr_t>(p);
+        Add(static_cast<u32>(Address));
+        Add(static_cast<u32>(static_cast<u64>(Address) >> 32));
+    }
+    void Add(const CPoint& p)
+    {
+        Add(p.x);
+        Add(p.y);
+    }
+    void Add(const CRect& r)
+    {
+        Add(r.left);
+        Add(r.top);
+        Add(r.right);
+        Add(r.bottom);
+    }
+    // A colour counts by its value, not by its padding or its cached palette match.
+    void Add(const CColor& c)
+    {
+        Add(static_cast<u32>(c.m_Color32.Red) | static_cast<u32>(c.m_Color32.Green) << 8 |
+            static_cast<u32>(c.m_Color32.Blue) << 16 | static_cast<u32>(c.m_Color32.Alpha) << 24);
+        Add(static_cast<u32>(c.m_Color24.Red) | static_cast<u32>(c.m_Color24.Green) << 8 |
+            static_cast<u32>(c.m_Color24.Blue) << 16);
+        Add(static_cast<u32>(c.m_Color16));
+    }
+    bool IsDrawnAlike(const SRecordedPiece& o) const
+    {
+        return NumKeyWords == o.NumKeyWords &&
+               std::memcmp(Key.data(), o.Key.data(), NumKeyWords * sizeof(u32)) == 0 &&
+               Text.IsUnicode() == o.Text.IsUnicode() && Text.GetNumBytes() == o.Text.GetNumBytes() &&
+               std::memcmp(Text.GetpChars(), o.Text.GetpChars(), static_cast<std::size_t>(Text.GetNumBytes())) == 0;
     }
 };
+} // namespace
 
-// The tree's kept layer and the texts recorded in it.
+// The tree's kept layer and the pieces recorded in it.
 struct SRetainedWindows
 {
     CKeptLayer m_Layer;
-    // The texts of the recording under way, and of the last one (their records lie in the layer's last recording).
-    std::vector<SRecordedText> m_Texts, m_LastTexts;
-    std::size_t m_NextLastText = 0;
-    u32 m_NumTextsRepeated = 0;
+    // The pieces of the recording under way, and of the last one (their records lie in the layer's last recording).
+    std::vector<SRecordedPiece> m_Pieces, m_LastPieces;
+    std::size_t m_NextLastPiece = 0;
+    u32 m_NumPiecesRepeated = 0;
 };
 
 void CScreenWindow::FreeRetainedDrawing()
@@ -80,15 +105,15 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
     m_pCoveredFrame->GetRect(&Covered);
     if (Covered.right != m_Rect.right) SetFrame(m_pCoveredFrame);
     CKeptLayerRecorder& Recorder = R.m_Layer.BeginRecording(pBackBuffer, m_pCoveredFrame);
-    R.m_Texts.clear();
-    R.m_NextLastText = 0;
-    R.m_NumTextsRepeated = 0;
+    R.m_Pieces.clear();
+    R.m_NextLastPiece = 0;
+    R.m_NumPiecesRepeated = 0;
     m_pDrawingFrame->SetFrame(&Recorder);
     Draw(m_pDrawingFrame);
     m_pDrawingFrame->SetFrame(m_pCoveredFrame);
     R.m_Layer.EndRecording();
-    // The layer's last recording now holds this one's records, the texts' among them.
-    R.m_LastTexts.swap(R.m_Texts);
+    // The layer's last recording now holds this one's records, the pieces' among them.
+    R.m_LastPieces.swap(R.m_Pieces);
 }
 
 void CScreenWindow::DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text)
@@ -105,44 +130,36 @@ void CScreenWindow::DrawWindowTextInRect(CFont* pFont, CFrameInterface* pFrame, 
     DrawRecordedText(pFont, pFrame, x, y, Text, Layout);
 }
 
-void CScreenWindow::DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
-                                     const int* pLayout)
+namespace
 {
-    // Everything the records of a text follow from: the letters (the same font and generation), how they are
-    // blitted, the underline, the layout, and where the proxy puts and clips them.
-    SRecordedText Now;
-    Now.At = CPoint(x, y);
-    Now.Text = Text;
-    Now.pFont = pFont;
-    Now.bInRect = pLayout != nullptr;
-    if (pLayout) std::copy(pLayout, pLayout + kNumTextLayoutArguments, Now.Layout.begin());
+// Draws a piece of the tree's drawing by Draw(pFrame), or records again what it left in the last picture. Now's key
+// holds everything its records follow from but where the proxy puts and clips it and what the recorder's frame
+// shows, which are added here.
+template <class TDraw>
+void DrawRecordedPiece(SRetainedWindows* pRetained, COffsetClippedProxyFrame* pDrawingFrame, CFrameInterface* pFrame,
+                       SRecordedPiece& Now, const TDraw& Draw)
+{
     // Only the tree's own proxy straight over its recorder (no opacity, no window's draw cache between them).
-    if (!m_pRetained || pFrame != m_pDrawingFrame || m_pDrawingFrame->GetFrame() != &m_pRetained->m_Layer.GetRecorder())
-    {
-        Now.Draw(pFrame);
-        return;
-    }
-    SRetainedWindows& R = *m_pRetained;
+    if (!pRetained || pFrame != pDrawingFrame || pDrawingFrame->GetFrame() != &pRetained->m_Layer.GetRecorder())
+        return Draw(pFrame);
+    SRetainedWindows& R = *pRetained;
     CKeptLayerRecorder& Recorder = R.m_Layer.GetRecorder();
     const CMemFileBuf& Last = R.m_Layer.GetLastRecording();
-    Now.LettersGeneration = CFont::GetLettersGeneration();
-    Now.pBlitType = pFont->GetBlitType();
-    Now.Level = Now.pBlitType ? Now.pBlitType->GetBlendLevel() : 1.0f;
-    Now.bUnderlined = pFont->IsUnderlined();
-    Now.PointSize = pFont->GetPointSize();
-    Now.Offset = m_pDrawingFrame->GetOffset();
-    Now.Clip = m_pDrawingFrame->GetOuterClippingRect();
-    Recorder.GetRect(&Now.Bounds);
-    // Texts come in the order of the last picture: the next one is looked at first.
-    const SRecordedText* pLast = nullptr;
-    const std::size_t NumLast = R.m_LastTexts.size();
+    CRect Bounds;
+    Recorder.GetRect(&Bounds);
+    Now.Add(pDrawingFrame->GetOffset());
+    Now.Add(pDrawingFrame->GetOuterClippingRect());
+    Now.Add(Bounds);
+    // Pieces come in the order of the last picture: the next one is looked at first.
+    const SRecordedPiece* pLast = nullptr;
+    const std::size_t NumLast = R.m_LastPieces.size();
     for (std::size_t i = 0; i < NumLast && !pLast; ++i)
     {
-        const std::size_t At = (R.m_NextLastText + i) % NumLast;
-        if (R.m_LastTexts[At].IsDrawnAlike(Now))
+        const std::size_t At = (R.m_NextLastPiece + i) % NumLast;
+        if (R.m_LastPieces[At].IsDrawnAlike(Now))
         {
-            pLast = &R.m_LastTexts[At];
-            R.m_NextLastText = At + 1;
+            pLast = &R.m_LastPieces[At];
+            R.m_NextLastPiece = At + 1;
         }
     }
     Now.First = Recorder.GetBatchLength();
@@ -152,24 +169,73 @@ void CScreenWindow::DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int 
         Recorder.AppendRecords(static_cast<const u8*>(Last.GetData()) + pLast->First, pLast->End - pLast->First);
         Recorder.Cover(From, pLast->Extent);
         Now.Extent = pLast->Extent;
-        ++R.m_NumTextsRepeated;
+        ++R.m_NumPiecesRepeated;
     }
     else
     {
         const bool bWasIncomplete = Recorder.IsIncomplete();
         Recorder.GatherExtent(&Now.Extent);
-        Now.Draw(pFrame);
+        Draw(pFrame);
         Recorder.GatherExtent(nullptr);
-        // A text that drew something the recorder could not record is not repeated.
+        // A piece that drew something the recorder could not record is not repeated.
         if (Recorder.IsIncomplete() && !bWasIncomplete) return;
     }
     Now.End = Recorder.GetBatchLength();
-    R.m_Texts.push_back(std::move(Now));
+    R.m_Pieces.push_back(std::move(Now));
+}
+} // namespace
+
+void CScreenWindow::DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
+                                     const int* pLayout)
+{
+    const auto Draw = [&](CFrameInterface* pTo) {
+        if (pLayout)
+            pFont->DrawMultiLineTextInRect(pTo, x, y, Text, pLayout[0], pLayout[1], pLayout[2], pLayout[3], pLayout[4],
+                                           pLayout[5], pLayout[6], pLayout[7]);
+        else
+            pFont->DrawMultiLineText(pTo, x, y, Text, 0, 0);
+    };
+    if (!m_pRetained) return Draw(pFrame);
+    // Everything the records of a text follow from: the letters (the same font and generation), how they are
+    // blitted, the underline, the place and the layout.
+    SRecordedPiece Now;
+    CBlitType* pBlitType = pFont->GetBlitType();
+    Now.Add(u32{'T'});
+    Now.Add(pFont);
+    Now.Add(CFont::GetLettersGeneration());
+    Now.Add(pBlitType);
+    Now.Add(pBlitType ? pBlitType->GetBlendLevel() : 1.0f);
+    Now.Add(pFont->IsUnderlined());
+    Now.Add(pFont->GetPointSize());
+    Now.Add(CPoint(x, y));
+    Now.Add(pLayout != nullptr);
+    for (int i = 0; pLayout && i < kNumTextLayoutArguments; ++i)
+        Now.Add(pLayout[i]);
+    Now.Text = Text;
+    DrawRecordedPiece(m_pRetained, m_pDrawingFrame, pFrame, Now, Draw);
 }
 
-u32 CScreenWindow::GetNumTextsRepeated() const
+void CScreenWindow::DrawWindowBevel(CFont* pFont, CFrameInterface* pFrame, const CRect& Rect, int Raised, int Edges,
+                                    int Style)
 {
-    return m_pRetained ? m_pRetained->m_NumTextsRepeated : 0;
+    const auto Draw = [&](CFrameInterface* pTo) { DrawBevel(pFont, pTo, &Rect, Raised, Edges, Style); };
+    // At 8 bits a bevel remaps through tables a palette change builds again: it is drawn each time.
+    if (!m_pRetained || !pFont || GetGameBitDepth() == 8) return Draw(pFrame);
+    const SBevelTones& Tones = GetBevelTones();
+    SRecordedPiece Now;
+    Now.Add(u32{'B'});
+    Now.Add(pFont->GetHeight());
+    Now.Add(Rect);
+    Now.Add(Raised);
+    Now.Add(Edges);
+    Now.Add(Style == 1 ? Tones.m_LightStrong : Tones.m_Light);
+    Now.Add(Style == 1 ? Tones.m_DarkStrong : Tones.m_Dark);
+    DrawRecordedPiece(m_pRetained, m_pDrawingFrame, pFrame, Now, Draw);
+}
+
+u32 CScreenWindow::GetNumPiecesRepeated() const
+{
+    return m_pRetained ? m_pRetained->m_NumPiecesRepeated : 0;
 }
 
 bool CScreenWindow::DrawsOnlyWhereFresh() const
