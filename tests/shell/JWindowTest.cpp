@@ -732,10 +732,10 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
     pScreen->Destroy();
 }
 
-// Recorded over a back buffer that keeps them, a button's bevel drawn as in the last picture has that picture's
-// records recorded again; a bevel that turns sunken, moves, or whose tones or thickness change is drawn anew, and
-// every picture looks as the tree drawn whole.
-TEST_F(WindowTree, BevelsAsInTheLastPictureAreRecordedAgain)
+// Recorded over a back buffer that keeps them, a button's bevel and outline drawn as in the last picture have that
+// picture's records recorded again; a bevel that turns sunken, moves, or whose tones or thickness change, and an
+// outline that moves or changes colour, are drawn anew, and every picture looks as the tree drawn whole.
+TEST_F(WindowTree, BevelsAndOutlinesAsInTheLastPictureAreRecordedAgain)
 {
     if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
     CFrame Background, Display;
@@ -746,6 +746,7 @@ TEST_F(WindowTree, BevelsAsInTheLastPictureAreRecordedAgain)
     CJButton* pButton = new (__FILE__, __LINE__) CJButton(pScreen, "", nullptr);
     pScreen->AddChild(pButton, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow | CJWindow::kFlagPixels);
     pButton->SetPositionAndSize(30, 20, 60, 30);
+    pButton->SetOutline(true);
     SBevelTones& Tones = GetBevelTones();
     const SBevelTones Saved = Tones;
     const struct
@@ -755,14 +756,15 @@ TEST_F(WindowTree, BevelsAsInTheLastPictureAreRecordedAgain)
         u32 Repeated;
     } kPictures[] = {
         {"first picture", [] {}, 0},
-        {"at rest", [] {}, 1},
-        {"pushed in", [&] { pButton->SetState(1); }, 0},
-        {"at rest pushed in", [] {}, 1},
+        {"at rest", [] {}, 2},
+        {"pushed in", [&] { pButton->SetState(1); }, 1},
+        {"at rest pushed in", [] {}, 2},
         {"moved", [&] { pButton->SetPosition(34, 20); }, 0},
-        {"the light tone changes", [&] { Tones.m_Light = CColor(255, 0, 0, 200); }, 0},
-        {"at rest in that tone", [] {}, 1},
-        {"the letters grow, and the rings with them", [&] { m_pFont->SetPointSize(24.0f); }, 0},
-        {"at rest", [] {}, 1},
+        {"the light tone changes", [&] { Tones.m_Light = CColor(255, 0, 0, 200); }, 1},
+        {"at rest in that tone", [] {}, 2},
+        {"the outline changes colour", [&] { pScreen->SetFrameColor(255, 0, 255); }, 1},
+        {"the letters grow, and the rings with them", [&] { m_pFont->SetPointSize(24.0f); }, 1},
+        {"at rest", [] {}, 2},
     };
     for (const auto& Picture : kPictures)
     {

@@ -255,7 +255,11 @@ void CJWindow::DrawChildren(CFrameInterface* pFrame, int Layer)
 
 void CJWindow::DrawFocusFrame(CFrameInterface* pFrame, const CColor& Colour)
 {
-    pFrame->DrawRect(CRect(m_Rect.left - 1, m_Rect.top - 1, m_Rect.right + 1, m_Rect.bottom + 1), Colour);
+    const CRect Frame(m_Rect.left - 1, m_Rect.top - 1, m_Rect.right + 1, m_Rect.bottom + 1);
+    if (CScreenWindow* pScreen = GetScreenWindow())
+        pScreen->DrawWindowRect(pFrame, Frame, Colour);
+    else
+        pFrame->DrawRect(Frame, Colour);
 }
 
 void CJWindow::DrawText(CFrameInterface* pFrame, int x, int y, int Justification)

@@ -48,7 +48,9 @@ public:
     // DrawBevel through pFrame, taken from the last picture in the same way when drawn alike (the same rectangle,
     // edges, tones and thickness) at the same place through the same offset and clip.
     void DrawWindowBevel(CFont* pFont, CFrameInterface* pFrame, const CRect& Rect, int Raised, int Edges, int Style);
-    // How many texts and bevels the last recording of the tree took from the one before.
+    // pFrame->DrawRect(Rect, Colour), taken from the last picture in the same way (a window's outline or focus frame).
+    void DrawWindowRect(CFrameInterface* pFrame, const CRect& Rect, const CColor& Colour);
+    // How many texts, bevels and outlines the last recording of the tree took from the one before.
     u32 GetNumPiecesRepeated() const;
 
     // Sizes the window to pFrame's rect and draws into it from now on.

@@ -1,5 +1,5 @@
-// CScreenWindow's drawing: the tree kept in the back buffer between pictures as a kept layer, the texts and bevels
-// recorded again from the last picture, and the tool tip over the windows.
+// CScreenWindow's drawing: the tree kept in the back buffer between pictures as a kept layer, the texts, bevels and
+// outlines recorded again from the last picture, and the tool tip over the windows.
 #include "shell/windows/ScreenWindow.h"
 
 #include "blit/BlitType.h"
@@ -19,7 +19,7 @@
 
 namespace
 {
-// A piece of the tree's drawing (a text, a bevel) recorded in a picture: everything its records follow from, as
+// A piece of the tree's drawing (a text, a bevel, an outline) recorded in a picture: everything its records follow from, as
 // words and a text, and the records it left in that picture's batch.
 struct SRecordedPiece
 {
@@ -230,6 +230,18 @@ void CScreenWindow::DrawWindowBevel(CFont* pFont, CFrameInterface* pFrame, const
     Now.Add(Edges);
     Now.Add(Style == 1 ? Tones.m_LightStrong : Tones.m_Light);
     Now.Add(Style == 1 ? Tones.m_DarkStrong : Tones.m_Dark);
+    DrawRecordedPiece(m_pRetained, m_pDrawingFrame, pFrame, Now, Draw);
+}
+
+void CScreenWindow::DrawWindowRect(CFrameInterface* pFrame, const CRect& Rect, const CColor& Colour)
+{
+    const auto Draw = [&](CFrameInterface* pTo) { pTo->DrawRect(Rect, Colour); };
+    // At 8 bits the colour is drawn as its match in the palette of the moment: it is drawn each time.
+    if (!m_pRetained || GetGameBitDepth() == 8) return Draw(pFrame);
+    SRecordedPiece Now;
+    Now.Add(u32{'R'});
+    Now.Add(Rect);
+    Now.Add(Colour);
     DrawRecordedPiece(m_pRetained, m_pDrawingFrame, pFrame, Now, Draw);
 }
 
