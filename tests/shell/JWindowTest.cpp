@@ -569,15 +569,6 @@ void MakeKeepingBackBuffer(CFrame& Background, CDirtyRectFrame& Back, CFrame& Di
     Display.Create(200, 150, 16);
 }
 
-int CountDiffering(CFrame& A, CFrame& B)
-{
-    int Differing = 0;
-    for (int y = 0; y < 150; ++y)
-        for (int x = 0; x < 200; ++x)
-            Differing += A.GetPixel(x, y) != B.GetPixel(x, y);
-    return Differing;
-}
-
 // A back buffer that counts the fills reaching it in the mode that keeps them.
 class CCountingBackBuffer : public CDirtyRectFrame
 {
@@ -715,18 +706,7 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
     {
         SCOPED_TRACE(Picture.What);
         Picture.Change();
-        pScreen->PrepareRetainedDrawing(&Back);
-        Back.Clear();
-        pScreen->DrawWindows();
-        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
-        EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Picture.Repeated);
-        // The tree drawn whole, through a proxy of its own (which records nothing).
-        CFrame Whole;
-        Whole.Create(200, 150, 16);
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
-        COffsetClippedProxyFrame Proxy(&Whole);
-        pScreen->CJWindow::Draw(&Proxy);
-        EXPECT_EQ(CountDiffering(Display, Whole), 0);
+        DrawKeptPicture(pScreen, Background, Back, Display, Picture.Repeated);
     }
     pLetters->SetBlendLevel(Level);
     pScreen->Destroy();
@@ -770,17 +750,7 @@ TEST_F(WindowTree, BevelsAndOutlinesAsInTheLastPictureAreRecordedAgain)
     {
         SCOPED_TRACE(Picture.What);
         Picture.Change();
-        pScreen->PrepareRetainedDrawing(&Back);
-        Back.Clear();
-        pScreen->DrawWindows();
-        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
-        EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Picture.Repeated);
-        CFrame Whole;
-        Whole.Create(200, 150, 16);
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
-        COffsetClippedProxyFrame Proxy(&Whole);
-        pScreen->CJWindow::Draw(&Proxy);
-        EXPECT_EQ(CountDiffering(Display, Whole), 0);
+        DrawKeptPicture(pScreen, Background, Back, Display, Picture.Repeated);
     }
     Tones = Saved;
     pScreen->Destroy();

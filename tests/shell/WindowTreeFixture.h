@@ -4,16 +4,19 @@
 
 #include "shell/windows/JWindow.h"
 
+#include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "blit/Pixels.h"
 #include "files/HalFolders.h"
 #include "foundation/GamePlugIn.h"
 #include "foundation/Message.h"
+#include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/LevelEditorState.h"
 #include "frames/Palette.h"
+#include "frames/ProxyFrame.h"
 #include "object/Command.h"
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
@@ -22,6 +25,7 @@
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/JWindowAnimator.h"
 #include "shell/windows/SkinTheme.h"
+#include "support/FramePixels.h"
 #include "support/HeadlessVideo.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
@@ -256,6 +260,24 @@ protected:
     {
         KeyboardState::Instance().OnCharacterTyped(Key);
         Step();
+    }
+    // One picture of pScreen's tree, recorded over Back (which keeps what is drawn between pictures, over Background)
+    // and its dirty areas copied to Display: the pieces recorded again from the last picture number Repeated, and the
+    // display looks as the tree drawn whole over the background, through a proxy of its own (which records nothing).
+    void DrawKeptPicture(CScreenWindow* pScreen, CFrame& Background, CDirtyRectFrame& Back, CFrame& Display,
+                         u32 Repeated)
+    {
+        pScreen->PrepareRetainedDrawing(&Back);
+        Back.Clear();
+        pScreen->DrawWindows();
+        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Repeated);
+        CFrame Whole;
+        Whole.Create(Display.GetWidth(), Display.GetHeight(), 16);
+        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        COffsetClippedProxyFrame Proxy(&Whole);
+        pScreen->CJWindow::Draw(&Proxy);
+        EXPECT_EQ(CountDiffering(Display, Whole), 0);
     }
     CProbe* Probe(const char* Name) { return new (__FILE__, __LINE__) CProbe(Name, &m_Log); }
     u16 Pixel(int x, int y) { return static_cast<u16>(m_Frame.GetPixel(x, y)); }
