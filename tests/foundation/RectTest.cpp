@@ -30,6 +30,27 @@ TEST(CRect, UnionIntoFourZerosCopiesTheOther)
     EXPECT_EQ(t, CRect(10, 10, 30, 30));
 }
 
+TEST(CRect, IncludeRectCountsOnlyRectanglesThatCoverPixels)
+{
+    CRect r(0, 0, 5, 5);
+    r.IncludeRect(CRect(10, 10, 20, 20));
+    EXPECT_EQ(r, CRect(0, 0, 20, 20));
+    r.IncludeRect(CRect(-3, -4, 1, 1));
+    EXPECT_EQ(r, CRect(-3, -4, 20, 20));
+    r.IncludeRect(CRect(-50, -50, -50, 100));
+    EXPECT_EQ(r, CRect(-3, -4, 20, 20)) << "an Other of no width changes nothing";
+    r.IncludeRect(CRect(-50, -50, 100, -50));
+    EXPECT_EQ(r, CRect(-3, -4, 20, 20)) << "an Other of no height changes nothing";
+
+    // Covering no pixel, wherever it lies, the rectangle takes Other as it is.
+    CRect t(30, 30, 30, 40);
+    t.IncludeRect(CRect(10, 10, 20, 20));
+    EXPECT_EQ(t, CRect(10, 10, 20, 20));
+    CRect u(30, 30, 40, 30);
+    u.IncludeRect(CRect(10, 10, 20, 20));
+    EXPECT_EQ(u, CRect(10, 10, 20, 20));
+}
+
 TEST(CRect, IncludePointMovesTheEdgeToThePoint)
 {
     CRect r(0, 0, 5, 5);
