@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -261,23 +263,46 @@ protected:
         KeyboardState::Instance().OnCharacterTyped(Key);
         Step();
     }
-    // One picture of pScreen's tree, recorded over Back (which keeps what is drawn between pictures, over Background)
-    // and its dirty areas copied to Display: the pieces recorded again from the last picture number Repeated, and the
-    // display looks as the tree drawn whole over the background, through a proxy of its own (which records nothing).
-    void DrawKeptPicture(CScreenWindow* pScreen, CFrame& Background, CDirtyRectFrame& Back, CFrame& Display,
-                         u32 Repeated)
+    // A screen window over Back, made a 200 x 150 back buffer that keeps what is drawn between pictures over
+    // m_KeptBackground (plain); its pictures' dirty areas go to m_KeptDisplay.
+    CScreenWindow* KeptScreen(CDirtyRectFrame& Back)
     {
-        pScreen->PrepareRetainedDrawing(&Back);
-        Back.Clear();
-        pScreen->DrawWindows();
-        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
-        EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Repeated);
-        CFrame Whole;
-        Whole.Create(Display.GetWidth(), Display.GetHeight(), 16);
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
-        COffsetClippedProxyFrame Proxy(&Whole);
-        pScreen->CJWindow::Draw(&Proxy);
-        EXPECT_EQ(CountDiffering(Display, Whole), 0);
+        m_KeptBackground.Create(200, 150, 16);
+        m_KeptBackground.Fill(CColor(0, 0, 160, 255));
+        Back.Create(200, 150, 16);
+        Back.SetNumBuffers(1);
+        Back.SetBackgroundFrame(&m_KeptBackground);
+        m_KeptDisplay.Create(200, 150, 16);
+        return new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
+    }
+    // A picture of a kept screen's tree: what changes before it, and how many pieces are recorded again from the last.
+    struct SKeptPicture
+    {
+        const char* What;
+        std::function<void()> Change;
+        u32 Repeated;
+    };
+    // Each picture in turn, after its change, recorded over Back under pScreen (made by KeptScreen) and its dirty
+    // areas copied to the display: the pieces recorded again from the last picture number Repeated, and the display
+    // looks as the tree drawn whole over the background, through a proxy of its own (which records nothing).
+    void DrawKeptPictures(CScreenWindow* pScreen, CDirtyRectFrame& Back, std::span<const SKeptPicture> Pictures)
+    {
+        for (const SKeptPicture& Picture : Pictures)
+        {
+            SCOPED_TRACE(Picture.What);
+            Picture.Change();
+            pScreen->PrepareRetainedDrawing(&Back);
+            Back.Clear();
+            pScreen->DrawWindows();
+            Back.CopyDirtyRectsTo(&m_KeptDisplay, &GetBlitNormal());
+            EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Picture.Repeated);
+            CFrame Whole;
+            Whole.Create(200, 150, 16);
+            Whole.BlitClipped(&m_KeptBackground, 0, 0, &GetBlitNormal());
+            COffsetClippedProxyFrame Proxy(&Whole);
+            pScreen->CJWindow::Draw(&Proxy);
+            EXPECT_EQ(CountDiffering(m_KeptDisplay, Whole), 0);
+        }
     }
     CProbe* Probe(const char* Name) { return new (__FILE__, __LINE__) CProbe(Name, &m_Log); }
     u16 Pixel(int x, int y) { return static_cast<u16>(m_Frame.GetPixel(x, y)); }
@@ -286,5 +311,6 @@ protected:
     CScreenWindow* m_pScreen = nullptr;
     CFont* m_pFont = nullptr;
     std::vector<std::string> m_Log;
+    CFrame m_KeptBackground, m_KeptDisplay;
 };
 } // namespace
