@@ -32,23 +32,24 @@ TEST(CRect, UnionIntoFourZerosCopiesTheOther)
 
 TEST(CRect, IncludeRectCountsOnlyRectanglesThatCoverPixels)
 {
-    CRect r(0, 0, 5, 5);
-    r.IncludeRect(CRect(10, 10, 20, 20));
-    EXPECT_EQ(r, CRect(0, 0, 20, 20));
-    r.IncludeRect(CRect(-3, -4, 1, 1));
-    EXPECT_EQ(r, CRect(-3, -4, 20, 20));
-    r.IncludeRect(CRect(-50, -50, -50, 100));
-    EXPECT_EQ(r, CRect(-3, -4, 20, 20)) << "an Other of no width changes nothing";
-    r.IncludeRect(CRect(-50, -50, 100, -50));
-    EXPECT_EQ(r, CRect(-3, -4, 20, 20)) << "an Other of no height changes nothing";
-
-    // Covering no pixel, wherever it lies, the rectangle takes Other as it is.
-    CRect t(30, 30, 30, 40);
-    t.IncludeRect(CRect(10, 10, 20, 20));
-    EXPECT_EQ(t, CRect(10, 10, 20, 20));
-    CRect u(30, 30, 40, 30);
-    u.IncludeRect(CRect(10, 10, 20, 20));
-    EXPECT_EQ(u, CRect(10, 10, 20, 20));
+    const struct
+    {
+        CRect Start, Other, Result;
+        const char* Why;
+    } kCases[] = {
+        {{0, 0, 5, 5}, {10, 10, 20, 20}, {0, 0, 20, 20}, "widened right and down"},
+        {{0, 0, 5, 5}, {-3, -4, 1, 1}, {-3, -4, 5, 5}, "widened left and up"},
+        {{0, 0, 5, 5}, {-50, -50, -50, 100}, {0, 0, 5, 5}, "an Other of no width changes nothing"},
+        {{0, 0, 5, 5}, {-50, -50, 100, -50}, {0, 0, 5, 5}, "an Other of no height changes nothing"},
+        {{30, 30, 30, 40}, {10, 10, 20, 20}, {10, 10, 20, 20}, "of no width, wherever it lies, it takes Other"},
+        {{30, 30, 40, 30}, {10, 10, 20, 20}, {10, 10, 20, 20}, "of no height, wherever it lies, it takes Other"},
+    };
+    for (const auto& Case : kCases)
+    {
+        CRect r = Case.Start;
+        r.IncludeRect(Case.Other);
+        EXPECT_EQ(r, Case.Result) << Case.Why;
+    }
 }
 
 TEST(CRect, IncludePointMovesTheEdgeToThePoint)
