@@ -14,6 +14,7 @@
 #include "shell/EventPump.h"
 #include "shell/KeyboardState.h"
 #include "shell/ScreenFrame.h"
+#include "support/ChildProcess.h"
 
 #include <SDL.h>
 
@@ -24,16 +25,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -165,45 +164,25 @@ SRun RunOnce(const char* Mode, bool bKey, const fs::path& Home)
 {
     SRun Run;
     int Pipe[2];
-    if (pipe(Pipe) != 0) return Run;
-    const std::string Program = (s_Install / "tavolin").string();
-    std::vector<std::string> Argv = {Program, "--startup-child", Mode};
+    if (pipe2(Pipe, O_CLOEXEC) != 0) return Run;
+    std::vector<std::string> Argv = {(s_Install / "tavolin").string(), "--startup-child", Mode};
     if (bKey) Argv.push_back("--key");
-    std::vector<std::string> Env = {"HOME=" + Home.string(), "XDG_DATA_HOME=" + (Home / "data").string(),
-                                    "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
-    for (char** pp = environ; *pp; ++pp)
-    {
-        const std::string Entry = *pp;
-        bool bOwn = false;
-        for (const std::string& E : Env)
-            bOwn |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-        if (!bOwn) Env.push_back(Entry);
-    }
-    std::vector<char*> Args, Envp;
-    for (std::string& A : Argv)
-        Args.push_back(A.data());
-    Args.push_back(nullptr);
-    for (std::string& E : Env)
-        Envp.push_back(E.data());
-    Envp.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 1);
-    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
     fs::create_directories(Home);
-    pid_t Pid = -1;
     const double Start = MonotonicSeconds();
-    const int Spawned = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Args.data(), Envp.data());
-    posix_spawn_file_actions_destroy(&Actions);
+    const pid_t Pid =
+        StartChild(Argv,
+                   {"HOME=" + Home.string(), "XDG_DATA_HOME=" + (Home / "data").string(), "SDL_VIDEODRIVER=dummy",
+                    "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"},
+                   {.Output = {}, .bErrorsToOutput = false, .DescriptorThree = -1, .OutputDescriptor = Pipe[1]});
     close(Pipe[1]);
     std::string Output;
     char Buffer[256];
     ssize_t n;
-    while (Spawned == 0 && ((n = read(Pipe[0], Buffer, sizeof Buffer)) > 0 || (n < 0 && errno == EINTR)))
+    while (Pid >= 0 && ((n = read(Pipe[0], Buffer, sizeof Buffer)) > 0 || (n < 0 && errno == EINTR)))
         if (n > 0) Output.append(Buffer, static_cast<std::size_t>(n));
     close(Pipe[0]);
     int Status = 0;
-    if (Spawned != 0 || waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return Run;
+    if (Pid < 0 || waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return Run;
     // The game writes its own lines too: the report is the last one.
     const std::size_t Last = Output.find_last_of('\n', Output.size() >= 2 ? Output.size() - 2 : 0);
     double End = 0;

@@ -35,6 +35,7 @@
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
 #include "shell/windows/ScreenWindow.h"
+#include "support/ChildProcess.h"
 #include "support/TestPilot.h"
 
 #include <SDL.h>
@@ -46,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -478,37 +480,17 @@ pid_t SpawnGame(const fs::path& Install, const std::vector<std::string>& Argumen
                 const fs::path& Home, int* pOutput)
 {
     int Pipe[2];
-    if (pipe(Pipe) != 0) return -1;
-    const std::string Program = (Install / "tavolin").string();
-    std::vector<std::string> Argv = {Program};
+    if (pipe2(Pipe, O_CLOEXEC) != 0) return -1;
+    std::vector<std::string> Argv = {(Install / "tavolin").string()};
     Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
-    std::vector<std::string> Env = {"HOME=" + Home.string(), "XDG_DATA_HOME=" + (Home / "data").string(),
-                                    "SDL_VIDEODRIVER=" + Driver, "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
-    for (char** pp = environ; *pp; ++pp)
-    {
-        const std::string Entry = *pp;
-        bool bOwn = false;
-        for (const std::string& E : Env)
-            bOwn |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-        if (!bOwn) Env.push_back(Entry);
-    }
-    std::vector<char*> Args, Envp;
-    for (std::string& A : Argv)
-        Args.push_back(A.data());
-    Args.push_back(nullptr);
-    for (std::string& E : Env)
-        Envp.push_back(E.data());
-    Envp.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 1);
-    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
     fs::create_directories(Home);
-    pid_t Pid = -1;
-    const int Spawned = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Args.data(), Envp.data());
-    posix_spawn_file_actions_destroy(&Actions);
+    const pid_t Pid =
+        StartChild(Argv,
+                   {"HOME=" + Home.string(), "XDG_DATA_HOME=" + (Home / "data").string(), "SDL_VIDEODRIVER=" + Driver,
+                    "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"},
+                   {.Output = {}, .bErrorsToOutput = false, .DescriptorThree = -1, .OutputDescriptor = Pipe[1]});
     close(Pipe[1]);
-    if (Spawned != 0)
+    if (Pid < 0)
     {
         close(Pipe[0]);
         return -1;

@@ -83,6 +83,21 @@ public:
 
     // The smallest rectangle holding both; a rectangle of four zeros counts as empty and takes Other as it is.
     void Union(const CRect& Other);
+    // The smallest rectangle holding the pixels of both, for bounds that grow often (kept inline): an Other that
+    // covers no pixel changes nothing, and a rectangle that covers none takes Other as it is.
+    void IncludeRect(const CRect& Other)
+    {
+        if (Other.left >= Other.right || Other.top >= Other.bottom) return;
+        if (left >= right || top >= bottom)
+        {
+            *this = Other;
+            return;
+        }
+        if (Other.left < left) left = Other.left;
+        if (Other.top < top) top = Other.top;
+        if (Other.right > right) right = Other.right;
+        if (Other.bottom > bottom) bottom = Other.bottom;
+    }
     // True when the two share at least one pixel.
     bool Intersects(const CRect& Other) const;
 

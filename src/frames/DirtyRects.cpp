@@ -50,7 +50,7 @@ void CDirtyRects::AddDirtyRect(int Left, int Top, int Right, int Bottom)
     auto ClampX = [this](int v) { return static_cast<s8>(std::clamp(v, 0, m_CellWidth)); };
     auto ClampY = [this](int v) { return static_cast<s8>(std::clamp(v, 0, m_CellHeight)); };
     WidenDirtyRows(static_cast<u32>(cy0), static_cast<u32>(cy1) + 1);
-    WidenBounds(r);
+    m_Bounds.IncludeRect(r);
     for (int cy = cy0; cy <= cy1; ++cy)
     {
         const int oy = cy << m_ShiftY;
@@ -130,7 +130,7 @@ void CDirtyRects::MergeFrom(const CDirtyRects& Other)
 {
     JASSERT(Other.m_CellsAcross == m_CellsAcross && Other.m_CellsDown == m_CellsDown);
     WidenDirtyRows(Other.m_FirstDirtyRow, Other.m_DirtyRowsEnd);
-    WidenBounds(Other.m_Bounds);
+    m_Bounds.IncludeRect(Other.m_Bounds);
     const u32 End = Other.m_DirtyRowsEnd * m_CellsAcross;
     for (u32 i = Other.m_FirstDirtyRow * m_CellsAcross; i < End; ++i)
     {

@@ -91,20 +91,6 @@ private:
     u32 m_FirstDirtyRow = 0;
     u32 m_DirtyRowsEnd = 0;
     CRect m_Bounds;
-    // Takes the rectangle in (on every rectangle added, so kept inline).
-    void WidenBounds(const CRect& r)
-    {
-        if (r.left >= r.right || r.top >= r.bottom) return;
-        if (m_Bounds.left >= m_Bounds.right || m_Bounds.top >= m_Bounds.bottom)
-        {
-            m_Bounds = r;
-            return;
-        }
-        if (r.left < m_Bounds.left) m_Bounds.left = r.left;
-        if (r.top < m_Bounds.top) m_Bounds.top = r.top;
-        if (r.right > m_Bounds.right) m_Bounds.right = r.right;
-        if (r.bottom > m_Bounds.bottom) m_Bounds.bottom = r.bottom;
-    }
     // Takes the rows in.
     void WidenDirtyRows(u32 First, u32 End)
     {

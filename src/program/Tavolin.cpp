@@ -656,16 +656,7 @@ void CTavolin::InvalidateAll()
 
 void CTavolin::AddInvalidRect(const CRect& Rect)
 {
-    if (Rect.left >= Rect.right || Rect.top >= Rect.bottom) return;
-    if (m_InvalidRect.left == m_InvalidRect.right)
-    {
-        m_InvalidRect = Rect;
-        return;
-    }
-    if (Rect.left < m_InvalidRect.left) m_InvalidRect.left = Rect.left;
-    if (Rect.top < m_InvalidRect.top) m_InvalidRect.top = Rect.top;
-    if (Rect.right > m_InvalidRect.right) m_InvalidRect.right = Rect.right;
-    if (Rect.bottom > m_InvalidRect.bottom) m_InvalidRect.bottom = Rect.bottom;
+    m_InvalidRect.IncludeRect(Rect);
 }
 
 void CTavolin::RedrawEverything()

@@ -30,6 +30,28 @@ TEST(CRect, UnionIntoFourZerosCopiesTheOther)
     EXPECT_EQ(t, CRect(10, 10, 30, 30));
 }
 
+TEST(CRect, IncludeRectCountsOnlyRectanglesThatCoverPixels)
+{
+    const struct
+    {
+        CRect Start, Other, Result;
+        const char* Why;
+    } kCases[] = {
+        {{0, 0, 5, 5}, {10, 10, 20, 20}, {0, 0, 20, 20}, "widened right and down"},
+        {{0, 0, 5, 5}, {-3, -4, 1, 1}, {-3, -4, 5, 5}, "widened left and up"},
+        {{0, 0, 5, 5}, {-50, -50, -50, 100}, {0, 0, 5, 5}, "an Other of no width changes nothing"},
+        {{0, 0, 5, 5}, {-50, -50, 100, -50}, {0, 0, 5, 5}, "an Other of no height changes nothing"},
+        {{30, 30, 30, 40}, {10, 10, 20, 20}, {10, 10, 20, 20}, "of no width, wherever it lies, it takes Other"},
+        {{30, 30, 40, 30}, {10, 10, 20, 20}, {10, 10, 20, 20}, "of no height, wherever it lies, it takes Other"},
+    };
+    for (const auto& Case : kCases)
+    {
+        CRect r = Case.Start;
+        r.IncludeRect(Case.Other);
+        EXPECT_EQ(r, Case.Result) << Case.Why;
+    }
+}
+
 TEST(CRect, IncludePointMovesTheEdgeToThePoint)
 {
     CRect r(0, 0, 5, 5);

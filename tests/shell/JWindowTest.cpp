@@ -557,27 +557,6 @@ TEST_F(WindowTree, ChildrenDrawAtTheirPlaceClippedInLayersAndWithOpacity)
 
 namespace
 {
-// A 200 x 150 back buffer that keeps what is drawn between pictures, over a plain background, and the display its
-// dirty areas are copied to.
-void MakeKeepingBackBuffer(CFrame& Background, CDirtyRectFrame& Back, CFrame& Display)
-{
-    Background.Create(200, 150, 16);
-    Background.Fill(CColor(0, 0, 160, 255));
-    Back.Create(200, 150, 16);
-    Back.SetNumBuffers(1);
-    Back.SetBackgroundFrame(&Background);
-    Display.Create(200, 150, 16);
-}
-
-int CountDiffering(CFrame& A, CFrame& B)
-{
-    int Differing = 0;
-    for (int y = 0; y < 150; ++y)
-        for (int x = 0; x < 200; ++x)
-            Differing += A.GetPixel(x, y) != B.GetPixel(x, y);
-    return Differing;
-}
-
 // A back buffer that counts the fills reaching it in the mode that keeps them.
 class CCountingBackBuffer : public CDirtyRectFrame
 {
@@ -598,10 +577,8 @@ public:
 // its recording.
 TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
 {
-    CFrame Background, Display;
     CCountingBackBuffer Back;
-    MakeKeepingBackBuffer(Background, Back, Display);
-    CScreenWindow* pScreen = new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
+    CScreenWindow* pScreen = KeptScreen(Back);
     CProbe* pMenu = Probe("M");
     pMenu->m_Fill = true;
     pMenu->m_FillColour = CColor(255, 255, 255, 128);
@@ -637,16 +614,16 @@ TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
         Back.Clear();
         if (Picture.Sprite.right > Picture.Sprite.left) Back.FillRect(Picture.Sprite, CColor(255, 255, 0, 255));
         pScreen->DrawWindows();
-        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        Back.CopyDirtyRectsTo(&m_KeptDisplay, &GetBlitNormal());
         EXPECT_EQ(Back.m_KeptFills, Picture.Fills);
         EXPECT_EQ(pMenu->m_NumDraws, 1);
         CFrame Whole;
         Whole.Create(200, 150, 16);
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        Whole.BlitClipped(&m_KeptBackground, 0, 0, &GetBlitNormal());
         if (Picture.Sprite.right > Picture.Sprite.left) Whole.FillRect(Picture.Sprite, CColor(255, 255, 0, 255));
         Whole.FillRect(CRect(60, 40, 120, 90), pMenu->m_FillColour);
         Whole.FillRect(CRect(140, 10, 180, 40), pOther->m_FillColour);
-        EXPECT_EQ(CountDiffering(Display, Whole), 0);
+        EXPECT_EQ(CountDiffering(m_KeptDisplay, Whole), 0);
     }
     pScreen->Destroy();
 }
@@ -673,10 +650,8 @@ public:
 TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
 {
     if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
-    CFrame Background, Display;
     CDirtyRectFrame Back;
-    MakeKeepingBackBuffer(Background, Back, Display);
-    CScreenWindow* pScreen = new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
+    CScreenWindow* pScreen = KeptScreen(Back);
     CCaption* pPlay = new (__FILE__, __LINE__) CCaption("Play Game");
     pScreen->AddChild(Sized(pPlay, 20, 20, 120, 26), 0, nullptr, 0, 0, 0);
     // Wider than the window it lies in: moved a little, it is clipped as before.
@@ -693,12 +668,7 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
     CBlitType* pLetters = m_pFont->GetBlitType();
     ASSERT_NE(pLetters, nullptr);
     const float Level = pLetters->GetBlendLevel();
-    const struct
-    {
-        const char* What;
-        std::function<void()> Change;
-        u32 Repeated;
-    } kPictures[] = {
+    const SKeptPicture kPictures[] = {
         {"first picture", [] {}, 0},
         {"at rest", [] {}, 3},
         {"a text changes", [&] { pPlay->SetText("Play Again"); }, 2},
@@ -711,23 +681,7 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
         {"the letters are made again in capitals", [&] { m_pFont->SetGenerateAllCaps(true); }, 0},
         {"at rest", [] {}, 3},
     };
-    for (const auto& Picture : kPictures)
-    {
-        SCOPED_TRACE(Picture.What);
-        Picture.Change();
-        pScreen->PrepareRetainedDrawing(&Back);
-        Back.Clear();
-        pScreen->DrawWindows();
-        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
-        EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Picture.Repeated);
-        // The tree drawn whole, through a proxy of its own (which records nothing).
-        CFrame Whole;
-        Whole.Create(200, 150, 16);
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
-        COffsetClippedProxyFrame Proxy(&Whole);
-        pScreen->CJWindow::Draw(&Proxy);
-        EXPECT_EQ(CountDiffering(Display, Whole), 0);
-    }
+    DrawKeptPictures(pScreen, Back, kPictures);
     pLetters->SetBlendLevel(Level);
     pScreen->Destroy();
 }
@@ -738,10 +692,8 @@ TEST_F(WindowTree, TextsAsInTheLastPictureAreNotLaidOutAgain)
 TEST_F(WindowTree, BevelsAndOutlinesAsInTheLastPictureAreRecordedAgain)
 {
     if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
-    CFrame Background, Display;
     CDirtyRectFrame Back;
-    MakeKeepingBackBuffer(Background, Back, Display);
-    CScreenWindow* pScreen = new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
+    CScreenWindow* pScreen = KeptScreen(Back);
     // Without a caption a button draws its texture and its bevel, nothing else the memo could take.
     CJButton* pButton = new (__FILE__, __LINE__) CJButton(pScreen, "", nullptr);
     pScreen->AddChild(pButton, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow | CJWindow::kFlagPixels);
@@ -749,12 +701,7 @@ TEST_F(WindowTree, BevelsAndOutlinesAsInTheLastPictureAreRecordedAgain)
     pButton->SetOutline(true);
     SBevelTones& Tones = GetBevelTones();
     const SBevelTones Saved = Tones;
-    const struct
-    {
-        const char* What;
-        std::function<void()> Change;
-        u32 Repeated;
-    } kPictures[] = {
+    const SKeptPicture kPictures[] = {
         {"first picture", [] {}, 0},
         {"at rest", [] {}, 2},
         {"pushed in", [&] { pButton->SetState(1); }, 1},
@@ -766,22 +713,7 @@ TEST_F(WindowTree, BevelsAndOutlinesAsInTheLastPictureAreRecordedAgain)
         {"the letters grow, and the rings with them", [&] { m_pFont->SetPointSize(24.0f); }, 1},
         {"at rest", [] {}, 2},
     };
-    for (const auto& Picture : kPictures)
-    {
-        SCOPED_TRACE(Picture.What);
-        Picture.Change();
-        pScreen->PrepareRetainedDrawing(&Back);
-        Back.Clear();
-        pScreen->DrawWindows();
-        Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
-        EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Picture.Repeated);
-        CFrame Whole;
-        Whole.Create(200, 150, 16);
-        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
-        COffsetClippedProxyFrame Proxy(&Whole);
-        pScreen->CJWindow::Draw(&Proxy);
-        EXPECT_EQ(CountDiffering(Display, Whole), 0);
-    }
+    DrawKeptPictures(pScreen, Back, kPictures);
     Tones = Saved;
     pScreen->Destroy();
 }

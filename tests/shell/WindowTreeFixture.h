@@ -4,16 +4,19 @@
 
 #include "shell/windows/JWindow.h"
 
+#include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "blit/Pixels.h"
 #include "files/HalFolders.h"
 #include "foundation/GamePlugIn.h"
 #include "foundation/Message.h"
+#include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/LevelEditorState.h"
 #include "frames/Palette.h"
+#include "frames/ProxyFrame.h"
 #include "object/Command.h"
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
@@ -22,11 +25,14 @@
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/JWindowAnimator.h"
 #include "shell/windows/SkinTheme.h"
+#include "support/FramePixels.h"
 #include "support/HeadlessVideo.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -257,6 +263,47 @@ protected:
         KeyboardState::Instance().OnCharacterTyped(Key);
         Step();
     }
+    // A screen window over Back, made a 200 x 150 back buffer that keeps what is drawn between pictures over
+    // m_KeptBackground (plain); its pictures' dirty areas go to m_KeptDisplay.
+    CScreenWindow* KeptScreen(CDirtyRectFrame& Back)
+    {
+        m_KeptBackground.Create(200, 150, 16);
+        m_KeptBackground.Fill(CColor(0, 0, 160, 255));
+        Back.Create(200, 150, 16);
+        Back.SetNumBuffers(1);
+        Back.SetBackgroundFrame(&m_KeptBackground);
+        m_KeptDisplay.Create(200, 150, 16);
+        return new (__FILE__, __LINE__) CScreenWindow(&Back, nullptr);
+    }
+    // A picture of a kept screen's tree: what changes before it, and how many pieces are recorded again from the last.
+    struct SKeptPicture
+    {
+        const char* What;
+        std::function<void()> Change;
+        u32 Repeated;
+    };
+    // Each picture in turn, after its change, recorded over Back under pScreen (made by KeptScreen) and its dirty
+    // areas copied to the display: the pieces recorded again from the last picture number Repeated, and the display
+    // looks as the tree drawn whole over the background, through a proxy of its own (which records nothing).
+    void DrawKeptPictures(CScreenWindow* pScreen, CDirtyRectFrame& Back, std::span<const SKeptPicture> Pictures)
+    {
+        for (const SKeptPicture& Picture : Pictures)
+        {
+            SCOPED_TRACE(Picture.What);
+            Picture.Change();
+            pScreen->PrepareRetainedDrawing(&Back);
+            Back.Clear();
+            pScreen->DrawWindows();
+            Back.CopyDirtyRectsTo(&m_KeptDisplay, &GetBlitNormal());
+            EXPECT_EQ(pScreen->GetNumPiecesRepeated(), Picture.Repeated);
+            CFrame Whole;
+            Whole.Create(200, 150, 16);
+            Whole.BlitClipped(&m_KeptBackground, 0, 0, &GetBlitNormal());
+            COffsetClippedProxyFrame Proxy(&Whole);
+            pScreen->CJWindow::Draw(&Proxy);
+            EXPECT_EQ(CountDiffering(m_KeptDisplay, Whole), 0);
+        }
+    }
     CProbe* Probe(const char* Name) { return new (__FILE__, __LINE__) CProbe(Name, &m_Log); }
     u16 Pixel(int x, int y) { return static_cast<u16>(m_Frame.GetPixel(x, y)); }
 
@@ -264,5 +311,6 @@ protected:
     CScreenWindow* m_pScreen = nullptr;
     CFont* m_pFont = nullptr;
     std::vector<std::string> m_Log;
+    CFrame m_KeptBackground, m_KeptDisplay;
 };
 } // namespace

@@ -1,5 +1,5 @@
-// Starting programs from tests: a child in the test's environment with some entries set, its output into a file, and
-// waiting for its end.
+// Starting programs from tests and benchmarks: a child in the caller's environment with some entries set, its output
+// into a file or a descriptor, and waiting for its end.
 #include "support/ChildProcess.h"
 
 #include <fcntl.h>
@@ -33,11 +33,12 @@ pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::st
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     if (Files.DescriptorThree >= 0) posix_spawn_file_actions_adddup2(&Actions, Files.DescriptorThree, 3);
-    if (!Files.Output.empty())
-    {
+    if (Files.OutputDescriptor >= 0)
+        posix_spawn_file_actions_adddup2(&Actions, Files.OutputDescriptor, 1);
+    else if (!Files.Output.empty())
         posix_spawn_file_actions_addopen(&Actions, 1, Files.Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (Files.bErrorsToOutput) posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-    }
+    if (Files.bErrorsToOutput && (Files.OutputDescriptor >= 0 || !Files.Output.empty()))
+        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
     pid_t Pid = -1;
     const int Result = posix_spawnp(&Pid, Args[0], &Actions, nullptr, Args.data(), Envp.data());
     posix_spawn_file_actions_destroy(&Actions);

@@ -1,5 +1,5 @@
-// Starting programs from tests: a child in the test's environment with some entries set, its output into a file, and
-// waiting for its end.
+// Starting programs from tests and benchmarks: a child in the caller's environment with some entries set, its output
+// into a file or a descriptor, and waiting for its end.
 #pragma once
 
 #include <sys/types.h>
@@ -10,12 +10,15 @@
 // What a started child is handed besides its arguments and environment.
 struct SChildFiles
 {
-    // The file (made anew) that takes the child's standard output; empty, the test's own.
+    // The file (made anew) that takes the child's standard output; empty, the caller's own.
     std::string Output;
-    // The child's errors go into Output too; otherwise to the test's own.
+    // The child's errors go where its output goes (Output or OutputDescriptor); otherwise to the caller's own.
     bool bErrorsToOutput = true;
-    // A descriptor of the test's that becomes the child's descriptor 3; -1, none.
+    // A descriptor of the caller's that becomes the child's descriptor 3; -1, none.
     int DescriptorThree = -1;
+    // A descriptor of the caller's (a pipe's writing end) that takes the child's standard output instead of Output;
+    // -1, none.
+    int OutputDescriptor = -1;
 };
 
 // Starts Argv[0] (searched in PATH when it holds no '/') with Argv, in this process's environment where each of Env's
