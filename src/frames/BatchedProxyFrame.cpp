@@ -4,6 +4,7 @@
 #include "blit/BlitType.h"
 #include "foundation/Assert.h"
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -11,7 +12,19 @@ IMPLEMENT_CLASS_INFO(CBatchedProxyFrame, CProxyFrame, 1.0f)
 
 // Colours are recorded whole, alpha and matched palette index included, so a replay draws exactly what the call
 // would have drawn. Records never leave memory.
-static_assert(std::is_trivially_copyable_v<CColor> && std::is_trivially_copyable_v<CRect>);
+static_assert(std::is_trivially_copyable_v<CColor> && std::is_standard_layout_v<CColor> && std::is_trivially_copyable_v<CRect>);
+
+CBatchedProxyFrame::SRecordedColour CBatchedProxyFrame::Recorded(const CColor& Colour)
+{
+    SRecordedColour r{};
+    const auto Put = [&r](std::size_t At, const auto& Member) { std::memcpy(r.Bytes + At, &Member, sizeof(Member)); };
+    Put(offsetof(CColor, m_Color32), Colour.m_Color32);
+    Put(offsetof(CColor, m_Color24), Colour.m_Color24);
+    Put(offsetof(CColor, m_Color16), Colour.m_Color16);
+    if (Colour.m_Flags & CColor::FLAG_COLOR8_VALID) Put(offsetof(CColor, m_Color8), Colour.m_Color8);
+    Put(offsetof(CColor, m_Flags), Colour.m_Flags);
+    return r;
+}
 
 CBatchedProxyFrame::SRecordParts CBatchedProxyFrame::GetRecordParts(u32 At, u32 End) const
 {
@@ -51,25 +64,25 @@ void CBatchedProxyFrame::ClearRect(CRect* pRect)
 
 void CBatchedProxyFrame::FillRect(const CRect& Rect, const CColor& Colour)
 {
-    PutRecord(kFillRect, Rect, Colour);
+    PutRecord(kFillRect, Rect, Recorded(Colour));
 }
 
 void CBatchedProxyFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
 {
     const s32 Ends[4] = {X1, Y1, X2, Y2};
-    PutRecord(kDrawLine, Ends, Colour);
+    PutRecord(kDrawLine, Ends, Recorded(Colour));
 }
 
 void CBatchedProxyFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
     const float Values[5] = {X1, Y1, X2, Y2, Width};
-    PutRecord(kDrawLineF, Values, Colour);
+    PutRecord(kDrawLineF, Values, Recorded(Colour));
 }
 
 void CBatchedProxyFrame::SetPixel(int X, int Y, const CColor& Colour)
 {
     const s32 Point[2] = {X, Y};
-    PutRecord(kSetPixel, Point, Colour);
+    PutRecord(kSetPixel, Point, Recorded(Colour));
 }
 
 void CBatchedProxyFrame::RemapRect(const CRect& Rect, const u8* pTable)

@@ -95,6 +95,13 @@ private:
         ((std::memcpy(pValues, pBytes, sizeof(T)), pBytes += sizeof(T)), ...);
         return true;
     }
+    // A colour as its record holds it: the value, and the palette match where one is cached, in a CColor's bytes with
+    // nothing else (no padding, no stale match), so that one colour drawn again is recorded alike.
+    struct SRecordedColour
+    {
+        u8 Bytes[sizeof(CColor)];
+    };
+    static SRecordedColour Recorded(const CColor& Colour);
     void ReplayBlit(CBlitType* pInstead);
     // Draws the record at the batch's position and moves past it; false at the ending record.
     bool ReplayNext(CBlitType* pBlitType = nullptr);

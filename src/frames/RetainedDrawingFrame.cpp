@@ -212,6 +212,7 @@ void CRetainedDrawingFrame::Begin(CDirtyRectFrame* pBackBuffer, bool bRetain)
     // Another back buffer kept nothing of what this one shows.
     if (m_pKeeping != pBackBuffer) m_LastCalls.clear();
     m_Calls.clear();
+    m_LastCallsShift = 0;
     m_bLastUnknown = false;
     m_bRecording = true;
     ++m_NumPictures;
@@ -354,6 +355,9 @@ const CRetainedDrawingFrame::SShapeChange* CRetainedDrawingFrame::GetShapeChange
 
 bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourceKey)
 {
+    // A call without a source whose record is a last picture's call's near its place is that call again. At 8 bits
+    // a colour counts by its match in the palette of the moment, which the record does not hold.
+    if (!pSourceKey && m_pBackBuffer->GetBitDepth() != 8 && KeepLastCall(From, 0)) return true;
     const CMemFileBuf& Batch = GetBatch();
     const u8* pRecord = Batch.GetData() + From;
     const u32 End = Batch.GetLengthU32();
@@ -409,20 +413,32 @@ u64 CRetainedDrawingFrame::GetBackBufferStamp() const
 bool CRetainedDrawingFrame::KeepLastCall(u32 From, u64 SourceStamp)
 {
     // The last picture's calls are this back buffer's (Begin forgets another's), their records in m_LastBatch.
-    const std::size_t At = m_Calls.size();
-    if (At >= m_LastCalls.size()) return false;
-    const SCall& Last = m_LastCalls[At];
     const u32 End = GetBatchLength();
-    if (Last.RecordEnd - Last.Record != End - From || Last.RecordEnd > m_LastBatch.GetLengthU32() ||
-        Last.Record > Last.RecordEnd || Last.SourceStamp != SourceStamp ||
-        Last.Mode != m_pBackBuffer->GetTrackingMode() || Last.BackBufferStamp != GetBackBufferStamp() ||
-        std::memcmp(GetBatch().GetData() + From, m_LastBatch.GetData() + Last.Record, End - From) != 0)
-        return false;
-    SCall Call = Last;
-    Call.Record = From;
-    Call.RecordEnd = End;
-    m_Calls.push_back(Call);
-    return true;
+    const u32 Length = End - From;
+    const u64 BackBufferStamp = GetBackBufferStamp();
+    const int Mode = m_pBackBuffer->GetTrackingMode();
+    const std::ptrdiff_t Now = static_cast<std::ptrdiff_t>(m_Calls.size());
+    const std::ptrdiff_t NumLast = static_cast<std::ptrdiff_t>(m_LastCalls.size());
+    // The call at this call's place, shifted as the last call kept was, then its neighbours (a call or two came or
+    // went since the last picture).
+    for (const std::ptrdiff_t Near : {0, 1, -1, 2, -2})
+    {
+        const std::ptrdiff_t At = Now + m_LastCallsShift + Near;
+        if (At < 0 || At >= NumLast) continue;
+        const SCall& Then = m_LastCalls[static_cast<std::size_t>(At)];
+        if (Then.RecordEnd - Then.Record != Length || Then.RecordEnd > m_LastBatch.GetLengthU32() ||
+            Then.Record > Then.RecordEnd || Then.SourceStamp != SourceStamp || Then.Mode != Mode ||
+            Then.BackBufferStamp != BackBufferStamp ||
+            std::memcmp(GetBatch().GetData() + From, m_LastBatch.GetData() + Then.Record, Length) != 0)
+            continue;
+        SCall Call = Then;
+        Call.Record = From;
+        Call.RecordEnd = End;
+        m_Calls.push_back(Call);
+        m_LastCallsShift = At - Now;
+        return true;
+    }
+    return false;
 }
 
 bool CRetainedDrawingFrame::RepeatCalls(u32 First, u32 End, u32* pFirst)

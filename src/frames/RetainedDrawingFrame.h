@@ -26,7 +26,9 @@ class CFrame;
 // at rest (about 330,000) or in play with the test pilot (about 1,080,000), counted under callgrind with and without
 // the case:
 // - A call whose record and source stamp are the last picture's keeps what was worked out of it then instead of being
-//   hashed again (KeepLastCall): 14 % at the menu, 6 % in play.
+//   hashed again (KeepLastCall): 14 % at the menu, 6 % in play. Looking for it near its place rather than at it, so
+//   that a call which came or went before it does not put the rest out of step, saves a further 8 % in the level
+//   editor at rest (its grid lines).
 // - A blit drawn pixel by pixel whose source changed for another of its size repaints only where their pixels differ
 //   (GetShapeChange): a further 17 % at the menu (its glinting bricks).
 // - Where every pixel that changed is opaque in the new source (but a few, repainted apart), and neither a later call
@@ -143,10 +145,12 @@ private:
     };
     // The back buffer's offsets and size, as a call's BackBufferStamp.
     u64 GetBackBufferStamp() const;
-    // Keeps the last picture's call at this call's place in the order when the record just written since batch
+    // Keeps a call of the last picture near this call's place in the order when the record just written since batch
     // position From is that call's, over the same source pixels: what was worked out of it then holds now, and the
     // call is not hashed again. False when it is another call.
     bool KeepLastCall(u32 From, u64 SourceStamp);
+    // How many places later in the last picture the last call kept stood.
+    std::ptrdiff_t m_LastCallsShift = 0;
     struct SShapeChange;
     // Where two pictures' calls that differ in their source alone, drawn pixel by pixel, draw differently (the
     // change's box moved to where the new call draws, clipped to it): null when they differ otherwise.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -127,4 +128,34 @@ TEST_F(BatchedProxy, RecordsInOrderAndPassesTheRestAtOnce)
     Log.Log.clear();
     Batch.ReplayBatch();
     EXPECT_EQ(Log.Log, (std::vector<std::string>{"SetPixel 3,4 a255"}));
+}
+
+// One colour drawn again is recorded alike, whatever else its bytes held: the padding of where it was made, or an
+// index cached for the colour it was before. Two recordings of the same drawing compare equal byte for byte.
+TEST_F(BatchedProxy, OneColourIsRecordedAlikeWhateverElseItsBytesHeld)
+{
+    alignas(CColor) unsigned char Zeros[sizeof(CColor)], Ones[sizeof(CColor)];
+    std::memset(Zeros, 0x00, sizeof Zeros);
+    std::memset(Ones, 0xFF, sizeof Ones);
+    const CColor* pClean = new (Zeros) CColor(10, 20, 30, 255);
+    const CColor* pPadded = new (Ones) CColor(10, 20, 30, 255);
+    CColor Was;
+    Was.SetFromPaletteIndex(7); // cached, then left stale by the change of colour
+    Was.Set(10, 20, 30, 255);
+    CFrame Frame;
+    Frame.Create(8, 8, 16);
+    std::vector<std::vector<u8>> Records;
+    for (const CColor* p : {pClean, pPadded, static_cast<const CColor*>(&Was)})
+    {
+        CBatchedProxyFrame Batch(&Frame);
+        Batch.ResetBatch();
+        Batch.FillRect(CRect(0, 0, 4, 4), *p);
+        Batch.DrawLine(0, 0, 3, 0, *p);
+        Batch.DrawLineF(0.5f, 0.5f, 3.5f, 2.5f, *p, 1.0f);
+        Batch.SetPixel(1, 1, *p);
+        const u8* pBytes = Batch.GetBatch().GetData();
+        Records.emplace_back(pBytes, pBytes + Batch.GetBatchLength());
+    }
+    EXPECT_EQ(Records[1], Records[0]);
+    EXPECT_EQ(Records[2], Records[0]);
 }
