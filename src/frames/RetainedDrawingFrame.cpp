@@ -443,9 +443,16 @@ bool CRetainedDrawingFrame::KeepLastCall(u32 From, u64 SourceStamp)
 
 bool CRetainedDrawingFrame::RepeatCalls(u32 First, u32 End, u32* pFirst)
 {
-    if (!m_bRecording || m_pKeeping != m_pBackBuffer || First > End || End > m_LastCalls.size()) return false;
+    // What was worked out of a call holds while the back buffer lies where it did, in the same tracking mode; at 8
+    // bits a colour's match could have changed with the palette.
+    if (!m_bRecording || m_pKeeping != m_pBackBuffer || First > End || End > m_LastCalls.size() ||
+        m_pBackBuffer->GetBitDepth() == 8)
+        return false;
+    const u64 BackBufferStamp = GetBackBufferStamp();
+    const int Mode = m_pBackBuffer->GetTrackingMode();
     for (u32 i = First; i < End; ++i)
-        if (m_LastCalls[i].Record > m_LastCalls[i].RecordEnd || m_LastCalls[i].RecordEnd > m_LastBatch.GetLengthU32())
+        if (m_LastCalls[i].Record > m_LastCalls[i].RecordEnd || m_LastCalls[i].RecordEnd > m_LastBatch.GetLengthU32() ||
+            m_LastCalls[i].BackBufferStamp != BackBufferStamp || m_LastCalls[i].Mode != Mode)
             return false;
     *pFirst = static_cast<u32>(m_Calls.size());
     for (u32 i = First; i < End; ++i)

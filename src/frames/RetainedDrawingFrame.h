@@ -34,8 +34,9 @@ class CFrame;
 // - Where every pixel that changed is opaque in the new source (but a few, repainted apart), and neither a later call
 //   nor the back buffer's retained zone (windows kept above) covers it, the plain run-length blit's opaque runs are
 //   drawn over its last drawing instead of repainting everything under it: 13.5 % at the menu.
-// - RepeatCalls records a stretch of the last picture's calls again for a caller that would make the same calls (the
-//   score board's numbers), without drawing them again.
+// - RepeatCalls records a stretch of the last picture's calls again for a caller that would make the same calls,
+//   without drawing them again: the score board's numbers, and a brick's outlines in the level editor (14 % of the
+//   editor at rest).
 class CRetainedDrawingFrame : public CBatchedProxyFrame
 {
     DECLARE_CLASS_INFO(CRetainedDrawingFrame)
@@ -61,7 +62,7 @@ public:
     // Records calls First to End of the last picture again, as they were, in place of a caller's drawing that would
     // make the very same calls (over sources that still live); *pFirst is where they start in this picture. False,
     // recording nothing, when the last picture's calls are not there to repeat (they were not kept on this back
-    // buffer, or this picture's recording ended): the caller draws.
+    // buffer, this picture's recording ended, the back buffer moved or is of 8 bits): the caller draws.
     bool RepeatCalls(u32 First, u32 End, u32* pFirst);
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;

@@ -7,6 +7,8 @@
 #include "frames/Color.h"
 #include "frames/FrameInterface.h"
 #include "frames/PolygonDraw.h"
+#include "frames/ProxyFrame.h"
+#include "frames/RetainedDrawingFrame.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/BrickStyleSheet.h"
 #include "game/Playfield.h"
@@ -25,6 +27,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -333,11 +336,53 @@ void CBrickBase::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
     if (!pSprite || !pInfo->m_pDest) return;
     static const CColor s_SelectedGrid(0, 255, 0, 255), s_Grid(0, 128, 0, 255), s_Collision(155, 0, 0, 255);
     const float x = pSprite->m_Position.x, y = pSprite->m_Position.y;
-    if (const CPolygon2D* pGrid = GetGridPolygon())
-        DrawPolygon(pInfo->m_pDest, *pGrid, x, y, pInfo->m_bSelected ? s_SelectedGrid : s_Grid, nullptr, 0);
-    if (pInfo->m_bSelected)
-        if (const CPolygon2D* pCollision = GetCollisionPolygon(pSprite))
-            DrawPolygon(pInfo->m_pDest, *pCollision, x, y, s_Collision, nullptr, 0);
+    const bool bSelected = pInfo->m_bSelected != 0;
+    const CPolygon2D* pGrid = GetGridPolygon();
+    const CPolygon2D* pCollision = bSelected ? GetCollisionPolygon(pSprite) : nullptr;
+    CFrameInterface* pDest = pInfo->m_pDest;
+    const auto Draw = [&] {
+        if (pGrid) DrawPolygon(pDest, *pGrid, x, y, bSelected ? s_SelectedGrid : s_Grid, nullptr, 0);
+        if (pCollision) DrawPolygon(pDest, *pCollision, x, y, s_Collision, nullptr, 0);
+    };
+    // Into the kept playfield (through the playfield's clip) the outlines are drawn once per change: the editor shows
+    // every brick's, a round's worth of lines a picture. While they would be drawn as in the frame's last picture,
+    // from the same points at the same place, selected or not, through the same clip, the calls that drew them then
+    // are recorded again.
+    CClippedProxyFrame* pClipped = DynamicCast<CClippedProxyFrame>(pDest);
+    CRetainedDrawingFrame* pKept = pClipped ? DynamicCast<CRetainedDrawingFrame>(pClipped->GetFrame()) : nullptr;
+    SKeptOutlines& Kept = m_KeptOutlines;
+    if (!pKept || !pKept->IsRecording()) return Draw();
+    static std::vector<u32> s_Key;
+    s_Key.clear();
+    const auto Add = [](float f) { s_Key.push_back(std::bit_cast<u32>(f)); };
+    const CRect& Clip = pClipped->GetClippingRect();
+    for (const int Edge : {Clip.left, Clip.top, Clip.right, Clip.bottom})
+        s_Key.push_back(static_cast<u32>(Edge));
+    s_Key.push_back(bSelected ? 1u : 0u);
+    Add(x);
+    Add(y);
+    for (const CPolygon2D* pPolygon : {pGrid, pCollision})
+    {
+        s_Key.push_back(pPolygon ? pPolygon->GetNumPoints() : 0u);
+        for (u32 i = 0; pPolygon && i < pPolygon->GetNumPoints(); ++i)
+        {
+            Add(pPolygon->GetPoints()[i].x);
+            Add(pPolygon->GetPoints()[i].y);
+        }
+    }
+    u32 First = 0;
+    if (!(Kept.pFrame == pKept && Kept.Picture + 1 == pKept->GetPictureNumber() && Kept.Key == s_Key &&
+          pKept->RepeatCalls(Kept.First, Kept.End, &First)))
+    {
+        First = pKept->GetNumCalls();
+        Draw();
+    }
+    Kept.First = First;
+    Kept.End = pKept->GetNumCalls();
+    // Only outlines recorded whole can be repeated.
+    Kept.pFrame = pKept->IsRecording() ? pKept : nullptr;
+    Kept.Picture = pKept->GetPictureNumber();
+    Kept.Key.swap(s_Key);
 }
 
 void CBrickBase::DrawArrow(CFrameInterface* pDest, const CFPoint& From, const CFPoint& Vector, const CColor& Colour)

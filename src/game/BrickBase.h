@@ -5,6 +5,8 @@
 #include "math/FPoint.h"
 #include "sprites/SpriteAI.h"
 
+#include <vector>
+
 class CBallAI;
 class CBrickStyleSheet;
 class CColor;
@@ -197,6 +199,16 @@ public:
     CSprite* m_pSprite = nullptr;
 
 private:
+    // What the brick's outlines in the level editor were last drawn from in a kept playfield, and where their calls
+    // lie in that picture, so that outlines drawn alike in the next picture are recorded again rather than drawn.
+    struct SKeptOutlines
+    {
+        const CFrameInterface* pFrame = nullptr;
+        u64 Picture = 0;
+        u32 First = 0, End = 0;
+        std::vector<u32> Key;
+    };
+    SKeptOutlines m_KeptOutlines;
     CFPoint m_NudgeVelocity;
     u32 m_DestroyCountdown = 0;
     int m_bMoving = 0;

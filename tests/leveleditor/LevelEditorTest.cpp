@@ -2,6 +2,7 @@
 // arrangement operations, the menus, the round check lines and saving on close.
 #include "leveleditor/LevelEditor.h"
 
+#include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "bricks/BrickPositionMarker.h"
 #include "editors/DependencyBrowser.h"
@@ -11,10 +12,13 @@
 #include "editors/ObjectEditor.h"
 #include "files/DirectoryTree.h"
 #include "frames/Color.h"
+#include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
 #include "frames/LevelEditorState.h"
+#include "frames/ProxyFrame.h"
+#include "frames/RetainedDrawingFrame.h"
 #include "frames/Sequence.h"
 #include "frontend/TavolinMainMenu.h"
 #include "game/BrickBase.h"
@@ -48,6 +52,7 @@
 #include "shell/windows/JStatic.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
+#include "support/FramePixels.h"
 #include "support/HeadlessVideo.h"
 #include "support/PlatformEvents.h"
 #include "support/ShipTestContent.h"
@@ -58,6 +63,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -956,6 +962,59 @@ TEST_F(LevelEditorTest, SpriteOverlayOutlinesTheGridAndTheSelectedBricksCollisio
     EXPECT_EQ(Collision[0], 0u);
     EXPECT_GT(Red(Collision[1]), 10u);
     EXPECT_EQ(Green(Collision[1]), 0u);
+}
+
+// Kept in the playfield between pictures, a brick's outlines are recorded again while they would be drawn alike, and
+// drawn anew when the brick moves, is chosen or is let go: every picture looks as the outlines drawn anew.
+TEST_F(LevelEditorTest, OutlinesKeptBetweenPicturesLookAsOutlinesDrawnAnew)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Red", 200, 200);
+    CBrickBase* pOther = AddBrick("Blue", 300, 200);
+    CSprite* pSprite = pBrick->GetSprite();
+    ASSERT_TRUE(pSprite && pOther->GetSprite() && pBrick->GetGridPolygon());
+    CFrame Background;
+    Background.Create(800, 600, 16);
+    for (int y = 0; y < 600; ++y)
+        Background.FillRect(CRect(0, y, 800, y + 1), CColor(static_cast<u32>(y / 3), 40, 200, 255));
+    CDirtyRectFrame Kept;
+    Kept.Create(800, 600, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Background);
+    CRetainedDrawingFrame Play;
+    const auto DrawOutlines = [&](CFrameInterface* pFrame) {
+        for (CBrickBase* p : {pBrick, pOther})
+            DrawSpriteEditorOverlayForGame(pFrame, p->GetSprite());
+    };
+    const struct
+    {
+        const char* What;
+        std::function<void()> Change;
+    } kPictures[] = {
+        {"first picture", [] {}},
+        {"at rest", [] {}},
+        {"moved", [&] { pSprite->m_Position.x += 3.0f; }},
+        {"at rest", [] {}},
+        {"chosen", [&] { pEditor->SelectBrick(pBrick, false); }},
+        {"chosen and moved", [&] { pSprite->m_Position.y += 2.0f; }},
+        {"let go", [&] { pEditor->SelectBrick(nullptr, false); }},
+        {"at rest", [] {}},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        Picture.Change();
+        Kept.Clear();
+        Play.Begin(&Kept, true);
+        CClippedProxyFrame Clipped(&Play);
+        DrawOutlines(&Clipped);
+        Play.End();
+        CFrame Whole;
+        Whole.Create(800, 600, 16);
+        Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+        DrawOutlines(&Whole);
+        EXPECT_EQ(CountDiffering(Kept, Whole), 0);
+    }
 }
 
 TEST_F(LevelEditorTest, EscapeClosesAfterTheKeyAndTheRoundFileHoldsThePaintedBrick)
