@@ -88,14 +88,6 @@ u32 CommonSuffix(const u8* a, const u8* b, u32 Length)
     return n;
 }
 
-void Extend(CRect* pExtent, const CRect& r)
-{
-    if (IsEmpty(r)) return;
-    if (IsEmpty(*pExtent))
-        *pExtent = r;
-    else
-        pExtent->Union(r);
-}
 } // namespace
 
 void CKeptLayerRecorder::Begin(CFrameInterface* pFrame)
@@ -110,8 +102,8 @@ void CKeptLayerRecorder::Begin(CFrameInterface* pFrame)
 
 void CKeptLayerRecorder::Cover(u32 From, const CRect& r)
 {
-    Extend(&m_Extent, r);
-    if (m_pGathered) Extend(m_pGathered, r);
+    m_Extent.IncludeRect(r);
+    if (m_pGathered) m_pGathered->IncludeRect(r);
     m_Spans.push_back({From, GetBatchLength(), r, 0});
 }
 

@@ -204,6 +204,7 @@ void CJWindow::Draw(CFrameInterface* pFrame)
 
 void CJWindow::DrawChildren(CFrameInterface* pFrame, int Layer)
 {
+    if (!m_pBackChild) return;
     // Children are drawn through the proxy the parent draws through; anything else draws them unmoved.
     COffsetClippedProxyFrame* pProxy = dynamic_cast<COffsetClippedProxyFrame*>(pFrame);
     for (CJWindow* pChild = m_pBackChild; pChild; pChild = pChild->m_pPrevSibling)
