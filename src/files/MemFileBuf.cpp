@@ -103,6 +103,15 @@ void CMemFileBuf::CopyFrom(const CMemFileBuf& Other)
     Write(Other.m_pData, static_cast<int>(Other.m_Length));
 }
 
+void CMemFileBuf::Swap(CMemFileBuf& Other)
+{
+    std::swap(m_Pos, Other.m_Pos);
+    std::swap(m_Length, Other.m_Length);
+    std::swap(m_AllocatedSize, Other.m_AllocatedSize);
+    std::swap(m_pData, Other.m_pData);
+    std::swap(m_OwnsData, Other.m_OwnsData);
+}
+
 int CMemFileBuf::Write(const void* pData, int NumBytes)
 {
     if (NumBytes <= 0) return 0;

@@ -35,6 +35,8 @@ public:
     // Equal lengths, both with a block, equal bytes.
     bool IsSameContents(const CMemFileBuf& Other) const;
     void CopyFrom(const CMemFileBuf& Other);
+    // Trades blocks, lengths and positions with Other (nothing is copied).
+    void Swap(CMemFileBuf& Other);
 
     u8* GetData() const { return m_pData; }
     u32 GetLengthU32() const { return m_Length; }

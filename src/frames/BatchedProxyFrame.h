@@ -51,6 +51,8 @@ public:
     void AppendRecords(const u8* pRecords, u32 Length) { m_Batch.Write(pRecords, static_cast<int>(Length)); }
     // The recorded bytes, to compare two recordings.
     const CMemFileBuf& GetBatch() const { return m_Batch; }
+    // Trades the recorded bytes with Other's without copying them; the batch holds Other's until ResetBatch.
+    void SwapBatch(CMemFileBuf& Other) { m_Batch.Swap(Other); }
     // Where the record written from batch position At to End holds what a comparison of records reads apart from its
     // other bytes: a blit's source address (bytes Source to SourceEnd of the record; empty for other calls) and the
     // colour of a call drawn in one colour (copied out of the record; bColour false for a call without one).

@@ -88,14 +88,6 @@ u32 CommonSuffix(const u8* a, const u8* b, u32 Length)
     return n;
 }
 
-void Extend(CRect* pExtent, const CRect& r)
-{
-    if (IsEmpty(r)) return;
-    if (IsEmpty(*pExtent))
-        *pExtent = r;
-    else
-        pExtent->Union(r);
-}
 } // namespace
 
 void CKeptLayerRecorder::Begin(CFrameInterface* pFrame)
@@ -110,8 +102,8 @@ void CKeptLayerRecorder::Begin(CFrameInterface* pFrame)
 
 void CKeptLayerRecorder::Cover(u32 From, const CRect& r)
 {
-    Extend(&m_Extent, r);
-    if (m_pGathered) Extend(m_pGathered, r);
+    m_Extent.IncludeRect(r);
+    if (m_pGathered) m_pGathered->IncludeRect(r);
     m_Spans.push_back({From, GetBatchLength(), r, 0});
 }
 
@@ -179,8 +171,14 @@ void CKeptLayer::EndRecording()
     m_Recorder.EndBatch();
     const CMemFileBuf& Now = m_Recorder.GetBatch();
     const bool bComparable = m_bKept && !m_Recorder.m_bIncomplete;
-    const bool bSame = bComparable && Now.GetLengthU32() == m_Last.GetLengthU32() &&
-                       std::memcmp(Now.GetData(), m_Last.GetData(), Now.GetLengthU32()) == 0;
+    // The same records show the same pixels only while their sources' pixels and offsets are the same too.
+    const bool bSame =
+        bComparable && Now.GetLengthU32() == m_Last.GetLengthU32() &&
+        std::memcmp(Now.GetData(), m_Last.GetData(), Now.GetLengthU32()) == 0 &&
+        std::equal(m_Recorder.m_Spans.begin(), m_Recorder.m_Spans.end(), m_LastSpans.begin(), m_LastSpans.end(),
+                   [](const CKeptLayerRecorder::SSpan& a, const CKeptLayerRecorder::SSpan& b) {
+                       return a.SourceStamp == b.SourceStamp;
+                   });
     if (!bSame)
     {
         // Where a call differs from the last recording's at its place in the order, what it covered then and covers

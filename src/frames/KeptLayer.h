@@ -6,6 +6,7 @@
 #include "foundation/Rect.h"
 #include "frames/BatchedProxyFrame.h"
 
+#include <utility>
 #include <vector>
 
 class CDirtyRectFrame;
@@ -33,8 +34,9 @@ public:
     // Notes that the records written since batch position From form one call covering r (also added to the text
     // extent while one is gathered).
     void Cover(u32 From, const CRect& r);
-    // While not null, every call recorded also extends *pExtent (what a text drawn letter by letter covers).
-    void GatherExtent(CRect* pExtent) { m_pGathered = pExtent; }
+    // While not null, every call recorded also extends *pExtent (what a text drawn letter by letter covers); returns
+    // the one gathered before.
+    CRect* GatherExtent(CRect* pExtent) { return std::exchange(m_pGathered, pExtent); }
     bool IsIncomplete() const { return m_bIncomplete; }
 
 private:

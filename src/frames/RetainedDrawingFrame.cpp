@@ -205,8 +205,8 @@ public:
 void CRetainedDrawingFrame::Begin(CDirtyRectFrame* pBackBuffer, bool bRetain)
 {
     SetFrame(pBackBuffer);
-    // The batch holds the records of the last calls when their picture ended.
-    if (!m_bRecording) m_LastBatch.CopyFrom(GetBatch());
+    // The batch holds the records of the last calls when their picture ended: they become the last batch.
+    if (!m_bRecording) SwapBatch(m_LastBatch);
     ResetBatch();
     m_pBackBuffer = pBackBuffer;
     // Another back buffer kept nothing of what this one shows.

@@ -718,6 +718,83 @@ TEST_F(WindowTree, BevelsAndOutlinesAsInTheLastPictureAreRecordedAgain)
     pScreen->Destroy();
 }
 
+TEST_F(WindowTree, AnImageDrawnIntoBetweenPicturesIsShownWhereItsWindowStayedPut)
+{
+    CDirtyRectFrame Back;
+    CScreenWindow* pScreen = KeptScreen(Back);
+    CFrame Image;
+    Image.Create(20, 12, 16);
+    Image.Fill(CColor(0, 200, 0, 255));
+    CJButton* pButton = new (__FILE__, __LINE__) CJButton(pScreen, "", nullptr);
+    pScreen->AddChild(pButton, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow | CJWindow::kFlagPixels);
+    pButton->SetImage(&Image, 0, 0);
+    pButton->SetPositionAndSize(30, 20, 40, 30);
+    // Drawn whole, the second picture's records are the first's byte for byte: only the image's pixels changed. (Its
+    // outline is recorded again; at rest its face too.)
+    const SKeptPicture kPictures[] = {
+        {"first picture", [] {}, 0},
+        {"the image drawn into", [&] { Image.FillRect(CRect(2, 2, 9, 9), CColor(255, 0, 0, 255)); }, 1},
+        {"at rest", [] {}, 2},
+    };
+    DrawKeptPictures(pScreen, Back, kPictures);
+    pScreen->Destroy();
+}
+
+TEST_F(WindowTree, AButtonsFaceAsInTheLastPictureIsRecordedAgainUntilWhatItShowsChanges)
+{
+    if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";
+    CDirtyRectFrame Back;
+    CScreenWindow* pScreen = KeptScreen(Back);
+    CFrame Image, Other, Hover, Disabled;
+    const std::pair<CFrame*, CColor> kImages[] = {{&Image, CColor(0, 200, 0, 255)},
+                                                  {&Other, CColor(200, 0, 200, 255)},
+                                                  {&Hover, CColor(200, 200, 200, 160)},
+                                                  {&Disabled, CColor(90, 90, 90, 255)}};
+    for (const auto& [pImage, Colour] : kImages)
+    {
+        pImage->Create(20, 12, 16);
+        pImage->Fill(Colour);
+    }
+    // An image with its caption beside it, a bevel and an outline: every part of a face.
+    CJButton* pButton = new (__FILE__, __LINE__) CJButton(pScreen, "Go", nullptr);
+    pScreen->AddChild(pButton, 0, nullptr, 0, 0, CJWindow::kFlagNoGrow | CJWindow::kFlagPixels);
+    pButton->SetImage(&Image, 0, 0);
+    pButton->SetShowCaptionWithImage(1);
+    pButton->SetOutline(true);
+    const auto Place = [&] { pButton->SetPositionAndSize(30, 20, 90, 40); };
+    Place();
+    // Each change draws the face anew (its outline alone is recorded again); at rest after it, the face is too.
+    const auto Changed = [](const char* What, std::function<void()> Change) { return SKeptPicture{What, Change, 1}; };
+    const SKeptPicture kAtRest{"at rest", [] {}, 2};
+    const SKeptPicture kPictures[] = {
+        {"first picture", [] {}, 0},
+        kAtRest,
+        Changed("another caption", [&] { pButton->SetText("Stop"); }),
+        kAtRest,
+        Changed("the image drawn into", [&] { Image.FillRect(CRect(2, 2, 9, 9), CColor(255, 0, 0, 255)); }),
+        kAtRest,
+        Changed("another image", [&] { pButton->SetImage(&Other, 0, 0), Place(); }),
+        kAtRest,
+        Changed("the image centred", [&] { pButton->SetImage(&Other, 0, 1), Place(); }),
+        kAtRest,
+        Changed("disabled", [&] { pButton->SetEnabled(false); }),
+        kAtRest,
+        Changed("an image for disabled", [&] { pButton->SetDisabledImage(&Disabled); }),
+        kAtRest,
+        Changed("enabled", [&] { pButton->SetEnabled(true); }),
+        kAtRest,
+        Changed("a hover image over the bevel", [&] { pButton->SetImages(&Other, nullptr, &Hover, 0, 0, 0), Place(); }),
+        kAtRest,
+        Changed("pushed in", [&] { pButton->SetState(1); }),
+        kAtRest,
+        // A picture for the pushed look takes the outline away.
+        {"a picture for the pushed look", [&] { pButton->SetImages(&Other, &Image, nullptr, 0, 0, 0), Place(); }, 0},
+        {"at rest", [] {}, 1},
+    };
+    DrawKeptPictures(pScreen, Back, kPictures);
+    pScreen->Destroy();
+}
+
 TEST_F(WindowTree, BevelRingsFollowTheFontsSpacing)
 {
     if (!UseFont(14.0f)) GTEST_SKIP() << kDejaVuSans << " is missing";

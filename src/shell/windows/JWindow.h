@@ -21,6 +21,7 @@ class CSkinTheme;
 class CJScrollBar;
 class CScreenWindow;
 struct CJWindowDrawCache;
+struct SWindowPieceKey;
 
 // Scroll offset, virtual size and scroll bars of a window whose content is larger than itself.
 struct CJWindowScrollInfo
@@ -207,6 +208,8 @@ public:
     virtual int WantsShortcutKey() { return 0; }
     virtual int IsMenuWindow() { return 0; }
     virtual void DrawText(CFrameInterface* pFrame, int x, int y, int Justification);
+    // Everything CJWindow::DrawText's calls follow from.
+    void AddTextKey(SWindowPieceKey& Key, int x, int y, int Justification);
     virtual void UpdateScrollBars();
     virtual int ReservedQueryA() { return 0; }
     virtual int ReservedQueryB() { return 0; }
@@ -443,6 +446,8 @@ private:
 
 // Draws a 3D border inside pRect, as thick as the font's spacing unit. Edges: 1 left, 2 top, 4 right, 8 bottom.
 void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, int Style);
+// Everything that DrawBevel's calls follow from.
+void AddBevelKey(SWindowPieceKey& Key, CFont* pFont, const CRect& Rect, int Raised, int Edges, int Style);
 // The same border in two given colours, at every depth.
 void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, const CColor& Light,
                const CColor& Dark);

@@ -89,21 +89,81 @@ void CJWindowClassicButtonSkin::AutoSize()
 void CJWindowClassicButtonSkin::Draw(CFrameInterface* pDest)
 {
     CJButton* b = m_pButton;
-    const int w = b->GetWidth(), h = b->GetHeight();
-    const bool bPushed = (b->IsPressed() && b->IsMouseInside()) || b->IsFlashing() || b->GetState() != 0;
-    const int p = bPushed ? 1 : 0;
-    const int Inset = b->GetTextInset();
-    CFrame* pNormal = b->GetNormalImage();
-    CFrame* pPushedImage = b->GetPushedImage();
+    CScreenWindow* pScreen = b->GetScreenWindow();
+    // At 8 bits the bevel remaps through tables a palette change builds again: the face is drawn each time.
+    if (!pScreen || GetGameBitDepth() == 8) return DrawFace(pDest);
+    // Everything DrawFace's calls follow from, read as it reads it.
+    const SFace f = GetFace();
+    SWindowPieceKey Key;
+    Key.Add(u32{'F'});
+    Key.Add(CRect(0, 0, f.w, f.h));
+    Key.Add(f.bPushed);
+    Key.Add(f.Inset);
+    Key.Add(f.bTile);
+    if (f.bTile)
+    {
+        Key.Add(CPoint(b->GetRect().left, b->GetRect().top));
+        Key.AddImage(b->GetWindowTexture());
+        Key.Add(GetBlitNormalWrapPow2().GetBlendLevel());
+    }
+    Key.Add(f.pNormal != nullptr || f.pPushed != nullptr);
+    if (f.pNormal || f.pPushed)
+    {
+        const bool bEnabled = b->IsEnabledInParent();
+        Key.Add(bEnabled);
+        Key.Add(GetBlitNormal().GetBlendLevel());
+        if (!bEnabled) Key.AddImage(b->GetDisabledImage());
+        Key.Add(f.pPushed && f.bPushed ? 0 : b->m_CentreImage ? 1 : 2);
+        Key.AddImage(f.pPushed && f.bPushed ? f.pPushed : f.pNormal);
+    }
+    Key.Add(f.bCaption);
+    if (f.bCaption)
+    {
+        CFont* pFont = b->GetFont();
+        Key.Add(pFont ? pFont->GetLineHeight() : 0);
+        // Its place follows from the size, inset, push, line height and justification keyed here.
+        b->AddTextKey(Key, 0, 0, b->GetJustification());
+    }
+    Key.Add(f.pPushed == nullptr);
+    if (!f.pPushed)
+    {
+        Key.AddImage(b->GetHoverImage());
+        if (!b->GetHoverImage()) AddBevelKey(Key, b->GetFont(), CRect(0, 0, f.w, f.h), f.bPushed ? 0 : 1, 15, 0);
+    }
+    pScreen->DrawWindowPiece(pDest, Key, [this](CFrameInterface* pTo) { DrawFace(pTo); });
+}
+
+CJWindowClassicButtonSkin::SFace CJWindowClassicButtonSkin::GetFace() const
+{
+    CJButton* b = m_pButton;
+    SFace f;
+    f.w = b->GetWidth();
+    f.h = b->GetHeight();
+    f.bPushed = (b->IsPressed() && b->IsMouseInside()) || b->IsFlashing() || b->GetState() != 0;
+    f.Inset = b->GetTextInset();
+    f.pNormal = b->GetNormalImage();
+    f.pPushed = b->GetPushedImage();
+    f.bTile = !b->GetTransparent() && !(f.pNormal && f.Inset == 0);
+    f.bCaption = !f.pNormal || b->GetShowCaptionWithImage();
+    return f;
+}
+
+void CJWindowClassicButtonSkin::DrawFace(CFrameInterface* pDest)
+{
+    CJButton* b = m_pButton;
+    const SFace f = GetFace();
+    const int w = f.w, h = f.h;
+    const int p = f.bPushed ? 1 : 0;
+    const int Inset = f.Inset;
 
     // The parent's texture continues under the button: it is read from where the button lies in its parent.
-    if (!b->GetTransparent() && !(pNormal && Inset == 0))
+    if (f.bTile)
     {
         const CRect& r = b->GetRect();
         Tile(pDest, b->GetWindowTexture(), CRect(r.left, r.top, r.left + w - p, r.top + h - p), CRect(p, p, w, h));
     }
 
-    if (pNormal || pPushedImage)
+    if (f.pNormal || f.pPushed)
     {
         CBlitType& Normal = GetBlitNormal();
         const float SavedLevel = Normal.GetBlendLevel();
@@ -112,16 +172,16 @@ void CJWindowClassicButtonSkin::Draw(CFrameInterface* pDest)
             DrawImage(pDest, b->GetDisabledImage(), Inset, Inset);
             Normal.SetBlendLevel(0.4f);
         }
-        if (pPushedImage && bPushed)
-            DrawImage(pDest, pPushedImage, Inset, Inset);
+        if (f.pPushed && f.bPushed)
+            DrawImage(pDest, f.pPushed, Inset, Inset);
         else if (b->m_CentreImage)
-            DrawImage(pDest, pNormal, w / 2 + p, h / 2 + p);
+            DrawImage(pDest, f.pNormal, w / 2 + p, h / 2 + p);
         else
-            DrawImage(pDest, pNormal, Inset + p, Inset + p);
+            DrawImage(pDest, f.pNormal, Inset + p, Inset + p);
         Normal.SetBlendLevel(SavedLevel);
     }
 
-    if (!pNormal || b->GetShowCaptionWithImage())
+    if (f.bCaption)
     {
         CFont* pFont = b->GetFont();
         const int y = (h - (pFont ? pFont->GetLineHeight() : 0)) / 2 + p;
@@ -135,17 +195,14 @@ void CJWindowClassicButtonSkin::Draw(CFrameInterface* pDest)
     }
 
     // A button with a picture for its pushed look shows that instead of a bevel.
-    if (!pPushedImage)
+    if (!f.pPushed)
     {
         if (CFrame* pHover = b->GetHoverImage())
             DrawImage(pDest, pHover, Inset, Inset);
         else
         {
             const CRect All(0, 0, w, h);
-            if (CScreenWindow* pScreen = b->GetScreenWindow())
-                pScreen->DrawWindowBevel(b->GetFont(), pDest, All, bPushed ? 0 : 1, 15, 0);
-            else
-                DrawBevel(b->GetFont(), pDest, &All, bPushed ? 0 : 1, 15, 0);
+            DrawBevel(b->GetFont(), pDest, &All, f.bPushed ? 0 : 1, 15, 0);
         }
     }
 }

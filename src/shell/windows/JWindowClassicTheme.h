@@ -31,6 +31,18 @@ public:
     void AutoSize() override;
 
 private:
+    // What the face shows, as Draw and DrawFace read it.
+    struct SFace
+    {
+        int w = 0, h = 0, Inset = 0;
+        bool bPushed = false, bTile = false, bCaption = false;
+        CFrame* pNormal = nullptr;
+        CFrame* pPushed = nullptr;
+    };
+    SFace GetFace() const;
+    // The face drawn whole: the parent's texture, the image, the caption and the bevel.
+    void DrawFace(CFrameInterface* pDest);
+
     CJWindowClassicTheme* m_pTheme; // not owned
 };
 

@@ -204,6 +204,7 @@ void CJWindow::Draw(CFrameInterface* pFrame)
 
 void CJWindow::DrawChildren(CFrameInterface* pFrame, int Layer)
 {
+    if (!m_pBackChild) return;
     // Children are drawn through the proxy the parent draws through; anything else draws them unmoved.
     COffsetClippedProxyFrame* pProxy = dynamic_cast<COffsetClippedProxyFrame*>(pFrame);
     for (CJWindow* pChild = m_pBackChild; pChild; pChild = pChild->m_pPrevSibling)
@@ -323,6 +324,36 @@ void CJWindow::DrawText(CFrameInterface* pFrame, int x, int y, int Justification
         Trans.SetBlendLevel(SavedTrans);
         BlackBias.SetBlendLevel(SavedBlackBias);
     }
+}
+
+void CJWindow::AddTextKey(SWindowPieceKey& Key, int x, int y, int Justification)
+{
+    Key.Add(u32{'W'});
+    Key.Add(!IsEnabledInParent() || IsGreyed() != 0);
+    Key.Add(GetBlitTrans().GetBlendLevel());
+    Key.Add(GetBlitBlackBias().GetBlendLevel());
+    Key.Add(m_TextColor);
+    Key.Add(static_cast<u32>(m_UnderlineStart) | static_cast<u32>(m_UnderlineLength) << 8);
+    Key.Add(m_TextInset);
+    Key.Add(GetHeight());
+    Key.Add(Justification);
+    Key.Add(m_pFont != nullptr);
+    if (m_pFont)
+        CScreenWindow::AddTextKey(Key, m_pFont, x, y, m_Text, nullptr);
+    else
+        Key.Text = m_Text;
+}
+
+void AddBevelKey(SWindowPieceKey& Key, CFont* pFont, const CRect& Rect, int Raised, int Edges, int Style)
+{
+    // The thickness, the rectangle and edges, and the tones; at 8 bits the remaps count too, which no key holds.
+    Key.Add(u32{'B'});
+    Key.Add(pFont ? pFont->GetHeight() : 0);
+    Key.Add(Rect);
+    Key.Add(Raised);
+    Key.Add(Edges);
+    Key.Add(Style == 1 ? g_BevelTones.m_LightStrong : g_BevelTones.m_Light);
+    Key.Add(Style == 1 ? g_BevelTones.m_DarkStrong : g_BevelTones.m_Dark);
 }
 
 void DrawBevel(CFont* pFont, CFrameInterface* pFrame, const CRect* pRect, int Raised, int Edges, int Style)

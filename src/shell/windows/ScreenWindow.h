@@ -3,11 +3,66 @@
 // (ScreenWindow.cpp); it draws the tree, kept in the back buffer between pictures, and the tip (ScreenWindowDraw.cpp).
 #pragma once
 
+#include "foundation/Assert.h"
 #include "shell/windows/JWindow.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
 
 class CDirtyRectFrame;
 class COffsetClippedProxyFrame;
 struct SRetainedWindows;
+
+// Everything a piece of the window tree's drawing (a text, a bevel, an outline, a button's face) follows from, as
+// words and a text: two pieces keyed alike and drawn at the same place through the same offset and clip leave the
+// same records.
+struct SWindowPieceKey
+{
+    static constexpr u32 kMaxWords = 96;
+    std::array<u32, kMaxWords> Words; // only the first NumWords count
+    u32 NumWords = 0;
+    CJString Text;
+
+    void Add(u32 Word)
+    {
+        JASSERT(NumWords < kMaxWords);
+        if (NumWords < kMaxWords) Words[NumWords++] = Word;
+    }
+    void Add(int Value) { Add(static_cast<u32>(Value)); }
+    void Add(bool b) { Add(b ? 1u : 0u); }
+    void Add(float Value) { Add(std::bit_cast<u32>(Value)); }
+    void Add(const void* p)
+    {
+        const u64 Address = reinterpret_cast<std::uintptr_t>(p);
+        Add(static_cast<u32>(Address));
+        Add(static_cast<u32>(Address >> 32));
+    }
+    void Add(const CPoint& p)
+    {
+        Add(p.x);
+        Add(p.y);
+    }
+    void Add(const CRect& r)
+    {
+        Add(r.left);
+        Add(r.top);
+        Add(r.right);
+        Add(r.bottom);
+    }
+    // A colour counts by its value, not by its padding or its cached palette match.
+    void Add(const CColor& c)
+    {
+        Add(static_cast<u32>(c.m_Color32.Red) | static_cast<u32>(c.m_Color32.Green) << 8 |
+            static_cast<u32>(c.m_Color32.Blue) << 16 | static_cast<u32>(c.m_Color32.Alpha) << 24);
+        Add(static_cast<u32>(c.m_Color24.Red) | static_cast<u32>(c.m_Color24.Green) << 8 |
+            static_cast<u32>(c.m_Color24.Blue) << 16);
+        Add(static_cast<u32>(c.m_Color16));
+    }
+    // An image counts by its address, its pixels (drawn into or made again, they take a new generation) and the
+    // offsets that place them; null adds as many words.
+    void AddImage(const CFrame* pImage);
+};
 
 class CScreenWindow : public CJWindow
 {
@@ -45,14 +100,21 @@ public:
                               int LineGap, int Align, int FirstLeft, int FirstRight, int NextAlign, int NextLeft,
                               int NextRight);
     static constexpr int kNumTextLayoutArguments = 8;
-    // DrawBevel through pFrame, taken from the last picture in the same way when drawn alike (the same rectangle,
-    // edges, tones and thickness) at the same place through the same offset and clip. The level editor's palette at
-    // rest, 42 buttons of 12 fills each, records about 97,000 fewer instructions a picture so.
-    void DrawWindowBevel(CFont* pFont, CFrameInterface* pFrame, const CRect& Rect, int Raised, int Edges, int Style);
     // pFrame->DrawRect(Rect, Colour), taken from the last picture in the same way (a window's outline or focus frame):
     // about 40,000 instructions a picture fewer for the palette's outlined buttons.
     void DrawWindowRect(CFrameInterface* pFrame, const CRect& Rect, const CColor& Colour);
-    // How many texts, bevels and outlines the last recording of the tree took from the one before.
+    // Draw(pFrame), taken from the last picture in the same way when Key, which holds everything Draw's calls follow
+    // from, is alike there: a classic button's face (its texture, image, caption and bevel). The level editor's palette
+    // at rest, 42 faces, records about 126,000 fewer instructions a picture so.
+    template <class TDraw> void DrawWindowPiece(CFrameInterface* pFrame, SWindowPieceKey& Key, const TDraw& Draw)
+    {
+        DrawKeyedPiece(
+            pFrame, Key, [](const void* pDraw, CFrameInterface* pTo) { (*static_cast<const TDraw*>(pDraw))(pTo); },
+            &Draw);
+    }
+    // What the records of DrawWindowText (DrawWindowTextInRect with pLayout) follow from.
+    static void AddTextKey(SWindowPieceKey& Key, CFont* pFont, int x, int y, const CJString& Text, const int* pLayout);
+    // How many texts, bevels, outlines and other pieces the last recording of the tree took from the one before.
     u32 GetNumPiecesRepeated() const;
 
     // Sizes the window to pFrame's rect and draws into it from now on.
@@ -114,6 +176,8 @@ private:
     // DrawWindowText, laid out in a rectangle by the kNumTextLayoutArguments numbers at pLayout when not null.
     void DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
                           const int* pLayout);
+    void DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key,
+                        void (*pDraw)(const void* pContext, CFrameInterface* pTo), const void* pContext);
 
     static CScreenWindow* s_pInstance;
     static u32 s_PreviousButtons;

@@ -17,60 +17,32 @@
 #include <utility>
 #include <vector>
 
+void SWindowPieceKey::AddImage(const CFrame* pImage)
+{
+    Add(static_cast<const void*>(pImage));
+    Add(pImage ? pImage->GetPixelsGeneration() : 0u);
+    Add(pImage ? static_cast<u32>(static_cast<u16>(pImage->m_XOffset)) |
+                     static_cast<u32>(static_cast<u16>(pImage->m_YOffset)) << 16
+               : 0u);
+}
+
 namespace
 {
-// A piece of the tree's drawing (a text, a bevel, an outline) recorded in a picture: everything its records follow from, as
-// words and a text, and the records it left in that picture's batch.
+// A piece of the tree's drawing recorded in a picture: its key (its words lie in that picture's list of key words)
+// and the records it left in that picture's batch.
 struct SRecordedPiece
 {
-    static constexpr u32 kMaxKeyWords = 32;
-    std::array<u32, kMaxKeyWords> Key{};
-    u32 NumKeyWords = 0;
+    u32 KeyAt = 0, NumKeyWords = 0;
     CJString Text;
     u32 First = 0, End = 0;
     CRect Extent;
 
-    void Add(u32 Word)
+    bool IsKeyedAs(const std::vector<u32>& KeyWords, const SWindowPieceKey& Key) const
     {
-        JASSERT(NumKeyWords < kMaxKeyWords);
-        Key[NumKeyWords++] = Word;
-    }
-    void Add(int Value) { Add(static_cast<u32>(Value)); }
-    void Add(bool b) { Add(b ? 1u : 0u); }
-    void Add(float Value) { Add(std::bit_cast<u32>(Value)); }
-    void Add(const void* p)
-    {
-        const std::uintptr_t Address = reinterpret_cast<std::uintptr_t>(p);
-        Add(static_cast<u32>(Address));
-        Add(static_cast<u32>(static_cast<u64>(Address) >> 32));
-    }
-    void Add(const CPoint& p)
-    {
-        Add(p.x);
-        Add(p.y);
-    }
-    void Add(const CRect& r)
-    {
-        Add(r.left);
-        Add(r.top);
-        Add(r.right);
-        Add(r.bottom);
-    }
-    // A colour counts by its value, not by its padding or its cached palette match.
-    void Add(const CColor& c)
-    {
-        Add(static_cast<u32>(c.m_Color32.Red) | static_cast<u32>(c.m_Color32.Green) << 8 |
-            static_cast<u32>(c.m_Color32.Blue) << 16 | static_cast<u32>(c.m_Color32.Alpha) << 24);
-        Add(static_cast<u32>(c.m_Color24.Red) | static_cast<u32>(c.m_Color24.Green) << 8 |
-            static_cast<u32>(c.m_Color24.Blue) << 16);
-        Add(static_cast<u32>(c.m_Color16));
-    }
-    bool IsDrawnAlike(const SRecordedPiece& o) const
-    {
-        return NumKeyWords == o.NumKeyWords &&
-               std::memcmp(Key.data(), o.Key.data(), NumKeyWords * sizeof(u32)) == 0 &&
-               Text.IsUnicode() == o.Text.IsUnicode() && Text.GetNumBytes() == o.Text.GetNumBytes() &&
-               std::memcmp(Text.GetpChars(), o.Text.GetpChars(), static_cast<std::size_t>(Text.GetNumBytes())) == 0;
+        return NumKeyWords == Key.NumWords &&
+               std::memcmp(KeyWords.data() + KeyAt, Key.Words.data(), NumKeyWords * sizeof(u32)) == 0 &&
+               Text.IsUnicode() == Key.Text.IsUnicode() && Text.GetNumBytes() == Key.Text.GetNumBytes() &&
+               std::memcmp(Text.GetpChars(), Key.Text.GetpChars(), static_cast<std::size_t>(Text.GetNumBytes())) == 0;
     }
 };
 } // namespace
@@ -81,6 +53,7 @@ struct SRetainedWindows
     CKeptLayer m_Layer;
     // The pieces of the recording under way, and of the last one (their records lie in the layer's last recording).
     std::vector<SRecordedPiece> m_Pieces, m_LastPieces;
+    std::vector<u32> m_KeyWords, m_LastKeyWords;
     std::size_t m_NextLastPiece = 0;
     u32 m_NumPiecesRepeated = 0;
 };
@@ -106,6 +79,7 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
     if (Covered.right != m_Rect.right) SetFrame(m_pCoveredFrame);
     CKeptLayerRecorder& Recorder = R.m_Layer.BeginRecording(pBackBuffer, m_pCoveredFrame);
     R.m_Pieces.clear();
+    R.m_KeyWords.clear();
     R.m_NextLastPiece = 0;
     R.m_NumPiecesRepeated = 0;
     m_pDrawingFrame->SetFrame(&Recorder);
@@ -114,6 +88,7 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
     R.m_Layer.EndRecording();
     // The layer's last recording now holds this one's records, the pieces' among them.
     R.m_LastPieces.swap(R.m_Pieces);
+    R.m_LastKeyWords.swap(R.m_KeyWords);
 }
 
 void CScreenWindow::DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text)
@@ -130,38 +105,34 @@ void CScreenWindow::DrawWindowTextInRect(CFont* pFont, CFrameInterface* pFrame, 
     DrawRecordedText(pFont, pFrame, x, y, Text, Layout);
 }
 
-namespace
-{
-// Draws a piece of the tree's drawing by Draw(pFrame), or records again what it left in the last picture. Now's key
-// holds everything its records follow from but where the proxy puts and clips it and what the recorder's frame
-// shows, which are added here.
-template <class TDraw>
-void DrawRecordedPiece(SRetainedWindows* pRetained, COffsetClippedProxyFrame* pDrawingFrame, CFrameInterface* pFrame,
-                       SRecordedPiece& Now, const TDraw& Draw)
+void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key,
+                                   void (*pDraw)(const void* pContext, CFrameInterface* pTo), const void* pContext)
 {
     // Only the tree's own proxy straight over its recorder (no opacity, no window's draw cache between them).
-    if (!pRetained || pFrame != pDrawingFrame || pDrawingFrame->GetFrame() != &pRetained->m_Layer.GetRecorder())
-        return Draw(pFrame);
-    SRetainedWindows& R = *pRetained;
+    if (!m_pRetained || pFrame != m_pDrawingFrame || m_pDrawingFrame->GetFrame() != &m_pRetained->m_Layer.GetRecorder())
+        return pDraw(pContext, pFrame);
+    SRetainedWindows& R = *m_pRetained;
     CKeptLayerRecorder& Recorder = R.m_Layer.GetRecorder();
     const CMemFileBuf& Last = R.m_Layer.GetLastRecording();
+    // Where the proxy puts and clips the piece and what the recorder's frame shows count too.
     CRect Bounds;
     Recorder.GetRect(&Bounds);
-    Now.Add(pDrawingFrame->GetOffset());
-    Now.Add(pDrawingFrame->GetOuterClippingRect());
-    Now.Add(Bounds);
+    Key.Add(m_pDrawingFrame->GetOffset());
+    Key.Add(m_pDrawingFrame->GetOuterClippingRect());
+    Key.Add(Bounds);
     // Pieces come in the order of the last picture: the next one is looked at first.
     const SRecordedPiece* pLast = nullptr;
     const std::size_t NumLast = R.m_LastPieces.size();
     for (std::size_t i = 0; i < NumLast && !pLast; ++i)
     {
         const std::size_t At = (R.m_NextLastPiece + i) % NumLast;
-        if (R.m_LastPieces[At].IsDrawnAlike(Now))
+        if (R.m_LastPieces[At].IsKeyedAs(R.m_LastKeyWords, Key))
         {
             pLast = &R.m_LastPieces[At];
             R.m_NextLastPiece = At + 1;
         }
     }
+    SRecordedPiece Now;
     Now.First = Recorder.GetBatchLength();
     if (pLast && pLast->First <= pLast->End && pLast->End <= Last.GetLengthU32())
     {
@@ -173,17 +144,22 @@ void DrawRecordedPiece(SRetainedWindows* pRetained, COffsetClippedProxyFrame* pD
     }
     else
     {
+        // A piece drawn within another (a button's face draws its bevel) adds its extent to the other's.
         const bool bWasIncomplete = Recorder.IsIncomplete();
-        Recorder.GatherExtent(&Now.Extent);
-        Draw(pFrame);
-        Recorder.GatherExtent(nullptr);
+        CRect* pOuter = Recorder.GatherExtent(&Now.Extent);
+        pDraw(pContext, pFrame);
+        Recorder.GatherExtent(pOuter);
+        if (pOuter) pOuter->IncludeRect(Now.Extent);
         // A piece that drew something the recorder could not record is not repeated.
         if (Recorder.IsIncomplete() && !bWasIncomplete) return;
     }
     Now.End = Recorder.GetBatchLength();
+    Now.KeyAt = static_cast<u32>(R.m_KeyWords.size());
+    Now.NumKeyWords = Key.NumWords;
+    R.m_KeyWords.insert(R.m_KeyWords.end(), Key.Words.begin(), Key.Words.begin() + Key.NumWords);
+    Now.Text = std::move(Key.Text);
     R.m_Pieces.push_back(std::move(Now));
 }
-} // namespace
 
 void CScreenWindow::DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
                                      const int* pLayout)
@@ -196,41 +172,28 @@ void CScreenWindow::DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int 
             pFont->DrawMultiLineText(pTo, x, y, Text, 0, 0);
     };
     if (!m_pRetained) return Draw(pFrame);
-    // Everything the records of a text follow from: the letters (the same font and generation), how they are
-    // blitted, the underline, the place and the layout.
-    SRecordedPiece Now;
-    CBlitType* pBlitType = pFont->GetBlitType();
-    Now.Add(u32{'T'});
-    Now.Add(pFont);
-    Now.Add(CFont::GetLettersGeneration());
-    Now.Add(pBlitType);
-    Now.Add(pBlitType ? pBlitType->GetBlendLevel() : 1.0f);
-    Now.Add(pFont->IsUnderlined());
-    Now.Add(pFont->GetPointSize());
-    Now.Add(CPoint(x, y));
-    Now.Add(pLayout != nullptr);
-    for (int i = 0; pLayout && i < kNumTextLayoutArguments; ++i)
-        Now.Add(pLayout[i]);
-    Now.Text = Text;
-    DrawRecordedPiece(m_pRetained, m_pDrawingFrame, pFrame, Now, Draw);
+    SWindowPieceKey Now;
+    AddTextKey(Now, pFont, x, y, Text, pLayout);
+    DrawWindowPiece(pFrame, Now, Draw);
 }
 
-void CScreenWindow::DrawWindowBevel(CFont* pFont, CFrameInterface* pFrame, const CRect& Rect, int Raised, int Edges,
-                                    int Style)
+void CScreenWindow::AddTextKey(SWindowPieceKey& Key, CFont* pFont, int x, int y, const CJString& Text,
+                               const int* pLayout)
 {
-    const auto Draw = [&](CFrameInterface* pTo) { DrawBevel(pFont, pTo, &Rect, Raised, Edges, Style); };
-    // At 8 bits a bevel remaps through tables a palette change builds again: it is drawn each time.
-    if (!m_pRetained || !pFont || GetGameBitDepth() == 8) return Draw(pFrame);
-    const SBevelTones& Tones = GetBevelTones();
-    SRecordedPiece Now;
-    Now.Add(u32{'B'});
-    Now.Add(pFont->GetHeight());
-    Now.Add(Rect);
-    Now.Add(Raised);
-    Now.Add(Edges);
-    Now.Add(Style == 1 ? Tones.m_LightStrong : Tones.m_Light);
-    Now.Add(Style == 1 ? Tones.m_DarkStrong : Tones.m_Dark);
-    DrawRecordedPiece(m_pRetained, m_pDrawingFrame, pFrame, Now, Draw);
+    // The letters (the same font and generation), how they are blitted, the underline, the place and the layout.
+    CBlitType* pBlitType = pFont->GetBlitType();
+    Key.Add(u32{'T'});
+    Key.Add(pFont);
+    Key.Add(CFont::GetLettersGeneration());
+    Key.Add(pBlitType);
+    Key.Add(pBlitType ? pBlitType->GetBlendLevel() : 1.0f);
+    Key.Add(pFont->IsUnderlined());
+    Key.Add(pFont->GetPointSize());
+    Key.Add(CPoint(x, y));
+    Key.Add(pLayout != nullptr);
+    for (int i = 0; pLayout && i < kNumTextLayoutArguments; ++i)
+        Key.Add(pLayout[i]);
+    Key.Text = Text;
 }
 
 void CScreenWindow::DrawWindowRect(CFrameInterface* pFrame, const CRect& Rect, const CColor& Colour)
@@ -238,11 +201,11 @@ void CScreenWindow::DrawWindowRect(CFrameInterface* pFrame, const CRect& Rect, c
     const auto Draw = [&](CFrameInterface* pTo) { pTo->DrawRect(Rect, Colour); };
     // At 8 bits the colour is drawn as its match in the palette of the moment: it is drawn each time.
     if (!m_pRetained || GetGameBitDepth() == 8) return Draw(pFrame);
-    SRecordedPiece Now;
+    SWindowPieceKey Now;
     Now.Add(u32{'R'});
     Now.Add(Rect);
     Now.Add(Colour);
-    DrawRecordedPiece(m_pRetained, m_pDrawingFrame, pFrame, Now, Draw);
+    DrawWindowPiece(pFrame, Now, Draw);
 }
 
 u32 CScreenWindow::GetNumPiecesRepeated() const
