@@ -292,7 +292,7 @@ void CRetainedDrawingFrame::ForgetShapes()
 }
 
 const CRetainedDrawingFrame::SShapeChange* CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now,
-                                                                                CRect* pChanged)
+                                                                                 CRect* pChanged)
 {
     if (!Then.Shape || !Now.Shape || Then.Unsourced != Now.Unsourced || Then.bShapeOnly != Now.bShapeOnly ||
         !(Then.Extent == Now.Extent) || !(Then.Origin == Now.Origin))
@@ -455,15 +455,22 @@ bool CRetainedDrawingFrame::RepeatCalls(u32 First, u32 End, u32* pFirst)
             m_LastCalls[i].BackBufferStamp != BackBufferStamp || m_LastCalls[i].Mode != Mode)
             return false;
     *pFirst = static_cast<u32>(m_Calls.size());
-    for (u32 i = First; i < End; ++i)
+    // The records of calls made one after another follow one another: each such run is appended at once.
+    for (u32 i = First; i < End;)
     {
-        SCall Call = m_LastCalls[i];
-        const u32 Length = Call.RecordEnd - Call.Record;
+        u32 j = i + 1;
+        while (j < End && m_LastCalls[j].Record == m_LastCalls[j - 1].RecordEnd)
+            ++j;
+        const u32 From = m_LastCalls[i].Record;
         const u32 At = GetBatchLength();
-        AppendRecords(m_LastBatch.GetData() + Call.Record, Length);
-        Call.Record = At;
-        Call.RecordEnd = At + Length;
-        m_Calls.push_back(Call);
+        AppendRecords(m_LastBatch.GetData() + From, m_LastCalls[j - 1].RecordEnd - From);
+        for (; i < j; ++i)
+        {
+            SCall Call = m_LastCalls[i];
+            Call.Record = At + (Call.Record - From);
+            Call.RecordEnd = At + (Call.RecordEnd - From);
+            m_Calls.push_back(Call);
+        }
     }
     return true;
 }
@@ -655,9 +662,9 @@ bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, C
     const CBlitType::ESourceReads Reads = pBlitType->GetSourceReads();
     const bool bNoted = Note(From, *pDestRect, &Key);
     if (bNoted) m_Calls.back().SourceStamp = SourceStamp;
-    if (bNoted && pEntry && Reads != CBlitType::kReadsMore &&
-        pSourceRect->left <= pSourceRect->right && pSourceRect->top <= pSourceRect->bottom &&
-        pDestRect->left <= pDestRect->right && pDestRect->top <= pDestRect->bottom)
+    if (bNoted && pEntry && Reads != CBlitType::kReadsMore && pSourceRect->left <= pSourceRect->right &&
+        pSourceRect->top <= pSourceRect->bottom && pDestRect->left <= pDestRect->right &&
+        pDestRect->top <= pDestRect->bottom)
     {
         // Drawn pixel by pixel from the source pixel over each: a source changed for another of its size draws
         // differently only where their pixels differ (for a shadow, their shapes). The source rectangle counts from

@@ -769,7 +769,7 @@ TEST_F(WindowTree, AButtonsFaceAsInTheLastPictureIsRecordedAgainUntilWhatItShows
     const SKeptPicture kPictures[] = {
         {"first picture", [] {}, 0},
         kAtRest,
-        Changed("another caption", [&] { pButton->SetText("Stop"); }),
+        Changed("another caption of as many letters", [&] { pButton->SetText("No"); }),
         kAtRest,
         Changed("the image drawn into", [&] { Image.FillRect(CRect(2, 2, 9, 9), CColor(255, 0, 0, 255)); }),
         kAtRest,

@@ -28,22 +28,23 @@ void SWindowPieceKey::AddImage(const CFrame* pImage)
 
 namespace
 {
-// A piece of the tree's drawing recorded in a picture: its key (its words lie in that picture's list of key words)
-// and the records it left in that picture's batch.
+// A piece of the tree's drawing recorded in a picture: its key (its words and its text's bytes lie in that picture's
+// lists of them) and the records it left in that picture's batch.
 struct SRecordedPiece
 {
     u32 KeyAt = 0, NumKeyWords = 0;
-    CJString Text;
+    u32 TextAt = 0, NumTextBytes = 0;
+    bool bWideText = false;
     u32 First = 0, End = 0;
     CRect Extent;
+};
 
-    bool IsKeyedAs(const std::vector<u32>& KeyWords, const SWindowPieceKey& Key) const
-    {
-        return NumKeyWords == Key.NumWords &&
-               std::memcmp(KeyWords.data() + KeyAt, Key.Words.data(), NumKeyWords * sizeof(u32)) == 0 &&
-               Text.IsUnicode() == Key.Text.IsUnicode() && Text.GetNumBytes() == Key.Text.GetNumBytes() &&
-               std::memcmp(Text.GetpChars(), Key.Text.GetpChars(), static_cast<std::size_t>(Text.GetNumBytes())) == 0;
-    }
+// A key's text as the pieces' lists hold it.
+struct STextBytes
+{
+    const char* pChars;
+    u32 NumBytes;
+    bool bWide;
 };
 } // namespace
 
@@ -54,8 +55,18 @@ struct SRetainedWindows
     // The pieces of the recording under way, and of the last one (their records lie in the layer's last recording).
     std::vector<SRecordedPiece> m_Pieces, m_LastPieces;
     std::vector<u32> m_KeyWords, m_LastKeyWords;
+    std::vector<char> m_TextBytes, m_LastTextBytes;
     std::size_t m_NextLastPiece = 0;
     u32 m_NumPiecesRepeated = 0;
+
+    // Whether Last, a piece of the last picture, was keyed as Key, whose text is Text.
+    bool IsKeyedAs(const SRecordedPiece& Last, const SWindowPieceKey& Key, const STextBytes& Text) const
+    {
+        return Last.NumKeyWords == Key.NumWords && Last.NumTextBytes == Text.NumBytes && Last.bWideText == Text.bWide &&
+               std::memcmp(m_LastKeyWords.data() + Last.KeyAt, Key.Words.data(), Key.NumWords * sizeof(u32)) == 0 &&
+               (Text.NumBytes == 0 ||
+                std::memcmp(m_LastTextBytes.data() + Last.TextAt, Text.pChars, Text.NumBytes) == 0);
+    }
 };
 
 void CScreenWindow::FreeRetainedDrawing()
@@ -80,6 +91,7 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
     CKeptLayerRecorder& Recorder = R.m_Layer.BeginRecording(pBackBuffer, m_pCoveredFrame);
     R.m_Pieces.clear();
     R.m_KeyWords.clear();
+    R.m_TextBytes.clear();
     R.m_NextLastPiece = 0;
     R.m_NumPiecesRepeated = 0;
     m_pDrawingFrame->SetFrame(&Recorder);
@@ -89,6 +101,7 @@ void CScreenWindow::PrepareRetainedDrawing(CDirtyRectFrame* pBackBuffer)
     // The layer's last recording now holds this one's records, the pieces' among them.
     R.m_LastPieces.swap(R.m_Pieces);
     R.m_LastKeyWords.swap(R.m_KeyWords);
+    R.m_LastTextBytes.swap(R.m_TextBytes);
 }
 
 void CScreenWindow::DrawWindowText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text)
@@ -120,13 +133,15 @@ void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key
     Key.Add(m_pDrawingFrame->GetOffset());
     Key.Add(m_pDrawingFrame->GetOuterClippingRect());
     Key.Add(Bounds);
+    const u32 NumTextBytes = static_cast<u32>(Key.Text.GetNumBytes());
+    const STextBytes Text{NumTextBytes ? Key.Text.GetpChars() : nullptr, NumTextBytes, Key.Text.IsUnicode()};
     // Pieces come in the order of the last picture: the next one is looked at first.
     const SRecordedPiece* pLast = nullptr;
     const std::size_t NumLast = R.m_LastPieces.size();
     for (std::size_t i = 0; i < NumLast && !pLast; ++i)
     {
         const std::size_t At = (R.m_NextLastPiece + i) % NumLast;
-        if (R.m_LastPieces[At].IsKeyedAs(R.m_LastKeyWords, Key))
+        if (R.IsKeyedAs(R.m_LastPieces[At], Key, Text))
         {
             pLast = &R.m_LastPieces[At];
             R.m_NextLastPiece = At + 1;
@@ -157,7 +172,10 @@ void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key
     Now.KeyAt = static_cast<u32>(R.m_KeyWords.size());
     Now.NumKeyWords = Key.NumWords;
     R.m_KeyWords.insert(R.m_KeyWords.end(), Key.Words.begin(), Key.Words.begin() + Key.NumWords);
-    Now.Text = std::move(Key.Text);
+    Now.TextAt = static_cast<u32>(R.m_TextBytes.size());
+    Now.NumTextBytes = Text.NumBytes;
+    Now.bWideText = Text.bWide;
+    if (Text.NumBytes) R.m_TextBytes.insert(R.m_TextBytes.end(), Text.pChars, Text.pChars + Text.NumBytes);
     R.m_Pieces.push_back(std::move(Now));
 }
 
