@@ -35,8 +35,8 @@ class CFrame;
 //   nor the back buffer's retained zone (windows kept above) covers it, the plain run-length blit's opaque runs are
 //   drawn over its last drawing instead of repainting everything under it: 13.5 % at the menu.
 // - RepeatCalls records a stretch of the last picture's calls again for a caller that would make the same calls,
-//   without drawing them again: the score board's numbers, and a brick's outlines in the level editor (14 % of the
-//   editor at rest).
+//   without drawing them again: the score board's numbers and round ticker (the ticker 4 % of the level editor at
+//   rest, where it stands), and a brick's outlines in the level editor (14 % of the editor at rest).
 class CRetainedDrawingFrame : public CBatchedProxyFrame
 {
     DECLARE_CLASS_INFO(CRetainedDrawingFrame)

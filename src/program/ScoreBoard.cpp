@@ -128,6 +128,28 @@ void MakeValueTexts(const CScoreBoardLayout& Layout, const SScoreBoardValues& Va
     CGameHost::FormatRoundTime(Texts[kTimeText], Values.RoundTime);
 }
 
+// What a font's letters are drawn with: a text of one look draws the same calls at the same place.
+struct SFontLook
+{
+    const CFont* pFont = nullptr;
+    const CBlitType* pBlitType = nullptr;
+    float Level = 1.0f;
+    bool bUnderlined = false;
+    u32 LettersGeneration = 0;
+
+    static SFontLook Of(CFont* pFont)
+    {
+        SFontLook Look;
+        Look.pFont = pFont;
+        Look.pBlitType = pFont ? pFont->GetBlitType() : nullptr;
+        Look.Level = Look.pBlitType ? Look.pBlitType->GetBlendLevel() : 1.0f;
+        Look.bUnderlined = pFont && pFont->IsUnderlined();
+        Look.LettersGeneration = CFont::GetLettersGeneration();
+        return Look;
+    }
+    bool operator==(const SFontLook&) const = default;
+};
+
 // The numbers last drawn into a kept frame (the game has one score board), each a stretch of that picture's calls.
 struct SKeptNumbers
 {
@@ -137,11 +159,7 @@ struct SKeptNumbers
     CPoint Places[kNumValueTexts];
     u32 First[kNumValueTexts] = {}, End[kNumValueTexts] = {};
     const CScoreBoardLayout* pLayout = nullptr;
-    const CFont* pFont = nullptr;
-    const CBlitType* pBlitType = nullptr;
-    float Level = 1.0f;
-    bool bUnderlined = false;
-    u32 LettersGeneration = 0;
+    SFontLook Look;
     // Null when the last picture's numbers cannot be repeated.
     const CRetainedDrawingFrame* pFrame = nullptr;
     u64 Picture = 0;
@@ -172,8 +190,7 @@ SNumberFlashStyle GetFlashStyle(const CScoreBoardLayout& Layout, CFont* pNumbers
 void DrawValueTexts(CFrameInterface* pFrame, const CScoreBoardLayout& Layout, const CJString (&Texts)[kNumValueTexts])
 {
     CFont* pNumbers = FontAt(Layout.m_NumbersFont);
-    if (pNumbers)
-        pNumbers->DrawText(pFrame, Layout.m_ScorePosition.x, Layout.m_ScorePosition.y, Texts[kScoreText], 2);
+    if (pNumbers) pNumbers->DrawText(pFrame, Layout.m_ScorePosition.x, Layout.m_ScorePosition.y, Texts[kScoreText], 2);
     const SNumberFlashStyle Style = GetFlashStyle(Layout, pNumbers);
     DrawFlashingNumber(&g_CoinsFlash, pFrame, &Layout.m_CoinsPosition, Texts[kCoinsText], Style);
     DrawFlashingNumber(&g_BallsFlash, pFrame, &Layout.m_BallsPosition, Texts[kBallsText], Style);
@@ -188,8 +205,8 @@ void DrawValuesOncePerChange(CFrameInterface* pFrame, const CScoreBoardLayout& L
 {
     SKeptNumbers& Kept = s_KeptNumbers;
     // The texts are written over the older of the two sets, whose storage stays.
-    CJString (&Texts)[kNumValueTexts] = Kept.Texts[Kept.Current];
-    const CJString (&LastTexts)[kNumValueTexts] = Kept.Texts[1 - Kept.Current];
+    CJString(&Texts)[kNumValueTexts] = Kept.Texts[Kept.Current];
+    const CJString(&LastTexts)[kNumValueTexts] = Kept.Texts[1 - Kept.Current];
     Kept.Current = 1 - Kept.Current;
     MakeValueTexts(Layout, Values, Texts);
     // A flashing number draws otherwise from picture to picture, and the last picture of a flash otherwise than the
@@ -208,13 +225,9 @@ void DrawValuesOncePerChange(CFrameInterface* pFrame, const CScoreBoardLayout& L
                                            Layout.m_BallsPosition, Layout.m_CoinsOnLevelPosition,
                                            Layout.m_SpeedPosition, Layout.m_TimePosition};
     CFont* pNumbers = FontAt(Layout.m_NumbersFont);
-    const CBlitType* pBlitType = pNumbers ? pNumbers->GetBlitType() : nullptr;
-    const float Level = pBlitType ? pBlitType->GetBlendLevel() : 1.0f;
-    const bool bUnderlined = pNumbers && pNumbers->IsUnderlined();
+    const SFontLook Look = SFontLook::Of(pNumbers);
     const bool bAlike = pFrameKept == Kept.pFrame && pFrameKept->GetPictureNumber() == Kept.Picture + 1 &&
-                        &Layout == Kept.pLayout && pNumbers == Kept.pFont && pBlitType == Kept.pBlitType &&
-                        Level == Kept.Level && bUnderlined == Kept.bUnderlined &&
-                        CFont::GetLettersGeneration() == Kept.LettersGeneration;
+                        &Layout == Kept.pLayout && Look == Kept.Look;
     for (int i = 0; i < kNumValueTexts; ++i)
     {
         u32 First = 0;
@@ -232,11 +245,56 @@ void DrawValuesOncePerChange(CFrameInterface* pFrame, const CScoreBoardLayout& L
     Kept.pFrame = pFrameKept->IsRecording() ? pFrameKept : nullptr;
     Kept.Picture = pFrameKept->GetPictureNumber();
     Kept.pLayout = &Layout;
-    Kept.pFont = pNumbers;
-    Kept.pBlitType = pBlitType;
-    Kept.Level = Level;
-    Kept.bUnderlined = bUnderlined;
-    Kept.LettersGeneration = CFont::GetLettersGeneration();
+    Kept.Look = Look;
+}
+
+// The round ticker last drawn into a kept frame: its text where it was scrolled to, clipped to its box.
+struct SKeptTicker
+{
+    CJString Text;
+    CPoint Place;
+    CRect Box;
+    SFontLook Look;
+    u32 First = 0, End = 0;
+    // Null when the last picture's ticker cannot be repeated.
+    const CRetainedDrawingFrame* pFrame = nullptr;
+    u64 Picture = 0;
+};
+SKeptTicker s_KeptTicker;
+
+// Into a kept frame the ticker is drawn once per change too: it scrolls in play, but stands while the level editor
+// is open, where drawing its letters again was 4 % of a picture.
+void DrawTickerOncePerChange(CFrameInterface* pFrame, CFont* pFont, const CRect& Box, const CPoint& Place,
+                             const CJString& Text)
+{
+    const auto Draw = [&] {
+        CClippedProxyFrame Clipped(pFrame);
+        CRect Clip = Box;
+        Clipped.SetClippingRect(&Clip);
+        pFont->DrawText(&Clipped, Place.x, Place.y, Text, 0);
+    };
+    SKeptTicker& Kept = s_KeptTicker;
+    // Drawn elsewhere, the kept frame's last picture stays as it was.
+    CRetainedDrawingFrame* pFrameKept = DynamicCast<CRetainedDrawingFrame>(pFrame);
+    if (!pFrameKept) return Draw();
+    const SFontLook Look = SFontLook::Of(pFont);
+    u32 First = 0;
+    if (!(pFrameKept == Kept.pFrame && pFrameKept->GetPictureNumber() == Kept.Picture + 1 && Look == Kept.Look &&
+          Box == Kept.Box && Place == Kept.Place && Text == Kept.Text &&
+          pFrameKept->RepeatCalls(Kept.First, Kept.End, &First)))
+    {
+        First = pFrameKept->GetNumCalls();
+        Draw();
+    }
+    Kept.First = First;
+    Kept.End = pFrameKept->GetNumCalls();
+    // Only a ticker recorded whole can be repeated.
+    Kept.pFrame = pFrameKept->IsRecording() ? pFrameKept : nullptr;
+    Kept.Picture = pFrameKept->GetPictureNumber();
+    Kept.Look = Look;
+    Kept.Box = Box;
+    Kept.Place = Place;
+    Kept.Text = Text;
 }
 } // namespace
 
@@ -354,15 +412,13 @@ void CTavolin::DrawScoreBoardNumbers(CFrameInterface* pFrame)
     }
     const CScoreBoardLayout& Layout = *GetScoreBoardLayout();
     if (CFont* pTickerFont = FontAt(Layout.m_LevelNameFont))
-    {
-        CClippedProxyFrame Box(pFrame);
-        CRect BoxRect(Layout.m_RoundNameBoxPosition.x, Layout.m_RoundNameBoxPosition.y,
-                      Layout.m_RoundNameBoxPosition.x + Layout.m_RoundNameBoxSize.x,
-                      Layout.m_RoundNameBoxPosition.y + Layout.m_RoundNameBoxSize.y);
-        Box.SetClippingRect(&BoxRect);
-        pTickerFont->DrawText(&Box, Layout.m_RoundNamePrintPosition.x - m_TickerScroll,
-                              Layout.m_RoundNamePrintPosition.y, m_TickerText, 0);
-    }
+        DrawTickerOncePerChange(
+            pFrame, pTickerFont,
+            CRect(Layout.m_RoundNameBoxPosition.x, Layout.m_RoundNameBoxPosition.y,
+                  Layout.m_RoundNameBoxPosition.x + Layout.m_RoundNameBoxSize.x,
+                  Layout.m_RoundNameBoxPosition.y + Layout.m_RoundNameBoxSize.y),
+            CPoint(Layout.m_RoundNamePrintPosition.x - m_TickerScroll, Layout.m_RoundNamePrintPosition.y),
+            m_TickerText);
     DrawValuesOncePerChange(pFrame, Layout, Values);
     if (m_pMegOVision) m_pMegOVision->Draw(pFrame);
 }

@@ -486,15 +486,17 @@ void CTavolin::Update(float Dt)
             pControls->Update(0, bWindowsOpen);
             if (bWindowsOpen) pControls->m_State.Clear();
         }
-    if (m_pScoreBoardAdvertisement) m_pScoreBoardAdvertisement->Update(Dt);
+    // The level editor's palette lies over the score board's picture panel and its round ticker: neither turns under
+    // it (each turn would draw the panel again and the palette over it).
+    const bool bEditing = IsLevelEditorOpen();
+    if (m_pScoreBoardAdvertisement && !bEditing) m_pScoreBoardAdvertisement->Update(Dt);
     GetOnScreenMessage()->Update(Dt);
     if (m_pMegOVision) m_pMegOVision->Update(Dt);
 
     if (m_GameState == kGameStatePlaying)
     {
         ChooseMusic();
-        // Play stands still in the level editor, and its palette lies over the ticker.
-        if (!IsLevelEditorOpen()) ScrollTicker();
+        if (!bEditing) ScrollTicker();
         if (!AreWindowsOpen(0))
             m_pPlayfield->Update(Dt);
         else
@@ -547,6 +549,13 @@ void CTavolin::UpdateInputGrab()
         Mouse.GetPosition(X, Y);
         Mouse.SetPosition(X, Y);
     }
+}
+
+void CTavolin::SetScoreBoardAdvertisement(CScoreboardAdvertisement* pPanel)
+{
+    if (pPanel == m_pScoreBoardAdvertisement) return;
+    delete m_pScoreBoardAdvertisement;
+    m_pScoreBoardAdvertisement = pPanel;
 }
 
 void CTavolin::ChooseMusic()

@@ -140,6 +140,8 @@ public:
     CPlayfield* GetPlayfieldObject() { return m_pPlayfield; }
     CMegOVision* GetMegOVisionObject() { return m_pMegOVision; }
     CScoreboardAdvertisement* GetScoreBoardAdvertisement() { return m_pScoreBoardAdvertisement; }
+    // Hands the game its picture panel (it deletes the one it had), where start-up did not make one.
+    void SetScoreBoardAdvertisement(CScoreboardAdvertisement* pPanel);
     // A developer aid, on for the rest of the run once asked for: key 61 fills the screen blue before the copy, so
     // that only what is redrawn shows.
     void ShowDirtyRects() { m_bShowDirtyRects = true; }

@@ -30,6 +30,7 @@
 #include "game/PowerUpBase.h"
 #include "game/PowerUpWeightWindow.h"
 #include "game/ProductInfo.h"
+#include "game/ScoreboardAdvertisement.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/BrickToolPalette.h"
 #include "object/Command.h"
@@ -301,19 +302,35 @@ TEST_F(LevelEditorTest, OpensOnceAndChangesRoundOnlyInsideTheSet)
     EXPECT_FALSE(IsLevelEditorOpen());
 }
 
-// Play stands still under the editor: the score board's round ticker scrolls again once the editor closes.
-TEST_F(LevelEditorTest, TheRoundTickerStandsWhileTheEditorIsOpen)
+// Play stands still under the editor and its palette lies over the score board: the round ticker and the picture
+// panel stand (the panel would turn every ten seconds) and go on once the editor closes.
+TEST_F(LevelEditorTest, TheRoundTickerAndThePicturePanelStandWhileTheEditorIsOpen)
 {
     ASSERT_NE(Open(), nullptr);
     ASSERT_TRUE(m_pGame->IsPlaying());
+    CScoreboardAdvertisement* pPanel = JNEW CScoreboardAdvertisement(PathOf("App").c_str());
+    m_pGame->SetScoreBoardAdvertisement(pPanel);
+    for (const CColor& Colour : {CColor(255, 0, 0, 255), CColor(0, 255, 0, 255)})
+    {
+        CFrame Picture;
+        Picture.Create(CScoreboardAdvertisement::kWidth, CScoreboardAdvertisement::kHeight, GetGameBitDepth());
+        Picture.Fill(Colour);
+        pPanel->AddPicture(&Picture);
+    }
     const int Scroll = m_pGame->GetTickerScroll();
-    for (int i = 0; i < 5; ++i)
-        m_pGame->Update(1.0f / 60.0f);
+    const int Picture = pPanel->GetCurrent();
+    for (int i = 0; i < 12; ++i)
+        m_pGame->Update(1.0f);
     EXPECT_EQ(m_pGame->GetTickerScroll(), Scroll);
+    EXPECT_EQ(pPanel->GetCurrent(), Picture);
+    EXPECT_EQ(pPanel->GetTransition(), 0.0f);
     CloseLevelEditor();
     ASSERT_TRUE(m_pGame->IsPlaying());
     m_pGame->Update(1.0f / 60.0f);
     EXPECT_NE(m_pGame->GetTickerScroll(), Scroll);
+    for (int i = 0; i < 11 && pPanel->GetCurrent() == Picture; ++i)
+        m_pGame->Update(1.0f);
+    EXPECT_NE(pPanel->GetCurrent(), Picture);
 }
 
 TEST_F(LevelEditorTest, ArrowsMoveTheSelectionOrGoOnToTheShortcutKeys)

@@ -2,6 +2,7 @@
 #include "program/Tavolin.h"
 
 #include "GameTestSupport.h"
+#include "blit/BlitNormal.h"
 #include "frames/Font.h"
 #include "frames/FontList.h"
 #include "frames/Frame.h"
@@ -11,6 +12,7 @@
 #include "frontend/TavolinMainMenu.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
+#include "game/UILayout.h"
 #include "sprites/SpriteList.h"
 #include "game/ProductInfo.h"
 #include "object/ObjectArray.h"
@@ -418,4 +420,60 @@ TEST_F(TavolinGame, TheScoreBoardDrawsItsNumbersOncePerChange)
         Board.DrawWhole(m_pGame.get(), &Whole, Values);
         EXPECT_EQ(std::memcmp(Board.m_Kept.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2), 0);
     }
+}
+
+// The round ticker too is drawn once per change into a kept frame: a picture in which it stands (as it does while the
+// level editor is open) asks its font for no letter, and every picture looks as the score board drawn whole.
+TEST_F(TavolinGame, TheRoundTickerIsDrawnOncePerChange)
+{
+    CNumbersFontInUse Numbers(JNEW CFont, "Plain Numbers");
+    CCountingFont* pTicker = JNEW CCountingFont;
+    pTicker->SetPointSize(14.0f);
+    g_FontList.AddItem(pTicker, "Counting Ticker");
+    CScoreBoardLayout& Layout = *GetScoreBoardLayout();
+    const s32 SavedFont = Layout.m_LevelNameFont;
+    const CPoint SavedPlaces[3] = {Layout.m_RoundNameBoxPosition, Layout.m_RoundNameBoxSize,
+                                   Layout.m_RoundNamePrintPosition};
+    Layout.m_LevelNameFont = g_FontList.Find("Counting Ticker", -1);
+    Layout.m_RoundNameBoxPosition = CPoint(600, 300);
+    Layout.m_RoundNameBoxSize = CPoint(150, 30);
+    Layout.m_RoundNamePrintPosition = CPoint(610, 305);
+    m_pGame->SetRoundTicker();
+    ASSERT_FALSE(m_pGame->GetTickerText().IsEmpty());
+    CKeptScoreBoard Board;
+    CFrame Whole;
+    Whole.Create(800, 600, 16);
+    const struct
+    {
+        const char* What;
+        int Scroll;
+        bool bLettersLost;
+        bool bDraws;
+    } kPictures[] = {
+        {"first picture", 0, false, true},
+        {"at rest", 0, false, false},
+        {"still at rest", 0, false, false},
+        {"scrolled by a pixel", 1, false, true},
+        {"at rest again", 0, false, false},
+        {"scrolled by forty", 40, false, true},
+        {"the font lost its letters", 0, true, true},
+        {"at rest with new letters", 0, false, false},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        for (int i = 0; i < Picture.Scroll; ++i)
+            m_pGame->ScrollTicker();
+        if (Picture.bLettersLost) pTicker->ClearLetterCache();
+        pTicker->Asked = 0;
+        Board.DrawKept(m_pGame.get());
+        EXPECT_EQ(pTicker->Asked > 0, Picture.bDraws);
+        Whole.BlitClipped(&Board.m_Background, 0, 0, &GetBlitNormal());
+        m_pGame->DrawScoreBoardNumbers(&Whole);
+        EXPECT_EQ(std::memcmp(Board.m_Kept.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2), 0);
+    }
+    Layout.m_LevelNameFont = SavedFont;
+    Layout.m_RoundNameBoxPosition = SavedPlaces[0];
+    Layout.m_RoundNameBoxSize = SavedPlaces[1];
+    Layout.m_RoundNamePrintPosition = SavedPlaces[2];
 }
