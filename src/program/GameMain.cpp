@@ -82,6 +82,8 @@ bool StartProgram(int argc, char** argv)
     g_argc = argc;
     g_argv = argv;
     FillCommandLineArguments(argc, argv);
+    // Before SDL starts, which then keeps these in place of its own: a stop signal is no window close.
+    InstallStopSignalHandlers();
     for (int i = 0; i < argc; ++i)
         if (IsRoundSetArgument(argv[i])) InstallRoundSetFile(argv[i]);
 
