@@ -84,7 +84,9 @@ bool StartProgram(int argc, char** argv)
     FillCommandLineArguments(argc, argv);
     // Before SDL starts, which then keeps these in place of its own: a stop signal is no window close.
     InstallStopSignalHandlers();
-    for (int i = 0; i < argc; ++i)
+    // A set opened from the desktop arrives here; its questions are asked in a window of their own.
+    RemoveUnfinishedRoundSetInstalls();
+    for (int i = 0; i < argc && !IsStopSignalled(); ++i)
         if (IsRoundSetArgument(argv[i])) InstallRoundSetFile(argv[i]);
 
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
