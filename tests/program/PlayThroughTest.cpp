@@ -371,6 +371,7 @@ enum class ELeaving
     StopSignal,     // waits for SIGTERM
     RefusedClose,   // the set made unwritable, the window closed: refused; the set writable again, closed again
     UnsaveableStop, // the set made unwritable, then waits for SIGTERM
+    NextStart,      // only reads what the start shows over the main menu
 };
 
 // The set's file is replaced by a folder of its name: no save can take its place, whoever runs the test (root too).
@@ -404,6 +405,19 @@ public:
                 const CRect& Rect = pPage->GetAbsoluteRect();
                 Press(SDL_BUTTON_LEFT, (Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2);
             }
+            return;
+        }
+        if (m_Leaving == ELeaving::NextStart)
+        {
+            if (m_Step > 0 || !g_pGame || !g_pGame->IsInMainMenu() || m_Turn < 30) return;
+            for (CJWindow* pWindow : ShownWindows())
+                if (auto* pBox = dynamic_cast<CJMessageBox*>(pWindow))
+                    for (CJWindow* pInside : ShownWindows())
+                        if (pInside->GetParent() == pBox)
+                            std::printf("box \"%s\": %s\n", pBox->GetTextChars(), pInside->GetTextChars());
+            std::printf("reached: menu\n");
+            std::fflush(stdout);
+            ++m_Step;
             return;
         }
         switch (m_Step)
@@ -622,6 +636,7 @@ TEST(PlayThroughGame, DISABLED_RunsAsTheGame)
         CDesigner Designer(Leaving == "key"             ? ELeaving::QuitKey
                            : Leaving == "close-refused" ? ELeaving::RefusedClose
                            : Leaving == "unsaveable"    ? ELeaving::UnsaveableStop
+                           : Leaving == "next-start"    ? ELeaving::NextStart
                                                         : ELeaving::StopSignal);
         // The quit path (Ctrl+Q or the stop signal) ends the process.
         for (;;)
@@ -718,7 +733,7 @@ TEST_F(PlayThrough, LeavingTheProgramWithTheLevelEditorOpenSavesTheRound)
 // The set can no longer be written when the designer leaves with an edited round. Closing the window is refused with
 // the box that says so, and the program goes on with the edits (which a second close saves once the set can be
 // written again). A stop signal cannot be refused: the program ends, and the whole set, brick and all, is kept in a
-// file of its own beside Rounds/, which stderr names.
+// file of its own beside Rounds/, which stderr names and the next start shows over the main menu.
 TEST_F(PlayThrough, LeavingWithAnUnsaveableEditedRoundLosesNoEdit)
 {
     const std::string SetFile = "home/.local/share/Tavolin/Rounds/Quit Test.TavolinUV";
@@ -760,6 +775,14 @@ TEST_F(PlayThrough, LeavingWithAnUnsaveableEditedRoundLosesNoEdit)
         auto* pSet = dynamic_cast<CRoundSetUserMade*>(pRead.get());
         ASSERT_NE(pSet, nullptr) << "the kept file does not read as a round set";
         ASSERT_EQ(pSet->GetNumRounds(), 1u);
+        // The next start says on screen where the set lies.
+        Start("editor-next-start");
+        ASSERT_TRUE(WaitFor("menu")) << Output();
+        ASSERT_EQ(Stop(), 0) << Output();
+        const std::string Told = Output();
+        const std::size_t Box = Told.find("box \"Unsaved Rounds Kept\": ");
+        ASSERT_NE(Box, std::string::npos) << "nothing shown at the next start:\n" << Told;
+        EXPECT_NE(Told.find(Kept[0].filename().string(), Box), std::string::npos) << Told;
         // The brick itself: read without the game's style sheets, a brick would be dropped as unmakeable.
         std::ifstream File(Kept[0]);
         const std::string Text((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
