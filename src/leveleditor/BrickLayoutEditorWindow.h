@@ -222,9 +222,15 @@ extern CBrickLayoutEditorWindow* g_pBrickLayoutEditorWindow;
 // The editor's tick counter, shared by all editor drawing.
 extern u32 g_EditorTickCounter;
 
-// Saves a changed round and closes the editor, even when the save fails (the program is ending); nothing without an
-// editor.
+// Saves a changed round and closes the editor, even when the save fails (the program is ending): the set is then
+// kept aside (KeepUnsavedRoundSet) and stderr says where. Nothing without an editor.
 void CloseLevelEditor();
+// Writes the set holding pRound to "Unsaved Rounds/<set> unsaved <date and time>.TavolinUV" in the user data folder:
+// beside Rounds/, which may be what cannot be written. The path written, or empty when that failed too.
+CJString KeepUnsavedRoundSet(CBrickLayout* pRound);
+// Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and how to use them; nothing
+// when there are none. Called once the main menu shows.
+void TellOfUnsavedRoundSets();
 // Hooks installed at start-up: the engine's "is the editor open", the sprite overlay and the object editors' parent.
 void InstallLevelEditorHooks();
 // The sprite drawing's hook: the brick's editor overlay, or a plain sprite's collision outline.

@@ -3,7 +3,10 @@
 #include "leveleditor/LevelEditor.h"
 
 #include "editors/ObjectEditor.h"
+#include "files/File.h"
+#include "files/HalFolders.h"
 #include "foundation/Debug.h"
+#include "foundation/HalPath.h"
 #include "foundation/Log.h"
 #include "frames/Color.h"
 #include "frames/FontList.h"
@@ -29,6 +32,7 @@
 #include "platform/HalSystem.h"
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
+#include "rounds/RoundSet.h"
 #include "shell/Cheat.h"
 #include "shell/EventPump.h"
 #include "shell/MouseState.h"
@@ -41,12 +45,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <strings.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 CBrickLayoutEditorWindow* g_pBrickLayoutEditorWindow = nullptr;
 u32 g_EditorTickCounter = 0;
 
 namespace
 {
+// Below the user data folder. The sweep of unfinished saves takes only "<name>.tmpXXXXXX" files, so it leaves the
+// kept sets (their names end in the set extension) and takes only a kept set's own unfinished write.
+const char* const kUnsavedFolder = "Unsaved Rounds";
+
 // Our default is empty: "Editor Documentation" shows only where the distribution's key store names an address.
 const char* const kDefaultDocumentationAddress = "";
 
@@ -213,17 +228,93 @@ void CloseLevelEditor()
 {
     CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
     if (!pEditor) return;
-    // The editor goes whatever happens: a round that could not be saved has said so on the error output.
-    pEditor->SaveRound(true, false);
+    // The editor goes whatever happens (a stop signal waits for no answer): a round that could not be saved is kept
+    // aside with its whole set, so that no edit is lost.
+    if (!pEditor->SaveRound(true, false))
+    {
+        const CJString Kept = KeepUnsavedRoundSet(CBrickLayoutEditorWindow::GetRound());
+        if (Kept.IsNotEmpty())
+            Log(ELogLevel::Error, "The edited round could not be saved; its round set was kept in \"%s\"",
+                EscapeForReport(Kept.GetpChars(), 1024).GetpChars());
+        else
+            Log(ELogLevel::Error, "The edited round could not be saved, nor kept aside: the edits are lost");
+    }
     pEditor->EmptySelectionForClose();
     pEditor->Close();
+}
+
+CJString KeepUnsavedRoundSet(CBrickLayout* pRound)
+{
+    CObject* pOwner = pRound ? pRound->GetSaveOwner() : nullptr;
+    if (!pOwner) return CJString();
+    CJString FileName;
+    std::string SetName = "Round Set";
+    if (GetObjectFileName(pOwner, &FileName))
+    {
+        SetName = HalGetFileNameFromPath(FileName.GetpChars());
+        if (const std::size_t Dot = SetName.rfind('.'); Dot != std::string::npos && Dot > 0) SetName.erase(Dot);
+    }
+    char Stamp[32] = "";
+    const std::time_t Now = std::time(nullptr);
+    std::tm Local = {};
+    localtime_r(&Now, &Local);
+    std::strftime(Stamp, sizeof(Stamp), "%Y-%m-%d %H-%M-%S", &Local);
+    HalEnsureUserDataFolder();
+    const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/" + kUnsavedFolder;
+    HalCreateFolderPath(Folder.c_str());
+    // A name of its own: an earlier kept set is never replaced.
+    for (int Attempt = 1; Attempt < 100; ++Attempt)
+    {
+        std::string Path = Folder + "/" + SetName + " unsaved " + Stamp;
+        if (Attempt > 1) Path += " " + std::to_string(Attempt);
+        Path += std::string(".") + CRoundSet::GetFileExtension();
+        struct stat Info;
+        if (lstat(Path.c_str(), &Info) == 0) continue;
+        if (!pOwner->SaveToFile(Path.c_str(), CFile::modeAbsolutePath | CFile::modeCreateFolders)) return CJString();
+        return CJString(Path.c_str());
+    }
+    return CJString();
+}
+
+void TellOfUnsavedRoundSets()
+{
+    const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/" + kUnsavedFolder;
+    std::vector<std::string> Names;
+    if (DIR* pFolder = opendir(Folder.c_str()))
+    {
+        while (const dirent* pEntry = readdir(pFolder))
+        {
+            const char* pDot = std::strrchr(pEntry->d_name, '.');
+            if (pDot && pDot != pEntry->d_name && strcasecmp(pDot + 1, CRoundSet::GetFileExtension()) == 0)
+                Names.push_back(pEntry->d_name);
+        }
+        closedir(pFolder);
+    }
+    if (Names.empty()) return;
+    std::sort(Names.begin(), Names.end());
+    CJString List;
+    for (const std::string& Name : Names)
+    {
+        Log(ELogLevel::Warning, "A round set kept aside when its edits could not be saved: \"%s/%s\"",
+            EscapeForReport(Folder.c_str(), 1024).GetpChars(), EscapeForReport(Name.c_str(), 1024).GetpChars());
+        List += "\n";
+        List += FileNameToDisplayText(Name.c_str());
+    }
+    CJString Text;
+    Text.Format("Edited rounds that could not be saved when the program last ended were kept, with their whole round "
+                "set, in the folder \"%s\":\n%s\n\nTo play or edit one, move it into \"%s/Rounds\" while the "
+                "program is closed.",
+                FileNameToDisplayText(Folder.c_str()).GetpChars(), List.GetpChars(),
+                FileNameToDisplayText(HalGetUserDataFolder().GetpChars()).GetpChars());
+    if (CJWindow* pRoot = GetGameRootWindow()) pRoot->ShowMessageBox(CJString("Unsaved Rounds Kept"), Text);
 }
 
 void InstallLevelEditorHooks()
 {
     SetLevelEditorOpenHook(IsEditorOpenHook);
-    // The quit key saves the edited round first and is refused, with the box that says so, when it cannot be.
-    SetQuitKeyHook([] {
+    // A quit asked for (the window's close box, the quit key) saves the edited round first and is refused, with the box
+    // that says so, when it cannot be.
+    SetQuitRequestHook([] {
         CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
         return !pEditor || pEditor->SaveRound(true, true);
     });

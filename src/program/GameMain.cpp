@@ -82,7 +82,11 @@ bool StartProgram(int argc, char** argv)
     g_argc = argc;
     g_argv = argv;
     FillCommandLineArguments(argc, argv);
-    for (int i = 0; i < argc; ++i)
+    // Before SDL starts, which then keeps these in place of its own: a stop signal is no window close.
+    InstallStopSignalHandlers();
+    // A set opened from the desktop arrives here; its questions are asked in a window of their own.
+    RemoveUnfinishedRoundSetInstalls();
+    for (int i = 0; i < argc && !IsStopSignalled(); ++i)
         if (IsRoundSetArgument(argv[i])) InstallRoundSetFile(argv[i]);
 
     if (SDL_Init(SDL_INIT_VIDEO) < 0)

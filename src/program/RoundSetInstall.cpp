@@ -1,9 +1,13 @@
-// Installing round-set files from the command line; the plain alerts.
+// Installing round-set files from the command line; its alerts.
 #include "program/RoundSetInstall.h"
 
+#include "files/File.h"
 #include "files/HalFolders.h"
+#include "foundation/VirtualArray.h"
 #include "frontend/NewRoundSetDialog.h"
+#include "properties/ChoiceProperty.h"
 #include "rounds/RoundSet.h"
+#include "shell/StartUpAlert.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -17,6 +21,8 @@
 
 namespace
 {
+const char* const kNotInstalled = "Round Set Not Installed";
+
 CJString FormatAlert(const char* Format, va_list Args)
 {
     va_list Measure;
@@ -31,9 +37,37 @@ CJString FormatAlert(const char* Format, va_list Args)
     return Text;
 }
 
-bool AnswerYes(const char* Text)
+// The line on standard error: names from outside reach the terminal, which must not take their bytes as commands.
+void PrintAlert(const char* Text)
 {
-    std::fprintf(stderr, "Tavolin: Umbervale: %s\n", Text);
+    std::fprintf(stderr, "Tavolin: Umbervale: %s\n", EscapeForReport(Text, 4096).GetpChars());
+}
+
+// A name from outside as the alerts show it: its control bytes written as \xNN (the line on standard error escapes
+// more), the rest as it is, so that "Café" reads as itself in the window.
+std::string Shown(const char* Name)
+{
+    std::string Text;
+    for (const char* p = Name; *p; ++p)
+    {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 32 && c != 127)
+        {
+            Text += *p;
+            continue;
+        }
+        char Code[8];
+        std::snprintf(Code, sizeof Code, "\\x%02X", c);
+        Text += Code;
+    }
+    return Text;
+}
+
+bool AnswerYes(const char* Title, const char* Text)
+{
+    PrintAlert(Text);
+    // The window whenever one can be shown: a set opened from a file manager has no terminal to ask on.
+    if (const int Answer = AskStartUpAlert(Title, Text); Answer >= 0) return Answer == 1;
     if (isatty(STDIN_FILENO))
     {
         std::fprintf(stderr, "[y/N] ");
@@ -74,22 +108,65 @@ bool CopyInto(std::FILE* pSource, int Dest)
 }
 } // namespace
 
-bool AskYesNo(const char* Format, ...)
+bool AskYesNo(const char* Title, const char* Format, ...)
 {
     va_list Args;
     va_start(Args, Format);
     const CJString Text = FormatAlert(Format, Args);
     va_end(Args);
-    return AnswerYes(Text.GetpChars());
+    return AnswerYes(Title, Text.GetpChars());
 }
 
-void ShowMessageBox(const char* Format, ...)
+void ShowMessageBox(const char* Title, const char* Format, ...)
 {
     va_list Args;
     va_start(Args, Format);
     const CJString Text = FormatAlert(Format, Args);
     va_end(Args);
-    std::fprintf(stderr, "Tavolin: Umbervale: %s\n", Text.GetpChars());
+    PrintAlert(Text.GetpChars());
+    ShowStartUpAlertWindow(Title, Text.GetpChars());
+}
+
+CJString GetRoundSetFileProblem(const char* Path)
+{
+    CObject* pObject = nullptr;
+    CJString Why;
+    // The game's content is not loaded yet, so every brick's style sheet, sound and power-up reads as missing: those
+    // lines would only mislead, and the verdict is told in the alert, so the read's own lines go nowhere.
+    std::fflush(stderr);
+    const int SavedErrors = dup(STDERR_FILENO);
+    const int Nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (SavedErrors >= 0 && Nowhere >= 0) dup2(Nowhere, STDERR_FILENO);
+    {
+        // The outermost read scope: the first failure it keeps is this file's own.
+        CDataReadScope Scope(Path);
+        CMissingChoicesReadAsNone MissingReadAsNone;
+        pObject = CObject::CreateFromFile(CJString(Path), CFile::modeCompressed | CFile::modeAbsolutePath, false,
+                                          nullptr, false);
+        Why = CDataReadScope::GetFirstFailure();
+    }
+    std::fflush(stderr);
+    if (SavedErrors >= 0 && Nowhere >= 0) dup2(SavedErrors, STDERR_FILENO);
+    if (Nowhere >= 0) close(Nowhere);
+    if (SavedErrors >= 0) close(SavedErrors);
+    struct stat Info;
+    if (pObject && pObject->IsA(CRoundSet::SGetClassInfo()))
+        Why.Empty();
+    else if (pObject)
+        Why = "The file does not hold a round set.";
+    else if (stat(Path, &Info) == 0 && Info.st_size == 0)
+        Why = "The file is empty.";
+    else if (Why.IsEmpty())
+        Why = "The file is damaged or does not hold a round set.";
+    delete pObject;
+    return Why;
+}
+
+void RemoveUnfinishedRoundSetInstalls()
+{
+    const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/Rounds/";
+    struct stat Info;
+    if (stat(Folder.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode)) HalRemoveStaleTempFiles(Folder.c_str());
 }
 
 bool IsRoundSetArgument(const char* Argument)
@@ -121,7 +198,7 @@ bool InstallRoundSetFile(const char* Path)
     CJString Name;
     if (!GetRoundSetInstallName(Path, &Name))
     {
-        ShowMessageBox("\"%s\" cannot be installed: its file name is not usable.", Path);
+        ShowMessageBox(kNotInstalled, "\"%s\" cannot be installed: its file name is not usable.", Shown(Path).c_str());
         return false;
     }
     std::string Display = Name.GetpChars();
@@ -131,7 +208,7 @@ bool InstallRoundSetFile(const char* Path)
         Display.empty() ? CJString("it has no name.") : GetRoundSetNameProblem(RoundSetFileNameToName(Display.c_str()));
     if (Problem.IsNotEmpty())
     {
-        ShowMessageBox("\"%s\" cannot be installed: %s", Path, Problem.GetpChars());
+        ShowMessageBox(kNotInstalled, "\"%s\" cannot be installed: %s", Shown(Path).c_str(), Problem.GetpChars());
         return false;
     }
     // The file is checked before anything is asked: a question about a file that is not there misleads.
@@ -139,7 +216,7 @@ bool InstallRoundSetFile(const char* Path)
     struct stat Info;
     if (!pSource || fstat(fileno(pSource), &Info) != 0 || !S_ISREG(Info.st_mode))
     {
-        ShowMessageBox("Could not open \"%s\" for reading!", Path);
+        ShowMessageBox(kNotInstalled, "Could not open \"%s\" for reading!", Shown(Path).c_str());
         if (pSource) std::fclose(pSource);
         return false;
     }
@@ -152,11 +229,20 @@ bool InstallRoundSetFile(const char* Path)
 
     if (lstat(Dest.c_str(), &Info) == 0)
     {
-        ShowMessageBox("The round set \"%s\" is already installed.", Display.c_str());
+        ShowMessageBox(kNotInstalled, "The round set \"%s\" is already installed.", Shown(Display.c_str()).c_str());
         std::fclose(pSource);
         return false;
     }
-    if (!AskYesNo("Would you like to install the round set \"%s\"?", Display.c_str()))
+    // A file the game would not read is no set to install: told now, with why, rather than found missing later.
+    if (const CJString Why = GetRoundSetFileProblem(Path); Why.IsNotEmpty())
+    {
+        ShowMessageBox(kNotInstalled, "\"%s\" cannot be installed: it does not read as a round set. %s",
+                       Shown(Path).c_str(), Why.GetpChars());
+        std::fclose(pSource);
+        return false;
+    }
+    if (!AskYesNo("Install Round Set", "Would you like to install the round set \"%s\"?",
+                  Shown(Display.c_str()).c_str()))
     {
         std::fclose(pSource);
         return false;
@@ -165,11 +251,15 @@ bool InstallRoundSetFile(const char* Path)
     const int Out = mkstemp(Temp.data());
     if (Out < 0)
     {
-        ShowMessageBox("Could not open \"%s\" for writing!", Dest.c_str());
+        ShowMessageBox(kNotInstalled, "Could not open \"%s\" for writing!", Shown(Dest.c_str()).c_str());
         std::fclose(pSource);
         return false;
     }
-    bool bOk = CopyInto(pSource, Out);
+    // The permissions the editor gives the sets it writes.
+    const mode_t Mask = umask(0);
+    umask(Mask);
+    bool bOk = fchmod(Out, 0666 & ~Mask) == 0;
+    bOk = CopyInto(pSource, Out) && bOk;
     std::fclose(pSource);
     bOk = close(Out) == 0 && bOk;
     // The name is taken only now, and never over a file that appeared meanwhile.
@@ -177,9 +267,10 @@ bool InstallRoundSetFile(const char* Path)
     unlink(Temp.c_str());
     if (!bOk)
     {
-        ShowMessageBox("Copy of \"%s\" to \"%s\" failed!", Path, Dest.c_str());
+        ShowMessageBox(kNotInstalled, "Copy of \"%s\" to \"%s\" failed!", Shown(Path).c_str(),
+                       Shown(Dest.c_str()).c_str());
         return false;
     }
-    ShowMessageBox("The round set \"%s\" has been installed.", Display.c_str());
+    ShowMessageBox("Round Set Installed", "The round set \"%s\" has been installed.", Shown(Display.c_str()).c_str());
     return true;
 }

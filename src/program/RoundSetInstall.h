@@ -1,14 +1,17 @@
-// Installing round-set files named on the command line, and the alerts shown before the screen exists.
+// Installing round-set files named on the command line (a set opened from the desktop), with the questions and
+// results shown in the start-up alert's window.
 #pragma once
 
 #include "foundation/JString.h"
 
 #include <string>
 
-// Writes the text to standard error. On a terminal it asks [y/N]; otherwise the answer is No unless the
-// environment holds TAVOLIN_ALERT_ANSWER=yes.
-bool AskYesNo(const char* Format, ...) __attribute__((format(printf, 1, 2)));
-void ShowMessageBox(const char* Format, ...) __attribute__((format(printf, 1, 2)));
+// Writes the text to standard error (escaped) and asks in the start-up alert's window, with Yes and No. Where no
+// window can be shown it asks [y/N] on a terminal; with neither the answer is No unless the environment holds
+// TAVOLIN_ALERT_ANSWER=yes (tests without a display).
+bool AskYesNo(const char* Title, const char* Format, ...) __attribute__((format(printf, 2, 3)));
+// Writes the text to standard error (escaped) and shows it in the start-up alert's window, where one can be shown.
+void ShowMessageBox(const char* Title, const char* Format, ...) __attribute__((format(printf, 2, 3)));
 
 // Whether the argument ends in the round-set extension (".TavolinUV", any case).
 bool IsRoundSetArgument(const char* Argument);
@@ -16,10 +19,16 @@ bool IsRoundSetArgument(const char* Argument);
 // a name that cannot be one file of the Rounds folder (empty, "." or "..", control characters, over 255 bytes).
 bool GetRoundSetInstallName(const char* Path, CJString* pName);
 // Copies the file into Rounds/ of the user data folder after asking, through a temporary file that is renamed
-// into place only once every byte was written and the file closed; answers whether it was installed. A name the
-// new-set dialog would refuse (a leading dot, over 100 bytes, a refused character) is refused, and a path that is
-// not a readable file is told before anything is asked.
+// into place only once every byte was written and the file closed, with the permissions of the editor's own sets;
+// answers whether it was installed. A name the new-set dialog would refuse (a leading dot, over 100 bytes, a refused
+// character), a path that is not a readable file and a file that does not read as a round set are told, with why,
+// before anything is asked.
 bool InstallRoundSetFile(const char* Path);
+// Why the file at Path does not read as a round set; empty when it does.
+CJString GetRoundSetFileProblem(const char* Path);
+// Removes the copies killed installs left in Rounds/ of the user data folder (when it exists): each as large as its
+// set, they would otherwise wait for the next install.
+void RemoveUnfinishedRoundSetInstalls();
 // The mkstemp template of the temporary copy beside Dest: a name the sweep of unfinished saves removes once a run
 // that did not make it starts (HalRemoveStaleTempFiles).
 std::string GetRoundSetInstallTemporaryTemplate(const std::string& Dest);

@@ -940,4 +940,7 @@ void SetupGame(bool (*pProgramVideoSettings)())
         _exit(0);
     }
     pGame->ActivateMainMenu();
+    // Sets an earlier run had to keep aside (a stop signal with an edited round that could not be saved) are told of
+    // over the menu, at every start while they lie there.
+    TellOfUnsavedRoundSets();
 }

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace
@@ -46,7 +47,13 @@ PumpState& GetPumpState()
 }
 
 void (*g_pQuitHook)() = nullptr;
-bool (*g_pQuitKeyHook)() = nullptr;
+bool (*g_pQuitRequestHook)() = nullptr;
+volatile sig_atomic_t g_StopSignal = 0;
+
+void OnStopSignal(int Signal)
+{
+    g_StopSignal = Signal;
+}
 u32 (*g_pClock)() = nullptr;
 void (*g_pExit)(int) = nullptr;
 
@@ -82,7 +89,7 @@ bool RunQuitSequence()
     if (g_pQuitHook) g_pQuitHook();
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->Shutdown();
     // SDL_Quit frees the video surface: the screen must not keep it (a later surface can reuse its address).
-    GetScreenFrame()->AttachSurface(nullptr);
+    if (IsScreenFrameCreated()) GetScreenFrame()->AttachSurface(nullptr);
     SDL_Quit();
     if (!g_pExit) _exit(0);
     g_pExit(0);
@@ -138,11 +145,9 @@ void OnKeyDown(const SDL_KeyboardEvent& Event)
         }
         return;
     }
-    // The Command key is rare here, so Ctrl+Q quits as well. The key is the program's own: the game may refuse it
-    // (an edited round that could not be saved), as it refuses its own Exit.
+    // The Command key is rare here, so Ctrl+Q quits as well. The quit event it queues is asked as a window close is.
     if (Key == SDLK_q && (Mods & (KMOD_META | KMOD_CTRL)))
     {
-        if (g_pQuitKeyHook && !g_pQuitKeyHook()) return;
         SDL_Event Quit;
         SDL_memset(&Quit, 0, sizeof(Quit));
         Quit.type = SDL_QUIT;
@@ -238,9 +243,24 @@ void SetQuitHook(void (*pHook)())
     g_pQuitHook = pHook;
 }
 
-void SetQuitKeyHook(bool (*pHook)())
+void SetQuitRequestHook(bool (*pHook)())
 {
-    g_pQuitKeyHook = pHook;
+    g_pQuitRequestHook = pHook;
+}
+
+void InstallStopSignalHandlers()
+{
+    struct sigaction Action = {};
+    Action.sa_handler = OnStopSignal;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &Action, nullptr);
+    sigaction(SIGINT, &Action, nullptr);
+}
+
+bool IsStopSignalled()
+{
+    return g_StopSignal != 0;
 }
 
 void SetEventPumpClock(u32 (*pClock)())
@@ -261,6 +281,12 @@ const bool s_bPumpsDuringLoads = (CLoadingProgress::Instance().SetEventPumpHook(
 
 void PumpSDLEvents()
 {
+    // A stop signal cannot wait for an answer: the quit sequence saves what it can and keeps the rest aside.
+    if (g_StopSignal)
+    {
+        RunQuitSequence();
+        return;
+    }
     SDL_Event Event;
     while (SDL_PollEvent(&Event))
     {
@@ -286,6 +312,9 @@ void PumpSDLEvents()
             OnButtonUp(Event.button);
             break;
         case SDL_QUIT:
+            // The window's close box, the quit key and the game's quit command: the game may refuse (an edited round
+            // that could not be saved), having said why, and the program goes on.
+            if (!g_StopSignal && g_pQuitRequestHook && !g_pQuitRequestHook()) break;
             RunQuitSequence();
             return;
         default:

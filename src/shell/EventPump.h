@@ -5,9 +5,17 @@
 #include "foundation/Types.h"
 
 // Called once per main-loop turn, and by code that waits or loads for long. Shortcuts: Ctrl+G toggles the input
-// grab, Alt+Return toggles full screen, Meta+Q or Ctrl+Q quits, Ctrl+Down and Ctrl+Up turn the wheel. Buttons
-// arrive as pressed, whatever the modifiers. Does not return after a quit event.
+// grab, Alt+Return toggles full screen, Meta+Q or Ctrl+Q asks to quit, Ctrl+Down and Ctrl+Up turn the wheel.
+// Buttons arrive as pressed, whatever the modifiers. Does not return after a quit event the game did not refuse, nor
+// after a stop signal.
 void PumpSDLEvents();
+
+// SIGTERM and SIGINT end the program through the quit sequence at the next pump, without asking the game: nobody is
+// there to answer, and a refusal would leave the program running. SDL would turn them into a window close, which the
+// game may refuse, so the program installs these before it starts SDL (SDL keeps a handler it finds in place).
+void InstallStopSignalHandlers();
+// Whether a stop signal arrived; code that waits outside the pump (the start-up alert) stops waiting then.
+bool IsStopSignalled();
 
 // Whether the application has input focus (always while in full screen).
 bool IsApplicationActive();
@@ -15,9 +23,10 @@ bool IsApplicationActive();
 // Run by the quit sequence before the sound fades out and the platform closes: the game closes its editors and
 // saves its records here. Null (the default) runs nothing.
 void SetQuitHook(void (*pHook)());
-// Asked when Meta+Q or Ctrl+Q is pressed, before the quit event is queued: false refuses the quit, the hook having
-// told the player why. Null (the default) always quits. Closing the window is not asked.
-void SetQuitKeyHook(bool (*pHook)());
+// Asked when the player asks to quit (the window's close box, Meta+Q or Ctrl+Q, the game's own quit command, all a
+// quit event) before the quit sequence runs: false refuses the quit, the hook having told the player why. Null (the
+// default) always quits. A stop signal is not asked.
+void SetQuitRequestHook(bool (*pHook)());
 // The millisecond clock of the double-click timing; null restores SDL_GetTicks.
 void SetEventPumpClock(u32 (*pClock)());
 // How the quit sequence ends the process; null restores _exit, which runs no destructors or exit handlers. When a

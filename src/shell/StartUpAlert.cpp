@@ -1,4 +1,4 @@
-// The alert of a start-up that cannot go on: shown before the game's screen and content exist.
+// The alerts shown before the game's screen and content exist, in a small window of their own.
 #include "shell/StartUpAlert.h"
 
 #include "foundation/HalClock.h"
@@ -6,6 +6,7 @@
 #include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/FreeTypeFontFace.h"
+#include "shell/EventPump.h"
 
 #include <SDL.h>
 
@@ -136,33 +137,49 @@ void DrawLetter(SDL_Surface* pSurface, const CFrame* pLetter, int Left, int Top,
         }
     }
 }
-} // namespace
 
-void ShowStartUpAlert(const char* Title, const char* Text)
+void (*g_pAlertDriver)(const SStartUpAlertShown&) = nullptr;
+
+constexpr int kButtonWidth = 96;
+
+// Shows the alert and waits. With no buttons any key, click or the window's closing ends the wait (-1); with buttons
+// a click on one answers its index, Y or Return the first, N, Escape or the window's closing the last; a stop signal
+// answers the last. -2 when no window could be shown.
+int RunAlertWindow(const char* Title, const char* Text, const std::vector<std::string>& Buttons)
 {
-    HalShowSystemMessage(Title, Text);
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return -2;
     char Driver[32] = "";
-    if (!SDL_VideoDriverName(Driver, sizeof Driver) || std::strcmp(Driver, "dummy") == 0) return;
+    if (!SDL_VideoDriverName(Driver, sizeof Driver) || (std::strcmp(Driver, "dummy") == 0 && !g_pAlertDriver))
+        return -2;
     CAlertLetters Letters;
-    if (!Letters.Open()) return;
+    if (!Letters.Open()) return -2;
 
-    const std::string Hint = "Press a key or click to close.";
+    const std::string Hint = Buttons.empty() ? "Press a key or click to close." : "";
     const int TextWidth = kWindowWidth - 2 * kMargin;
     const std::vector<std::vector<unsigned>> TitleLines = BreakLines(Letters, Title, TextWidth);
     const std::vector<std::vector<unsigned>> TextLines = BreakLines(Letters, Text, TextWidth);
-    const std::vector<std::vector<unsigned>> HintLines = BreakLines(Letters, Hint.c_str(), TextWidth);
+    const std::vector<std::vector<unsigned>> HintLines =
+        Hint.empty() ? std::vector<std::vector<unsigned>>() : BreakLines(Letters, Hint.c_str(), TextWidth);
     const int LineHeight = Letters.LineHeight();
     const int NumLines = static_cast<int>(TitleLines.size() + TextLines.size() + HintLines.size()) + 2;
+    const int ButtonHeight = LineHeight + 12;
+    const int Height = 2 * kMargin + NumLines * LineHeight + (Buttons.empty() ? 0 : ButtonHeight);
+    // The buttons in a row at the bottom right, the first (the default) rightmost.
+    std::vector<CRect> ButtonRects;
+    for (std::size_t i = 0; i < Buttons.size(); ++i)
+    {
+        const int Right = kWindowWidth - kMargin - static_cast<int>(i) * (kButtonWidth + kMargin / 2);
+        ButtonRects.emplace_back(Right - kButtonWidth, Height - kMargin - ButtonHeight, Right, Height - kMargin);
+    }
     SDL_WM_SetCaption(Title, Title);
-    SDL_Surface* pSurface = SDL_SetVideoMode(kWindowWidth, 2 * kMargin + NumLines * LineHeight, 32, SDL_SWSURFACE);
-    if (!pSurface || pSurface->format->BytesPerPixel != 4) return;
+    SDL_Surface* pSurface = SDL_SetVideoMode(kWindowWidth, Height, 32, SDL_SWSURFACE);
+    if (!pSurface || pSurface->format->BytesPerPixel != 4) return -2;
 
     const SDL_Color Paper = {32, 40, 48, 0};
     const SDL_Color TitleInk = {255, 210, 120, 0};
     const SDL_Color TextInk = {235, 235, 235, 0};
     const SDL_Color HintInk = {150, 160, 170, 0};
-    if (SDL_MUSTLOCK(pSurface) && SDL_LockSurface(pSurface) < 0) return;
+    if (SDL_MUSTLOCK(pSurface) && SDL_LockSurface(pSurface) < 0) return -2;
     SDL_FillRect(pSurface, nullptr, SDL_MapRGB(pSurface->format, Paper.r, Paper.g, Paper.b));
     int Top = kMargin;
     auto Draw = [&](const std::vector<std::vector<unsigned>>& Lines, const SDL_Color& Ink) {
@@ -181,14 +198,88 @@ void ShowStartUpAlert(const char* Title, const char* Text)
     };
     Draw(TitleLines, TitleInk);
     Draw(TextLines, TextInk);
-    Draw(HintLines, HintInk);
+    if (!HintLines.empty()) Draw(HintLines, HintInk);
+    for (std::size_t i = 0; i < Buttons.size(); ++i)
+    {
+        const CRect& Box = ButtonRects[i];
+        const SDL_Color& Edge = i == 0 ? TitleInk : HintInk;
+        SDL_Rect Outer = {static_cast<Sint16>(Box.left), static_cast<Sint16>(Box.top),
+                          static_cast<Uint16>(Box.right - Box.left), static_cast<Uint16>(Box.bottom - Box.top)};
+        SDL_FillRect(pSurface, &Outer, SDL_MapRGB(pSurface->format, Edge.r, Edge.g, Edge.b));
+        const SDL_Color Face = {56, 68, 80, 0};
+        SDL_Rect Inner = {static_cast<Sint16>(Box.left + 2), static_cast<Sint16>(Box.top + 2),
+                          static_cast<Uint16>(Box.right - Box.left - 4), static_cast<Uint16>(Box.bottom - Box.top - 4)};
+        SDL_FillRect(pSurface, &Inner, SDL_MapRGB(pSurface->format, Face.r, Face.g, Face.b));
+        const std::vector<unsigned> Label = CodePoints(Buttons[i].c_str());
+        int LabelWidth = 0;
+        for (const unsigned Code : Label)
+            LabelWidth += Letters.Width(Code);
+        int Left = (Box.left + Box.right - LabelWidth) / 2;
+        for (const unsigned Code : Label)
+            if (const CFrame* pLetter = Letters.Get(Code))
+            {
+                DrawLetter(pSurface, pLetter, Left, Box.top + 6, TextInk, Face);
+                Left += static_cast<int>(pLetter->m_Width);
+            }
+    }
     if (SDL_MUSTLOCK(pSurface)) SDL_UnlockSurface(pSurface);
     SDL_Flip(pSurface);
+    if (g_pAlertDriver) g_pAlertDriver({Title, Text, Buttons, ButtonRects});
 
-    SDL_Event Event;
-    while (SDL_WaitEvent(&Event))
+    const int Last = static_cast<int>(Buttons.size()) - 1;
+    // Polled, not waited for: a stop signal raises no event.
+    for (;;)
     {
-        if (Event.type == SDL_KEYDOWN || Event.type == SDL_MOUSEBUTTONDOWN || Event.type == SDL_QUIT) break;
+        if (IsStopSignalled()) return Last;
+        SDL_Event Event;
+        if (!SDL_PollEvent(&Event))
+        {
+            SDL_Delay(10);
+            continue;
+        }
         if (Event.type == SDL_VIDEOEXPOSE) SDL_Flip(pSurface);
+        if (Event.type == SDL_QUIT) return Last;
+        if (Buttons.empty())
+        {
+            if (Event.type == SDL_KEYDOWN || Event.type == SDL_MOUSEBUTTONDOWN) return -1;
+            continue;
+        }
+        if (Event.type == SDL_KEYDOWN)
+        {
+            const SDLKey Key = Event.key.keysym.sym;
+            if (Key == SDLK_RETURN || Key == SDLK_KP_ENTER || Key == SDLK_y) return 0;
+            if (Key == SDLK_ESCAPE || Key == SDLK_n) return Last;
+        }
+        if (Event.type == SDL_MOUSEBUTTONUP && Event.button.button == SDL_BUTTON_LEFT)
+            for (std::size_t i = 0; i < ButtonRects.size(); ++i)
+            {
+                const CRect& Box = ButtonRects[i];
+                if (Event.button.x >= Box.left && Event.button.x < Box.right && Event.button.y >= Box.top &&
+                    Event.button.y < Box.bottom)
+                    return static_cast<int>(i);
+            }
     }
+}
+} // namespace
+
+void ShowStartUpAlert(const char* Title, const char* Text)
+{
+    HalShowSystemMessage(Title, Text);
+    RunAlertWindow(Title, Text, {});
+}
+
+int AskStartUpAlert(const char* Title, const char* Text)
+{
+    const int Answer = RunAlertWindow(Title, Text, {"Yes", "No"});
+    return Answer == -2 ? -1 : Answer == 0 ? 1 : 0;
+}
+
+bool ShowStartUpAlertWindow(const char* Title, const char* Text)
+{
+    return RunAlertWindow(Title, Text, {"OK"}) != -2;
+}
+
+void SetStartUpAlertDriver(void (*pDriver)(const SStartUpAlertShown& Shown))
+{
+    g_pAlertDriver = pDriver;
 }

@@ -19,6 +19,7 @@
 #include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "program/GameMain.h"
+#include "properties/ChoiceProperty.h"
 #include "program/Tavolin.h"
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
@@ -27,6 +28,7 @@
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
+#include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
 #include "sprites/SpriteList.h"
 #include "support/ChildProcess.h"
@@ -51,6 +53,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -361,12 +364,29 @@ private:
     CTestPilot m_Pilot;
 };
 
+// How the designer leaves the program.
+enum class ELeaving
+{
+    QuitKey,        // Ctrl+Q
+    StopSignal,     // waits for SIGTERM
+    RefusedClose,   // the set made unwritable, the window closed: refused; the set writable again, closed again
+    UnsaveableStop, // the set made unwritable, then waits for SIGTERM
+    NextStart,      // only reads what the start shows over the main menu
+};
+
+// The set's file is replaced by a folder of its name: no save can take its place, whoever runs the test (root too).
+std::string QuitTestSetPath()
+{
+    const char* pData = std::getenv("XDG_DATA_HOME");
+    return std::string(pData ? pData : ".") + "/Tavolin/Rounds/Quit Test.TavolinUV";
+}
+
 // Plays the part of a level designer: with the set "Quit Test" chosen, F6 opens the editor on its first round, the
-// right button paints a brick, and the designer leaves by Ctrl+Q (bByKey) or waits for the stop signal.
+// right button paints a brick, and the designer leaves as Leaving says.
 class CDesigner
 {
 public:
-    explicit CDesigner(bool bByKey) : m_bByKey(bByKey) {}
+    explicit CDesigner(ELeaving Leaving) : m_Leaving(Leaving) {}
 
     void Turn()
     {
@@ -385,6 +405,19 @@ public:
                 const CRect& Rect = pPage->GetAbsoluteRect();
                 Press(SDL_BUTTON_LEFT, (Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2);
             }
+            return;
+        }
+        if (m_Leaving == ELeaving::NextStart)
+        {
+            if (m_Step > 0 || !g_pGame || !g_pGame->IsInMainMenu() || m_Turn < 30) return;
+            for (CJWindow* pWindow : ShownWindows())
+                if (auto* pBox = dynamic_cast<CJMessageBox*>(pWindow))
+                    for (CJWindow* pInside : ShownWindows())
+                        if (pInside->GetParent() == pBox)
+                            std::printf("box \"%s\": %s\n", pBox->GetTextChars(), pInside->GetTextChars());
+            std::printf("reached: menu\n");
+            std::fflush(stdout);
+            ++m_Step;
             return;
         }
         switch (m_Step)
@@ -413,15 +446,39 @@ public:
             if (!g_pBrickLayoutEditorWindow ||
                 CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.GetNumItems() != m_Bricks + 1)
                 return;
+            if (m_Leaving == ELeaving::RefusedClose || m_Leaving == ELeaving::UnsaveableStop)
+            {
+                std::filesystem::remove(QuitTestSetPath());
+                std::filesystem::create_directory(QuitTestSetPath());
+            }
             std::printf("reached: placed\n");
             std::fflush(stdout);
-            if (m_bByKey)
+            if (m_Leaving == ELeaving::QuitKey)
             {
                 HoldPlatformModifiers(KMOD_LCTRL);
                 PushPlatformKey(true, SDLK_q, KMOD_LCTRL, 17);
             }
+            if (m_Leaving == ELeaving::RefusedClose) PushWindowClose();
             ++m_Step;
             return;
+        case 3: {
+            if (m_Leaving != ELeaving::RefusedClose) return;
+            // The close is refused with the box that says why; the editor stays open with the brick.
+            CJMessageBox* pBox = FindShown<CJMessageBox>();
+            if (!pBox) return;
+            const bool bKept = g_pBrickLayoutEditorWindow && CBrickLayoutEditorWindow::GetRound() &&
+                               CBrickLayoutEditorWindow::GetRound()->m_InitialBrickLayout.GetNumItems() == m_Bricks + 1;
+            std::printf("box \"%s\", editor %s\n", pBox->GetTextChars(), bKept ? "open with the brick" : "gone");
+            if (std::strcmp(pBox->GetTextChars(), "Round Not Saved") != 0 || !bKept) std::_Exit(4);
+            std::printf("reached: refused\n");
+            std::fflush(stdout);
+            // Once the set can be written again, the same close saves and quits.
+            std::filesystem::remove(QuitTestSetPath());
+            pBox->Close();
+            PushWindowClose();
+            ++m_Step;
+            return;
+        }
         default:
             return;
         }
@@ -435,8 +492,16 @@ private:
         PushPlatformButton(true, Button, x, y);
         m_bButtonDown = true;
     }
+    // What the window's close box gives.
+    static void PushWindowClose()
+    {
+        SDL_Event Quit;
+        std::memset(&Quit, 0, sizeof(Quit));
+        Quit.type = SDL_QUIT;
+        SDL_PushEvent(&Quit);
+    }
 
-    bool m_bByKey;
+    ELeaving m_Leaving;
     int m_Step = 0;
     int m_Turn = 0;
     u32 m_Bricks = 0;
@@ -567,7 +632,12 @@ TEST(PlayThroughGame, DISABLED_RunsAsTheGame)
     SetGameClock(SteppedClock);
     if (std::strncmp(Role, "editor-", 7) == 0)
     {
-        CDesigner Designer(std::strcmp(Role, "editor-key") == 0);
+        const std::string Leaving = Role + 7;
+        CDesigner Designer(Leaving == "key"             ? ELeaving::QuitKey
+                           : Leaving == "close-refused" ? ELeaving::RefusedClose
+                           : Leaving == "unsaveable"    ? ELeaving::UnsaveableStop
+                           : Leaving == "next-start"    ? ELeaving::NextStart
+                                                        : ELeaving::StopSignal);
         // The quit path (Ctrl+Q or the stop signal) ends the process.
         for (;;)
         {
@@ -648,8 +718,7 @@ TEST_F(PlayThrough, LeavingTheProgramWithTheLevelEditorOpenSavesTheRound)
         {
             CRoundSetUserMade Set;
             Set.m_RoundArray.Add(JNEW CBrickLayout);
-            ASSERT_TRUE(
-                Set.SaveToFile(PathOf(SetFile).c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath));
+            ASSERT_TRUE(Set.SaveToFile(PathOf(SetFile).c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath));
         }
         ASSERT_EQ(BricksInFile(), 0) << ReadFile(SetFile);
         Start(Role);
@@ -657,6 +726,69 @@ TEST_F(PlayThrough, LeavingTheProgramWithTheLevelEditorOpenSavesTheRound)
         const bool bByKey = std::strcmp(Role, "editor-key") == 0;
         ASSERT_EQ(Stop(!bByKey), 0) << Role << "\n" << Output();
         EXPECT_EQ(BricksInFile(), 1) << Role << "\n" << ReadFile(SetFile);
+    }
+    CRoundSetUserMade::ForgetPlainTextDecision();
+}
+
+// The set can no longer be written when the designer leaves with an edited round. Closing the window is refused with
+// the box that says so, and the program goes on with the edits (which a second close saves once the set can be
+// written again). A stop signal cannot be refused: the program ends, and the whole set, brick and all, is kept in a
+// file of its own beside Rounds/, which stderr names and the next start shows over the main menu.
+TEST_F(PlayThrough, LeavingWithAnUnsaveableEditedRoundLosesNoEdit)
+{
+    const std::string SetFile = "home/.local/share/Tavolin/Rounds/Quit Test.TavolinUV";
+    const std::string KeptFolder = PathOf("home/.local/share/Tavolin/Unsaved Rounds");
+    WriteFile("Plain Text Roundsets.txt", "");
+    WriteFile("home/.local/share/Tavolin/Plain Text Roundsets.txt", "");
+    CRoundSetUserMade::ForgetPlainTextDecision();
+    for (const char* Role : {"editor-close-refused", "editor-unsaveable"})
+    {
+        std::filesystem::remove_all(PathOf(SetFile));
+        {
+            CRoundSetUserMade Set;
+            Set.m_RoundArray.Add(JNEW CBrickLayout);
+            ASSERT_TRUE(Set.SaveToFile(PathOf(SetFile).c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath));
+        }
+        Start(Role);
+        ASSERT_TRUE(WaitFor("placed")) << Role << ": the brick was not placed:\n" << Output();
+        if (std::strcmp(Role, "editor-close-refused") == 0)
+        {
+            ASSERT_TRUE(WaitFor("refused")) << "the window close was not refused with the box:\n" << Output();
+            ASSERT_EQ(Stop(false), 0) << Output();
+            EXPECT_NE(ReadFile(SetFile).find("\tBrick="), std::string::npos) << "the second close did not save";
+            EXPECT_FALSE(std::filesystem::exists(KeptFolder)) << "a saved set was kept aside too";
+            continue;
+        }
+        ASSERT_EQ(Stop(), 0) << Output();
+        std::vector<std::filesystem::path> Kept;
+        if (std::filesystem::exists(KeptFolder))
+            for (const auto& Entry : std::filesystem::directory_iterator(KeptFolder))
+                Kept.push_back(Entry.path());
+        ASSERT_EQ(Kept.size(), 1u) << "no set kept aside:\n" << Output();
+        EXPECT_EQ(Kept[0].extension(), ".TavolinUV");
+        EXPECT_NE(Output().find(Kept[0].string()), std::string::npos) << "stderr does not say where:\n" << Output();
+        MountContent();
+        ASSERT_FALSE(HasFatalFailure());
+        CMissingChoicesReadAsNone MissingReadAsNone;
+        std::unique_ptr<CObject> pRead(CObject::CreateFromFile(
+            CJString(Kept[0].c_str()), CFile::modeCompressed | CFile::modeAbsolutePath, false, nullptr, false));
+        auto* pSet = dynamic_cast<CRoundSetUserMade*>(pRead.get());
+        ASSERT_NE(pSet, nullptr) << "the kept file does not read as a round set";
+        ASSERT_EQ(pSet->GetNumRounds(), 1u);
+        // The next start says on screen where the set lies.
+        Start("editor-next-start");
+        ASSERT_TRUE(WaitFor("menu")) << Output();
+        ASSERT_EQ(Stop(), 0) << Output();
+        const std::string Told = Output();
+        const std::size_t Box = Told.find("box \"Unsaved Rounds Kept\": ");
+        ASSERT_NE(Box, std::string::npos) << "nothing shown at the next start:\n" << Told;
+        EXPECT_NE(Told.find(Kept[0].filename().string(), Box), std::string::npos) << Told;
+        // The brick itself: read without the game's style sheets, a brick would be dropped as unmakeable.
+        std::ifstream File(Kept[0]);
+        const std::string Text((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+        const std::size_t At = Text.find("\tBrick=");
+        EXPECT_NE(At, std::string::npos) << Text;
+        EXPECT_EQ(Text.find("\tBrick=", At + 1), std::string::npos) << Text;
     }
     CRoundSetUserMade::ForgetPlainTextDecision();
 }

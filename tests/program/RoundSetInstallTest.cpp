@@ -1,15 +1,29 @@
-// Tests of installing round-set files named on the command line.
+// Tests of installing round-set files named on the command line: in-process, and as the program started with a set
+// and no terminal (this test program started again as the game, its alert windows answered by a driver).
 #include "program/RoundSetInstall.h"
 
+#include "files/File.h"
+#include "platform/HalSystem.h"
+#include "program/GameMain.h"
+#include "rounds/BrickLayout.h"
+#include "rounds/RoundSet.h"
+#include "shell/EventPump.h"
+#include "shell/StartUpAlert.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,6 +71,31 @@ TEST(RoundSetArguments, OnlyUsableFileNamesAreInstalled)
 
 namespace
 {
+// A round set the game reads: one empty round.
+void WriteRoundSet(const std::string& Path)
+{
+    CRoundSetUserMade Set;
+    Set.m_RoundArray.Add(JNEW CBrickLayout);
+    ASSERT_TRUE(Set.SaveToFile(Path.c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath)) << Path;
+}
+
+// Bytes that are no object file.
+std::string RandomBytes()
+{
+    std::string Bytes(10000, '\0');
+    for (std::size_t i = 0; i < Bytes.size(); ++i)
+        Bytes[i] = static_cast<char>((i * 7919u) ^ (i >> 3));
+    return Bytes;
+}
+
+// Permission bits the editor's own saves get: what the creation mask leaves of 0666.
+mode_t EditorFileMode()
+{
+    const mode_t Mask = umask(0);
+    umask(Mask);
+    return 0666 & ~Mask;
+}
+
 class RoundSetInstall : public TempDirTest
 {
 protected:
@@ -88,14 +127,16 @@ protected:
 
 TEST_F(RoundSetInstall, AYesInstallsTheDecodedNameOnceAndAskesNoMore)
 {
-    std::string Content(10000, '\0');
-    for (std::size_t i = 0; i < Content.size(); ++i)
-        Content[i] = static_cast<char>(i * 7);
-    WriteFile("src/Levels%20One.TavolinUV", Content);
+    WriteRoundSet(PathOf("src/Levels%20One.TavolinUV"));
+    const std::string Content = ReadFile("src/Levels%20One.TavolinUV");
+    chmod(PathOf("src/Levels%20One.TavolinUV").c_str(), 0600);
     setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
     EXPECT_TRUE(InstallRoundSetFile(PathOf("src/Levels%20One.TavolinUV").c_str()));
     EXPECT_EQ(RoundsFiles(), (std::vector<std::string>{"Levels One.TavolinUV"}));
     EXPECT_EQ(ReadFile("home/.local/share/Tavolin/Rounds/Levels One.TavolinUV"), Content);
+    struct stat Info;
+    ASSERT_EQ(stat((Rounds() + "/Levels One.TavolinUV").c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 0777, EditorFileMode()) << "not the permissions of the editor's own sets";
     // A second start only says it is installed, and keeps the file.
     WriteFile("src/Levels%20One.TavolinUV", "changed");
     EXPECT_FALSE(InstallRoundSetFile(PathOf("src/Levels%20One.TavolinUV").c_str()));
@@ -104,7 +145,7 @@ TEST_F(RoundSetInstall, AYesInstallsTheDecodedNameOnceAndAskesNoMore)
 
 TEST_F(RoundSetInstall, NoAndFailuresLeaveNothingBehind)
 {
-    WriteFile("src/Set.TavolinUV", "rounds");
+    WriteRoundSet(PathOf("src/Set.TavolinUV"));
     EXPECT_FALSE(InstallRoundSetFile(PathOf("src/Set.TavolinUV").c_str())); // no terminal, no answer: No
     EXPECT_TRUE(RoundsFiles().empty());
     setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
@@ -119,7 +160,7 @@ TEST_F(RoundSetInstall, NoAndFailuresLeaveNothingBehind)
 
 TEST_F(RoundSetInstall, ADestinationThatIsALinkIsNeverWrittenThrough)
 {
-    WriteFile("src/Set.TavolinUV", "rounds");
+    WriteRoundSet(PathOf("src/Set.TavolinUV"));
     WriteFile("victim", "keep");
     std::filesystem::create_directories(Rounds());
     ASSERT_EQ(symlink(PathOf("victim").c_str(), (Rounds() + "/Set.TavolinUV").c_str()), 0);
@@ -171,8 +212,174 @@ TEST_F(RoundSetInstall, AKilledInstallsCopyIsSweptAway)
     const std::filesystem::file_time_type Old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(Leftover, Old);
     ASSERT_EQ(RoundsFiles().size(), 1u);
-    WriteFile("src/Other.TavolinUV", "rounds");
+    WriteRoundSet(PathOf("src/Other.TavolinUV"));
     setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
     EXPECT_TRUE(InstallRoundSetFile(PathOf("src/Other.TavolinUV").c_str()));
     EXPECT_EQ(RoundsFiles(), (std::vector<std::string>{"Other.TavolinUV"}));
+}
+
+// A file that does not read as a round set is refused with why, before anything is asked: random bytes were once
+// installed and said installed.
+TEST_F(RoundSetInstall, AFileThatIsNoRoundSetIsRefusedWithWhy)
+{
+    setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
+    WriteFile("src/Noise.TavolinUV", RandomBytes());
+    WriteFile("src/Empty.TavolinUV", "");
+    WriteRoundSet(PathOf("src/Whole.TavolinUV"));
+    const std::string Whole = ReadFile("src/Whole.TavolinUV");
+    WriteFile("src/Cut.TavolinUV", Whole.substr(0, Whole.size() / 2));
+    const struct
+    {
+        const char* File;
+        const char* Why;
+    } Cases[] = {{"Noise.TavolinUV", "names a class"},
+                 {"Empty.TavolinUV", "The file is empty."},
+                 {"Cut.TavolinUV", "does not read as a round set."}};
+    for (const auto& Case : Cases)
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(InstallRoundSetFile(PathOf(std::string("src/") + Case.File).c_str())) << Case.File;
+        const std::string Said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(Said.find("does not read as a round set."), std::string::npos) << Said;
+        EXPECT_NE(Said.find(Case.Why), std::string::npos) << Said;
+        EXPECT_EQ(Said.find("Would you like"), std::string::npos) << Said;
+        EXPECT_TRUE(RoundsFiles().empty()) << Case.File;
+    }
+    EXPECT_EQ(GetRoundSetFileProblem(PathOf("src/Whole.TavolinUV").c_str()), CJString());
+}
+
+// ---- The program started with a set and no terminal ----------------------------------------------------------------
+
+namespace
+{
+const char* const kAnswerVariable = "TAVOLIN_INSTALL_ANSWER";
+const char* const kSetVariable = "TAVOLIN_INSTALL_SET";
+
+// Answers each alert window as the player would: prints what it shows, then clicks the button the test chose (the
+// only one of a result).
+void AnswerAlert(const SStartUpAlertShown& Shown)
+{
+    std::printf("alert [%s] %s [", Shown.Title.c_str(), Shown.Text.c_str());
+    for (const std::string& Button : Shown.Buttons)
+        std::printf(" %s", Button.c_str());
+    std::printf(" ]\n");
+    std::fflush(stdout);
+    const char* pAnswer = std::getenv(kAnswerVariable);
+    for (std::size_t i = 0; i < Shown.Buttons.size(); ++i)
+    {
+        if (Shown.Buttons.size() > 1 && (!pAnswer || Shown.Buttons[i] != pAnswer)) continue;
+        const CRect& Box = Shown.ButtonRects[i];
+        for (const Uint8 Type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+        {
+            SDL_Event Event;
+            std::memset(&Event, 0, sizeof(Event));
+            Event.type = Type;
+            Event.button.button = SDL_BUTTON_LEFT;
+            Event.button.state = Type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            Event.button.x = static_cast<Uint16>((Box.left + Box.right) / 2);
+            Event.button.y = static_cast<Uint16>((Box.top + Box.bottom) / 2);
+            SDL_PushEvent(&Event);
+        }
+        return;
+    }
+}
+} // namespace
+
+// Runs only when the test below starts this program as the game.
+TEST(RoundSetInstallProgram, DISABLED_StartsAsTheProgram)
+{
+    const char* pSet = std::getenv(kSetVariable);
+    if (!pSet) GTEST_SKIP() << "started only by the install test";
+    // No terminal, as from a file manager or a launcher.
+    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+    SetStartUpAlertDriver(AnswerAlert);
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    std::string Set(pSet);
+    std::vector<char*> Argv = {Name, Windowed};
+    if (!Set.empty()) Argv.push_back(Set.data());
+    Argv.push_back(nullptr);
+    ASSERT_TRUE(StartProgram(static_cast<int>(Argv.size()) - 1, Argv.data()));
+    std::printf("reached: started\n");
+    std::fflush(stdout);
+    HalRequestQuit();
+    PumpSDLEvents();
+    FAIL() << "the quit did not end the program";
+}
+
+// The program is given a set with no terminal to ask on: the question is shown in a window, whose Yes installs and
+// whose No leaves Rounds/ empty; the result is shown in the same window. A file that is no set is refused with why;
+// a name holding terminal commands reaches no output as control bytes; a copy a killed install left is gone after any
+// start.
+TEST_F(RoundSetInstall, ASetOpenedFromTheDesktopIsAskedAboutInAWindow)
+{
+    WriteRoundSet(PathOf("src/Levels%20One.TavolinUV"));
+    WriteRoundSet(PathOf("src/Red\x1b[31m.TavolinUV"));
+    WriteFile("src/Noise.TavolinUV", RandomBytes());
+    const struct
+    {
+        const char* Set; // below src/; empty: none given
+        const char* Answer;
+        const char* Installed;           // the one file in Rounds/ afterwards, or null
+        std::vector<std::string> Alerts; // the windows shown, each as "[title] text" begins
+    } Cases[] = {
+        {"Levels%20One.TavolinUV",
+         "Yes",
+         "Levels One.TavolinUV",
+         {"[Install Round Set] Would you like to install the round set \"Levels One\"?",
+          "[Round Set Installed] The round set \"Levels One\" has been installed."}},
+        {"Levels%20One.TavolinUV",
+         "No",
+         nullptr,
+         {"[Install Round Set] Would you like to install the round set \"Levels One\"?"}},
+        {"Noise.TavolinUV", "Yes", nullptr, {"[Round Set Not Installed] \""}},
+        {"Red\x1b[31m.TavolinUV", "Yes", nullptr, {"[Round Set Not Installed] \""}},
+        {"", "Yes", nullptr, {}},
+    };
+    for (const auto& Case : Cases)
+    {
+        const std::string Label = std::string(Case.Set) + " / " + Case.Answer;
+        std::filesystem::remove_all(Rounds());
+        // A killed install's copy, as large as its set, from before this start.
+        std::filesystem::create_directories(Rounds());
+        std::string Leftover = GetRoundSetInstallTemporaryTemplate(Rounds() + "/Set.TavolinUV");
+        Leftover.replace(Leftover.size() - 6, 6, "aB3dE9");
+        std::ofstream(Leftover) << "half";
+        std::filesystem::last_write_time(Leftover,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+
+        const std::string Output = PathOf("install-output.txt");
+        const std::string SetPath = *Case.Set ? PathOf(std::string("src/") + Case.Set) : std::string();
+        const pid_t Game = StartThisTestAlone("RoundSetInstallProgram.DISABLED_StartsAsTheProgram",
+                                              {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                               "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                               "TAVOLIN_ALERT_ANSWER=", std::string(kSetVariable) + "=" + SetPath,
+                                               std::string(kAnswerVariable) + "=" + Case.Answer},
+                                              {.Output = Output});
+        ASSERT_GT(Game, 0);
+        const int Status = WaitForChild(Game, 600);
+        const std::string Said = ReadFile("install-output.txt");
+        ASSERT_EQ(Status, 0) << Label << "\n" << Said;
+        ASSERT_NE(Said.find("reached: started"), std::string::npos) << Label << "\n" << Said;
+
+        std::vector<std::string> Alerts;
+        for (std::size_t At = Said.find("alert ["); At != std::string::npos; At = Said.find("alert [", At + 1))
+            Alerts.push_back(Said.substr(At + 6, Said.find('\n', At) - At - 6));
+        EXPECT_EQ(Alerts.size(), Case.Alerts.size()) << Label << "\n" << Said;
+        for (std::size_t i = 0; i < std::min(Alerts.size(), Case.Alerts.size()); ++i)
+            EXPECT_EQ(Alerts[i].rfind(Case.Alerts[i], 0), 0u) << Label << ": " << Alerts[i];
+        EXPECT_EQ(RoundsFiles(), Case.Installed ? std::vector<std::string>{Case.Installed} : std::vector<std::string>{})
+            << Label;
+        for (const char c : Said)
+        {
+            if ((static_cast<unsigned char>(c) < 32 && c != '\n' && c != '\t') || c == 127)
+            {
+                ADD_FAILURE() << Label << ": a control byte " << static_cast<int>(c) << " in the output";
+                break;
+            }
+        }
+        if (std::strcmp(Case.Set, "Noise.TavolinUV") == 0)
+        {
+            EXPECT_NE(Said.find("does not read as a round set. "), std::string::npos) << Said;
+        }
+    }
 }
