@@ -455,6 +455,55 @@ TEST_F(ProgramRun, WithoutAUsableUserDataFolderItNamesTheFolderAndEndsHavingWrit
     }
 }
 
+// The program in an install folder whose data archive is missing, cut short or not a zip archive at all: before it
+// looks up any picture or sound it names the archive and what is wrong with it, in plain lines, and ends with
+// status 1.
+TEST_F(ProgramRun, WithoutAReadableDataArchiveItNamesTheArchiveAndWhyAndEndsWithStatus1)
+{
+    const std::filesystem::path Built = std::filesystem::path(TAVOLIN_PROGRAM_PATH).parent_path();
+    std::ifstream Archive(Built / "Data.ZIP", std::ios::binary);
+    const std::string Whole((std::istreambuf_iterator<char>(Archive)), std::istreambuf_iterator<char>());
+    ASSERT_GT(Whole.size(), 1000u);
+    const struct
+    {
+        const char* Name;
+        bool bPresent;
+        std::string Bytes;
+        const char* Title;
+        const char* Reason;
+    } Cases[] = {
+        {"removed", false, "", "The game's data is missing", "No such file or directory"},
+        {"cut", true, Whole.substr(0, Whole.size() / 2), "The game's data is damaged", "damaged or incomplete"},
+        {"not-a-zip", true, "These are some words, not an archive.\n", "The game's data is damaged",
+         "damaged or incomplete"}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const std::string Install = PathOf(std::string("install-") + Case.Name);
+        std::filesystem::create_directories(Install);
+        const std::string Program = Install + "/tavolin";
+        if (link(TAVOLIN_PROGRAM_PATH, Program.c_str()) != 0) std::filesystem::copy_file(TAVOLIN_PROGRAM_PATH, Program);
+        if (Case.bPresent) WriteFile(std::string("install-") + Case.Name + "/Data.ZIP", Case.Bytes);
+        std::vector<std::string> Env = BaseEnvironment();
+        Env.push_back("SDL_VIDEODRIVER=dummy");
+        const std::string Output = std::string("output-") + Case.Name + ".txt";
+        const pid_t Pid = StartChild({Program, "/Windowed"}, Env, {.Output = PathOf(Output)});
+        ASSERT_GT(Pid, 0);
+        EXPECT_EQ(WaitForChild(Pid, 60), 1);
+        const std::string Text = ReadFile(Output);
+        EXPECT_NE(Text.find(Case.Title), std::string::npos) << Text;
+        EXPECT_NE(Text.find(Install + "/Data.ZIP\n"), std::string::npos) << Text;
+        EXPECT_NE(Text.find(Case.Reason), std::string::npos) << Text;
+        // Said once, and no asset was looked up.
+        EXPECT_EQ(Text.find(Case.Title), Text.rfind(Case.Title)) << Text;
+        EXPECT_EQ(Text.find("Not Found"), std::string::npos) << Text;
+        EXPECT_EQ(std::count_if(Text.begin(), Text.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+                  0)
+            << "control bytes in: " << Text;
+    }
+}
+
 TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
 {
     std::vector<std::string> Env = BaseEnvironment();

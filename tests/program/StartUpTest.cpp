@@ -5,6 +5,7 @@
 // test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
 // to end with status 0; its output holds the failures.
 #include "bricks/BrickSpeedChange.h"
+#include "files/HalFolders.h"
 #include "frames/DeferredCaches.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/Frame.h"
@@ -31,8 +32,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +49,7 @@ namespace
 const char* const kRoleVariable = "TAVOLIN_START_UP_CHECK";
 const char* const kDepthVariable = "TAVOLIN_START_UP_DEPTH";
 const char* const kPictureVariable = "TAVOLIN_PICTURE_FILE";
+const char* const kFullDiskVariable = "TAVOLIN_FULL_DISK";
 // Blending at 16 bits truncates to 5 and 6 bits at each step, at 32 bits to 8: a pixel blended a few times over may
 // end this many levels apart.
 constexpr int kTolerance = 2, kGreenTolerance = 3;
@@ -474,4 +478,62 @@ TEST_F(StartUp, AStartAt32BitsThenOneAt16BitsInTheSameUserFolderBothReachTheMain
         EXPECT_EQ(Status, 0) << Depth << " bits:\n" << Text;
         EXPECT_NE(Text.find(std::string("main menu reached at ") + Depth + " bits: yes"), std::string::npos) << Text;
     }
+}
+
+namespace
+{
+// The trial write of a start-up on a full disk.
+ssize_t WriteToAFullDisk(int, const void*, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+// Every file and folder below Root with its size and modification time.
+std::vector<std::string> ListFolder(const std::string& Root)
+{
+    std::vector<std::string> Files;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Root))
+    {
+        struct stat Status = {};
+        lstat(Entry.path().c_str(), &Status);
+        Files.push_back(Entry.path().string() + " " + std::to_string(Status.st_size) + " " +
+                        std::to_string(Status.st_mtim.tv_sec) + "." + std::to_string(Status.st_mtim.tv_nsec));
+    }
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}
+} // namespace
+
+// Runs only when the test below starts this program as the game on a full disk: the start-up ends the process.
+TEST(StartUpGame, DISABLED_StartsOnAFullDisk)
+{
+    if (!std::getenv(kFullDiskVariable)) GTEST_SKIP() << "started only by the full-disk test";
+    HalSetUserDataFolderTrialWrite(WriteToAFullDisk);
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    char* Argv[] = {Name, Windowed, nullptr};
+    StartProgram(2, Argv);
+    std::printf("the game started on a full disk\n");
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+// A user data folder on a disk with no room left: the player is told the disk is full (not that there is no folder),
+// the program ends with status 1, and not one file of the folder changed.
+TEST_F(StartUp, OnAFullDiskItSaysTheDiskIsFullAndLeavesTheFolderAsItWas)
+{
+    const std::string Folder = PathOf("home/.local/share/Tavolin");
+    WriteFile("home/.local/share/Tavolin/Stats.dat", "kept");
+    WriteFile("home/.local/share/Tavolin/INI/Tavolin.CFG/Options/Full Screen", "1");
+    const std::vector<std::string> Before = ListFolder(Folder);
+    EXPECT_EQ(
+        RunAsGame("StartUpGame.DISABLED_StartsOnAFullDisk", {std::string(kFullDiskVariable) + "=1"}, "full-disk.txt"),
+        1);
+    const std::string Text = ReadFile("full-disk.txt");
+    EXPECT_NE(Text.find("The disk is full"), std::string::npos) << Text;
+    EXPECT_NE(Text.find(Folder + "\n"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("No space left on device"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("No user data folder"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("the game started"), std::string::npos) << Text;
+    EXPECT_EQ(ListFolder(Folder), Before);
 }
