@@ -13,9 +13,11 @@
 #include "game/BrickStyleSheet.h"
 #include "game/GameClock.h"
 #include "game/GameHost.h"
+#include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "math/Random.h"
 #include "object/ObjectFileArray.h"
+#include "platform/HalSettings.h"
 #include "program/GameMain.h"
 #include "rounds/BrickLayout.h"
 #include "shell/GameBase.h"
@@ -50,6 +52,7 @@ const char* const kRoleVariable = "TAVOLIN_START_UP_CHECK";
 const char* const kDepthVariable = "TAVOLIN_START_UP_DEPTH";
 const char* const kPictureVariable = "TAVOLIN_PICTURE_FILE";
 const char* const kFullDiskVariable = "TAVOLIN_FULL_DISK";
+const char* const kNoticeArgumentsVariable = "TAVOLIN_NOTICE_ARGUMENTS";
 // Blending at 16 bits truncates to 5 and 6 bits at each step, at 32 bits to 8: a pixel blended a few times over may
 // end this many levels apart.
 constexpr int kTolerance = 2, kGreenTolerance = 3;
@@ -536,4 +539,84 @@ TEST_F(StartUp, OnAFullDiskItSaysTheDiskIsFullAndLeavesTheFolderAsItWas)
     EXPECT_EQ(Text.find("No user data folder"), std::string::npos) << Text;
     EXPECT_EQ(Text.find("the game started"), std::string::npos) << Text;
     EXPECT_EQ(ListFolder(Folder), Before);
+}
+
+// Runs only when the test below starts this program as the game with the arguments it names: it plays on through
+// the main menu's turns, prints each headline the score board's panel shows, changes a setting and plays on.
+TEST(StartUpGame, DISABLED_ShowsItsNoticesOnThePanel)
+{
+    const char* Arguments = std::getenv(kNoticeArgumentsVariable);
+    if (!Arguments) GTEST_SKIP() << "started only by the notice test";
+    std::vector<std::string> Words = {"tavolin", "/Windowed"};
+    for (std::string Rest = Arguments; !Rest.empty();)
+    {
+        const std::size_t Blank = Rest.find(' ');
+        Words.push_back(Rest.substr(0, Blank));
+        Rest = Blank == std::string::npos ? std::string() : Rest.substr(Blank + 1);
+    }
+    std::vector<char*> Argv;
+    for (std::string& Word : Words)
+        Argv.push_back(Word.data());
+    Argv.push_back(nullptr);
+    ASSERT_TRUE(StartProgram(static_cast<int>(Words.size()), Argv.data()));
+    std::vector<std::string> Shown;
+    auto PlayOn = [&Shown](int Turns) {
+        for (int Turn = 0; Turn < Turns; ++Turn)
+        {
+            RunSteps(1);
+            CMegOVision* pPanel = GetMegOVision();
+            if (!pPanel || pPanel->GetNumLines() == 0) continue;
+            // The panel is narrow: a headline wraps.
+            std::string Line = pPanel->GetLine(0).GetpChars();
+            for (u32 i = 1; i < pPanel->GetNumLines(); ++i)
+                Line = Line + " " + pPanel->GetLine(i).GetpChars();
+            if (Shown.empty() || Shown.back() != Line) Shown.push_back(Line);
+        }
+    };
+    GetCurrentGame()->m_UseRealTime = false;
+    PlayOn(600);
+    // Another change to the settings: the player has been told once.
+    GetOptionsFile().WriteInt("Display FPS", 1);
+    PlayOn(600);
+    for (const std::string& Line : Shown)
+        std::printf("panel: %s\n", Line.c_str());
+    std::fflush(nullptr);
+    std::_Exit(HasFailure() ? 1 : 0);
+}
+
+// What the game plays on without is told once a run, on stderr and on the score board's panel: settings that cannot
+// be saved (the settings folder is a file) and a screen depth that is not drawn.
+TEST_F(StartUp, WhatTheGamePlaysOnWithoutIsToldOnceOnStderrAndOnThePanel)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Arguments;
+        bool bSettingsAFile;
+        const char* Headline;
+        const char* Words;
+    } Cases[] = {{"settings", "", true, "Settings cannot be saved", "INI cannot be written (Not a directory)"},
+                 {"depth", "/ScreenBitDepth 24", false, "Screen bit depth", "24 bits cannot draw"}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const std::string Settings = "home/.local/share/Tavolin/INI";
+        std::filesystem::remove_all(PathOf(Settings));
+        if (Case.bSettingsAFile) WriteFile(Settings, "not a folder");
+        const std::string Output = std::string("notices-") + Case.Name + ".txt";
+        EXPECT_EQ(RunAsGame("StartUpGame.DISABLED_ShowsItsNoticesOnThePanel",
+                            {std::string(kNoticeArgumentsVariable) + "=" + Case.Arguments}, Output),
+                  0);
+        const std::string Text = ReadFile(Output);
+        const std::string Line = std::string(Case.Headline) + ": ";
+        const std::size_t First = Text.find(Line);
+        EXPECT_NE(First, std::string::npos) << Text;
+        EXPECT_EQ(First, Text.rfind(Line)) << "told more than once: " << Text;
+        EXPECT_NE(Text.find(Case.Words), std::string::npos) << Text;
+        EXPECT_NE(Text.find(std::string("panel: ") + Case.Headline + " "), std::string::npos) << Text;
+        if (Case.bSettingsAFile)
+        {
+            EXPECT_EQ(ReadFile(Settings), "not a folder");
+        }
+    }
 }
