@@ -635,6 +635,101 @@ TEST_F(ProgramRun, InAnXDisplayEscapeKeepsTheMainMenuAndEnterStartsAGame)
     EXPECT_EQ(StopGame(), 0);
 }
 
+namespace
+{
+// Another program's hold on the X pointer, through libX11 loaded at run time (the build needs no X headers).
+class CPointerHolder
+{
+public:
+    ~CPointerHolder()
+    {
+        if (m_pDisplay) m_pClose(m_pDisplay);
+        if (m_pX11) dlclose(m_pX11);
+    }
+    bool Open(const std::string& Display)
+    {
+        m_pX11 = dlopen("libX11.so.6", RTLD_NOW);
+        if (!m_pX11) return false;
+        m_pOpen = reinterpret_cast<void* (*)(const char*)>(dlsym(m_pX11, "XOpenDisplay"));
+        m_pClose = reinterpret_cast<int (*)(void*)>(dlsym(m_pX11, "XCloseDisplay"));
+        m_pRoot = reinterpret_cast<unsigned long (*)(void*)>(dlsym(m_pX11, "XDefaultRootWindow"));
+        m_pGrab = reinterpret_cast<int (*)(void*, unsigned long, int, unsigned, int, int, unsigned long, unsigned long,
+                                           unsigned long)>(dlsym(m_pX11, "XGrabPointer"));
+        m_pUngrab = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(m_pX11, "XUngrabPointer"));
+        m_pSync = reinterpret_cast<int (*)(void*, int)>(dlsym(m_pX11, "XSync"));
+        if (!m_pOpen || !m_pClose || !m_pRoot || !m_pGrab || !m_pUngrab || !m_pSync) return false;
+        m_pDisplay = m_pOpen((":" + Display).c_str());
+        return m_pDisplay != nullptr;
+    }
+    // XGrabPointer's answer: 0 when this client now holds the pointer, 1 when another client does.
+    int Grab()
+    {
+        const int Result = m_pGrab(m_pDisplay, m_pRoot(m_pDisplay), 0, 0, 1, 1, 0, 0, 0);
+        m_pSync(m_pDisplay, 0);
+        return Result;
+    }
+    void Ungrab()
+    {
+        m_pUngrab(m_pDisplay, 0);
+        m_pSync(m_pDisplay, 0);
+    }
+
+private:
+    void* m_pX11 = nullptr;
+    void* m_pDisplay = nullptr;
+    void* (*m_pOpen)(const char*) = nullptr;
+    int (*m_pClose)(void*) = nullptr;
+    unsigned long (*m_pRoot)(void*) = nullptr;
+    int (*m_pGrab)(void*, unsigned long, int, unsigned, int, int, unsigned long, unsigned long,
+                   unsigned long) = nullptr;
+    int (*m_pUngrab)(void*, unsigned long) = nullptr;
+    int (*m_pSync)(void*, int) = nullptr;
+};
+} // namespace
+
+// In play the game holds the pointer in its window. While another program holds it the game does not wait for it:
+// it keeps drawing and answering (Escape opens the pause menu), and takes the pointer once it is free.
+TEST_F(ProgramRun, InAnXDisplayAPointerHeldByAnotherProgramLeavesTheGameDrawingAndIsTakenWhenFree)
+{
+    if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
+        GTEST_SKIP() << "xdotool or xwd is missing (Debian packages xdotool and x11-apps); input is not checked";
+    bool bSkip = false;
+    const std::string Failure = StartGameInX(&bSkip);
+    if (bSkip) GTEST_SKIP() << Failure << "; the grab is not checked";
+    ASSERT_EQ(Failure, "");
+    CPointerHolder Holder;
+    if (!Holder.Open(m_Display)) GTEST_SKIP() << "libX11 could not be loaded; the grab is not checked";
+    ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 30000)) << "the main menu did not show";
+    ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
+    ASSERT_EQ(Holder.Grab(), 0) << "the test could not take the pointer";
+    bool bPlaying = false;
+    for (int Press = 0; Press < 8 && !bPlaying; ++Press)
+    {
+        ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Return"}), 0);
+        bPlaying = WaitForScreen([](const SXwd& Image) { return FindButtonRows(Image).empty(); }, 2000);
+    }
+    ASSERT_TRUE(bPlaying) << "the menus are still open";
+    // Steering the ship, the game asks for the pointer, which the test holds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
+    EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return !FindButtonRows(Image).empty(); }, 10000))
+        << "the pause menu did not show while another program held the pointer";
+    Holder.Ungrab();
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
+    bool bTaken = false;
+    for (int i = 0; i < 200 && !bTaken; ++i)
+    {
+        bTaken = Holder.Grab() == 1;
+        if (!bTaken)
+        {
+            Holder.Ungrab();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_TRUE(bTaken) << "back in play, the game did not take the free pointer";
+    EXPECT_EQ(StopGame(), 0);
+}
+
 // F10 keeps a picture of the screen in the user data folder; the number sign plays the last commercial, which ends
 // back in the main menu.
 TEST_F(ProgramRun, InAnXDisplayF10KeepsAScreenshotAndACommercialPlaysFromTheMainMenu)
