@@ -120,13 +120,16 @@ protected:
                 "TAVOLIN_ALERT_ANSWER=no"};
     }
 
-    // Starts Xvfb on a free display (it writes the number to descriptor 3); false when it does not start.
+    // Starts Xvfb on a free display (it writes the number to descriptor 3); false when it does not start. SDL opens
+    // and closes a connection to probe the display before it opens its own: a server that resets when its last
+    // client leaves would then refuse the next one, so the server keeps running without clients (-noreset).
     bool StartServer()
     {
         int Pipe[2];
         if (pipe(Pipe) != 0) return false;
-        m_Server = StartChild({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                              {.Output = {}, .bErrorsToOutput = true, .DescriptorThree = Pipe[1]});
+        m_Server =
+            StartChild({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                       {.Output = {}, .bErrorsToOutput = true, .DescriptorThree = Pipe[1]});
         close(Pipe[1]);
         m_Display.clear();
         pollfd Wait{Pipe[0], POLLIN, 0};
