@@ -5,7 +5,7 @@ set -eu
 packages=(
     g++ cmake ninja-build pkg-config ccache make
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl1.2-dev libopenal-dev libogg-dev libvorbis-dev
+    libsdl1.2-dev libx11-dev libopenal-dev libogg-dev libvorbis-dev
     libjpeg-dev libfreetype-dev libagg-dev zlib1g-dev
     zip unzip
     fonts-dejavu-core xvfb x11-apps xdotool

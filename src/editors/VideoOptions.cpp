@@ -51,10 +51,16 @@ int ValidDepth(int Depth, int Fallback)
     if (Depth == 16 || Depth == 32) return Depth;
     if (Depth == 8 || Depth == 24)
     {
-        LogOnce(ELogLevel::Warning,
-                "The screen bit depth %d cannot draw the game's shadows and translucent pictures: 16 bits are used "
-                "(16 and 32 bits are drawn).",
-                Depth);
+        static bool s_bTold = false;
+        if (!s_bTold)
+        {
+            s_bTold = true;
+            CJString Text;
+            Text.Format("%d bits cannot draw the game's shadows and translucent pictures: 16 bits are used (16 and "
+                        "32 bits are drawn).",
+                        Depth);
+            HalShowNotice("Screen bit depth", Text.GetpChars());
+        }
         return 16;
     }
     return Fallback;

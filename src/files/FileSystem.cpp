@@ -11,9 +11,11 @@
 #include "foundation/Log.h"
 #include "foundation/PerformanceMonitor.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -53,10 +55,46 @@ CJString WithoutTrailingSlash(const CJString& Path)
     return Length > 1 && Path.GetAt(Length - 1) == '/' ? Path.Mid(0, Length - 1) : Path;
 }
 
-// The main archive and the KVB archives: mounted at the root, each in a tree of its own, read at once.
-bool MountMainArchive(const CJString& Path)
+// Why the last set-up mounted no main archive; empty when one mounted.
+struct SMainArchiveFailure
 {
-    return GetZipArchiveTree()->MountArchive(Path.GetpChars(), 1, 0, "/", 0, CFile::modeAbsolutePath) != 0;
+    CJString Path;
+    CJString Reason;
+    bool bMissing = false;
+};
+SMainArchiveFailure& MainArchiveFailure()
+{
+    static SMainArchiveFailure s_Failure;
+    return s_Failure;
+}
+
+// The main archive and the KVB archives: mounted at the root, each in a tree of its own, read at once.
+bool MountMainArchive(const CJString& Path, CJString* pError = nullptr)
+{
+    return GetZipArchiveTree()->MountArchive(Path.GetpChars(), 1, 0, "/", 0, CFile::modeAbsolutePath, pError) != 0;
+}
+
+// Records what is wrong with the archive at Path, which did not mount: the system's words when it cannot be opened,
+// else the archive's own (its Error starts with the path).
+void RecordMainArchiveFailure(const CJString& Path, const CJString& Error)
+{
+    SMainArchiveFailure& Failure = MainArchiveFailure();
+    Failure.Path = Path;
+    CJString OnDisk = Path;
+    HalFixPathCase(OnDisk);
+    const int File = open(OnDisk.GetpChars(), O_RDONLY | O_CLOEXEC);
+    if (File < 0)
+    {
+        Failure.bMissing = errno == ENOENT;
+        Failure.Reason = std::strerror(errno);
+        return;
+    }
+    close(File);
+    const CJString Prefix = Path + ": ";
+    Failure.Reason = Error.GetLen() > Prefix.GetLen() && Error.Mid(0, Prefix.GetLen()) == Prefix
+                         ? Error.Mid(Prefix.GetLen())
+                         : Error;
+    if (Failure.Reason.IsEmpty()) Failure.Reason = "cannot be read";
 }
 
 void MountStartArchives(const char* DataName)
@@ -75,10 +113,17 @@ void MountStartArchives(const char* DataName)
     KvbNames.SortNoCase();
 
     CJString ProgramPath;
+    const CJString ZipPath = Root + DataName + ".ZIP", DatPath = Root + DataName + ".DAT";
+    CJString ZipError, DatError;
     bool bMounted = HalGetExecutablePath(&ProgramPath) && MountMainArchive(ProgramPath);
-    if (!bMounted) bMounted = MountMainArchive(Root + DataName + ".ZIP");
-    if (!bMounted) bMounted = MountMainArchive(Root + DataName + ".DAT");
+    if (!bMounted) bMounted = MountMainArchive(ZipPath, &ZipError);
+    if (!bMounted) bMounted = MountMainArchive(DatPath, &DatError);
     if (bMounted) g_bZipFilesPresent = true;
+    // The .DAT stands in only for a missing .ZIP: then its fault is the one that tells.
+    else if (!HalDoesFileExist(ZipPath.GetpChars()) && HalDoesFileExist(DatPath.GetpChars()))
+        RecordMainArchiveFailure(DatPath, DatError);
+    else
+        RecordMainArchiveFailure(ZipPath, ZipError);
     for (unsigned i = 0; i < KvbNames.GetNumItems(); ++i)
         if (MountMainArchive(Root + KvbNames.GetNameString(static_cast<int>(i)))) g_bZipFilesPresent = true;
 }
@@ -157,9 +202,20 @@ void InitFileSystem(const char* DataName, int Reserved, int bSkipMount, int bSki
         Log(ELogLevel::Error, "The file system was set up twice.");
         exit(-1);
     }
+    MainArchiveFailure() = SMainArchiveFailure();
     if (!bSkipMount) MountStartArchives(DataName);
     SetDataRoot(DataName);
     if (!bSkipZipScan) MountLooseArchives(DataName);
+}
+
+bool GetMainArchiveFailure(CJString* pPath, CJString* pReason, bool* pbMissing)
+{
+    const SMainArchiveFailure& Failure = MainArchiveFailure();
+    if (Failure.Path.IsEmpty()) return false;
+    *pPath = Failure.Path;
+    *pReason = Failure.Reason;
+    *pbMissing = Failure.bMissing;
+    return true;
 }
 
 void CloseZipArchives()

@@ -25,6 +25,11 @@ extern bool g_bZipFilesPresent;
 // changes. An archive that cannot be mounted is reported (zip scan) or skipped (main and KVB). Setting up twice
 // without CloseZipArchives in between ends the process.
 void InitFileSystem(const char* DataName, int Reserved, int bSkipMount, int bSkipZipScan);
+// When the last InitFileSystem mounted no main archive: the archive that was looked for (DataName.ZIP, or
+// DataName.DAT when only that one is there) and why it did not mount: the system's words when it cannot be opened
+// (*pbMissing when it is not there), else what is wrong with it ("has no central directory"). False when one
+// mounted or mounting was skipped.
+bool GetMainArchiveFailure(CJString* pPath, CJString* pReason, bool* pbMissing);
 void CloseZipArchives();
 // "Cache": the folder below the data root that holds built caches.
 const char* GetCacheFolderName();

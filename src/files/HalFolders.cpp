@@ -28,6 +28,9 @@
 
 namespace
 {
+// The user data folder's trial write; tests make it fail as a full disk would.
+ssize_t (*g_pTrialWrite)(int, const void*, size_t) = write;
+
 bool IsSeparator(char Char)
 {
     return Char == '/' || Char == '\\';
@@ -222,7 +225,12 @@ int HalChangeToUserDataFolder()
     return chdir(HalGetUserDataFolder().GetpChars());
 }
 
-bool HalCheckUserDataFolder(CJString* pReason)
+void HalSetUserDataFolderTrialWrite(ssize_t (*pWrite)(int File, const void* pBytes, size_t Size))
+{
+    g_pTrialWrite = pWrite ? pWrite : write;
+}
+
+bool HalCheckUserDataFolder(CJString* pReason, int* pError)
 {
     const CJString& Folder = HalGetUserDataFolder();
     int Error = 0;
@@ -250,11 +258,12 @@ bool HalCheckUserDataFolder(CJString* pReason)
         else
         {
             errno = 0;
-            if (write(File, "x", 1) != 1) Error = errno ? errno : EIO;
+            if (g_pTrialWrite(File, "x", 1) != 1) Error = errno ? errno : EIO;
             if (close(File) != 0 && !Error) Error = errno;
             unlink(Probe.GetpChars());
         }
     }
+    if (pError) *pError = Error;
     if (!Error) return true;
     if (pReason) *pReason = strerror(Error);
     return false;

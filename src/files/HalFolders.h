@@ -4,6 +4,7 @@
 #include "foundation/Types.h"
 
 #include <ctime>
+#include <sys/types.h>
 
 class CJString;
 
@@ -20,10 +21,13 @@ void HalEnsureUserDataFolder();
 void HalForgetUserDataFolder();
 // Makes the user data folder current; chdir's result.
 int HalChangeToUserDataFolder();
-// Makes the user data folder when it is missing and checks that files can be made in it (a file is made there and
-// removed); false, with the system's words for what failed in *pReason, when it is not usable: a file where a folder
-// should be, a folder without write permission, a read-only file system.
-bool HalCheckUserDataFolder(CJString* pReason);
+// Makes the user data folder when it is missing and checks that files can be made in it (a file is made there,
+// written and removed); false, with the system's words for what failed in *pReason and its error number in *pError,
+// when it is not usable: a file where a folder should be, a folder without write permission, a read-only file
+// system, a full disk (ENOSPC or EDQUOT).
+bool HalCheckUserDataFolder(CJString* pReason, int* pError = nullptr);
+// Tests: the write the check above makes its trial with (write(2) unless replaced; null restores it).
+void HalSetUserDataFolderTrialWrite(ssize_t (*pWrite)(int File, const void* pBytes, size_t Size));
 // The absolute path of the running program (/proc/self/exe) and its folder, without a trailing '/'.
 bool HalGetExecutablePath(CJString* pPath);
 bool HalGetApplicationFolder(CJString* pFolder);

@@ -153,7 +153,7 @@ CZipArchiveTree::~CZipArchiveTree()
 }
 
 int CZipArchiveTree::MountArchive(const char* FileName, int NewTree, int Writable, const char* MountPath, int Defer,
-                                  int OpenFlags)
+                                  int OpenFlags, CJString* pError)
 {
     JASSERT(MountPath && *MountPath);
     if (!IsSafeMountPath(MountPath)) return 0;
@@ -195,7 +195,10 @@ int CZipArchiveTree::MountArchive(const char* FileName, int NewTree, int Writabl
         if (Result)
             pNode->m_pZipArchive = pArchive;
         else
+        {
+            if (pError) *pError = pArchive->GetError();
             delete pArchive;
+        }
     }
 
     if (NewTree == 1)

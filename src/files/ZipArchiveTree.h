@@ -46,8 +46,10 @@ public:
     // Mounts FileName at MountPath (components each followed by '/'; "/" is the root) in a new tree (NewTree 1)
     // or in the last one. The archive's entries appear under the mount path. 0 when the archive cannot be read,
     // when a component of the mount path is "." or "..", or when another archive is already mounted at that folder
-    // (reported, and this one skipped).
-    int MountArchive(const char* FileName, int NewTree, int Writable, const char* MountPath, int Defer, int OpenFlags);
+    // (reported, and this one skipped). *pError, when given, receives what was wrong with an archive that could not be
+    // read ("<file name>: has no central directory").
+    int MountArchive(const char* FileName, int NewTree, int Writable, const char* MountPath, int Defer, int OpenFlags,
+                     CJString* pError = nullptr);
     CFileBuf* OpenFile(const char* Name, int Flags);
     int FileExists(const char* Name);
     int CanWriteFile(const char* Name, int* pResult);

@@ -1,6 +1,8 @@
 // Key tables and the platform pointer, cursor and grab wrappers.
 #include "platform/HalEvents.h"
 
+#include <SDL_syswm.h>
+
 namespace
 {
 struct EngineKey
@@ -206,9 +208,25 @@ void HalHideSystemCursor()
     if (IsVideoRunning()) SDL_ShowCursor(0);
 }
 
-void HalGrabInput()
+bool HalGrabInput()
 {
-    if (IsVideoRunning()) SDL_WM_GrabInput(SDL_GRAB_ON);
+    if (!IsVideoRunning()) return true;
+    // SDL's grab waits, trying every tenth of a second, until the pointer can be grabbed: while another program
+    // holds it (a menu of the desktop, a drag), the game would draw nothing and answer nothing. The pointer is tried
+    // here once, as SDL tries it, without waiting; SDL's grab follows only when it succeeded (the client that holds
+    // the grab gets it again at once).
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    if (SDL_GetWMInfo(&Info) == 1 && Info.subsystem == SDL_SYSWM_X11 && Info.info.x11.display)
+    {
+        Info.info.x11.lock_func();
+        const int Result = XGrabPointer(Info.info.x11.display, Info.info.x11.window, True, 0, GrabModeAsync,
+                                        GrabModeAsync, Info.info.x11.window, None, CurrentTime);
+        Info.info.x11.unlock_func();
+        if (Result != GrabSuccess) return false;
+    }
+    SDL_WM_GrabInput(SDL_GRAB_ON);
+    return true;
 }
 
 void HalReleaseInput()

@@ -22,5 +22,7 @@ const char* HalGetEngineKeyName(unsigned Key);
 void HalSetPointerPosition(int X, int Y);
 void HalShowSystemCursor();
 void HalHideSystemCursor();
-void HalGrabInput();
+// Holds the pointer and keys in the game's window. Never waits: false, with nothing grabbed, while another program
+// holds the pointer (or the window is not shown); the caller asks again later.
+bool HalGrabInput();
 void HalReleaseInput();

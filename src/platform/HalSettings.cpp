@@ -4,8 +4,10 @@
 #include "files/File.h"
 #include "files/HalFolders.h"
 #include "foundation/StringUtil.h"
+#include "platform/HalSystem.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,11 +63,31 @@ bool ReadValue(const char* File, const char* Section, const char* Name, int MaxB
     return true;
 }
 
+// A value that could not be stored. Every later change would be lost the same way, so the player is told once a
+// run which folder refuses them and why.
+bool ReportNotStored(int Error)
+{
+    static bool s_bTold = false;
+    if (s_bTold) return false;
+    s_bTold = true;
+    CJString Folder = HalGetUserDataFolder();
+    Folder.AppendPath("INI");
+    const char* Reason = strerror(Error ? Error : EIO);
+    CJString Text, ScreenText;
+    Text.Format("%s cannot be written (%s): changes to the settings last only until the game ends.", Folder.GetpChars(),
+                Reason);
+    ScreenText.Format("The folder INI cannot be written (%s): changes last until the game ends.", Reason);
+    HalShowNotice("Settings cannot be saved", Text.GetpChars(), ScreenText.GetpChars());
+    return false;
+}
+
 bool WriteValue(const char* File, const char* Section, const char* Name, const char* Text)
 {
     const CJString Folder = SectionFolder(File, Section);
     const CJString Level = HalEscapePathComponent(Name);
-    if (Folder.IsEmpty() || Level.IsEmpty() || !HalCreateFolderPath(Folder.GetpChars())) return false;
+    if (Folder.IsEmpty() || Level.IsEmpty()) return false;
+    errno = 0;
+    if (!HalCreateFolderPath(Folder.GetpChars())) return ReportNotStored(errno);
     CJString Path = Folder;
     Path.AppendPath(Level);
     const int Length = static_cast<int>(strlen(Text));
@@ -75,9 +97,12 @@ bool WriteValue(const char* File, const char* Section, const char* Name, const c
         memcmp(Stored.GetpChars(), Text, static_cast<size_t>(Length)) == 0)
         return true;
     CFile Value;
-    if (!Value.Open(Path.GetpChars(), CFile::modeWrite | CFile::modeCreate | CFile::modeAbsolutePath)) return false;
+    errno = 0;
+    if (!Value.Open(Path.GetpChars(), CFile::modeWrite | CFile::modeCreate | CFile::modeAbsolutePath))
+        return ReportNotStored(errno);
     const bool bWritten = Value.Write(Text, Length) == Length;
-    return Value.Close() && bWritten;
+    if (Value.Close() && bWritten) return true;
+    return ReportNotStored(errno);
 }
 
 CJString Stripped(const char* Text)

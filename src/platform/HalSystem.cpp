@@ -3,6 +3,7 @@
 
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
+#include "foundation/Log.h"
 #include "foundation/StringUtil.h"
 #include "platform/CommandLine.h"
 
@@ -19,6 +20,7 @@ extern char** environ;
 namespace
 {
 void (*s_BeforeOpenDocumentHook)() = nullptr;
+void (*s_NoticeHook)(const char*, const char*) = nullptr;
 
 int SpawnProcess(const char* Program, char* const* Argv)
 {
@@ -168,4 +170,16 @@ int HalMulDiv(int A, int B, int Divisor)
 CMutexImplementation* HalCreateMutexImplementation(const char* File, int Line)
 {
     return new (File, Line) CSDLMutexImplementation;
+}
+
+void HalShowNotice(const char* Headline, const char* Text, const char* ScreenText)
+{
+    Log(ELogLevel::Warning, "%s: %s", Headline ? Headline : "", Text ? Text : "");
+    if (!ScreenText) ScreenText = Text;
+    if (s_NoticeHook) s_NoticeHook(Headline ? Headline : "", ScreenText ? ScreenText : "");
+}
+
+void HalSetNoticeHook(void (*Hook)(const char* Headline, const char* Text))
+{
+    s_NoticeHook = Hook;
 }

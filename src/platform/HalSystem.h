@@ -14,6 +14,12 @@ int HalGetCommandLineInt(const char* Switch, int Default);
 // Pushes a quit event; the event pump then runs the quit sequence.
 void HalRequestQuit();
 
+// A notice for the player about something the game plays on without (a setting that cannot be kept, a screen depth
+// that is not drawn): printed on stderr as "Headline: Text", then handed to the hook the game installs to show it
+// on screen, with ScreenText in place of Text when given (the screen has room for fewer words: no folder's path).
+void HalShowNotice(const char* Headline, const char* Text, const char* ScreenText = nullptr);
+void HalSetNoticeHook(void (*Hook)(const char* Headline, const char* Text));
+
 // Opens an http or https address, or an existing file, with the desktop's default application (xdg-open, started
 // with an argument vector; no shell). Anything else is refused. Before that, the hook (installed by the shell)
 // leaves full screen. 0 when the opener was started, -1 when refused or when it could not be started.

@@ -52,6 +52,7 @@
 #include "platform/SystemInfo.h"
 #include "program/Commercial.h"
 #include "program/DeveloperWords.h"
+#include "program/PlayerNotices.h"
 #include "properties/ChoiceProperty.h"
 #include "properties/PropertyTypes.h"
 #include "records/Stats.h"
@@ -492,6 +493,7 @@ void CTavolin::Update(float Dt)
     if (m_pScoreBoardAdvertisement && !bEditing) m_pScoreBoardAdvertisement->Update(Dt);
     GetOnScreenMessage()->Update(Dt);
     if (m_pMegOVision) m_pMegOVision->Update(Dt);
+    ShowPlayerNotices(m_pMegOVision, Dt);
 
     if (m_GameState == kGameStatePlaying)
     {
@@ -929,6 +931,7 @@ void SetupGame(bool (*pProgramVideoSettings)())
     SetGameBaseHooks(Hooks);
     SetBackgroundBrickFinderHook(FindBackgroundBrick);
     SetSpriteDemoRecorder(&CDemoRecorder::Instance());
+    HalSetNoticeHook(PostPlayerNotice);
     InstallLevelEditorHooks();
     CFontBitmap::SGetClassInfo();
     g_pSlideShow = JNEW CSlideShow(3.0f);

@@ -132,7 +132,10 @@ void OnKeyDown(const SDL_KeyboardEvent& Event)
     const SDLMod Mods = Event.keysym.mod;
     if (Key == SDLK_g && (Mods & KMOD_CTRL))
     {
-        SDL_WM_GrabInput(SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_OFF ? SDL_GRAB_ON : SDL_GRAB_OFF);
+        if (SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_OFF)
+            HalGrabInput();
+        else
+            HalReleaseInput();
         return;
     }
     if (Key == SDLK_RETURN && (Mods & KMOD_ALT))

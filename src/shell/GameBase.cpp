@@ -59,19 +59,55 @@ float g_LastUpdateRate = 0.0f;
 u32 g_UpdateMark = 0, g_DrawMark = 0, g_ProcessMark = 0;
 u32 g_TickUpdates = 0;
 
-// Tells the player which user data folder cannot be used and why, then ends the program with status 1: nothing it
-// would write has anywhere to go.
-[[noreturn]] void EndForUnusableUserDataFolder(const CJString& Reason)
+// Tells the player what keeps the game from starting, then ends the program with status 1.
+[[noreturn]] void EndStartUp(const char* Title, const CJString& Text)
+{
+    ShowStartUpAlert(Title, Text.GetpChars());
+    std::fflush(nullptr);
+    SDL_Quit();
+    _exit(1);
+}
+
+// Tells the player which user data folder cannot be used and why: nothing it would write has anywhere to go. A full
+// disk has words of its own: the folder is there and fine, only the room is missing.
+[[noreturn]] void EndForUnusableUserDataFolder(const CJString& Reason, int Error)
 {
     CJString Text;
+    if (Error == ENOSPC || Error == EDQUOT)
+    {
+        Text.Format("The game keeps its settings, records and rounds in the folder\n%s\nbut the disk that holds it is "
+                    "full (%s): not even a small file can be written there.\n\nNothing in that folder has been "
+                    "changed. Make some room on that disk, then start the game again.",
+                    HalGetUserDataFolder().GetpChars(), Reason.GetpChars());
+        EndStartUp("The disk is full", Text);
+    }
     Text.Format("The game keeps its settings, records and rounds in the folder\n%s\nwhich cannot be used: %s.\n\n"
                 "Nothing has been saved. Make that folder one you can write to (or set XDG_DATA_HOME or HOME to "
                 "another), then start the game again.",
                 HalGetUserDataFolder().GetpChars(), Reason.GetpChars());
-    ShowStartUpAlert("No user data folder", Text.GetpChars());
-    std::fflush(nullptr);
-    SDL_Quit();
-    _exit(1);
+    EndStartUp("No user data folder", Text);
+}
+
+// Without the game's data archive the first picture or sound looked up would end the program with a report naming
+// only that asset. The default face, which every text of the game needs, stands for the content: when neither the
+// archive nor anything else holds it, the player is told which file is missing or damaged.
+void EndUnlessTheGameDataIsThere()
+{
+    CJString Path, Reason;
+    bool bMissing = false;
+    CJString Face(GetFontFaceFolder());
+    Face += "!default.ttf";
+    if (!GetMainArchiveFailure(&Path, &Reason, &bMissing) || CanOpenFile(Face.GetpChars(), 0)) return;
+    CJString Text;
+    if (bMissing)
+        Text.Format("The game's pictures, sounds and rounds are kept in the file\n%s\nwhich is not there (%s).\n\n"
+                    "Install the game again, or put that file back beside the program, then start the game again.",
+                    Path.GetpChars(), Reason.GetpChars());
+    else
+        Text.Format("The game's pictures, sounds and rounds are kept in the file\n%s\nwhich cannot be read: it %s, "
+                    "so it is damaged or incomplete.\n\nInstall the game again, then start it.",
+                    Path.GetpChars(), Reason.GetpChars());
+    EndStartUp(bMissing ? "The game's data is missing" : "The game's data is damaged", Text);
 }
 
 CPerformanceMonitor g_UpdateMonitor("Update", 0, 1.0f);
@@ -190,11 +226,12 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     // nothing may land anywhere else (the install folder is current until the folder is), so the player is told
     // which folder and why, and the program ends before it writes anything.
     CJString Reason;
-    if (!HalCheckUserDataFolder(&Reason))
+    int Error = 0;
+    if (!HalCheckUserDataFolder(&Reason, &Error))
     {
         // The alert's face lies in the data archive; mounting it only reads.
         InitFileSystem("Data", 0, 0, 0);
-        EndForUnusableUserDataFolder(Reason);
+        EndForUnusableUserDataFolder(Reason, Error);
     }
 
     // Whether the install folder (the current one) is writable decides the options file's name; asked, not tried.
@@ -203,7 +240,12 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     GetOptionsFile().SetFile(HalGetOptionsFileName(Product.GetpChars(), m_bInstallWritable).GetpChars(), "Options");
 
     InitFileSystem("Data", 0, 0, 0);
-    if (HalChangeToUserDataFolder() != 0) EndForUnusableUserDataFolder(CJString(std::strerror(errno)));
+    if (HalChangeToUserDataFolder() != 0)
+    {
+        const int ChangeError = errno;
+        EndForUnusableUserDataFolder(CJString(std::strerror(ChangeError)), ChangeError);
+    }
+    EndUnlessTheGameDataIsThere();
     // A start ended during the cache writes leaves their temporaries where nothing may be written again.
     HalRemoveStaleTempFilesBelow(GetDataRootPath(GetCacheFolderName(), 0).GetpChars());
 

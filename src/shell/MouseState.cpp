@@ -49,8 +49,8 @@ int MouseState::TakeWheelSteps()
 
 void MouseState::StartInputGrab()
 {
-    m_Grab = 1;
-    HalGrabInput();
+    // Refused while another program holds the pointer: the grab stays off and the game asks again next turn.
+    m_Grab = HalGrabInput() ? 1 : 0;
 }
 
 void MouseState::ReleaseInputGrab()

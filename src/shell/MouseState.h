@@ -58,6 +58,8 @@ public:
     // The whole wheel steps, truncated towards zero (negative: up); the fraction stays.
     int TakeWheelSteps();
 
+    // Asks for the grab without waiting: while another program holds the pointer it is refused, IsInputGrabbed
+    // stays false, and the caller asks again on a later turn.
     void StartInputGrab();
     void ReleaseInputGrab();
     bool IsInputGrabbed() const { return m_Grab != 0; }

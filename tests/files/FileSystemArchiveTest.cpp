@@ -125,6 +125,50 @@ TEST_F(FileSystemArchiveTest, DatIsMountedWhenThereIsNoUsableZip)
     EXPECT_EQ(Output.find("Data.ZIP"), std::string::npos) << Output;
 }
 
+// When no main archive mounts, the set-up keeps which one was looked for and why: the .ZIP's fault, or the .DAT's
+// when only that one is there.
+TEST_F(FileSystemArchiveTest, WhenNoMainArchiveMountsItIsNamedWithItsFault)
+{
+    const std::string Zip = MakeTestZip({{"Resources/Main.txt", "M"}});
+    const struct
+    {
+        const char* Name;
+        const char* ZipBytes; // null: no Data.ZIP
+        const char* DatBytes; // null: no Data.DAT
+        const char* Archive;
+        const char* Reason;
+        bool bMissing;
+    } Cases[] = {
+        {"neither", nullptr, nullptr, "Data.ZIP", "No such file or directory", true},
+        {"words", "not an archive at all, just some words", nullptr, "Data.ZIP", "has no central directory", false},
+        {"cut", "", nullptr, "Data.ZIP", "has a damaged directory", false},
+        {"words beside words", "some words", "other words", "Data.ZIP", "has no central directory", false},
+        {"only a damaged DAT", nullptr, "other words", "Data.DAT", "has no central directory", false},
+        {"a good ZIP", "", nullptr, nullptr, nullptr, false}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const std::string App = std::string("App-") + Case.Name;
+        const std::string Cut = Zip.substr(0, Zip.size() / 2);
+        const bool bGood = !Case.Archive;
+        if (Case.ZipBytes) WriteFile(App + "/Data.ZIP", bGood ? Zip : *Case.ZipBytes ? Case.ZipBytes : Cut);
+        if (Case.DatBytes) WriteFile(App + "/Data.DAT", Case.DatBytes);
+        WriteFile(App + "/.keep", "");
+        ASSERT_EQ(chdir(PathOf(App).c_str()), 0);
+        InitFileSystem("Data", 0, 0, 1);
+        CJString Path, Reason;
+        bool bMissing = false;
+        EXPECT_EQ(GetMainArchiveFailure(&Path, &Reason, &bMissing), !bGood);
+        if (!bGood)
+        {
+            EXPECT_STREQ(Path.GetpChars(), (PathOf(App) + "/" + Case.Archive).c_str());
+            EXPECT_STREQ(Reason.GetpChars(), Case.Reason);
+            EXPECT_EQ(bMissing, Case.bMissing);
+        }
+        CloseZipArchives();
+    }
+}
+
 TEST_F(FileSystemArchiveTest, LooseZipsMountAtTheirOwnNamesAndAreFoundFromTheUserFolder)
 {
     WriteZip("App/Data.ZIP", {{"Resources/Main.txt", "M"}});

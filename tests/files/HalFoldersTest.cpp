@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -230,6 +231,32 @@ TEST_F(HalFoldersTest, AnUnusableUserDataFolderIsFoundWithItsReason)
     }
     // The file made to try the folder is gone again.
     EXPECT_TRUE(std::filesystem::is_empty(PathOf("fresh/Tavolin")));
+}
+
+namespace
+{
+ssize_t WriteToAFullDisk(int, const void*, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+} // namespace
+
+// On a full disk the folder is there but the trial write fails: the error tells it apart, and no trial file stays.
+TEST_F(HalFoldersTest, AFullDiskIsFoundByTheTrialWriteAndLeavesTheFolderEmpty)
+{
+    setenv("XDG_DATA_HOME", PathOf("full").c_str(), 1);
+    HalForgetUserDataFolder();
+    HalSetUserDataFolderTrialWrite(WriteToAFullDisk);
+    CJString Reason;
+    int Error = 0;
+    EXPECT_FALSE(HalCheckUserDataFolder(&Reason, &Error));
+    HalSetUserDataFolderTrialWrite(nullptr);
+    EXPECT_EQ(Error, ENOSPC);
+    EXPECT_STREQ(Reason.GetpChars(), "No space left on device");
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf("full/Tavolin")));
+    EXPECT_TRUE(HalCheckUserDataFolder(&Reason, &Error));
+    EXPECT_EQ(Error, 0);
 }
 
 TEST_F(HalFoldersTest, WithoutHomeOrXdgTheProgramSaysSoAndStops)

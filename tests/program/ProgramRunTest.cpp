@@ -120,13 +120,16 @@ protected:
                 "TAVOLIN_ALERT_ANSWER=no"};
     }
 
-    // Starts Xvfb on a free display (it writes the number to descriptor 3); false when it does not start.
+    // Starts Xvfb on a free display (it writes the number to descriptor 3); false when it does not start. SDL opens
+    // and closes a connection to probe the display before it opens its own: a server that resets when its last
+    // client leaves would then refuse the next one, so the server keeps running without clients (-noreset).
     bool StartServer()
     {
         int Pipe[2];
         if (pipe(Pipe) != 0) return false;
-        m_Server = StartChild({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                              {.Output = {}, .bErrorsToOutput = true, .DescriptorThree = Pipe[1]});
+        m_Server =
+            StartChild({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                       {.Output = {}, .bErrorsToOutput = true, .DescriptorThree = Pipe[1]});
         close(Pipe[1]);
         m_Display.clear();
         pollfd Wait{Pipe[0], POLLIN, 0};
@@ -455,6 +458,55 @@ TEST_F(ProgramRun, WithoutAUsableUserDataFolderItNamesTheFolderAndEndsHavingWrit
     }
 }
 
+// The program in an install folder whose data archive is missing, cut short or not a zip archive at all: before it
+// looks up any picture or sound it names the archive and what is wrong with it, in plain lines, and ends with
+// status 1.
+TEST_F(ProgramRun, WithoutAReadableDataArchiveItNamesTheArchiveAndWhyAndEndsWithStatus1)
+{
+    const std::filesystem::path Built = std::filesystem::path(TAVOLIN_PROGRAM_PATH).parent_path();
+    std::ifstream Archive(Built / "Data.ZIP", std::ios::binary);
+    const std::string Whole((std::istreambuf_iterator<char>(Archive)), std::istreambuf_iterator<char>());
+    ASSERT_GT(Whole.size(), 1000u);
+    const struct
+    {
+        const char* Name;
+        bool bPresent;
+        std::string Bytes;
+        const char* Title;
+        const char* Reason;
+    } Cases[] = {
+        {"removed", false, "", "The game's data is missing", "No such file or directory"},
+        {"cut", true, Whole.substr(0, Whole.size() / 2), "The game's data is damaged", "damaged or incomplete"},
+        {"not-a-zip", true, "These are some words, not an archive.\n", "The game's data is damaged",
+         "damaged or incomplete"}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const std::string Install = PathOf(std::string("install-") + Case.Name);
+        std::filesystem::create_directories(Install);
+        const std::string Program = Install + "/tavolin";
+        if (link(TAVOLIN_PROGRAM_PATH, Program.c_str()) != 0) std::filesystem::copy_file(TAVOLIN_PROGRAM_PATH, Program);
+        if (Case.bPresent) WriteFile(std::string("install-") + Case.Name + "/Data.ZIP", Case.Bytes);
+        std::vector<std::string> Env = BaseEnvironment();
+        Env.push_back("SDL_VIDEODRIVER=dummy");
+        const std::string Output = std::string("output-") + Case.Name + ".txt";
+        const pid_t Pid = StartChild({Program, "/Windowed"}, Env, {.Output = PathOf(Output)});
+        ASSERT_GT(Pid, 0);
+        EXPECT_EQ(WaitForChild(Pid, 60), 1);
+        const std::string Text = ReadFile(Output);
+        EXPECT_NE(Text.find(Case.Title), std::string::npos) << Text;
+        EXPECT_NE(Text.find(Install + "/Data.ZIP\n"), std::string::npos) << Text;
+        EXPECT_NE(Text.find(Case.Reason), std::string::npos) << Text;
+        // Said once, and no asset was looked up.
+        EXPECT_EQ(Text.find(Case.Title), Text.rfind(Case.Title)) << Text;
+        EXPECT_EQ(Text.find("Not Found"), std::string::npos) << Text;
+        EXPECT_EQ(std::count_if(Text.begin(), Text.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+                  0)
+            << "control bytes in: " << Text;
+    }
+}
+
 TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
 {
     std::vector<std::string> Env = BaseEnvironment();
@@ -583,6 +635,101 @@ TEST_F(ProgramRun, InAnXDisplayEscapeKeepsTheMainMenuAndEnterStartsAGame)
     }
     EXPECT_TRUE(bPlaying) << "the menus are still open";
     EXPECT_EQ(ExitStatusWithin(500), -1) << "the program ended instead of starting a game";
+    EXPECT_EQ(StopGame(), 0);
+}
+
+namespace
+{
+// Another program's hold on the X pointer, through libX11 loaded at run time (the build needs no X headers).
+class CPointerHolder
+{
+public:
+    ~CPointerHolder()
+    {
+        if (m_pDisplay) m_pClose(m_pDisplay);
+        if (m_pX11) dlclose(m_pX11);
+    }
+    bool Open(const std::string& Display)
+    {
+        m_pX11 = dlopen("libX11.so.6", RTLD_NOW);
+        if (!m_pX11) return false;
+        m_pOpen = reinterpret_cast<void* (*)(const char*)>(dlsym(m_pX11, "XOpenDisplay"));
+        m_pClose = reinterpret_cast<int (*)(void*)>(dlsym(m_pX11, "XCloseDisplay"));
+        m_pRoot = reinterpret_cast<unsigned long (*)(void*)>(dlsym(m_pX11, "XDefaultRootWindow"));
+        m_pGrab = reinterpret_cast<int (*)(void*, unsigned long, int, unsigned, int, int, unsigned long, unsigned long,
+                                           unsigned long)>(dlsym(m_pX11, "XGrabPointer"));
+        m_pUngrab = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(m_pX11, "XUngrabPointer"));
+        m_pSync = reinterpret_cast<int (*)(void*, int)>(dlsym(m_pX11, "XSync"));
+        if (!m_pOpen || !m_pClose || !m_pRoot || !m_pGrab || !m_pUngrab || !m_pSync) return false;
+        m_pDisplay = m_pOpen((":" + Display).c_str());
+        return m_pDisplay != nullptr;
+    }
+    // XGrabPointer's answer: 0 when this client now holds the pointer, 1 when another client does.
+    int Grab()
+    {
+        const int Result = m_pGrab(m_pDisplay, m_pRoot(m_pDisplay), 0, 0, 1, 1, 0, 0, 0);
+        m_pSync(m_pDisplay, 0);
+        return Result;
+    }
+    void Ungrab()
+    {
+        m_pUngrab(m_pDisplay, 0);
+        m_pSync(m_pDisplay, 0);
+    }
+
+private:
+    void* m_pX11 = nullptr;
+    void* m_pDisplay = nullptr;
+    void* (*m_pOpen)(const char*) = nullptr;
+    int (*m_pClose)(void*) = nullptr;
+    unsigned long (*m_pRoot)(void*) = nullptr;
+    int (*m_pGrab)(void*, unsigned long, int, unsigned, int, int, unsigned long, unsigned long,
+                   unsigned long) = nullptr;
+    int (*m_pUngrab)(void*, unsigned long) = nullptr;
+    int (*m_pSync)(void*, int) = nullptr;
+};
+} // namespace
+
+// In play the game holds the pointer in its window. While another program holds it the game does not wait for it:
+// it keeps drawing and answering (Escape opens the pause menu), and takes the pointer once it is free.
+TEST_F(ProgramRun, InAnXDisplayAPointerHeldByAnotherProgramLeavesTheGameDrawingAndIsTakenWhenFree)
+{
+    if (!IsProgramInPath("xdotool") || !IsProgramInPath("xwd"))
+        GTEST_SKIP() << "xdotool or xwd is missing (Debian packages xdotool and x11-apps); input is not checked";
+    bool bSkip = false;
+    const std::string Failure = StartGameInX(&bSkip);
+    if (bSkip) GTEST_SKIP() << Failure << "; the grab is not checked";
+    ASSERT_EQ(Failure, "");
+    CPointerHolder Holder;
+    if (!Holder.Open(m_Display)) GTEST_SKIP() << "libX11 could not be loaded; the grab is not checked";
+    ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 30000)) << "the main menu did not show";
+    ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
+    ASSERT_EQ(Holder.Grab(), 0) << "the test could not take the pointer";
+    bool bPlaying = false;
+    for (int Press = 0; Press < 8 && !bPlaying; ++Press)
+    {
+        ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Return"}), 0);
+        bPlaying = WaitForScreen([](const SXwd& Image) { return FindButtonRows(Image).empty(); }, 2000);
+    }
+    ASSERT_TRUE(bPlaying) << "the menus are still open";
+    // Steering the ship, the game asks for the pointer, which the test holds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
+    EXPECT_TRUE(WaitForScreen([](const SXwd& Image) { return !FindButtonRows(Image).empty(); }, 10000))
+        << "the pause menu did not show while another program held the pointer";
+    Holder.Ungrab();
+    ASSERT_EQ(RunOnDisplay({"xdotool", "key", "Escape"}), 0);
+    bool bTaken = false;
+    for (int i = 0; i < 200 && !bTaken; ++i)
+    {
+        bTaken = Holder.Grab() == 1;
+        if (!bTaken)
+        {
+            Holder.Ungrab();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_TRUE(bTaken) << "back in play, the game did not take the free pointer";
     EXPECT_EQ(StopGame(), 0);
 }
 

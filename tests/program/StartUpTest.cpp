@@ -5,6 +5,7 @@
 // test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
 // to end with status 0; its output holds the failures.
 #include "bricks/BrickSpeedChange.h"
+#include "files/HalFolders.h"
 #include "frames/DeferredCaches.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/Frame.h"
@@ -12,9 +13,11 @@
 #include "game/BrickStyleSheet.h"
 #include "game/GameClock.h"
 #include "game/GameHost.h"
+#include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "math/Random.h"
 #include "object/ObjectFileArray.h"
+#include "platform/HalSettings.h"
 #include "program/GameMain.h"
 #include "rounds/BrickLayout.h"
 #include "shell/GameBase.h"
@@ -31,8 +34,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +51,8 @@ namespace
 const char* const kRoleVariable = "TAVOLIN_START_UP_CHECK";
 const char* const kDepthVariable = "TAVOLIN_START_UP_DEPTH";
 const char* const kPictureVariable = "TAVOLIN_PICTURE_FILE";
+const char* const kFullDiskVariable = "TAVOLIN_FULL_DISK";
+const char* const kNoticeArgumentsVariable = "TAVOLIN_NOTICE_ARGUMENTS";
 // Blending at 16 bits truncates to 5 and 6 bits at each step, at 32 bits to 8: a pixel blended a few times over may
 // end this many levels apart.
 constexpr int kTolerance = 2, kGreenTolerance = 3;
@@ -473,5 +480,143 @@ TEST_F(StartUp, AStartAt32BitsThenOneAt16BitsInTheSameUserFolderBothReachTheMain
         const std::string Text = ReadFile(Output);
         EXPECT_EQ(Status, 0) << Depth << " bits:\n" << Text;
         EXPECT_NE(Text.find(std::string("main menu reached at ") + Depth + " bits: yes"), std::string::npos) << Text;
+    }
+}
+
+namespace
+{
+// The trial write of a start-up on a full disk.
+ssize_t WriteToAFullDisk(int, const void*, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+// Every file and folder below Root with its size and modification time.
+std::vector<std::string> ListFolder(const std::string& Root)
+{
+    std::vector<std::string> Files;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Root))
+    {
+        struct stat Status = {};
+        lstat(Entry.path().c_str(), &Status);
+        Files.push_back(Entry.path().string() + " " + std::to_string(Status.st_size) + " " +
+                        std::to_string(Status.st_mtim.tv_sec) + "." + std::to_string(Status.st_mtim.tv_nsec));
+    }
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}
+} // namespace
+
+// Runs only when the test below starts this program as the game on a full disk: the start-up ends the process.
+TEST(StartUpGame, DISABLED_StartsOnAFullDisk)
+{
+    if (!std::getenv(kFullDiskVariable)) GTEST_SKIP() << "started only by the full-disk test";
+    HalSetUserDataFolderTrialWrite(WriteToAFullDisk);
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    char* Argv[] = {Name, Windowed, nullptr};
+    StartProgram(2, Argv);
+    std::printf("the game started on a full disk\n");
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+// A user data folder on a disk with no room left: the player is told the disk is full (not that there is no folder),
+// the program ends with status 1, and not one file of the folder changed.
+TEST_F(StartUp, OnAFullDiskItSaysTheDiskIsFullAndLeavesTheFolderAsItWas)
+{
+    const std::string Folder = PathOf("home/.local/share/Tavolin");
+    WriteFile("home/.local/share/Tavolin/Stats.dat", "kept");
+    WriteFile("home/.local/share/Tavolin/INI/Tavolin.CFG/Options/Full Screen", "1");
+    const std::vector<std::string> Before = ListFolder(Folder);
+    EXPECT_EQ(
+        RunAsGame("StartUpGame.DISABLED_StartsOnAFullDisk", {std::string(kFullDiskVariable) + "=1"}, "full-disk.txt"),
+        1);
+    const std::string Text = ReadFile("full-disk.txt");
+    EXPECT_NE(Text.find("The disk is full"), std::string::npos) << Text;
+    EXPECT_NE(Text.find(Folder + "\n"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("No space left on device"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("No user data folder"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("the game started"), std::string::npos) << Text;
+    EXPECT_EQ(ListFolder(Folder), Before);
+}
+
+// Runs only when the test below starts this program as the game with the arguments it names: it plays on through
+// the main menu's turns, prints each headline the score board's panel shows, changes a setting and plays on.
+TEST(StartUpGame, DISABLED_ShowsItsNoticesOnThePanel)
+{
+    const char* Arguments = std::getenv(kNoticeArgumentsVariable);
+    if (!Arguments) GTEST_SKIP() << "started only by the notice test";
+    std::vector<std::string> Words = {"tavolin", "/Windowed"};
+    for (std::string Rest = Arguments; !Rest.empty();)
+    {
+        const std::size_t Blank = Rest.find(' ');
+        Words.push_back(Rest.substr(0, Blank));
+        Rest = Blank == std::string::npos ? std::string() : Rest.substr(Blank + 1);
+    }
+    std::vector<char*> Argv;
+    for (std::string& Word : Words)
+        Argv.push_back(Word.data());
+    Argv.push_back(nullptr);
+    ASSERT_TRUE(StartProgram(static_cast<int>(Words.size()), Argv.data()));
+    std::vector<std::string> Shown;
+    auto PlayOn = [&Shown](int Turns) {
+        for (int Turn = 0; Turn < Turns; ++Turn)
+        {
+            RunSteps(1);
+            CMegOVision* pPanel = GetMegOVision();
+            if (!pPanel || pPanel->GetNumLines() == 0) continue;
+            // The panel is narrow: a headline wraps.
+            std::string Line = pPanel->GetLine(0).GetpChars();
+            for (u32 i = 1; i < pPanel->GetNumLines(); ++i)
+                Line = Line + " " + pPanel->GetLine(i).GetpChars();
+            if (Shown.empty() || Shown.back() != Line) Shown.push_back(Line);
+        }
+    };
+    GetCurrentGame()->m_UseRealTime = false;
+    PlayOn(600);
+    // Another change to the settings: the player has been told once.
+    GetOptionsFile().WriteInt("Display FPS", 1);
+    PlayOn(600);
+    for (const std::string& Line : Shown)
+        std::printf("panel: %s\n", Line.c_str());
+    std::fflush(nullptr);
+    std::_Exit(HasFailure() ? 1 : 0);
+}
+
+// What the game plays on without is told once a run, on stderr and on the score board's panel: settings that cannot
+// be saved (the settings folder is a file) and a screen depth that is not drawn.
+TEST_F(StartUp, WhatTheGamePlaysOnWithoutIsToldOnceOnStderrAndOnThePanel)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Arguments;
+        bool bSettingsAFile;
+        const char* Headline;
+        const char* Words;
+    } Cases[] = {{"settings", "", true, "Settings cannot be saved", "INI cannot be written (Not a directory)"},
+                 {"depth", "/ScreenBitDepth 24", false, "Screen bit depth", "24 bits cannot draw"}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const std::string Settings = "home/.local/share/Tavolin/INI";
+        std::filesystem::remove_all(PathOf(Settings));
+        if (Case.bSettingsAFile) WriteFile(Settings, "not a folder");
+        const std::string Output = std::string("notices-") + Case.Name + ".txt";
+        EXPECT_EQ(RunAsGame("StartUpGame.DISABLED_ShowsItsNoticesOnThePanel",
+                            {std::string(kNoticeArgumentsVariable) + "=" + Case.Arguments}, Output),
+                  0);
+        const std::string Text = ReadFile(Output);
+        const std::string Line = std::string(Case.Headline) + ": ";
+        const std::size_t First = Text.find(Line);
+        EXPECT_NE(First, std::string::npos) << Text;
+        EXPECT_EQ(First, Text.rfind(Line)) << "told more than once: " << Text;
+        EXPECT_NE(Text.find(Case.Words), std::string::npos) << Text;
+        EXPECT_NE(Text.find(std::string("panel: ") + Case.Headline + " "), std::string::npos) << Text;
+        if (Case.bSettingsAFile)
+        {
+            EXPECT_EQ(ReadFile(Settings), "not a folder");
+        }
     }
 }
