@@ -214,8 +214,10 @@ bool MakePages()
                      "playfield with the right mouse button to place it; the left button selects and moves "
                      "bricks. Press Test Play Round (F6) to try your round.") &&
            WritePage("Editor Cannot Modify", "Editor Cannot Modify",
-                     "This round belongs to a round set that cannot be changed. Save a copy under a new name to "
-                     "edit it.") &&
+                     "This round belongs to a round set that cannot be changed. To make rounds of your own, choose "
+                     "File > Select/Create Round Set and press New. To build on this round, choose Edit > Edit "
+                     "Round Set and press Copy (or Copy All for every round), then open your own set and press "
+                     "Paste in that window.") &&
            WritePage("Starfish", "Starfish",
                      "A starfish! Catch it with your ship before it drifts away: it is worth a bonus.") &&
            WritePage("Suggest Easier Setting", "Easier",

@@ -85,29 +85,51 @@ int CZLibCompressor::CompressToFile(CFile* pFile, const void* pData, u32 Size, i
     return bWritten && CompressedSize != 0 ? 1 : 0;
 }
 
-void* CZLibCompressor::UncompressFromFile(CFile* pFile, u32* pUncompressedSize, bool* pWasCompressed)
+void* CZLibCompressor::UncompressFromFile(CFile* pFile, u32* pUncompressedSize, bool* pWasCompressed,
+                                          const char** ppWhy)
 {
     if (pWasCompressed) *pWasCompressed = false;
+    const char* pUnused = nullptr;
+    const char*& Why = ppWhy ? *ppWhy : pUnused;
+    Why = nullptr;
     u8 Format = 0;
     if (pFile->Read(&Format, 1) != 1 || Format != kFormatByte) return nullptr;
     if (pWasCompressed) *pWasCompressed = true;
 
     u8 Sizes[8];
-    if (pFile->Read(Sizes, sizeof Sizes) != static_cast<int>(sizeof Sizes)) return nullptr;
+    if (pFile->Read(Sizes, sizeof Sizes) != static_cast<int>(sizeof Sizes))
+    {
+        Why = "The file is cut short inside its header.";
+        return nullptr;
+    }
     const u32 CompressedSize = GetLittleEndian(Sizes);
     const u32 UncompressedSize = GetLittleEndian(Sizes + 4);
     // The sizes come from the file: bound both before they size an allocation.
-    if (UncompressedSize > kMaxUncompressedSize) return nullptr;
-    if (CompressedSize > pFile->GetBytesLeft() || CompressedSize > compressBound(UncompressedSize) ||
-        !CanExpandTo(CompressedSize, UncompressedSize))
+    if (UncompressedSize > kMaxUncompressedSize)
+    {
+        Why = "The file's header announces more data than any file may hold.";
         return nullptr;
+    }
+    if (CompressedSize > pFile->GetBytesLeft())
+    {
+        Why = "The file is cut short: it holds less than its header announces.";
+        return nullptr;
+    }
+    if (CompressedSize > compressBound(UncompressedSize) || !CanExpandTo(CompressedSize, UncompressedSize))
+    {
+        Why = "The sizes in the file's header do not match each other.";
+        return nullptr;
+    }
 
     u8* pCompressed = JNEW u8[CompressedSize ? CompressedSize : 1];
     void* pOut = nullptr;
     if (pFile->Read(pCompressed, static_cast<int>(CompressedSize)) == static_cast<int>(CompressedSize))
         Uncompress(&pOut, UncompressedSize, pCompressed, CompressedSize);
     delete[] pCompressed;
-    if (pOut) *pUncompressedSize = UncompressedSize;
+    if (pOut)
+        *pUncompressedSize = UncompressedSize;
+    else
+        Why = "The file's compressed data is damaged.";
     return pOut;
 }
 

@@ -25,8 +25,10 @@ public:
     // Reads the compressed form from the file's position. Null when the file does not begin with the format byte
     // (one byte read), and null also when the sizes are beyond the bytes left, the limit or what the compressed bytes
     // can expand to, the data is short or the stream is damaged. pWasCompressed (may be null) tells the two apart: true
-    // when the format byte was there.
-    static void* UncompressFromFile(CFile* pFile, u32* pUncompressedSize, bool* pWasCompressed = nullptr);
+    // when the format byte was there. ppWhy (may be null) receives a sentence saying why a compressed file did not
+    // read, null otherwise.
+    static void* UncompressFromFile(CFile* pFile, u32* pUncompressedSize, bool* pWasCompressed = nullptr,
+                                    const char** ppWhy = nullptr);
     // Compresses and restores a sentence; aborts when the round trip fails.
     static void SelfTest();
 };

@@ -13,32 +13,22 @@ CJString g_ReferencingSource("Program.EXE");
 
 int CDataReadScope::s_Depth = 0;
 bool CDataReadScope::s_bFailed = false;
+CDataReadScope* CDataReadScope::s_pInnermost = nullptr;
 
 namespace
 {
 // Longest report of a data error: the text may quote the file, which may be anything.
 constexpr u32 kMaxDataErrorBytes = 2000;
-
-CJString& FirstFailure()
-{
-    static CJString s_Text;
-    return s_Text;
-}
 } // namespace
-
-const CJString& CDataReadScope::GetFirstFailure()
-{
-    return FirstFailure();
-}
 
 CDataReadScope::CDataReadScope(const char* Source) : CDataReadScope(CJString(Source)) {}
 
 CDataReadScope::CDataReadScope(const CJString& Source)
-    : m_PreviousSource(g_ReferencingSource), m_bPreviousFailed(s_bFailed)
+    : m_PreviousSource(g_ReferencingSource), m_bPreviousFailed(s_bFailed), m_pOuter(s_pInnermost)
 {
     g_ReferencingSource = Source;
     s_bFailed = false;
-    if (s_Depth == 0) FirstFailure().Empty();
+    s_pInnermost = this;
     ++s_Depth;
 }
 
@@ -47,6 +37,15 @@ CDataReadScope::~CDataReadScope()
     --s_Depth;
     g_ReferencingSource = m_PreviousSource;
     s_bFailed = m_bPreviousFailed;
+    s_pInnermost = m_pOuter;
+    // A nested read's error happened during the outer read as well.
+    if (m_pOuter && m_pOuter->m_FirstFailure.IsEmpty()) m_pOuter->m_FirstFailure = m_FirstFailure;
+}
+
+void CDataReadScope::MarkFailed(const CJString& Why)
+{
+    s_bFailed = true;
+    if (s_pInnermost && s_pInnermost->m_FirstFailure.IsEmpty()) s_pInnermost->m_FirstFailure = Why;
 }
 
 namespace
@@ -56,10 +55,13 @@ namespace
 void ReportBadData(const char* Title, const char* Text, bool bOnce)
 {
     auto Report = [bOnce](const char* Shown, const char* What) {
+        // The level's word ("Error: ") begins the line already: a title that only says it again is left out.
+        const char* pSeparator = ": ";
+        if (!Shown[0] || StrICmp(Shown, "Error") == 0) Shown = pSeparator = "";
         if (bOnce)
-            LogOnce(ELogLevel::Error, "%s: %s", Shown, What);
+            LogOnce(ELogLevel::Error, "%s%s%s", Shown, pSeparator, What);
         else
-            Log(ELogLevel::Error, "%s: %s", Shown, What);
+            Log(ELogLevel::Error, "%s%s%s", Shown, pSeparator, What);
     };
     if (!Title) Title = "";
     if (CDataReadScope::IsReading())
@@ -67,9 +69,8 @@ void ReportBadData(const char* Title, const char* Text, bool bOnce)
         // Outside input: the read fails and the program goes on, so nothing here is fatal; the text may quote the
         // file's bytes, which reach the terminal only escaped and cut.
         const CJString Safe = EscapeForReport(Text, kMaxDataErrorBytes);
-        Report(StrNICmp(Title, "fatal", 5) == 0 ? "Error" : Title, Safe.GetpChars());
-        if (FirstFailure().IsEmpty()) FirstFailure() = Safe;
-        CDataReadScope::MarkFailed();
+        Report(StrNICmp(Title, "fatal", 5) == 0 ? "" : Title, Safe.GetpChars());
+        CDataReadScope::MarkFailed(Safe);
         return;
     }
     Report(Title, Text);

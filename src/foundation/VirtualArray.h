@@ -52,13 +52,18 @@ public:
     static void MarkFailed() { s_bFailed = true; }
     // Whether the innermost read in progress has met a data error.
     static bool HasCurrentReadFailed() { return s_Depth > 0 && s_bFailed; }
-    // The first data error reported (escaped, cut) since the outermost scope last began; empty when none. It
-    // outlives the scope, so the reader's caller can say why a file did not read.
-    static const CJString& GetFirstFailure();
+    // Marks the innermost read failed, and Why (escaped already) its reason unless it has one.
+    static void MarkFailed(const CJString& Why);
+    // The first data error reported (escaped, cut) since this scope began, nested reads included; empty when none.
+    // A caller that wants to say why its file did not read holds the scope round the whole read, opening included.
+    const CJString& GetFirstFailure() const { return m_FirstFailure; }
 
 private:
     CJString m_PreviousSource;
     bool m_bPreviousFailed;
+    CJString m_FirstFailure;
+    CDataReadScope* m_pOuter;
+    static CDataReadScope* s_pInnermost;
     static int s_Depth;
     static bool s_bFailed;
 };

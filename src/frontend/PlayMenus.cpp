@@ -38,7 +38,8 @@ void ResumePlay()
 
 void OpenPlayMenus(CBlankMenuWindow* pFrom)
 {
-    pFrom->ClearMenuHistory(); // the menus it came from (the main menu) go with it
+    // pFrom keeps the menus it came from (the main menu): closing the menus that follow leads back through them, and
+    // starting play clears the whole history.
     CMenuWindow* pMenu = nullptr;
     if (GetRoundSetList()->GetNumItems() > 1)
         pMenu = JNEW CSelectRoundSetMenu(nullptr, false);

@@ -47,6 +47,8 @@ const CLocalizedString s_RoundsColumn("Rounds");
 const CLocalizedString s_CompletedColumn("Completed");
 const CLocalizedString s_NotDeletedText("The %s[FileName] round set could not be deleted.");
 const CLocalizedString s_NotReadTitle("Round Set Not Read");
+const CLocalizedString s_NoRoundsTitle("No Rounds");
+const CLocalizedString s_NoRoundsText("This round set has no rounds.");
 
 constexpr int kListWidth = 500;
 constexpr int kListHeight = 200;
@@ -286,6 +288,15 @@ void CSelectRoundSetMenu::OnSelect()
 {
     const int Index = GetSelectedRoundSetIndex();
     if (Index < 0) return;
+    // A set without rounds has nothing to play; the editor's chooser still opens it, to add rounds to it.
+    CRoundSet* pChosen = GetRoundSetList()->GetItem(Index);
+    if (!m_pSelectCommand && (!pChosen || pChosen->GetNumRounds() == 0))
+    {
+        auto* pBox = JNEW CJMessageBox(GetParent(), s_NoRoundsTitle.GetString(), s_NoRoundsText.GetString(), nullptr,
+                                       nullptr, nullptr, false);
+        AddModalSiblingInFront(pBox, kPlaceCentred);
+        return;
+    }
     GetStats()->SetSelectedRoundSetIndex(Index);
     if (m_pSelectCommand)
     {

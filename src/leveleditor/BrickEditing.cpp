@@ -254,6 +254,7 @@ bool CBrickLayoutEditorWindow::IsControlHeld() const
 int CBrickLayoutEditorWindow::OnMouseDrag(const CPoint& Point, CPoint* pDelta, u32 Buttons, CSequence** ppCursor)
 {
     if (CJWindow::OnMouseDrag(Point, pDelta, Buttons, ppCursor)) return 1;
+    if (HasModalChildInFront()) return 1;
     NotePointer(Point);
     if (m_pActiveTool) return m_pActiveTool->OnMouseDrag(Point, pDelta, Buttons, ppCursor);
     const bool bPress = (GetCapturedButtons() & Buttons) == 0;
@@ -372,6 +373,11 @@ void CBrickLayoutEditorWindow::OnMouseDragEnd(const CPoint& Point)
 {
     (void)Point;
     if (m_RubberBandStart.x == -1 && m_RubberBandStart.y == -1) return;
+    if (HasModalChildInFront())
+    {
+        m_RubberBandStart = m_RubberBandEnd = CPoint(-1, -1);
+        return;
+    }
     const bool bControl = IsControlHeld();
     if (!bControl) SelectBrick(nullptr, false);
     CRect Band(std::min(m_RubberBandStart.x, m_RubberBandEnd.x), std::min(m_RubberBandStart.y, m_RubberBandEnd.y),
@@ -394,6 +400,7 @@ void CBrickLayoutEditorWindow::OnMouseDragEnd(const CPoint& Point)
 int CBrickLayoutEditorWindow::OnMouseDoubleClick(int Button, const CPoint& Point, int* pPassOn)
 {
     if (CJWindow::OnMouseDoubleClick(Button, Point, pPassOn)) return 1;
+    if (HasModalChildInFront()) return 1;
     if (m_pActiveTool && m_pActiveTool->OnMouseDoubleClick(Button, Point, pPassOn)) return 1;
     SelectBrick(GetFirstSelectedBrick(), false);
     if (Button != 0 || !m_pPrimaryBrick) return 0;
@@ -407,6 +414,7 @@ int CBrickLayoutEditorWindow::OnMouseDoubleClick(int Button, const CPoint& Point
 int CBrickLayoutEditorWindow::OnMouseWheel(int Delta, const CPoint& Point)
 {
     if (CJWindow::OnMouseWheel(Delta, Point)) return 1;
+    if (HasModalChildInFront()) return 1;
     if (m_pPickWindow || !m_bRoundEditable || !HasSelection() || !AreSelectedBricksSameClass()) return 0;
     const int Kind = GetNextStyleSheet(GetFirstSelectedBrick(), Delta > 0 ? 1 : -1);
     for (u32 i = 0; i < m_SelectedBricks.GetNumBricks(); ++i)

@@ -165,6 +165,8 @@ public:
     bool IsRoundEditable() const { return m_bRoundEditable; }
     bool IsShowCannotModifyPending() const { return m_bShowCannotModify; }
     const CPoint& GetSnapRemainder() const { return m_SnapRemainder; }
+    // Where the rubber band being drawn began; (-1, -1) when none is.
+    const CPoint& GetRubberBandStart() const { return m_RubberBandStart; }
     void SetSnapRemainder(const CPoint& Remainder) { m_SnapRemainder = Remainder; }
     // The round shown: the playfield's current layout.
     static CBrickLayout* GetRound();
@@ -183,6 +185,8 @@ private:
     CJString GetRoundText() const;
     bool IsEditedRoundShown() const;
     bool IsModalWindowInFront();
+    // A modal window of the editor's own (the round list) stands in front: the pointer beside it reaches no brick.
+    bool HasModalChildInFront();
     void PaintAt(const CPoint& Point);
     void ReplaceBrick(CBrickBase* pOld);
     // Removes the brick from the round's list and answers its old index; -1 when it is not there.

@@ -80,6 +80,31 @@ int GetShownRoundIndex()
     return pPlayfield->m_RoundIndex;
 }
 
+// The round last opened in the editor this run, and the set it belongs to.
+struct SLastEdited
+{
+    CJString SetName;
+    int Round = -1;
+};
+SLastEdited& LastEdited()
+{
+    static SLastEdited s_Last;
+    return s_Last;
+}
+
+// The round the editor opens on: the playfield's round of the set; from the menus, where the playfield shows no round
+// of the set, the round last edited in this run while its set is still the current one, else the first.
+int GetOpeningRoundIndex()
+{
+    CPlayfield* pPlayfield = GetPlayfield();
+    if (!pPlayfield || pPlayfield->m_RoundIndex >= 0) return GetShownRoundIndex();
+    const SLastEdited& Last = LastEdited();
+    const bool bSameSet = Last.SetName.Compare(GetStats()->GetSelectedRoundSetName()) == 0;
+    if (bSameSet && Last.Round >= 0 && static_cast<unsigned>(Last.Round) < pPlayfield->GetNumRounds())
+        return Last.Round;
+    return 0;
+}
+
 int GetPlayerDifficulty()
 {
     return static_cast<int>(GetStats()->GetLastSelectedDifficulty());
@@ -403,7 +428,9 @@ CBrickLayoutEditorWindow::CBrickLayoutEditorWindow() : CJWindow(GetGameRootWindo
     SetPositionAndSize(0, 0, 9999, 9999);
     m_SelectedBricks.RemoveAll();
 
-    const int Round = GetShownRoundIndex();
+    const int Round = GetOpeningRoundIndex();
+    LastEdited().SetName = GetStats()->GetSelectedRoundSetName();
+    LastEdited().Round = Round;
     if (g_pGame)
         g_pGame->StartNewGame(GetPlayerDifficulty(), Round);
     else if (CPlayfield* pPlayfield = GetPlayfield())
@@ -509,7 +536,13 @@ void CBrickLayoutEditorWindow::Update(float Seconds)
     if (m_bShowCannotModify && MouseState::Instance().GetButtons() == 0)
     {
         m_bShowCannotModify = false;
-        ShowTutorialByName("Editor Cannot Modify", true);
+        // A set without rounds can be changed: it only lacks a round to work on.
+        if (GetCurrentRoundSet()->GetNumRounds() == 0)
+            ShowMessageBox(CJString("No Rounds"),
+                           CJString("This round set has no rounds. To add one, choose Edit > Edit Round Set, press "
+                                    "Insert, then Edit to work on the new round."));
+        else
+            ShowTutorialByName("Editor Cannot Modify", true);
     }
 }
 
@@ -533,12 +566,14 @@ void CBrickLayoutEditorWindow::Draw(CFrameInterface* pFrame)
 int CBrickLayoutEditorWindow::OnMouseDown(int Button, const CPoint& Point)
 {
     if (CJWindow::OnMouseDown(Button, Point)) return 1;
+    if (HasModalChildInFront()) return 1;
     return m_pActiveTool ? m_pActiveTool->OnMouseDown(Button, Point) : 0;
 }
 
 int CBrickLayoutEditorWindow::OnMouseUp(int Button, const CPoint& Point)
 {
     if (CJWindow::OnMouseUp(Button, Point)) return 1;
+    if (HasModalChildInFront()) return 1;
     return m_pActiveTool ? m_pActiveTool->OnMouseUp(Button, Point) : 0;
 }
 
@@ -673,6 +708,12 @@ void CBrickLayoutEditorWindow::EndPickMode()
 
 // ---- Commands -----------------------------------------------------------------------------------------------------
 
+bool CBrickLayoutEditorWindow::HasModalChildInFront()
+{
+    CJWindow* pFront = GetFrontChild();
+    return pFront && pFront->IsShown() && pFront->IsModal() && !pFront->IsCloseRequested();
+}
+
 bool CBrickLayoutEditorWindow::IsModalWindowInFront()
 {
     for (CJWindow* p = GetParent() ? GetParent()->GetFrontChild() : nullptr; p && p != this; p = p->GetNextSibling())
@@ -722,7 +763,8 @@ void CBrickLayoutEditorWindow::EditBrickProperties()
     if (!m_pPrimaryBrick) return;
     CBrickLayout* pRound = GetRound();
     CObjectEditor* pEditor = JNEW CObjectEditor(this, m_pPrimaryBrick, pRound ? pRound->GetSaveOwner() : nullptr, 0);
-    AddChild(pEditor, kPlaceKeep, nullptr, kDefault, kDefault, 0);
+    // In front of the palette, which would hide its title's close box and its buttons.
+    AddChildInFront(pEditor, kPlaceKeep, nullptr, kDefault, kDefault, 0);
     KeepClearOfBrick(pEditor, m_pPrimaryBrick);
 }
 
@@ -734,7 +776,7 @@ void CBrickLayoutEditorWindow::RefreshObjectEditor()
     {
         CBrickLayout* pRound = GetRound();
         CObjectEditor* pEditor = JNEW CObjectEditor(this, pBrick, pRound ? pRound->GetSaveOwner() : nullptr, 0);
-        AddChild(pEditor, kPlaceKeep, nullptr, kDefault, kDefault, 0);
+        AddChildInFront(pEditor, kPlaceKeep, nullptr, kDefault, kDefault, 0);
         KeepClearOfBrick(pEditor, pBrick);
     }
 }

@@ -19,6 +19,7 @@
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
 #include "shell/windows/JStatic.h"
+#include "shell/windows/ScreenWindow.h"
 #include "sprites/Background.h"
 
 #include <algorithm>
@@ -100,13 +101,14 @@ CJString GetRoundErrorsText(CBrickLayout* pLayout, bool bLastRound)
 int CRoundSetEditorWindow::OnMouseDrag(const CPoint& Point, CPoint* pDelta, u32 Buttons, CSequence** ppCursor)
 {
     const int Result = CJFrameWindow::OnMouseDrag(Point, pDelta, Buttons, ppCursor);
-    if (CJWindow* pParent = GetParent())
-    {
-        const CRect& Rect = GetRect();
-        const int x = std::clamp(Rect.left, 0, std::max(0, pParent->GetWidth() - Rect.Width()));
-        const int y = std::clamp(Rect.top, 0, std::max(0, pParent->GetHeight() - Rect.Height()));
-        if (x != Rect.left || y != Rect.top) SetPosition(x, y);
-    }
+    // The bound is the screen, not the parent: the level editor's window reaches far past the screen's edges.
+    CJWindow* pScreen = CScreenWindow::Instance();
+    if (!pScreen || !GetParent()) return Result;
+    const CRect Bounds = pScreen->GetAbsoluteRect();
+    const CRect Shown = GetAbsoluteRect();
+    const int x = std::clamp(Shown.left, Bounds.left, std::max(Bounds.left, Bounds.right - Shown.Width()));
+    const int y = std::clamp(Shown.top, Bounds.top, std::max(Bounds.top, Bounds.bottom - Shown.Height()));
+    if (x != Shown.left || y != Shown.top) SetPosition(GetRect().left + x - Shown.left, GetRect().top + y - Shown.top);
     return Result;
 }
 

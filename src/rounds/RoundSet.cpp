@@ -5,6 +5,7 @@
 #include "files/File.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
+#include "files/ZLibCompressor.h"
 #include "foundation/HalPath.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtil.h"
@@ -319,11 +320,32 @@ int CRoundSetList::GetOpenFlags()
     return CFile::modeCompressed;
 }
 
+namespace
+{
+// Why the set file at Path did not read, when the read itself reported nothing: it is empty, its compressed form is
+// damaged, or it holds something other than a round set.
+CJString DescribeUnreadSetFile(const CJString& Path)
+{
+    struct stat Info;
+    if (stat(Path.GetpChars(), &Info) == 0 && Info.st_size == 0) return CJString("The file is empty.");
+    CFile File;
+    if (!File.Open(Path.GetpChars(), CFile::modeRead | CFile::modeAbsolutePath))
+        return CJString("The file could not be opened.");
+    u32 Size = 0;
+    bool bCompressed = false;
+    const char* pWhy = nullptr;
+    delete[] static_cast<u8*>(CZLibCompressor::UncompressFromFile(&File, &Size, &bCompressed, &pWhy));
+    return CJString(pWhy ? pWhy : "The file is damaged or does not hold a round set.");
+}
+} // namespace
+
 CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot)
 {
     CJString Path;
     GetItemFilePathOf(Folder, Name, &Path);
     CObject* pObject = nullptr;
+    // Round the whole read, opening included, so that the reason told is this file's own.
+    CDataReadScope Read(Path);
     {
         CMissingChoicesReadAsNone MissingReadAsNone;
         pObject = ReadItemObject(Path, ppSlot);
@@ -331,13 +353,7 @@ CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Nam
     if (!pObject)
     {
         m_Failed.Add(Path);
-        struct stat Info;
-        CJString Why = CDataReadScope::GetFirstFailure();
-        if (stat(Path.GetpChars(), &Info) == 0 && Info.st_size == 0)
-            Why = "The file is empty.";
-        else if (Why.IsEmpty())
-            Why = "The file is damaged or does not hold a round set.";
-        m_FailureReasons.Add(Why);
+        m_FailureReasons.Add(Read.GetFirstFailure().IsEmpty() ? DescribeUnreadSetFile(Path) : Read.GetFirstFailure());
     }
     return pObject;
 }

@@ -7,21 +7,44 @@
 
 #include "GameTestSupport.h"
 #include "editors/WindowedBrowsableImage.h"
+#include "files/File.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/Sequence.h"
+#include "frontend/PlayerEditWindow.h"
+#include "frontend/PlayerSelectWindow.h"
+#include "frontend/SelectRoundSetMenu.h"
+#include "frontend/TavolinMainMenu.h"
+#include "game/GameClock.h"
+#include "program/GameMain.h"
 #include "program/Tavolin.h"
 #include "rounds/RoundSet.h"
 #include "records/Stats.h"
+#include "shell/GameBase.h"
+#include "shell/MouseState.h"
+#include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JStatic.h"
+#include "support/ChildProcess.h"
+#include "support/PlatformEvents.h"
 
 #include <gtest/gtest.h>
 
-#include <tuple>
+#include <SDL.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -358,5 +381,407 @@ TEST_F(PlayMenusTest, RoundChoiceHoldsOneButtonPerRoundInReadingOrderWhateverThe
         EXPECT_EQ(pChoice->GetDefaultButton(), B[Last]) << "the last start is still the one chosen";
         pChoice->Close();
         m_pFrom->Close();
+    }
+}
+
+// ---- The way back, through the running game --------------------------------------------------------------------
+//
+// The test starts this test program again as the game (the test named DISABLED_RunsAsTheGame below runs the program's
+// own start-up and main-loop turns over the packed content), which walks the menus as a player would: clicks, the
+// close boxes and Escape, pushed as platform events. After each order of opening and closing the play menus it waits
+// for the main menu, shown in front and active, and prints a line for it.
+namespace
+{
+enum class EMenu
+{
+    Main,
+    Player,
+    Sets,
+    NewGame,
+    Resume,
+    NewPlayer
+};
+enum class EAct
+{
+    Click, // the button captioned Caption
+    CloseBox,
+    Escape
+};
+struct SStep
+{
+    EMenu In;
+    EAct Act;
+    const char* Caption = nullptr;
+};
+struct SOrder
+{
+    const char* Name;
+    bool bSuspended; // the chosen set's record holds a suspended game
+    std::vector<SStep> Steps;
+};
+
+const SStep kPlay = {EMenu::Main, EAct::Click, "Play Game"};
+const SStep kGuest = {EMenu::Player, EAct::Click, "Anonymous Guest"};
+
+// With the standard set and one of the player's own, so that the set list opens after the player.
+const std::vector<SOrder> kTwoSetOrders = {
+    {"player: close box", false, {kPlay, {EMenu::Player, EAct::CloseBox}}},
+    {"player: Escape", false, {kPlay, {EMenu::Player, EAct::Escape}}},
+    {"sets: close box, player: close box",
+     false,
+     {kPlay, kGuest, {EMenu::Sets, EAct::CloseBox}, {EMenu::Player, EAct::CloseBox}}},
+    {"sets: Escape, player: Escape",
+     false,
+     {kPlay, kGuest, {EMenu::Sets, EAct::Escape}, {EMenu::Player, EAct::Escape}}},
+    {"sets: Select, new game: close box, sets: close box, player: Escape",
+     false,
+     {kPlay,
+      kGuest,
+      {EMenu::Sets, EAct::Click, "Select"},
+      {EMenu::NewGame, EAct::CloseBox},
+      {EMenu::Sets, EAct::CloseBox},
+      {EMenu::Player, EAct::Escape}}},
+    {"sets: Select twice, new game: Escape each time, sets: Escape, player: close box",
+     false,
+     {kPlay,
+      kGuest,
+      {EMenu::Sets, EAct::Click, "Select"},
+      {EMenu::NewGame, EAct::Escape},
+      {EMenu::Sets, EAct::Click, "Select"},
+      {EMenu::NewGame, EAct::Escape},
+      {EMenu::Sets, EAct::Escape},
+      {EMenu::Player, EAct::CloseBox}}},
+    {"sets: Select, resume: Cancel, sets: close box, player: close box",
+     true,
+     {kPlay,
+      kGuest,
+      {EMenu::Sets, EAct::Click, "Select"},
+      {EMenu::Resume, EAct::Click, "Cancel"},
+      {EMenu::Sets, EAct::CloseBox},
+      {EMenu::Player, EAct::CloseBox}}},
+    {"sets: Select, resume: close box, sets: Escape, player: Escape",
+     true,
+     {kPlay,
+      kGuest,
+      {EMenu::Sets, EAct::Click, "Select"},
+      {EMenu::Resume, EAct::CloseBox},
+      {EMenu::Sets, EAct::Escape},
+      {EMenu::Player, EAct::Escape}}},
+    {"new player: Cancel, player: Escape",
+     false,
+     {kPlay,
+      {EMenu::Player, EAct::Click, "New Player"},
+      {EMenu::NewPlayer, EAct::Click, "Cancel"},
+      {EMenu::Player, EAct::Escape}}},
+};
+
+// With the standard set alone: the player leads to the new-game or resume menu, whose Change opens the set list.
+const std::vector<SOrder> kOneSetOrders = {
+    {"new game: close box, player: close box",
+     false,
+     {kPlay, kGuest, {EMenu::NewGame, EAct::CloseBox}, {EMenu::Player, EAct::CloseBox}}},
+    {"new game: Escape, player: Escape",
+     false,
+     {kPlay, kGuest, {EMenu::NewGame, EAct::Escape}, {EMenu::Player, EAct::Escape}}},
+    {"new game: Change, sets: close box, new game: Escape, player: Escape",
+     false,
+     {kPlay,
+      kGuest,
+      {EMenu::NewGame, EAct::Click, "Change"},
+      {EMenu::Sets, EAct::CloseBox},
+      {EMenu::NewGame, EAct::Escape},
+      {EMenu::Player, EAct::Escape}}},
+    {"new game: Change, sets: Select, new game: close box, player: close box",
+     false,
+     {kPlay,
+      kGuest,
+      {EMenu::NewGame, EAct::Click, "Change"},
+      {EMenu::Sets, EAct::Click, "Select"},
+      {EMenu::NewGame, EAct::CloseBox},
+      {EMenu::Player, EAct::CloseBox}}},
+    {"resume: Cancel, player: Escape",
+     true,
+     {kPlay, kGuest, {EMenu::Resume, EAct::Click, "Cancel"}, {EMenu::Player, EAct::Escape}}},
+    {"resume: Escape, player: close box",
+     true,
+     {kPlay, kGuest, {EMenu::Resume, EAct::Escape}, {EMenu::Player, EAct::CloseBox}}},
+};
+
+const char* const kWayBackRole = "TAVOLIN_MENU_WAY_BACK";
+
+std::string CaptionOf(CJWindow* pWindow)
+{
+    std::string Caption;
+    for (const char* p = pWindow->GetTextChars(); p && *p; ++p)
+        if (*p != '&') Caption += *p;
+    return Caption;
+}
+
+void CollectShown(CJWindow* pRoot, std::vector<CJWindow*>* pOut)
+{
+    for (CJWindow* pChild = pRoot->GetFrontChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (!pChild->IsShown()) continue;
+        pOut->push_back(pChild);
+        CollectShown(pChild, pOut);
+    }
+}
+
+// The menu standing in front of the screen, when it is of the kind asked for.
+CJWindow* FrontMenu(EMenu Menu)
+{
+    CJWindow* pFront = g_pGame && g_pGame->GetScreenWindow() ? g_pGame->GetScreenWindow()->GetFrontChild() : nullptr;
+    if (!pFront || !pFront->IsShown() || pFront->IsCloseRequested()) return nullptr;
+    switch (Menu)
+    {
+    case EMenu::Main:
+        return pFront == g_pMainMenu ? pFront : nullptr;
+    case EMenu::Player:
+        return dynamic_cast<CPlayerSelectWindow*>(pFront);
+    case EMenu::Sets:
+        return dynamic_cast<CSelectRoundSetMenu*>(pFront);
+    case EMenu::NewGame:
+        return dynamic_cast<CNewGameMenu*>(pFront);
+    case EMenu::Resume:
+        return dynamic_cast<CResumeGameMenu*>(pFront);
+    case EMenu::NewPlayer:
+        return dynamic_cast<CPlayerEditWindow*>(pFront);
+    }
+    return nullptr;
+}
+
+CJWindow* FindButtonIn(CJWindow* pMenu, const char* Caption)
+{
+    std::vector<CJWindow*> Windows;
+    CollectShown(pMenu, &Windows);
+    for (CJWindow* pWindow : Windows)
+        if (dynamic_cast<CJButton*>(pWindow) && pWindow->IsEnabledInParent() && CaptionOf(pWindow) == Caption)
+            return pWindow;
+    return nullptr;
+}
+
+// The main menu is back: in front of the screen, shown, taking input, with the pointer drawn, in the main-menu state.
+bool IsMainMenuBack()
+{
+    CRect Pointer;
+    return FrontMenu(EMenu::Main) && g_pGame->IsInMainMenu() && g_pMainMenu->IsEnabledInParent() &&
+           MouseState::Instance().GetCursorRect(&Pointer);
+}
+
+// Plays the orders one after another, each from the main menu.
+class CMenuWalker
+{
+public:
+    explicit CMenuWalker(const std::vector<SOrder>& Orders) : m_Orders(Orders) {}
+
+    void Turn()
+    {
+        ++m_Turn;
+        if (m_bButtonDown)
+        {
+            PushPlatformButton(false, SDL_BUTTON_LEFT, m_X, m_Y);
+            m_bButtonDown = false;
+            return;
+        }
+        if (m_Order >= m_Orders.size())
+        {
+            if (!m_bDone) Say("reached: all orders");
+            m_bDone = true;
+            return;
+        }
+        const SOrder& Order = m_Orders[m_Order];
+        if (m_Step == 0 && m_Turn - m_StepTurn == 1) Suspend(Order.bSuspended);
+        if (m_Step < Order.Steps.size())
+        {
+            const SStep& Step = Order.Steps[m_Step];
+            if (!HasSettled(FrontMenu(Step.In)))
+            {
+                GiveUpAfter(600, Order.Name);
+                return;
+            }
+            Act(FrontMenu(Step.In), Step);
+            ++m_Step;
+            m_StepTurn = m_Turn;
+            return;
+        }
+        // Every step done: the main menu must come back and stay.
+        if (!HasSettled(IsMainMenuBack() ? g_pMainMenu : nullptr))
+        {
+            GiveUpAfter(600, Order.Name);
+            return;
+        }
+        Say(std::string("order \"") + Order.Name + "\": main menu back");
+        Suspend(false);
+        ++m_Order;
+        m_Step = 0;
+        m_StepTurn = m_Turn;
+    }
+
+private:
+    static void Suspend(bool bSuspended)
+    {
+        CPlayerStatsForRoundSet* pRecord = GetStats()->GetCurrentRoundSetStats();
+        delete pRecord->m_pSuspendedGame;
+        pRecord->m_pSuspendedGame = bSuspended ? JNEW CSuspendedGameStats : nullptr;
+    }
+    void Act(CJWindow* pMenu, const SStep& Step)
+    {
+        switch (Step.Act)
+        {
+        case EAct::Escape:
+            PushPlatformKeyStroke(SDLK_ESCAPE, KMOD_NONE, 27);
+            return;
+        case EAct::CloseBox:
+            Click(static_cast<CJFrameWindow*>(pMenu)->GetCloseButton());
+            return;
+        case EAct::Click:
+            Click(FindButtonIn(pMenu, Step.Caption));
+            return;
+        }
+    }
+    void Click(CJWindow* pButton)
+    {
+        if (!pButton)
+        {
+            Say("the button to click is not there");
+            std::_Exit(3);
+        }
+        const CRect& Rect = pButton->GetAbsoluteRect();
+        m_X = (Rect.left + Rect.right) / 2, m_Y = (Rect.top + Rect.bottom) / 2;
+        PushPlatformMotion(m_X, m_Y);
+        PushPlatformButton(true, SDL_BUTTON_LEFT, m_X, m_Y);
+        m_bButtonDown = true;
+    }
+    // Whether the window has stood for half a second: a menu that slides in takes a moment to settle.
+    bool HasSettled(CJWindow* pWindow)
+    {
+        if (pWindow != m_pSeen) m_pSeen = pWindow, m_SeenTurn = m_Turn;
+        return pWindow && m_Turn - m_SeenTurn >= 30;
+    }
+    void GiveUpAfter(int Turns, const char* Order)
+    {
+        if (m_Turn - m_StepTurn < Turns) return;
+        std::string Shown;
+        std::vector<CJWindow*> Windows;
+        if (g_pGame && g_pGame->GetScreenWindow()) CollectShown(g_pGame->GetScreenWindow(), &Windows);
+        for (CJWindow* pWindow : Windows)
+            if (pWindow->GetParent() == g_pGame->GetScreenWindow()) Shown += " [" + CaptionOf(pWindow) + "]";
+        Say(std::string("order \"") + Order + "\": stuck after step " + std::to_string(m_Step) + "; shown:" + Shown);
+        std::_Exit(3);
+    }
+    static void Say(const std::string& Line)
+    {
+        std::printf("%s\n", Line.c_str());
+        std::fflush(stdout);
+    }
+
+    const std::vector<SOrder>& m_Orders;
+    size_t m_Order = 0;
+    size_t m_Step = 0;
+    int m_Turn = 0;
+    int m_StepTurn = 0;
+    CJWindow* m_pSeen = nullptr;
+    int m_SeenTurn = 0;
+    bool m_bButtonDown = false;
+    bool m_bDone = false;
+    int m_X = 0, m_Y = 0;
+};
+
+// The game runs one fixed step of 1/60 s a turn, its millisecond clock following the steps.
+u32 SteppedClock()
+{
+    CGameBase* pGame = GetCurrentGame();
+    return 1000 + (pGame ? static_cast<u32>(pGame->m_UpdateCount * 50 / 3) : 0);
+}
+
+class PlayMenusWayBack : public TempDirTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_Game > 0)
+        {
+            kill(m_Game, SIGKILL);
+            waitpid(m_Game, nullptr, 0);
+        }
+        TempDirTest::TearDown();
+    }
+    // Starts the game as Role and waits for it to walk every order; its output.
+    std::string Walk(const char* Role)
+    {
+        const std::string Output = PathOf(std::string(Role) + ".txt");
+        m_Game = StartThisTestAlone("PlayMenusWayBackGame.DISABLED_RunsAsTheGame",
+                                    {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                     "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null", "TAVOLIN_ALERT_ANSWER=no",
+                                     std::string(kWayBackRole) + "=" + Role},
+                                    {.Output = Output});
+        EXPECT_GT(m_Game, 0);
+        // It never gives up while the game prints: only an ended game, or one silent for three minutes, fails.
+        std::size_t Seen = 0;
+        auto LastProgress = std::chrono::steady_clock::now();
+        for (;;)
+        {
+            const std::string Text = ReadFile(std::string(Role) + ".txt");
+            if (Text.find("reached: all orders\n") != std::string::npos)
+            {
+                kill(m_Game, SIGKILL);
+                waitpid(m_Game, nullptr, 0);
+                m_Game = -1;
+                return Text;
+            }
+            if (Text.size() != Seen) Seen = Text.size(), LastProgress = std::chrono::steady_clock::now();
+            if (waitpid(m_Game, nullptr, WNOHANG) == m_Game ||
+                std::chrono::steady_clock::now() - LastProgress > std::chrono::minutes(3))
+            {
+                m_Game = -1;
+                return ReadFile(std::string(Role) + ".txt");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    pid_t m_Game = -1;
+};
+} // namespace
+
+// Runs only when the way-back test starts this program as the game.
+TEST(PlayMenusWayBackGame, DISABLED_RunsAsTheGame)
+{
+    const char* Role = std::getenv(kWayBackRole);
+    if (!Role) GTEST_SKIP() << "started only by the way-back test";
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    char* Argv[] = {Name, Windowed, nullptr};
+    ASSERT_TRUE(StartProgram(2, Argv));
+    CGameBase* pGame = GetCurrentGame();
+    ASSERT_NE(pGame, nullptr);
+    pGame->m_UseRealTime = false;
+    SetGameClock(SteppedClock);
+    CMenuWalker Walker(std::strcmp(Role, "two sets") == 0 ? kTwoSetOrders : kOneSetOrders);
+    for (;;)
+    {
+        Walker.Turn();
+        RunMainLoopTurn();
+    }
+}
+
+// Every order of opening and closing the play menus (Select Player, the set list, New Game Options, the resume menu,
+// a new player's window; by buttons, close boxes and Escape) ends with the main menu shown and active.
+TEST_F(PlayMenusWayBack, EveryOrderOfOpeningAndClosingThePlayMenusLeadsBackToTheMainMenu)
+{
+    for (const auto& [Role, Orders] : {std::pair{"one set", &kOneSetOrders}, std::pair{"two sets", &kTwoSetOrders}})
+    {
+        SCOPED_TRACE(Role);
+        if (std::strcmp(Role, "two sets") == 0)
+        {
+            CRoundSetUserMade Set;
+            Set.m_RoundArray.Add(JNEW CBrickLayout);
+            ASSERT_TRUE(Set.SaveToFile(PathOf("home/.local/share/Tavolin/Rounds/Mine.TavolinUV").c_str(),
+                                       CFile::modeCreateFolders | CFile::modeAbsolutePath));
+        }
+        const std::string Output = Walk(Role);
+        for (const SOrder& Order : *Orders)
+            EXPECT_NE(Output.find(std::string("order \"") + Order.Name + "\": main menu back"), std::string::npos)
+                << Order.Name << "\n"
+                << Output;
     }
 }

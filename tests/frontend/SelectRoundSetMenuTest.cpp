@@ -31,6 +31,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -483,51 +484,93 @@ TEST_F(SelectRoundSetMenuTest, TheNameFieldRefusesCharactersAsTheyAreTypedAndPas
     EXPECT_EQ(Front<CNewRoundSetDialog>(), nullptr);
 }
 
-// A set file that does not read has no row: a box names the file and says why, once per file; the reports on the
-// terminal hold no byte of the file unescaped and nothing claims to be fatal.
-TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceWithWhyAndNoRawBytes)
+// A set file that does not read has no row: a box names the file and says why, once per file, each with the reason
+// its own read met (read one after another, a file that fails before its content is read never takes the reason the
+// file before it left); text quoted from a file reaches the box as written, '&' included, and the terminal only
+// escaped; nothing claims to be fatal, and no line says "Error" twice.
+TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAndNoRawBytes)
 {
-    WriteSet("./Rounds/Cut.TavolinUV", 4, 0);
-    const std::string Whole = ReadFile("Rounds/Cut.TavolinUV");
-    WriteFile("Rounds/Cut.TavolinUV", Whole.substr(0, Whole.size() / 2));
+    {
+        // A set of the designer's own, which is written compressed.
+        CRoundSetUserMade Packed;
+        Packed.m_RoundArray.Add(JNEW CBrickLayout);
+        ASSERT_TRUE(Packed.SaveToFile("./Rounds/2 Cut.TavolinUV", CFile::modeCreateFolders | CFile::modeAbsolutePath));
+    }
+    const std::string Whole = ReadFile("Rounds/2 Cut.TavolinUV");
+    ASSERT_EQ(Whole[0], '\x01') << "written in the compressed form";
+    WriteFile("Rounds/2 Cut.TavolinUV", Whole.substr(0, Whole.size() / 2));
+    std::string Header = Whole;
+    Header.replace(5, 4, "\xF0\xFF\xFF\x7F"); // the size it unpacks to, far past any file
+    WriteFile("Rounds/3 Header.TavolinUV", Header);
     std::string Junk = "\x1B[31m\x01\x02";
     for (int i = 0; i < 400; ++i)
         Junk += static_cast<char>((i * 73 + 11) & 0xFF);
-    WriteFile("Rounds/Junk.TavolinUV", Junk);
-    WriteFile("Rounds/Layout.TavolinUV", "CBrickLayout\r\n{\r\n}\r\n");
-    WriteFile("Rounds/Count.TavolinUV", "CRoundSetSeparateFiles\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tItem "
-                                        "Count=2000000000\r\n\t}\r\n}\r\n");
-    WriteFile("Rounds/Empty.TavolinUV", "");
+    WriteFile("Rounds/4 Junk.TavolinUV", Junk);
+    WriteFile("Rounds/1 Count.TavolinUV", "CRoundSetSeparateFiles\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tItem "
+                                          "Count=2000000000\r\n\t}\r\n}\r\n");
+    WriteFile("Rounds/5 Value.TavolinUV", "CRoundSetUserMade\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tItem "
+                                          "Count=1\r\n\t\tRound=CR&D\x1B[2JLayout\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n");
+    WriteFile("Rounds/6 Layout.TavolinUV", "CBrickLayout\r\n{\r\n}\r\n");
+    WriteFile("Rounds/7 Empty.TavolinUV", "");
     const struct
     {
         const char* File;
         const char* Why;
-    } Cases[] = {{"Cut.TavolinUV", "damaged"},
-                 {"Junk.TavolinUV", "\"\\x1B[31m\\x01\\x02"},
-                 {"Layout.TavolinUV", "does not hold a round set"},
-                 {"Count.TavolinUV", "2000000000"},
-                 {"Empty.TavolinUV", "empty"}};
+    } Cases[] = {{"1 Count.TavolinUV", "The array \"Round List\" has a count of 2000000000"},
+                 {"2 Cut.TavolinUV", "The file is cut short"},
+                 {"3 Header.TavolinUV", "announces more data than any file may hold"},
+                 {"4 Junk.TavolinUV", "\"\\x1B[31m\\x01\\x02"},
+                 {"5 Value.TavolinUV", "unknown class \"CR&D\\x1B[2JLayout\""},
+                 {"6 Layout.TavolinUV", "does not hold a round set"},
+                 {"7 Empty.TavolinUV", "The file is empty"}};
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    CSelectRoundSetMenu* pMenu = Open();
+    InitSetList();
+    // Read in this order, each right after the one before.
+    for (const auto& Case : Cases)
+    {
+        CJString Name("./Rounds/");
+        Name += Case.File;
+        Name.RemoveSuffixNoCase(".TavolinUV");
+        ASSERT_GE(IndexOf(Name.GetpChars()), 0) << Case.File;
+        EXPECT_EQ(GetRoundSetList()->GetItem(IndexOf(Name.GetpChars())), nullptr) << Case.File;
+    }
+    m_pFrom = JNEW CMenuWindow(nullptr, "From");
+    Screen()->AddChildInFront(m_pFrom, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    CSelectRoundSetMenu* pMenu = JNEW CSelectRoundSetMenu(nullptr, false);
+    m_pFrom->OpenSubMenu(pMenu, true);
     pMenu->Update(0.0f);
     const std::string Log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"alpha", "Zeta", "Tavolin Umbervale Standard"}));
     const auto [Title, Text] = FrontBox();
     EXPECT_EQ(Title, "Round Set Not Read");
+    // The box wraps its lines: each file's paragraph, read as one line.
+    std::string Flat = Text;
+    std::replace(Flat.begin(), Flat.end(), '\n', ' ');
     for (const auto& Case : Cases)
     {
-        const size_t At = Text.find(std::string(Case.File) + ": ");
+        const size_t At = Flat.find(std::string(Case.File) + ": ");
         ASSERT_NE(At, std::string::npos) << Case.File << " in " << Text;
-        const size_t End = Text.find("\n\n", At);
-        EXPECT_NE(Text.substr(At, End - At).find(Case.Why), std::string::npos) << Text.substr(At, End - At);
+        size_t End = std::string::npos;
+        for (const auto& Other : Cases)
+            if (const size_t Next = Flat.find(std::string(Other.File) + ": "); Next > At && Next < End) End = Next;
+        const std::string Told = Flat.substr(At, End == std::string::npos ? End : End - At);
+        EXPECT_NE(Told.find(Case.Why), std::string::npos) << Told;
+        // No other file's reason: none names another of the files.
+        for (const auto& Other : Cases)
+            if (&Other != &Case)
+                EXPECT_EQ(Told.find(std::string(Other.File).substr(0, 6)), std::string::npos)
+                    << Case.File << " told with " << Other.File << "'s reason: " << Told;
         EXPECT_NE(Log.find(Case.File), std::string::npos) << Case.File << " is not in the log";
     }
+    for (const char c : Text)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "a raw byte in the box " << static_cast<int>(c & 0xFF);
     for (const char c : Log)
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "a raw byte " << static_cast<int>(c & 0xFF);
     EXPECT_EQ(Log.find("atal"), std::string::npos) << Log;
     EXPECT_EQ(Log.find("FATAL"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("Error: Error"), std::string::npos) << Log;
 
     CloseBoxes();
     pMenu->Close();
@@ -535,4 +578,26 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceWithWhyAndNoRawBytes)
     pMenu = Open();
     pMenu->Update(0.0f);
     EXPECT_EQ(FrontBox().first, "") << "each file is told once";
+}
+
+// A set without rounds is not played: choosing it says so and opens no menu; the editor's chooser still opens it.
+TEST_F(SelectRoundSetMenuTest, ASetWithoutRoundsIsNotOfferedForPlay)
+{
+    WriteSet("./Rounds/Bare.TavolinUV", 0, 0);
+    CSelectRoundSetMenu* pMenu = Open();
+    const int Bare = IndexOf("./Rounds/Bare");
+    ASSERT_GE(Bare, 0);
+    const int Before = GetStats()->GetSelectedRoundSetIndex();
+    pMenu->m_pList->SetSelection(pMenu->m_Rows.FindValue(static_cast<unsigned>(Bare)), 1);
+    pMenu->OnKeyDown(13);
+    EXPECT_EQ(FrontBox(), (std::pair<std::string, std::string>{"No Rounds", "This round set has no rounds."}));
+    EXPECT_EQ(Front<CNewGameMenu>(), nullptr);
+    EXPECT_EQ(GetStats()->GetSelectedRoundSetIndex(), Before) << "the set played stays chosen";
+    CloseBoxes();
+    EXPECT_EQ(Front<CSelectRoundSetMenu>(), pMenu);
+
+    pMenu->SetSelectCommand(JNEW CCountChosen);
+    pMenu->OnSelect();
+    EXPECT_EQ(s_NumChosen, 1) << "the editor opens it, to add rounds";
+    EXPECT_EQ(GetStats()->GetSelectedRoundSetIndex(), Bare);
 }

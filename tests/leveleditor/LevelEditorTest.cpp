@@ -2,6 +2,7 @@
 // arrangement operations, the menus, the round check lines and saving on close.
 #include "leveleditor/LevelEditor.h"
 
+#include "LevelEditorTestSupport.h"
 #include "blit/BlitNormal.h"
 #include "blit/BlitType.h"
 #include "bricks/BrickPositionMarker.h"
@@ -94,51 +95,22 @@ u32 PumpClock()
 
 // A game without the engine, with a screen window, three round files in the current set and three brick kinds
 // whose 68 x 46 picture is solid all over, so that a brick is hit anywhere in its cell.
-class LevelEditorTest : public DataRootTest
+class LevelEditorTest : public LevelEditorGameTest
 {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing";
-        std::filesystem::create_directories(PathOf("Data/Resources"));
-        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
-        InitBlitters();
-        SetGameBitDepth(16);
-        LoadFontFaceList();
-        GetStats()->Reset();
-        m_pGame.reset(JNEW CTavolin(CTavolin::SWithoutEngine()));
-        m_pGame->CreateControls();
-        GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
-        m_pFont.reset(JNEW CFont);
-        SetMegOVision(JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180));
-        AddShipTestContent();
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
-
-        CSequence* pBlock = JNEW CSequence;
-        CFrame* pFrame = JNEW CFrame;
-        pFrame->Create(68, 46, 16);
-        pFrame->Fill(CColor(255, 255, 255, 255));
-        pFrame->SetOffset(-34, -23);
-        pBlock->AddFrame(pFrame, false, false);
-        g_SequenceList.AddItem(pBlock, "Block");
+        LevelEditorGameTest::SetUp();
+        if (IsSkipped()) return;
+        AddBlockSequence();
         for (const char* Name : {"Blue", "Coin", "Red"})
-            WriteFile(std::string("Data/Resources/Brick Style Sheets/") + Name + ".BrickStyleSheet",
-                      std::string("CBrickStyleSheetNormal\r\n{\r\nName=") + Name +
-                          "\r\nPrimary Sequence=Block\r\n}\r\n");
+            WriteStyleSheet(Name);
         CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
         for (const char* Name : {"R1", "R2", "R3"})
             WriteFile(std::string("Data/Resources/Rounds/") + Name + ".Tavolin", "CBrickLayout\r\n{\r\n}\r\n");
         GetRoundList()->Init("Rounds", "Resources", 0);
         for (const char* Name : {"R1", "R2", "R3"})
             GetRoundSetOfLayouts()->m_Rounds.Add(GetRoundList()->GetItemByName(Name));
-        InstallLevelEditorHooks();
-        MouseState::Instance().m_Buttons = 0;
-        SDL_SetModState(KMOD_NONE);
         HalWriteIniInt(GetOptionsFile().GetFile(), "Editor", "Snap", 0);
         AddSaveHook(CountRoundSaves);
         g_RoundSaves = 0;
@@ -147,32 +119,12 @@ protected:
     void TearDown() override
     {
         g_bRefuseRoundSaves = false;
-        if (m_pGame)
-        {
-            CloseLevelEditor();
-            CMegOVision* pPanel = GetMegOVision();
-            SetMegOVision(nullptr);
-            delete pPanel;
-            m_pGame.reset();
-        }
-        HoldPlatformModifiers(KMOD_NONE);
+        if (m_pGame) CloseLevelEditor();
         SetEventPumpClock(nullptr);
-        MouseState::Instance().m_Buttons = 0;
-        SetLevelEditorOpenHook(nullptr);
         CList<ObjectSaveHook>& Hooks = GetSaveHooks();
         const int Hook = Hooks.Find(CountRoundSaves);
         if (Hook >= 0) Hooks.RemoveAt(static_cast<u32>(Hook));
-        CCommandQueue::Instance().ExecuteAllNow();
-        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
-        GetRoundList()->RemoveAll();
-        CBrickStyleSheetArray::Instance()->RemoveAll();
-        g_SequenceList.RemoveAll();
-        GetPowerUpTypeArray()->RemoveAll();
-        CGeneralObjectArray::Instance()->RemoveAll();
-        GetStats()->Reset();
-        RemoveShipTestContent();
-        m_pFont.reset();
-        DataRootTest::TearDown();
+        LevelEditorGameTest::TearDown();
     }
 
     CBrickLayoutEditorWindow* Open()
@@ -180,8 +132,6 @@ protected:
         OpenLevelEditor();
         return g_pBrickLayoutEditorWindow;
     }
-    // The commands posted to the game run, as at the start of the next update.
-    void RunPosted() { m_pGame->CGameBase::Update(1.0f / 60.0f); }
     static int Sheet(const char* Name) { return CBrickStyleSheetArray::Instance()->Find(Name, -1); }
     static CBrickLayout* Round() { return CBrickLayoutEditorWindow::GetRound(); }
     // A brick of the kind whose cell's top-left is (x, y), laid out at once.
@@ -194,7 +144,6 @@ protected:
         EXPECT_NE(pBrick, nullptr);
         return pBrick;
     }
-    CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
     void Press(int Button, int x, int y)
     {
         MouseState::Instance().SetPositionFromEvent(x, y);
@@ -272,10 +221,6 @@ protected:
         }
         return Result;
     }
-
-    std::unique_ptr<CTavolin> m_pGame;
-    std::unique_ptr<CFont> m_pFont;
-    CFrame m_Target;
 };
 
 TEST_F(LevelEditorTest, OpensOnceAndChangesRoundOnlyInsideTheSet)
@@ -1325,3 +1270,119 @@ TEST_F(LevelEditorTest, KindButtonTipsNameTheKind)
     EXPECT_EQ(Tips, (std::vector<std::string>{"Blue", "Coin", "Red"}));
 }
 } // namespace
+
+// A brick's property sheet stands in front of the palette, whose place it may share: its title's close box and its
+// buttons are never under the palette.
+TEST_F(LevelEditorTest, ABricksPropertySheetStandsInFrontOfThePalette)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* pBrick = AddBrick("Red", 100, 100);
+    for (int Opening = 0; Opening < 2; ++Opening)
+    {
+        pEditor->SelectBrick(pBrick, false);
+        if (Opening == 0)
+            pEditor->EditBrickProperties();
+        else
+            pEditor->RefreshObjectEditor();
+        ASSERT_NE(g_pOpenObjectEditor, nullptr);
+        int Order = 0, SheetOrder = -1, PaletteOrder = -1;
+        for (CJWindow* p = pEditor->GetFrontChild(); p; p = p->GetNextSibling(), ++Order)
+        {
+            if (p == g_pOpenObjectEditor) SheetOrder = Order;
+            if (p == pEditor->GetPalette()) PaletteOrder = Order;
+        }
+        ASSERT_GE(PaletteOrder, 0);
+        EXPECT_LT(SheetOrder, PaletteOrder) << (Opening == 0 ? "opened" : "opened again");
+    }
+    CloseObjectEditorWindow();
+    pEditor->SelectBrick(nullptr, false);
+}
+
+// While the modal round list stands over the editor, a press, drag or wheel beside it reaches no brick: no band, no
+// selection, no move, no paint.
+TEST_F(LevelEditorTest, BesideTheModalRoundListThePointerReachesNoBrick)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CBrickBase* const Bricks[] = {AddBrick("Red", 100, 100), AddBrick("Red", 300, 100), AddBrick("Red", 300, 300)};
+    pEditor->SelectBrick(nullptr, false);
+    const u32 NumBricks = Round()->m_InitialBrickLayout.GetNumItems();
+    pEditor->EditRoundSet();
+    CJWindow* pList = pEditor->GetFrontChild();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_TRUE(pList->IsModal());
+    const CRect Shown = pList->GetAbsoluteRect();
+    const CPoint Outside(Shown.left > 20 ? 5 : Shown.right + 5, 5);
+    ASSERT_FALSE(Outside.x >= Shown.left && Outside.x < Shown.right && Outside.y >= Shown.top &&
+                 Outside.y < Shown.bottom);
+    Press(0, Outside.x, Outside.y);
+    MoveTo(420, 420);
+    EXPECT_EQ(pEditor->GetRubberBandStart(), CPoint(-1, -1)) << "no band is drawn";
+    Release(0);
+    Press(1, 120, 400);
+    Release(1);
+    Screen()->OnMouseWheel(1, CPoint(320, 120));
+    for (CBrickBase* pBrick : Bricks)
+        EXPECT_FALSE(pEditor->IsSelected(pBrick));
+    EXPECT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), NumBricks) << "nothing painted";
+    EXPECT_EQ(Bricks[0]->m_BrickPosition.x, 100.0f);
+    pList->Close();
+
+    // With the list gone the same band selects.
+    Press(0, 280, 80);
+    MoveTo(420, 420);
+    Release(0);
+    EXPECT_TRUE(pEditor->IsSelected(Bricks[1]));
+    EXPECT_TRUE(pEditor->IsSelected(Bricks[2]));
+    pEditor->SelectBrick(nullptr, false);
+}
+
+// A set without rounds is not read-only: painting in it tells that it has no rounds and how to add one, not that it
+// cannot be changed.
+TEST_F(LevelEditorTest, PaintingInASetWithoutRoundsSaysHowToAddOne)
+{
+    GetRoundSetOfLayouts()->m_Rounds.FreeAll(); // the rounds stay in the round list
+    ASSERT_EQ(GetCurrentRoundSet()->GetNumRounds(), 0u);
+    CBrickLayoutEditorWindow* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    Press(1, 200, 200);
+    Release(1);
+    pEditor->Update(1.0f / 60.0f);
+    std::string Title, Text;
+    std::vector<CJWindow*> Windows{Screen()};
+    for (size_t i = 0; i < Windows.size(); ++i)
+        for (CJWindow* p = Windows[i]->GetFrontChild(); p; p = p->GetNextSibling())
+        {
+            Windows.push_back(p);
+            if (!dynamic_cast<CJMessageBox*>(p)) continue;
+            Title = p->GetTextChars();
+            for (CJWindow* c = p->GetFrontChild(); c; c = c->GetNextSibling())
+                if (dynamic_cast<CJStatic*>(c)) Text = c->GetTextChars();
+        }
+    EXPECT_EQ(Title, "No Rounds");
+    for (const char* Words : {"has no rounds", "Edit Round Set", "Insert"})
+        EXPECT_NE(Text.find(Words), std::string::npos) << Words << " in " << Text;
+    EXPECT_EQ(Text.find("cannot be changed"), std::string::npos);
+}
+
+// Opened again from the menus (where the playfield shows no round of the set), the editor opens on the round last
+// edited in this run; from a round in play, on that round.
+TEST_F(LevelEditorTest, OpenedFromTheMenusTheEditorReturnsToTheRoundLastEdited)
+{
+    OpenLevelEditorAtRound(2);
+    ASSERT_EQ(GetPlayfield()->m_RoundIndex, 2);
+    CloseLevelEditor();
+    // The main menu's backdrop plays a pattern, no round of the set.
+    GetPlayfield()->m_RoundIndex = -1;
+    Open();
+    EXPECT_EQ(GetPlayfield()->m_RoundIndex, 2);
+    EXPECT_EQ(Round(), GetCurrentRoundSet()->GetRound(2));
+    OpenLevelEditorAtRound(1);
+    CloseLevelEditor();
+    GetPlayfield()->m_RoundIndex = 0; // a game in round 1, F6
+    Open();
+    EXPECT_EQ(GetPlayfield()->m_RoundIndex, 0);
+    CloseLevelEditor();
+    GetPlayfield()->m_RoundIndex = -1;
+    Open();
+    EXPECT_EQ(GetPlayfield()->m_RoundIndex, 0) << "the last round opened was round 1";
+}

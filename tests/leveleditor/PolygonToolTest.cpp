@@ -2,19 +2,15 @@
 // polygon, a path polygon keeping its own, the style sheet saved when the tool goes off, and the clipboard commands.
 #include "leveleditor/BrickPolygonEditor.h"
 
-#include "blit/BlitType.h"
+#include "LevelEditorTestSupport.h"
 #include "bricks/BrickPathPolygon.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
-#include "frames/FreeTypeFontFace.h"
 #include "frames/LevelEditorState.h"
 #include "frames/Sequence.h"
 #include "game/BrickBase.h"
 #include "game/BrickStyleSheet.h"
-#include "game/MainMenuOptions.h"
-#include "game/MegOVision.h"
 #include "game/Playfield.h"
-#include "game/PowerUpBase.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/BrickToolPalette.h"
 #include "leveleditor/LevelEditor.h"
@@ -37,21 +33,16 @@
 #include "sprites/Sprite.h"
 #include "support/HeadlessVideo.h"
 #include "support/PlatformEvents.h"
-#include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // The style sheet a test forbids saving, answered by a can-save hook.
 const CObject* g_pUnsaveable = nullptr;
 
@@ -64,93 +55,42 @@ bool RefuseUnsaveable(CObject const* pObject, bool& bResult)
 
 // A game without the engine, a round file in the current set, two kinds of plain bricks and a path-polygon kind,
 // each style sheet in its own file.
-class PolygonToolTest : public DataRootTest
+class PolygonToolTest : public LevelEditorGameTest
 {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing";
-        std::filesystem::create_directories(PathOf("Data/Resources"));
-        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
-        InitBlitters();
-        SetGameBitDepth(16);
-        LoadFontFaceList();
-        GetStats()->Reset();
-        m_pGame.reset(JNEW CTavolin(CTavolin::SWithoutEngine()));
-        m_pGame->CreateControls();
-        GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
-        m_pFont.reset(JNEW CFont);
-        SetMegOVision(JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180));
-        AddShipTestContent();
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
-
-        CSequence* pBlock = JNEW CSequence;
-        CFrame* pFrame = JNEW CFrame;
-        pFrame->Create(68, 46, 16);
-        pFrame->Fill(CColor(255, 255, 255, 255));
-        pFrame->SetOffset(-34, -23);
-        pBlock->AddFrame(pFrame, false, false);
-        g_SequenceList.AddItem(pBlock, "Block");
+        LevelEditorGameTest::SetUp();
+        if (IsSkipped()) return;
+        AddBlockSequence();
         for (const char* Name : {"Add Point", "New Polygon", "Delete"})
             g_SequenceList.AddItem(JNEW CSequence, Name);
         for (const char* Name : {"Blue", "Red"})
-            WriteFile(SheetFile(Name), std::string("CBrickStyleSheetNormal\r\n{\r\nName=") + Name +
-                                           "\r\nPrimary Sequence=Block\r\n}\r\n");
-        WriteFile(SheetFile("Path"),
-                  "CBrickStyleSheetPathPolygon\r\n{\r\nName=Path\r\nPrimary Sequence=Block\r\n}\r\n");
+            WriteStyleSheet(Name);
+        WriteStyleSheet("Path", "CBrickStyleSheetPathPolygon");
         CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
         WriteFile("Data/Resources/Rounds/R1.Tavolin", "CBrickLayout\r\n{\r\n}\r\n");
         GetRoundList()->Init("Rounds", "Resources", 0);
         GetRoundSetOfLayouts()->m_Rounds.Add(GetRoundList()->GetItemByName("R1"));
-        InstallLevelEditorHooks();
         AddCanSaveHook(RefuseUnsaveable);
-        MouseState::Instance().m_Buttons = 0;
-        SDL_SetModState(KMOD_NONE);
         HalWriteIniInt(GetOptionsFile().GetFile(), "Editor", "Snap", 0);
     }
     void TearDown() override
     {
-        if (m_pGame)
-        {
-            CloseLevelEditor();
-            CMegOVision* pPanel = GetMegOVision();
-            SetMegOVision(nullptr);
-            delete pPanel;
-            m_pGame.reset();
-        }
+        // The editor goes first, with the refusals of the test still in force.
+        if (m_pGame) CloseLevelEditor();
         CList<ObjectSaveHook>& Hooks = GetCanSaveHooks();
         const int Hook = Hooks.Find(RefuseUnsaveable);
         if (Hook >= 0) Hooks.RemoveAt(static_cast<u32>(Hook));
         g_pUnsaveable = nullptr;
-        HoldPlatformModifiers(KMOD_NONE);
-        MouseState::Instance().m_Buttons = 0;
         // The editor's cursors go with this test's sequences.
         MouseState::Instance().SetCursorSequence(nullptr, 1, 0);
-        SetLevelEditorOpenHook(nullptr);
-        CCommandQueue::Instance().ExecuteAllNow();
         CClipboard::Instance()->SetData("Nothing", "", 0);
-        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
-        GetRoundList()->RemoveAll();
-        CBrickStyleSheetArray::Instance()->RemoveAll();
-        g_SequenceList.RemoveAll();
-        GetPowerUpTypeArray()->RemoveAll();
-        CGeneralObjectArray::Instance()->RemoveAll();
-        GetStats()->Reset();
-        RemoveShipTestContent();
-        m_pFont.reset();
+        LevelEditorGameTest::TearDown();
         CJWindow::SetDefaultFont(nullptr);
-        DataRootTest::TearDown();
     }
 
-    static std::string SheetFile(const char* Name)
-    {
-        return std::string("Data/Resources/Brick Style Sheets/") + Name + ".BrickStyleSheet";
-    }
+    static std::string SheetFile(const char* Name) { return StyleSheetFile(Name); }
     static CBrickStyleSheet* Sheet(const char* Name)
     {
         CBrickStyleSheetArray* pSheets = CBrickStyleSheetArray::Instance();
@@ -173,7 +113,6 @@ protected:
         EXPECT_NE(pBrick, nullptr);
         return pBrick;
     }
-    CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
     // A click at the offset from the brick's centre, through the screen.
     void Click(int Button, const CBrickBase* pBrick, int dx, int dy)
     {
@@ -240,10 +179,6 @@ protected:
             Points.push_back(pPolygon->GetPoint(i));
         return Points;
     }
-
-    std::unique_ptr<CTavolin> m_pGame;
-    std::unique_ptr<CFont> m_pFont;
-    CFrame m_Target;
 };
 
 TEST_F(PolygonToolTest, BricksOfOneKindShareTheEditedPolygonAndAnotherBrickSwitchesTheToolOffAndSaves)

@@ -2,19 +2,16 @@
 // pasting rounds with the editor's round kept, the refused pastes, Edit and saving on close.
 #include "leveleditor/RoundSetEditorWindow.h"
 
-#include "blit/BlitType.h"
+#include "LevelEditorTestSupport.h"
 #include "bricks/BrickBasicDestructible.h"
 #include "files/File.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
-#include "frames/FreeTypeFontFace.h"
 #include "frames/LevelEditorState.h"
 #include "frames/Sequence.h"
 #include "game/BrickStyleSheet.h"
 #include "game/MainMenuOptions.h"
-#include "game/MegOVision.h"
 #include "game/Playfield.h"
-#include "game/PowerUpBase.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/LevelEditor.h"
 #include "object/Command.h"
@@ -32,7 +29,6 @@
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
 #include "shell/windows/ScreenWindow.h"
-#include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -45,8 +41,6 @@
 
 namespace
 {
-const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // The object whose file the tests treat as unwritable (the tests run as any user, root included).
 const CObject* s_pUnwritable = nullptr;
 bool UnwritableHook(CObject const* pObject, bool& bResult)
@@ -59,30 +53,13 @@ bool UnwritableHook(CObject const* pObject, bool& bResult)
 // A game without the engine with its windows; style sheets "Blue", "Coin" and "Red"; the round file "Template";
 // the user-made set "./Rounds/Small" of 25 rounds "R1" to "R25", each with five rings and a thumbnail, selected as
 // the current set, and the level editor open on round index 4.
-class RoundSetEditorTest : public DataRootTest
+class RoundSetEditorTest : public LevelEditorGameTest
 {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing";
-        std::filesystem::create_directories(PathOf("Data/Resources"));
-        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
-        InitBlitters();
-        SetGameBitDepth(16);
-        LoadFontFaceList();
-        GetStats()->Reset();
-        m_pGame.reset(JNEW CTavolin(CTavolin::SWithoutEngine()));
-        m_pGame->CreateControls();
-        GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
-        m_pFont.reset(JNEW CFont);
-        SetMegOVision(JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180));
-        AddShipTestContent();
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        LevelEditorGameTest::SetUp();
+        if (IsSkipped()) return;
         for (const char* Name : {"Blue", "Coin", "Red"})
             WriteFile(std::string("Data/Resources/Brick Style Sheets/") + Name + ".BrickStyleSheet",
                       std::string("CBrickStyleSheetNormal\r\n{\r\nName=") + Name + "\r\n}\r\n");
@@ -102,38 +79,17 @@ protected:
             Set.m_RoundArray.Add(NewRound(i, 5));
         ASSERT_TRUE(Set.SaveToFile("./Rounds/Small.TavolinUV", CFile::modeCreateFolders | CFile::modeAbsolutePath));
         SelectSet("./Rounds/Small");
-        InstallLevelEditorHooks();
         static const bool s_bHookAdded = (AddCanSaveHook(UnwritableHook), true);
         (void)s_bHookAdded;
         s_pUnwritable = nullptr;
-        MouseState::Instance().m_Buttons = 0;
-        SDL_SetModState(KMOD_NONE);
         OpenAt(4);
     }
     void TearDown() override
     {
-        if (m_pGame)
-        {
-            CloseLevelEditor();
-            CMegOVision* pPanel = GetMegOVision();
-            SetMegOVision(nullptr);
-            delete pPanel;
-            m_pGame.reset();
-        }
-        SetLevelEditorOpenHook(nullptr);
+        if (m_pGame) CloseLevelEditor();
         s_pUnwritable = nullptr;
-        CCommandQueue::Instance().ExecuteAllNow();
         CClipboard::Instance()->SetData("Nothing", "", 0);
-        GetRoundSetList()->RemoveAll();
-        GetRoundList()->RemoveAll();
-        CBrickStyleSheetArray::Instance()->RemoveAll();
-        g_SequenceList.RemoveAll();
-        GetPowerUpTypeArray()->RemoveAll();
-        CGeneralObjectArray::Instance()->RemoveAll();
-        GetStats()->Reset();
-        RemoveShipTestContent();
-        m_pFont.reset();
-        DataRootTest::TearDown();
+        LevelEditorGameTest::TearDown();
     }
 
     // Round "R<i+1>" with Coins rings and a thumbnail.
@@ -186,11 +142,6 @@ protected:
     }
     static std::string NameAt(int i) { return Set()->GetRound(i)->m_DisplayName.GetEnglish().GetpChars(); }
     static void Select(CRoundSetEditorWindow* pWindow, int Row) { pWindow->GetList()->SelectRow(Row, 1); }
-    void RunPosted() { m_pGame->CGameBase::Update(1.0f / 60.0f); }
-
-    std::unique_ptr<CTavolin> m_pGame;
-    std::unique_ptr<CFont> m_pFont;
-    CFrame m_Target;
 };
 
 TEST_F(RoundSetEditorTest, TheGraveAccentKeyOpensTheWindowOverTheEditorWithTheCurrentRoundSelected)
@@ -475,23 +426,45 @@ TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
 
 namespace
 {
-// Dragged by its title far past each edge, the window stays wholly inside the editor; its column titles read whole.
+// Dragged by its title far past each edge, the window stays wholly on the screen, against that edge, though the
+// editor behind it reaches far past the screen; its column titles read whole.
 TEST_F(RoundSetEditorTest, TheWindowIsNotDraggedOffTheScreenAndItsTitlesFit)
 {
     CRoundSetEditorWindow* pWindow = OpenWindow();
     ASSERT_NE(pWindow, nullptr);
-    CJWindow* pParent = pWindow->GetParent();
-    for (const CPoint Push : {CPoint(3000, 0), CPoint(0, 3000), CPoint(-6000, 0), CPoint(0, -6000)})
+    const CRect Screen = m_pGame->GetScreenWindow()->GetAbsoluteRect();
+    ASSERT_EQ(Screen, CRect(0, 0, 800, 600));
+    ASSERT_GT(pWindow->GetParent()->GetWidth(), Screen.Width()) << "the editor is no bound here";
+    const struct
     {
+        CPoint Push;
+        const char* Edge;
+    } Pushes[] = {{CPoint(3000, 0), "right"}, {CPoint(0, 3000), "bottom"}, {CPoint(-6000, 0), "left"},
+                  {CPoint(0, -6000), "top"},  {CPoint(40, 40), "none"},    {CPoint(9000, 9000), "bottom right"}};
+    for (const auto& Case : Pushes)
+    {
+        SCOPED_TRACE(Case.Edge);
         const CRect Before = pWindow->GetAbsoluteRect();
         const CPoint Title(Before.left + 20, Before.top + 4);
-        CPoint Delta = Push;
+        CPoint Delta = Case.Push;
         pWindow->OnMouseDrag(Title, &Delta, 1, nullptr);
-        const CRect& Now = pWindow->GetRect();
-        EXPECT_GE(Now.left, 0) << Push.x << "," << Push.y;
-        EXPECT_GE(Now.top, 0) << Push.x << "," << Push.y;
-        EXPECT_LE(Now.right, pParent->GetWidth()) << Push.x << "," << Push.y;
-        EXPECT_LE(Now.bottom, pParent->GetHeight()) << Push.x << "," << Push.y;
+        const CRect Now = pWindow->GetAbsoluteRect();
+        EXPECT_EQ(Now.Width(), Before.Width());
+        EXPECT_EQ(Now.Height(), Before.Height());
+        EXPECT_GE(Now.left, Screen.left);
+        EXPECT_GE(Now.top, Screen.top);
+        EXPECT_LE(Now.right, Screen.right);
+        EXPECT_LE(Now.bottom, Screen.bottom);
+        // Pushed against an edge, it lies along it.
+        if (Case.Push.x > 1000) EXPECT_EQ(Now.right, Screen.right);
+        if (Case.Push.x < -1000) EXPECT_EQ(Now.left, Screen.left);
+        if (Case.Push.y > 1000) EXPECT_EQ(Now.bottom, Screen.bottom);
+        if (Case.Push.y < -1000) EXPECT_EQ(Now.top, Screen.top);
+        if (Case.Push == CPoint(40, 40))
+        {
+            EXPECT_EQ(Now.left, Before.left + 40) << "a drag inside the screen moves it as far as the pointer";
+            EXPECT_EQ(Now.top, Before.top + 40);
+        }
     }
     CJHeader* pHeader = pWindow->GetHeader();
     for (u32 i = 0; i < pHeader->GetNumColumns(); ++i)

@@ -3,19 +3,15 @@
 // when confirmed, and closes without storing when the object editor goes first).
 #include "leveleditor/ScriptTargetEditor.h"
 
-#include "blit/BlitType.h"
+#include "LevelEditorTestSupport.h"
 #include "editors/ObjectEditor.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
-#include "frames/FreeTypeFontFace.h"
 #include "frames/LevelEditorState.h"
 #include "frames/Sequence.h"
 #include "game/BrickBase.h"
 #include "game/BrickStyleSheet.h"
-#include "game/MainMenuOptions.h"
-#include "game/MegOVision.h"
 #include "game/Playfield.h"
-#include "game/PowerUpBase.h"
 #include "game/ScriptTarget.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/BrickToolPalette.h"
@@ -31,65 +27,32 @@
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/ScreenWindow.h"
-#include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // The level editor open on an empty round of a game without the engine, with bricks named Door, DOOR, door, Door2
 // and Gate and one without a name, and an object editor on a script target named dOOr.
-class ScriptTargetEditorTest : public DataRootTest
+class ScriptTargetEditorTest : public LevelEditorGameTest
 {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing";
-        std::filesystem::create_directories(PathOf("Data/Resources"));
-        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
-        InitBlitters();
-        SetGameBitDepth(16);
-        LoadFontFaceList();
-        GetStats()->Reset();
-        m_pGame.reset(JNEW CTavolin(CTavolin::SWithoutEngine()));
-        m_pGame->CreateControls();
-        GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
-        m_pFont.reset(JNEW CFont);
-        SetMegOVision(JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180));
-        AddShipTestContent();
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
-
-        CSequence* pBlock = JNEW CSequence;
-        CFrame* pFrame = JNEW CFrame;
-        pFrame->Create(68, 46, 16);
-        pFrame->Fill(CColor(255, 255, 255, 255));
-        pFrame->SetOffset(-34, -23);
-        pBlock->AddFrame(pFrame, false, false);
-        g_SequenceList.AddItem(pBlock, "Block");
-        WriteFile("Data/Resources/Brick Style Sheets/Red.BrickStyleSheet",
-                  "CBrickStyleSheetNormal\r\n{\r\nName=Red\r\nPrimary Sequence=Block\r\n}\r\n");
+        LevelEditorGameTest::SetUp();
+        if (IsSkipped()) return;
+        AddBlockSequence();
+        WriteStyleSheet("Red");
         CBrickStyleSheetArray::Instance()->Init("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
         WriteFile("Data/Resources/Rounds/R1.Tavolin", "CBrickLayout\r\n{\r\n}\r\n");
         GetRoundList()->Init("Rounds", "Resources", 0);
         GetRoundSetOfLayouts()->m_Rounds.Add(GetRoundList()->GetItemByName("R1"));
-        InstallLevelEditorHooks();
-        MouseState::Instance().m_Buttons = 0;
-        SDL_SetModState(KMOD_NONE);
         HalWriteIniInt(GetOptionsFile().GetFile(), "Editor", "Snap", 0);
 
         OpenLevelEditor();
@@ -107,29 +70,8 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pGame)
-        {
-            CloseObjectEditorWindow();
-            CloseLevelEditor();
-            CMegOVision* pPanel = GetMegOVision();
-            SetMegOVision(nullptr);
-            delete pPanel;
-            m_pGame.reset();
-        }
-        SDL_SetModState(KMOD_NONE);
-        MouseState::Instance().m_Buttons = 0;
-        SetLevelEditorOpenHook(nullptr);
-        CCommandQueue::Instance().ExecuteAllNow();
-        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
-        GetRoundList()->RemoveAll();
-        CBrickStyleSheetArray::Instance()->RemoveAll();
-        g_SequenceList.RemoveAll();
-        GetPowerUpTypeArray()->RemoveAll();
-        CGeneralObjectArray::Instance()->RemoveAll();
-        GetStats()->Reset();
-        RemoveShipTestContent();
-        m_pFont.reset();
-        DataRootTest::TearDown();
+        if (m_pGame) CloseObjectEditorWindow();
+        LevelEditorGameTest::TearDown();
     }
 
     CBrickBase* AddBrick(float x, float y)
@@ -183,9 +125,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<CTavolin> m_pGame;
-    std::unique_ptr<CFont> m_pFont;
-    CFrame m_Target;
     std::vector<CBrickBase*> m_Bricks;
     CScriptReferenceToTarget m_Reference;
 };

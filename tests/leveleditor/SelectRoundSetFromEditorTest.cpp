@@ -2,15 +2,9 @@
 // round in the editor, and whose deletion of the set being edited opens the editor on the set that is current then.
 #include "frontend/SelectRoundSetMenu.h"
 
-#include "blit/BlitType.h"
-#include "frames/Font.h"
-#include "frames/Frame.h"
-#include "frames/FreeTypeFontFace.h"
+#include "LevelEditorTestSupport.h"
 #include "frames/LevelEditorState.h"
-#include "game/MainMenuOptions.h"
-#include "game/MegOVision.h"
 #include "game/Playfield.h"
-#include "game/PowerUpBase.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
 #include "leveleditor/LevelEditor.h"
 #include "object/Command.h"
@@ -21,43 +15,22 @@
 #include "rounds/RoundSet.h"
 #include "shell/windows/JListBox.h"
 #include "shell/windows/ScreenWindow.h"
-#include "support/ShipTestContent.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace
 {
-const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// A game without the engine, with a screen window and three empty rounds in the current set.
-class SelectRoundSetFromEditor : public DataRootTest
+// Three empty rounds in the current set, and a standard set.
+class SelectRoundSetFromEditor : public LevelEditorGameTest
 {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is missing";
-        std::filesystem::create_directories(PathOf("Data/Resources"));
-        std::filesystem::copy_file(kDejaVuSans, PathOf("Data/Resources/!default.ttf"));
-        InitBlitters();
-        SetGameBitDepth(16);
-        LoadFontFaceList();
-        GetStats()->Reset();
-        m_pGame.reset(JNEW CTavolin(CTavolin::SWithoutEngine()));
-        m_pGame->CreateControls();
-        GetPowerUpTypeArray()->Init("PowerUp", "Resources/Power Ups", 0);
-        m_pFont.reset(JNEW CFont);
-        SetMegOVision(JNEW CMegOVision(m_pFont.get(), m_pFont.get(), m_pFont.get(), 640, 380, 148, 180));
-        AddShipTestContent();
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        LevelEditorGameTest::SetUp();
+        if (IsSkipped()) return;
         for (const char* Name : {"R1", "R2", "R3"})
             WriteFile(std::string("Data/Resources/Rounds/") + Name + ".Tavolin", "CBrickLayout\r\n{\r\n}\r\n");
         GetRoundList()->Init("Rounds", "Resources", 0);
@@ -65,37 +38,7 @@ protected:
             GetRoundSetOfLayouts()->m_Rounds.Add(GetRoundList()->GetItemByName(Name));
         WriteFile("Data/Resources/Tavolin Umbervale Standard.TavolinUV", "CRoundSetSeparateFiles\r\n{\r\n}\r\n");
         GetRoundSetList()->Init("Round Sets", "Resources", 0);
-        InstallLevelEditorHooks();
     }
-    void TearDown() override
-    {
-        if (m_pGame)
-        {
-            CloseLevelEditor();
-            CMegOVision* pPanel = GetMegOVision();
-            SetMegOVision(nullptr);
-            delete pPanel;
-            m_pGame.reset();
-        }
-        SetLevelEditorOpenHook(nullptr);
-        CCommandQueue::Instance().ExecuteAllNow();
-        GetRoundSetOfLayouts()->m_Rounds.FreeAll();
-        GetRoundSetList()->RemoveAll();
-        GetRoundList()->RemoveAll();
-        GetPowerUpTypeArray()->RemoveAll();
-        CGeneralObjectArray::Instance()->RemoveAll();
-        GetStats()->Reset();
-        RemoveShipTestContent();
-        m_pFont.reset();
-        DataRootTest::TearDown();
-    }
-    // The commands posted to the game run, as at the start of the next update.
-    void RunPosted() { m_pGame->CGameBase::Update(1.0f / 60.0f); }
-    CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
-
-    std::unique_ptr<CTavolin> m_pGame;
-    std::unique_ptr<CFont> m_pFont;
-    CFrame m_Target;
 };
 } // namespace
 

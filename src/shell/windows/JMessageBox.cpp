@@ -35,7 +35,10 @@ void CJMessageBox::SetUp(const CJString& Text, CJWindow* pPlacementWindow, const
     SetModal(true);
     CJString Shown(Text);
     if (m_pFont && m_pFont->GetTextWidth(Text) > 500) Shown = m_pFont->WordWrap(Text, 500);
-    CJStatic* pText = new (__FILE__, __LINE__) CJStatic(this, Shown);
+    // The text is shown as written: a '&' in it (a file's name, a value quoted from a file) marks no shortcut.
+    CJStatic* pText = new (__FILE__, __LINE__) CJStatic(this);
+    pText->SetInterpretMarkers(0);
+    pText->SetText(Shown);
     AddChild(pText, kPlaceTopLeft, nullptr, kDefault, kDefault, 0);
     m_pDefaultButton =
         new (__FILE__, __LINE__) CJButton(this, ButtonLabel ? CJString(ButtonLabel) : GetOKText(), nullptr);
