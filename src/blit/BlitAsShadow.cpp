@@ -89,8 +89,28 @@ void Shadow32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInte
 {
     const bool bOpaque = IsOpaqueLevelElseSetBlendRow(pBlitType);
     const u32* pLevelRow = bOpaque ? nullptr : g_pBlendRow;
-    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pLevelRow](u8* d, const u8* s, u32 Count) {
-        for (u32 i = 0; i < Count; ++i, d += 4, s += 4)
+    // The level's row is the scale table's row of the level byte, which its last entry gives back.
+    const u32 Level = pLevelRow ? pLevelRow[255] : 255;
+    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pLevelRow, Level](u8* d, const u8* s, u32 Count) {
+        // Four pixels at a time: a group of holes is passed over; the others are darkened lane by lane, the
+        // strengths computed as the tables hold them (100 a / 255 and S x level / 255, truncated).
+        u32 i = 0;
+        for (; i + 4 <= Count; i += 4)
+        {
+            const CWords4 Alpha = LoadWords4(s + 4 * i) >> 24;
+            if (!AnyLane(Alpha >= 5)) continue;
+            const CWords4 Opaque = LaneMask(Alpha >= 250);
+            CWords4 Strength = (Opaque & kShadowStrength) | (~Opaque & Divide255x4(Alpha * kShadowStrength));
+            if (Level != 255) Strength = Divide255x4(Strength * Level);
+            const CWords4 Keep5 = 32 - (Strength >> 3), Keep6 = 64 - (Strength >> 2);
+            const CWords4 Dest = LoadWords4(d + 4 * i);
+            // Red and blue in one word (each product below 2^13), green in another.
+            const CWords4 Darker = ((((Dest & 0xFF00FF) * Keep5) >> 5) & 0xFF00FF) |
+                                   ((((Dest & 0xFF00) * Keep6) >> 6) & 0xFF00) | (Dest & 0xFF000000);
+            const CWords4 Hole = LaneMask(Alpha < 5);
+            StoreWords4(d + 4 * i, (Dest & Hole) | (Darker & ~Hole));
+        }
+        for (d += 4 * i, s += 4 * i; i < Count; ++i, d += 4, s += 4)
         {
             const u32 Alpha = s[3];
             if (Alpha < 5) continue;

@@ -705,8 +705,23 @@ void AlphaTimesLevel32To32(CFrameInterface* pSource, const CRect* pSourceRect, C
                            const CRect* pDestRect, CBlitType*)
 {
     const u32* pRow = g_pBlendRow;
-    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pRow](u8* d, const u8* s, u32 Count) {
-        for (u32 i = 0; i < Count; ++i, d += 4, s += 4)
+    // The row is the scale table's row of the level byte, which its last entry gives back.
+    const u32 Level = pRow[255];
+    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pRow, Level](u8* d, const u8* s, u32 Count) {
+        // Four pixels at a time: a group that leaves every pixel (the holes around a sprite) is passed over, one
+        // that takes every source pixel whole (its opaque inside) is copied, the others blended lane by lane.
+        u32 i = 0;
+        for (; i + 4 <= Count; i += 4)
+        {
+            const CWords4 Source = LoadWords4(s + 4 * i);
+            const CWords4 e = Divide255x4((Source >> 24) * Level);
+            if (!AnyLane(e > 7)) continue;
+            if (!AnyLane(e <= 247))
+                std::memcpy(d + 4 * i, s + 4 * i, 16);
+            else
+                StoreWords4(d + 4 * i, AlphaTimesLevel32x4(LoadWords4(d + 4 * i), Source, e));
+        }
+        for (d += 4 * i, s += 4 * i; i < Count; ++i, d += 4, s += 4)
         {
             const int e = static_cast<int>(pRow[s[3]]);
             if (e <= 7) continue;
