@@ -131,6 +131,9 @@ inline CPixels8 Blend565x8(CPixels8 d, CPixels8 s, CPixels8 a5, CPixels8 a6)
     return reinterpret_cast<CPixels8>((r << 11) | (g << 5) | b);
 }
 
+// Moves Count 32-bit destination pixels toward the colour Fill (0xAARRGGBB; its alpha unused) by Alpha (0 to 255):
+// each channel d + floor((c - d) Alpha / 256), the destination's alpha kept.
+void BlendFill32(u8* pDest, u32 Fill, u32 Alpha, u32 Count);
 // Blends Count 5-6-5 destination pixels toward the source pixels (or, without a source, toward Fill) by one alpha.
 void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count);
 // The same with one alpha byte per pixel, each taken through pRow (a scale-table row) when it is given.
@@ -178,49 +181,6 @@ inline void Pack32To16Row(u8* d, const u8* s, u32 Count)
         const u32 p = Load32(s + 4 * i);
         Store16(d + 2 * i, ((p >> RedShift) & RedMask) | ((p >> GreenShift) & GreenMask) | ((p >> 3) & 0x001F));
     }
-}
-
-// Four 32-bit pixels as 0xAARRGGBB words, for the loops of 32-bit sources that pass over their holes four at a time.
-typedef u32 CWords4 __attribute__((vector_size(16)));
-inline CWords4 LoadWords4(const u8* p)
-{
-    CWords4 v;
-    std::memcpy(&v, p, 16);
-    return v;
-}
-inline void StoreWords4(u8* p, CWords4 v)
-{
-    std::memcpy(p, &v, 16);
-}
-// Whether any lane of a comparison's result is true.
-template <class Mask> inline bool AnyLane(Mask m)
-{
-    u64 Halves[2];
-    static_assert(sizeof(m) == sizeof(Halves));
-    std::memcpy(Halves, &m, 16);
-    return (Halves[0] | Halves[1]) != 0;
-}
-// A lane of a comparison's result as all ones (true) or 0, for selecting.
-template <class Mask> inline CWords4 LaneMask(Mask m)
-{
-    return reinterpret_cast<CWords4>(m);
-}
-// y / 255 truncated, exact for 0 <= y <= 65025 (any product of two bytes): the scale table's entries.
-inline CWords4 Divide255x4(CWords4 y)
-{
-    return (y + (y >> 8) + 1) >> 8;
-}
-// The 32-to-32 blend of AlphaTimesLevel32To32 for four pixels with their effective alphas e: e of 7 or less leaves
-// the pixel, above 247 the source pixel is taken whole, otherwise d + floor((s - d) e / 256) per channel, which is
-// floor((d (256 - e) + s e) / 256), at most 255 x 256: red and blue go together in one word, green in another,
-// and the alpha becomes 0.
-inline CWords4 AlphaTimesLevel32x4(CWords4 d, CWords4 s, CWords4 e)
-{
-    const CWords4 Keep = 256 - e;
-    const CWords4 RedBlue = (((d & 0xFF00FF) * Keep + (s & 0xFF00FF) * e) >> 8) & 0xFF00FF;
-    const CWords4 Green = (((d & 0xFF00) * Keep + (s & 0xFF00) * e) >> 8) & 0xFF00;
-    const CWords4 Leave = LaneMask(e <= 7), Whole = LaneMask(e > 247);
-    return (d & Leave) | (s & Whole) | ((RedBlue | Green) & ~(Leave | Whole));
 }
 
 // Whether the blend level is exactly 1.0; otherwise points g_pBlendRow at the level's row of the scale table.
