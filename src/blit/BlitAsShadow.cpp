@@ -3,6 +3,7 @@
 
 #include "blit/BlitLoops.h"
 #include "blit/Pixels.h"
+#include "blit/Pixels32x8.h"
 
 namespace
 {
@@ -81,6 +82,62 @@ void Shadow16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInte
                            {&s_ShadowLevelSpans, &s_ShadowLevelAlphaSpans});
 }
 
+// The groups of eight pixels of one row of Shadow32To32 at level byte Level; returns how many pixels it darkened
+// (all of a row of eight or more; a shorter row is the caller's). A group of holes is passed over; the others are
+// darkened lane by lane, the strengths computed as the tables hold them (100 a / 255 and S x level / 255, truncated), a
+// group of opaque pixels by its one strength. Also built for AVX2 and chosen when the processor has it, as
+// AlphaTimesLevel32To32's groups are: the same operations, the same pixels.
+#if defined(__clang__)
+u32 Shadow32Groups(u8*, const u8*, u32, u32)
+{
+    return 0;
+}
+#else
+// Each channel kept by its weight: red and blue by Keep5 of 32 in one word (each product below 2^13), green by Keep6
+// of 64 in another; the alpha stays.
+[[gnu::always_inline]] inline CWords8 Darken32x8(CWords8 Dest, CWords8 Keep5, CWords8 Keep6)
+{
+    return ((((Dest & 0xFF00FF) * Keep5) >> 5) & 0xFF00FF) | ((((Dest & 0xFF00) * Keep6) >> 6) & 0xFF00) |
+           (Dest & 0xFF000000);
+}
+
+// Eight pixels darkened each by its own strength at level byte Level.
+[[gnu::always_inline]] inline CWords8 Darkened32x8(CWords8 Source, CWords8 Dest, u32 Level)
+{
+    const CSignedWords8 Alpha = AlphasOf(Source);
+    const CWords8 Opaque = LaneMask(Alpha >= 250);
+    CWords8 Strength = (Opaque & kShadowStrength) | (~Opaque & Divide255x8((Source >> 24) * kShadowStrength));
+    if (Level != 255) Strength = Divide255x8(Strength * Level);
+    const CWords8 Darker = Darken32x8(Dest, 32 - (Strength >> 3), 64 - (Strength >> 2));
+    const CWords8 Hole = LaneMask(Alpha < 5);
+    return (Dest & Hole) | (Darker & ~Hole);
+}
+
+__attribute__((target_clones("avx2", "default"))) u32 Shadow32Groups(u8* d, const u8* s, u32 Count, u32 Level)
+{
+    const u32 OpaqueStrength = Level == 255 ? kShadowStrength : kShadowStrength * Level / 255;
+    const CWords8 OpaqueKeep5 = CWords8{} + (32 - (OpaqueStrength >> 3)),
+                  OpaqueKeep6 = CWords8{} + (64 - (OpaqueStrength >> 2));
+    // A row that is not a whole number of groups ends with the group of its last eight pixels, darkened from the
+    // untouched destination before the others and stored after them: where it overlaps them it stores the same values.
+    if (Count < 8) return 0;
+    const u32 LastAt = 4 * (Count - 8);
+    const bool bLast = Count % 8 != 0;
+    const CWords8 Last = bLast ? Darkened32x8(LoadWords8(s + LastAt), LoadWords8(d + LastAt), Level) : CWords8{};
+    for (u32 i = 0; i + 8 <= Count; i += 8)
+    {
+        const CWords8 Source = LoadWords8(s + 4 * i);
+        const CSignedWords8 Alpha = AlphasOf(Source);
+        if (!AnyLane(Alpha >= 5)) continue;
+        const CWords8 Dest = LoadWords8(d + 4 * i);
+        StoreWords8(d + 4 * i, AnyLane(Alpha < 250) ? Darkened32x8(Source, Dest, Level)
+                                                    : Darken32x8(Dest, OpaqueKeep5, OpaqueKeep6));
+    }
+    if (bLast) StoreWords8(d + LastAt, Last);
+    return Count;
+}
+#endif
+
 // A 32-bit frame keeps its alpha with its colours: each pixel darkens the destination as the 16-bit run-length
 // form of the same frame does (its opaque runs are the pixels of alpha 250 and up, its translucent ones those of 5
 // and up), with each channel kept in 8 bits.
@@ -89,8 +146,11 @@ void Shadow32To32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInte
 {
     const bool bOpaque = IsOpaqueLevelElseSetBlendRow(pBlitType);
     const u32* pLevelRow = bOpaque ? nullptr : g_pBlendRow;
-    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pLevelRow](u8* d, const u8* s, u32 Count) {
-        for (u32 i = 0; i < Count; ++i, d += 4, s += 4)
+    // The level's row is the scale table's row of the level byte, which its last entry gives back.
+    const u32 Level = pLevelRow ? pLevelRow[255] : 255;
+    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pLevelRow, Level](u8* d, const u8* s, u32 Count) {
+        u32 i = Shadow32Groups(d, s, Count, Level);
+        for (d += 4 * i, s += 4 * i; i < Count; ++i, d += 4, s += 4)
         {
             const u32 Alpha = s[3];
             if (Alpha < 5) continue;

@@ -3,6 +3,7 @@
 
 #include "blit/BlitLoops24.h"
 #include "blit/Pixels.h"
+#include "blit/Pixels32x8.h"
 #include "frames/Frame.h"
 
 #include <algorithm>
@@ -41,6 +42,32 @@ void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count)
         return;
     }
     StoreGroups565(pDest, Count, Group);
+}
+
+// Eight pixels at a time (d + floor((c - d) a / 256) is floor((d (256 - a) + c a) / 256): red and blue in one word,
+// green in another), the rest one by one. Also built for AVX2, with the same pixels.
+#if defined(__clang__)
+void BlendFill32(u8* pDest, u32 Fill, u32 Alpha, u32 Count)
+#else
+__attribute__((target_clones("avx2", "default"))) void BlendFill32(u8* pDest, u32 Fill, u32 Alpha, u32 Count)
+#endif
+{
+    u32 i = 0;
+#if !defined(__clang__)
+    const CWords8 Keep = CWords8{} + (256 - Alpha);
+    const CWords8 RedBlue = CWords8{} + (Fill & 0xFF00FF) * Alpha, Green = CWords8{} + (Fill & 0xFF00) * Alpha;
+    for (; i + 8 <= Count; i += 8)
+    {
+        const CWords8 d = LoadWords8(pDest + 4 * i);
+        StoreWords8(pDest + 4 * i, ((((d & 0xFF00FF) * Keep + RedBlue) >> 8) & 0xFF00FF) |
+                                       ((((d & 0xFF00) * Keep + Green) >> 8) & 0xFF00) | (d & 0xFF000000));
+    }
+#endif
+    const int c[3] = {static_cast<int>(Fill & 255), static_cast<int>((Fill >> 8) & 255),
+                      static_cast<int>((Fill >> 16) & 255)};
+    for (u8* p = pDest + 4 * i; i < Count; ++i, p += 4)
+        for (int k = 0; k < 3; ++k)
+            p[k] = static_cast<u8>(p[k] + (((c[k] - p[k]) * static_cast<int>(Alpha)) >> 8));
 }
 
 void BlendSpan565Alpha(u8* pDest, const u8* pSource, const u8* pAlpha, const u32* pRow, u32 Count)
@@ -531,6 +558,67 @@ bool ValidateRunLengthPlane(const u8* pPlane, const u32* pRowTable, u32 Height, 
     return true;
 }
 
+namespace
+{
+// The alphas of AlphaTimesLevel32To32 at a level byte L that need no blending: e = a x L / 255 truncated is 7 or
+// less up to a x L = 7 x 255 + 254, above 247 from a x L = 248 x 255.
+struct SAlphaThresholds
+{
+    explicit SAlphaThresholds(u32 L)
+        : Leave(L ? std::min<u32>(2039 / L, 255) : 255), Whole(L ? (63240 + L - 1) / L : 256)
+    {
+    }
+    u32 Leave; // the largest alpha whose e leaves the pixel
+    u32 Whole; // the smallest alpha whose e takes the source pixel whole (256 and more: none)
+};
+
+// Eight pixels blended by their alphas at level byte Level.
+[[gnu::always_inline]] inline CWords8 Blended32x8(CWords8 Source, CWords8 Dest, u32 Level)
+{
+    return AlphaTimesLevel32x8(Dest, Source, Level == 255 ? Source >> 24 : Divide255x8((Source >> 24) * Level));
+}
+
+// The groups of eight pixels of one row of AlphaTimesLevel32To32 at level byte Level; returns how many pixels it drew
+// (all of a row of eight or more; a shorter row is the caller's). Also built for AVX2 and chosen when the processor has
+// it (eight lanes to an instruction): the same operations on the same lanes, so the same pixels. Clang refuses the
+// clones' wide vectors before inlining (see Key32To16Groups): its builds (the fuzzers) leave every pixel to the caller.
+#if defined(__clang__)
+u32 AlphaTimesLevel32Groups(u8*, const u8*, u32, u32, SAlphaThresholds)
+{
+    return 0;
+}
+#else
+__attribute__((target_clones("avx2", "default"))) u32 AlphaTimesLevel32Groups(u8* d, const u8* s, u32 Count, u32 Level,
+                                                                              SAlphaThresholds Thresholds)
+{
+    // A group that leaves every pixel (the holes around a sprite) is passed over, one that takes every source pixel
+    // whole (its opaque inside) is copied, the others blended lane by lane. A row that is not a whole number of groups
+    // ends with the group of its last eight pixels, blended from the untouched destination before the others and
+    // stored after them: where it overlaps them it stores the same values.
+    if (Count < 8) return 0;
+    const u32 LastAt = 4 * (Count - 8);
+    const bool bLast = Count % 8 != 0;
+    const CWords8 Last = bLast ? Blended32x8(LoadWords8(s + LastAt), LoadWords8(d + LastAt), Level) : CWords8{};
+    const s32 Leave = static_cast<s32>(Thresholds.Leave), Whole = static_cast<s32>(Thresholds.Whole);
+    u32 i = 0;
+    for (; i + 8 <= Count; i += 8)
+    {
+        const CWords8 Source = LoadWords8(s + 4 * i);
+        const CSignedWords8 Alpha = AlphasOf(Source);
+        if (!AnyLane(Alpha > Leave)) continue;
+        if (!AnyLane(Alpha < Whole))
+        {
+            std::memcpy(d + 4 * i, s + 4 * i, 32);
+            continue;
+        }
+        StoreWords8(d + 4 * i, Blended32x8(Source, LoadWords8(d + 4 * i), Level));
+    }
+    if (bLast) StoreWords8(d + LastAt, Last);
+    return Count;
+}
+#endif
+} // namespace
+
 namespace BlitLoops
 {
 void RunLength16To16(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterface* pDest, const CRect* pDestRect,
@@ -705,8 +793,12 @@ void AlphaTimesLevel32To32(CFrameInterface* pSource, const CRect* pSourceRect, C
                            const CRect* pDestRect, CBlitType*)
 {
     const u32* pRow = g_pBlendRow;
-    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pRow](u8* d, const u8* s, u32 Count) {
-        for (u32 i = 0; i < Count; ++i, d += 4, s += 4)
+    // The row is the scale table's row of the level byte, which its last entry gives back.
+    const u32 Level = pRow[255];
+    const SAlphaThresholds Thresholds(Level);
+    RectLoop<4, 4>(pSource, pSourceRect, pDest, pDestRect, [pRow, Level, Thresholds](u8* d, const u8* s, u32 Count) {
+        u32 i = AlphaTimesLevel32Groups(d, s, Count, Level, Thresholds);
+        for (d += 4 * i, s += 4 * i; i < Count; ++i, d += 4, s += 4)
         {
             const int e = static_cast<int>(pRow[s[3]]);
             if (e <= 7) continue;

@@ -131,6 +131,9 @@ inline CPixels8 Blend565x8(CPixels8 d, CPixels8 s, CPixels8 a5, CPixels8 a6)
     return reinterpret_cast<CPixels8>((r << 11) | (g << 5) | b);
 }
 
+// Moves Count 32-bit destination pixels toward the colour Fill (0xAARRGGBB; its alpha unused) by Alpha (0 to 255):
+// each channel d + floor((c - d) Alpha / 256), the destination's alpha kept.
+void BlendFill32(u8* pDest, u32 Fill, u32 Alpha, u32 Count);
 // Blends Count 5-6-5 destination pixels toward the source pixels (or, without a source, toward Fill) by one alpha.
 void BlendSpan565(u8* pDest, const u8* pSource, u32 Fill, u32 Alpha, u32 Count);
 // The same with one alpha byte per pixel, each taken through pRow (a scale-table row) when it is given.

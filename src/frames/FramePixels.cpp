@@ -135,15 +135,10 @@ void CFrame::FillRect(const CRect& Rect, const CColor& Colour)
                 for (int i = 0; i < Count; ++i)
                     std::memcpy(p + 4 * i, &Colour.m_Color32, 4);
             else
-            {
-                const int c[3] = {Colour.GetBlue(), Colour.GetGreen(), Colour.GetRed()};
-                for (int i = 0; i < Count; ++i)
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        u8& d = p[4 * i + k];
-                        d = static_cast<u8>(d + (((c[k] - d) * static_cast<int>(Alpha)) >> 8));
-                    }
-            }
+                BlendFill32(p,
+                            static_cast<u32>(Colour.GetRed()) << 16 | static_cast<u32>(Colour.GetGreen()) << 8 |
+                                Colour.GetBlue(),
+                            Alpha, static_cast<u32>(Count));
             break;
         default:
             return;

@@ -54,7 +54,6 @@ constexpr int kListWidth = 500;
 constexpr int kListHeight = 200;
 constexpr int kScrollBarRoom = 18;
 const char* const kUserFolder = "./Rounds/";
-const char* const kStandardRoundSet = "Tavolin Umbervale Standard";
 constexpr int kUserFolderLength = 9;
 
 // The confirmation box's "Delete": the box goes first, so that whatever the deletion shows stands alone.

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 CLocalizedString g_AnonymousGuestText("Anonymous Guest");
+const char* const kStandardRoundSet = "Tavolin Umbervale Standard";
 
 namespace
 {
@@ -31,8 +32,6 @@ CLocalizedString g_HardText("Hard");
 CLocalizedString g_InsaneText("Insane");
 CLocalizedString g_StatsResetText(
     "The player statistics could not be read: they were kept as \"%s[FileName]\" and play starts afresh.");
-
-const char* const kStandardRoundSet = "Tavolin Umbervale Standard";
 
 SRoundSetDirectory s_RoundSets;
 void (*s_pStatsResetNotice)(const CJString& Message) = nullptr;

@@ -217,6 +217,9 @@ public:
 // The one statistics object: loaded from "Stats.dat" on first use.
 CStats* GetStats();
 
+// The name of the round set the game ships with: the set a new player starts in.
+extern const char* const kStandardRoundSet;
+
 // A round's number as players read it: counted from 1.
 void FormatRoundNumber(CJString& Out, int Index);
 

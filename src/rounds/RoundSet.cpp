@@ -30,7 +30,6 @@ CLocalizedString g_StandardRoundSetName("Tavolin Umbervale Standard");
 
 namespace
 {
-const char* const kStandardRoundSet = "Tavolin Umbervale Standard";
 const int kCacheReadFlags = CFile::modeCompressed | CFile::modeInMemory | CFile::modeAbsolutePath;
 const int kCacheWriteFlags = CFile::modeCompressed | CFile::modeAbsolutePath;
 // Set files from "./Rounds/" are outside input: a set holds at most this many rounds.

@@ -251,3 +251,44 @@ TEST_F(BlitLightShadow, ThirtyTwoBitFramesDrawAsTheirSixteenBitRunLengthFormsWit
             }
         }
 }
+
+// The shadow of a 32-bit frame in a 32-bit frame: every pixel darkened by the strength of its alpha (none below 5,
+// 100 from 250 up, else 100 a / 255, each through the level below 1.0), whichever stretches of holes, opaque and
+// translucent pixels the rows hold, at every width and wherever the left edge is clipped; the alpha stays.
+TEST_F(BlitLightShadow, ShadowsOfThirtyTwoBitFramesDarkenEveryPixelByItsAlphasStrength)
+{
+    for (float Level : {1.0f, 0.5f})
+        for (int Width : {1, 3, 4, 5, 8, 13, 67})
+            for (int Clip : {0, 1, 3})
+            {
+                CFrame Sprite, Dest;
+                const int Height = 3;
+                const std::vector<u32> Source = Sprite32Stretches(Width, Height, static_cast<u32>(Width * 5 + Clip));
+                const std::vector<u32> Under = Sprite32Stretches(Width, Height, static_cast<u32>(Width * 3 + 1));
+                MakeFrame(Sprite, Width, Height, 32, Source);
+                MakeFrame(Dest, Width, Height, 32, Under);
+                GetBlitAsShadow().SetBlendLevel(Level);
+                const u32 LevelByte = static_cast<u32>(GetBlitAsShadow().GetBlendLevelByte());
+                Dest.BlitClipped(&Sprite, -Clip, 0, &GetBlitAsShadow());
+                GetBlitAsShadow().SetBlendLevel(1.0f);
+                const std::vector<u32> Drawn = PixelsOf(Dest);
+                for (int y = 0; y < Height; ++y)
+                    for (int x = 0; x < Width; ++x)
+                    {
+                        const std::size_t At = static_cast<std::size_t>(y * Width + x);
+                        const u32 d = Under[At];
+                        u32 Expected = d;
+                        const u32 a = x < Width - Clip ? Source[At + static_cast<std::size_t>(Clip)] >> 24 : 0;
+                        if (a >= 5)
+                        {
+                            u32 Strength = a >= 250 ? 100 : 100 * a / 255;
+                            if (Level != 1.0f) Strength = Strength * LevelByte / 255;
+                            const u32 Keep5 = 32 - (Strength >> 3), Keep6 = 64 - (Strength >> 2);
+                            Expected = (d & 0xFF000000) | ((d >> 16 & 255) * Keep5 / 32) << 16 |
+                                       ((d >> 8 & 255) * Keep6 / 64) << 8 | (d & 255) * Keep5 / 32;
+                        }
+                        ASSERT_EQ(Drawn[At], Expected) << "level " << Level << ", width " << Width << ", clip " << Clip
+                                                       << ", pixel (" << x << ", " << y << ")";
+                    }
+            }
+}

@@ -3,6 +3,7 @@
 #include "blit/BlitTrans.h"
 
 #include "blit/BlitBlackBias.h"
+#include "blit/BlitNormal.h"
 #include "blit/Pixels.h"
 #include "frames/Frame.h"
 #include "BlitTestFrames.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -199,4 +201,57 @@ TEST_F(BlitTrans, TintingTypesIntoSixteenBitsFollowTheirThirtyTwoBitRule)
                 EXPECT_EQ(PixelsOf(Dest16), Expected);
             }
         }
+}
+
+// 32-bit sprites into 32-bit frames, with the colour key and with the normal type (a frame that keeps its alpha):
+// every pixel by the alpha-times-level rule, whichever stretches of holes, opaque and translucent pixels the rows
+// hold, at every width and wherever the left edge is clipped.
+TEST_F(BlitTrans, ThirtyTwoBitSpritesIntoThirtyTwoBitsFollowTheAlphaTimesLevelRuleAtEveryPixel)
+{
+    for (float Level : {1.0f, 0.999f, 0.75f, 0.5f, 0.1f, 0.0f})
+        for (int Width : {1, 3, 4, 5, 8, 13, 67})
+            for (int Clip : {0, 1, 3})
+            {
+                CFrame Sprite, Dest;
+                const int Height = 3;
+                const std::vector<u32> Source = Sprite32Stretches(Width, Height, static_cast<u32>(Width * 7 + Clip));
+                const std::vector<u32> Under = Sprite32Stretches(Width, Height, static_cast<u32>(Width * 11 + 5));
+                MakeFrame(Sprite, Width, Height, 32, Source);
+                Sprite.m_Flags |= CFrameInterface::FLAG_ALPHA_KEPT;
+                for (CBlitType* pType :
+                     {static_cast<CBlitType*>(&GetBlitTrans()), static_cast<CBlitType*>(&GetBlitNormal())})
+                {
+                    MakeFrame(Dest, Width, Height, 32, Under);
+                    pType->SetBlendLevel(Level);
+                    const int LevelByte = pType->GetBlendLevelByte();
+                    Dest.BlitClipped(&Sprite, -Clip, 0, pType);
+                    pType->SetBlendLevel(1.0f);
+                    const std::vector<u32> Drawn = PixelsOf(Dest);
+                    for (int y = 0; y < Height; ++y)
+                        for (int x = 0; x < Width; ++x)
+                        {
+                            const std::size_t At = static_cast<std::size_t>(y * Width + x);
+                            u32 Expected = Under[At];
+                            if (x < Width - Clip)
+                            {
+                                const u32 s = Source[At + static_cast<std::size_t>(Clip)], d = Under[At];
+                                const int e = static_cast<int>(s >> 24) * LevelByte / 255;
+                                if (e > 247)
+                                    Expected = s;
+                                else if (e > 7)
+                                {
+                                    Expected = 0;
+                                    for (int Shift : {0, 8, 16})
+                                    {
+                                        const int sc = (s >> Shift) & 255, dc = (d >> Shift) & 255;
+                                        Expected |= static_cast<u32>(dc + (((sc - dc) * e) >> 8)) << Shift;
+                                    }
+                                }
+                            }
+                            ASSERT_EQ(Drawn[At], Expected)
+                                << typeid(*pType).name() << " level " << Level << ", width " << Width << ", clip "
+                                << Clip << ", pixel (" << x << ", " << y << ")";
+                        }
+                }
+            }
 }

@@ -1,6 +1,8 @@
 // Split-N bricks placed by hand: where the children appear, and what a blast does to them.
 #include "ActiveBrickFixture.h"
 #include "bricks/BrickSplitN.h"
+#include "frames/Frame.h"
+#include "frames/Sequence.h"
 
 #include <algorithm>
 #include <string>
@@ -93,4 +95,44 @@ TEST_F(SplitTest, SplittersOfSplittersHoldAtTheBrickLimit)
     }
     EXPECT_EQ(Most, CPlayfield::kMaxBrickSprites);
     EXPECT_LE(m_pPlayfield->m_pBricks->GetNumSprites(), CPlayfield::kMaxBrickSprites);
+}
+
+// With a "Splitting Seq" the destruction waits for the animation: the brick stands, without children, while its four
+// frames play (at 60 a second, one an update), and goes, leaving its children, only once they have all shown.
+TEST_F(SplitTest, TheSplittingAnimationHoldsTheDestructionUntilItEnds)
+{
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    for (const char* Name : {"!None", "Splitting"})
+    {
+        CSequence* pSequence = JNEW CSequence;
+        for (int i = 0; i < 4; ++i)
+        {
+            CFrame* pFrame = JNEW CFrame;
+            pFrame->Create(4, 4, 16);
+            pSequence->AddFrame(pFrame, false, false);
+        }
+        pSequence->SetFramesPerSecond(60.0f);
+        g_SequenceList.AddItem(pSequence, Name);
+    }
+    // The splitter above with a splitting animation.
+    const std::string Whole = kSplitter, Opening = "CBrickStyleSheetSplitN\r\n{\r\n";
+    AddSheet("Animated Splitter", (Opening + "Splitting Seq=Splitting\r\n" + Whole.substr(Opening.size())).c_str());
+    CBrickSplitN* pSplitter = Add<CBrickSplitN>("Animated Splitter", 300.0f, 200.0f);
+    ASSERT_NE(pSplitter, nullptr);
+    pSplitter->HitByBallOrShot(nullptr, CFPoint(0.0f, -1.0f));
+    auto* pSprite = dynamic_cast<CLayeredSprite*>(pSplitter->GetSprite());
+    ASSERT_TRUE(pSprite && pSprite->GetNumLayers() > 0);
+    EXPECT_EQ(pSprite->GetLayer(0)->m_pSequence, g_SequenceList.GetItem(g_SequenceList.Find("Splitting", -1)));
+    int Updates = 0;
+    for (; Updates < 20 && !pSplitter->IsDestroyed(); ++Updates)
+    {
+        EXPECT_TRUE(NewSprites(pSprite).empty()) << "children before the destruction, update " << Updates;
+        Step();
+    }
+    EXPECT_TRUE(pSplitter->IsDestroyed());
+    // Four updates play the frames, the fifth destroys the brick.
+    EXPECT_EQ(Updates, 5);
+    EXPECT_EQ(NewSprites(pSprite).size(), 2u);
+    CBrickStyleSheetArray::Instance()->RemoveAll();
+    g_SequenceList.RemoveAll();
 }

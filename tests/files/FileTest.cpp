@@ -232,6 +232,29 @@ TEST_F(FileTest, ALineOverTheBoundComesCutJustPastItAndTheNextLineReadsWhole)
     }
 }
 
+// A line of exactly the bound is not over it: it reads whole, with each line end and as the last line without one,
+// from the disk and from memory alike.
+TEST_F(FileTest, ALineOfExactlyTheBoundReadsWhole)
+{
+    const std::string Line(CFileBuf::kMaxLineLength, 'h');
+    for (const char* LineEnd : {"\r\n", "\n", "\r", ""})
+    {
+        const bool bLast = !*LineEnd;
+        WriteFile("bound.txt", "a\n" + Line + LineEnd + (bLast ? "" : "next\n"));
+        for (int Flags : {static_cast<int>(CFile::modeRead), CFile::modeRead | CFile::modeInMemory})
+        {
+            const std::vector<std::string> Lines = ReadLines("bound.txt", Flags);
+            ASSERT_EQ(Lines.size(), bLast ? 2u : 3u) << Flags;
+            EXPECT_EQ(Lines[1].size(), Line.size()) << "line end " << std::strlen(LineEnd) << ", flags " << Flags;
+            EXPECT_EQ(Lines[1], Line);
+            if (!bLast)
+            {
+                EXPECT_EQ(Lines[2], "next");
+            }
+        }
+    }
+}
+
 TEST_F(FileTest, LongLinesAndLineEndsAcrossTheReadBoundaryAreReadWhole)
 {
     const std::string Long(200, 'x');

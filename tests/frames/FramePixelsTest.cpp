@@ -70,6 +70,38 @@ TEST_F(FramePixels, FillRectNormalisesClipsAndBlendsByAlpha)
     EXPECT_EQ(At(Deep, 2, 0), (40u << 24 | 5u << 16 | 137u << 8 | 80u));
 }
 
+// A translucent fill at 32 bits moves every pixel of a wide row by the same rule, each channel d + floor((c - d) a /
+// 256) and the alpha kept, whatever the pixel's place in the row (the fill works on groups of pixels).
+TEST_F(FramePixels, TranslucentFillsAt32BitsMoveEveryPixelOfAWideRowByTheRule)
+{
+    const int Width = 21;
+    for (u32 Alpha : {8u, 100u, 128u, 247u})
+    {
+        CFrame Deep;
+        Deep.Create(Width, 2, 32);
+        std::vector<u32> Before;
+        for (int i = 0; i < 2 * Width; ++i)
+        {
+            const u32 v = static_cast<u32>(i) * 0x9E3779B1u;
+            std::memcpy(Deep.m_pBuffer + 4 * i, &v, 4);
+            Before.push_back(v);
+        }
+        const CColor Colour(200, 17, 99, Alpha);
+        Deep.CFrameInterface::FillRect(0, 0, Width, 2, Colour);
+        const int c[3] = {99, 17, 200};
+        for (int i = 0; i < 2 * Width; ++i)
+        {
+            u32 Expected = Before[static_cast<std::size_t>(i)] & 0xFF000000;
+            for (int k = 0; k < 3; ++k)
+            {
+                const int d = static_cast<int>((Before[static_cast<std::size_t>(i)] >> (8 * k)) & 255);
+                Expected |= static_cast<u32>(d + (((c[k] - d) * static_cast<int>(Alpha)) >> 8)) << (8 * k);
+            }
+            EXPECT_EQ(At(Deep, i % Width, i / Width), Expected) << "alpha " << Alpha << ", pixel " << i;
+        }
+    }
+}
+
 TEST_F(FramePixels, LinesIncludeBothEndsAndAreClipped)
 {
     CFrame Frame;

@@ -432,6 +432,38 @@ TEST_F(ControlSet, ASetReadBackNeverBindsOneKeyToTwoControls)
     }
 }
 
+// Controls whose stored names begin alike keep their own bindings: the longer name's line comes first, where a line
+// matched by its beginning alone would give the shorter name the longer one's binding. Read back from a saved set and
+// from a set written by hand in the other order.
+TEST_F(ControlSet, ControlsWhoseNamesBeginAlikeKeepTheirOwnBindingsWhenASetIsReadBack)
+{
+    auto Make = [] {
+        auto pSet = std::make_unique<CConfigControl>(1, 0, -1, 2);
+        pSet->SetControl(0, "General", "A 2", CONTROL_ONE_SHOT, 0, 0, 0);
+        pSet->SetControl(1, "General", "A", CONTROL_ONE_SHOT, 0, 0, 0);
+        return pSet;
+    };
+    const CControlBinding kLonger{kB, 0, 0, 0}, kShorter{kA, kShift, 1, 2};
+    auto pSaved = Make();
+    pSaved->SetBinding(0, kLonger.Key, kLonger.Modifier, kLonger.Joystick, kLonger.Mouse);
+    pSaved->SetBinding(1, kShorter.Key, kShorter.Modifier, kShorter.Joystick, kShorter.Mouse);
+    ASSERT_TRUE(pSaved->SaveBindings(nullptr));
+    const char* pFile = GetOptionsFile().GetFile();
+    char Value[128] = "";
+    HalReadIniString(pFile, "NO JOYSTICK Control Configuration", "Bindings", Value, sizeof(Value));
+    ASSERT_STREQ(Value, "General A 2=48,0,0,0\nGeneral A=30,42,1,2\n");
+    auto pRead = Make();
+    pRead->LoadBindings(nullptr);
+    EXPECT_EQ(pRead->GetBinding(0), kLonger);
+    EXPECT_EQ(pRead->GetBinding(1), kShorter);
+
+    HalWriteIniString(pFile, "Reversed", "Bindings", "General A=30,42,1,2\nGeneral A 2=48,0,0,0\n");
+    auto pReversed = Make();
+    pReversed->LoadBindings("Reversed");
+    EXPECT_EQ(pReversed->GetBinding(0), kLonger);
+    EXPECT_EQ(pReversed->GetBinding(1), kShorter);
+}
+
 // Saves killed at any moment, in a child process, leave the old set or the new one: two sets that swap every key,
 // chord and button, so that any mix of the two would show.
 TEST_F(ControlSet, ASaveKilledAtAnyMomentLeavesTheOldSetOrTheNewOne)

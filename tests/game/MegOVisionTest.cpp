@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,31 @@ TEST_F(MegOVision, AWordWiderThanThePanelIsLaidWholeInASmallerSizeOfTheSameFace)
             else
                 EXPECT_EQ(pFont, &m_Font) << Case.Lines[i];
         }
+    }
+}
+
+// The smaller size is the largest that holds the word: a panel exactly as wide as the word at S points lays it at S
+// points, for sizes well below the style's and just below it.
+TEST_F(MegOVision, APanelExactlyAsWideAsAWordAtASmallerSizeLaysItAtThatSize)
+{
+    m_Font.SetPointSize(24.0f);
+    const CJString Word("SCREENSHOT");
+    auto WidthAt = [&](int Size) {
+        // The same face in another size, made as the panel makes its smaller sizes.
+        std::unique_ptr<CFont> pSized(static_cast<CFont*>(m_Font.Clone(__FILE__, __LINE__)));
+        pSized->SetPointSize(static_cast<float>(Size));
+        return pSized->GetTextWidth(Word);
+    };
+    for (int Size : {23, 20, 16, 12, 9})
+    {
+        const int Width = WidthAt(Size);
+        // Only a size whose word is narrower than the next size's word is the largest to fit its width.
+        ASSERT_LT(Width, WidthAt(Size + 1)) << Size;
+        auto pPanel = Panel(Width, 1000);
+        pPanel->SetMessage(Word, 0, 0.0f, false);
+        ASSERT_EQ(pPanel->GetNumLines(), 1u) << Size;
+        EXPECT_STREQ(pPanel->GetLine(0).GetpChars(), "SCREENSHOT") << Size;
+        EXPECT_EQ(pPanel->GetLineFont(0)->GetPointSize(), Size) << "a panel " << Width << " wide";
     }
 }
 

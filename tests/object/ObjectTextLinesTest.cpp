@@ -79,3 +79,28 @@ TEST(ObjectTextLines, AKnownKeyAfterAnUnknownOneIsReadEvenWhenItsNameStartsWithC
         EXPECT_EQ(pChild->m_Speed, 7) << Text;
     }
 }
+
+// A line of exactly the readers' bound is read, its value whole; one character more and the file is refused as
+// damaged.
+TEST(ObjectTextLines, ALineOfExactlyTheBoundIsReadWhole)
+{
+    const std::string Key = "\tName=";
+    for (int Over : {0, 1})
+    {
+        const std::string Value(CFileBuf::kMaxLineLength - Key.size() + Over, 'n');
+        std::string Bytes = "CTestDerived\n{\n\tSpeed=3\n" + Key + Value + "\n}\n";
+        CDataReadScope Scope("bound");
+        std::unique_ptr<CObject> pObject(CObject::CreateFromBuffer(
+            JNEW CMemFileBuf(Bytes.data(), static_cast<u32>(Bytes.size()), 0), 0, nullptr, false));
+        auto* pDerived = dynamic_cast<CTestDerived*>(pObject.get());
+        if (Over)
+        {
+            EXPECT_TRUE(!pDerived || pDerived->m_Name.GetLen() != static_cast<int>(Value.size()))
+                << "a line over the bound is read";
+            continue;
+        }
+        ASSERT_NE(pDerived, nullptr);
+        EXPECT_EQ(pDerived->m_Speed, 3);
+        EXPECT_EQ(pDerived->m_Name.GetLen(), static_cast<int>(Value.size()));
+    }
+}

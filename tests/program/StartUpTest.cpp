@@ -333,11 +333,13 @@ class StartUp : public TempDirTest
 {
 protected:
     // Starts this test program again as the game, running the one test Filter names with the extra environment
-    // entries, in the temporary folder's home; its output goes to Output below the temporary folder. The child's
-    // status, or -1 when it did not end normally within five minutes, far beyond any start-up.
-    int RunAsGame(const std::string& Filter, std::vector<std::string> Env, const std::string& Output)
+    // entries, in the temporary folder's home (or the folder Home below it); its output goes to Output below the
+    // temporary folder. The child's status, or -1 when it did not end normally within five minutes, far beyond any
+    // start-up.
+    int RunAsGame(const std::string& Filter, std::vector<std::string> Env, const std::string& Output,
+                  const std::string& Home = "home")
     {
-        for (const std::string& E : {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+        for (const std::string& E : {"HOME=" + PathOf(Home), "XDG_DATA_HOME=" + PathOf(Home + "/.local/share"),
                                      std::string("SDL_VIDEODRIVER=dummy"), std::string("ALSOFT_DRIVERS=null"),
                                      std::string("TAVOLIN_ALERT_ANSWER=no")})
             Env.push_back(E);
@@ -467,6 +469,54 @@ TEST_F(StartUp, TheMenuWithAWindowAndARoundInPlayLookTheSameAt16And32Bits)
                                      << "); the largest differences in red, green and blue levels: " << Worst[0] << ", "
                                      << Worst[1] << ", " << Worst[2];
     }
+}
+
+// A start at 32 bits writes the sequences it rebuilds under the 32-bit names and no 16-bit cache; a start at 16 bits
+// in the same folder then draws the pictures a first start at 16 bits draws.
+TEST_F(StartUp, A32BitStartWritesOnly32BitCachesAndA16BitStartAfterItDrawsAsAFreshOne)
+{
+    namespace fs = std::filesystem;
+    const fs::path UserData = PathOf("home/.local/share/Tavolin");
+    fs::create_directories(UserData);
+    // The start's beginning, as a file time: every file the start writes is at least as new.
+    const fs::path Marker = PathOf("start-marker");
+    std::ofstream(Marker) << "start";
+    const fs::file_time_type Start = fs::last_write_time(Marker);
+    const int Status = RunAsGame("StartUpGame.DISABLED_ReachesTheMainMenuAtTheDepthGiven",
+                                 {std::string(kDepthVariable) + "=32"}, "start-up-32.txt");
+    ASSERT_EQ(Status, 0) << ReadFile("start-up-32.txt");
+    int Written32 = 0;
+    std::string Newer16;
+    for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(UserData))
+    {
+        if (!Entry.is_regular_file()) continue;
+        const std::string Extension = Entry.path().extension().string();
+        if (Extension == ".seq32") ++Written32;
+        if ((Extension == ".seq16" || Extension == ".frm16") && Entry.last_write_time() >= Start)
+            Newer16 += "\n  " + Entry.path().string();
+    }
+    EXPECT_GT(Written32, 0) << "the 32-bit start rebuilt no sequence under a 32-bit name";
+    EXPECT_TRUE(Newer16.empty()) << "16-bit caches written by the 32-bit start:" << Newer16;
+
+    std::string Pictures[2];
+    const char* const kHomes[] = {"home", "fresh-home"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string Output = std::string("pictures-") + kHomes[i] + ".txt";
+        const std::string File = PathOf(std::string("pictures-") + kHomes[i] + ".bin");
+        ASSERT_EQ(RunAsGame("StartUpGame.DISABLED_DrawsTheMenuAndARoundAtTheDepthGiven",
+                            {std::string(kDepthVariable) + "=16", std::string(kPictureVariable) + "=" + File}, Output,
+                            kHomes[i]),
+                  0)
+            << ReadFile(Output);
+        std::ifstream In(File, std::ios::binary);
+        Pictures[i].assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(Pictures[0].size(), 2u * 800 * 600 * 3);
+    const std::size_t OnePicture = 800 * 600 * 3;
+    EXPECT_TRUE(Pictures[0].compare(0, OnePicture, Pictures[1], 0, OnePicture) == 0)
+        << "the main menu of a 16-bit start after a 32-bit one differs from a first 16-bit start's";
+    EXPECT_TRUE(Pictures[0] == Pictures[1]) << "round 1 in play differs";
 }
 
 // The caches one depth writes in the user's folder never stop a start at another depth.
