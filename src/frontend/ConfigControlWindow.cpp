@@ -243,9 +243,14 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
 
 CConfigControlWindow::~CConfigControlWindow()
 {
-    // A dialog that goes during a capture gives the windows their input back.
+    // A dialog that goes during a capture ends it with the old binding (no set reads input while one captures) and
+    // gives the windows their input back.
     for (u32 i = 0; i < m_Buttons.GetNumItems(); ++i)
-        if (m_Buttons[i]->IsCapturing() && Screen()) Screen()->ResumeWindowInput();
+        if (m_Buttons[i]->IsCapturing())
+        {
+            m_pControls->CancelCapture();
+            if (Screen()) Screen()->ResumeWindowInput();
+        }
     delete m_pControllerNames;
 }
 

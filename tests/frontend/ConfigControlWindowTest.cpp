@@ -162,6 +162,19 @@ TEST_F(ConfigControlDialog, EscapeEndsACaptureWithoutAChangeAndKeepsTheDialog)
     EXPECT_FALSE(m_pSet->HasUnsavedChanges());
 }
 
+// A dialog that goes in the middle of a capture (the program ends, another screen replaces it) ends the capture with
+// the old binding: the set reads its keys again and the windows get their input back.
+TEST_F(ConfigControlDialog, ADialogThatGoesDuringACaptureEndsItWithTheOldBinding)
+{
+    CConfigControlWindow* pDialog = Open(1);
+    StartCapture(pDialog->GetButton(0));
+    ASSERT_TRUE(m_pSet->IsCapturing());
+    pDialog->Destroy();
+    EXPECT_FALSE(m_pSet->IsCapturing());
+    EXPECT_EQ(m_pSet->GetBinding(0).Key, kSpace);
+    EXPECT_FALSE(m_pScreen->IsWindowInputSuspended());
+}
+
 TEST_F(ConfigControlDialog, CancelAfterAChangeAsksFirst)
 {
     CConfigControlWindow* pDialog = Open(1);
