@@ -8,8 +8,10 @@
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
 #include "shell/WindowTreeFixture.h"
+#include "shell/windows/JComboBox.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/JStatic.h"
+#include "shell/windows/JTabControl.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,21 @@ TEST_F(ConfigControlDialog, CancelAfterAChangeAsksFirst)
     EXPECT_FALSE(IsOpen(pDialog));
     EXPECT_EQ(m_pSet->GetBinding(0).Key, kSpace);
     EXPECT_EQ(Stored("General Shoot"), "");
+}
+
+// With capture off (the options menu's dialog) a line says where bindings are changed, inside the dialog between the
+// controls and the controller; the dialog that captures has no such line.
+TEST_F(ConfigControlDialog, WithCaptureOffTheDialogSaysWhereBindingsAreChanged)
+{
+    EXPECT_EQ(Open(1)->GetCaptureElsewhereLabel(), nullptr);
+    CConfigControlWindow* pDialog = Open(0);
+    CJStatic* pLine = pDialog->GetCaptureElsewhereLabel();
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_NE(std::string(pLine->GetTextChars()).find("F1"), std::string::npos) << pLine->GetTextChars();
+    const CRect& Line = pLine->GetAbsoluteRect();
+    EXPECT_GE(Line.top, pDialog->GetTabControl()->GetAbsoluteRect().bottom);
+    EXPECT_LE(Line.bottom, pDialog->GetControllerMenu()->GetAbsoluteRect().top);
+    EXPECT_LE(Line.right, pDialog->GetAbsoluteRect().right);
 }
 
 TEST_F(ConfigControlDialog, WithCaptureOffAClickDoesNothingButDeleteClears)
