@@ -66,8 +66,8 @@ bool MakeNumberChangedEffect()
     Options.FramesPerSecond = 20.f;
     return WriteSequence("Resources", "Number Changed", Pointers, Options);
 }
-// Options of one text overlay: Text at (x, y), Width wide, centred.
-bool WriteTextOverlay(const std::string& Path, const char* Text, int x, int y, unsigned Width)
+// Options of one text overlay: Text at (x, y), Width wide, centred (Justification 1) or from the left (0).
+bool WriteTextOverlay(const std::string& Path, const char* Text, int x, int y, unsigned Width, int Justification = 1)
 {
     CFrameOverlayOptions Options;
     Options.SetPropertiesToDefaults();
@@ -76,7 +76,7 @@ bool WriteTextOverlay(const std::string& Path, const char* Text, int x, int y, u
     pText->m_TextString = CEnglishAndLocalizedString(Text, Text);
     pText->m_TextBoundsLeft = CPoint(x, y);
     pText->m_TextBoundsWidth = Width;
-    pText->m_Justification = 1;
+    pText->m_Justification = Justification;
     Options.m_ListOfOverlays.Add(pText);
     return WriteObject(&Options, Path);
 }
@@ -107,8 +107,9 @@ bool MakeCompanyLogo()
 
 bool MakeFrontEnd2()
 {
-    // The splash's words sit on its black foot, beside the spinner.
-    return MakeCompanyLogo() && WriteTextOverlay("Resources/Splash.FOO", "Loading the game...", 200, 560, 400) &&
+    // The splash's words sit on its black foot right of the spinner ("Loading Feedback Display Options" puts it at
+    // x 316): read from the left, so that words of any length leave it clear, spinner and words about the middle.
+    return MakeCompanyLogo() && WriteTextOverlay("Resources/Splash.FOO", "Loading the game...", 356, 560, 400, 0) &&
            WriteFont("Big White", 18.f, Rgb(255, 255, 255)) &&
            WriteFont("Highlighted Numbers", 13.f, Rgb(255, 224, 96)) && MakeAdvertisement() &&
            MakeNumberChangedEffect();

@@ -127,6 +127,9 @@ CSoundOptions::CSoundOptions(CJWindow* pParent) : CMenuWindow(pParent, s_TitleTe
         m_pMuteBoxes[i] = JNEW CJCheckBox(this, s_MuteText.GetString(), nullptr);
         m_pMuteBoxes[i]->SetState(Options.ReadInt(kMuteNames[i], 0) != 0);
         AddChild(m_pMuteBoxes[i], kPlaceRightOfReference, m_pLabels[i], kDefault, kDefault, 0);
+        // A box draws its caption at its top, a label its text below its inset: lowered by the label's inset, "Mute"
+        // stands on the label's baseline.
+        m_pMuteBoxes[i]->SetY(m_pMuteBoxes[i]->GetRect().top + m_pLabels[i]->GetTextInset());
         m_pSliders[i] = JNEW CJSlider(this, kSliderMax + 1, 0);
         m_pSliders[i]->SetWidth(125);
         m_pSliders[i]->SetValue(StoredPosition(i), 1);

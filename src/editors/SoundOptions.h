@@ -27,6 +27,7 @@ public:
         kEffects = 1,
         kMusic = 2,
     };
+    CJStatic* GetLabel(int Which) const { return m_pLabels[Which]; }
     CJSlider* GetSlider(int Which) const { return m_pSliders[Which]; }
     CJCheckBox* GetMuteBox(int Which) const { return m_pMuteBoxes[Which]; }
     CJButton* GetDoneButton() const { return m_pDone; }

@@ -33,6 +33,8 @@ const CLocalizedString s_YesText(" Yes ");
 const CLocalizedString s_NoText(" No ");
 const CLocalizedString s_ErrorTitle("Error");
 const CLocalizedString s_NotSavedText("Your controls could not be saved.");
+const CLocalizedString s_CaptureElsewhereText(
+    "To change a binding, press F1 in play or at the main menu and click the control there.");
 
 // The label is sized for this many characters before it shows the binding.
 const char* const kLabelSizingText = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
@@ -214,6 +216,15 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
         pAbove = Message.m_pResult;
     }
 
+    // Where a click on a control does nothing, the dialog says where bindings are changed.
+    if (!m_bCaptureAllowed)
+    {
+        m_pCaptureElsewhere = JNEW CJStatic(this, s_CaptureElsewhereText.GetString());
+        m_pCaptureElsewhere->SetWordWrap(m_pTabs->GetWidth(), -1);
+        AddChild(m_pCaptureElsewhere, kPlaceBelowReference, pAbove, kDefault, kDefault, 0);
+        pAbove = m_pCaptureElsewhere;
+    }
+
     CJStatic* pControllerLabel = JNEW CJStatic(this, s_ControllerText.GetString());
     AddChild(pControllerLabel, kPlaceBelowReference, pAbove, kDefault, kDefault, 0);
     BuildControllerChoices();
@@ -243,9 +254,14 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
 
 CConfigControlWindow::~CConfigControlWindow()
 {
-    // A dialog that goes during a capture gives the windows their input back.
+    // A dialog that goes during a capture ends it with the old binding (no set reads input while one captures) and
+    // gives the windows their input back.
     for (u32 i = 0; i < m_Buttons.GetNumItems(); ++i)
-        if (m_Buttons[i]->IsCapturing() && Screen()) Screen()->ResumeWindowInput();
+        if (m_Buttons[i]->IsCapturing())
+        {
+            m_pControls->CancelCapture();
+            if (Screen()) Screen()->ResumeWindowInput();
+        }
     delete m_pControllerNames;
 }
 

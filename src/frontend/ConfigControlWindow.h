@@ -67,6 +67,8 @@ public:
     CJButton* GetCancelButtonWindow() const { return m_pCancel; }
     CJPopUpMenu* GetControllerMenu() const { return m_pControllerMenu; }
     CDynamicList* GetControllerNames() const { return m_pControllerNames; }
+    // The line telling where bindings are changed, shown only with capture off; null otherwise.
+    CJStatic* GetCaptureElsewhereLabel() const { return m_pCaptureElsewhere; }
 
 private:
     void BuildControllerChoices();
@@ -81,6 +83,7 @@ private:
     CArrayPOD<int> m_ControllerIds;
     int m_SelectedController = 0;
     CJPopUpMenu* m_pControllerMenu = nullptr;
+    CJStatic* m_pCaptureElsewhere = nullptr;
     bool m_bCaptureAllowed;
 };
 

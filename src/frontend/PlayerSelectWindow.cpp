@@ -3,6 +3,7 @@
 
 #include "files/LocalizedText.h"
 #include "foundation/Debug.h"
+#include "frames/Font.h"
 #include "frontend/PlayMenus.h"
 #include "frontend/PlayerEditWindow.h"
 #include "records/Stats.h"
@@ -14,6 +15,24 @@ const CLocalizedString s_TitleText("Select Player");
 const CLocalizedString s_NewPlayerText("New Player");
 
 constexpr int kButtonWidth = 230;
+
+// The name as its button shows it: whole when it fits inside the button's text insets, else cut at its end (as the
+// statistics list cuts it at its column's end) and ended with "...", a letter's bytes kept together.
+CJString FitToButton(CJButton* pButton, const CJString& Name)
+{
+    CFont* pFont = pButton->GetFont();
+    const int Room = pButton->GetWidth() - 2 * pButton->GetTextInset() - 2;
+    if (!pFont || pFont->GetTextWidth(Name) <= Room) return Name;
+    const char* pName = Name.GetpChars();
+    const int Ellipsis = pFont->GetTextWidth("...");
+    int Length = Name.GetLen();
+    while (Length > 0 && ((static_cast<u8>(pName[Length]) & 0xC0) == 0x80 ||
+                          pFont->GetTextWidth(pName, Length) + Ellipsis > Room || pName[Length - 1] == ' '))
+        --Length;
+    CJString Fitted(pName, Length);
+    Fitted += "...";
+    return Fitted;
+}
 } // namespace
 
 CPlayerSelectWindow::CPlayerSelectWindow(CJWindow* pParent) : CBlankMenuWindow(pParent, s_TitleText.GetString())
@@ -25,6 +44,8 @@ CPlayerSelectWindow::CPlayerSelectWindow(CJWindow* pParent) : CBlankMenuWindow(p
     for (unsigned i = 0; i < NumPlayers; ++i)
     {
         CJButton* pButton = JNEW CJButton(this, pStats->GetPlayer(i)->m_Name, nullptr);
+        pButton->SetWidth(kButtonWidth);
+        pButton->SetText(FitToButton(pButton, pStats->GetPlayer(i)->m_Name));
         pButton->SetWidth(kButtonWidth);
         AddChild(pButton, i == 0 ? kPlaceTopLeft : kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
         m_PlayerButtons.Add(pButton);

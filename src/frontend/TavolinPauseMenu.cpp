@@ -153,7 +153,6 @@ CTavolinPauseMenu::CTavolinPauseMenu(CJWindow* pParent) : CMenuWindow(pParent, s
     SetDefaultButton(m_pContinue);
     SetCancelButton(m_pContinue);
     AssignShortcutKeys();
-    m_pHighScores->ClearShortcut();
     ActivateChild(m_pContinue);
     if (CScreenWindow* pScreen = GetScreenWindow())
         SetPosition((pScreen->GetWidth() - GetWidth()) / 2, (pScreen->GetHeight() - GetHeight()) / 2);

@@ -51,6 +51,9 @@ u32 PlatformClock()
 u32 (*g_pClock)() = PlatformClock;
 bool (*g_pIsKeyDown)(int) = nullptr;
 bool (*g_pIsMouseButtonDown)(int) = nullptr;
+// The sets capturing a binding now. While one does, no set reads the keyboard: every set's update consumes the
+// presses of its own keys and clears the rest, and the capture would never see the key it waits for.
+int g_NumCapturing = 0;
 
 // A key as the player reads it: the platform's name with each word capitalised ("Space", "Left Shift", "Page Up"),
 // the keypad's bracketed names spelled out ("[5]" is "Keypad 5"); "?" for a key without a name.
@@ -269,6 +272,7 @@ CConfigControl::CConfigControl(int Persistent, int PlayerIndex, int DefaultContr
 
 CConfigControl::~CConfigControl()
 {
+    ForgetCapture();
     delete[] m_pItems;
     delete[] m_pDefaults;
     delete[] m_pSaved;
@@ -660,7 +664,7 @@ void CConfigControl::Update(int ReadAnalog, int IgnoreMouse)
 {
     if (!m_bEnabled) return;
     m_Time = g_pClock();
-    if (m_bCapturing) return;
+    if (g_NumCapturing > 0) return;
     if (m_bRefreshPending)
     {
         m_bRefreshPending = false;
@@ -788,6 +792,7 @@ void CConfigControl::UpdateAnalog()
 
 void CConfigControl::ForgetCapture()
 {
+    if (m_bCapturing) --g_NumCapturing;
     m_bCapturing = false;
     m_CaptureModifierSeen = 0;
 }
@@ -821,6 +826,8 @@ bool CConfigControl::CaptureBinding(int Index, int* pCancelled)
     if (!m_bCapturing)
     {
         m_bCapturing = true;
+        ++g_NumCapturing;
+        m_CaptureIndex = Index;
         m_CaptureModifierSeen = 0;
         m_CaptureBackup = Item;
         Keys.ClearPressedFlags(false);
@@ -909,6 +916,13 @@ bool CConfigControl::CaptureBinding(int Index, int* pCancelled)
         return true;
     }
     return false;
+}
+
+void CConfigControl::CancelCapture()
+{
+    if (!m_bCapturing) return;
+    m_pItems[m_CaptureIndex] = m_CaptureBackup;
+    ForgetCapture();
 }
 
 void CConfigControl::GetBindingText(int Index, CJString& Out) const

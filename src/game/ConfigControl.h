@@ -126,6 +126,8 @@ public:
     // integers in range.
     static bool ParseBinding(const char* Text, CControlBinding* pOut);
 
+    // Samples the input into the fired and held sets. While any set captures a binding no set samples (each keeps
+    // its last sets): the keys pressed then are the capture's.
     void Update(int ReadAnalog, int IgnoreMouse);
     // The fired set, then the working analog x and y. ReadState leaves the analog position as it was when the file
     // ends early or holds a value that is not finite.
@@ -134,6 +136,8 @@ public:
     // True when the capture has ended; *pCancelled is set when Escape restored the old binding.
     bool CaptureBinding(int Index, int* pCancelled);
     bool IsCapturing() const { return m_bCapturing; }
+    // Ends a capture that will not be polled again (its dialog went) with the old binding.
+    void CancelCapture();
     void GetBindingText(int Index, CJString& Out) const;
     const CJString& GetDisplayName(int Index) const;
     const CJString& GetGroupName(int Index) const { return m_pItems[Index].Group; }
@@ -202,6 +206,7 @@ private:
     int m_ControllerId = -1;
     bool m_bRefreshPending = true;
     bool m_bCapturing = false;
+    int m_CaptureIndex = 0;
     int m_CaptureModifierSeen = 0;
     CConfigControlItem m_CaptureBackup;
     CJString m_DeviceName;

@@ -1,8 +1,11 @@
 // CTavolin::SaveScreenshot: numbered pictures of the screen written to the user data folder.
 #include "program/Tavolin.h"
 
+#include "blit/BlitNormal.h"
+#include "blit/BlitType.h"
 #include "files/File.h"
 #include "files/HalFolders.h"
+#include "frames/Frame.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/JPEGFileIO.h"
 #include "frames/TGAFileIO.h"
@@ -39,6 +42,20 @@ CJString FillNumber(const char* Pattern, int Number)
     return Name;
 }
 
+// A 32-bit screen's alpha byte is the drawing's bookkeeping, not part of the picture: the picture is written as 24
+// bits, as a 16-bit screen's is, so that no viewer shows a pixel of it transparent.
+bool WriteOpaqueTGA(CFrameInterface* pFrame, const char* Path, int Flags)
+{
+    CTGAFileIO Writer;
+    if (pFrame->GetBitDepth() != 32) return Writer.WriteFrame(pFrame, Path, Flags);
+    CFrame Opaque;
+    if (!Opaque.Create(static_cast<int>(pFrame->GetWidth()), static_cast<int>(pFrame->GetHeight()), 24) ||
+        !Opaque.GetBufferForRead())
+        return false;
+    Opaque.BlitClipped(pFrame, -pFrame->GetXOffset(), -pFrame->GetYOffset(), &GetBlitNormal());
+    return Writer.WriteFrame(&Opaque, Path, Flags);
+}
+
 bool EndsWithNoCase(const CJString& Text, const char* Ending)
 {
     const int Length = static_cast<int>(std::strlen(Ending));
@@ -70,10 +87,7 @@ bool CTavolin::SaveScreenshot(const char* Pattern, CFrameInterface* pFrame)
             if (EndsWithNoCase(Path, ".jpg"))
                 bWritten = WriteJPEGFile(pFrame, Path.GetpChars(), 90, Flags, 1);
             else
-            {
-                CTGAFileIO Writer;
-                bWritten = Writer.WriteFrame(pFrame, Path.GetpChars(), Flags);
-            }
+                bWritten = WriteOpaqueTGA(pFrame, Path.GetpChars(), Flags);
         }
     }
     if (CMegOVision* pPanel = GetMegOVision())

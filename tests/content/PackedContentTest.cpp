@@ -13,6 +13,7 @@
 #include "frames/FreeTypeFontFace.h"
 #include "frames/Sequence.h"
 #include "object/ObjectArray.h"
+#include "program/Tavolin.h"
 #include "shell/windows/AlphaSkinData.h"
 #include "shell/windows/JFrameWindow.h"
 #include "shell/windows/ScreenWindow.h"
@@ -192,6 +193,55 @@ TEST_F(PackedContent, TheSplashFrameIsTheWholeScreenWithItsOverlayOptionsAndABla
     const int Options = g_FrameOverlayOptionsList.Find("Splash", -1);
     ASSERT_GE(Options, 0);
     EXPECT_NE(g_FrameOverlayOptionsList.GetItem(Options), nullptr);
+}
+
+// While the game loads, the spinner turns over the splash's foot beside its loading words: on the black, covering none
+// of the words' pixels.
+TEST_F(PackedContent, TheLoadingSpinnerStandsBesideTheSplashsWordsOnItsBlackFoot)
+{
+    InitFrameAndFontLists();
+    g_FrameOverlayOptionsList.Init("Frame Overlay Options", "Resources", 0);
+    g_SequenceList.Init("Sequences", "Resources", 0);
+    CGeneralObjectArray* pObjects = CGeneralObjectArray::Instance();
+    pObjects->Init("General Objects", "Resources", 0);
+    auto* pFeedback = dynamic_cast<CLoadingFeedbackDisplayOptions*>(
+        pObjects->GetItem(pObjects->Find("Loading Feedback Display Options", -1)));
+    ASSERT_NE(pFeedback, nullptr);
+    ASSERT_GE(pFeedback->m_Sequence, 0);
+    CSequence* pSpinner = g_SequenceList.GetItem(pFeedback->m_Sequence);
+    ASSERT_NE(pSpinner, nullptr);
+    CFrame* pSpinnerFrame = pSpinner->GetFrame(0);
+    ASSERT_NE(pSpinnerFrame, nullptr);
+    const CRect Spinner(pFeedback->m_X, pFeedback->m_Y, pFeedback->m_X + static_cast<int>(pSpinnerFrame->GetWidth()),
+                        pFeedback->m_Y + static_cast<int>(pSpinnerFrame->GetHeight()));
+
+    // The splash as its slide shows it: the picture with its overlays drawn over it.
+    CFrame Splash;
+    Splash.CopyFrom(g_FrameList.GetItem(g_FrameList.Find("Splash", -1)));
+    ASSERT_EQ(Splash.GetWidth(), 800u);
+    const u32 FootTop = 548;
+    for (u32 x = 0; x < Splash.GetWidth(); ++x)
+        ASSERT_EQ(Splash.GetPixel(static_cast<int>(x), static_cast<int>(FootTop)), 0u) << "the foot is black at " << x;
+    g_FrameOverlayOptionsList.GetItem(g_FrameOverlayOptionsList.Find("Splash", -1))->DrawOverlays(&Splash, nullptr);
+    CRect Words(800, 600, 0, 0);
+    int Covered = 0;
+    for (int y = static_cast<int>(FootTop); y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (Splash.GetPixel(x, y) != 0)
+            {
+                Words = CRect(std::min<int>(Words.left, x), std::min<int>(Words.top, y),
+                              std::max<int>(Words.right, x + 1), std::max<int>(Words.bottom, y + 1));
+                Covered += x >= Spinner.left && x < Spinner.right && y >= Spinner.top && y < Spinner.bottom;
+            }
+    ASSERT_LT(Words.left, Words.right) << "no words on the foot";
+    EXPECT_EQ(Covered, 0) << "the spinner covers " << Covered << " of the words' pixels";
+    EXPECT_GE(Spinner.top, static_cast<int>(FootTop)) << "the spinner's black square stands over the picture";
+    EXPECT_LE(Spinner.bottom, 600);
+    // Beside the words: on their line, a little apart.
+    EXPECT_LT(Spinner.top, Words.top);
+    EXPECT_GT(Spinner.bottom, Words.bottom);
+    EXPECT_LT(std::min(std::abs(Spinner.right - Words.left), std::abs(Words.right - Spinner.left)), 16);
+    pObjects->RemoveAll();
 }
 
 TEST_F(PackedContent, EveryItemOfTheListsAPackagedInstallPreloadsBuilds)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -180,4 +181,49 @@ TEST_F(SoundOptionsTest, MuteBoxesSilenceAndRestoreTheSliderVolume)
     // DONE asks to close; the window goes at its next update.
     pDialog->GetDoneButton()->Click();
     EXPECT_TRUE(pDialog->IsCloseRequested());
+}
+
+// Each row reads as one line: the "Mute" caption stands on the same baseline as the row's label, its capital as high.
+TEST_F(SoundOptionsTest, EachMuteCaptionStandsOnItsRowsBaseline)
+{
+    if (!m_bHasFont) GTEST_SKIP() << "no font";
+    // As the game's skin sets it at start-up: windows keep their text two units from their edges.
+    const struct SInset
+    {
+        SInset() { CJWindow(nullptr).SetDefaultTextInset(2); }
+        ~SInset()
+        {
+            // The other tests start from none.
+            CJWindow Fontless(nullptr);
+            Fontless.SetFont(nullptr);
+            Fontless.SetDefaultTextInset(0);
+        }
+    } Inset;
+    CSoundOptions* pDialog = JNEW CSoundOptions(m_pScreen);
+    m_pScreen->AddChild(pDialog, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    ASSERT_GT(pDialog->GetLabel(0)->GetTextInset(), 0);
+    for (int i = 0; i < 60; ++i)
+        Step();
+    m_pScreen->Draw(&m_Frame);
+    // The highest row in Rect with a pixel unlike Rect's top-left one (the background): the top of the capitals each
+    // word starts with (the access letter's underline lies below the baseline).
+    auto HighestInk = [this](const CRect& Rect) {
+        const u32 Background = m_Frame.GetPixel(Rect.left, Rect.top);
+        for (int y = Rect.top; y < Rect.bottom; ++y)
+            for (int x = Rect.left; x < Rect.right; ++x)
+                if (m_Frame.GetPixel(x, y) != Background) return y;
+        return -1;
+    };
+    for (int Row = 0; Row < 3; ++Row)
+    {
+        CJCheckBox* pMute = pDialog->GetMuteBox(Row);
+        CRect Caption = pMute->GetAbsoluteRect();
+        // Right of the box, which is as wide as it is high.
+        Caption.left += Caption.Height() + 2;
+        CJWindow* pLabel = pDialog->GetLabel(Row);
+        const int LabelTop = HighestInk(pLabel->GetAbsoluteRect()), MuteTop = HighestInk(Caption);
+        ASSERT_GE(LabelTop, 0) << "row " << Row;
+        EXPECT_LE(std::abs(MuteTop - LabelTop), 1)
+            << "row " << Row << ": Mute at " << MuteTop << ", the label at " << LabelTop;
+    }
 }

@@ -8,8 +8,10 @@
 #include "platform/HalSettings.h"
 #include "shell/KeyboardState.h"
 #include "shell/WindowTreeFixture.h"
+#include "shell/windows/JComboBox.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/JStatic.h"
+#include "shell/windows/JTabControl.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,19 @@ TEST_F(ConfigControlDialog, EscapeEndsACaptureWithoutAChangeAndKeepsTheDialog)
     EXPECT_FALSE(m_pSet->HasUnsavedChanges());
 }
 
+// A dialog that goes in the middle of a capture (the program ends, another screen replaces it) ends the capture with
+// the old binding: the set reads its keys again and the windows get their input back.
+TEST_F(ConfigControlDialog, ADialogThatGoesDuringACaptureEndsItWithTheOldBinding)
+{
+    CConfigControlWindow* pDialog = Open(1);
+    StartCapture(pDialog->GetButton(0));
+    ASSERT_TRUE(m_pSet->IsCapturing());
+    pDialog->Destroy();
+    EXPECT_FALSE(m_pSet->IsCapturing());
+    EXPECT_EQ(m_pSet->GetBinding(0).Key, kSpace);
+    EXPECT_FALSE(m_pScreen->IsWindowInputSuspended());
+}
+
 TEST_F(ConfigControlDialog, CancelAfterAChangeAsksFirst)
 {
     CConfigControlWindow* pDialog = Open(1);
@@ -188,6 +203,21 @@ TEST_F(ConfigControlDialog, CancelAfterAChangeAsksFirst)
     EXPECT_FALSE(IsOpen(pDialog));
     EXPECT_EQ(m_pSet->GetBinding(0).Key, kSpace);
     EXPECT_EQ(Stored("General Shoot"), "");
+}
+
+// With capture off (the options menu's dialog) a line says where bindings are changed, inside the dialog between the
+// controls and the controller; the dialog that captures has no such line.
+TEST_F(ConfigControlDialog, WithCaptureOffTheDialogSaysWhereBindingsAreChanged)
+{
+    EXPECT_EQ(Open(1)->GetCaptureElsewhereLabel(), nullptr);
+    CConfigControlWindow* pDialog = Open(0);
+    CJStatic* pLine = pDialog->GetCaptureElsewhereLabel();
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_NE(std::string(pLine->GetTextChars()).find("F1"), std::string::npos) << pLine->GetTextChars();
+    const CRect& Line = pLine->GetAbsoluteRect();
+    EXPECT_GE(Line.top, pDialog->GetTabControl()->GetAbsoluteRect().bottom);
+    EXPECT_LE(Line.bottom, pDialog->GetControllerMenu()->GetAbsoluteRect().top);
+    EXPECT_LE(Line.right, pDialog->GetAbsoluteRect().right);
 }
 
 TEST_F(ConfigControlDialog, WithCaptureOffAClickDoesNothingButDeleteClears)

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace
@@ -63,6 +64,33 @@ TEST_F(PauseMenuTest, AfterGameOverOnlyOptionsHighScoresAbortAndContinue)
         EXPECT_EQ(Menu.top, (600 - Menu.Height()) / 2);
         pMenu->Destroy();
     }
+}
+
+// Every button has an access letter of its own, High Scores as well: its letter opens the statistics.
+TEST_F(PauseMenuTest, EveryButtonHasItsOwnAccessLetterAndHighScoresOpensByItsLetter)
+{
+    for (bool bOver : {false, true})
+    {
+        GetPlayfield()->m_bGameOver = bOver;
+        CTavolinPauseMenu* pMenu = Open();
+        std::string Letters;
+        for (CJButton* pButton : {pMenu->m_pOptions, pMenu->m_pHighScores, pMenu->m_pRestartRound, pMenu->m_pAbortGame,
+                                  pMenu->m_pSuspendGame, pMenu->m_pContinue})
+        {
+            if (!pButton) continue;
+            const int Key = std::tolower(pButton->GetShortcutKey());
+            EXPECT_NE(Key, 0) << pButton->GetTextChars() << " has no access letter";
+            EXPECT_EQ(Letters.find(static_cast<char>(Key)), std::string::npos)
+                << pButton->GetTextChars() << " shares its letter";
+            Letters += static_cast<char>(Key);
+        }
+        pMenu->Destroy();
+    }
+    GetPlayfield()->m_bGameOver = false;
+    CTavolinPauseMenu* pMenu = Open();
+    CJWindow* pScreen = m_pGame->GetScreenWindow();
+    pScreen->OnKeyDown(std::tolower(pMenu->m_pHighScores->GetShortcutKey()));
+    EXPECT_NE(dynamic_cast<CStatsDisplayWindow*>(pScreen->GetFrontChild()), nullptr);
 }
 
 TEST_F(PauseMenuTest, HighScoresOpensTheStatisticsCentredInTheMenusPlaceAndClosingItBringsTheMenuBack)

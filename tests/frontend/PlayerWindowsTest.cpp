@@ -5,6 +5,7 @@
 #include "frontend/PlayerSelectWindow.h"
 
 #include "GameTestSupport.h"
+#include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/Sequence.h"
@@ -135,6 +136,48 @@ TEST_F(PlayerWindowsTest, FirstStartShowsTheGuestFocusedAndNewPlayer)
     EXPECT_TRUE(pGuest->HasFocus());
     EXPECT_TRUE(pWindow->m_pNewPlayer->IsEnabled());
     EXPECT_EQ(pWindow->GetCancelButton(), pWindow->GetCloseButton());
+}
+
+// A name too long for its button is shown from its start, cut at its end with "..." (never inside a letter's bytes);
+// a name that fits is shown whole.
+TEST_F(PlayerWindowsTest, ALongNameIsShownFromItsStartCutAtItsEndWithAnEllipsis)
+{
+    std::vector<std::string> Names = {"Bartholomew Maximilian Longfellow Third", "Ann"};
+    // Accented letters of two bytes each where the cut falls, shifted by one byte from name to name.
+    for (int Lead = 16; Lead < 22; ++Lead)
+    {
+        Names.push_back(std::string(static_cast<std::size_t>(Lead), 'x'));
+        for (int i = 0; i < 10; ++i)
+            Names.back() += "\xC3\xA9";
+    }
+    for (const std::string& Name : Names)
+    {
+        CPlayerStats* pPlayer = JNEW CPlayerStats;
+        pPlayer->SetPropertiesToDefaults();
+        pPlayer->m_Name = CJString(Name.c_str());
+        GetStats()->AddPlayer(pPlayer);
+    }
+    CPlayerSelectWindow* pWindow = OpenSelect();
+    for (unsigned i = 0; i < pWindow->m_PlayerButtons.GetNumItems(); ++i)
+    {
+        CJButton* pButton = pWindow->m_PlayerButtons[i];
+        const std::string Name = GetStats()->GetPlayer(i)->m_Name.GetpChars(), Shown = pButton->GetTextChars();
+        CFont* pFont = pButton->GetFont();
+        ASSERT_NE(pFont, nullptr);
+        EXPECT_LE(pFont->GetTextWidth(pButton->GetText()), pButton->GetWidth() - 2 * pButton->GetTextInset() - 2)
+            << Shown;
+        if (pFont->GetTextWidth(CJString(Name.c_str())) <= pButton->GetWidth() - 2 * pButton->GetTextInset() - 2)
+        {
+            EXPECT_EQ(Shown, Name);
+            continue;
+        }
+        ASSERT_GT(Shown.size(), 3u);
+        const std::string Kept = Shown.substr(0, Shown.size() - 3);
+        EXPECT_EQ(Shown.substr(Kept.size()), "...") << Shown;
+        EXPECT_EQ(Name.compare(0, Kept.size(), Kept), 0) << Shown << " is not the start of " << Name;
+        EXPECT_GT(Kept.size(), 10u) << Shown;
+        EXPECT_NE(static_cast<unsigned char>(Name[Kept.size()]) & 0xC0, 0x80u) << Shown << " cuts a letter";
+    }
 }
 
 TEST_F(PlayerWindowsTest, NewPlayerIsOfferedUpToTwelveProfiles)

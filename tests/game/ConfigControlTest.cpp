@@ -333,6 +333,33 @@ TEST_F(ControlSet, ACapturedBindingFires)
     EXPECT_TRUE(pSet->m_State.IsSet(0));
 }
 
+// The game steps every player's set each update, the capturing one's too: none reads the keyboard while one captures,
+// so a key another set is bound to, tapped between two looks of the capture, is the capture's. Once the capture ends,
+// or its set goes in the middle, the others read the keys again.
+TEST_F(ControlSet, WhileOneSetCapturesNoSetTakesTheKeysUntilTheCaptureEndsOrItsSetGoes)
+{
+    auto pCapturing = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+    auto pOther = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+    pOther->SetBinding(1, kB, 0, 0, 0);
+    int Cancelled = 0;
+    ASSERT_FALSE(pCapturing->CaptureBinding(0, &Cancelled));
+    KeyDown('b');
+    pOther->Update(0, 0);
+    pCapturing->Update(0, 0);
+    KeyUp('b');
+    pOther->Update(0, 0);
+    EXPECT_FALSE(pOther->m_State.IsSet(1)) << "a set fired while another captured";
+    ASSERT_TRUE(pCapturing->CaptureBinding(0, &Cancelled));
+    EXPECT_EQ(pCapturing->GetBinding(0).Key, kB);
+
+    auto pGoing = MakeSet(CONTROL_ONE_SHOT, 0, 0);
+    ASSERT_FALSE(pGoing->CaptureBinding(0, &Cancelled));
+    pGoing.reset();
+    KeyDown('b');
+    pOther->Update(0, 0);
+    EXPECT_TRUE(pOther->m_State.IsSet(1)) << "a set that went in the middle of a capture left the others deaf";
+}
+
 TEST_F(ControlSet, BindingsAreStoredPerPlayerAndDevice)
 {
     const char* pFile = GetOptionsFile().GetFile();

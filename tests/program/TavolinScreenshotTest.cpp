@@ -5,6 +5,7 @@
 #include "files/HalFolders.h"
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
+#include "frames/TGAFileIO.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "rounds/BrickLayout.h"
@@ -18,8 +19,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -86,6 +89,56 @@ TEST_F(TavolinScreenshot, TheLowestFreeNumberIsWrittenAndReportedWithItsName)
 
     ASSERT_TRUE(m_pGame->SaveScreenshot("Tavolin Screen Shot %02d.TGA", &m_Picture));
     EXPECT_GT(fs::file_size(m_Folder + "/Tavolin Screen Shot 00.TGA"), 18u);
+}
+
+// A 32-bit screen keeps drawing bookkeeping in its alpha byte (0 over much of it); its picture is opaque all the same,
+// in the screen's colours.
+TEST_F(TavolinScreenshot, A32BitScreenGivesAnOpaqueTgaInTheScreensColours)
+{
+    CFrame Screen;
+    ASSERT_TRUE(Screen.Create(37, 23, 32));
+    auto PixelOf = [](CFrame& Frame, u32 x, u32 y) {
+        return Frame.m_pBuffer + (static_cast<std::size_t>(Frame.m_pRowTable[y]) + x) * Frame.GetBytesPerPixel();
+    };
+    const u8 kAlphas[] = {0, 1, 128, 255};
+    for (u32 y = 0; y < Screen.GetHeight(); ++y)
+        for (u32 x = 0; x < Screen.GetWidth(); ++x)
+        {
+            u8* p = PixelOf(Screen, x, y);
+            p[0] = static_cast<u8>(x * 7), p[1] = static_cast<u8>(y * 11), p[2] = static_cast<u8>((x + y) * 5);
+            p[3] = kAlphas[(x + y) % 4];
+        }
+    ASSERT_TRUE(m_pGame->SaveScreenshot("Tavolin Screen Shot %02d.TGA", &Screen));
+
+    std::ifstream In(m_Folder + "/Tavolin Screen Shot 00.TGA", std::ios::binary);
+    const std::string File((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    ASSERT_GT(File.size(), 18u);
+    const int Depth = static_cast<u8>(File[16]), AlphaBits = File[17] & 0x0F;
+    CTGAFileIO Reader;
+    CFrame Alpha;
+    if (Depth != 24 || AlphaBits != 0)
+    {
+        // With an alpha channel, every pixel's alpha is full.
+        ASSERT_EQ(Depth, 32);
+        ASSERT_EQ(Reader.ReadFrame(&Alpha, reinterpret_cast<const u8*>(File.data()), static_cast<u32>(File.size()),
+                                   "Shot.TGA", 32),
+                  37);
+        int Transparent = 0;
+        for (u32 y = 0; y < Alpha.GetHeight(); ++y)
+            for (u32 x = 0; x < Alpha.GetWidth(); ++x)
+                Transparent += PixelOf(Alpha, x, y)[3] != 255;
+        EXPECT_EQ(Transparent, 0) << "pixels not opaque";
+    }
+    CFrame Colours;
+    ASSERT_EQ(Reader.ReadFrame(&Colours, reinterpret_cast<const u8*>(File.data()), static_cast<u32>(File.size()),
+                               "Shot.TGA", 24),
+              37);
+    ASSERT_EQ(Colours.GetHeight(), Screen.GetHeight());
+    int Differing = 0;
+    for (u32 y = 0; y < Screen.GetHeight(); ++y)
+        for (u32 x = 0; x < Screen.GetWidth(); ++x)
+            Differing += std::memcmp(PixelOf(Colours, x, y), PixelOf(Screen, x, y), 3) != 0;
+    EXPECT_EQ(Differing, 0) << "pixels not in the screen's colours";
 }
 
 TEST_F(TavolinScreenshot, NoFreeNumberAnotherPatternOrAnUnusableFolderAnswerFailure)
