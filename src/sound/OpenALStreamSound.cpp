@@ -22,6 +22,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Everything a stream shares with its thread. The atomics may be read without the stream lock; every other member
@@ -225,11 +226,16 @@ bool Silence(State& S)
     return true;
 }
 
-// The main reader's weight in a fade counted in data, Offset bytes into the read that begins now.
-float FadeWeight(const State& S, int Offset)
+// The weights of the main and the queued reader in a fade counted in data, Offset bytes into the read that begins
+// now. Two places of one song (its mixes, kept in step) sum as they are, so their weights sum to 1; another song,
+// from its own start, sounds beside the first, so their powers sum to 1 (equal loudness all through, and the new
+// song is heard at once rather than creeping in).
+std::pair<float, float> FadeWeights(const State& S, int Offset)
 {
     const double Done = static_cast<double>(S.m_FadeDoneBytes) + Offset;
-    return Done >= S.m_FadeBytes ? 0.f : S.m_FadeFrom * static_cast<float>(1.0 - Done / S.m_FadeBytes);
+    const double Main = Done >= S.m_FadeBytes ? 0.0 : S.m_FadeFrom * (1.0 - Done / S.m_FadeBytes);
+    if (!S.m_bQueuedFromStart) return {static_cast<float>(Main), static_cast<float>(1.0 - Main)};
+    return {static_cast<float>(std::sin(Main * M_PI / 2)), static_cast<float>(std::cos(Main * M_PI / 2))};
 }
 
 // Reads up to Bytes bytes of the main reader into the read buffer, blending the queued reader in. A looping stream
@@ -267,10 +273,12 @@ int ReadStreamData(State& S, int Bytes)
                 for (int Done = 0; Done < N; Done += Piece)
                 {
                     const float Part = static_cast<float>(Count + Done) / static_cast<float>(Bytes);
-                    S.m_pQueuedReader->MixSplit(
-                        reinterpret_cast<short*>(s_ReadBuffer + Count + Done), std::min(N - Done, Piece), nullptr, 0,
-                        S.m_FadeBytes > 0 ? FadeWeight(S, Count + Done)
-                                          : S.m_BlendedMixLevel + (To - S.m_BlendedMixLevel) * Part);
+                    const auto [Main, Queued] =
+                        S.m_FadeBytes > 0
+                            ? FadeWeights(S, Count + Done)
+                            : std::pair<float, float>(S.m_BlendedMixLevel + (To - S.m_BlendedMixLevel) * Part, -1.f);
+                    S.m_pQueuedReader->MixSplit(reinterpret_cast<short*>(s_ReadBuffer + Count + Done),
+                                                std::min(N - Done, Piece), nullptr, 0, Main, Queued);
                 }
             }
             S.m_RemainingBytes -= N;
@@ -297,11 +305,13 @@ int ReadStreamData(State& S, int Bytes)
     return Count;
 }
 
-// One turn of the stream's thread, under the stream lock; ReapFinished also calls it to stop a finished stream.
-void Refill(State& S)
+// One step of the stream's thread, under the stream lock: reads at most MaxBuffers of the free buffers (all when it
+// is 0) once enough are free, or any when bGoingOn (the steps after the first of a turn). True when free buffers are
+// left to read. ReapFinished also calls it to stop a finished stream.
+bool Refill(State& S, int MaxBuffers = 0, bool bGoingOn = false)
 {
     // A stopped stream's source is left to its fade.
-    if (!S.m_bPlaying.load() || S.m_bRetiring.load()) return;
+    if (!S.m_bPlaying.load() || S.m_bRetiring.load()) return false;
     ALint Processed = 0;
     alGetSourcei(S.m_Source, AL_BUFFERS_PROCESSED, &Processed);
     if (Processed < 0 || Processed > kNumBuffers - S.m_NumSpareBuffers) Processed = 0;
@@ -316,20 +326,21 @@ void Refill(State& S)
         alSourceStop(S.m_Source);
         S.m_bPlaying = 0;
         S.m_bEndOfData = 0;
-        return;
+        return false;
     }
     const int NumFree = Processed + S.m_NumSpareBuffers;
-    const int Bytes = NumFree * S.m_BufferBytes;
+    const int Bytes = (MaxBuffers > 0 ? std::min(NumFree, MaxBuffers) : NumFree) * S.m_BufferBytes;
     // While a second reader is blended in by the owner's weight, every free buffer is refilled at once: the weight a
     // read takes follows the cross-fade in small steps, and the last read before the switch has nearly reached it. A
     // fade counted in data takes its weights from where the data will be heard, and refills as the music alone does.
-    const int MinFree = S.m_pQueuedReader && S.m_FadeBytes == 0 ? 1 : COpenALStreamSound::STREAM_REFILL_MIN_BUFFERS;
-    if (S.m_bEndOfData || NumFree < MinFree) return;
+    const int MinFree =
+        bGoingOn || (S.m_pQueuedReader && S.m_FadeBytes == 0) ? 1 : COpenALStreamSound::STREAM_REFILL_MIN_BUFFERS;
+    if (S.m_bEndOfData || NumFree < MinFree) return false;
     // Nobody hears a source of gain 0 (music or master volume at the bottom, muted): nothing is decoded for it. Its
     // queue plays out and it stops where the music was, to go on from there once it is audible again.
     ALfloat Gain = 0.f;
     alGetSourcef(S.m_Source, AL_GAIN, &Gain);
-    if (!(Gain > 0.f)) return;
+    if (!(Gain > 0.f)) return false;
     ALint SourceState = AL_PLAYING;
     alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
 
@@ -357,7 +368,8 @@ void Refill(State& S)
     // The queue ran dry between two turns: play on.
     if (SourceState != AL_PLAYING && N > 0) alSourcePlay(S.m_Source);
     // The data ended in this read: what is queued now is the real sound left.
-    if (S.m_bEndOfData) S.m_TailBytes = kNumBuffers * S.m_BufferBytes - (Bytes - N);
+    if (S.m_bEndOfData) S.m_TailBytes = (kNumBuffers - NumFree) * S.m_BufferBytes + N;
+    return S.m_NumSpareBuffers > 0 && N > 0 && !S.m_bEndOfData;
 }
 
 // The device's mixing period in milliseconds (a gain change is ramped over one).
@@ -430,8 +442,8 @@ void Cut(State& S, ALuint Old[1 + kNumBuffers])
     }
     alSourcef(S.m_Source, AL_GAIN, Gain);
     alSource3f(S.m_Source, AL_POSITION, static_cast<float>(S.m_Pan) * 0.0001f, 0.f, 0.f);
-    const int StartBytes = kStartBuffers * S.m_BufferBytes;
-    const int N = ReadStreamData(S, StartBytes);
+    // Two buffers, enough to play on while the thread reads the rest a buffer at a time.
+    const int N = ReadStreamData(S, 2 * S.m_BufferBytes);
     // The old source played on while this read: the new one starts as far on.
     ALint ByteOffsetNow = ByteOffset;
     alGetSourcei(Old[0], AL_BYTE_OFFSET, &ByteOffsetNow);
@@ -497,10 +509,18 @@ void ThreadBody(State* pState)
         }
         pState->m_bWakeUp = 0;
         ALuint Old[1 + kNumBuffers] = {};
+        // A buffer at a time, the lock let go between them: a refill decodes a second or two of sound (of two pieces
+        // in a cross-fade), which on a busy machine takes long enough to hold the main loop's picture back if the
+        // main thread had to wait for all of it.
+        for (bool bGoingOn = false;; bGoingOn = true)
         {
-            CSoundStreamLock Lock;
-            if (pState->m_bCutPending) Cut(*pState, Old);
-            Refill(*pState);
+            {
+                CSoundStreamLock Lock;
+                if (!bGoingOn && pState->m_bCutPending) Cut(*pState, Old);
+                if (!Refill(*pState, 1, bGoingOn)) break;
+            }
+            if (pState->m_bStopThread.load() || pState->m_bRetiring.load()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (Old[0] != 0)
         {

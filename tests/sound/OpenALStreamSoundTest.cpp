@@ -564,8 +564,9 @@ std::string Sine(double Seconds, double Hertz, int Amplitude)
 } // namespace
 
 // A change of piece is heard as it is asked for, not after the two seconds the stream has queued: the new piece's
-// weight rises from the change on as the fade goes, heard as it was asked (the queue that has not played is read
-// again with the blend), while the old piece's falls, with neither a gap nor a step where the queue is read again.
+// weight rises from the change on as the fade goes (at equal power, another piece from its start), heard as it was
+// asked (the queue that has not played is read again with the blend), while the old piece's falls, with neither a
+// gap nor a step where the queue is read again.
 TEST_F(SoundBackEndTest, ACrossFadeIsHeardFromTheChangeOnWithoutAGapOrAStep)
 {
     UseWaveBackEnd();
@@ -621,14 +622,14 @@ TEST_F(SoundBackEndTest, ACrossFadeIsHeardFromTheChangeOnWithoutAGapOrAStep)
         if (Heard == 60 && c >= 0.1) Heard = b - Change;
         LeastSum = std::min(LeastSum, a + c);
         // The fade as heard, a few blocks behind the change (the cut waits for the stream's thread and the mix) and
-        // in steps of a blended piece.
+        // in steps of a blended piece: another piece from its start, so the powers sum to 1.
         const double Fade = std::clamp(t - 0.07, 0.0, 1.0);
-        if (std::fabs(c - Fade) > 0.1 || std::fabs(a - (1.0 - Fade)) > 0.1) ++Off;
+        if (std::fabs(c - std::sin(Fade * M_PI / 2)) > 0.15 || std::fabs(a - std::cos(Fade * M_PI / 2)) > 0.15) ++Off;
     }
     std::printf("the new piece is heard at a tenth of its level %.2f s after the change\n", 0.02 * Heard);
     EXPECT_EQ(Off, 0u) << "the weights do not follow the fade as heard:" << Trace.str();
     EXPECT_LE(0.02 * static_cast<double>(Heard), 0.2) << Trace.str();
-    EXPECT_GE(LeastSum, 0.7) << "the music dips in the fade" << Trace.str();
+    EXPECT_GE(LeastSum, 0.9) << "the music dips in the fade" << Trace.str();
     const auto [Step, At] = LargestStep(Wave);
     EXPECT_LE(Step, 0.1) << "a step of " << Step << " of full scale at " << At << " s";
 }
