@@ -100,8 +100,8 @@ const SScene* SceneOf(const char* Role)
 }
 
 // The effects a recording of play waits for (and the most steps it waits, four times its own, before it quits
-// without them).
-const u32 kEffectsInPlay = 20;
+// without them): the pilot's play starts one every ten to twenty seconds.
+const u32 kEffectsInPlay = 3;
 
 // The length of a scene's stretch in seconds of play: TAVOLIN_HEARD_SECONDS makes it longer for a measurement.
 double StretchSeconds(const SScene& Scene)
@@ -156,7 +156,8 @@ double SecondsWaitedForAProcessor()
     return static_cast<double>(Waited) / 1e9;
 }
 
-// Counts the effects the game starts: once a turn, the sounds playing that did not play at the last turn.
+// Counts the effects the game starts: once a turn, the sounds playing that did not play at the last turn (a hit, a
+// break; not a sound that loops while a key is held, as the ship's thrust).
 class CEffectCounter
 {
 public:
@@ -167,7 +168,8 @@ public:
              pSound = pSound->GetNextPlayingSound())
         {
             Playing.push_back(pSound);
-            if (std::find(m_Playing.begin(), m_Playing.end(), pSound) == m_Playing.end()) ++m_Started;
+            if (!pSound->IsLooping() && std::find(m_Playing.begin(), m_Playing.end(), pSound) == m_Playing.end())
+                ++m_Started;
         }
         m_Playing.swap(Playing);
     }
