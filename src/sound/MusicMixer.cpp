@@ -213,7 +213,7 @@ bool CMusicMixer::SwitchToTrack(int TrackNum)
         m_TrackChanged[TrackNum] = 0;
         if (m_QueuedTrack == m_CurTrack) return false;
     }
-    else if (m_pMainStream->QueueNext(SongPath(Song), 1.f, m_TrackChanged[TrackNum] != 0))
+    else if (m_pMainStream->QueueNext(SongPath(Song), 1.f, m_TrackChanged[TrackNum] != 0, m_Data.m_SecondsToSwitch))
     {
         m_PlayingSong = Song;
         m_TrackChanged[TrackNum] = 0;

@@ -31,10 +31,11 @@ public:
 
 // Track 0 plays the full mix, 1 the medium mix, 2 the ambient mix. A track without a song (-1, as each is until a
 // song is set) leaves the music as it is. Switching to another track cross-fades to its
-// song over the data's switching time, keeping the musical position unless the song was changed since it last
-// played; a switch asked for during a cross-fade follows when it ends. The mix-in plays a song once over the
-// ambient track, then the music returns to the track that played before. Both streams play at the jukebox's base
-// volume. While the jukebox plays (its start sound), the music waits for it to end. Main thread only.
+// song over the data's switching time, heard from the switch on (not after the music the stream has queued), keeping
+// the musical position unless the song was changed since it last played; a switch asked for during a cross-fade follows
+// when it ends. The mix-in plays a song once over the ambient track, then the music returns to the track that played
+// before. Both streams play at the jukebox's base volume. While the jukebox plays (its start sound), the music waits
+// for it to end. Main thread only.
 class CMusicMixer : public CObject
 {
     DECLARE_CLASS_INFO(CMusicMixer)

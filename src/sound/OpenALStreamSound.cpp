@@ -8,6 +8,8 @@
 #include "sound/SoundOpenAL.h"
 #include "sound/SoundReader.h"
 
+#include <AL/alc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Everything a stream shares with its thread. The atomics may be read without the stream lock; every other member
@@ -43,6 +46,13 @@ struct COpenALStreamState
     int m_bQueuedSynchronised = 0;
     std::atomic<float> m_MixLevel{1.f}; // set by the main thread every update of a cross-fade, without the lock
     float m_BlendedMixLevel = 1.f;      // the weight at the end of the last read
+    // A fade of the main reader's weight from m_FadeFrom to 0 over m_FadeBytes of data, counted from the cut (what was
+    // heard when it was asked for); 0 bytes: the weight follows m_MixLevel as it is read.
+    int m_FadeBytes = 0;
+    int m_FadeDoneBytes = 0;
+    float m_FadeFrom = 1.f;
+    // The thread is to drop the queue that has not played and refill it from what is heard.
+    int m_bCutPending = 0;
     int m_TotalBytes = 0;     // the main reader's data size
     int m_RemainingBytes = 0; // to be read before the end of the main reader's data
     ALuint m_Source = 0;
@@ -175,11 +185,11 @@ void WakeThread(State& S, std::atomic<int>& Flag)
 constexpr int kFadeInMilliseconds = 8;
 
 // Ramps the first frames of freshly read data up from silence.
-void FadeIn(const State& S, u8* pData, int Bytes)
+void FadeIn(const State& S, u8* pData, int Bytes, int Milliseconds = kFadeInMilliseconds)
 {
     const int Channels = S.m_FrameBytes / (S.m_b16Bit ? 2 : 1);
     const int Frames = Bytes / S.m_FrameBytes;
-    const int FadeFrames = S.m_SampleRate * kFadeInMilliseconds / 1000;
+    const int FadeFrames = S.m_SampleRate * Milliseconds / 1000;
     if (Channels <= 0 || FadeFrames <= 0) return;
     for (int f = 0; f < Frames && f < FadeFrames; ++f)
     {
@@ -216,6 +226,18 @@ bool Silence(State& S)
     return true;
 }
 
+// The weights of the main and the queued reader in a fade counted in data, Offset bytes into the read that begins
+// now. Two places of one song (its mixes, kept in step) sum as they are, so their weights sum to 1; another song,
+// from its own start, sounds beside the first, so their powers sum to 1 (equal loudness all through, and the new
+// song is heard at once rather than creeping in).
+std::pair<float, float> FadeWeights(const State& S, int Offset)
+{
+    const double Done = static_cast<double>(S.m_FadeDoneBytes) + Offset;
+    const double Main = Done >= S.m_FadeBytes ? 0.0 : S.m_FadeFrom * (1.0 - Done / S.m_FadeBytes);
+    if (!S.m_bQueuedFromStart) return {static_cast<float>(Main), static_cast<float>(1.0 - Main)};
+    return {static_cast<float>(std::sin(Main * M_PI / 2)), static_cast<float>(std::cos(Main * M_PI / 2))};
+}
+
 // Reads up to Bytes bytes of the main reader into the read buffer, blending the queued reader in. A looping stream
 // goes on from the start of its data within the same read; otherwise the end of the data sets m_bEndOfData. The
 // count read, whole sample frames.
@@ -245,14 +267,18 @@ int ReadStreamData(State& S, int Bytes)
                 // Blended a few milliseconds at a time (the queued reader moves on by as much as the main one), the
                 // weight going over the whole read from the last read's to the one set now: a refill covers a second
                 // or more, and a cross-fade is then a ramp rather than a staircase of clicks.
+                // A fade counted in data takes the weight of the moment each piece will be heard instead.
                 const int Piece = kBlendPieceBytes - kBlendPieceBytes % S.m_FrameBytes;
                 const float To = S.m_MixLevel;
                 for (int Done = 0; Done < N; Done += Piece)
                 {
                     const float Part = static_cast<float>(Count + Done) / static_cast<float>(Bytes);
+                    const auto [Main, Queued] =
+                        S.m_FadeBytes > 0
+                            ? FadeWeights(S, Count + Done)
+                            : std::pair<float, float>(S.m_BlendedMixLevel + (To - S.m_BlendedMixLevel) * Part, -1.f);
                     S.m_pQueuedReader->MixSplit(reinterpret_cast<short*>(s_ReadBuffer + Count + Done),
-                                                std::min(N - Done, Piece), nullptr, 0,
-                                                S.m_BlendedMixLevel + (To - S.m_BlendedMixLevel) * Part);
+                                                std::min(N - Done, Piece), nullptr, 0, Main, Queued);
                 }
             }
             S.m_RemainingBytes -= N;
@@ -275,14 +301,17 @@ int ReadStreamData(State& S, int Bytes)
         if (S.m_pQueuedReader && !S.m_bQueuedFromStart) S.m_pQueuedReader->Seek(0);
     }
     S.m_BlendedMixLevel = S.m_MixLevel;
+    if (S.m_FadeBytes > 0) S.m_FadeDoneBytes = std::min(S.m_FadeBytes, S.m_FadeDoneBytes + Count);
     return Count;
 }
 
-// One turn of the stream's thread, under the stream lock; ReapFinished also calls it to stop a finished stream.
-void Refill(State& S)
+// One step of the stream's thread, under the stream lock: reads at most MaxBuffers of the free buffers (all when it
+// is 0) once enough are free, or any when bGoingOn (the steps after the first of a turn). True when free buffers are
+// left to read. ReapFinished also calls it to stop a finished stream.
+bool Refill(State& S, int MaxBuffers = 0, bool bGoingOn = false)
 {
     // A stopped stream's source is left to its fade.
-    if (!S.m_bPlaying.load() || S.m_bRetiring.load()) return;
+    if (!S.m_bPlaying.load() || S.m_bRetiring.load()) return false;
     ALint Processed = 0;
     alGetSourcei(S.m_Source, AL_BUFFERS_PROCESSED, &Processed);
     if (Processed < 0 || Processed > kNumBuffers - S.m_NumSpareBuffers) Processed = 0;
@@ -297,19 +326,21 @@ void Refill(State& S)
         alSourceStop(S.m_Source);
         S.m_bPlaying = 0;
         S.m_bEndOfData = 0;
-        return;
+        return false;
     }
     const int NumFree = Processed + S.m_NumSpareBuffers;
-    const int Bytes = NumFree * S.m_BufferBytes;
-    // While a second reader is blended in, every free buffer is refilled at once: the weight a read takes follows
-    // the cross-fade in small steps, and the last read before the switch has nearly reached it.
-    const int MinFree = S.m_pQueuedReader ? 1 : COpenALStreamSound::STREAM_REFILL_MIN_BUFFERS;
-    if (S.m_bEndOfData || NumFree < MinFree) return;
+    const int Bytes = (MaxBuffers > 0 ? std::min(NumFree, MaxBuffers) : NumFree) * S.m_BufferBytes;
+    // While a second reader is blended in by the owner's weight, every free buffer is refilled at once: the weight a
+    // read takes follows the cross-fade in small steps, and the last read before the switch has nearly reached it. A
+    // fade counted in data takes its weights from where the data will be heard, and refills as the music alone does.
+    const int MinFree =
+        bGoingOn || (S.m_pQueuedReader && S.m_FadeBytes == 0) ? 1 : COpenALStreamSound::STREAM_REFILL_MIN_BUFFERS;
+    if (S.m_bEndOfData || NumFree < MinFree) return false;
     // Nobody hears a source of gain 0 (music or master volume at the bottom, muted): nothing is decoded for it. Its
     // queue plays out and it stops where the music was, to go on from there once it is audible again.
     ALfloat Gain = 0.f;
     alGetSourcef(S.m_Source, AL_GAIN, &Gain);
-    if (!(Gain > 0.f)) return;
+    if (!(Gain > 0.f)) return false;
     ALint SourceState = AL_PLAYING;
     alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
 
@@ -337,7 +368,112 @@ void Refill(State& S)
     // The queue ran dry between two turns: play on.
     if (SourceState != AL_PLAYING && N > 0) alSourcePlay(S.m_Source);
     // The data ended in this read: what is queued now is the real sound left.
-    if (S.m_bEndOfData) S.m_TailBytes = kNumBuffers * S.m_BufferBytes - (Bytes - N);
+    if (S.m_bEndOfData) S.m_TailBytes = (kNumBuffers - NumFree) * S.m_BufferBytes + N;
+    return S.m_NumSpareBuffers > 0 && N > 0 && !S.m_bEndOfData;
+}
+
+// The device's mixing period in milliseconds (a gain change is ramped over one).
+int MixMilliseconds()
+{
+    ALCcontext* pContext = alcGetCurrentContext();
+    ALCdevice* pDevice = pContext ? alcGetContextsDevice(pContext) : nullptr;
+    ALCint Refresh = 0;
+    if (pDevice) alcGetIntegerv(pDevice, ALC_REFRESH, 1, &Refresh);
+    return Refresh > 0 && Refresh <= 1000 ? 1000 / Refresh : 20;
+}
+
+// The bytes of sound queued on the source, played or not: every buffer that is not spare.
+int QueuedBytes(const State& S)
+{
+    int Bytes = 0;
+    for (ALuint Buffer : S.m_Buffers)
+        if (std::find(S.m_SpareBuffers, S.m_SpareBuffers + S.m_NumSpareBuffers, Buffer) ==
+            S.m_SpareBuffers + S.m_NumSpareBuffers)
+        {
+            ALint Size = 0;
+            alGetBufferi(Buffer, AL_SIZE, &Size);
+            Bytes += std::max(Size, 0);
+        }
+    return Bytes;
+}
+
+// A change of the blend asked for now is heard now, not after the two seconds queued: the queue that has not played
+// is dropped and refilled from the position heard, on a fresh source that takes over from the old one within one mix
+// (the old one's gain ramps down while the new one's sound ramps up over the same time, both the same music). The
+// old source and its buffers are returned in Old (0 when nothing was cut), to be deleted once their ramp has played.
+void Cut(State& S, ALuint Old[1 + kNumBuffers])
+{
+    S.m_bCutPending = 0;
+    Old[0] = 0;
+    if (!S.m_bPlaying.load() || !HasSource(S) || !S.m_pReader || S.m_bEndOfData || S.m_TailBytes > 0 ||
+        S.m_TotalBytes <= 0)
+        return;
+    ALint SourceState = AL_STOPPED;
+    alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
+    ALint ByteOffset = 0;
+    alGetSourcei(S.m_Source, AL_BYTE_OFFSET, &ByteOffset);
+    // A queue that ran dry has nothing to drop.
+    if (SourceState != AL_PLAYING || ByteOffset < 0) return;
+    const int Unplayed = QueuedBytes(S) - ByteOffset;
+    int Heard = S.m_TotalBytes - S.m_RemainingBytes - std::max(Unplayed, 0);
+    if (Heard < 0) Heard = S.m_bLoop ? (Heard % S.m_TotalBytes + S.m_TotalBytes) % S.m_TotalBytes : 0;
+    Heard -= Heard % S.m_FrameBytes;
+    if (!S.m_pReader->Seek(Heard)) return;
+    S.m_RemainingBytes = S.m_TotalBytes - Heard;
+    if (S.m_pQueuedReader && !S.m_bQueuedFromStart)
+    {
+        S.m_pQueuedReader->Seek(Heard);
+        S.m_bQueuedSynchronised = 1;
+    }
+    S.m_FadeDoneBytes = 0;
+
+    ALfloat Gain = 0.f;
+    alGetSourcef(S.m_Source, AL_GAIN, &Gain);
+    Old[0] = S.m_Source;
+    std::memcpy(Old + 1, S.m_Buffers, sizeof S.m_Buffers);
+    S.m_Source = 0;
+    if (!MakeALObjects(S))
+    {
+        // No fresh source: the old one plays on with its queue.
+        S.m_Source = Old[0];
+        std::memcpy(S.m_Buffers, Old + 1, sizeof S.m_Buffers);
+        Old[0] = 0;
+        return;
+    }
+    alSourcef(S.m_Source, AL_GAIN, Gain);
+    alSource3f(S.m_Source, AL_POSITION, static_cast<float>(S.m_Pan) * 0.0001f, 0.f, 0.f);
+    // Two buffers, enough to play on while the thread reads the rest a buffer at a time.
+    const int N = ReadStreamData(S, 2 * S.m_BufferBytes);
+    // The old source played on while this read: the new one starts as far on.
+    ALint ByteOffsetNow = ByteOffset;
+    alGetSourcei(Old[0], AL_BYTE_OFFSET, &ByteOffsetNow);
+    int Moved = ByteOffsetNow - ByteOffset;
+    Moved = Moved > 0 && Moved < N / 2 ? Moved - Moved % S.m_FrameBytes : 0;
+    FadeIn(S, s_ReadBuffer + Moved, N - Moved, MixMilliseconds());
+    int Used = 0;
+    for (int Done = 0; Done < N; ++Used)
+    {
+        const int Piece = std::min(N - Done, S.m_BufferBytes);
+        alBufferData(S.m_Buffers[Used], S.m_ALFormat, s_ReadBuffer + Done, Piece, S.m_SampleRate);
+        Done += Piece;
+    }
+    if (Used > 0) alSourceQueueBuffers(S.m_Source, Used, S.m_Buffers);
+    S.m_NumSpareBuffers = kNumBuffers - Used;
+    std::memcpy(S.m_SpareBuffers, S.m_Buffers + Used, sizeof(ALuint) * static_cast<size_t>(S.m_NumSpareBuffers));
+    S.m_NumProcessedCounted = 0;
+    if (S.m_bEndOfData) S.m_TailBytes = N;
+    if (Moved > 0) alSourcei(S.m_Source, AL_BYTE_OFFSET, Moved);
+    alSourcef(Old[0], AL_GAIN, 0.f);
+    if (Used > 0) alSourcePlay(S.m_Source);
+}
+
+// Deletes a source and its buffers.
+void DeleteALObjects(ALuint Source, const ALuint* pBuffers)
+{
+    alSourceStop(Source);
+    alSourcei(Source, AL_BUFFER, 0);
+    alDeleteSources(1, &Source);
+    alDeleteBuffers(kNumBuffers, pBuffers);
 }
 
 // The end of a stopped stream, on its thread: the fade set by the stop plays, then the source stops and goes with
@@ -372,9 +508,26 @@ void ThreadBody(State* pState)
             return;
         }
         pState->m_bWakeUp = 0;
+        ALuint Old[1 + kNumBuffers] = {};
+        // A buffer at a time, the lock let go between them: a refill decodes a second or two of sound (of two pieces
+        // in a cross-fade), which on a busy machine takes long enough to hold the main loop's picture back if the
+        // main thread had to wait for all of it.
+        for (bool bGoingOn = false;; bGoingOn = true)
         {
+            {
+                CSoundStreamLock Lock;
+                if (!bGoingOn && pState->m_bCutPending) Cut(*pState, Old);
+                if (!Refill(*pState, 1, bGoingOn)) break;
+            }
+            if (pState->m_bStopThread.load() || pState->m_bRetiring.load()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (Old[0] != 0)
+        {
+            // The old source's ramp down plays before it goes.
+            CSoundDeviceOpenAL::WaitForGainRamp();
             CSoundStreamLock Lock;
-            Refill(*pState);
+            DeleteALObjects(Old[0], Old + 1);
         }
         std::unique_lock<std::mutex> Wait(pState->m_WakeMutex);
         pState->m_Wake.wait_for(Wait, std::chrono::milliseconds(COpenALStreamSound::STREAM_THREAD_PERIOD_MS), [pState] {
@@ -500,6 +653,8 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     S.m_bFinished = 0;
     S.m_bQueuedFromStart = 0;
     S.m_bQueuedSynchronised = 0;
+    S.m_FadeBytes = 0;
+    S.m_bCutPending = 0;
 
     alSourceStop(S.m_Source);
     alSourcei(S.m_Source, AL_BUFFER, 0);
@@ -546,7 +701,7 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     return true;
 }
 
-bool COpenALStreamSound::QueueNext(const char* FileName, float MixLevel, bool FromStart)
+bool COpenALStreamSound::QueueNext(const char* FileName, float MixLevel, bool FromStart, float FadeSeconds)
 {
     SwitchToQueued();
     if (!FileName || !*FileName) return false;
@@ -554,6 +709,7 @@ bool COpenALStreamSound::QueueNext(const char* FileName, float MixLevel, bool Fr
     State& S = *m_pState;
     S.m_MixLevel = MixLevel;
     S.m_BlendedMixLevel = MixLevel;
+    S.m_FadeBytes = 0;
     CSoundReader* pReader = OpenReader(FileName);
     if (!pReader) return false;
     const CSoundFormat& Format = pReader->GetFormat();
@@ -567,6 +723,15 @@ bool COpenALStreamSound::QueueNext(const char* FileName, float MixLevel, bool Fr
     S.m_pQueuedReader = pReader;
     S.m_bQueuedFromStart = FromStart;
     S.m_bQueuedSynchronised = 0;
+    if (FadeSeconds > 0.f && S.m_FrameBytes > 0)
+    {
+        const double Bytes = static_cast<double>(FadeSeconds) * S.m_SampleRate * S.m_FrameBytes;
+        S.m_FadeBytes = static_cast<int>(std::clamp(Bytes, static_cast<double>(S.m_FrameBytes), 1e9));
+        S.m_FadeDoneBytes = 0;
+        S.m_FadeFrom = MixLevel;
+        S.m_bCutPending = 1;
+        WakeThread(S, S.m_bWakeUp);
+    }
     return true;
 }
 
@@ -587,6 +752,7 @@ bool COpenALStreamSound::SwitchToQueued()
     delete S.m_pReader;
     S.m_pReader = S.m_pQueuedReader;
     S.m_pQueuedReader = nullptr;
+    S.m_FadeBytes = 0;
     // From here the counts are the new reader's, so it ends or loops at its own end.
     S.m_TotalBytes = S.m_pReader->GetDataSize();
     const int Position = S.m_pReader->Tell();

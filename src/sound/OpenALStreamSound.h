@@ -9,15 +9,15 @@ struct COpenALStreamState;
 
 // Ten buffers of a fifth of a second each stay queued on the stream's source (two seconds of sound whatever the
 // rate, so that a machine that holds the stream's thread back for half a second is not heard); while it plays, a
-// thread looks every 100 ms and refills the played ones once at least four are free (any while it blends), so at
-// least a second is queued when it looks. A stream can loop and start at a byte offset, and can blend in a second
-// reader (the queued reader) with a weight, which can then take over without a gap. A stream that ran dry (the thread
-// held back longer than the queue lasts, or silence that let the queue play out) goes on rising from silence, as it
-// starts. While its gain is 0 nothing is decoded: the stream pauses where it is once its queue has played out, and goes
-// on from there when it is audible again. Stopping never waits: the sound that played fades out and ends on its own
-// thread while the stream can start again at once. Every operation is for the main thread. The state shared with the
-// thread is guarded by the sound stream lock (GetSoundStreamLock); no operation waits for the thread while holding it.
-// Without an open sound device nothing starts.
+// thread looks every 100 ms and refills the played ones once at least four are free (any while it blends by the owner's
+// weight), so at least a second is queued when it looks. A stream can loop and start at a byte offset, and can blend in
+// a second reader (the queued reader) with a weight, which can then take over without a gap. A stream that ran dry (the
+// thread held back longer than the queue lasts, or silence that let the queue play out) goes on rising from silence, as
+// it starts. While its gain is 0 nothing is decoded: the stream pauses where it is once its queue has played out, and
+// goes on from there when it is audible again. Stopping never waits: the sound that played fades out and ends on its
+// own thread while the stream can start again at once. Every operation is for the main thread. The state shared with
+// the thread is guarded by the sound stream lock (GetSoundStreamLock); no operation waits for the thread while holding
+// it. Without an open sound device nothing starts.
 class COpenALStreamSound
 {
 public:
@@ -44,10 +44,13 @@ public:
     bool Start(const char* FileName, int StartOffset, bool Loop);
     // Makes a reader queued earlier the main reader, then opens FileName as the queued reader, blended in with the
     // main reader's weight MixLevel. FromStart: it plays from its own beginning, else from the main reader's
-    // position. False when it cannot be read or its format, channels or rate differ from the stream's (8-bit
-    // streams blend nothing).
-    bool QueueNext(const char* FileName, float MixLevel, bool FromStart);
-    // The main reader's weight in the blend: 1 main reader only, 0 queued reader only.
+    // position. With FadeSeconds, the blend is heard at once (what was queued and not yet played is read again
+    // from where the music is) and the main reader's weight goes from MixLevel to 0 over FadeSeconds of the sound
+    // as it is heard, whatever SetMixLevel says. False when it cannot be read or its format, channels or rate differ
+    // from the stream's (8-bit streams blend nothing).
+    bool QueueNext(const char* FileName, float MixLevel, bool FromStart, float FadeSeconds = 0.f);
+    // The main reader's weight in the blend: 1 main reader only, 0 queued reader only; each read takes it over from
+    // the last one's.
     bool SetMixLevel(float MixLevel);
     // The queued reader replaces the main reader, going on from where it is; true when there was one.
     bool SwitchToQueued();

@@ -199,7 +199,7 @@ int CSoundReader::ReadSplit(void* pDest1, int Size1, void* pDest2, int Size2)
     return Count;
 }
 
-int CSoundReader::MixSplit(short* pDest1, int Size1, short* pDest2, int Size2, float MainWeight)
+int CSoundReader::MixSplit(short* pDest1, int Size1, short* pDest2, int Size2, float MainWeight, float OtherWeight)
 {
     if (Size1 < 0) Size1 = 0;
     if (!pDest2 || Size2 < 0) Size2 = 0;
@@ -209,13 +209,14 @@ int CSoundReader::MixSplit(short* pDest1, int Size1, short* pDest2, int Size2, f
     std::memset(m_pScratchBuffer + Count, 0, static_cast<size_t>(Total - Count));
     if (Size1 > Total) Size1 = Total;
     if (Size2 > Total - Size1) Size2 = Total - Size1;
-    const float OtherWeight = 1.f - MainWeight;
-    auto Blend = [OtherWeight](short* pDest, const u8* pSource, int NumSamples) {
+    const bool bComplement = OtherWeight < 0.f;
+    if (bComplement) OtherWeight = 1.f - MainWeight;
+    auto Blend = [bComplement, MainWeight, OtherWeight](short* pDest, const u8* pSource, int NumSamples) {
         for (int i = 0; i < NumSamples; ++i)
         {
             const float D = pDest[i];
             const float S = static_cast<s16>(ReadLE16(pSource + 2 * static_cast<ptrdiff_t>(i)));
-            float Value = D + OtherWeight * (S - D);
+            float Value = bComplement ? D + OtherWeight * (S - D) : MainWeight * D + OtherWeight * S;
             if (Value > 32767.f) Value = 32767.f;
             if (Value < -32767.f) Value = -32767.f;
             pDest[i] = static_cast<short>(Value);

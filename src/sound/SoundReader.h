@@ -60,9 +60,9 @@ public:
     // Dest2; the count read.
     int ReadSplit(void* pDest1, int Size1, void* pDest2, int Size2);
     // Reads Size1 + Size2 bytes of 16-bit samples into the scratch buffer and blends them into the samples of
-    // Dest1 and Dest2: D + (1 - MainWeight) x (S - D), limited to -32767..32767. Samples past the end of the data
-    // blend with silence. The count read.
-    int MixSplit(short* pDest1, int Size1, short* pDest2, int Size2, float MainWeight);
+    // Dest1 and Dest2: D + (1 - MainWeight) x (S - D), or MainWeight x D + OtherWeight x S when OtherWeight is given
+    // (0 or more), limited to -32767..32767. Samples past the end of the data blend with silence. The count read.
+    int MixSplit(short* pDest1, int Size1, short* pDest2, int Size2, float MainWeight, float OtherWeight = -1.f);
 
 protected:
     // Reads up to Bytes bytes into the scratch buffer (taken on first use); the count read.

@@ -26,6 +26,7 @@
 #include "sound/Jukebox.h"
 #include "sound/MusicMixer.h"
 #include "sound/OpenALStreamSound.h"
+#include "sound/Sound.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundList.h"
 #include "sound/SoundReader.h"
@@ -98,6 +99,18 @@ const SScene* SceneOf(const char* Role)
     return nullptr;
 }
 
+// The effects a recording of play waits for (and the most steps it waits, four times its own, before it quits
+// without them): the pilot's play starts one every ten to twenty seconds.
+const u32 kEffectsInPlay = 3;
+
+// The length of a scene's stretch in seconds of play: TAVOLIN_HEARD_SECONDS makes it longer for a measurement.
+double StretchSeconds(const SScene& Scene)
+{
+    const char* pSeconds = std::getenv("TAVOLIN_HEARD_SECONDS");
+    const double Seconds = pSeconds ? std::atof(pSeconds) : 0.0;
+    return Seconds > Scene.Seconds && Seconds < 3600.0 ? Seconds : Scene.Seconds;
+}
+
 // ---- The game side --------------------------------------------------------------------------------------------
 
 // The output's clock: nanoseconds of sound mixed since the device opened.
@@ -143,6 +156,36 @@ double SecondsWaitedForAProcessor()
     return static_cast<double>(Waited) / 1e9;
 }
 
+// Counts the effects the game starts: once a turn, the sounds playing that did not play at the last turn (a hit, a
+// break; not a sound that loops while a key is held, as the ship's thrust).
+class CEffectCounter
+{
+public:
+    void Turn()
+    {
+        std::vector<const CSound*> Playing;
+        for (const CSound* pSound = CSoundDevice::GetHardwareDevice()->GetFirstPlayingSound(); pSound;
+             pSound = pSound->GetNextPlayingSound())
+        {
+            Playing.push_back(pSound);
+            if (!pSound->IsLooping() && std::find(m_Playing.begin(), m_Playing.end(), pSound) == m_Playing.end())
+                ++m_Started;
+        }
+        m_Playing.swap(Playing);
+    }
+    u32 Started() const { return m_Started; }
+
+private:
+    std::vector<const CSound*> m_Playing;
+    u32 m_Started = 0;
+};
+
+u32 UpdateCount()
+{
+    CGameBase* pGame = GetCurrentGame();
+    return pGame ? pGame->m_UpdateCount : 0;
+}
+
 // Plays the scene: waits for the main menu, starts round 1 from it when the scene is play, records, then quits. The
 // scene changes instead run round start, game over, and the level editor's opening and closing one after another.
 class CScenePlayer
@@ -154,6 +197,7 @@ public:
     bool Turn()
     {
         ++m_Turn;
+        m_EffectCounter.Turn();
         CTavolin* pGame = GetTavolin();
         if (!pGame) return false;
         if (std::strcmp(m_Scene.Role, "scenes") == 0) return ChangeScenes(pGame);
@@ -186,8 +230,16 @@ public:
             }
             return false;
         }
-        if (DeviceClock() >= m_End) return Quit();
-        return false;
+        // The stretch lasts its steps of play, however slowly a busy machine runs them; play also waits for its
+        // effects.
+        const u32 Steps = UpdateCount();
+        if (Steps < m_EndStep) return false;
+        const bool bEffectsDone =
+            !m_Scene.bEffects || !IsPlayScene() || m_EffectCounter.Started() - m_Effects >= kEffectsInPlay;
+        if (!bEffectsDone && Steps < m_StartStep + 4 * (m_EndStep - m_StartStep)) return false;
+        m_End = DeviceClock();
+        std::printf("effects %u\n", m_EffectCounter.Started() - m_Effects);
+        return Quit();
     }
 
     // Before the main loop's turn in play: steers the ship.
@@ -224,11 +276,14 @@ public:
     void NoteTurnEnd() { m_TurnEnds.push_back({WallSeconds(), SecondsWaitedForAProcessor()}); }
 
 private:
-    // The stretch starts half a second on (or Delay seconds), when what began playing has reached the output.
+    // The stretch starts half a second on (or Delay seconds), when what began playing has reached the output, and
+    // lasts the scene's seconds in steps of play.
     void Begin(double Delay = 0.5)
     {
         m_Start = DeviceClock() + static_cast<long long>(Delay * 1e9);
-        m_End = m_Start + static_cast<long long>(m_Scene.Seconds * 1e9);
+        m_StartStep = UpdateCount() + static_cast<u32>(Delay * 60);
+        m_EndStep = m_StartStep + static_cast<u32>(StretchSeconds(m_Scene) * 60);
+        m_Effects = m_EffectCounter.Started();
     }
 
     bool Quit()
@@ -244,6 +299,7 @@ private:
 
     void Event(const char* Name)
     {
+        std::printf("change %lld %s\n", DeviceClock(), Name);
         m_Events.emplace_back(Name, WallSeconds());
         m_SceneStart = WallSeconds();
         ++m_Step;
@@ -257,9 +313,11 @@ private:
         return pStats ? pStats->m_TotalAccesses : 0;
     }
 
-    // The scene changes one after another, each given three seconds for its pictures to be timed.
+    // The scene changes one after another, each given five seconds: three for its pictures to be timed, and the
+    // music's cross-fade (three seconds) and then the new piece alone, to be recognised.
     bool ChangeScenes(CTavolin* pGame)
     {
+        constexpr double kSecondsPerScene = 5.0;
         CPlayfield* pPlayfield = GetPlayfield();
         if (m_Step > 0 && SecondsInStep() > 30.0)
         {
@@ -282,7 +340,7 @@ private:
             return false;
         case 1:
             // Round 1 is laid and its ball waits on the ship: the last ball is lost.
-            if (SecondsInStep() < 3.0 || !pPlayfield || !pPlayfield->m_pBalls->pHead ||
+            if (SecondsInStep() < kSecondsPerScene || !pPlayfield || !pPlayfield->m_pBalls->pHead ||
                 pPlayfield->IsBrickLayerActive())
                 return false;
             pPlayfield->SetBallsLeft(0);
@@ -295,7 +353,7 @@ private:
             return false;
         case 3:
             // The level editor opens from the main menu, as its button opens it.
-            if (SecondsInStep() < 3.0 || !g_pMainMenu) return false;
+            if (SecondsInStep() < kSecondsPerScene || !g_pMainMenu) return false;
             m_RoundStartSounds = RoundStartSoundsPlayed();
             g_pMainMenu->ClearMenuHistory();
             g_pMainMenu->RequestClose();
@@ -303,7 +361,7 @@ private:
             Event("the level editor's opening");
             return false;
         case 4:
-            if (SecondsInStep() < 3.0) return false;
+            if (SecondsInStep() < kSecondsPerScene) return false;
             std::printf("round start sounds at the editor's opening: %u\n",
                         RoundStartSoundsPlayed() - m_RoundStartSounds);
             CloseLevelEditor();
@@ -311,7 +369,7 @@ private:
             Event("the level editor's closing");
             return false;
         default:
-            if (SecondsInStep() < 3.0) return false;
+            if (SecondsInStep() < kSecondsPerScene) return false;
             // The longest wait between two pictures in the three seconds after each change, less the time the game
             // waited for a processor that other programs had (the tests run beside others), and as the clock saw it.
             for (size_t e = 0; e < m_Events.size(); ++e)
@@ -339,6 +397,10 @@ private:
     bool m_bStarted = false;
     long long m_Start = 0;
     long long m_End = 0;
+    u32 m_StartStep = 0;
+    u32 m_EndStep = ~0u;
+    u32 m_Effects = 0;
+    CEffectCounter m_EffectCounter;
     bool m_bButtonDown = false;
     CTestPilot m_Pilot;
     int m_Step = 0;
@@ -685,7 +747,8 @@ protected:
         if (m_pBusy) m_pBusy->ReleaseCaller();
         ASSERT_GT(m_Game, 0);
         // Generous: the game waits for nothing but its own start and the stretch it plays.
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4) +
+                              std::chrono::seconds(static_cast<int>(8 * StretchSeconds(Scene)));
         int Status = 0;
         while (waitpid(m_Game, &Status, WNOHANG) == 0)
         {
@@ -813,14 +876,66 @@ protected:
         return static_cast<size_t>(static_cast<double>(std::max(Clock, 0LL)) * m_Recording.Rate / 1e9);
     }
 
-    // No 20 ms of digital silence while the song plays over the recorded stretch.
-    void ExpectNoDropOut(const char* Scene)
+    // The piece's weight in each 50 ms block from the recording's frame First on, at its place Offset there: the
+    // recording projected on the piece as fitted (gains of Fit), over the piece's own energy. 1 where the piece plays
+    // as fitted, whatever else sounds over it; towards 0 where it stopped or went on from another place. Blocks where
+    // the piece itself is nearly silent (below a thirtieth of its median level) say nothing and are NaN.
+    std::vector<double> WeightsOf(const SSound& Piece, const SFit& Fit, size_t First, size_t Offset, size_t Count) const
     {
-        const auto [Frames, At] = LongestSilence(m_Recording, m_First, m_First + m_Count);
-        const double Ms = 1000.0 * static_cast<double>(Frames) / m_Recording.Rate;
-        std::printf("%s: the longest silence in the music is %.1f ms\n", Scene, Ms);
-        EXPECT_LT(Ms, 20.0) << "the music ran dry " << static_cast<double>(At - m_First) / m_Recording.Rate
-                            << " s into the stretch";
+        const size_t Block = static_cast<size_t>(m_Recording.Rate) / 20;
+        std::vector<double> Weights, Energies;
+        for (size_t b0 = First; b0 + Block <= First + Count && b0 + Block <= m_Recording.Frames(); b0 += Block)
+        {
+            double mm = 0, my = 0;
+            for (size_t i = b0; i < b0 + Block; ++i)
+            {
+                const size_t p = (Offset + (i - First)) % Piece.Frames();
+                for (int Side = 0; Side < 2; ++Side)
+                {
+                    const double m = Fit.Gain[Side][0] * Piece.L[p] + Fit.Gain[Side][1] * Piece.R[p];
+                    mm += m * m, my += m * (Side ? m_Recording.R : m_Recording.L)[i];
+                }
+            }
+            Weights.push_back(mm > 0 ? my / mm : 0.0);
+            Energies.push_back(mm);
+        }
+        std::vector<double> Sorted = Energies;
+        std::sort(Sorted.begin(), Sorted.end());
+        const double Quiet = Sorted.empty() ? 0.0 : Sorted[Sorted.size() / 2] / 900.0;
+        for (size_t b = 0; b < Weights.size(); ++b)
+            if (!(Energies[b] > Quiet)) Weights[b] = std::nan("");
+        return Weights;
+    }
+
+    // The music never stops over the recorded stretch, also under an effect: the piece as fitted is there in every
+    // 50 ms block at half its level or more. A drop-out, or a pause after which the piece goes on later than its place,
+    // leaves a run of blocks without it; the longest may last less than 0.1 s (two blocks).
+    void ExpectTheMusicNeverStops(const char* Scene, const SSound& Piece, const SFit& Fit)
+    {
+        const std::vector<double> Weights = WeightsOf(Piece, Fit, m_First, Fit.Offset, m_Count);
+        size_t Longest = 0, LongestAt = 0, Run = 0, RunAt = 0;
+        double Least = 1e9;
+        for (size_t b = 0; b < Weights.size(); ++b)
+        {
+            if (std::isnan(Weights[b])) continue;
+            Least = std::min(Least, Weights[b]);
+            if (Weights[b] >= 0.5)
+            {
+                Run = 0;
+                continue;
+            }
+            if (Run++ == 0) RunAt = b;
+            if (Run > Longest) Longest = Run, LongestAt = RunAt;
+        }
+        const double Seconds = 0.05 * static_cast<double>(Longest), At = 0.05 * static_cast<double>(LongestAt);
+        std::ostringstream Around;
+        Around.precision(2);
+        for (size_t b = LongestAt > 4 ? LongestAt - 4 : 0; b < LongestAt + Longest + 4 && b < Weights.size(); ++b)
+            Around << " " << Weights[b];
+        std::printf("%s: the longest absence of the music lasts %.2f s, at %.2f s; its least weight in a block %.2f\n",
+                    Scene, Seconds, At, Least);
+        EXPECT_LT(Longest, 2u) << "the music stops for " << Seconds << " s, " << At
+                               << " s into the stretch; its weights around:" << Around.str();
     }
 
     // What the piece as fitted leaves of the recorded stretch: the effects, each against the music around it.
@@ -987,7 +1102,7 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
 }
 
 // The main menu's music, after the start sound, on cores that are busy elsewhere: one piece from its file, started
-// without a click, that never runs dry.
+// without a click, that never runs dry (found by the piece's absence, not by silence).
 TEST_F(HeardSound, TheMainMenuPlaysOnePieceFromItsFileThatNeverRunsDryOnBusyCores)
 {
     Record(kMenu);
@@ -1004,7 +1119,7 @@ TEST_F(HeardSound, TheMainMenuPlaysOnePieceFromItsFileThatNeverRunsDryOnBusyCore
     std::printf("menu: the largest step where the piece starts is %.3f of full scale at full volume\n", Step);
     EXPECT_LE(Step, 0.1) << "the piece starts with a click";
     EXPECT_LT(Peak(), 0.98);
-    ExpectNoDropOut("menu");
+    ExpectTheMusicNeverStops("menu", *pPiece, Fit);
 }
 
 // Round 1's music with the effects silenced, on cores that are busy elsewhere: the menu's piece cross-fades into
@@ -1028,7 +1143,7 @@ TEST_F(HeardSound, PlayCrossFadesFromTheMenuIntoOnePieceThatNeverRunsDryOnBusyCo
     // its speed, starts it at another moment of the menu's piece, so there the figure is only reported.
     EXPECT_LE(Step, 0.1) << "the piece starts with a click";
 #endif
-    ExpectNoDropOut("play");
+    ExpectTheMusicNeverStops("play", *pPiece, Fit);
 
     const SSound* pTheme = PieceNamed("Theme.ogg");
     ASSERT_NE(pTheme, nullptr);
@@ -1042,8 +1157,9 @@ TEST_F(HeardSound, PlayCrossFadesFromTheMenuIntoOnePieceThatNeverRunsDryOnBusyCo
     EXPECT_GE(Both, 1.0) << "the change of piece does not cross-fade";
 }
 
-// Round 1 with its effects: the round's piece under them all the while and never the start jingle, nothing near full
-// scale, and the hits standing clear of the music around them.
+// Round 1 with its effects, recorded until the game has started its effects: the round's piece under them all the
+// while, never stopping, and never the start jingle, nothing near full scale, and the hits standing clear of the
+// music around them.
 TEST_F(HeardSound, PlayWithEffectsNeverLoopsTheJingleNorClipsAndItsHitsClearTheMusic)
 {
     Record(kPlay);
@@ -1091,6 +1207,9 @@ TEST_F(HeardSound, PlayWithEffectsNeverLoopsTheJingleNorClipsAndItsHitsClearTheM
     // The music as fitted, and what is left: the effects.
     const auto [pPiece, Fit] = BestExplanation();
     ASSERT_NE(pPiece, nullptr);
+    std::printf("play with effects: %s, %lld effects played\n", pPiece->Name.c_str(), Printed("effects"));
+    // A drop-out under the effects, where the recording is never silent.
+    ExpectTheMusicNeverStops("play with effects", *pPiece, Fit);
     // The effects above -40 dBFS; the hits are the foreground, the effects within 6 dB of the loudest (bounces and
     // breaks rather than the ship's quiet thrust).
     const std::vector<SEffect> Heard = EffectsOverTheBed(*pPiece, Fit, 0.01);
@@ -1159,8 +1278,9 @@ TEST_F(HeardSound, TheMusicFollowsTheStartSoundAndTheMenusBrickTicksSitUnderIt)
 
 // The round start, game over and the return to the main menu, and the level editor's opening from the main menu and
 // its closing, with sound on and the game on its own clock: no picture waits more than two frames (34 ms) on the
-// program while the music changes, and the editor opens without the round-start sound (test play from the editor
-// may keep it).
+// program while the music changes, the editor opens without the round-start sound (test play from the editor may
+// keep it), and the new music of the round start and of the editor's opening and closing is heard within half a
+// second.
 TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRoundStartSound)
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -1187,4 +1307,62 @@ TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRo
     EXPECT_EQ(Changes, 5) << m_Output;
     const long long Sounds = Printed("round start sounds at the editor's opening:");
     EXPECT_EQ(Sounds, 0) << "the editor opens with the round-start sound";
+
+    // Each scene's music is heard as the scene comes: from the change, the new piece (the one that plays alone once
+    // the cross-fade is over) is above a tenth of its level within half a second.
+    LoadPieces();
+    ASSERT_FALSE(HasFatalFailure());
+    const size_t Rate = static_cast<size_t>(m_Recording.Rate);
+    const auto Best = [&](size_t First, size_t Count) {
+        std::pair<const SSound*, SFit> Found(nullptr, SFit());
+        Found.second.ResidualDb = 1e9;
+        for (const SSound& Piece : m_Pieces)
+            if (const SFit Fit = Explain(m_Recording, First, Count, Piece); Fit.ResidualDb < Found.second.ResidualDb)
+                Found = {&Piece, Fit};
+        return Found;
+    };
+    int Timed = 0;
+    std::istringstream Changes2(m_Output);
+    for (std::string Line; std::getline(Changes2, Line);)
+    {
+        if (Line.rfind("change ", 0) != 0) continue;
+        long long Clock = 0;
+        std::istringstream Fields(Line.substr(7));
+        Fields >> Clock;
+        std::string Name;
+        std::getline(Fields >> std::ws, Name);
+        const size_t Change = FrameAt(Clock);
+        const size_t Alone = Change + Rate * 7 / 2, AloneCount = Rate * 5 / 4;
+        ASSERT_GT(Change, Rate * 3 / 2) << Name;
+        ASSERT_LE(Alone + AloneCount, m_Recording.Frames()) << "the recording ends before the music after " << Name;
+        const auto [pOld, OldFit] = Best(Change - Rate * 3 / 2, Rate * 3 / 2);
+        const auto [pNew, NewFit] = Best(Alone, AloneCount);
+        ASSERT_NE(pOld, nullptr);
+        ASSERT_NE(pNew, nullptr);
+        const bool bAsserted =
+            Name == "the round start" || Name == "the level editor's opening" || Name == "the level editor's closing";
+        if (pOld == pNew)
+        {
+            std::printf("%s: %s plays on\n", Name.c_str(), pOld->Name.c_str());
+            EXPECT_FALSE(bAsserted) << "the music does not change at " << Name;
+            continue;
+        }
+        // The new piece's place at the change, counted back from where it plays alone.
+        const size_t Frames = pNew->Frames();
+        const size_t Offset = (NewFit.Offset + Frames - (Alone - Change) % Frames) % Frames;
+        const std::vector<double> Weights = WeightsOf(*pNew, NewFit, Change, Offset, Alone - Change);
+        size_t Heard = Weights.size();
+        for (size_t b = 0; b + 1 < Weights.size() && Heard == Weights.size(); ++b)
+            if (Weights[b] >= 0.1 && Weights[b + 1] >= 0.1) Heard = b;
+        const double Seconds = 0.05 * static_cast<double>(Heard);
+        std::printf("%s (at %.2f s): %s to %s (alone to %.1f dB), the new piece above a tenth of its level %.2f s "
+                    "after the change\n",
+                    Name.c_str(), static_cast<double>(Clock) / 1e9, pOld->Name.c_str(), pNew->Name.c_str(),
+                    NewFit.ResidualDb, Seconds);
+        if (!bAsserted) continue;
+        ++Timed;
+        EXPECT_LE(NewFit.ResidualDb, -20.0) << "no one piece plays after " << Name;
+        EXPECT_LE(Seconds, 0.5) << "the music of " << Name << " comes late";
+    }
+    EXPECT_EQ(Timed, 3) << m_Output;
 }

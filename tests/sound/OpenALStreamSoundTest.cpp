@@ -12,8 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -510,4 +517,119 @@ TEST_F(SoundBackEndTest, MusicUnmutedWhileStillPlayingGoesOnWithoutADip)
         if (Levels[i] < Level / 2 && Low++ == 0) FirstLow = i;
     EXPECT_EQ(Low, 0u) << "the level dips " << (static_cast<double>(FirstLow) - static_cast<double>(GapEnd)) / 22050
                        << " s after the mute";
+}
+
+namespace
+{
+// A sine of Hertz at 22050 Hz, mono 16-bit, a whole number of cycles long.
+std::string Sine(double Seconds, double Hertz, int Amplitude)
+{
+    std::vector<int16_t> Samples(static_cast<size_t>(Seconds * 22050));
+    for (size_t i = 0; i < Samples.size(); ++i)
+        Samples[i] = static_cast<int16_t>(Amplitude * std::sin(2 * M_PI * Hertz * static_cast<double>(i) / 22050));
+    return WaveTest::Wave(WaveTest::Format(), WaveTest::Samples16(Samples));
+}
+
+// In the child, as the music mixer does it: A plays, then B is blended in over a second, the owner setting the weight
+// every 16 ms and switching to B when the second has passed. The device's clock at the change goes to a file.
+[[noreturn]] void CrossFadeAsTheMixerDoes(const std::string& Dir)
+{
+    if (!Device()->Init()) _exit(2);
+    Device()->SetMasterVolume(0);
+    {
+        COpenALStreamSound Stream;
+        Stream.SetVolume(0);
+        if (!Stream.Start((Dir + "/A.wav").c_str(), 0, true)) _exit(3);
+        Sleep(1.0);
+        ALCdevice* pDevice = alcGetContextsDevice(alcGetCurrentContext());
+        auto pGet = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(pDevice, "alcGetInteger64vSOFT"));
+        if (!pGet) _exit(4);
+        ALCint64SOFT Nanoseconds = 0;
+        pGet(pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &Nanoseconds);
+        if (!Stream.QueueNext((Dir + "/B.wav").c_str(), 1.f, true, 1.f)) _exit(5);
+        std::ofstream(Dir + "/Change.txt") << Nanoseconds;
+        const Clock::time_point Change = Clock::now();
+        for (double Passed = 0; Passed < 1.0; Passed = SecondsSince(Change))
+        {
+            Stream.SetMixLevel(static_cast<float>(1.0 - Passed));
+            Sleep(0.016);
+        }
+        Stream.SwitchToQueued();
+        // Past what was queued before the switch.
+        Sleep(2.5);
+    }
+    Device()->Shutdown();
+    _exit(0);
+}
+} // namespace
+
+// A change of piece is heard as it is asked for, not after the two seconds the stream has queued: the new piece's
+// weight rises from the change on as the fade goes (at equal power, another piece from its start), heard as it was
+// asked (the queue that has not played is read again with the blend), while the old piece's falls, with neither a
+// gap nor a step where the queue is read again.
+TEST_F(SoundBackEndTest, ACrossFadeIsHeardFromTheChangeOnWithoutAGapOrAStep)
+{
+    UseWaveBackEnd();
+    if (!m_bChild)
+    {
+        // 450 Hz and 900 Hz: whole cycles in every 20 ms, where each is measured.
+        WriteBytes(m_Dir + "/A.wav", Sine(1.0, 450, 6000));
+        WriteBytes(m_Dir + "/B.wav", Sine(4.0, 900, 6000));
+    }
+    EXPECT_EXIT(CrossFadeAsTheMixerDoes(m_Dir), ::testing::ExitedWithCode(0), "");
+    if (m_bChild) return;
+    const std::string Wave = ReadBytes(m_Dir + "/Out.wav");
+    long long ChangeClock = -1;
+    std::ifstream(m_Dir + "/Change.txt") >> ChangeClock;
+    ASSERT_GT(ChangeClock, 0);
+    const size_t Data = Wave.find("data", 12);
+    ASSERT_NE(Data, std::string::npos);
+    std::vector<double> Samples;
+    for (size_t i = Data + 8; i + 1 < Wave.size(); i += 2)
+        Samples.push_back(
+            static_cast<int16_t>(static_cast<uint8_t>(Wave[i]) | (static_cast<uint8_t>(Wave[i + 1]) << 8)));
+    // Each tone's amplitude in each 20 ms block.
+    const size_t Block = 441;
+    std::vector<double> A, B;
+    for (size_t b = 0; (b + 1) * Block <= Samples.size(); ++b)
+    {
+        double Level[2] = {};
+        for (int k = 0; k < 2; ++k)
+        {
+            double s = 0, c = 0;
+            for (size_t i = 0; i < Block; ++i)
+            {
+                const double Phase = 2 * M_PI * (k ? 900 : 450) * static_cast<double>(i) / 22050;
+                s += Samples[b * Block + i] * std::sin(Phase), c += Samples[b * Block + i] * std::cos(Phase);
+            }
+            Level[k] = 2.0 * std::sqrt(s * s + c * c) / Block;
+        }
+        A.push_back(Level[0]), B.push_back(Level[1]);
+    }
+    const size_t Change = static_cast<size_t>(static_cast<double>(ChangeClock) * 22050 / 1e9) / Block;
+    ASSERT_GT(A.size(), Change + 175) << "the recording ends before the fade";
+    const double FullA = A[Change - 10], FullB = B[Change + 170];
+    ASSERT_GT(FullA, 1000);
+    ASSERT_GT(FullB, 1000);
+    std::ostringstream Trace;
+    Trace.precision(2);
+    size_t Heard = 60, Off = 0; // 60 blocks: not within the 1.2 s looked at
+    double LeastSum = 1e9;
+    for (size_t b = Change; b < Change + 60; ++b)
+    {
+        const double a = A[b] / FullA, c = B[b] / FullB, t = static_cast<double>(b - Change) * 0.02;
+        Trace << "\n  " << t << " s: " << a << " + " << c;
+        if (Heard == 60 && c >= 0.1) Heard = b - Change;
+        LeastSum = std::min(LeastSum, a + c);
+        // The fade as heard, a few blocks behind the change (the cut waits for the stream's thread and the mix) and
+        // in steps of a blended piece: another piece from its start, so the powers sum to 1.
+        const double Fade = std::clamp(t - 0.07, 0.0, 1.0);
+        if (std::fabs(c - std::sin(Fade * M_PI / 2)) > 0.15 || std::fabs(a - std::cos(Fade * M_PI / 2)) > 0.15) ++Off;
+    }
+    std::printf("the new piece is heard at a tenth of its level %.2f s after the change\n", 0.02 * Heard);
+    EXPECT_EQ(Off, 0u) << "the weights do not follow the fade as heard:" << Trace.str();
+    EXPECT_LE(0.02 * static_cast<double>(Heard), 0.2) << Trace.str();
+    EXPECT_GE(LeastSum, 0.9) << "the music dips in the fade" << Trace.str();
+    const auto [Step, At] = LargestStep(Wave);
+    EXPECT_LE(Step, 0.1) << "a step of " << Step << " of full scale at " << At << " s";
 }
