@@ -46,6 +46,10 @@ CScreenWindow* Screen()
 {
     return CScreenWindow::Instance();
 }
+
+// The dialog open now, if any. Each dialog keeps the set's bindings of the moment it opened for CANCEL: a second one
+// over the same set would restore the first one's copy over what the second saved.
+CConfigControlWindow* g_pOpenDialog = nullptr;
 } // namespace
 
 unsigned CGetConfigControlWindowPluginMessage::s_Type =
@@ -55,6 +59,7 @@ CJWindow* OpenConfigControlWindow(CJWindow* pParent)
 {
     CConfigControl* pControls = g_pGame ? g_pGame->GetControls(0) : nullptr;
     if (!pControls) return nullptr;
+    if (g_pOpenDialog && !g_pOpenDialog->IsCloseRequested()) return g_pOpenDialog;
     if (pParent)
     {
         CMenuWindow* pMenu = pParent->IsMenuWindow() ? static_cast<CMenuWindow*>(pParent) : nullptr;
@@ -142,6 +147,7 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
     : CMenuWindow(pParent, s_TitleText.GetString()), m_pControls(pControls), m_bCaptureAllowed(CaptureAllowed != 0)
 {
     (void)s_JoystickSetupText;
+    g_pOpenDialog = this;
     // Unsaved changes are those made while the dialog is open.
     m_pControls->StoreSavedState();
 
@@ -254,6 +260,7 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* pParent, CConfigControl* pC
 
 CConfigControlWindow::~CConfigControlWindow()
 {
+    if (g_pOpenDialog == this) g_pOpenDialog = nullptr;
     // A dialog that goes during a capture ends it with the old binding (no set reads input while one captures) and
     // gives the windows their input back.
     for (u32 i = 0; i < m_Buttons.GetNumItems(); ++i)

@@ -15,7 +15,8 @@ class CJStatic;
 class CJTabControl;
 
 // Opens the dialog for the first player's controls: over pParent as its sub-menu with capture off (the options
-// menu), or with no parent at the screen window with capture on (from play). Null when it could not be opened.
+// menu), or with no parent at the screen window with capture on (from play). While a dialog is open no other opens:
+// the open one is answered. Null when it could not be opened.
 CJWindow* OpenConfigControlWindow(CJWindow* pParent);
 
 // One control's button. A click starts a capture when capture is allowed; Delete or Backspace clears the binding.

@@ -17,6 +17,7 @@
 #include "shell/windows/JMessageBox.h"
 #include "object/ObjectArray.h"
 #include "shell/KeyboardState.h"
+#include "shell/windows/MenuWindow.h"
 #include "shell/windows/ScreenWindow.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -148,18 +150,44 @@ TEST_F(GameKeys, TheEscapeThatOpensThePauseMenuDoesNotAlsoCloseIt)
     EXPECT_EQ(CountPauseMenus(), 1);
 }
 
-// F1 in play opens the control dialog over the screen, ready to capture.
-TEST_F(GameKeys, F1InPlayOpensTheControlDialog)
+// F1 in play opens the control dialog over the screen, ready to capture; while a control dialog is open (its own, or
+// the options' one without capture) F1 opens no second one over the same set.
+TEST_F(GameKeys, F1InPlayOpensOneControlDialog)
 {
     UseTestBrickLayer();
     m_pGame->StartNewGame(1, 0);
     m_pGame->Update(1.0f / 60.0f);
+    auto CountDialogs = [&] {
+        int Dialogs = 0;
+        std::vector<CJWindow*> Windows{m_pGame->GetScreenWindow()};
+        while (!Windows.empty())
+        {
+            CJWindow* pWindow = Windows.back();
+            Windows.pop_back();
+            for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling())
+            {
+                Dialogs += dynamic_cast<CConfigControlWindow*>(p) != nullptr && !p->IsCloseRequested();
+                Windows.push_back(p);
+            }
+        }
+        return Dialogs;
+    };
     m_pGame->OnKey(19);
     m_pGame->Update(1.0f / 60.0f);
-    int Dialogs = 0;
-    for (CJWindow* p = m_pGame->GetScreenWindow()->GetFrontChild(); p; p = p->GetNextSibling())
-        Dialogs += dynamic_cast<CConfigControlWindow*>(p) != nullptr && !p->IsCloseRequested();
-    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(CountDialogs(), 1);
+    m_pGame->OnKey(19);
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(CountDialogs(), 1) << "F1 over the open dialog";
+
+    m_pGame->GetScreenWindow()->CloseChildren();
+    m_pGame->Update(1.0f / 60.0f);
+    ASSERT_EQ(CountDialogs(), 0);
+    auto* pMenu = JNEW CMenuWindow(nullptr, "Options");
+    m_pGame->AddWindow(pMenu, true);
+    ASSERT_NE(OpenConfigControlWindow(pMenu), nullptr);
+    m_pGame->OnKey(19);
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(CountDialogs(), 1) << "F1 over the options' dialog";
 }
 
 TEST_F(GameKeys, AnyKeyDuringPlaybackOnlyEndsIt)
