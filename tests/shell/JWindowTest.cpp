@@ -1087,40 +1087,6 @@ TEST_F(WindowTree, TextIsJustifiedUnderlinedAndDimmedAndGlyphsArePixels)
     EXPECT_NE(Frame.GetPixel(19, 20), 0u);
 }
 
-TEST_F(WindowTree, ADrawCacheReplaysOnlyWhatChangedOrWasCovered)
-{
-    const bool bFont = UseFont(12.0f);
-    CProbe* pPanel = Probe("P");
-    pPanel->m_Fill = true;
-    m_pScreen->AddChild(Sized(pPanel, 10, 10, 20, 20), 0, nullptr, 0, 0, 0);
-    pPanel->SetDrawCache(true);
-    m_pScreen->DrawWindows();
-    EXPECT_EQ(Pixel(15, 15), 0xF800);
-    m_Frame.Clear();
-    m_pScreen->DrawWindows(); // the same drawing: nothing is drawn again
-    EXPECT_EQ(Pixel(15, 15), 0);
-    pPanel->m_FillColour = CColor(0, 0, 255, 255);
-    m_pScreen->DrawWindows(); // changed
-    EXPECT_EQ(Pixel(15, 15), 0x001F);
-    m_Frame.Clear();
-    CJWindow::FlushAllCachedWindows(); // everything replays once
-    m_pScreen->DrawWindows();
-    EXPECT_EQ(Pixel(15, 15), 0x001F);
-    // The area a tip covered is repainted in the next frame even though nothing changed.
-    m_pScreen->DrawWindows();
-    m_Frame.Clear();
-    if (bFont)
-    {
-        m_pScreen->ShowToolTip(1, pPanel, CJString("Tip"), 12, 12);
-        m_pScreen->DrawWindows(); // records the tip's rect
-        m_Frame.Clear();
-        m_pScreen->ClearToolTip();
-        m_pScreen->DrawWindows();
-        EXPECT_EQ(Pixel(13, 13), 0x001F);
-        EXPECT_EQ(Pixel(28, 28), 0);
-    }
-}
-
 TEST_F(WindowTree, DoubleClicksTakenByAWindowMakeNoPressAndDisabledInputDropsKeys)
 {
     class CDoubleClicker : public CProbe

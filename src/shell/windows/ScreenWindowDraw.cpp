@@ -121,7 +121,7 @@ void CScreenWindow::DrawWindowTextInRect(CFont* pFont, CFrameInterface* pFrame, 
 void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key,
                                    void (*pDraw)(const void* pContext, CFrameInterface* pTo), const void* pContext)
 {
-    // Only the tree's own proxy straight over its recorder (no opacity, no window's draw cache between them).
+    // Only the tree's own proxy straight over its recorder (no opacity proxy between them).
     if (!m_pRetained || pFrame != m_pDrawingFrame || m_pDrawingFrame->GetFrame() != &m_pRetained->m_Layer.GetRecorder())
         return pDraw(pContext, pFrame);
     SRetainedWindows& R = *m_pRetained;
