@@ -22,6 +22,7 @@
 #include "shell/windows/ScreenWindow.h"
 #include "sprites/SpriteList.h"
 #include "support/ChildProcess.h"
+#include "support/MemoChecking.h"
 #include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
@@ -190,6 +191,8 @@ void PlayEveryPowerUp(bool bWhole, CPlayer* pPlayer)
 // Runs the test program as the game, one side of the comparison: its pictures go to the standard output.
 void RunRole(bool bWhole)
 {
+    // Every memo's hit is drawn anew too and compared: a key that misses something fails by the memo's name.
+    if (!bWhole) CheckDrawingMemos();
     SetGameClock(SteppedClock);
     CConfigControl::SetClock(SteppedClock);
     g_Random.Seed(1);
@@ -280,7 +283,8 @@ TEST(TavolinPictureGame, DISABLED_RunsAsTheGame)
 // The main menu at rest with its glinting bricks and with the pointer moving over it, play with the test pilot and a
 // bomb's ring turning over the ball, four rounds of long play with every power-up (their rings and icons turning by the
 // clock of play), a new player's window with its name field's caret blinking over play, the level editor and the
-// pause menu: kept between steps, every picture shows what the same picture drawn whole shows.
+// pause menu: kept between steps, every picture shows what the same picture drawn whole shows, with every drawing
+// memo checked against its drawing anew.
 TEST_F(TavolinPicture, KeptPicturesLookAsTheSamePicturesDrawnWhole)
 {
     const std::string Kept = PathOf("kept.txt"), Whole = PathOf("whole.txt");
