@@ -158,10 +158,12 @@ void CFrame::DrawLinePart(int X1, int Y1, int X2, int Y2, const CColor& Colour, 
     CRect Bounds;
     GetRect(&Bounds);
     if (!ClipLine(Bounds, &X1, &Y1, &X2, &Y2)) return;
-    // The line steps from the same ends whatever part is drawn: a line cut at the part's edge would start again there
-    // and, slanted, step through other pixels.
+    // The line steps from the same ends whatever part is drawn: a slanted line cut at the part's edge would start
+    // again there and step through other pixels. An upright, level or diagonal one steps through the same pixels cut.
     CRect Part = Bounds;
     if (pPart && !ClipRect(*pPart, &Part)) return;
+    const bool bStraight = X1 == X2 || Y1 == Y2 || std::abs(X2 - X1) == std::abs(Y2 - Y1);
+    if (pPart && bStraight && !ClipLine(Part, &X1, &Y1, &X2, &Y2)) return;
     Part.Offset(-m_XOffset, -m_YOffset);
     X1 -= m_XOffset, X2 -= m_XOffset, Y1 -= m_YOffset, Y2 -= m_YOffset;
     const int Bpp = GetBytesPerPixel();

@@ -6,19 +6,8 @@
 
 namespace
 {
-bool s_bEnabled = false;
 void (*s_pHandler)(const char* pMemo, const char* pWhat) = nullptr;
 } // namespace
-
-void MemoCheck::SetEnabled(bool bOn)
-{
-    s_bEnabled = bOn;
-}
-
-bool MemoCheck::IsEnabled()
-{
-    return s_bEnabled;
-}
 
 void MemoCheck::ReportMismatch(const char* pMemo, const char* pWhat)
 {

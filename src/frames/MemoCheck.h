@@ -5,9 +5,16 @@
 
 namespace MemoCheck
 {
-// Off unless a test program turns it on: checking draws twice what the memos save.
-void SetEnabled(bool bOn);
-bool IsEnabled();
+// Off unless a test program turns it on: checking draws twice what the memos save. Read at every memo's hit.
+inline bool g_bEnabled = false;
+inline void SetEnabled(bool bOn)
+{
+    g_bEnabled = bOn;
+}
+inline bool IsEnabled()
+{
+    return g_bEnabled;
+}
 // Reports that a memo's answer differed from the one worked out anew: the memo's name and what differed. The
 // handler installed gets it (a test's failure); without one it is logged and the program stops as at a failed
 // assertion.
