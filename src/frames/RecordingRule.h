@@ -3,9 +3,8 @@
 // pixels it draws when drawn whole.
 #pragma once
 
-class CBlitType;
-class CFrameInterface;
-class CRect;
+#include "blit/BlitType.h"
+#include "frames/FrameInterface.h"
 
 // Fills, lines (each part of a line steps from its ends), single pixels and remaps are always recorded; a clear and
 // every call that reads pixels or draws otherwise (the extended blit, shapes, buffer access) never are. Between them:
@@ -15,7 +14,11 @@ struct CRecordingRule
     // one that reads the frame it draws into (pRecorder, or pTarget behind it).
     static bool CanRecordBlit(const CFrameInterface* pTarget, const CFrameInterface* pRecorder,
                               const CFrameInterface* pSource, const CRect* pSourceRect, const CRect* pDestRect,
-                              CBlitType* pBlitType);
+                              CBlitType* pBlitType)
+    {
+        return pSource && pSourceRect && pDestRect && pBlitType && pSource != pTarget && pSource != pRecorder &&
+               pBlitType->RequiresSameSize();
+    }
     // A smoothed line: a thick one at 32 bits is a shape, which is drawn whole or not at all.
-    static bool CanRecordSmoothedLine(CFrameInterface* pTarget);
+    static bool CanRecordSmoothedLine(CFrameInterface* pTarget) { return pTarget->GetBitDepth() != 32; }
 };

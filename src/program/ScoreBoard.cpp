@@ -135,7 +135,6 @@ struct SFontLook
     const CBlitType* pBlitType = nullptr;
     float Level = 1.0f;
     bool bUnderlined = false;
-    int PointSize = 0;
     u32 LettersGeneration = 0;
 
     static SFontLook Of(CFont* pFont)
@@ -145,7 +144,6 @@ struct SFontLook
         Look.pBlitType = pFont ? pFont->GetBlitType() : nullptr;
         Look.Level = Look.pBlitType ? Look.pBlitType->GetBlendLevel() : 1.0f;
         Look.bUnderlined = pFont && pFont->IsUnderlined();
-        Look.PointSize = pFont ? pFont->GetPointSize() : 0;
         Look.LettersGeneration = CFont::GetLettersGeneration();
         return Look;
     }
