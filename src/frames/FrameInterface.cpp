@@ -358,12 +358,6 @@ bool FitsInt(float v)
 }
 } // namespace
 
-CRect Normalised(const CRect& r)
-{
-    return CRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-                 std::max(r.top, r.bottom));
-}
-
 bool ClipLine(const CRect& Clip, int* pX1, int* pY1, int* pX2, int* pY2)
 {
     // End points beyond the coordinate limit draw nothing (their differences would not fit an int).

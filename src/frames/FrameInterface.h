@@ -182,7 +182,11 @@ bool ClipRects(const CRect& Clip, CRect* pSourceRect, CRect* pDestRect);
 // Intersects Rect with Clip in place; false when the result is empty.
 bool ClipRect(const CRect& Clip, CRect* pRect);
 // The rectangle with its corners in order: what a fill given its corners in either order covers.
-CRect Normalised(const CRect& Rect);
+inline CRect Normalised(const CRect& r)
+{
+    return CRect(r.left < r.right ? r.left : r.right, r.top < r.bottom ? r.top : r.bottom,
+                 r.left < r.right ? r.right : r.left, r.top < r.bottom ? r.bottom : r.top);
+}
 // Clips a line to Clip (right and bottom exclusive); false when nothing of it is inside or an end point lies beyond
 // the coordinate limit.
 bool ClipLine(const CRect& Clip, int* pX1, int* pY1, int* pX2, int* pY2);

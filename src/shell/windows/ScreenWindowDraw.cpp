@@ -169,7 +169,8 @@ void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key
         if (pOuter) pOuter->IncludeRect(Now.Extent);
         // A piece that drew something the recorder could not record is not repeated.
         if (Recorder.IsIncomplete() && !bWasIncomplete) return;
-        Now.SourceStamps = Recorder.GetSourceStamps(Before);
+        // Only the memos' check reads them (a piece's key holds its images' stamps).
+        if (MemoCheck::IsEnabled()) Now.SourceStamps = Recorder.GetSourceStamps(Before);
     }
     Now.End = Recorder.GetBatchLength();
     Now.KeyAt = static_cast<u32>(R.m_KeyWords.size());
