@@ -3,13 +3,13 @@
 
 #include "blit/BlitType.h"
 #include "bricks/ChangeSelfPlugIn.h"
-#include "foundation/HalClock.h"
 #include "frames/Color.h"
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
 #include "game/BrickChoiceProperty.h"
 #include "game/BrickInfo.h"
+#include "game/GameClock.h"
 #include "game/Playfield.h"
 #include "properties/TemplateValueProperty.h"
 #include "sprites/LayeredSprite.h"
@@ -154,7 +154,7 @@ void CBrickChangeArea::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
     CBlitType* pBlit = pLook ? pLook->GetBlitType() : nullptr;
     if (!pFrame || !pBlit) return;
     const float Saved = pBlit->GetBlendLevel();
-    const float Fade = static_cast<float>(HalGetMilliseconds24() % 2000) * 0.001f;
+    const float Fade = static_cast<float>(GetAnimationMilliseconds() % 2000) * 0.001f;
     pBlit->SetBlendLevel(Saved * (Fade > 1.0f ? 1.0f : Fade));
     pInfo->m_pDest->BlitClipped(pFrame, pInfo->m_pSprite->m_DrawX, pInfo->m_pSprite->m_DrawY, pBlit);
     pBlit->SetBlendLevel(Saved);

@@ -9,6 +9,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickChoiceProperty.h"
+#include "game/GameClock.h"
 #include "game/ListedItems.h"
 #include "game/PlayerAI.h"
 #include "game/Playfield.h"
@@ -176,7 +177,7 @@ void CBallPlugInStarFish::Draw(SBallPlugInDrawContext* pContext)
     if (!pContext || !m_pBall || !m_pBall->GetSprite()) return;
     CSequence* pImage = GetListedSequence(m_pBall->IsSmall() ? m_SmallImage : m_Image);
     if (!pImage) return;
-    BlitSequenceFrame(pContext->m_pDest, pImage, pImage->GetFrameForTime(), m_pBall->GetSprite()->m_Position);
+    BlitSequenceFrame(pContext->m_pDest, pImage, pImage->GetFrameForTime(GetAnimationMilliseconds()), m_pBall->GetSprite()->m_Position);
 }
 
 // ---- The goal -----------------------------------------------------------------------------------------------------

@@ -90,6 +90,15 @@ void CBatchedProxyFrame::RemapRect(const CRect& Rect, const u8* pTable)
     PutRecord(kRemapRect, Rect, pTable);
 }
 
+void CBatchedProxyFrame::TruncateBatch(u32 Length)
+{
+    if (Length >= m_Batch.GetLengthU32()) return;
+    // The memory file only grows: the records kept move into a batch of their own (a check's rare path).
+    CMemFileBuf Kept;
+    Kept.Write(m_Batch.GetData(), static_cast<int>(Length));
+    m_Batch.Swap(Kept);
+}
+
 void CBatchedProxyFrame::EndBatch()
 {
     PutRecord(kEnd);

@@ -47,6 +47,8 @@ public:
     // Draws the records written from batch position From up to End, in order.
     void ReplayRecords(u32 From, u32 End);
     u32 GetBatchLength() const { return m_Batch.GetLengthU32(); }
+    // Forgets the records from batch position Length on (they were written since it was taken).
+    void TruncateBatch(u32 Length);
     // Appends whole records as another batch holds them.
     void AppendRecords(const u8* pRecords, u32 Length) { m_Batch.Write(pRecords, static_cast<int>(Length)); }
     // The recorded bytes, to compare two recordings.

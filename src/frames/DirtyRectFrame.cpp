@@ -13,12 +13,6 @@ IMPLEMENT_CLASS_INFO(CDirtyRectFrame, CFrame, 1.0f)
 
 namespace
 {
-CRect Normalised(const CRect& r)
-{
-    return CRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-                 std::max(r.top, r.bottom));
-}
-
 // A float edge as an int, far outside any frame when it has no int value.
 int EdgeOf(float v)
 {
@@ -317,21 +311,29 @@ void CDirtyRectFrame::Fill(const CColor& Colour)
     CFrame::Fill(Colour);
 }
 
+CRect CDirtyRectFrame::GetLineBox(int X1, int Y1, int X2, int Y2)
+{
+    return CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1);
+}
+
+CRect CDirtyRectFrame::GetSmoothedLineBox(float X1, float Y1, float X2, float Y2)
+{
+    return CRect(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
+                 EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
+}
+
 void CDirtyRectFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
 {
     // End points beyond the coordinate limit draw nothing (as the frame's line), so nothing is recorded.
     if (!IsWithinCoordinateLimit(X1) || !IsWithinCoordinateLimit(Y1) || !IsWithinCoordinateLimit(X2) ||
         !IsWithinCoordinateLimit(Y2))
         return;
-    const CRect Box(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1);
+    const CRect Box = GetLineBox(X1, Y1, X2, Y2);
     if (m_TrackingMode == kTrackRetained)
     {
-        // Each fresh part draws the piece of the line inside it.
+        // Each fresh part draws the pixels of the whole line inside it.
         ForEachPart(m_FreshRects, Box, nullptr, [&](CRect Dest, CRect) {
-            const CRect* pOld = m_pRectOverride;
-            m_pRectOverride = &Dest;
-            CFrame::DrawLine(X1, Y1, X2, Y2, Colour);
-            m_pRectOverride = pOld;
+            CFrame::DrawLinePart(X1, Y1, X2, Y2, Colour, &Dest);
             RecordAllPending(Dest);
         });
         return;
@@ -344,8 +346,7 @@ void CDirtyRectFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Col
 void CDirtyRectFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
     // Thick lines at 32 bits draw through RenderShape2D, which records their full width.
-    const CRect Box(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
-                    EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
+    const CRect Box = GetSmoothedLineBox(X1, Y1, X2, Y2);
     if (m_TrackingMode == kTrackRetained && GetBitDepth() != 32)
     {
         // Only where the back buffer is fresh, each pixel there as the whole line draws it.
@@ -489,7 +490,7 @@ bool CDirtyRectFrame::MeetsRetainedZone(const CRect& Rect) const
     return false;
 }
 
-bool CDirtyRectFrame::IsFreshWithin(const CRect& Rect) const
+bool CDirtyRectFrame::MeetsFreshArea(const CRect& Rect) const
 {
     if (Rect.left >= Rect.right || Rect.top >= Rect.bottom) return false;
     const int ShiftX = m_FreshRects.GetShiftX(), ShiftY = m_FreshRects.GetShiftY();

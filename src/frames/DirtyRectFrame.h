@@ -53,6 +53,11 @@ public:
     using CFrame::FillRect;
     using CFrame::RemapRect;
 
+    // What a line's pixels cover, and what a smoothed line's do (its softened edge a pixel beyond): what the frame
+    // records for them, and what a recorder of them notes.
+    static CRect GetLineBox(int X1, int Y1, int X2, int Y2);
+    static CRect GetSmoothedLineBox(float X1, float Y1, float X2, float Y2);
+
     // The frame, every grid sized to it, everything dirty.
     bool Create(int Width, int Height, int BitDepth);
     // Count display pages (at least one); the current page becomes 0, every grid clean, every brightness 1.0.
@@ -100,7 +105,7 @@ public:
     // Whether the rectangle (in the frame's pixels) meets the retained zone.
     bool MeetsRetainedZone(const CRect& Rect) const;
     // Whether a fresh area meets the rectangle: a picture kept there must be drawn again.
-    bool IsFreshWithin(const CRect& Rect) const;
+    bool MeetsFreshArea(const CRect& Rect) const;
     // A rectangle every fresh area lies within (empty when none is fresh): what it does not meet needs no closer look.
     const CRect& GetFreshExtent() const { return m_FreshRects.GetBounds(); }
     // Per cell, a box every pixel of which was repainted or drawn since the last Clear (the fresh areas).

@@ -72,6 +72,8 @@ public:
     const u32* GetRowTable60() override { return m_pRowTable60; }
     const u32* GetRowTable80() override { return m_pRowTable80; }
     void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override;
+    // The pixels of the line that lie inside Part (frame coordinates; null: everywhere), each as DrawLine draws it.
+    void DrawLinePart(int X1, int Y1, int X2, int Y2, const CColor& Colour, const CRect* pPart);
     void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override;
     u32 GetPixel(int X, int Y) override;
     bool GetPixelColor(int X, int Y, CColor* pOut) override;
@@ -127,6 +129,13 @@ public:
     // blit's destination included, moves it), and differs from every other frame's: a frame whose address and
     // generation stand still holds the same pixels.
     u32 GetPixelsGeneration() const { return m_PixelsGeneration; }
+    // What the frame shows, as far as it can change under the same address: its pixels (made again or drawn into,
+    // they take a new generation) and its offsets, which place them.
+    u64 GetStamp() const
+    {
+        return m_PixelsGeneration | static_cast<u64>(static_cast<u16>(m_XOffset)) << 32 |
+               static_cast<u64>(static_cast<u16>(m_YOffset)) << 48;
+    }
     // Gives the frame a new generation; the write paths call it, and so does code that writes its pixels directly.
     void MarkPixelsChanged();
     void SetOffset(int X, int Y)

@@ -114,13 +114,16 @@ public:
     virtual u8* GetBuffer(const CRect& Area) = 0;
     // The main buffer without recording anything; the blit loops read and write through it.
     virtual u8* GetBufferForRead() = 0;
+    // The four planes beside the main buffer, named for the opacity they hold in a frame of opacity layers
+    // (FLAG_RLE_OPACITY_LAYERS: the run-length planes of the pixels about 20, 40, 60 and 80 % opaque; the main plane
+    // holds the opaque ones). A frame with an alpha plane (FLAG_RLE_ALPHA_PLANE) keeps its translucent runs in plane
+    // 80 and their alpha values in plane 60; an uncompressed frame may carry a plain alpha plane among them. Null when
+    // unused.
     virtual u8* GetBuffer20() = 0;
     virtual u8* GetBuffer40() = 0;
     virtual u8* GetBuffer60() = 0;
     virtual u8* GetBuffer80() = 0;
     virtual void GetRect(CRect* pOut) = 0;
-    // A hook that views onto other frames pass on; nothing here.
-    virtual void RectHook() {}
     virtual u32 GetFlags() = 0;
     virtual u32 GetHeight() = 0;
     virtual u32 GetScanWidth() = 0;
@@ -178,6 +181,12 @@ public:
 bool ClipRects(const CRect& Clip, CRect* pSourceRect, CRect* pDestRect);
 // Intersects Rect with Clip in place; false when the result is empty.
 bool ClipRect(const CRect& Clip, CRect* pRect);
+// The rectangle with its corners in order: what a fill given its corners in either order covers.
+inline CRect Normalised(const CRect& r)
+{
+    return CRect(r.left < r.right ? r.left : r.right, r.top < r.bottom ? r.top : r.bottom,
+                 r.left < r.right ? r.right : r.left, r.top < r.bottom ? r.bottom : r.top);
+}
 // Clips a line to Clip (right and bottom exclusive); false when nothing of it is inside or an end point lies beyond
 // the coordinate limit.
 bool ClipLine(const CRect& Clip, int* pX1, int* pY1, int* pX2, int* pY2);

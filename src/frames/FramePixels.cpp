@@ -148,17 +148,32 @@ void CFrame::FillRect(const CRect& Rect, const CColor& Colour)
 
 void CFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
 {
+    DrawLinePart(X1, Y1, X2, Y2, Colour, nullptr);
+}
+
+void CFrame::DrawLinePart(int X1, int Y1, int X2, int Y2, const CColor& Colour, const CRect* pPart)
+{
     MarkPixelsChanged();
     if (!IsPlain(*this)) return;
     CRect Bounds;
     GetRect(&Bounds);
     if (!ClipLine(Bounds, &X1, &Y1, &X2, &Y2)) return;
+    // The line steps from the same ends whatever part is drawn: a slanted line cut at the part's edge would start
+    // again there and step through other pixels. An upright, level or diagonal one steps through the same pixels cut.
+    CRect Part = Bounds;
+    if (pPart && !ClipRect(*pPart, &Part)) return;
+    const bool bStraight = X1 == X2 || Y1 == Y2 || std::abs(X2 - X1) == std::abs(Y2 - Y1);
+    if (pPart && bStraight && !ClipLine(Part, &X1, &Y1, &X2, &Y2)) return;
+    Part.Offset(-m_XOffset, -m_YOffset);
     X1 -= m_XOffset, X2 -= m_XOffset, Y1 -= m_YOffset, Y2 -= m_YOffset;
     const int Bpp = GetBytesPerPixel();
     u8* pBits = GetBufferForRead();
     const u32* pRows = GetRowTable();
     if (!pBits || !pRows || !Bpp) return;
-    auto Put = [&](int x, int y) { PutColour(pBits + (static_cast<std::size_t>(pRows[y]) + x) * Bpp, Bpp, Colour); };
+    auto Put = [&](int x, int y) {
+        if (x >= Part.left && x < Part.right && y >= Part.top && y < Part.bottom)
+            PutColour(pBits + (static_cast<std::size_t>(pRows[y]) + x) * Bpp, Bpp, Colour);
+    };
     const int dx = std::abs(X2 - X1), dy = std::abs(Y2 - Y1);
     const int sx = X2 >= X1 ? 1 : -1, sy = Y2 >= Y1 ? 1 : -1;
     int x = X1, y = Y1;

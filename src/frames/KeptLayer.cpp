@@ -3,6 +3,7 @@
 
 #include "frames/DirtyRectFrame.h"
 #include "frames/Frame.h"
+#include "frames/RecordingRule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,34 +110,40 @@ void CKeptLayerRecorder::Cover(u32 From, const CRect& r)
 
 bool CKeptLayerRecorder::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
 {
+    if (!CRecordingRule::CanRecordBlit(m_pFrame, this, pSource, pSourceRect, pDestRect, pBlitType))
+        return CProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
     Cover(From, *pDestRect);
-    // What the source shows counts too: its pixels (drawn into or made again, they take a new generation) and the
-    // offsets that place them.
+    // What the source shows counts too, spread over the word so that the stamps of calls add up to a stamp of them.
     if (pSource->IsA(CFrame::SGetClassInfo()))
     {
-        const CFrame* pFrame = static_cast<const CFrame*>(pSource);
-        m_Spans.back().SourceStamp = pFrame->GetPixelsGeneration() |
-                                     static_cast<u64>(static_cast<u16>(pFrame->m_XOffset)) << 32 |
-                                     static_cast<u64>(static_cast<u16>(pFrame->m_YOffset)) << 48;
+        const u64 Stamp = static_cast<const CFrame*>(pSource)->GetStamp();
+        m_Spans.back().SourceStamp = (Stamp ^ Stamp >> 29) * 0x9E3779B97F4A7C15ull;
     }
     return true;
+}
+
+void CKeptLayerRecorder::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
+{
+    if (!CRecordingRule::CanRecordSmoothedLine(m_pFrame)) return CProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
+    const u32 From = GetBatchLength();
+    CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
+    Cover(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2));
 }
 
 void CKeptLayerRecorder::FillRect(const CRect& Rect, const CColor& Colour)
 {
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::FillRect(Rect, Colour);
-    Cover(From, CRect(std::min(Rect.left, Rect.right), std::min(Rect.top, Rect.bottom), std::max(Rect.left, Rect.right),
-                      std::max(Rect.top, Rect.bottom)));
+    Cover(From, Normalised(Rect));
 }
 
 void CKeptLayerRecorder::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
 {
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
-    Cover(From, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
+    Cover(From, CDirtyRectFrame::GetLineBox(X1, Y1, X2, Y2));
 }
 
 void CKeptLayerRecorder::SetPixel(int X, int Y, const CColor& Colour)
@@ -151,6 +158,53 @@ void CKeptLayerRecorder::RemapRect(const CRect& Rect, const u8* pTable)
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::RemapRect(Rect, pTable);
     Cover(From, Rect);
+}
+
+void CKeptLayerRecorder::Rewind(const SKeptLayerMark& Mark)
+{
+    TruncateBatch(Mark.Batch);
+    m_Spans.resize(std::min(m_Spans.size(), Mark.NumSpans));
+    m_Extent = Mark.Extent;
+    m_bIncomplete = Mark.bIncomplete;
+}
+
+u64 CKeptLayerRecorder::GetSourceStamps(const SKeptLayerMark& Since) const
+{
+    // A sum, so that a call repeated in place of calls (its stamp their sum) adds as they did.
+    u64 Stamps = 0;
+    for (std::size_t i = Since.NumSpans; i < m_Spans.size(); ++i)
+        Stamps += m_Spans[i].SourceStamp;
+    return Stamps;
+}
+
+bool CKeptLayer::RepeatLast(u32 LastFirst, u32 LastEnd, const CRect& Extent, u64 SourceStamps)
+{
+    if (LastFirst > LastEnd || LastEnd > m_Last.GetLengthU32()) return false;
+    const u32 From = m_Recorder.GetBatchLength();
+    m_Recorder.AppendRecords(m_Last.GetData() + LastFirst, LastEnd - LastFirst);
+    m_Recorder.Cover(From, Extent);
+    m_Recorder.m_Spans.back().SourceStamp = SourceStamps;
+    return true;
+}
+
+bool CKeptLayer::IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const
+{
+    const CKeptLayerRecorder& R = m_Recorder;
+    const u32 Length = Mark.Batch - Repeated.Batch;
+    CRect Extent;
+    for (std::size_t i = Mark.NumSpans; i < R.m_Spans.size(); ++i)
+        Extent.IncludeRect(R.m_Spans[i].Extent);
+    *ppWhat = nullptr;
+    if (R.m_bIncomplete && !Mark.bIncomplete)
+        *ppWhat = "drawn anew, a call could not be recorded";
+    else if (R.GetBatchLength() - Mark.Batch != Length ||
+             std::memcmp(R.GetBatch().GetData() + Repeated.Batch, R.GetBatch().GetData() + Mark.Batch, Length) != 0)
+        *ppWhat = "the calls drawn anew record otherwise";
+    else if (Mark.NumSpans > Repeated.NumSpans && R.GetSourceStamps(Mark) != R.m_Spans[Repeated.NumSpans].SourceStamp)
+        *ppWhat = "the calls drawn anew draw sources changed since";
+    else if (Mark.NumSpans > Repeated.NumSpans && !(Extent == R.m_Spans[Repeated.NumSpans].Extent))
+        *ppWhat = "the calls drawn anew cover another area";
+    return !*ppWhat;
 }
 
 CKeptLayerRecorder& CKeptLayer::BeginRecording(CDirtyRectFrame* pBackBuffer, CFrameInterface* pTarget)
@@ -236,12 +290,12 @@ bool CKeptLayer::DrawWhereFresh()
     // Where nothing under the layer was repainted or drawn over, the kept picture stands. Elsewhere the calls
     // recorded for this picture are drawn again.
     const CRect Fresh = pBackBuffer->GetFreshExtent();
-    if (Meets(Fresh, m_LastExtent) && pBackBuffer->IsFreshWithin(m_LastExtent))
+    if (Meets(Fresh, m_LastExtent) && pBackBuffer->MeetsFreshArea(m_LastExtent))
     {
         const int Mode = pBackBuffer->GetTrackingMode();
         pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
         for (const CKeptLayerRecorder::SSpan& Span : m_LastSpans)
-            if (Meets(Fresh, Span.Extent) && pBackBuffer->IsFreshWithin(Span.Extent))
+            if (Meets(Fresh, Span.Extent) && pBackBuffer->MeetsFreshArea(Span.Extent))
                 m_Recorder.ReplayRecords(Span.First, Span.End);
         pBackBuffer->SetTrackingMode(Mode);
     }

@@ -11,8 +11,19 @@
 
 class CDirtyRectFrame;
 
-// Records a layer's drawing calls, each with the extent it covers. A call it cannot record (a smoothed line, a clear,
-// and whatever else draws or reads pixels: PassThrough) acts on the frame at once and marks the recording incomplete.
+// Where a kept layer's recording stands, so that what is recorded after it can be taken back (a memo's check drawing
+// anew).
+struct SKeptLayerMark
+{
+    u32 Batch = 0;
+    std::size_t NumSpans = 0;
+    CRect Extent;
+    bool bIncomplete = false;
+};
+
+// Records a layer's drawing calls, each with the extent it covers. A call it cannot record (CRecordingRule: a clear, a
+// scaled blit, and whatever else draws or reads pixels: PassThrough) acts on the frame at once and marks the
+// recording incomplete.
 class CKeptLayerRecorder : public CBatchedProxyFrame
 {
 public:
@@ -21,10 +32,7 @@ public:
     void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override;
     void SetPixel(int X, int Y, const CColor& Colour) override;
     void RemapRect(const CRect& Rect, const u8* pTable) override;
-    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override
-    {
-        CProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    }
+    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override;
     void ClearRect(CRect* pRect) override { CProxyFrame::ClearRect(*pRect); }
     using CBatchedProxyFrame::ClearRect;
     using CBatchedProxyFrame::DrawLine;
@@ -38,6 +46,10 @@ public:
     // the one gathered before.
     CRect* GatherExtent(CRect* pExtent) { return std::exchange(m_pGathered, pExtent); }
     bool IsIncomplete() const { return m_bIncomplete; }
+    // The stamps of the sources of the calls recorded since Mark, folded into one.
+    u64 GetSourceStamps(const SKeptLayerMark& Since) const;
+    SKeptLayerMark GetMark() const { return {GetBatchLength(), m_Spans.size(), m_Extent, m_bIncomplete}; }
+    void Rewind(const SKeptLayerMark& Mark);
 
 private:
     friend class CKeptLayer;
@@ -80,6 +92,12 @@ public:
     bool DrawWhereFresh();
 
     CKeptLayerRecorder& GetRecorder() { return m_Recorder; }
+    // Records again the last recording's records from batch position LastFirst to LastEnd as one call covering
+    // Extent whose sources' stamps fold into SourceStamps. False, recording nothing, when they do not lie in it.
+    bool RepeatLast(u32 LastFirst, u32 LastEnd, const CRect& Extent, u64 SourceStamps);
+    // Whether the calls recorded since Mark are the call repeated just before it (from Repeated on): the same records
+    // over the same sources, covering the same area; *ppWhat says what differed otherwise.
+    bool IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const;
     // The last picture's records while the next is recorded; this picture's after EndRecording.
     const CMemFileBuf& GetLastRecording() const { return m_Last; }
 

@@ -19,13 +19,6 @@ bool Contains(const CRect& r, int X, int Y)
     return r.left <= X && X < r.right && r.top <= Y && Y < r.bottom;
 }
 
-// A fill takes its corners in either order: clip the rectangle it covers.
-CRect Normalised(const CRect& r)
-{
-    return CRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-                 std::max(r.top, r.bottom));
-}
-
 bool ClipLineToF(const CRect& Clip, float* pX1, float* pY1, float* pX2, float* pY2)
 {
     const float Edges[4] = {static_cast<float>(Clip.left), static_cast<float>(Clip.top), static_cast<float>(Clip.right),

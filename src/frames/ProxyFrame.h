@@ -95,7 +95,6 @@ public:
         return m_pFrame->GetBuffer80();
     }
     void GetRect(CRect* pOut) override { m_pFrame->GetRect(pOut); }
-    void RectHook() override { m_pFrame->RectHook(); }
     u32 GetFlags() override { return m_pFrame->GetFlags(); }
     u32 GetHeight() override { return m_pFrame->GetHeight(); }
     u32 GetScanWidth() override { return m_pFrame->GetScanWidth(); }

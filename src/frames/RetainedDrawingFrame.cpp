@@ -5,10 +5,13 @@
 #include "blit/BlitLoops.h"
 #include "blit/BlitType.h"
 #include "frames/DirtyRectFrame.h"
+#include "frames/MemoCheck.h"
+#include "frames/RecordingRule.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 IMPLEMENT_CLASS_INFO(CRetainedDrawingFrame, CBatchedProxyFrame, 1.0f)
@@ -174,26 +177,6 @@ u64 FrameKey(const CFrame* pFrame)
     return reinterpret_cast<std::uintptr_t>(pFrame);
 }
 
-// What a frame shows, as far as it can change under the same address: its pixels (made again or drawn into,
-// they take a new generation) and its offsets, which place them.
-u64 StampOf(const CFrame* pFrame)
-{
-    return pFrame->GetPixelsGeneration() | static_cast<u64>(static_cast<u16>(pFrame->m_XOffset)) << 32 |
-           static_cast<u64>(static_cast<u16>(pFrame->m_YOffset)) << 48;
-}
-
-// A float edge as an int, far outside any frame when it has no int value.
-int EdgeOf(float v)
-{
-    return std::isfinite(v) && std::fabs(v) < 1.0e9f ? static_cast<int>(v) : (v < 0.0f ? -1000000000 : 1000000000);
-}
-
-CRect Normalised(const CRect& r)
-{
-    return CRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-                 std::max(r.top, r.bottom));
-}
-
 // A 16-bit run-length frame drawn again over its last drawing where only opaque pixels changed: its opaque runs alone.
 class CBlitOpaqueRuns : public CBlitType
 {
@@ -254,12 +237,22 @@ CRetainedDrawingFrame::SSourceKey* CRetainedDrawingFrame::GetSourceKey(CFrame* p
         Entry.Stamp = Stamp;
         Entry.Key = HashFramePixels(pFrame);
     }
+    else if (MemoCheck::IsEnabled() && Entry.Key != HashFramePixels(pFrame))
+        MemoCheck::ReportMismatch("the kept playfield's source hashes", "a source's pixels changed under one stamp");
     return &Entry;
 }
 
 u32 CRetainedDrawingFrame::GetShape(CFrame* pFrame, SSourceKey* pEntry)
 {
-    if (pEntry->bShapeTried) return pEntry->Shape;
+    if (pEntry->bShapeTried)
+    {
+        std::vector<u32> Anew;
+        if (MemoCheck::IsEnabled() && pEntry->Shape &&
+            (!DecodeRunLengthPixels(pFrame, &Anew) || Anew != m_Shapes[pEntry->Shape - 1].Pixels))
+            MemoCheck::ReportMismatch("the kept playfield's source shapes",
+                                      "a source's pixels changed under one stamp");
+        return pEntry->Shape;
+    }
     pEntry->bShapeTried = true;
     SShape Shape;
     if (!DecodeRunLengthPixels(pFrame, &Shape.Pixels) || Shape.Pixels.size() * sizeof(u32) > kMaxShapeBytes) return 0;
@@ -291,60 +284,72 @@ void CRetainedDrawingFrame::ForgetShapes()
         Call.Shape = 0;
 }
 
+CRetainedDrawingFrame::SShapeChange CRetainedDrawingFrame::WorkOutShapeChange(const SShape& A, const SShape& B,
+                                                                              bool bShapeOnly)
+{
+    // A shadow reads no colours.
+    const u32 Mask = bShapeOnly ? 0xFFFF0000u : 0xFFFFFFFFu;
+    // Frames of two sizes clip the same rectangles differently: everything may differ.
+    CRect Box(0, 0, std::max(A.Width, B.Width), std::max(A.Height, B.Height));
+    if (A.Width == B.Width && A.Height == B.Height)
+    {
+        Box = CRect(A.Width, A.Height, 0, 0);
+        for (int y = 0; y < A.Height; ++y)
+        {
+            const u32* pA = A.Pixels.data() + static_cast<std::size_t>(y) * A.Width;
+            const u32* pB = B.Pixels.data() + static_cast<std::size_t>(y) * B.Width;
+            int Left = 0, Right = A.Width;
+            while (Left < Right && !((pA[Left] ^ pB[Left]) & Mask))
+                ++Left;
+            if (Left == Right) continue;
+            while (!((pA[Right - 1] ^ pB[Right - 1]) & Mask))
+                --Right;
+            Box =
+                CRect(std::min<int>(Box.left, Left), std::min<int>(Box.top, y), std::max<int>(Box.right, Right), y + 1);
+        }
+    }
+    // Copying the new source's opaque runs over the old one's drawing gives the new picture where every pixel
+    // that changed is opaque now: the pixels that did not change stand (a translucent one is not blended twice).
+    // A few that changed otherwise (a brick's softened corners) are repainted apart.
+    SShapeChange Change;
+    Change.Box = Box;
+    Change.bDrawsOver = !bShapeOnly && A.Width == B.Width && A.Height == B.Height;
+    for (int y = Box.top; y < Box.bottom && Change.bDrawsOver; ++y)
+    {
+        const u32* pA = A.Pixels.data() + static_cast<std::size_t>(y) * A.Width;
+        const u32* pB = B.Pixels.data() + static_cast<std::size_t>(y) * B.Width;
+        for (int x = Box.left; x < Box.right && Change.bDrawsOver; ++x)
+        {
+            if (pA[x] == pB[x] || pB[x] >> 24 == 1) continue;
+            Change.bDrawsOver = Change.NumPixels < kMaxPixelsRepaintedApart;
+            if (Change.bDrawsOver) Change.Pixels[Change.NumPixels++] = CPoint(x, y);
+        }
+    }
+    return Change;
+}
+
 const CRetainedDrawingFrame::SShapeChange* CRetainedDrawingFrame::GetShapeChange(const SCall& Then, const SCall& Now,
                                                                                  CRect* pChanged)
 {
     if (!Then.Shape || !Now.Shape || Then.Unsourced != Now.Unsourced || Then.bShapeOnly != Now.bShapeOnly ||
         !(Then.Extent == Now.Extent) || !(Then.Origin == Now.Origin))
         return nullptr;
-    // A shadow reads no colours.
-    const u32 Mask = Now.bShapeOnly ? 0xFFFF0000u : 0xFFFFFFFFu;
     const u64 Pair = static_cast<u64>(Then.Shape) << 32 | Now.Shape | (Now.bShapeOnly ? 1ull << 63 : 0);
     const SShapeChange* pFound = m_ShapeChanges.Find(Pair);
+    const SShape& A = m_Shapes[Then.Shape - 1];
+    const SShape& B = m_Shapes[Now.Shape - 1];
     if (!pFound)
     {
-        const SShape& A = m_Shapes[Then.Shape - 1];
-        const SShape& B = m_Shapes[Now.Shape - 1];
-        // Frames of two sizes clip the same rectangles differently: everything may differ.
-        CRect Box(0, 0, std::max(A.Width, B.Width), std::max(A.Height, B.Height));
-        if (A.Width == B.Width && A.Height == B.Height)
-        {
-            Box = CRect(A.Width, A.Height, 0, 0);
-            for (int y = 0; y < A.Height; ++y)
-            {
-                const u32* pA = A.Pixels.data() + static_cast<std::size_t>(y) * A.Width;
-                const u32* pB = B.Pixels.data() + static_cast<std::size_t>(y) * B.Width;
-                int Left = 0, Right = A.Width;
-                while (Left < Right && !((pA[Left] ^ pB[Left]) & Mask))
-                    ++Left;
-                if (Left == Right) continue;
-                while (!((pA[Right - 1] ^ pB[Right - 1]) & Mask))
-                    --Right;
-                Box = CRect(std::min<int>(Box.left, Left), std::min<int>(Box.top, y), std::max<int>(Box.right, Right),
-                            y + 1);
-            }
-        }
-        // Copying the new source's opaque runs over the old one's drawing gives the new picture where every pixel
-        // that changed is opaque now: the pixels that did not change stand (a translucent one is not blended twice).
-        // A few that changed otherwise (a brick's softened corners) are repainted apart.
-        SShapeChange Change;
-        Change.Box = Box;
-        Change.bDrawsOver = !Now.bShapeOnly && A.Width == B.Width && A.Height == B.Height;
-        for (int y = Box.top; y < Box.bottom && Change.bDrawsOver; ++y)
-        {
-            const u32* pA = A.Pixels.data() + static_cast<std::size_t>(y) * A.Width;
-            const u32* pB = B.Pixels.data() + static_cast<std::size_t>(y) * B.Width;
-            for (int x = Box.left; x < Box.right && Change.bDrawsOver; ++x)
-            {
-                if (pA[x] == pB[x] || pB[x] >> 24 == 1) continue;
-                Change.bDrawsOver = Change.NumPixels < kMaxPixelsRepaintedApart;
-                if (Change.bDrawsOver) Change.Pixels[Change.NumPixels++] = CPoint(x, y);
-            }
-        }
         if (m_ShapeChanges.GetSize() >= kMaxShapeChanges) m_ShapeChanges.Clear();
         SShapeChange& Kept = m_ShapeChanges.FindOrAdd(Pair);
-        Kept = Change;
+        Kept = WorkOutShapeChange(A, B, Now.bShapeOnly);
         pFound = &Kept;
+    }
+    else if (MemoCheck::IsEnabled())
+    {
+        const SShapeChange Anew = WorkOutShapeChange(A, B, Now.bShapeOnly);
+        if (!(Anew.Box == pFound->Box) || Anew.bDrawsOver != pFound->bDrawsOver || Anew.NumPixels != pFound->NumPixels)
+            MemoCheck::ReportMismatch("the kept playfield's shape changes", "two sources' pixels differ elsewhere");
     }
     CRect Changed = pFound->Box;
     Changed.Offset(Now.Origin.x, Now.Origin.y);
@@ -357,7 +362,31 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourc
 {
     // A call without a source whose record is a last picture's call's near its place is that call again. At 8 bits
     // a colour counts by its match in the palette of the moment, which the record does not hold.
-    if (!pSourceKey && m_pBackBuffer->GetBitDepth() != 8 && KeepLastCall(From, 0)) return true;
+    if (!pSourceKey && m_pBackBuffer->GetBitDepth() != 8 && KeepLastCall(From, 0))
+    {
+        if (MemoCheck::IsEnabled()) CheckKeptCall(From, Given, nullptr);
+        return true;
+    }
+    SCall Call;
+    if (!WorkOut(From, Given, pSourceKey, &Call)) return false;
+    m_Calls.push_back(Call);
+    return true;
+}
+
+void CRetainedDrawingFrame::CheckKeptCall(u32 From, const CRect& Given, const u64* pSourceKey)
+{
+    SCall Anew;
+    const SCall& Kept = m_Calls.back();
+    if (!WorkOut(From, Given, pSourceKey, &Anew))
+        MemoCheck::ReportMismatch("the kept playfield's last calls", "a call kept lies outside the back buffer now");
+    else if (Anew.Hash != Kept.Hash)
+        MemoCheck::ReportMismatch("the kept playfield's last calls", "a call kept hashes otherwise now");
+    else if (!(Anew.Extent == Kept.Extent))
+        MemoCheck::ReportMismatch("the kept playfield's last calls", "a call kept covers another area now");
+}
+
+bool CRetainedDrawingFrame::WorkOut(u32 From, const CRect& Given, const u64* pSourceKey, SCall* pCall) const
+{
     const CMemFileBuf& Batch = GetBatch();
     const u8* pRecord = Batch.GetData() + From;
     const u32 End = Batch.GetLengthU32();
@@ -398,8 +427,17 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourc
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
     if (!ClipRect(Bounds, &Extent)) return false;
-    m_Calls.push_back(SCall{Call, Extent, Unsourced, 0, false, CPoint(), From, Batch.GetLengthU32(), 0,
-                            GetBackBufferStamp(), m_pBackBuffer->GetTrackingMode()});
+    *pCall = SCall{Call,
+                   Extent,
+                   Unsourced,
+                   0,
+                   false,
+                   CPoint(),
+                   From,
+                   Batch.GetLengthU32(),
+                   0,
+                   GetBackBufferStamp(),
+                   m_pBackBuffer->GetTrackingMode()};
     return true;
 }
 
@@ -473,6 +511,59 @@ bool CRetainedDrawingFrame::RepeatCalls(u32 First, u32 End, u32* pFirst)
         }
     }
     return true;
+}
+
+void CRetainedDrawingFrame::CheckRepeatedCalls(u32 First, u32 End, void (*pDraw)(const void*), const void* pContext,
+                                               const char* pMemo)
+{
+    if (!m_bRecording || First > End || End > m_Calls.size()) return;
+    const u32 BatchAt = GetBatchLength();
+    const std::size_t NumCalls = m_Calls.size();
+    const std::ptrdiff_t Shift = m_LastCallsShift;
+    pDraw(pContext);
+    if (!m_bRecording) return MemoCheck::ReportMismatch(pMemo, "drawn anew, a call ended the recording");
+    char What[160] = "";
+    if (m_Calls.size() - NumCalls != End - First)
+        std::snprintf(What, sizeof(What), "%u calls repeated, %u drawn anew", End - First,
+                      static_cast<u32>(m_Calls.size() - NumCalls));
+    for (u32 i = 0; i < End - First && !What[0]; ++i)
+    {
+        const SCall &Was = m_Calls[First + i], &Is = m_Calls[NumCalls + i];
+        const u32 Length = Was.RecordEnd - Was.Record;
+        if (Length != Is.RecordEnd - Is.Record ||
+            std::memcmp(GetBatch().GetData() + Was.Record, GetBatch().GetData() + Is.Record, Length) != 0)
+            std::snprintf(What, sizeof(What), "call %u of the stretch records otherwise", i);
+        else if (Was.SourceStamp != Is.SourceStamp)
+            std::snprintf(What, sizeof(What), "call %u of the stretch draws a source changed since", i);
+        else if (!(Was.Extent == Is.Extent) || Was.BackBufferStamp != Is.BackBufferStamp || Was.Mode != Is.Mode)
+            std::snprintf(What, sizeof(What), "call %u of the stretch lies elsewhere on the back buffer", i);
+        else if (Was.Hash != Is.Hash)
+            std::snprintf(What, sizeof(What), "call %u of the stretch hashes otherwise", i);
+    }
+    m_Calls.resize(NumCalls);
+    TruncateBatch(BatchAt);
+    m_LastCallsShift = Shift;
+    if (What[0]) MemoCheck::ReportMismatch(pMemo, What);
+}
+
+void CKeptStretch::DrawOrRepeat(CRetainedDrawingFrame* pFrame, bool bAlike, void (*pDraw)(const void*),
+                                const void* pContext)
+{
+    u32 First = 0;
+    const bool bRepeated = bAlike && pFrame == m_pFrame && pFrame->GetPictureNumber() == m_Picture + 1 &&
+                           pFrame->RepeatCalls(m_First, m_End, &First);
+    if (!bRepeated)
+    {
+        First = pFrame->GetNumCalls();
+        pDraw(pContext);
+    }
+    else if (MemoCheck::IsEnabled())
+        pFrame->CheckRepeatedCalls(First, pFrame->GetNumCalls(), pDraw, pContext, m_pName);
+    m_First = First;
+    m_End = pFrame->GetNumCalls();
+    // Only a stretch recorded whole can be repeated.
+    m_pFrame = pFrame->IsRecording() ? pFrame : nullptr;
+    m_Picture = pFrame->GetPictureNumber();
 }
 
 void CRetainedDrawingFrame::DrawRecorded()
@@ -616,7 +707,7 @@ void CRetainedDrawingFrame::ReplayWhereFresh()
     {
         const CRect& r = Call.Extent;
         if (r.left < Fresh.right && Fresh.left < r.right && r.top < Fresh.bottom && Fresh.top < r.bottom &&
-            m_pBackBuffer->IsFreshWithin(r))
+            m_pBackBuffer->MeetsFreshArea(r))
             ReplayRecordAt(Call.Record);
     }
     m_pBackBuffer->SetTrackingMode(Mode);
@@ -645,20 +736,24 @@ void CRetainedDrawingFrame::DrawOver()
 
 bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
 {
-    // A blit that reads the back buffer, or that scales (its parts cannot be cut alike), is drawn straight.
-    if (!pSourceRect || !pDestRect || !pBlitType || pSource == m_pBackBuffer || pSource == this ||
-        !pBlitType->RequiresSameSize())
+    if (!CRecordingRule::CanRecordBlit(m_pFrame, this, pSource, pSourceRect, pDestRect, pBlitType))
         DrawStraightFromHere();
     if (!CanRecord()) return m_pFrame->Blit(pSource, pSourceRect, pDestRect, pBlitType);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
     // Most calls are the last picture's again: the record holds the source's address, the stamp what its pixels are.
     const bool bFrame = pSource->IsA(CFrame::SGetClassInfo());
-    const u64 SourceStamp = bFrame ? StampOf(static_cast<const CFrame*>(pSource)) : 0;
-    if (KeepLastCall(From, SourceStamp)) return true;
+    const u64 SourceStamp = bFrame ? static_cast<const CFrame*>(pSource)->GetStamp() : 0;
+    const bool bKept = KeepLastCall(From, SourceStamp);
+    if (bKept && !MemoCheck::IsEnabled()) return true;
     // Another kind of source than a frame counts by its address.
     SSourceKey* pEntry = bFrame ? GetSourceKey(static_cast<CFrame*>(pSource), SourceStamp) : nullptr;
     const u64 Key = pEntry ? pEntry->Key : reinterpret_cast<std::uintptr_t>(pSource);
+    if (bKept)
+    {
+        CheckKeptCall(From, *pDestRect, &Key);
+        return true;
+    }
     const CBlitType::ESourceReads Reads = pBlitType->GetSourceReads();
     const bool bNoted = Note(From, *pDestRect, &Key);
     if (bNoted) m_Calls.back().SourceStamp = SourceStamp;
@@ -691,28 +786,22 @@ void CRetainedDrawingFrame::FillRect(const CRect& Rect, const CColor& Colour)
 
 void CRetainedDrawingFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
 {
-    // A slanted line cut at a fresh area's edge would not step through the same pixels.
-    if (X1 != X2 && Y1 != Y2) DrawStraightFromHere();
     if (!CanRecord()) return m_pFrame->DrawLine(X1, Y1, X2, Y2, Colour);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
     // Ends beyond the coordinate limit draw nothing; the box of the others is what the back buffer records.
     if (IsWithinCoordinateLimit(X1) && IsWithinCoordinateLimit(Y1) && IsWithinCoordinateLimit(X2) &&
         IsWithinCoordinateLimit(Y2))
-        Note(From, CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1));
+        Note(From, CDirtyRectFrame::GetLineBox(X1, Y1, X2, Y2));
 }
 
 void CRetainedDrawingFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    // Thick lines (shapes, at 32 bits) reach beyond the box and are not replayed where fresh.
-    if (m_bRecording && m_pBackBuffer->GetBitDepth() == 32) DrawStraightFromHere();
+    if (m_bRecording && !CRecordingRule::CanRecordSmoothedLine(m_pBackBuffer)) DrawStraightFromHere();
     if (!CanRecord()) return m_pFrame->DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    // The box the back buffer records for it.
-    const CRect Box(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
-                    EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
-    Note(From, Box);
+    Note(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2));
 }
 
 void CRetainedDrawingFrame::SetPixel(int X, int Y, const CColor& Colour)

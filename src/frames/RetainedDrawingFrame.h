@@ -7,6 +7,7 @@
 #include "frames/BatchedProxyFrame.h"
 #include "frames/DirtyRects.h"
 
+#include <type_traits>
 #include <vector>
 
 class CDirtyRectFrame;
@@ -17,8 +18,8 @@ class CFrame;
 // and the area it covers; the calls are matched in order with the last picture's, the areas of those that came, went
 // or changed (then and now) are repainted from the background, and the recording is replayed where the back buffer
 // is fresh (kTrackRetained): everywhere else its pixels are the last picture's and stand. A call that cannot be
-// recorded (a read of the pixels, a slanted line, a thick line at 32 bits, a scaled or extended blit, another tracking
-// mode, and whatever else reaches PassThrough) ends the recording early: what came before it is drawn as above, and
+// recorded (what CRecordingRule refuses, another tracking mode, and whatever else reaches PassThrough) ends the
+// recording early: what came before it is drawn as above, and
 // from there on every call goes straight to the back buffer as it would without this frame. The recorded sources must
 // live until End; a source drawn into since the last picture counts as changed (its pixel generation moved).
 //
@@ -64,6 +65,9 @@ public:
     // recording nothing, when the last picture's calls are not there to repeat (they were not kept on this back
     // buffer, this picture's recording ended, the back buffer moved or is of 8 bits): the caller draws.
     bool RepeatCalls(u32 First, u32 End, u32* pFirst);
+    // Under the memos' checking mode: draws anew (pDraw) what calls First to End of this picture repeated, compares
+    // the calls with them and takes the new ones back; a difference is reported under the memo's name.
+    void CheckRepeatedCalls(u32 First, u32 End, void (*pDraw)(const void*), const void* pContext, const char* pMemo);
 
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
     void FillRect(const CRect& Rect, const CColor& Colour) override;
@@ -93,6 +97,11 @@ private:
     // Keeps the hash and the area of the record written since batch position From (a blit's, with its source's
     // key). False when the area lies outside the back buffer and nothing was kept.
     bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr);
+    struct SCall;
+    // The hash and the area of that record as Note keeps them; false when the area lies outside the back buffer.
+    bool WorkOut(u32 From, const CRect& Extent, const u64* pSourceKey, SCall* pCall) const;
+    // Under the memos' checking mode: the last call kept (KeepLastCall) worked out anew and compared.
+    void CheckKeptCall(u32 From, const CRect& Extent, const u64* pSourceKey);
     struct SSourceKey;
     // A frame's entry: its pixels hashed, once per frame and stamp (its pixel generation and offsets).
     SSourceKey* GetSourceKey(CFrame* pFrame, u64 Stamp);
@@ -194,9 +203,36 @@ private:
         CPoint Pixels[kMaxPixelsRepaintedApart];
     };
     CFlatHashMap<SShapeChange> m_ShapeChanges;
+    static SShapeChange WorkOutShapeChange(const SShape& A, const SShape& B, bool bShapeOnly);
     // This picture's calls (by index) drawn again over the box where their source changed, without repainting.
     std::vector<std::pair<std::size_t, CRect>> m_DrawnOver;
     u32 m_NumPixelsRepainted = 0;
     u32 m_NumPixelsDrawnOver = 0;
     u64 m_NumPictures = 0;
+};
+
+// A stretch of a kept frame's calls that its caller draws once per change (the score board's numbers, the round
+// ticker, a brick's outlines): while everything the drawing depends on is as in the frame's last picture (the caller's
+// key), the calls that drew it then are recorded again instead of drawn. Under the memos' checking mode a repeated
+// stretch is drawn anew as well and compared, the stretch's name telling which memo differed.
+class CKeptStretch
+{
+public:
+    explicit CKeptStretch(const char* pName) : m_pName(pName) {}
+    // Records Draw()'s calls into pFrame, or repeats the last picture's when bAlike (the key is the last picture's).
+    template <class F> void DrawOrRepeat(CRetainedDrawingFrame* pFrame, bool bAlike, F&& Draw)
+    {
+        DrawOrRepeat(
+            pFrame, bAlike, [](const void* p) { (*static_cast<const std::remove_reference_t<F>*>(p))(); }, &Draw);
+    }
+    void DrawOrRepeat(CRetainedDrawingFrame* pFrame, bool bAlike, void (*pDraw)(const void*), const void* pContext);
+    // The next picture draws.
+    void Forget() { m_pFrame = nullptr; }
+
+private:
+    const char* m_pName;
+    // Null when the last picture's stretch cannot be repeated.
+    const CRetainedDrawingFrame* m_pFrame = nullptr;
+    u64 m_Picture = 0;
+    u32 m_First = 0, m_End = 0;
 };

@@ -5,6 +5,7 @@
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/GameClock.h"
 #include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "math/FastMath.h"
@@ -89,7 +90,7 @@ void CBallPlugInType1::Draw(SBallPlugInDrawContext* pContext)
 {
     CSequence* pOverlay = GetListedSequence(m_OverlaySequence);
     if (!pOverlay || !m_pBall || !m_pBall->GetSprite() || !pContext->m_pDest) return;
-    CFrame* pFrame = pOverlay->GetFrameForTime();
+    CFrame* pFrame = pOverlay->GetFrameForTime(GetAnimationMilliseconds());
     if (!pFrame) return;
     const CLayeredSprite* pSprite = m_pBall->GetSprite();
     pContext->m_pDest->BlitClipped(pFrame, static_cast<int>(pSprite->m_Position.x),

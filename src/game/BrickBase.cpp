@@ -370,18 +370,7 @@ void CBrickBase::DrawEditorOverlay(CBrickEditorDrawInfo* pInfo)
             Add(pPolygon->GetPoints()[i].y);
         }
     }
-    u32 First = 0;
-    if (!(Kept.pFrame == pKept && Kept.Picture + 1 == pKept->GetPictureNumber() && Kept.Key == s_Key &&
-          pKept->RepeatCalls(Kept.First, Kept.End, &First)))
-    {
-        First = pKept->GetNumCalls();
-        Draw();
-    }
-    Kept.First = First;
-    Kept.End = pKept->GetNumCalls();
-    // Only outlines recorded whole can be repeated.
-    Kept.pFrame = pKept->IsRecording() ? pKept : nullptr;
-    Kept.Picture = pKept->GetPictureNumber();
+    Kept.Stretch.DrawOrRepeat(pKept, Kept.Key == s_Key, Draw);
     Kept.Key.swap(s_Key);
 }
 

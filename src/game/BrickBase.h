@@ -1,6 +1,7 @@
 // CBrickBase: the behaviour on every brick's sprite and the interface of the brick kinds.
 #pragma once
 
+#include "frames/RetainedDrawingFrame.h"
 #include "game/BrickPlugInContainers.h"
 #include "math/FPoint.h"
 #include "sprites/SpriteAI.h"
@@ -203,9 +204,7 @@ private:
     // lie in that picture, so that outlines drawn alike in the next picture are recorded again rather than drawn.
     struct SKeptOutlines
     {
-        const CFrameInterface* pFrame = nullptr;
-        u64 Picture = 0;
-        u32 First = 0, End = 0;
+        CKeptStretch Stretch{"a brick's outlines"};
         std::vector<u32> Key;
     };
     SKeptOutlines m_KeptOutlines;

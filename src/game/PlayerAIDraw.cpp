@@ -6,6 +6,7 @@
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
+#include "game/GameClock.h"
 #include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBombBall.h"
@@ -113,7 +114,7 @@ void CPlayerAI::DrawBombCharger(CPowerUpBombBall* pCharger, CSprite* pShip, CFra
     const CFPoint P(pShip->m_Position.x + static_cast<float>(pCharger->m_ShipOverlayPosition.x) + ShieldOffset.x,
                     pShip->m_Position.y + static_cast<float>(pCharger->m_ShipOverlayPosition.y) + ShieldOffset.y);
     if (CSequence* pSequence = GetListedSequence(pCharger->m_ChargerOverlayForShip))
-        if (CFrame* pFrame = pSequence->GetFrameForTime())
+        if (CFrame* pFrame = pSequence->GetFrameForTime(GetAnimationMilliseconds()))
             pDest->BlitClipped(pFrame, RoundHalfAway(P.x), RoundHalfAway(P.y), pSequence->GetBlitType());
     CPlayfield* pPlayfield = GetPlayfield();
     if (!pPlayfield) return;

@@ -19,6 +19,7 @@
 #include "game/BrickStyleSheet.h"
 #include "game/DemoRecorder.h"
 #include "game/EffectSprite.h"
+#include "game/GameClock.h"
 #include "game/GameHost.h"
 #include "game/GeneralObjects.h"
 #include "game/ListedItems.h"
@@ -341,7 +342,7 @@ void CPlayfield::DrawMidLayer(CFrameInterface* pFrame)
 {
     if (CNetworkMessageStream* pStream = GetSpriteRecordingStream()) pStream->BeginBlock(&s_MidLayerReader, 2);
     if (!m_pMidgroundSequence || DetailLevel() != 2) return;
-    CFrame* pMid = m_pMidgroundSequence->GetFrameForTime();
+    CFrame* pMid = m_pMidgroundSequence->GetFrameForTime(GetAnimationMilliseconds());
     const bool bStatic = !m_pBackground || m_pBackground->IsMidgroundStatic();
     BlitLayer(pFrame, FindDirtyRectFrame(pFrame), pMid,
               bStatic ? CDirtyRectFrame::kTrackRestricted : CDirtyRectFrame::kTrackNormal,

@@ -5,6 +5,7 @@
 #include "frames/Frame.h"
 #include "frames/FrameInterface.h"
 #include "frames/Sequence.h"
+#include "game/GameClock.h"
 #include "game/ListedItems.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
@@ -178,7 +179,7 @@ void CPowerUpBase::ActivateWithSound(const CPowerUpActivateInfo& Info, int Sound
 int CPowerUpBase::DrawIcon(const CPowerUpIconInfo& Info)
 {
     CSequence* pSequence = Info.m_pDest ? GetListedSequence(m_PrimarySequence) : nullptr;
-    CFrame* pFrame = pSequence ? pSequence->GetFrameForTime() : nullptr;
+    CFrame* pFrame = pSequence ? pSequence->GetFrameForTime(GetAnimationMilliseconds()) : nullptr;
     if (!pFrame) return 0;
     Info.m_pDest->BlitClipped(pFrame, Info.x, Info.y, pSequence->GetBlitType());
     return 1;

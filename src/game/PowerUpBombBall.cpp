@@ -58,7 +58,7 @@ void CBallPlugInBombBall::Draw(SBallPlugInDrawContext* pContext)
     CSequence* pOverlay = GetListedSequence(m_bCharged ? m_ChargedOverlaySequence : m_IdleOverlaySequence);
     if (!pOverlay || !m_pBall || !m_pBall->GetSprite() || !pContext->m_pDest) return;
     // The ring turns by the clock of play (a run driven step by step turns it alike every time).
-    CFrame* pFrame = pOverlay->GetFrameForTime(GetGameMilliseconds() & 0xFFFFFFu);
+    CFrame* pFrame = pOverlay->GetFrameForTime(GetAnimationMilliseconds());
     if (!pFrame) return;
     const CLayeredSprite* pSprite = m_pBall->GetSprite();
     pContext->m_pDest->BlitClipped(pFrame, static_cast<int>(pSprite->m_Position.x),

@@ -6,6 +6,7 @@
 #include "frames/Sequence.h"
 #include "game/BallAI.h"
 #include "game/BrickBase.h"
+#include "game/GameClock.h"
 #include "game/ListedItems.h"
 #include "game/Playfield.h"
 #include "math/Random.h"
@@ -136,7 +137,7 @@ void CBallConverterBall::Draw(SBallPlugInDrawContext* pContext)
 {
     if (!m_pBall || !m_pBall->GetSprite() || !pContext->m_pDest) return;
     CSequence* pOverlay = GetListedSequence(m_OverlaySequence);
-    CFrame* pFrame = pOverlay ? pOverlay->GetFrameForTime() : nullptr;
+    CFrame* pFrame = pOverlay ? pOverlay->GetFrameForTime(GetAnimationMilliseconds()) : nullptr;
     if (!pFrame) return;
     const CLayeredSprite* pSprite = m_pBall->GetSprite();
     pContext->m_pDest->BlitClipped(pFrame, static_cast<int>(pSprite->m_Position.x),

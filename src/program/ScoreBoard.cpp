@@ -157,12 +157,12 @@ struct SKeptNumbers
     CJString Texts[2][kNumValueTexts];
     int Current = 0;
     CPoint Places[kNumValueTexts];
-    u32 First[kNumValueTexts] = {}, End[kNumValueTexts] = {};
+    CKeptStretch Stretches[kNumValueTexts] = {
+        CKeptStretch("the score board's score"), CKeptStretch("the score board's coins"),
+        CKeptStretch("the score board's balls"), CKeptStretch("the score board's rings"),
+        CKeptStretch("the score board's speed"), CKeptStretch("the score board's time")};
     const CScoreBoardLayout* pLayout = nullptr;
     SFontLook Look;
-    // Null when the last picture's numbers cannot be repeated.
-    const CRetainedDrawingFrame* pFrame = nullptr;
-    u64 Picture = 0;
 };
 SKeptNumbers s_KeptNumbers;
 
@@ -217,7 +217,8 @@ void DrawValuesOncePerChange(CFrameInterface* pFrame, const CScoreBoardLayout& L
     if (!bStill || !pFrameKept)
     {
         DrawValueTexts(pFrame, Layout, Texts);
-        Kept.pFrame = nullptr;
+        for (CKeptStretch& Stretch : Kept.Stretches)
+            Stretch.Forget();
         return;
     }
     // Without a flash every number is the numbers font's text where the layout puts it.
@@ -226,24 +227,16 @@ void DrawValuesOncePerChange(CFrameInterface* pFrame, const CScoreBoardLayout& L
                                            Layout.m_SpeedPosition, Layout.m_TimePosition};
     CFont* pNumbers = FontAt(Layout.m_NumbersFont);
     const SFontLook Look = SFontLook::Of(pNumbers);
-    const bool bAlike = pFrameKept == Kept.pFrame && pFrameKept->GetPictureNumber() == Kept.Picture + 1 &&
-                        &Layout == Kept.pLayout && Look == Kept.Look;
+    const bool bAlike = &Layout == Kept.pLayout && Look == Kept.Look;
     for (int i = 0; i < kNumValueTexts; ++i)
     {
-        u32 First = 0;
-        if (!(bAlike && Texts[i] == LastTexts[i] && Places[i] == Kept.Places[i] &&
-              pFrameKept->RepeatCalls(Kept.First[i], Kept.End[i], &First)))
-        {
-            First = pFrameKept->GetNumCalls();
-            if (pNumbers) pNumbers->DrawText(pFrame, Places[i].x, Places[i].y, Texts[i], 2);
-        }
-        Kept.First[i] = First;
-        Kept.End[i] = pFrameKept->GetNumCalls();
+        Kept.Stretches[i].DrawOrRepeat(pFrameKept, bAlike && Texts[i] == LastTexts[i] && Places[i] == Kept.Places[i],
+                                       [&] {
+                                           if (pNumbers)
+                                               pNumbers->DrawText(pFrame, Places[i].x, Places[i].y, Texts[i], 2);
+                                       });
         Kept.Places[i] = Places[i];
     }
-    // Only numbers recorded whole can be repeated.
-    Kept.pFrame = pFrameKept->IsRecording() ? pFrameKept : nullptr;
-    Kept.Picture = pFrameKept->GetPictureNumber();
     Kept.pLayout = &Layout;
     Kept.Look = Look;
 }
@@ -255,10 +248,7 @@ struct SKeptTicker
     CPoint Place;
     CRect Box;
     SFontLook Look;
-    u32 First = 0, End = 0;
-    // Null when the last picture's ticker cannot be repeated.
-    const CRetainedDrawingFrame* pFrame = nullptr;
-    u64 Picture = 0;
+    CKeptStretch Stretch{"the score board's round ticker"};
 };
 SKeptTicker s_KeptTicker;
 
@@ -278,19 +268,8 @@ void DrawTickerOncePerChange(CFrameInterface* pFrame, CFont* pFont, const CRect&
     CRetainedDrawingFrame* pFrameKept = DynamicCast<CRetainedDrawingFrame>(pFrame);
     if (!pFrameKept) return Draw();
     const SFontLook Look = SFontLook::Of(pFont);
-    u32 First = 0;
-    if (!(pFrameKept == Kept.pFrame && pFrameKept->GetPictureNumber() == Kept.Picture + 1 && Look == Kept.Look &&
-          Box == Kept.Box && Place == Kept.Place && Text == Kept.Text &&
-          pFrameKept->RepeatCalls(Kept.First, Kept.End, &First)))
-    {
-        First = pFrameKept->GetNumCalls();
-        Draw();
-    }
-    Kept.First = First;
-    Kept.End = pFrameKept->GetNumCalls();
-    // Only a ticker recorded whole can be repeated.
-    Kept.pFrame = pFrameKept->IsRecording() ? pFrameKept : nullptr;
-    Kept.Picture = pFrameKept->GetPictureNumber();
+    Kept.Stretch.DrawOrRepeat(pFrameKept,
+                              Look == Kept.Look && Box == Kept.Box && Place == Kept.Place && Text == Kept.Text, Draw);
     Kept.Look = Look;
     Kept.Box = Box;
     Kept.Place = Place;

@@ -12,7 +12,6 @@
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
 #include "foundation/Message.h"
-#include "frames/KeptLayer.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/FilterBitDepth.h"
@@ -25,6 +24,7 @@
 #include "frames/JPEGFileIO.h"
 #include "frames/LevelEditorState.h"
 #include "frames/RetainedDrawingFrame.h"
+#include "shell/Picture.h"
 #include "frames/Sequence.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/TavolinPauseMenu.h"
@@ -80,6 +80,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 CSlideShow* g_pSlideShow = nullptr;
 bool g_bGameFrameReady = false;
@@ -88,7 +89,6 @@ float g_TotalGameTime = 0.0f;
 namespace
 {
 u32 g_NumBackBuffersSeen = 1;
-bool g_bFirstFullBrightFrameSeen = false;
 int g_ForcedDevelopmentInstall = -1;
 
 // The screen presents through SDL's own buffer: no back buffers of its own.
@@ -168,33 +168,6 @@ CBackgroundDefinition* FindDefaultBackground()
     return pList->GetItem(CBrickLayout::FindBackgroundTheme("Common"));
 }
 
-// The pointer stays in the back buffer while it neither moves nor changes.
-CKeptLayer& KeptPointer()
-{
-    static CKeptLayer* s_pPointer = JNEW CKeptLayer;
-    return *s_pPointer;
-}
-
-// Before the back buffer repaints: where the pointer was and where it is are repainted when it moved or changed.
-void PreparePointer(CDirtyRectFrame* pBackBuffer)
-{
-    CKeptLayer& Pointer = KeptPointer();
-    MouseState::Instance().DrawCursor(&Pointer.BeginRecording(pBackBuffer, pBackBuffer));
-    Pointer.EndRecording();
-}
-
-// The playfield, the score board's numbers and the messages over them, drawn again only where they changed.
-CRetainedDrawingFrame& RetainedPlay()
-{
-    static CRetainedDrawingFrame* s_pPlay = JNEW CRetainedDrawingFrame;
-    return *s_pPlay;
-}
-
-// Over everything else, only where the back buffer is fresh.
-void DrawPointer(CDirtyRectFrame* pBackBuffer)
-{
-    if (!KeptPointer().DrawWhereFresh()) MouseState::Instance().DrawCursor(pBackBuffer);
-}
 } // namespace
 
 IMPLEMENT_CLASS_INFO(CLoadingFeedbackDisplayOptions, CObject, 1.0f)
@@ -476,6 +449,8 @@ bool CTavolin::HandleMessage(CMessage* pMessage)
 void CTavolin::Update(float Dt)
 {
     RestartUpdateTimers();
+    // A developer's look at what the next picture presents (the screen blue under it).
+    if (m_bShowDirtyRects && KeyboardState::Instance().ConsumeKeyPress(61)) m_bShowPresentedNext = true;
     CCommandQueue::Instance().Update(Dt);
     MouseState::Instance().AdvanceAnimation(Dt);
     if (m_pCurrentCommercial) m_pCurrentCommercial->Update(Dt);
@@ -575,14 +550,6 @@ void CTavolin::ChooseMusic()
 int CTavolin::Draw()
 {
     if (!g_bGameFrameReady) return CGameBase::Draw();
-    CScreenFrame* pScreen = GetScreenFrame();
-    if (pScreen->GetFadeLevel() != 1.0f)
-        m_pDirtyRectFrame->MarkAllDirty();
-    else if (!g_bFirstFullBrightFrameSeen)
-    {
-        g_bFirstFullBrightFrameSeen = true;
-        m_pDirtyRectFrame->MarkAllDirty();
-    }
     if (kScreenBackBuffers + 1 != g_NumBackBuffersSeen)
     {
         g_NumBackBuffersSeen = kScreenBackBuffers + 1;
@@ -598,51 +565,38 @@ int CTavolin::Draw()
         else
             MouseState::Instance().HideGameCursor();
     }
-    // The windows and the pointer stay in the back buffer between pictures: where they changed it repaints now.
-    m_pDirtyRectFrame->SetRetainedZone(CRect());
-    if (CScreenWindow* pScreenWindow = GetScreenWindow()) pScreenWindow->PrepareRetainedDrawing(m_pDirtyRectFrame);
-    if (m_bWithEngine) PreparePointer(m_pDirtyRectFrame);
-    m_pDirtyRectFrame->Clear();
-    if (m_bShowDirtyRects && KeyboardState::Instance().ConsumeKeyPress(61))
-    {
-        pScreen->LockSurface();
-        pScreen->Fill(CColor(0, 0, 255, 255));
-        pScreen->UnlockSurface();
-        AddDirtyRect(CRect(0, 0, static_cast<int>(pScreen->GetWidth()), static_cast<int>(pScreen->GetHeight())));
-    }
-    RestartDrawTimer();
+    // The play layer cannot stay in the back buffer while a demo draws the playfield straight from its stream, or
+    // while the round's thumbnail is taken from the back buffer.
+    const bool bPlayingBack = CDemoRecorder::Instance().GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK;
+    SPictureLayers Layers;
+    Layers.pBackBuffer = m_pDirtyRectFrame;
+    Layers.pDrawPlay = [](void* pContext, CRetainedDrawingFrame* pPlay) {
+        static_cast<CTavolin*>(pContext)->DrawPlayLayer(pPlay);
+    };
+    Layers.pContext = this;
+    Layers.bRetainPlay = !bPlayingBack && !(m_pPlayfield->m_bThumbnailPending && m_pPlayfield->m_bShowScoreboard);
+    Layers.bPointer = m_bWithEngine;
+    Layers.bShowPresented = std::exchange(m_bShowPresentedNext, false);
+    return DrawPicture(*this, Layers);
+}
+
+void CTavolin::DrawPlayLayer(CRetainedDrawingFrame* pPlay)
+{
     CDemoRecorder& Recorder = CDemoRecorder::Instance();
-    // What stands still stays in the back buffer. It cannot while a demo draws the playfield straight from its
-    // stream, while the round's thumbnail is taken from the back buffer, or while windows are drawn whole over it.
-    CScreenWindow* pWindows = GetScreenWindow();
-    const bool bRetain = Recorder.GetState() != CSpriteDemoRecorder::STATE_PLAYING_BACK &&
-                         !(m_pPlayfield->m_bThumbnailPending && m_pPlayfield->m_bShowScoreboard) &&
-                         (!pWindows || pWindows->DrawsOnlyWhereFresh());
-    CRetainedDrawingFrame& Play = RetainedPlay();
-    Play.Begin(m_pDirtyRectFrame, bRetain);
     // During playback the recorded frame stands in for the playfield and the score board's values.
     Recorder.BeginFrame();
     if (Recorder.GetState() == CSpriteDemoRecorder::STATE_PLAYING_BACK)
     {
-        if (m_pMegOVision) m_pMegOVision->Draw(&Play);
+        if (m_pMegOVision) m_pMegOVision->Draw(pPlay);
     }
     else
     {
-        m_pPlayfield->Draw(&Play);
-        if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardNumbers(&Play);
-        m_pPlayfield->DrawBallCountDown(&Play);
+        m_pPlayfield->Draw(pPlay);
+        if (m_pPlayfield->m_bShowScoreboard) DrawScoreBoardNumbers(pPlay);
+        m_pPlayfield->DrawBallCountDown(pPlay);
     }
-    GetOnScreenMessage()->Draw(&Play);
-    Play.End();
+    GetOnScreenMessage()->Draw(pPlay);
     Recorder.EndFrame();
-    DrawJWindows();
-    if (m_bWithEngine) DrawPointer(m_pDirtyRectFrame);
-    pScreen->LockSurface();
-    m_pDirtyRectFrame->CopyDirtyRectsTo(pScreen, &GetBlitNormal());
-    pScreen->UnlockSurface();
-    const int Presented = CGameBase::Draw();
-    if (Presented) m_pDirtyRectFrame->NextBuffer();
-    return Presented;
 }
 
 void CTavolin::OnScreenModeChanged()

@@ -15,6 +15,7 @@ class CFrame;
 class CFrameInterface;
 class CMegOVision;
 class CPlayfield;
+class CRetainedDrawingFrame;
 class CScoreboardAdvertisement;
 class CSlideShow;
 
@@ -151,6 +152,8 @@ public:
     // The score board (ScoreBoard.cpp). The static layer is re-rendered only inside the invalid rectangle: the
     // background's images, the score board's picture and labels, the version line in the main menu.
     void RenderStaticLayer();
+    // What the game draws under the windows each picture, into the kept playfield the shell hands it.
+    void DrawPlayLayer(CRetainedDrawingFrame* pPlay);
     void DrawScoreBoardArtwork(CFrameInterface* pFrame);
     // Score, rings, balls, pick-ups, speed, time and the ticker into the back buffer, then the message panel; while a
     // demo is recorded the values go into it as well.
@@ -193,6 +196,7 @@ private:
     int m_GameState = kGameStateIdle;
     CCommercial* m_pCurrentCommercial = nullptr;
     bool m_bShowDirtyRects = false;
+    bool m_bShowPresentedNext = false;
     // From the stop of a playback until its end command returns to the main menu: keys only end the demo.
     bool m_bLeavingDemo = false;
     CJString m_TickerText;

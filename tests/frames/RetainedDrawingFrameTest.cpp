@@ -11,6 +11,7 @@
 #include "frames/DirtyRectFrame.h"
 #include "frames/FilterRLE.h"
 #include "support/FramePixels.h"
+#include "support/MemoChecking.h"
 #include "support/RunLengthFrames.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,13 @@ namespace
 class RetainedDrawing : public ::testing::Test
 {
 protected:
-    void SetUp() override { InitBlitters(); }
+    // Every memo's hit is drawn anew too and compared.
+    void SetUp() override
+    {
+        InitBlitters();
+        CheckDrawingMemos();
+    }
+    void TearDown() override { CheckDrawingMemos(false); }
 };
 
 // A display that counts the pixels presented to it.
@@ -399,6 +406,41 @@ TEST_F(RetainedDrawing, ARepeatedStretchDrawsAsTheCallsMadeAgain)
     Play.End();
 }
 
+// A stretch drawn once per change is not repeated once the back buffer's offsets moved between two pictures (its
+// calls would land where they did): every picture, the back buffer moved or not, equals the picture drawn whole.
+TEST_F(RetainedDrawing, AStretchIsNotRepeatedOverMovedBackBufferOffsets)
+{
+    CPlayfieldPictures Field;
+    CDirtyRectFrame Kept;
+    Kept.Create(kWidth, kHeight, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Field.m_Background);
+    CRetainedDrawingFrame Play;
+    CPresentCounter Display(kWidth, kHeight);
+    CFrame Whole;
+    Whole.Create(kWidth, kHeight, 16);
+    CKeptStretch Stretch("the test's stretch");
+    const auto Draw = [&](CFrameInterface* pFrame) {
+        pFrame->FillRect(CRect(20, 20, 60, 40), CColor(255, 255, 255, 90));
+        pFrame->BlitClipped(&Field.m_Sprite, 70, 25, &GetBlitNormal());
+    };
+    for (const CPoint Offsets : {CPoint(0, 0), CPoint(0, 0), CPoint(6, 5), CPoint(6, 5), CPoint(-3, 0)})
+    {
+        SCOPED_TRACE(testing::Message() << "offsets " << Offsets.x << ", " << Offsets.y);
+        Kept.SetOffset(Offsets.x, Offsets.y);
+        Kept.Clear();
+        Play.Begin(&Kept, true);
+        Stretch.DrawOrRepeat(&Play, true, [&] { Draw(&Play); });
+        Play.End();
+        Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        Whole.SetOffset(0, 0);
+        Whole.BlitClipped(&Field.m_Background, 0, 0, &GetBlitNormal());
+        Whole.SetOffset(Offsets.x, Offsets.y);
+        Draw(&Whole);
+        EXPECT_EQ(CountDiffering(Kept, Whole), 0);
+    }
+}
+
 // A call made as in the last picture, with the same records, is kept as it was worked out then, unless what the
 // records do not hold moved: the source frame's offsets (drawn from a rectangle counted from them) or the back
 // buffer's. Every picture equals the picture drawn whole.
@@ -449,9 +491,9 @@ TEST_F(RetainedDrawing, ACallMadeAgainOverMovedOffsetsDrawsWhereItNowLands)
 
 // Hundreds of pictures made at random from a seed: sprites coming, going, moving and changing to frames of their size
 // that differ in colour or alpha alone, drawn with levels, as shadows, under translucent fills and a smoothed line, a
-// plain frame drawn into (filled, blitted into) between pictures, a window kept over part of the field and now and then
-// a read half-way. Every picture kept in the back buffer equals the picture drawn whole; a failure names its seed and
-// picture.
+// plain frame drawn into (filled, blitted into) between pictures, a slanted line across the field, a window kept over
+// part of the field and now and then a read half-way. Every picture kept in the back buffer equals the picture drawn
+// whole; a failure names its seed and picture.
 TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
 {
     CPlayfieldPictures Field;
@@ -501,6 +543,8 @@ TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
                 pFrame->FillRect(CRect(s.At.x - 4, s.At.y - 2, s.At.x + 9, s.At.y + 5), CColor(255, 255, 0, 90));
         }
         pFrame->DrawLine(2, 90, 150, 90, g_OpaqueWhite);
+        // Slanted at a slope a fresh area's edge cuts anywhere.
+        pFrame->DrawLine(3, 97, 157, 58, CColor(0, 255, 255, 255));
         if (bSmooth) pFrame->DrawLineF(12.5f, 70.0f, 140.0f, 20.5f, CColor(255, 255, 255, 200), 1.0f);
     };
     for (u32 Seed : {1u, 2u, 3u, 4u, 5u})

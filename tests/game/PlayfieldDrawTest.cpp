@@ -8,6 +8,7 @@
 #include "frames/FontList.h"
 #include "frames/Frame.h"
 #include "frames/LevelEditorState.h"
+#include "frames/ProxyFrame.h"
 #include "frames/Sequence.h"
 #include "game/EffectSprite.h"
 #include "game/MegOVision.h"
@@ -22,12 +23,14 @@
 #include "sprites/ParticleGenerator.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteList.h"
+#include "support/MemoChecking.h"
 #include "support/ScoreBoardPictures.h"
 #include "support/ShipTestContent.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,8 +239,20 @@ TEST_F(LayingMachine, IsDrawnInPlayButNotWhileTheEditorIsOpen)
     EXPECT_EQ(pLayer->m_NumDraws, 1);
 }
 
+// Every memo's hit is drawn anew too and compared.
 class ScoreBoardNumbers : public ScoreBoardTicker
 {
+protected:
+    void SetUp() override
+    {
+        ScoreBoardTicker::SetUp();
+        CheckDrawingMemos();
+    }
+    void TearDown() override
+    {
+        CheckDrawingMemos(false);
+        ScoreBoardTicker::TearDown();
+    }
 };
 
 // Picture after picture, the score board's numbers are presented as the same values drawn whole: when the score and
@@ -301,6 +316,80 @@ TEST_F(ScoreBoardNumbers, ChangeOnScreenWithTheScoreAndTheTime)
         Last.BlitClipped(&Whole, 0, 0, &GetBlitNormal());
     }
     pLayout->m_LevelNameFont = OldTickerFont;
+}
+
+// The round ticker and the numbers kept between pictures look as drawn whole when what their memos stand on changes
+// and nothing else does: the ticker's box narrows with its text and place as they were, and the numbers' font loses
+// its letters (they are made again).
+TEST_F(ScoreBoardNumbers, TheTickerAndTheNumbersKeptLookAsDrawnWholeWhenTheirLooksChange)
+{
+    CFont* pLetters = JNEW CFont;
+    CNumbersFontInUse Numbers(pLetters, "Numbers");
+    CFont* pTicker = JNEW CFont;
+    pTicker->SetPointSize(14.0f);
+    g_FontList.AddItem(pTicker, "Ticker");
+    CScoreBoardLayout* pLayout = GetScoreBoardLayout();
+    const s32 SavedFont = pLayout->m_LevelNameFont;
+    const CPoint SavedBox = pLayout->m_RoundNameBoxPosition, SavedSize = pLayout->m_RoundNameBoxSize,
+                 SavedPrint = pLayout->m_RoundNamePrintPosition;
+    pLayout->m_LevelNameFont = g_FontList.Find("Ticker", -1);
+    pLayout->m_RoundNameBoxPosition = CPoint(300, 20);
+    pLayout->m_RoundNameBoxSize = CPoint(200, 30);
+    pLayout->m_RoundNamePrintPosition = CPoint(310, 24);
+    UseTestBrickLayer();
+    m_Rounds[0].m_DisplayName = CEnglishAndLocalizedString("Deep Water", "Deep Water");
+    m_pGame->StartNewGame(1, 0);
+    if (CMegOVision* pPanel = m_pGame->GetMegOVisionObject()) pPanel->Clear();
+    for (CNumberFlash* pFlash : {&g_CoinsFlash, &g_CoinsOnLevelFlash, &g_BallsFlash, &g_SpeedFlash})
+        *pFlash = CNumberFlash();
+    CPlayfield* pWorld = GetWorld();
+    pWorld->m_BallsLeft = 3;
+    pWorld->m_RingsThisRound = 0;
+    pWorld->m_BallSpeed = 0.0f;
+    pWorld->m_RoundTime = 5.0f;
+    GetStats()->GetCurrentGame()->m_PointsScored = 4200;
+    GetStats()->GetCurrentGame()->m_CoinsCollected = 0;
+    CKeptScoreBoard Board;
+    CFrame Display;
+    Display.Create(800, 600, 16);
+    const struct
+    {
+        const char* What;
+        std::function<void()> Change;
+    } kPictures[] = {
+        {"first picture", [] {}},
+        {"at rest", [] {}},
+        {"the ticker's box narrows", [&] { pLayout->m_RoundNameBoxSize.x = 60; }},
+        {"at rest narrowed", [] {}},
+        {"the numbers' font loses its letters", [&] { pLetters->ClearLetterCache(); }},
+        {"at rest with letters made again", [] {}},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        Picture.Change();
+        Board.DrawKept(m_pGame.get());
+        Board.m_Kept.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+        SScoreBoardValues Values;
+        Values.Score = 4200;
+        Values.BallsLeft = 3;
+        Values.RoundTime = 5.0f;
+        CFrame Whole;
+        Whole.Create(800, 600, 16);
+        Board.DrawWhole(m_pGame.get(), &Whole, Values);
+        CClippedProxyFrame Clipped(&Whole);
+        CRect Box(pLayout->m_RoundNameBoxPosition.x, pLayout->m_RoundNameBoxPosition.y,
+                  pLayout->m_RoundNameBoxPosition.x + pLayout->m_RoundNameBoxSize.x,
+                  pLayout->m_RoundNameBoxPosition.y + pLayout->m_RoundNameBoxSize.y);
+        Clipped.SetClippingRect(&Box);
+        pTicker->DrawText(&Clipped, pLayout->m_RoundNamePrintPosition.x - m_pGame->GetTickerScroll(),
+                          pLayout->m_RoundNamePrintPosition.y, m_pGame->GetTickerText(), 0);
+        EXPECT_EQ(std::memcmp(Display.m_pBuffer, Whole.m_pBuffer, 800 * 600 * 2), 0);
+    }
+    pLayout->m_LevelNameFont = SavedFont;
+    pLayout->m_RoundNameBoxPosition = SavedBox;
+    pLayout->m_RoundNameBoxSize = SavedSize;
+    pLayout->m_RoundNamePrintPosition = SavedPrint;
 }
 
 namespace

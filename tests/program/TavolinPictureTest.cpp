@@ -5,6 +5,7 @@
 #include "frontend/PlayerEditWindow.h"
 #include "frontend/TavolinMainMenu.h"
 #include "game/BallAI.h"
+#include "game/BrickBase.h"
 #include "game/ConfigControl.h"
 #include "game/GameClock.h"
 #include "game/Playfield.h"
@@ -21,6 +22,7 @@
 #include "shell/windows/ScreenWindow.h"
 #include "sprites/SpriteList.h"
 #include "support/ChildProcess.h"
+#include "support/MemoChecking.h"
 #include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
@@ -153,9 +155,44 @@ void ArmBalls()
     ASSERT_GT(Armed, 0);
 }
 
+// Long play with every power-up: four rounds, each type activated in turn on the ship, the bombs charged now and then,
+// capsules falling, and each round's bricks blown away once its time is up so that the round ends, tallies and the
+// next one starts.
+void PlayEveryPowerUp(bool bWhole, CPlayer* pPlayer)
+{
+    CPowerUpTypeArray* pTypes = GetPowerUpTypeArray();
+    ASSERT_GT(pTypes->GetNumItems(), 0u);
+    u32 NextType = 0;
+    for (int Round = 0; Round < 4; ++Round)
+    {
+        CPlayfield* pPlayfield = GetTavolin()->GetPlayfieldObject();
+        for (int i = 0; i < 1200; ++i)
+        {
+            CSprite* pShip = pPlayfield->m_pShip->pHead;
+            const bool bInPlay = pShip && HasBall() && !pPlayfield->m_bRoundComplete && !g_pGame->AreWindowsOpen(0);
+            if (bInPlay && i % 45 == 0)
+            {
+                if (CPowerUpBase* pType = pTypes->GetItem(NextType++ % pTypes->GetNumItems()))
+                {
+                    CPowerUpActivateInfo Info;
+                    Info.m_pShipSprite = pShip;
+                    pType->Activate(Info);
+                }
+                pPlayfield->SetBallsLeft(5);
+            }
+            if (bInPlay && i % 70 == 35) pPlayfield->DropPowerUp(pPlayfield->m_pBalls->pHead, 0, false, nullptr);
+            if (bInPlay && i % 25 == 10) ArmBalls();
+            if (bInPlay && i == 900) CBrickBase::DestroyBricksInRadius(pShip, 4000.0f, 4000.0f, 0.0f);
+            Turn(bWhole, pPlayer);
+        }
+    }
+}
+
 // Runs the test program as the game, one side of the comparison: its pictures go to the standard output.
 void RunRole(bool bWhole)
 {
+    // Every memo's hit is drawn anew too and compared: a key that misses something fails by the memo's name.
+    if (!bWhole) CheckDrawingMemos();
     SetGameClock(SteppedClock);
     CConfigControl::SetClock(SteppedClock);
     g_Random.Seed(1);
@@ -189,6 +226,8 @@ void RunRole(bool bWhole)
     ArmBalls();
     std::printf("bomb\n");
     Turns(300, bWhole, &Player);
+    std::printf("power-ups\n");
+    PlayEveryPowerUp(bWhole, &Player);
     ArmBalls();
     std::printf("window\n");
     CPlayerEditWindow* pNew = JNEW CPlayerEditWindow(nullptr, "New Player", nullptr);
@@ -241,9 +280,11 @@ TEST(TavolinPictureGame, DISABLED_RunsAsTheGame)
     std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
-// The main menu at rest with its glinting bricks and with the pointer moving over it, play with the test pilot and a bomb's ring turning over the ball, a
-// new player's window with its name field's caret blinking over play, the level editor and the pause menu: kept between
-// steps, every picture shows what the same picture drawn whole shows.
+// The main menu at rest with its glinting bricks and with the pointer moving over it, play with the test pilot and a
+// bomb's ring turning over the ball, four rounds of long play with every power-up (their rings and icons turning by the
+// clock of play), a new player's window with its name field's caret blinking over play, the level editor and the
+// pause menu: kept between steps, every picture shows what the same picture drawn whole shows, with every drawing
+// memo checked against its drawing anew.
 TEST_F(TavolinPicture, KeptPicturesLookAsTheSamePicturesDrawnWhole)
 {
     const std::string Kept = PathOf("kept.txt"), Whole = PathOf("whole.txt");

@@ -4,6 +4,7 @@
 #include "shell/windows/JWindow.h"
 
 #include "blit/BlitNormal.h"
+#include "blit/BlitNormalScale.h"
 #include "blit/BlitType.h"
 #include "files/HalFolders.h"
 #include "foundation/GamePlugIn.h"
@@ -24,6 +25,7 @@
 #include "shell/windows/JWindowAnimator.h"
 #include "shell/windows/JWindowClassicTheme.h"
 #include "shell/windows/SkinTheme.h"
+#include "support/FramePixels.h"
 #include "support/HeadlessVideo.h"
 #include "support/TempDir.h"
 
@@ -630,6 +632,134 @@ TEST_F(WindowTree, WindowsAtRestAreDrawnOnceThenOnlyWhereSomethingChanged)
 
 namespace
 {
+// A window filled grey, with lines at several slopes across it and a small picture scaled into its corner.
+class CSketch : public CProbe
+{
+public:
+    explicit CSketch(const char* Name) : CProbe(Name)
+    {
+        m_Image.Create(6, 4, 16);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                m_Image.FillRect(CRect(x, y, x + 1, y + 1), CColor(40 * x, 60 * y, 200, 255));
+    }
+    void Draw(CFrameInterface* pFrame) override
+    {
+        ++m_NumDraws;
+        pFrame->FillRect(CRect(0, 0, GetContentWidth(), GetContentHeight()), CColor(90, 90, 90, 255));
+        const CColor Ink(255, 255, 0, 255);
+        if (m_bLines)
+        {
+            pFrame->DrawLine(0, 0, 79, 13, Ink);  // shallow
+            pFrame->DrawLine(0, 40, 79, 3, Ink);  // rising
+            pFrame->DrawLine(10, 0, 37, 49, Ink); // steep
+            pFrame->DrawLine(0, 0, 49, 49, Ink);  // 45 degrees
+            pFrame->DrawLine(60, 0, 60, 49, Ink); // upright
+        }
+        if (m_bScaled)
+        {
+            CRect Source(0, 0, 6, 4), Dest(50, 30, 77, 47);
+            pFrame->Blit(&m_Image, &Source, &Dest, &GetBlitNormalScale());
+        }
+        CJWindow::Draw(pFrame);
+    }
+    CFrame m_Image;
+    bool m_bLines = true;
+    bool m_bScaled = true;
+};
+
+// One picture of a kept screen with a sprite drawn under the windows (a fill, empty: none) and the same picture drawn
+// whole over the background: the display shows what the whole picture shows.
+void DrawKeptPictureOverSprite(CScreenWindow* pScreen, CDirtyRectFrame& Back, CFrame& Background, CFrame& Display,
+                               const CRect& Sprite)
+{
+    pScreen->PrepareRetainedDrawing(&Back);
+    Back.Clear();
+    const CColor SpriteColour(0, 255, 0, 255);
+    if (Sprite.right > Sprite.left) Back.FillRect(Sprite, SpriteColour);
+    pScreen->DrawWindows();
+    Back.CopyDirtyRectsTo(&Display, &GetBlitNormal());
+    CFrame Whole;
+    Whole.Create(200, 150, 16);
+    Whole.BlitClipped(&Background, 0, 0, &GetBlitNormal());
+    if (Sprite.right > Sprite.left) Whole.FillRect(Sprite, SpriteColour);
+    COffsetClippedProxyFrame Proxy(&Whole);
+    pScreen->CJWindow::Draw(&Proxy);
+    EXPECT_EQ(CountDiffering(Display, Whole), 0);
+}
+} // namespace
+
+// Kept over a back buffer, a window that draws lines at several slopes and a picture scaled into it looks in every
+// picture as the window drawn whole, also where only part of it is drawn again: a sprite under it cutting its lines
+// at the edges of the areas repainted, or lying under the scaled picture.
+TEST_F(WindowTree, SlantedLinesAndScaledPicturesKeptLookAsDrawnWhole)
+{
+    CDirtyRectFrame Back;
+    CScreenWindow* pScreen = KeptScreen(Back);
+    CSketch* pSketch = new (__FILE__, __LINE__) CSketch("S");
+    pScreen->AddChild(Sized(pSketch, 60, 40, 80, 50), 0, nullptr, 0, 0, 0);
+    const struct
+    {
+        const char* What;
+        CRect Sprite;
+        bool bScaled;
+    } kPictures[] = {
+        {"first picture", CRect(), false},
+        {"at rest", CRect(), false},
+        {"a sprite where the lines start", CRect(57, 37, 71, 47), false},
+        {"a sprite across the middle", CRect(83, 52, 101, 67), false},
+        {"a sprite under the lower right", CRect(107, 71, 141, 91), false},
+        {"gone", CRect(), false},
+        {"a picture scaled into the window", CRect(), true},
+        {"a sprite under the scaled picture", CRect(112, 72, 131, 83), true},
+        {"at rest with it", CRect(), true},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        pSketch->m_bScaled = Picture.bScaled;
+        DrawKeptPictureOverSprite(pScreen, Back, m_KeptBackground, m_KeptDisplay, Picture.Sprite);
+    }
+    pScreen->Destroy();
+}
+
+// A kept window whose recording cannot be finished (it scales a picture, which is not replayed in parts) is drawn
+// whole, and the picture it left is repainted: moved from A to B with the picture, at B without it, and the picture
+// over a background repainted under it, every picture looks as the tree drawn whole.
+TEST_F(WindowTree, AWindowWhoseRecordingCannotBeFinishedIsDrawnWhole)
+{
+    CDirtyRectFrame Back;
+    CScreenWindow* pScreen = KeptScreen(Back);
+    CSketch* pSketch = new (__FILE__, __LINE__) CSketch("S");
+    pSketch->m_bLines = false;
+    pScreen->AddChild(Sized(pSketch, 10, 10, 80, 50), 0, nullptr, 0, 0, 0);
+    const struct
+    {
+        const char* What;
+        CPoint At;
+        bool bScaled;
+        CRect Sprite;
+    } kPictures[] = {
+        {"a window at A", {10, 10}, false, CRect()},
+        {"at rest at A", {10, 10}, false, CRect()},
+        {"at B with the scaled picture", {90, 70}, true, CRect()},
+        {"at B without it", {90, 70}, false, CRect()},
+        {"at B with it again", {90, 70}, true, CRect()},
+        {"the picture over a repainted background", {90, 70}, true, CRect(135, 95, 175, 125)},
+        {"back at A", {10, 10}, false, CRect()},
+    };
+    for (const auto& Picture : kPictures)
+    {
+        SCOPED_TRACE(Picture.What);
+        pSketch->m_bScaled = Picture.bScaled;
+        pSketch->SetPosition(Picture.At.x, Picture.At.y);
+        DrawKeptPictureOverSprite(pScreen, Back, m_KeptBackground, m_KeptDisplay, Picture.Sprite);
+    }
+    pScreen->Destroy();
+}
+
+namespace
+{
 // A window that draws its text at 4, 4.
 class CCaption : public CProbe
 {
@@ -1085,40 +1215,6 @@ TEST_F(WindowTree, TextIsJustifiedUnderlinedAndDimmedAndGlyphsArePixels)
     EXPECT_NE(Frame.GetPixel(17, 18), 0u);
     EXPECT_NE(Frame.GetPixel(21, 22), 0u);
     EXPECT_NE(Frame.GetPixel(19, 20), 0u);
-}
-
-TEST_F(WindowTree, ADrawCacheReplaysOnlyWhatChangedOrWasCovered)
-{
-    const bool bFont = UseFont(12.0f);
-    CProbe* pPanel = Probe("P");
-    pPanel->m_Fill = true;
-    m_pScreen->AddChild(Sized(pPanel, 10, 10, 20, 20), 0, nullptr, 0, 0, 0);
-    pPanel->SetDrawCache(true);
-    m_pScreen->DrawWindows();
-    EXPECT_EQ(Pixel(15, 15), 0xF800);
-    m_Frame.Clear();
-    m_pScreen->DrawWindows(); // the same drawing: nothing is drawn again
-    EXPECT_EQ(Pixel(15, 15), 0);
-    pPanel->m_FillColour = CColor(0, 0, 255, 255);
-    m_pScreen->DrawWindows(); // changed
-    EXPECT_EQ(Pixel(15, 15), 0x001F);
-    m_Frame.Clear();
-    CJWindow::FlushAllCachedWindows(); // everything replays once
-    m_pScreen->DrawWindows();
-    EXPECT_EQ(Pixel(15, 15), 0x001F);
-    // The area a tip covered is repainted in the next frame even though nothing changed.
-    m_pScreen->DrawWindows();
-    m_Frame.Clear();
-    if (bFont)
-    {
-        m_pScreen->ShowToolTip(1, pPanel, CJString("Tip"), 12, 12);
-        m_pScreen->DrawWindows(); // records the tip's rect
-        m_Frame.Clear();
-        m_pScreen->ClearToolTip();
-        m_pScreen->DrawWindows();
-        EXPECT_EQ(Pixel(13, 13), 0x001F);
-        EXPECT_EQ(Pixel(28, 28), 0);
-    }
 }
 
 TEST_F(WindowTree, DoubleClicksTakenByAWindowMakeNoPressAndDisabledInputDropsKeys)

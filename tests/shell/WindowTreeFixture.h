@@ -27,6 +27,7 @@
 #include "shell/windows/SkinTheme.h"
 #include "support/FramePixels.h"
 #include "support/HeadlessVideo.h"
+#include "support/MemoChecking.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -204,6 +205,7 @@ protected:
     void SetUp() override
     {
         DataRootTest::SetUp();
+        CheckDrawingMemos();
         ASSERT_TRUE(StartHeadlessVideo());
         InitBlitters();
         SetGameBitDepth(16);
@@ -226,6 +228,7 @@ protected:
         SetLevelEditorOpenHook(nullptr);
         SDL_SetModState(KMOD_NONE);
         delete m_pFont;
+        CheckDrawingMemos(false);
         DataRootTest::TearDown();
     }
     // A font for spacing and text; skips when the face is missing.

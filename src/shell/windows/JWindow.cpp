@@ -24,7 +24,6 @@ CFont* CJWindow::GetDefaultFont()
 CSkinTheme* CJWindow::s_pDefaultTheme = nullptr;
 int CJWindow::s_FocusFramesVisible = 0;
 int CJWindow::s_DefaultTextInset = -1;
-int CJWindow::s_RedrawAll = 0;
 
 namespace
 {
@@ -108,7 +107,6 @@ void CJWindow::Init(CJWindow* pParent, const CJString* pText)
 
 CJWindow::~CJWindow()
 {
-    FlushAllCachedWindows();
     if (m_HasSettingsSection) SaveSettings(m_SettingsSection.GetpChars(), m_SettingsWithSize);
     while (m_pFrontChild)
         m_pFrontChild->Destroy();
@@ -117,7 +115,6 @@ CJWindow::~CJWindow()
     if (CScreenWindow* pScreen = CScreenWindow::Instance()) pScreen->ForgetWindow(this);
     delete m_pScrollInfo;
     m_pScrollInfo = nullptr;
-    SetDrawCache(false);
 }
 
 int CJWindow::GetSpacingUnit()
@@ -376,7 +373,6 @@ void CJWindow::Show(bool bShow, int Activate)
 {
     if (m_Shown == bShow) return;
     m_Shown = bShow;
-    if (!bShow) FlushAllCachedWindows();
     OnShow(bShow);
     if (Activate != 1 || !m_pParent) return;
     if (bShow)

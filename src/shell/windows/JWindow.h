@@ -20,7 +20,6 @@ class CSequenceList;
 class CSkinTheme;
 class CJScrollBar;
 class CScreenWindow;
-struct CJWindowDrawCache;
 struct SWindowPieceKey;
 
 // Scroll offset, virtual size and scroll bars of a window whose content is larger than itself.
@@ -322,8 +321,6 @@ public:
     static void SetWindowTextureSource(CObjectFileArray* pIconList, CObjectFileArray* pTextureList);
     static CObjectFileArray* GetIconSource() { return s_pIconSource; }
     static CObjectFileArray* GetTextureSource() { return s_pTextureSource; }
-    static void FlushAllCachedWindows();
-    static bool IsRedrawAllSet() { return s_RedrawAll != 0; }
     static bool IsDefaultDrawOrder() { return true; }
     void LayOutRow(CJWindow* pFirst, CJWindow* pLast, int LeftOffset, bool bAlignToBottom, bool bEqualizeWidths,
                    int Gap);
@@ -334,10 +331,6 @@ public:
     int GetClientWidth();
     int GetClientHeight();
     bool ClipToVisible(int dx, int dy, CRect* pOut);
-    // A draw cache records the window's drawing and replays it only when it changed (or to repaint what the
-    // pointer and the tip covered).
-    void SetDrawCache(bool bOn);
-    bool HasDrawCache() const { return m_pDrawCache != nullptr; }
     // The spacing unit: a fifth of the font's letter height (0 without a font).
     int GetSpacingUnit();
 
@@ -423,11 +416,8 @@ protected:
     CJWindow* m_pPrevSibling = nullptr;
     int m_CloseRequested = 0;
     CJWindowScrollInfo* m_pScrollInfo = nullptr;
-    CJWindowDrawCache* m_pDrawCache = nullptr;
 
 private:
-    void BeginDrawCache(COffsetClippedProxyFrame* pProxy);
-    void EndDrawCache(COffsetClippedProxyFrame* pProxy);
     void Init(CJWindow* pParent, const CJString* pText);
     int ScaleMargin(int Margin, int Flags);
     static void LoadSharedTextures();
@@ -437,7 +427,6 @@ private:
     static CObjectFileArray* s_pIconSource;
     static int s_FocusFramesVisible;
     static int s_DefaultTextInset;
-    static int s_RedrawAll;
     static bool s_SharedTexturesLoaded;
     static CSequence* s_CursorTable[kNumCursors];
 

@@ -7,18 +7,13 @@
 #include "blit/BlitTrans.h"
 #include "blit/BlitType.h"
 #include "blit/Pixels.h"
-#include "files/MemFileBuf.h"
 #include "foundation/Debug.h"
-#include "foundation/PerformanceMonitor.h"
 #include "foundation/VirtualArray.h"
-#include "frames/BatchedProxyFrame.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/Palette.h"
 #include "frames/ProxyFrame.h"
 #include "object/ObjectFileArray.h"
-#include "shell/KeyboardState.h"
-#include "shell/MouseState.h"
 #include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/SkinTheme.h"
@@ -41,21 +36,6 @@ u8 g_BevelRemap[4][256];
 bool g_BevelRemapsBuilt = false;
 SBevelTones g_BevelTones{CColor(255, 255, 255, 24), CColor(255, 255, 255, 48), CColor(0, 0, 0, 128),
                          CColor(0, 0, 0, 160)};
-CPerformanceMonitor g_FlushMonitor("FlushAllCachedWindows");
-CPerformanceMonitor g_ErasingMouseMonitor("EreasingMouse");
-
-bool Intersects(const CRect& a, const CRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-void AddToRect(CRect* pRect, const CRect& Other)
-{
-    if (pRect->left == 0 && pRect->top == 0 && pRect->right == 0 && pRect->bottom == 0)
-        *pRect = Other;
-    else
-        pRect->Union(Other);
-}
 
 const SCodeTableRow g_JustificationRows[] = {
     {0, "Justify Left", nullptr}, {1, "Justify Center", nullptr}, {2, "Justify Right", nullptr}, {3, nullptr, nullptr}};
@@ -115,18 +95,6 @@ template <class TTone> void WalkBevel(int Thickness, const CRect& Rect, int Rais
 }
 } // namespace
 
-// The recording of a window's drawing: the previous one, the proxies that record and replay, the frame drawn into
-// and what the pointer and the tip covered since.
-struct CJWindowDrawCache
-{
-    CMemFileBuf m_Previous;
-    CClippedProxyFrame m_Clipped;
-    CBatchedProxyFrame m_Batched;
-    CFrameInterface* m_pLastFrame = nullptr;
-    CJWindow* m_pOwner = nullptr;
-    CRect m_DirtyRect;
-};
-
 // The justification codes of the toolkit and of the fonts' multi-line drawing, as a named choice list.
 CCodeTableList g_JustificationCodeTable(g_JustificationRows);
 
@@ -169,12 +137,6 @@ void CJWindow::LoadSharedTextures()
     if (GetGameBitDepth() == 8) RebuildBevelRemaps();
 }
 
-void CJWindow::FlushAllCachedWindows()
-{
-    CPerformanceMonitorScope Scope(g_FlushMonitor);
-    s_RedrawAll = 1;
-}
-
 CFrame* CJWindow::GetWindowTexture()
 {
     if (m_pSkinTheme)
@@ -199,7 +161,6 @@ void CJWindow::Draw(CFrameInterface* pFrame)
             pFrame->Blit(pTexture, &Source, &Corner, &GetBlitNormalWrapPow2());
         }
     }
-    if (!m_pParent) s_RedrawAll = 0;
 }
 
 void CJWindow::DrawChildren(CFrameInterface* pFrame, int Layer)
@@ -223,7 +184,6 @@ void CJWindow::DrawChildren(CFrameInterface* pFrame, int Layer)
         }
         const CPoint SavedOffset = pProxy->GetOffset();
         const CRect SavedClip = pProxy->GetOuterClippingRect();
-        if (pChild->m_pDrawCache) pChild->BeginDrawCache(pProxy);
         pProxy->SetOffset(pChild->GetScrollX() - pChild->m_AbsoluteRect.left,
                           pChild->GetScrollY() - pChild->m_AbsoluteRect.top);
         pProxy->SetClippingRect(pChild->m_ClipRect);
@@ -248,7 +208,6 @@ void CJWindow::DrawChildren(CFrameInterface* pFrame, int Layer)
             else if (pChild->m_Outline)
                 pChild->DrawFocusFrame(pProxy, m_FrameColor);
         }
-        if (pChild->m_pDrawCache) pChild->EndDrawCache(pProxy);
         pProxy->SetOffset(SavedOffset.x, SavedOffset.y);
         pProxy->SetOuterClippingRect(SavedClip);
     }
@@ -504,71 +463,4 @@ bool CJWindow::ClipToVisible(int dx, int dy, CRect* pOut)
     r.Offset(GetScrollX() - m_AbsoluteRect.left, GetScrollY() - m_AbsoluteRect.top);
     *pOut = r;
     return true;
-}
-
-// --- draw cache ---
-
-void CJWindow::SetDrawCache(bool bOn)
-{
-    if (bOn && !m_pDrawCache)
-    {
-        m_pDrawCache = JNEW CJWindowDrawCache;
-        m_pDrawCache->m_pOwner = this;
-    }
-    else if (!bOn && m_pDrawCache)
-    {
-        delete m_pDrawCache;
-        m_pDrawCache = nullptr;
-    }
-}
-
-void CJWindow::BeginDrawCache(COffsetClippedProxyFrame* pProxy)
-{
-    CJWindowDrawCache* c = m_pDrawCache;
-    CFrameInterface* pUnder = pProxy->GetFrame();
-    const CRect Clip = pProxy->GetOuterClippingRect();
-    c->m_pLastFrame = pUnder;
-    c->m_Clipped.SetFrame(pUnder);
-    c->m_Batched.SetFrame(&c->m_Clipped);
-    c->m_Batched.ResetBatch();
-    pProxy->SetFrame(&c->m_Batched);
-    pProxy->SetOuterClippingRect(Clip);
-}
-
-void CJWindow::EndDrawCache(COffsetClippedProxyFrame* pProxy)
-{
-    CJWindowDrawCache* c = m_pDrawCache;
-    c->m_Batched.EndBatch();
-    const CMemFileBuf& Now = c->m_Batched.GetBatch();
-    const bool bSame =
-        Now.GetLengthU32() == c->m_Previous.GetLengthU32() &&
-        (Now.GetLengthU32() == 0 || memcmp(Now.GetData(), c->m_Previous.GetData(), Now.GetLengthU32()) == 0);
-    const bool bUnchanged = bSame && !s_RedrawAll;
-    c->m_Previous.CopyFrom(Now);
-    const CRect d = c->m_DirtyRect;
-    if (!bUnchanged)
-        c->m_Batched.ReplayBatch();
-    else if (d.right > d.left && d.bottom > d.top)
-    {
-        // Repaints what the pointer and the tip covered in the last frame.
-        CPerformanceMonitorScope Scope(g_ErasingMouseMonitor);
-        if (KeyboardState::IsModifierDown(KeyboardState::kModifierLeftShift) ||
-            KeyboardState::IsModifierDown(KeyboardState::kModifierRightShift))
-            c->m_pLastFrame->FillRect(d, CColor(255, 0, 255, 255)); // shows what would be repainted
-        else
-        {
-            c->m_Clipped.SetClippingRect(&d);
-            c->m_Batched.ReplayBatch();
-        }
-    }
-    c->m_DirtyRect = CRect();
-    CRect Covered;
-    if (MouseState::Instance().GetCursorRect(&Covered) && Intersects(Covered, m_VisibleRect))
-        AddToRect(&c->m_DirtyRect, Covered);
-    CScreenWindow* pScreen = CScreenWindow::Instance();
-    if (pScreen && pScreen->GetToolTipRect(&Covered)) AddToRect(&c->m_DirtyRect, Covered);
-    c->m_Clipped.SetFrame(c->m_pLastFrame);
-    const CRect Clip = pProxy->GetOuterClippingRect();
-    pProxy->SetFrame(c->m_pLastFrame);
-    pProxy->SetOuterClippingRect(Clip);
 }

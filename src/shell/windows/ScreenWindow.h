@@ -12,6 +12,7 @@
 
 class CDirtyRectFrame;
 class COffsetClippedProxyFrame;
+struct SKeptLayerMark;
 struct SRetainedWindows;
 
 // Everything a piece of the window tree's drawing (a text, a bevel, an outline, a button's face) follows from, as
@@ -178,6 +179,9 @@ private:
                           const int* pLayout);
     void DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key,
                         void (*pDraw)(const void* pContext, CFrameInterface* pTo), const void* pContext);
+    // Under the memos' checking mode: the piece repeated from Repeated on drawn anew and compared with it.
+    void CheckRepeatedPiece(const SKeptLayerMark& Repeated, void (*pDraw)(const void* pContext, CFrameInterface* pTo),
+                            const void* pContext, CFrameInterface* pFrame);
 
     static CScreenWindow* s_pInstance;
     static u32 s_PreviousButtons;

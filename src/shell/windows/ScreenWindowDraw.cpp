@@ -8,6 +8,7 @@
 #include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
 #include "frames/KeptLayer.h"
+#include "frames/MemoCheck.h"
 #include "frames/ProxyFrame.h"
 
 #include <algorithm>
@@ -20,10 +21,9 @@
 void SWindowPieceKey::AddImage(const CFrame* pImage)
 {
     Add(static_cast<const void*>(pImage));
-    Add(pImage ? pImage->GetPixelsGeneration() : 0u);
-    Add(pImage ? static_cast<u32>(static_cast<u16>(pImage->m_XOffset)) |
-                     static_cast<u32>(static_cast<u16>(pImage->m_YOffset)) << 16
-               : 0u);
+    const u64 Stamp = pImage ? pImage->GetStamp() : 0;
+    Add(static_cast<u32>(Stamp));
+    Add(static_cast<u32>(Stamp >> 32));
 }
 
 namespace
@@ -37,6 +37,8 @@ struct SRecordedPiece
     bool bWideText = false;
     u32 First = 0, End = 0;
     CRect Extent;
+    // Its sources' stamps, folded.
+    u64 SourceStamps = 0;
 };
 
 // A key's text as the pieces' lists hold it.
@@ -121,7 +123,7 @@ void CScreenWindow::DrawWindowTextInRect(CFont* pFont, CFrameInterface* pFrame, 
 void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key,
                                    void (*pDraw)(const void* pContext, CFrameInterface* pTo), const void* pContext)
 {
-    // Only the tree's own proxy straight over its recorder (no opacity, no window's draw cache between them).
+    // Only the tree's own proxy straight over its recorder (no opacity proxy between them).
     if (!m_pRetained || pFrame != m_pDrawingFrame || m_pDrawingFrame->GetFrame() != &m_pRetained->m_Layer.GetRecorder())
         return pDraw(pContext, pFrame);
     SRetainedWindows& R = *m_pRetained;
@@ -149,13 +151,13 @@ void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key
     }
     SRecordedPiece Now;
     Now.First = Recorder.GetBatchLength();
-    if (pLast && pLast->First <= pLast->End && pLast->End <= Last.GetLengthU32())
+    const SKeptLayerMark Before = Recorder.GetMark();
+    if (pLast && R.m_Layer.RepeatLast(pLast->First, pLast->End, pLast->Extent, pLast->SourceStamps))
     {
-        const u32 From = Recorder.GetBatchLength();
-        Recorder.AppendRecords(static_cast<const u8*>(Last.GetData()) + pLast->First, pLast->End - pLast->First);
-        Recorder.Cover(From, pLast->Extent);
         Now.Extent = pLast->Extent;
+        Now.SourceStamps = pLast->SourceStamps;
         ++R.m_NumPiecesRepeated;
+        if (MemoCheck::IsEnabled()) CheckRepeatedPiece(Before, pDraw, pContext, pFrame);
     }
     else
     {
@@ -167,6 +169,8 @@ void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key
         if (pOuter) pOuter->IncludeRect(Now.Extent);
         // A piece that drew something the recorder could not record is not repeated.
         if (Recorder.IsIncomplete() && !bWasIncomplete) return;
+        // Only the memos' check reads them (a piece's key holds its images' stamps).
+        if (MemoCheck::IsEnabled()) Now.SourceStamps = Recorder.GetSourceStamps(Before);
     }
     Now.End = Recorder.GetBatchLength();
     Now.KeyAt = static_cast<u32>(R.m_KeyWords.size());
@@ -177,6 +181,32 @@ void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key
     Now.bWideText = Text.bWide;
     if (Text.NumBytes) R.m_TextBytes.insert(R.m_TextBytes.end(), Text.pChars, Text.pChars + Text.NumBytes);
     R.m_Pieces.push_back(std::move(Now));
+}
+
+void CScreenWindow::CheckRepeatedPiece(const SKeptLayerMark& Repeated,
+                                       void (*pDraw)(const void* pContext, CFrameInterface* pTo), const void* pContext,
+                                       CFrameInterface* pFrame)
+{
+    // The piece drawn anew after its repeated records, compared with them, then taken back with the pieces it drew.
+    SRetainedWindows& R = *m_pRetained;
+    CKeptLayerRecorder& Recorder = R.m_Layer.GetRecorder();
+    const SKeptLayerMark Mark = Recorder.GetMark();
+    const std::size_t NumPieces = R.m_Pieces.size(), NumKeyWords = R.m_KeyWords.size(),
+                      NumTextBytes = R.m_TextBytes.size(), NextLastPiece = R.m_NextLastPiece;
+    const u32 NumRepeated = R.m_NumPiecesRepeated;
+    CRect Gathered;
+    CRect* pOuter = Recorder.GatherExtent(&Gathered);
+    pDraw(pContext, pFrame);
+    Recorder.GatherExtent(pOuter);
+    const char* pWhat = nullptr;
+    const bool bAlike = R.m_Layer.IsAsRepeated(Repeated, Mark, &pWhat);
+    Recorder.Rewind(Mark);
+    R.m_Pieces.resize(NumPieces);
+    R.m_KeyWords.resize(NumKeyWords);
+    R.m_TextBytes.resize(NumTextBytes);
+    R.m_NextLastPiece = NextLastPiece;
+    R.m_NumPiecesRepeated = NumRepeated;
+    if (!bAlike) MemoCheck::ReportMismatch("the window tree's pieces", pWhat);
 }
 
 void CScreenWindow::DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
