@@ -29,6 +29,7 @@
 #include "shell/windows/JStatic.h"
 #include "support/ChildProcess.h"
 #include "support/PlatformEvents.h"
+#include "support/ShownWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -509,24 +510,6 @@ const std::vector<SOrder> kOneSetOrders = {
 
 const char* const kWayBackRole = "TAVOLIN_MENU_WAY_BACK";
 
-std::string CaptionOf(CJWindow* pWindow)
-{
-    std::string Caption;
-    for (const char* p = pWindow->GetTextChars(); p && *p; ++p)
-        if (*p != '&') Caption += *p;
-    return Caption;
-}
-
-void CollectShown(CJWindow* pRoot, std::vector<CJWindow*>* pOut)
-{
-    for (CJWindow* pChild = pRoot->GetFrontChild(); pChild; pChild = pChild->GetNextSibling())
-    {
-        if (!pChild->IsShown()) continue;
-        pOut->push_back(pChild);
-        CollectShown(pChild, pOut);
-    }
-}
-
 // The menu standing in front of the screen, when it is of the kind asked for.
 CJWindow* FrontMenu(EMenu Menu)
 {
@@ -553,7 +536,7 @@ CJWindow* FrontMenu(EMenu Menu)
 CJWindow* FindButtonIn(CJWindow* pMenu, const char* Caption)
 {
     std::vector<CJWindow*> Windows;
-    CollectShown(pMenu, &Windows);
+    CollectShownWindows(pMenu, &Windows);
     for (CJWindow* pWindow : Windows)
         if (dynamic_cast<CJButton*>(pWindow) && pWindow->IsEnabledInParent() && CaptionOf(pWindow) == Caption)
             return pWindow;
@@ -663,7 +646,7 @@ private:
         if (m_Turn - m_StepTurn < Turns) return;
         std::string Shown;
         std::vector<CJWindow*> Windows;
-        if (g_pGame && g_pGame->GetScreenWindow()) CollectShown(g_pGame->GetScreenWindow(), &Windows);
+        if (g_pGame && g_pGame->GetScreenWindow()) CollectShownWindows(g_pGame->GetScreenWindow(), &Windows);
         for (CJWindow* pWindow : Windows)
             if (pWindow->GetParent() == g_pGame->GetScreenWindow()) Shown += " [" + CaptionOf(pWindow) + "]";
         Say(std::string("order \"") + Order + "\": stuck after step " + std::to_string(m_Step) + "; shown:" + Shown);

@@ -34,6 +34,7 @@
 #include "support/ChildProcess.h"
 #include "support/HeadlessVideo.h"
 #include "support/PlatformEvents.h"
+#include "support/ShownWindows.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
 
@@ -62,30 +63,10 @@ namespace
 {
 // ---- The game side --------------------------------------------------------------------------------------------
 
-// A window's caption without the shortcut marker.
-std::string CaptionOf(CJWindow* pWindow)
-{
-    std::string Caption;
-    for (const char* p = pWindow->GetTextChars(); p && *p; ++p)
-        if (*p != '&') Caption += *p;
-    return Caption;
-}
-
-// Every shown window below pRoot, depth first.
-void CollectWindows(CJWindow* pRoot, std::vector<CJWindow*>* pOut)
-{
-    for (CJWindow* pChild = pRoot->GetFrontChild(); pChild; pChild = pChild->GetNextSibling())
-    {
-        if (!pChild->IsShown()) continue;
-        pOut->push_back(pChild);
-        CollectWindows(pChild, pOut);
-    }
-}
-
 std::vector<CJWindow*> ShownWindows()
 {
     std::vector<CJWindow*> Windows;
-    if (g_pGame && g_pGame->GetScreenWindow()) CollectWindows(g_pGame->GetScreenWindow(), &Windows);
+    if (g_pGame && g_pGame->GetScreenWindow()) CollectShownWindows(g_pGame->GetScreenWindow(), &Windows);
     return Windows;
 }
 
