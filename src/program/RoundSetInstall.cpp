@@ -143,7 +143,7 @@ CJString GetRoundSetFileProblem(const char* Path)
         CMissingChoicesReadAsNone MissingReadAsNone;
         pObject = CObject::CreateFromFile(CJString(Path), CFile::modeCompressed | CFile::modeAbsolutePath, false,
                                           nullptr, false);
-        Why = CDataReadScope::GetFirstFailure();
+        Why = Scope.GetFirstFailure();
     }
     std::fflush(stderr);
     if (SavedErrors >= 0 && Nowhere >= 0) dup2(SavedErrors, STDERR_FILENO);
