@@ -469,8 +469,9 @@ CBrickLayoutEditorWindow::CBrickLayoutEditorWindow() : CJWindow(GetGameRootWindo
     CBrickLayout* pRound = GetRound();
     m_bRoundEditable = pRound && pRound->CanSaveThroughOwner();
     ShowTutorialByName("Editor", false);
-    // An empty play area alone would not say why nothing can be placed.
-    if (!pRound && GetCurrentRoundSet()->GetNumRounds() == 0) TellOfNoRounds(this);
+    // An empty play area alone would not say why nothing can be placed. Said from the first update, once the
+    // window stands on the screen: a box made now would be centred on this oversized window, out of sight.
+    if (!pRound && GetCurrentRoundSet()->GetNumRounds() == 0) m_bShowCannotModify = true;
 
     if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->m_pBricks->DeleteAllSprites();
     RebuildBricks(false);

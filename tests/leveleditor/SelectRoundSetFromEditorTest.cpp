@@ -176,10 +176,14 @@ TEST_F(SelectRoundSetFromEditor, ASetWithoutRoundsShowsAnEmptyPlayAreaAndSaysSo)
     EXPECT_STREQ(pEditor->GetPalette()->m_pRoundNameText->GetTextChars(), "")
         << "the previous round's name is still shown";
     CJMessageBox* pBox = nullptr;
-    for (CJWindow* p = pEditor->GetFrontChild(); p && !pBox; p = p->GetNextSibling())
+    for (CJWindow* p = Screen()->GetFrontChild(); p && !pBox; p = p->GetNextSibling())
         pBox = dynamic_cast<CJMessageBox*>(p);
-    ASSERT_NE(pBox, nullptr) << "nothing says the set has no rounds";
+    ASSERT_NE(pBox, nullptr) << "nothing on the screen says the set has no rounds";
     EXPECT_STREQ(pBox->GetTextChars(), "No Rounds");
+    const CRect& Box = pBox->GetAbsoluteRect();
+    EXPECT_TRUE(Box.left >= 0 && Box.top >= 0 && Box.right <= Screen()->GetWidth() &&
+                Box.bottom <= Screen()->GetHeight())
+        << "the box is out of sight at " << Box.left << ", " << Box.top;
     pBox->Close();
     RunPosted();
 
