@@ -22,12 +22,14 @@
 #include "shell/GameBase.h"
 #include "shell/KeyboardState.h"
 #include "shell/windows/JButton.h"
+#include "shell/windows/JCheckBox.h"
 #include "shell/windows/JMenu.h"
 #include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/JStatic.h"
 #include "shell/windows/JTabControl.h"
 
+#include <algorithm>
 #include <cstring>
 
 CObjectEditor* g_pOpenObjectEditor = nullptr;
@@ -363,6 +365,8 @@ CObjectEditor::CObjectEditor(CJWindow* pParent, CObject* pObject, CObject* pRoot
     BuildCaption();
     if (GetHeight() > Limit) SetHeight(Limit);
     m_bBuilt = true;
+    WidenForCaption();
+    FitCaption();
     // Last, once the page has its final size.
     if (pRestorePage) pRestorePage->SetScrollY(RestoreScroll);
 }
@@ -429,10 +433,63 @@ void CObjectEditor::BuildCaption()
         Name = FileNameToDisplayText(Base);
     }
     // Appended, not formatted: the name may hold characters beyond 8 bits.
-    CJString Caption = Name;
-    Caption += " : ";
-    Caption += m_pObject->GetClassInfo()->GetName();
-    SetText(Caption);
+    m_Caption = Name;
+    m_Caption += " : ";
+    m_Caption += m_pObject->GetClassInfo()->GetName();
+    SetText(m_Caption);
+}
+
+int CObjectEditor::GetCaptionRoom() const
+{
+    // A few pixels clear of the buttons and of the border.
+    constexpr int kClearance = 4;
+    const int Width = m_Rect.Width();
+    int Left = kClearance, Right = Width - kClearance;
+    if (m_pBackButton) Left = std::max(Left, m_pBackButton->GetRect().right + kClearance);
+    for (CJWindow* pButton :
+         {static_cast<CJWindow*>(GetCloseButton()), static_cast<CJWindow*>(GetTransparencyButton())})
+        if (pButton) Right = std::min(Right, pButton->GetRect().left - kClearance);
+    return std::max(0, 2 * std::min(Width / 2 - Left, Right - Width / 2));
+}
+
+void CObjectEditor::WidenForCaption()
+{
+    CFont* pFont = GetTitleFont();
+    CScreenWindow* pScreen = CScreenWindow::Instance();
+    if (!pFont || !pScreen) return;
+    const int Missing = pFont->GetTextWidth(m_Caption) - GetCaptionRoom();
+    if (Missing <= 0) return;
+    // The centre moves by half of what is added, so the room grows by the whole of it (one more for the centre's
+    // rounding to a whole pixel).
+    const int Width = std::min(m_Rect.Width() + Missing + 1, pScreen->GetWidth());
+    if (Width <= m_Rect.Width()) return;
+    const CRect& Parent = GetParent() ? GetParent()->GetAbsoluteRect() : CRect();
+    const int ScreenRight = pScreen->GetAbsoluteRect().left + pScreen->GetWidth();
+    const int Overhang = m_AbsoluteRect.left + Width - ScreenRight;
+    int Left = m_Rect.left;
+    if (Overhang > 0) Left = std::max(pScreen->GetAbsoluteRect().left - Parent.left, Left - Overhang);
+    SetRect(CRect(Left, m_Rect.top, Left + Width, m_Rect.bottom));
+}
+
+void CObjectEditor::FitCaption()
+{
+    CFont* pFont = GetTitleFont();
+    if (!pFont || m_Caption.IsEmpty()) return;
+    const int Room = GetCaptionRoom();
+    CJString Shown = m_Caption;
+    if (pFont->GetTextWidth(Shown) > Room)
+    {
+        // The longest start of the title that fits beside the "...".
+        int Count = m_Caption.GetLen();
+        do
+        {
+            --Count;
+            Shown = m_Caption.Mid(0, Count);
+            Shown.TrimRight();
+            Shown += "...";
+        } while (Count > 0 && pFont->GetTextWidth(Shown) > Room);
+    }
+    if (Shown.Compare(GetText()) != 0) SetText(Shown);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -694,6 +751,7 @@ void CObjectEditor::SetRect(const CRect& Rect)
     if (m_pMenuBar) m_pMenuBar->SetWidth(GetWidth() - 2 * Spacing);
     if (m_pTabControl)
         m_pTabControl->SetSize(GetWidth() - 2 * Spacing, GetHeight() - m_pTabControl->GetRect().top - Spacing);
+    FitCaption();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -147,6 +147,12 @@ private:
     CJStatic* CreateNameLabel(const char* Text, CObjectEditorCatagory* pRecord, const CJString& HelpText);
     void BuildMenu();
     void BuildCaption();
+    // The title is drawn centred between the Back button and the T and X buttons: the window widens (inside the
+    // screen) to hold it, and what still does not fit is cut at its end with "...", so it always reads from its start.
+    void WidenForCaption();
+    void FitCaption();
+    // The centred title's room: twice the distance from the centre to the nearer of the buttons on either side.
+    int GetCaptionRoom() const;
     void SaveOnClose();
     // Installed as the object layer's destruction hook: forgets the dying object everywhere the editors hold it.
     static void OnObjectDestroyed(const CObject* pObject);
@@ -162,6 +168,8 @@ private:
     CList<CObjectEditorCatagory*> m_Pages;
     CJButton* m_pBackButton = nullptr;
     CJTabControl* m_pTabControl = nullptr;
+    // The whole title; the window's text is the part of it that fits.
+    CJString m_Caption;
     bool m_bBuilt = false;
     bool m_bRebuildPosted = false;
     bool m_bSaved = false;

@@ -105,6 +105,14 @@ int GetOpeningRoundIndex()
     return 0;
 }
 
+void TellOfNoRounds(CJWindow* pEditor)
+{
+    pEditor->ShowMessageBox(
+        CJString("No Rounds"),
+        CJString("This round set has no rounds. To add one, choose Edit > Edit Round Set, press Insert, "
+                 "then Edit to work on the new round."));
+}
+
 int GetPlayerDifficulty()
 {
     return static_cast<int>(GetStats()->GetLastSelectedDifficulty());
@@ -191,6 +199,7 @@ public:
     enum
     {
         kOpenAtRound,
+        kOpenOnCurrentSet,
         kTestPlay,
         kExit
     };
@@ -209,6 +218,23 @@ void CEditorDeferredCommand::Execute()
     case kOpenAtRound:
         OpenLevelEditorAtRound(m_Value);
         break;
+    case kOpenOnCurrentSet: {
+        CPlayfield* pPlayfield = GetPlayfield();
+        if (!pPlayfield) return;
+        if (pPlayfield->GetNumRounds() > 0)
+        {
+            OpenLevelEditorAtRound(0);
+            break;
+        }
+        // A set without rounds: the editor opens again on nothing, so that no brick or name of the previous set's
+        // round stays shown or editable.
+        CloseObjectEditorWindow();
+        if (!CloseEditorWindow()) return;
+        pPlayfield->m_RoundIndex = 0;
+        pPlayfield->m_LayoutIndex = -1;
+        OpenLevelEditor();
+        break;
+    }
     case kTestPlay: {
         CloseObjectEditorWindow();
         if (!CloseEditorWindow()) return;
@@ -443,6 +469,9 @@ CBrickLayoutEditorWindow::CBrickLayoutEditorWindow() : CJWindow(GetGameRootWindo
     CBrickLayout* pRound = GetRound();
     m_bRoundEditable = pRound && pRound->CanSaveThroughOwner();
     ShowTutorialByName("Editor", false);
+    // An empty play area alone would not say why nothing can be placed. Said from the first update, once the
+    // window stands on the screen: a box made now would be centred on this oversized window, out of sight.
+    if (!pRound && GetCurrentRoundSet()->GetNumRounds() == 0) m_bShowCannotModify = true;
 
     if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->m_pBricks->DeleteAllSprites();
     RebuildBricks(false);
@@ -531,16 +560,14 @@ void CBrickLayoutEditorWindow::Update(float Seconds)
     if (m_pOpenedRound && !IsEditedRoundShown() && !m_bReopenPosted && !IsModalWindowInFront())
     {
         m_bReopenPosted = true;
-        PostOpenLevelEditorAtRound(0);
+        PostEditorCommand(JNEW CEditorDeferredCommand(CEditorDeferredCommand::kOpenOnCurrentSet, 0));
     }
     if (m_bShowCannotModify && MouseState::Instance().GetButtons() == 0)
     {
         m_bShowCannotModify = false;
         // A set without rounds can be changed: it only lacks a round to work on.
         if (GetCurrentRoundSet()->GetNumRounds() == 0)
-            ShowMessageBox(CJString("No Rounds"),
-                           CJString("This round set has no rounds. To add one, choose Edit > Edit Round Set, press "
-                                    "Insert, then Edit to work on the new round."));
+            TellOfNoRounds(this);
         else
             ShowTutorialByName("Editor Cannot Modify", true);
     }
@@ -730,7 +757,10 @@ void CBrickLayoutEditorWindow::SelectRoundSet()
     class COpenChosenSetCommand : public CCommand
     {
     public:
-        void Execute() override { PostOpenLevelEditorAtRound(0); }
+        void Execute() override
+        {
+            PostEditorCommand(JNEW CEditorDeferredCommand(CEditorDeferredCommand::kOpenOnCurrentSet, 0));
+        }
     };
     auto* pMenu = JNEW CSelectRoundSetMenu(GetParent(), true);
     pMenu->SetSelectCommand(JNEW COpenChosenSetCommand);

@@ -10,6 +10,7 @@
 #include "properties/JStringProperty.h"
 #include "properties/PropertyTypes.h"
 #include "shell/windows/JButton.h"
+#include "shell/windows/JCheckBox.h"
 #include "shell/windows/JComboBox.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMenu.h"
@@ -137,6 +138,54 @@ TEST_F(ObjectEditorTest, TitleDecodesTheFileNameItIsBuiltFrom)
         CJString Expected = Case.Expected;
         Expected += " : CSheetTestObject";
         EXPECT_EQ(g_pOpenObjectEditor->GetText().Compare(Expected), 0) << Case.FileName;
+        CloseSheet();
+    }
+    s_pTitleFileName = nullptr;
+    RemoveHook(GetFileNameHooks(), static_cast<ObjectFileNameHook>(TitleFileNameHook));
+}
+
+// A nested sheet's title (Back at its left, T and X at its right) reads from its first letter: the sheet widens
+// inside the screen to hold it whole, and a title too long even for the screen is cut at its end with "...".
+TEST_F(ObjectEditorTest, ANestedSheetsLongTitleReadsFromItsStartBetweenTheButtons)
+{
+    if (!m_bHasFont) GTEST_SKIP() << "no font";
+    const std::string Long(240, 'x');
+    const std::string Names[] = {"Caf\xC3\xA9 \xC3\xB6lbaum", "Caf\xC3\xA9 \xC3\xB6lbaum of the long summer evenings",
+                                 "Caf\xC3\xA9 \xC3\xB6lbaum " + Long};
+    AddFileNameHook(TitleFileNameHook);
+    for (const std::string& Name : Names)
+    {
+        const std::string File = "Rounds/" + Name + ".TavolinUV";
+        s_pTitleFileName = File.c_str();
+        CSheetTestObject Brick;
+        CBrickPlugInTriggerActionWhenHit PlugIn;
+        OpenObjectEditorWindow(&Brick, nullptr);
+        OpenObjectEditorWindow(&PlugIn, &Brick);
+        CObjectEditor* pSheet = g_pOpenObjectEditor;
+        ASSERT_NE(pSheet, nullptr);
+        ASSERT_NE(pSheet->GetBackButton(), nullptr) << "not a nested sheet";
+        const CJString Whole = FileNameToDisplayText(Name.c_str()) + " : CBrickPlugInTriggerActionWhenHit";
+        const CJString Shown = pSheet->GetText();
+        const int Cut = Shown.GetLen() - 3;
+        if (Shown.Compare(Whole) != 0)
+        {
+            ASSERT_GT(Cut, 0) << Name;
+            EXPECT_EQ(Shown.Mid(Cut).Compare("..."), 0) << "cut without an ellipsis: " << Name;
+            EXPECT_EQ(Whole.Mid(0, Cut).Compare(Shown.Mid(0, Cut)), 0) << "not the title's start: " << Name;
+        }
+        // Where the title is drawn: centred on the sheet, clear of the buttons, the sheet inside the screen.
+        CFont* pFont = pSheet->GetTitleFont();
+        ASSERT_NE(pFont, nullptr);
+        const int Width = pFont->GetTextWidth(Shown);
+        const int Left = pSheet->GetWidth() / 2 - Width / 2;
+        EXPECT_GE(Left, pSheet->GetBackButton()->GetRect().right) << "the title's start is under Back: " << Name;
+        EXPECT_LE(Left + Width, pSheet->GetTransparencyButton()->GetRect().left)
+            << "the title's end is under T: " << Name;
+        EXPECT_GE(pSheet->GetAbsoluteRect().left, 0) << Name;
+        EXPECT_LE(pSheet->GetAbsoluteRect().right, m_pScreen->GetWidth()) << Name;
+        if (Name.size() < 60)
+            EXPECT_EQ(Shown.Compare(Whole), 0) << "a title that fits the screen was cut: " << Name
+                                               << " shown on a sheet " << pSheet->GetWidth() << " wide";
         CloseSheet();
     }
     s_pTitleFileName = nullptr;
