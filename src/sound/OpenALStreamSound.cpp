@@ -31,6 +31,7 @@ struct COpenALStreamState
 {
     int m_Volume = 0;
     int m_Pan = 0;
+    int m_bMute = 0; // silenced whatever the volume, until unmuted: a start or a change of volume keeps it
     std::atomic<int> m_bPlaying{0}; // the source was started and the stream has not stopped yet
     std::atomic<int> m_bStopThread{0};
     std::atomic<int> m_bRetiring{0}; // stopped: the thread lets the fade play, frees the source and ends
@@ -129,12 +130,12 @@ bool MakeALObjects(State& S)
     return true;
 }
 
-void ApplyGain(State& S, bool bMute)
+void ApplyGain(State& S)
 {
     if (!HasSource(S)) return;
     s64 Volume = static_cast<s64>(S.m_Volume) + CSoundDevice::GetHardwareDevice()->GetMasterVolume();
     if (Volume < SOUND_MUTED_VOLUME) Volume = SOUND_MUTED_VOLUME;
-    alSourcef(S.m_Source, AL_GAIN, bMute ? 0.f : CSoundOpenAL::GainOfVolume(static_cast<int>(Volume)));
+    alSourcef(S.m_Source, AL_GAIN, S.m_bMute ? 0.f : CSoundOpenAL::GainOfVolume(static_cast<int>(Volume)));
 }
 
 // Reader data is little-endian; OpenAL and the blend take the machine's order.
@@ -693,7 +694,7 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     {
         WakeThread(S, S.m_bWakeUp);
     }
-    ApplyGain(S, false);
+    ApplyGain(S);
     alSourcei(S.m_Source, AL_BUFFER, 0);
     alSourceQueueBuffers(S.m_Source, kStartBuffers, S.m_Buffers);
     alSourcePlay(S.m_Source);
@@ -777,6 +778,7 @@ void COpenALStreamSound::Stop()
     State* pNew = JNEW COpenALStreamState;
     pNew->m_Volume = pOld->m_Volume;
     pNew->m_Pan = pOld->m_Pan;
+    pNew->m_bMute = pOld->m_bMute;
     pNew->m_bFinished = 1;
     MakeALObjects(*pNew);
     if (HasSource(*pNew)) alSource3f(pNew->m_Source, AL_POSITION, static_cast<float>(pNew->m_Pan) * 0.0001f, 0.f, 0.f);
@@ -821,7 +823,7 @@ void COpenALStreamSound::SetVolume(int Volume)
 {
     CSoundStreamLock Lock;
     m_pState->m_Volume = Volume;
-    ApplyGain(*m_pState, false);
+    ApplyGain(*m_pState);
 }
 
 int COpenALStreamSound::GetVolume() const
@@ -832,7 +834,8 @@ int COpenALStreamSound::GetVolume() const
 void COpenALStreamSound::SetMute(bool bMute)
 {
     CSoundStreamLock Lock;
-    ApplyGain(*m_pState, bMute);
+    m_pState->m_bMute = bMute;
+    ApplyGain(*m_pState);
 }
 
 bool COpenALStreamSound::IsSilent()
