@@ -59,9 +59,9 @@ struct COpenALStreamState
     ALuint m_Source = 0;
     ALuint m_Buffers[COpenALStreamSound::STREAM_NUM_BUFFERS] = {};
     ALuint m_SpareBuffers[COpenALStreamSound::STREAM_NUM_BUFFERS] = {};
-    int m_NumSpareBuffers = 0;     // off the queue and not refilled
-    int m_NumProcessedCounted = 0; // processed buffers still queued that the tail count has taken off already
-    int m_TailBytes = 0;           // after the end of the data: real sound still queued
+    int m_NumSpareBuffers = 0;       // off the queue and not refilled
+    int m_NumProcessedCounted = 0;   // processed buffers still queued that the tail count has taken off already
+    int m_TailBytes = 0;             // after the end of the data: real sound still queued
     std::atomic<int> m_bFinished{0}; // read without the lock by the owner's collection every update
     int m_bEndOfData = 0;
     int m_bLoop = 0;
@@ -630,12 +630,18 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     // What plays fades out on its own thread, beside the new start.
     Stop();
     CollectRetired(false);
+    // Opened before the lock is taken, as a queued reader is.
+    CSoundReader* pReader = OpenReader(FileName);
     CSoundStreamLock Lock;
     State& S = *m_pState;
     S.m_bFinished = 1;
     DeleteReaders(S);
-    if (!MakeALObjects(S)) return false;
-    S.m_pReader = OpenReader(FileName);
+    if (!MakeALObjects(S))
+    {
+        delete pReader;
+        return false;
+    }
+    S.m_pReader = pReader;
     if (!S.m_pReader) return false;
     const CSoundFormat& Format = S.m_pReader->GetFormat();
     S.m_b16Bit = Format.BitsPerSample == 16;
@@ -706,12 +712,14 @@ bool COpenALStreamSound::QueueNext(const char* FileName, float MixLevel, bool Fr
 {
     SwitchToQueued();
     if (!FileName || !*FileName) return false;
+    // Opened before the lock is taken: the file's headers are read and the decoder set up while the stream's thread
+    // may go on refilling, rather than the main loop waiting for a refill and then opening with the thread held.
+    CSoundReader* pReader = OpenReader(FileName);
     CSoundStreamLock Lock;
     State& S = *m_pState;
     S.m_MixLevel = MixLevel;
     S.m_BlendedMixLevel = MixLevel;
     S.m_FadeBytes = 0;
-    CSoundReader* pReader = OpenReader(FileName);
     if (!pReader) return false;
     const CSoundFormat& Format = pReader->GetFormat();
     // The blend works on 16-bit samples of the same layout and rate.
