@@ -253,6 +253,7 @@ bool CFileBuf::OpenReplacing(const CJString& Path, int Flags)
     m_bOwnsStream = true;
     m_TempPath = TempPath;
     m_ReplacePath = Path;
+    m_bReplacesFile = bExists;
     return true;
 }
 
@@ -317,8 +318,11 @@ bool CFileBuf::Close()
     if (m_pStream && m_bOwnsStream)
     {
         if (fflush(m_pStream) != 0 || ferror(m_pStream)) bStored = false;
-        // A replaced file must be on the disk before it takes the old one's name.
-        if (m_TempPath.IsNotEmpty() && s_bSyncReplacedFiles && fsync(fileno(m_pStream)) != 0) bStored = false;
+        // A replaced file must be on the disk before it takes the old one's name. A file written where there was
+        // none has nothing to keep, and is not held up by the disk: the settings a window saves as it closes are new
+        // files on a first run, and each flush would hold the picture back.
+        if (m_TempPath.IsNotEmpty() && m_bReplacesFile && s_bSyncReplacedFiles && fsync(fileno(m_pStream)) != 0)
+            bStored = false;
         if (fclose(m_pStream) != 0) bStored = false;
     }
     m_pStream = nullptr;

@@ -71,9 +71,10 @@ private:
     bool SkipLineEnd(int EndPosition);
     bool SkipPastLineEnd(int Position);
 
-    CJString m_TempPath;    // the temporary file being written, while a file is replaced
-    CJString m_ReplacePath; // the file it replaces at Close
-    bool m_bNamed = false;  // listed among the buffers reachable by name
+    CJString m_TempPath;          // the temporary file being written, while a file is replaced
+    CJString m_ReplacePath;       // the file it replaces at Close
+    bool m_bReplacesFile = false; // m_ReplacePath held a file when the write began
+    bool m_bNamed = false;        // listed among the buffers reachable by name
 };
 
 // Whether a file written in place of another is flushed to the disk before it takes the old one's name (so a crash

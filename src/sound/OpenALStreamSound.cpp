@@ -31,6 +31,7 @@ struct COpenALStreamState
 {
     int m_Volume = 0;
     int m_Pan = 0;
+    int m_bMute = 0; // silenced whatever the volume, until unmuted: a start or a change of volume keeps it
     std::atomic<int> m_bPlaying{0}; // the source was started and the stream has not stopped yet
     std::atomic<int> m_bStopThread{0};
     std::atomic<int> m_bRetiring{0}; // stopped: the thread lets the fade play, frees the source and ends
@@ -58,9 +59,9 @@ struct COpenALStreamState
     ALuint m_Source = 0;
     ALuint m_Buffers[COpenALStreamSound::STREAM_NUM_BUFFERS] = {};
     ALuint m_SpareBuffers[COpenALStreamSound::STREAM_NUM_BUFFERS] = {};
-    int m_NumSpareBuffers = 0;     // off the queue and not refilled
-    int m_NumProcessedCounted = 0; // processed buffers still queued that the tail count has taken off already
-    int m_TailBytes = 0;           // after the end of the data: real sound still queued
+    int m_NumSpareBuffers = 0;       // off the queue and not refilled
+    int m_NumProcessedCounted = 0;   // processed buffers still queued that the tail count has taken off already
+    int m_TailBytes = 0;             // after the end of the data: real sound still queued
     std::atomic<int> m_bFinished{0}; // read without the lock by the owner's collection every update
     int m_bEndOfData = 0;
     int m_bLoop = 0;
@@ -129,12 +130,12 @@ bool MakeALObjects(State& S)
     return true;
 }
 
-void ApplyGain(State& S, bool bMute)
+void ApplyGain(State& S)
 {
     if (!HasSource(S)) return;
     s64 Volume = static_cast<s64>(S.m_Volume) + CSoundDevice::GetHardwareDevice()->GetMasterVolume();
     if (Volume < SOUND_MUTED_VOLUME) Volume = SOUND_MUTED_VOLUME;
-    alSourcef(S.m_Source, AL_GAIN, bMute ? 0.f : CSoundOpenAL::GainOfVolume(static_cast<int>(Volume)));
+    alSourcef(S.m_Source, AL_GAIN, S.m_bMute ? 0.f : CSoundOpenAL::GainOfVolume(static_cast<int>(Volume)));
 }
 
 // Reader data is little-endian; OpenAL and the blend take the machine's order.
@@ -629,12 +630,18 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     // What plays fades out on its own thread, beside the new start.
     Stop();
     CollectRetired(false);
+    // Opened before the lock is taken, as a queued reader is.
+    CSoundReader* pReader = OpenReader(FileName);
     CSoundStreamLock Lock;
     State& S = *m_pState;
     S.m_bFinished = 1;
     DeleteReaders(S);
-    if (!MakeALObjects(S)) return false;
-    S.m_pReader = OpenReader(FileName);
+    if (!MakeALObjects(S))
+    {
+        delete pReader;
+        return false;
+    }
+    S.m_pReader = pReader;
     if (!S.m_pReader) return false;
     const CSoundFormat& Format = S.m_pReader->GetFormat();
     S.m_b16Bit = Format.BitsPerSample == 16;
@@ -693,7 +700,7 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     {
         WakeThread(S, S.m_bWakeUp);
     }
-    ApplyGain(S, false);
+    ApplyGain(S);
     alSourcei(S.m_Source, AL_BUFFER, 0);
     alSourceQueueBuffers(S.m_Source, kStartBuffers, S.m_Buffers);
     alSourcePlay(S.m_Source);
@@ -705,12 +712,14 @@ bool COpenALStreamSound::QueueNext(const char* FileName, float MixLevel, bool Fr
 {
     SwitchToQueued();
     if (!FileName || !*FileName) return false;
+    // Opened before the lock is taken: the file's headers are read and the decoder set up while the stream's thread
+    // may go on refilling, rather than the main loop waiting for a refill and then opening with the thread held.
+    CSoundReader* pReader = OpenReader(FileName);
     CSoundStreamLock Lock;
     State& S = *m_pState;
     S.m_MixLevel = MixLevel;
     S.m_BlendedMixLevel = MixLevel;
     S.m_FadeBytes = 0;
-    CSoundReader* pReader = OpenReader(FileName);
     if (!pReader) return false;
     const CSoundFormat& Format = pReader->GetFormat();
     // The blend works on 16-bit samples of the same layout and rate.
@@ -777,6 +786,7 @@ void COpenALStreamSound::Stop()
     State* pNew = JNEW COpenALStreamState;
     pNew->m_Volume = pOld->m_Volume;
     pNew->m_Pan = pOld->m_Pan;
+    pNew->m_bMute = pOld->m_bMute;
     pNew->m_bFinished = 1;
     MakeALObjects(*pNew);
     if (HasSource(*pNew)) alSource3f(pNew->m_Source, AL_POSITION, static_cast<float>(pNew->m_Pan) * 0.0001f, 0.f, 0.f);
@@ -821,7 +831,7 @@ void COpenALStreamSound::SetVolume(int Volume)
 {
     CSoundStreamLock Lock;
     m_pState->m_Volume = Volume;
-    ApplyGain(*m_pState, false);
+    ApplyGain(*m_pState);
 }
 
 int COpenALStreamSound::GetVolume() const
@@ -832,7 +842,8 @@ int COpenALStreamSound::GetVolume() const
 void COpenALStreamSound::SetMute(bool bMute)
 {
     CSoundStreamLock Lock;
-    ApplyGain(*m_pState, bMute);
+    m_pState->m_bMute = bMute;
+    ApplyGain(*m_pState);
 }
 
 bool COpenALStreamSound::IsSilent()

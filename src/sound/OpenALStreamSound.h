@@ -69,7 +69,8 @@ public:
     // Hundredths of a decibel; the device's master volume applies on top.
     void SetVolume(int Volume);
     int GetVolume() const;
-    // Silences the source without changing the stored volume.
+    // Silences the stream until it is unmuted, whatever its volume, starts and cross-fades do meanwhile; the
+    // stored volume stays.
     void SetMute(bool bMute);
     bool IsSilent();
     // -10000 left to 10000 right.

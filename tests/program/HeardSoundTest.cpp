@@ -36,6 +36,7 @@
 #include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
+#include "support/ThreadTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -146,14 +147,23 @@ double WallSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The seconds the calling thread has spent ready to run while other programs had the processors (the scheduler's
-// count; 0 where the system keeps none): a picture late for that is the machine's doing, not the program's.
-double SecondsWaitedForAProcessor()
+// What the machine, not the program, added to the main thread's time so far, in seconds: its waits for a processor
+// that other programs had, and how far the main loop's sleeps overran what the loop asked for (a sleep ends when a
+// processor is free). The rest of a gap between pictures is the program's: its work, its own sleeps, and its waits
+// for a lock, a file or another of its threads.
+double g_SleepOverrun = 0, g_WaitedInSleep = 0;
+
+void MeasuredSleep(u32 Milliseconds)
 {
-    std::ifstream In("/proc/thread-self/schedstat");
-    unsigned long long Ran = 0, Waited = 0;
-    if (!(In >> Ran >> Waited)) return 0.0;
-    return static_cast<double>(Waited) / 1e9;
+    const double From = WallSeconds(), WaitedFrom = ThisThreadTimes().Waiting;
+    SDL_Delay(Milliseconds);
+    g_SleepOverrun += std::max(0.0, WallSeconds() - From - Milliseconds / 1000.0);
+    g_WaitedInSleep += ThisThreadTimes().Waiting - WaitedFrom;
+}
+
+double SecondsTheMachineAdded()
+{
+    return g_SleepOverrun + ThisThreadTimes().Waiting - g_WaitedInSleep;
 }
 
 // Counts the effects the game starts: once a turn, the sounds playing that did not play at the last turn (a hit, a
@@ -273,7 +283,7 @@ public:
     bool IsPlayScene() const { return std::strncmp(m_Scene.Role, "play", 4) == 0; }
 
     // After each turn of the main loop, which draws and presents a picture.
-    void NoteTurnEnd() { m_TurnEnds.push_back({WallSeconds(), SecondsWaitedForAProcessor()}); }
+    void NoteTurnEnd() { m_TurnEnds.push_back({WallSeconds(), SecondsTheMachineAdded(), ThisThreadTimes().Running}); }
 
 private:
     // The stretch starts half a second on (or Delay seconds), when what began playing has reached the output, and
@@ -370,21 +380,23 @@ private:
             return false;
         default:
             if (SecondsInStep() < kSecondsPerScene) return false;
-            // The longest wait between two pictures in the three seconds after each change, less the time the game
-            // waited for a processor that other programs had (the tests run beside others), and as the clock saw it.
+            // The longest wait between two pictures in the three seconds after each change, less what the machine
+            // added (the tests run beside others), as the clock saw it, and the main thread's time on a processor in
+            // it.
             for (size_t e = 0; e < m_Events.size(); ++e)
             {
                 const double From = m_Events[e].second, To = From + 3.0;
-                double Longest = 0, LongestSeen = 0;
+                double Longest = 0, LongestSeen = 0, Running = 0;
                 for (size_t i = 1; i < m_TurnEnds.size(); ++i)
-                    if (m_TurnEnds[i].first > From && m_TurnEnds[i - 1].first < To)
+                    if (m_TurnEnds[i].Wall > From && m_TurnEnds[i - 1].Wall < To)
                     {
-                        const double Seen = m_TurnEnds[i].first - m_TurnEnds[i - 1].first;
-                        LongestSeen = std::max(LongestSeen, Seen);
-                        Longest = std::max(Longest, Seen - (m_TurnEnds[i].second - m_TurnEnds[i - 1].second));
+                        const STurnEnd &Before = m_TurnEnds[i - 1], &After = m_TurnEnds[i];
+                        LongestSeen = std::max(LongestSeen, After.Wall - Before.Wall);
+                        const double Gap = After.Wall - Before.Wall - (After.Added - Before.Added);
+                        if (Gap > Longest) Longest = Gap, Running = After.Running - Before.Running;
                     }
-                std::printf("gap %.1f ms at %s (%.1f ms on the clock)\n", Longest * 1000.0, m_Events[e].first.c_str(),
-                            LongestSeen * 1000.0);
+                std::printf("gap %.1f ms at %s (%.1f ms on the clock, %.1f ms of it on a processor)\n",
+                            Longest * 1000.0, m_Events[e].first.c_str(), LongestSeen * 1000.0, Running * 1000.0);
             }
             m_End = DeviceClock();
             return Quit();
@@ -407,7 +419,11 @@ private:
     double m_SceneStart = 0;
     u32 m_RoundStartSounds = 0;
     std::vector<std::pair<std::string, double>> m_Events;
-    std::vector<std::pair<double, double>> m_TurnEnds; // the wall clock and the time waited for a processor
+    struct STurnEnd
+    {
+        double Wall, Added, Running; // the wall clock, what the machine added, the time on a processor
+    };
+    std::vector<STurnEnd> m_TurnEnds;
 };
 
 // ---- The recording --------------------------------------------------------------------------------------------
@@ -1074,7 +1090,8 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
     bool bQuitting = false;
     if (Scene.bRealTime)
     {
-        // The game on its own clock, as a player runs it. The quit path ends the process.
+        // The game on its own clock, as a player runs it, its sleeps measured. The quit path ends the process.
+        SetMainLoopSleep(MeasuredSleep);
         for (;;)
         {
             if (!bQuitting) bQuitting = Player.Turn();

@@ -236,6 +236,36 @@ TEST_F(StreamTest, VolumeMuteAndMasterVolumeReachTheGain)
     Device()->SetMasterVolume(0);
 }
 
+// A muted stream stays silent until it is unmuted, whatever its owner does meanwhile: a change of volume (the music
+// mixer sets it at every switch of track), a new start, a cross-fade that moves the music to a fresh source, a stop.
+TEST_F(StreamTest, AMutedStreamStaysSilentThroughVolumesStartsCrossFadesAndStops)
+{
+    WriteFile("A.wav", Tone(3.0, 22050, 2));
+    WriteFile("B.wav", Tone(3.0, 22050, 2));
+    COpenALStreamSound Stream;
+    Stream.SetVolume(0);
+    ASSERT_TRUE(Stream.Start("A.wav", 0, true));
+    Stream.SetMute(true);
+    Stream.SetVolume(-100);
+    EXPECT_TRUE(Stream.IsSilent()) << "a change of volume unmuted it";
+    ASSERT_TRUE(Stream.Start("B.wav", 0, true));
+    EXPECT_TRUE(Stream.IsSilent()) << "a start unmuted it";
+    ASSERT_TRUE(Stream.QueueNext("A.wav", 1.f, true, 1.f));
+    // The cross-fade is carried out on the stream's thread, on a source of its own.
+    for (int i = 0; i < 50 && Stream.HasQueuedReader(); ++i)
+    {
+        Sleep(0.02);
+        EXPECT_TRUE(Stream.IsSilent()) << "the cross-fade unmuted it";
+    }
+    Stream.Stop();
+    ASSERT_TRUE(Stream.Start("A.wav", 0, true));
+    EXPECT_TRUE(Stream.IsSilent()) << "a start after a stop unmuted it";
+    Stream.SetMute(false);
+    EXPECT_FALSE(Stream.IsSilent());
+    Stream.Stop();
+    COpenALStreamSound::EndStoppedStreams();
+}
+
 // Music turned all the way down costs no decoding: a silent stream reads nothing past what was queued, keeps its
 // place, and goes on from there once it is heard again.
 TEST_F(StreamTest, ASilentStreamDecodesNothingAndGoesOnWhereItWas)
