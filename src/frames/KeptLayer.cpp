@@ -126,10 +126,9 @@ bool CKeptLayerRecorder::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRec
 
 void CKeptLayerRecorder::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    if (!CRecordingRule::CanRecordSmoothedLine(m_pFrame)) return CProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    Cover(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2));
+    Cover(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2, Width, m_pFrame->GetBitDepth()));
 }
 
 void CKeptLayerRecorder::FillRect(const CRect& Rect, const CColor& Colour)

@@ -797,11 +797,10 @@ void CRetainedDrawingFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColo
 
 void CRetainedDrawingFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    if (m_bRecording && !CRecordingRule::CanRecordSmoothedLine(m_pBackBuffer)) DrawStraightFromHere();
     if (!CanRecord()) return m_pFrame->DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    Note(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2));
+    Note(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2, Width, m_pBackBuffer->GetBitDepth()));
 }
 
 void CRetainedDrawingFrame::SetPixel(int X, int Y, const CColor& Colour)
