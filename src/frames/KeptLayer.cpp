@@ -176,16 +176,6 @@ u64 CKeptLayerRecorder::GetSourceStamps(const SKeptLayerMark& Since) const
     return Stamps;
 }
 
-bool CKeptLayer::RepeatLast(u32 LastFirst, u32 LastEnd, const CRect& Extent, u64 SourceStamps)
-{
-    if (LastFirst > LastEnd || LastEnd > m_Last.GetLengthU32()) return false;
-    const u32 From = m_Recorder.GetBatchLength();
-    m_Recorder.AppendRecords(m_Last.GetData() + LastFirst, LastEnd - LastFirst);
-    m_Recorder.Cover(From, Extent);
-    m_Recorder.m_Spans.back().SourceStamp = SourceStamps;
-    return true;
-}
-
 bool CKeptLayer::IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const
 {
     const CKeptLayerRecorder& R = m_Recorder;

@@ -367,10 +367,10 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourc
         if (MemoCheck::IsEnabled()) CheckKeptCall(From, Given, nullptr);
         return true;
     }
-    SCall Call;
-    if (!WorkOut(From, Given, pSourceKey, &Call)) return false;
-    m_Calls.push_back(Call);
-    return true;
+    m_Calls.emplace_back();
+    if (WorkOut(From, Given, pSourceKey, &m_Calls.back())) return true;
+    m_Calls.pop_back();
+    return false;
 }
 
 void CRetainedDrawingFrame::CheckKeptCall(u32 From, const CRect& Given, const u64* pSourceKey)
@@ -544,26 +544,6 @@ void CRetainedDrawingFrame::CheckRepeatedCalls(u32 First, u32 End, void (*pDraw)
     TruncateBatch(BatchAt);
     m_LastCallsShift = Shift;
     if (What[0]) MemoCheck::ReportMismatch(pMemo, What);
-}
-
-void CKeptStretch::DrawOrRepeat(CRetainedDrawingFrame* pFrame, bool bAlike, void (*pDraw)(const void*),
-                                const void* pContext)
-{
-    u32 First = 0;
-    const bool bRepeated = bAlike && pFrame == m_pFrame && pFrame->GetPictureNumber() == m_Picture + 1 &&
-                           pFrame->RepeatCalls(m_First, m_End, &First);
-    if (!bRepeated)
-    {
-        First = pFrame->GetNumCalls();
-        pDraw(pContext);
-    }
-    else if (MemoCheck::IsEnabled())
-        pFrame->CheckRepeatedCalls(First, pFrame->GetNumCalls(), pDraw, pContext, m_pName);
-    m_First = First;
-    m_End = pFrame->GetNumCalls();
-    // Only a stretch recorded whole can be repeated.
-    m_pFrame = pFrame->IsRecording() ? pFrame : nullptr;
-    m_Picture = pFrame->GetPictureNumber();
 }
 
 void CRetainedDrawingFrame::DrawRecorded()
