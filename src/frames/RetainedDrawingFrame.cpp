@@ -367,10 +367,10 @@ bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourc
         if (MemoCheck::IsEnabled()) CheckKeptCall(From, Given, nullptr);
         return true;
     }
-    m_Calls.emplace_back();
-    if (WorkOut(From, Given, pSourceKey, &m_Calls.back())) return true;
-    m_Calls.pop_back();
-    return false;
+    SCall Call;
+    if (!WorkOut(From, Given, pSourceKey, &Call)) return false;
+    m_Calls.push_back(Call);
+    return true;
 }
 
 void CRetainedDrawingFrame::CheckKeptCall(u32 From, const CRect& Given, const u64* pSourceKey)
