@@ -410,15 +410,17 @@ void PictureTurn(CPlayer* pPlayer)
             if (CTutorialWindow* pPage = FindTutorialPage(CScreenWindow::Instance())) pPage->OnMouseDown(0, CPoint());
             PlaySteps(nullptr, 60);
         }
+        else if (State == "pause")
+        {
+            // A fixed stretch of play before the pause menu opens: the counted steps are the pause menu's own.
+            PlaySteps(&Player, 240);
+            GetTavolin()->OpenPauseMenu();
+            PlaySteps(nullptr, 120);
+        }
         else
             pPlayer = &Player;
     }
     PlaySteps(pPlayer, Steps);
-    if (State == "pause")
-    {
-        GetTavolin()->OpenPauseMenu();
-        PlaySteps(nullptr, 120);
-    }
     if (bMemorySummary)
     {
         // The live blocks by allocation site, for telling what a depth's memory holds (in the user data folder).

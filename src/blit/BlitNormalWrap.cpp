@@ -199,9 +199,21 @@ void Recolour32(CFrameInterface* pSource, const CRect* pSourceRect, CFrameInterf
     {
         const u8* s =
             pSourceBits + static_cast<std::size_t>(pSourceRows[static_cast<u32>(pSourceRect->top + j) & my]) * 4;
-        for (int i = 0; i < DW; ++i)
-            std::memcpy(d + 4 * static_cast<std::size_t>(i),
-                        s + 4 * static_cast<std::size_t>(static_cast<u32>(pSourceRect->left + i) & mx), 3);
+        // A word at a time, the texture's colour bytes under the frame's alpha byte, in stretches up to the texture's
+        // right edge (where it wraps).
+        for (int i = 0; i < DW;)
+        {
+            const u32 u = static_cast<u32>(pSourceRect->left + i) & mx;
+            const int End = i + static_cast<int>(std::min<u32>(static_cast<u32>(DW - i), mx + 1 - u));
+            for (const u8* ps = s + 4 * static_cast<std::size_t>(u); i < End; ++i, ps += 4)
+            {
+                u32 Texel, Pixel;
+                std::memcpy(&Texel, ps, 4);
+                std::memcpy(&Pixel, d + 4 * static_cast<std::size_t>(i), 4);
+                Pixel = (Pixel & 0xFF000000u) | (Texel & 0x00FFFFFFu);
+                std::memcpy(d + 4 * static_cast<std::size_t>(i), &Pixel, 4);
+            }
+        }
     }
 }
 } // namespace

@@ -539,7 +539,7 @@ void RenderAggImage(EAggImageSetup Setup, CFrameInterface* pDest, CFrameInterfac
 }
 
 void RenderAggSolid(CFrameInterface* pDest, u32 Colour, bool bAdditive, CAggRasterizer& Rasterizer,
-                    CAggScanline& Scanline)
+                    CAggScanline& Scanline, const CRect* pWithin)
 {
     agg::rendering_buffer& Dest = *GetAggRenderingBuffer(pDest)->m_pRenderingBuffer;
     const agg::rgba8 Fill(Colour >> 16 & 255, Colour >> 8 & 255, Colour & 255, Colour >> 24);
@@ -549,6 +549,10 @@ void RenderAggSolid(CFrameInterface* pDest, u32 Colour, bool bAdditive, CAggRast
             typedef std::remove_pointer_t<decltype(pFormatTag)> TFormat;
             TFormat Format(Dest, Colour);
             agg::renderer_base<TFormat> Base(Format);
+            // The spans are cut, not the shape: every pixel inside keeps its coverage.
+            if (pWithin && (pWithin->left >= pWithin->right || pWithin->top >= pWithin->bottom ||
+                            !Base.clip_box(pWithin->left, pWithin->top, pWithin->right - 1, pWithin->bottom - 1)))
+                return;
             agg::render_scanlines_aa_solid(Rasterizer, Scanline, Base, Fill);
         };
         if (bAdditive)

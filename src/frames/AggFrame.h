@@ -264,6 +264,7 @@ void RenderAggImage(EAggImageSetup Setup, CFrameInterface* pDest, CFrameInterfac
                     CAggInterpolator& Interpolator, CAggSpanAllocator& Allocator, CAggRasterizer& Rasterizer,
                     CAggScanline& Scanline);
 
-// Fills the rasteriser's current shape with the colour word, blended normally or added.
+// Fills the rasteriser's current shape with the colour word, blended normally or added. pWithin (in the frame's
+// pixels), when given, limits the pixels drawn: there they are the very pixels the whole shape draws.
 void RenderAggSolid(CFrameInterface* pDest, u32 Colour, bool bAdditive, CAggRasterizer& Rasterizer,
-                    CAggScanline& Scanline);
+                    CAggScanline& Scanline, const CRect* pWithin = nullptr);

@@ -3,7 +3,6 @@
 
 #include "blit/BlitNormal.h"
 #include "foundation/Assert.h"
-#include "frames/AntiAliasedLine.h"
 #include "math/Shape2D.h"
 
 #include <algorithm>
@@ -316,10 +315,13 @@ CRect CDirtyRectFrame::GetLineBox(int X1, int Y1, int X2, int Y2)
     return CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1);
 }
 
-CRect CDirtyRectFrame::GetSmoothedLineBox(float X1, float Y1, float X2, float Y2)
+CRect CDirtyRectFrame::GetSmoothedLineBox(float X1, float Y1, float X2, float Y2, float Width, int BitDepth)
 {
-    return CRect(EdgeOf(std::floor(std::min(X1, X2))) - 1, EdgeOf(std::floor(std::min(Y1, Y2))) - 1,
-                 EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1, EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1);
+    // At 32 bits the line is a shape as wide as Width across it, which reaches half of it beyond the ends' box.
+    const int Reach = BitDepth == 32 ? EdgeOf(std::ceil(std::min(std::fabs(Width), 1.0e6f) * 0.5f)) : 0;
+    return CRect(EdgeOf(std::floor(std::min(X1, X2))) - 1 - Reach, EdgeOf(std::floor(std::min(Y1, Y2))) - 1 - Reach,
+                 EdgeOf(std::ceil(std::max(X1, X2) + 1.0f)) + 1 + Reach,
+                 EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1 + Reach);
 }
 
 void CDirtyRectFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
@@ -345,27 +347,17 @@ void CDirtyRectFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Col
 
 void CDirtyRectFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    // Thick lines at 32 bits draw through RenderShape2D, which records their full width.
-    const CRect Box = GetSmoothedLineBox(X1, Y1, X2, Y2);
-    if (m_TrackingMode == kTrackRetained && GetBitDepth() != 32)
+    const CRect Box = GetSmoothedLineBox(X1, Y1, X2, Y2, Width, GetBitDepth());
+    if (m_TrackingMode == kTrackRetained)
     {
         // Only where the back buffer is fresh, each pixel there as the whole line draws it.
-        MarkPixelsChanged();
-        if (!GetBufferForRead()) return;
         ForEachPart(m_FreshRects, Box, nullptr, [&](CRect Dest, CRect) {
             RecordAllPending(Dest);
-            Dest.Offset(-GetXOffset(), -GetYOffset());
-            DrawAALine(this, X1, Y1, X2, Y2, Colour, &Dest);
+            CFrame::DrawLineFPart(X1, Y1, X2, Y2, Colour, Width, &Dest);
         });
         return;
     }
-    if (m_TrackingMode == kTrackRetained)
-    {
-        // A thick line at 32 bits is a shape, which kept drawing never replays: presented, nothing more.
-        RecordAllPending(Box);
-        CFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-        return;
-    }
+    // Thick lines at 32 bits draw through RenderShape2D, which records their full width as well.
     Freshen(Box);
     Record(Box);
     CFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);

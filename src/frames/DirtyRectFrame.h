@@ -56,7 +56,7 @@ public:
     // What a line's pixels cover, and what a smoothed line's do (its softened edge a pixel beyond): what the frame
     // records for them, and what a recorder of them notes.
     static CRect GetLineBox(int X1, int Y1, int X2, int Y2);
-    static CRect GetSmoothedLineBox(float X1, float Y1, float X2, float Y2);
+    static CRect GetSmoothedLineBox(float X1, float Y1, float X2, float Y2, float Width, int BitDepth);
 
     // The frame, every grid sized to it, everything dirty.
     bool Create(int Width, int Height, int BitDepth);

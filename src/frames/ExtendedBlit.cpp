@@ -340,6 +340,11 @@ bool CFrame::BlitX(CBlitXParams& Params)
 
 bool CFrame::RenderShape2D(const CShape2D& Shape, CShapeFill& Fill)
 {
+    return RenderShapePart(Shape, Fill, nullptr);
+}
+
+bool CFrame::RenderShapePart(const CShape2D& Shape, CShapeFill& Fill, const CRect* pPart)
+{
     MarkPixelsChanged();
     CPerformanceMonitorScope Timing(Monitors().Shape);
     const u32 NumCommands = Shape.m_Commands.GetNumItems();
@@ -381,6 +386,7 @@ bool CFrame::RenderShape2D(const CShape2D& Shape, CShapeFill& Fill)
     }
     State.Rasterizer.close_polygon();
     if (bPlaceable && CanAggRenderInto(this))
-        RenderAggSolid(this, ColourWord(Fill.m_Color), (Fill.m_Flags & 1) != 0, State.Rasterizer, State.Scanline);
+        RenderAggSolid(this, ColourWord(Fill.m_Color), (Fill.m_Flags & 1) != 0, State.Rasterizer, State.Scanline,
+                       pPart);
     return true;
 }

@@ -39,6 +39,8 @@ public:
     bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
     bool BlitX(CBlitXParams& Params) override;
     bool RenderShape2D(const CShape2D& Shape, CShapeFill& Fill) override;
+    // The pixels of the shape that lie inside Part (the frame's pixels; null: everywhere), as the whole shape draws.
+    bool RenderShapePart(const CShape2D& Shape, CShapeFill& Fill, const CRect* pPart);
     void Clear() override;
     void ClearRect(const CRect& Rect) override;
     void Fill(const CColor& Colour) override;
@@ -75,6 +77,9 @@ public:
     // The pixels of the line that lie inside Part (frame coordinates; null: everywhere), each as DrawLine draws it.
     void DrawLinePart(int X1, int Y1, int X2, int Y2, const CColor& Colour, const CRect* pPart);
     void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override;
+    // The pixels of the smoothed line that lie inside Part (drawing coordinates; null: everywhere), as DrawLineF
+    // draws them.
+    void DrawLineFPart(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width, const CRect* pPart);
     u32 GetPixel(int X, int Y) override;
     bool GetPixelColor(int X, int Y, CColor* pOut) override;
     void SetPixel(int X, int Y, const CColor& Colour) override;

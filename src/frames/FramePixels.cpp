@@ -205,14 +205,25 @@ void CFrame::DrawLinePart(int X1, int Y1, int X2, int Y2, const CColor& Colour, 
 
 void CFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
+    DrawLineFPart(X1, Y1, X2, Y2, Colour, Width, nullptr);
+}
+
+void CFrame::DrawLineFPart(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width,
+                           const CRect* pPart)
+{
     MarkPixelsChanged();
     if (!m_pBuffer) return;
     // Coordinates go through integer conversions downstream: refuse what has no integer meaning.
     for (float v : {X1, Y1, X2, Y2, Width})
         if (!std::isfinite(v) || std::fabs(v) > 1.0e9f) return;
+    // Both draws take the part in the frame's pixels.
+    CRect Part;
+    if (pPart)
+        Part =
+            CRect(pPart->left - m_XOffset, pPart->top - m_YOffset, pPart->right - m_XOffset, pPart->bottom - m_YOffset);
     if (GetBitDepth() != 32)
     {
-        DrawAALine(this, X1, Y1, X2, Y2, Colour);
+        DrawAALine(this, X1, Y1, X2, Y2, Colour, pPart ? &Part : nullptr);
         return;
     }
     float Angle = FastAtan2(Y2 - Y1, X2 - X1) + 1.5707964f;
@@ -230,7 +241,11 @@ void CFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Col
     CShapeFill Paint;
     Paint.m_Color = Colour;
     Paint.m_Flags = 0;
-    RenderShape2D(Shape, Paint);
+    // Whole, as any other shape drawn into this frame; a part only as the frame's own pixels.
+    if (pPart)
+        RenderShapePart(Shape, Paint, &Part);
+    else
+        RenderShape2D(Shape, Paint);
 }
 
 bool CFrame::FindInRun(const u8* pPlane, const u32* pRows, int X, int Y, int Bpp, const u8** ppValue, int* pAlphaIndex)

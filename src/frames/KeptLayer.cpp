@@ -126,10 +126,9 @@ bool CKeptLayerRecorder::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRec
 
 void CKeptLayerRecorder::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    if (!CRecordingRule::CanRecordSmoothedLine(m_pFrame)) return CProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    Cover(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2));
+    Cover(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2, Width, m_pFrame->GetBitDepth()));
 }
 
 void CKeptLayerRecorder::FillRect(const CRect& Rect, const CColor& Colour)
@@ -175,16 +174,6 @@ u64 CKeptLayerRecorder::GetSourceStamps(const SKeptLayerMark& Since) const
     for (std::size_t i = Since.NumSpans; i < m_Spans.size(); ++i)
         Stamps += m_Spans[i].SourceStamp;
     return Stamps;
-}
-
-bool CKeptLayer::RepeatLast(u32 LastFirst, u32 LastEnd, const CRect& Extent, u64 SourceStamps)
-{
-    if (LastFirst > LastEnd || LastEnd > m_Last.GetLengthU32()) return false;
-    const u32 From = m_Recorder.GetBatchLength();
-    m_Recorder.AppendRecords(m_Last.GetData() + LastFirst, LastEnd - LastFirst);
-    m_Recorder.Cover(From, Extent);
-    m_Recorder.m_Spans.back().SourceStamp = SourceStamps;
-    return true;
 }
 
 bool CKeptLayer::IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const

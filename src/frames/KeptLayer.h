@@ -94,7 +94,15 @@ public:
     CKeptLayerRecorder& GetRecorder() { return m_Recorder; }
     // Records again the last recording's records from batch position LastFirst to LastEnd as one call covering
     // Extent whose sources' stamps fold into SourceStamps. False, recording nothing, when they do not lie in it.
-    bool RepeatLast(u32 LastFirst, u32 LastEnd, const CRect& Extent, u64 SourceStamps);
+    bool RepeatLast(u32 LastFirst, u32 LastEnd, const CRect& Extent, u64 SourceStamps)
+    {
+        if (LastFirst > LastEnd || LastEnd > m_Last.GetLengthU32()) return false;
+        const u32 From = m_Recorder.GetBatchLength();
+        m_Recorder.AppendRecords(m_Last.GetData() + LastFirst, LastEnd - LastFirst);
+        m_Recorder.Cover(From, Extent);
+        m_Recorder.m_Spans.back().SourceStamp = SourceStamps;
+        return true;
+    }
     // Whether the calls recorded since Mark are the call repeated just before it (from Repeated on): the same records
     // over the same sources, covering the same area; *ppWhat says what differed otherwise.
     bool IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const;

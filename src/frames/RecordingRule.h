@@ -6,7 +6,8 @@
 #include "blit/BlitType.h"
 #include "frames/FrameInterface.h"
 
-// Fills, lines (each part of a line steps from its ends), single pixels and remaps are always recorded; a clear and
+// Fills, lines (each part of a line steps from its ends; a smoothed one's part keeps the whole line's coverage, at 32
+// bits a shape's spans cut at the part), single pixels and remaps are always recorded; a clear and
 // every call that reads pixels or draws otherwise (the extended blit, shapes, buffer access) never are. Between them:
 struct CRecordingRule
 {
@@ -19,6 +20,4 @@ struct CRecordingRule
         return pSource && pSourceRect && pDestRect && pBlitType && pSource != pTarget && pSource != pRecorder &&
                pBlitType->RequiresSameSize();
     }
-    // A smoothed line: a thick one at 32 bits is a shape, which is drawn whole or not at all.
-    static bool CanRecordSmoothedLine(CFrameInterface* pTarget) { return pTarget->GetBitDepth() != 32; }
 };

@@ -546,26 +546,6 @@ void CRetainedDrawingFrame::CheckRepeatedCalls(u32 First, u32 End, void (*pDraw)
     if (What[0]) MemoCheck::ReportMismatch(pMemo, What);
 }
 
-void CKeptStretch::DrawOrRepeat(CRetainedDrawingFrame* pFrame, bool bAlike, void (*pDraw)(const void*),
-                                const void* pContext)
-{
-    u32 First = 0;
-    const bool bRepeated = bAlike && pFrame == m_pFrame && pFrame->GetPictureNumber() == m_Picture + 1 &&
-                           pFrame->RepeatCalls(m_First, m_End, &First);
-    if (!bRepeated)
-    {
-        First = pFrame->GetNumCalls();
-        pDraw(pContext);
-    }
-    else if (MemoCheck::IsEnabled())
-        pFrame->CheckRepeatedCalls(First, pFrame->GetNumCalls(), pDraw, pContext, m_pName);
-    m_First = First;
-    m_End = pFrame->GetNumCalls();
-    // Only a stretch recorded whole can be repeated.
-    m_pFrame = pFrame->IsRecording() ? pFrame : nullptr;
-    m_Picture = pFrame->GetPictureNumber();
-}
-
 void CRetainedDrawingFrame::DrawRecorded()
 {
     if (!m_bRecording) return;
@@ -797,11 +777,10 @@ void CRetainedDrawingFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColo
 
 void CRetainedDrawingFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    if (m_bRecording && !CRecordingRule::CanRecordSmoothedLine(m_pBackBuffer)) DrawStraightFromHere();
     if (!CanRecord()) return m_pFrame->DrawLineF(X1, Y1, X2, Y2, Colour, Width);
     const u32 From = GetBatchLength();
     CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    Note(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2));
+    Note(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2, Width, m_pBackBuffer->GetBitDepth()));
 }
 
 void CRetainedDrawingFrame::SetPixel(int X, int Y, const CColor& Colour)

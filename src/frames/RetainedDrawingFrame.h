@@ -6,6 +6,7 @@
 #include "foundation/Point.h"
 #include "frames/BatchedProxyFrame.h"
 #include "frames/DirtyRects.h"
+#include "frames/MemoCheck.h"
 
 #include <type_traits>
 #include <vector>
@@ -220,12 +221,26 @@ class CKeptStretch
 public:
     explicit CKeptStretch(const char* pName) : m_pName(pName) {}
     // Records Draw()'s calls into pFrame, or repeats the last picture's when bAlike (the key is the last picture's).
+    // Inline: every brick's outlines in the level editor go through it each picture.
     template <class F> void DrawOrRepeat(CRetainedDrawingFrame* pFrame, bool bAlike, F&& Draw)
     {
-        DrawOrRepeat(
-            pFrame, bAlike, [](const void* p) { (*static_cast<const std::remove_reference_t<F>*>(p))(); }, &Draw);
+        u32 First = 0;
+        if (!(bAlike && pFrame == m_pFrame && pFrame->GetPictureNumber() == m_Picture + 1 &&
+              pFrame->RepeatCalls(m_First, m_End, &First)))
+        {
+            First = pFrame->GetNumCalls();
+            Draw();
+        }
+        else if (MemoCheck::IsEnabled())
+            pFrame->CheckRepeatedCalls(
+                First, pFrame->GetNumCalls(),
+                [](const void* p) { (*static_cast<const std::remove_reference_t<F>*>(p))(); }, &Draw, m_pName);
+        m_First = First;
+        m_End = pFrame->GetNumCalls();
+        // Only a stretch recorded whole can be repeated.
+        m_pFrame = pFrame->IsRecording() ? pFrame : nullptr;
+        m_Picture = pFrame->GetPictureNumber();
     }
-    void DrawOrRepeat(CRetainedDrawingFrame* pFrame, bool bAlike, void (*pDraw)(const void*), const void* pContext);
     // The next picture draws.
     void Forget() { m_pFrame = nullptr; }
 

@@ -277,6 +277,17 @@ TEST_F(BlitScaleWrap, Pow2WrapsAcrossBothEdges)
     Got = DrawWrapped(Texture24, GetBlitNormalWrapPow2(), 1, 0, 3, 1, 32);
     EXPECT_EQ(At(Got, 5, 0, 0), 0xFF040506u);
     EXPECT_EQ(At(Got, 5, 1, 0), 0xFF010203u);
+    // 32 into 32 bits re-colours under the frame's own alpha byte, across the texture's right edge.
+    CFrame Texture32;
+    MakeFrame(Texture32, 4, 2, 32,
+              std::vector<u32>{0x80010203, 0x80040506, 0x80070809, 0x800A0B0C, 0x80111111, 0x80222222, 0x80333333,
+                               0x80444444});
+    Got = DrawWrapped(Texture32, GetBlitNormalWrapPow2(), 2, 1, 6, 2, 32);
+    const u32 Recoloured[] = {0x333333, 0x444444, 0x111111, 0x222222, 0x333333, 0x444444,
+                              0x070809, 0x0A0B0C, 0x010203, 0x040506, 0x070809, 0x0A0B0C};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(At(Got, 8, i % 6, i / 6), Recoloured[i]) << i;
+    EXPECT_EQ(At(Got, 8, 6, 0), 0xEEu);
     // A texture that is not a power of two draws nothing.
     CFrame Odd;
     MakeFrame(Odd, 6, 8, 16, Numbered(6, 8));

@@ -490,10 +490,10 @@ TEST_F(RetainedDrawing, ACallMadeAgainOverMovedOffsetsDrawsWhereItNowLands)
 }
 
 // Hundreds of pictures made at random from a seed: sprites coming, going, moving and changing to frames of their size
-// that differ in colour or alpha alone, drawn with levels, as shadows, under translucent fills and a smoothed line, a
-// plain frame drawn into (filled, blitted into) between pictures, a slanted line across the field, a window kept over
-// part of the field and now and then a read half-way. Every picture kept in the back buffer equals the picture drawn
-// whole; a failure names its seed and picture.
+// that differ in colour or alpha alone, drawn with levels, as shadows, under translucent fills and a smoothed line (at
+// 32 bits a thick one, a shape), a plain frame drawn into (filled, blitted into) between pictures, a slanted line
+// across the field, a window kept over part of the field and now and then a read half-way. Every picture kept in the
+// back buffer equals the picture drawn whole, at 16 and at 32 bits; a failure names its depth, seed and picture.
 TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
 {
     CPlayfieldPictures Field;
@@ -545,26 +545,28 @@ TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
         pFrame->DrawLine(2, 90, 150, 90, g_OpaqueWhite);
         // Slanted at a slope a fresh area's edge cuts anywhere.
         pFrame->DrawLine(3, 97, 157, 58, CColor(0, 255, 255, 255));
-        if (bSmooth) pFrame->DrawLineF(12.5f, 70.0f, 140.0f, 20.5f, CColor(255, 255, 255, 200), 1.0f);
+        if (bSmooth) pFrame->DrawLineF(12.5f, 70.0f, 140.0f, 20.5f, CColor(255, 255, 255, 200), 6.0f);
     };
-    for (u32 Seed : {1u, 2u, 3u, 4u, 5u})
+    for (u32 Run = 0; Run < 10; ++Run)
     {
+        const int Depth = Run < 5 ? 16 : 32;
+        const u32 Seed = 1 + Run % 5;
         u32 State = Seed * 2654435761u;
         const auto Random = [&](int n) {
             State ^= State << 13, State ^= State >> 17, State ^= State << 5;
             return static_cast<int>(State % static_cast<u32>(n));
         };
         CDirtyRectFrame Kept;
-        Kept.Create(kWidth, kHeight, 16);
+        Kept.Create(kWidth, kHeight, Depth);
         Kept.SetNumBuffers(1);
         Kept.SetBackgroundFrame(&Field.m_Background);
         CRetainedDrawingFrame Play;
         CFrame Whole;
-        Whole.Create(kWidth, kHeight, 16);
+        Whole.Create(kWidth, kHeight, Depth);
         std::vector<SSprite> Sprites;
         for (int Picture = 0; Picture < 80; ++Picture)
         {
-            SCOPED_TRACE(testing::Message() << "seed " << Seed << ", picture " << Picture);
+            SCOPED_TRACE(testing::Message() << Depth << " bits, seed " << Seed << ", picture " << Picture);
             // Most sprites stand still; some change.
             for (int Changes = Random(4); Changes > 0; --Changes)
             {

@@ -128,7 +128,6 @@ void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key
         return pDraw(pContext, pFrame);
     SRetainedWindows& R = *m_pRetained;
     CKeptLayerRecorder& Recorder = R.m_Layer.GetRecorder();
-    const CMemFileBuf& Last = R.m_Layer.GetLastRecording();
     // Where the proxy puts and clips the piece and what the recorder's frame shows count too.
     CRect Bounds;
     Recorder.GetRect(&Bounds);
@@ -151,7 +150,8 @@ void CScreenWindow::DrawKeyedPiece(CFrameInterface* pFrame, SWindowPieceKey& Key
     }
     SRecordedPiece Now;
     Now.First = Recorder.GetBatchLength();
-    const SKeptLayerMark Before = Recorder.GetMark();
+    // Only the memos' check reads it.
+    const SKeptLayerMark Before = MemoCheck::IsEnabled() ? Recorder.GetMark() : SKeptLayerMark();
     if (pLast && R.m_Layer.RepeatLast(pLast->First, pLast->End, pLast->Extent, pLast->SourceStamps))
     {
         Now.Extent = pLast->Extent;
