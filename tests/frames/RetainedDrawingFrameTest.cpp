@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -497,27 +498,45 @@ TEST_F(RetainedDrawing, ACallMadeAgainOverMovedOffsetsDrawsWhereItNowLands)
 TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
 {
     CPlayfieldPictures Field;
-    // Four run-length frames of one size (a ring whose alpha turns, a corner that changes colour) and a plain frame.
+    // Four sprite frames of one size (a ring whose alpha turns, a corner that changes colour) and a plain frame, made
+    // as the game makes them at each depth: run-length rows at 16 bits, plain pixels that keep their alpha at 32.
     const int kSize = 12;
     CFrame Looks[4];
-    for (int f = 0; f < 4; ++f)
-    {
-        std::vector<u16> Colours(kSize * kSize);
-        std::vector<u8> Alphas(kSize * kSize);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-            {
-                const int i = y * kSize + x, d = std::abs(2 * x - kSize + 1) + std::abs(2 * y - kSize + 1);
-                Colours[i] = static_cast<u16>(f == 3 && x < 3 ? 0x07E0 : 0xF800 | (d << 5));
-                Alphas[i] = static_cast<u8>(d > 16 ? 0 : d < 6 ? 255 : 255 - (d * 12 * (f + 1)) % 250);
-            }
-        MakeRunLength16(Looks[f], kSize, kSize, Colours, &Alphas);
-        MarkRunLengthFrameChecked(&Looks[f]);
-        Looks[f].SetOffset(-kSize / 2, -kSize / 2);
-    }
     CFrame Painted;
-    Painted.Create(9, 7, 16);
-    Painted.Fill(CColor(20, 200, 90, 255));
+    const auto MakeLooks = [&](int Depth) {
+        for (int f = 0; f < 4; ++f)
+        {
+            std::vector<u16> Colours(kSize * kSize);
+            std::vector<u8> Alphas(kSize * kSize);
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                {
+                    const int i = y * kSize + x, d = std::abs(2 * x - kSize + 1) + std::abs(2 * y - kSize + 1);
+                    Colours[i] = static_cast<u16>(f == 3 && x < 3 ? 0x07E0 : 0xF800 | (d << 5));
+                    Alphas[i] = static_cast<u8>(d > 16 ? 0 : d < 6 ? 255 : 255 - (d * 12 * (f + 1)) % 250);
+                }
+            if (Depth == 16)
+            {
+                MakeRunLength16(Looks[f], kSize, kSize, Colours, &Alphas);
+                MarkRunLengthFrameChecked(&Looks[f]);
+            }
+            else
+            {
+                Looks[f].Create(kSize, kSize, 32);
+                Looks[f].m_Flags |= CFrameInterface::FLAG_ALPHA_KEPT;
+                for (int i = 0; i < kSize * kSize; ++i)
+                {
+                    const u32 c = Colours[i], r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+                    const u32 Pixel = static_cast<u32>(Alphas[i]) << 24 | (r << 3 | r >> 2) << 16 |
+                                      (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+                    std::memcpy(Looks[f].m_pBuffer + static_cast<std::size_t>(i) * 4, &Pixel, 4);
+                }
+            }
+            Looks[f].SetOffset(-kSize / 2, -kSize / 2);
+        }
+        Painted.Create(9, 7, Depth);
+        Painted.Fill(CColor(20, 200, 90, 255));
+    };
     CBlitTrans Faint;
     struct SSprite
     {
@@ -551,6 +570,7 @@ TEST_F(RetainedDrawing, RandomPicturesLookAsIfEverythingWereDrawnEveryTime)
     {
         const int Depth = Run < 5 ? 16 : 32;
         const u32 Seed = 1 + Run % 5;
+        MakeLooks(Depth);
         u32 State = Seed * 2654435761u;
         const auto Random = [&](int n) {
             State ^= State << 13, State ^= State >> 17, State ^= State << 5;
