@@ -55,7 +55,11 @@ public:
 
     // What a line's pixels cover, and what a smoothed line's do (its softened edge a pixel beyond): what the frame
     // records for them, and what a recorder of them notes.
-    static CRect GetLineBox(int X1, int Y1, int X2, int Y2);
+    static CRect GetLineBox(int X1, int Y1, int X2, int Y2)
+    {
+        const CRect Ends = Normalised(CRect(X1, Y1, X2, Y2));
+        return CRect(Ends.left, Ends.top, Ends.right + 1, Ends.bottom + 1);
+    }
     static CRect GetSmoothedLineBox(float X1, float Y1, float X2, float Y2, float Width, int BitDepth);
 
     // The frame, every grid sized to it, everything dirty.
