@@ -112,8 +112,6 @@ public:
     bool MeetsFreshArea(const CRect& Rect) const;
     // A rectangle every fresh area lies within (empty when none is fresh): what it does not meet needs no closer look.
     const CRect& GetFreshExtent() const { return m_FreshRects.GetBounds(); }
-    // Per cell, a box every pixel of which was repainted or drawn since the last Clear (the fresh areas).
-    const CDirtyRects& GetFreshRects() const { return m_FreshRects; }
     // Clear with pFrame as the background this once; leaves tracking mode 5 set.
     void RestoreDirtyAreasFrom(CFrameInterface* pFrame);
     void StartTrackingAndRestore();
@@ -155,6 +153,7 @@ private:
     CDirtyRects* m_pPresentedRects = nullptr;
     float* m_pBufferBrightness = nullptr;
     CDirtyRects m_RedrawRects;
+    // Per cell, a box every pixel of which was repainted or drawn since the last Clear (the fresh areas).
     CDirtyRects m_FreshRects;
     CDirtyRects m_CopyRects;
     static constexpr u32 kMaxRetainedZones = 4;
