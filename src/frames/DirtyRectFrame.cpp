@@ -310,11 +310,6 @@ void CDirtyRectFrame::Fill(const CColor& Colour)
     CFrame::Fill(Colour);
 }
 
-CRect CDirtyRectFrame::GetLineBox(int X1, int Y1, int X2, int Y2)
-{
-    return CRect(std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2) + 1, std::max(Y1, Y2) + 1);
-}
-
 CRect CDirtyRectFrame::GetSmoothedLineBox(float X1, float Y1, float X2, float Y2, float Width, int BitDepth)
 {
     // At 32 bits the line is a shape as wide as Width across it, which reaches half of it beyond the ends' box.

@@ -55,7 +55,11 @@ public:
 
     // What a line's pixels cover, and what a smoothed line's do (its softened edge a pixel beyond): what the frame
     // records for them, and what a recorder of them notes.
-    static CRect GetLineBox(int X1, int Y1, int X2, int Y2);
+    static CRect GetLineBox(int X1, int Y1, int X2, int Y2)
+    {
+        const CRect Ends = Normalised(CRect(X1, Y1, X2, Y2));
+        return CRect(Ends.left, Ends.top, Ends.right + 1, Ends.bottom + 1);
+    }
     static CRect GetSmoothedLineBox(float X1, float Y1, float X2, float Y2, float Width, int BitDepth);
 
     // The frame, every grid sized to it, everything dirty.
@@ -108,8 +112,6 @@ public:
     bool MeetsFreshArea(const CRect& Rect) const;
     // A rectangle every fresh area lies within (empty when none is fresh): what it does not meet needs no closer look.
     const CRect& GetFreshExtent() const { return m_FreshRects.GetBounds(); }
-    // Per cell, a box every pixel of which was repainted or drawn since the last Clear (the fresh areas).
-    const CDirtyRects& GetFreshRects() const { return m_FreshRects; }
     // Clear with pFrame as the background this once; leaves tracking mode 5 set.
     void RestoreDirtyAreasFrom(CFrameInterface* pFrame);
     void StartTrackingAndRestore();
@@ -151,6 +153,7 @@ private:
     CDirtyRects* m_pPresentedRects = nullptr;
     float* m_pBufferBrightness = nullptr;
     CDirtyRects m_RedrawRects;
+    // Per cell, a box every pixel of which was repainted or drawn since the last Clear (the fresh areas).
     CDirtyRects m_FreshRects;
     CDirtyRects m_CopyRects;
     static constexpr u32 kMaxRetainedZones = 4;

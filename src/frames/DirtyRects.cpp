@@ -47,32 +47,29 @@ void CDirtyRects::AddDirtyRect(int Left, int Top, int Right, int Bottom)
     CRect r;
     int cx0, cy0, cx1, cy1;
     if (!GetCellRange(Left, Top, Right, Bottom, &r, &cx0, &cy0, &cx1, &cy1)) return;
-    auto ClampX = [this](int v) { return static_cast<s8>(std::clamp(v, 0, m_CellWidth)); };
-    auto ClampY = [this](int v) { return static_cast<s8>(std::clamp(v, 0, m_CellHeight)); };
     WidenDirtyRows(static_cast<u32>(cy0), static_cast<u32>(cy1) + 1);
     m_Bounds.IncludeRect(r);
+    // The rectangle covers every cell it touches to the cell's edges but at its own.
+    const s8 FirstLeft = static_cast<s8>(r.left - (cx0 << m_ShiftX));
+    const s8 LastRight = static_cast<s8>(r.right - (cx1 << m_ShiftX));
     for (int cy = cy0; cy <= cy1; ++cy)
     {
-        const int oy = cy << m_ShiftY;
+        const s8 Top = static_cast<s8>(cy == cy0 ? r.top - (cy << m_ShiftY) : 0);
+        const s8 Bottom = static_cast<s8>(cy == cy1 ? r.bottom - (cy << m_ShiftY) : m_CellHeight);
         CDirtyCell* pCell = m_pCells + static_cast<u32>(cy) * m_CellsAcross + cx0;
         for (int cx = cx0; cx <= cx1; ++cx, ++pCell)
         {
-            const int ox = cx << m_ShiftX;
+            const s8 CellLeft = cx == cx0 ? FirstLeft : s8{0};
+            const s8 CellRight = cx == cx1 ? LastRight : static_cast<s8>(m_CellWidth);
             if (!pCell->m_bDirty)
             {
-                pCell->m_Left = ClampX(r.left - ox);
-                pCell->m_Top = ClampY(r.top - oy);
-                pCell->m_Right = ClampX(r.right - ox);
-                pCell->m_Bottom = ClampY(r.bottom - oy);
-                pCell->m_bDirty = 1;
+                *pCell = {1, CellLeft, Top, CellRight, Bottom};
+                continue;
             }
-            else
-            {
-                pCell->m_Left = ClampX(std::min<int>(r.left - ox, pCell->m_Left));
-                pCell->m_Top = ClampY(std::min<int>(r.top - oy, pCell->m_Top));
-                pCell->m_Right = ClampX(std::max<int>(r.right - ox, pCell->m_Right));
-                pCell->m_Bottom = ClampY(std::max<int>(r.bottom - oy, pCell->m_Bottom));
-            }
+            pCell->m_Left = std::min(pCell->m_Left, CellLeft);
+            pCell->m_Top = std::min(pCell->m_Top, Top);
+            pCell->m_Right = std::max(pCell->m_Right, CellRight);
+            pCell->m_Bottom = std::max(pCell->m_Bottom, Bottom);
         }
     }
 }

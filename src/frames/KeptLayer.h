@@ -106,11 +106,10 @@ public:
     // Whether the calls recorded since Mark are the call repeated just before it (from Repeated on): the same records
     // over the same sources, covering the same area; *ppWhat says what differed otherwise.
     bool IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const;
-    // The last picture's records while the next is recorded; this picture's after EndRecording.
-    const CMemFileBuf& GetLastRecording() const { return m_Last; }
 
 private:
     CKeptLayerRecorder m_Recorder;
+    // The last picture's records while the next is recorded; this picture's after EndRecording.
     CMemFileBuf m_Last;
     std::vector<CKeptLayerRecorder::SSpan> m_LastSpans;
     CRect m_LastExtent;

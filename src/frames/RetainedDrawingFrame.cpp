@@ -358,34 +358,9 @@ const CRetainedDrawingFrame::SShapeChange* CRetainedDrawingFrame::GetShapeChange
     return pFound;
 }
 
-bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourceKey)
-{
-    // A call without a source whose record is a last picture's call's near its place is that call again. At 8 bits
-    // a colour counts by its match in the palette of the moment, which the record does not hold.
-    if (!pSourceKey && m_pBackBuffer->GetBitDepth() != 8 && KeepLastCall(From, 0))
-    {
-        if (MemoCheck::IsEnabled()) CheckKeptCall(From, Given, nullptr);
-        return true;
-    }
-    SCall Call;
-    if (!WorkOut(From, Given, pSourceKey, &Call)) return false;
-    m_Calls.push_back(Call);
-    return true;
-}
-
-void CRetainedDrawingFrame::CheckKeptCall(u32 From, const CRect& Given, const u64* pSourceKey)
-{
-    SCall Anew;
-    const SCall& Kept = m_Calls.back();
-    if (!WorkOut(From, Given, pSourceKey, &Anew))
-        MemoCheck::ReportMismatch("the kept playfield's last calls", "a call kept lies outside the back buffer now");
-    else if (Anew.Hash != Kept.Hash)
-        MemoCheck::ReportMismatch("the kept playfield's last calls", "a call kept hashes otherwise now");
-    else if (!(Anew.Extent == Kept.Extent))
-        MemoCheck::ReportMismatch("the kept playfield's last calls", "a call kept covers another area now");
-}
-
-bool CRetainedDrawingFrame::WorkOut(u32 From, const CRect& Given, const u64* pSourceKey, SCall* pCall) const
+// Inline: every call that is not kept is worked out here.
+[[gnu::always_inline]] inline CRetainedDrawingFrame::SCall CRetainedDrawingFrame::WorkOut(u32 From, const CRect& Given,
+                                                                                          const u64* pSourceKey) const
 {
     const CMemFileBuf& Batch = GetBatch();
     const u8* pRecord = Batch.GetData() + From;
@@ -426,19 +401,53 @@ bool CRetainedDrawingFrame::WorkOut(u32 From, const CRect& Given, const u64* pSo
     Extent.Offset(-m_pBackBuffer->GetXOffset(), -m_pBackBuffer->GetYOffset());
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
-    if (!ClipRect(Bounds, &Extent)) return false;
-    *pCall = SCall{Call,
-                   Extent,
-                   Unsourced,
-                   0,
-                   false,
-                   CPoint(),
-                   From,
-                   Batch.GetLengthU32(),
-                   0,
-                   GetBackBufferStamp(),
-                   m_pBackBuffer->GetTrackingMode()};
+    if (!ClipRect(Bounds, &Extent)) return SCall();
+    return SCall{Call,
+                 Extent,
+                 Unsourced,
+                 0,
+                 false,
+                 CPoint(),
+                 From,
+                 Batch.GetLengthU32(),
+                 0,
+                 GetBackBufferStamp(),
+                 m_pBackBuffer->GetTrackingMode()};
+}
+
+bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourceKey)
+{
+    // A call without a source whose record is a last picture's call's near its place is that call again. At 8 bits
+    // a colour counts by its match in the palette of the moment, which the record does not hold.
+    if (!pSourceKey && m_pBackBuffer->GetBitDepth() != 8 && KeepLastCall(From, 0))
+    {
+        if (MemoCheck::IsEnabled()) CheckKeptCall(From, Given, nullptr);
+        return true;
+    }
+    const SCall Call = WorkOut(From, Given, pSourceKey);
+    if (Call.Extent.Width() <= 0) return false;
+    m_Calls.push_back(Call);
     return true;
+}
+
+void CRetainedDrawingFrame::CheckKeptCall(u32 From, const CRect& Given, CFrameInterface* pSource)
+{
+    u64 Key = 0;
+    const u64* pSourceKey = nullptr;
+    if (pSource)
+    {
+        CFrame* pFrame = pSource->IsA(CFrame::SGetClassInfo()) ? static_cast<CFrame*>(pSource) : nullptr;
+        Key = pFrame ? GetSourceKey(pFrame, pFrame->GetStamp())->Key : reinterpret_cast<std::uintptr_t>(pSource);
+        pSourceKey = &Key;
+    }
+    const SCall Anew = WorkOut(From, Given, pSourceKey);
+    const SCall& Kept = m_Calls.back();
+    if (Anew.Extent.Width() <= 0)
+        MemoCheck::ReportMismatch("the kept playfield's last calls", "a call kept lies outside the back buffer now");
+    else if (Anew.Hash != Kept.Hash)
+        MemoCheck::ReportMismatch("the kept playfield's last calls", "a call kept hashes otherwise now");
+    else if (!(Anew.Extent == Kept.Extent))
+        MemoCheck::ReportMismatch("the kept playfield's last calls", "a call kept covers another area now");
 }
 
 u64 CRetainedDrawingFrame::GetBackBufferStamp() const
@@ -724,16 +733,14 @@ bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, C
     // Most calls are the last picture's again: the record holds the source's address, the stamp what its pixels are.
     const bool bFrame = pSource->IsA(CFrame::SGetClassInfo());
     const u64 SourceStamp = bFrame ? static_cast<const CFrame*>(pSource)->GetStamp() : 0;
-    const bool bKept = KeepLastCall(From, SourceStamp);
-    if (bKept && !MemoCheck::IsEnabled()) return true;
+    if (KeepLastCall(From, SourceStamp))
+    {
+        if (MemoCheck::IsEnabled()) CheckKeptCall(From, *pDestRect, pSource);
+        return true;
+    }
     // Another kind of source than a frame counts by its address.
     SSourceKey* pEntry = bFrame ? GetSourceKey(static_cast<CFrame*>(pSource), SourceStamp) : nullptr;
     const u64 Key = pEntry ? pEntry->Key : reinterpret_cast<std::uintptr_t>(pSource);
-    if (bKept)
-    {
-        CheckKeptCall(From, *pDestRect, &Key);
-        return true;
-    }
     const CBlitType::ESourceReads Reads = pBlitType->GetSourceReads();
     const bool bNoted = Note(From, *pDestRect, &Key);
     if (bNoted) m_Calls.back().SourceStamp = SourceStamp;

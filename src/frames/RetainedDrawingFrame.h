@@ -99,10 +99,11 @@ private:
     // key). False when the area lies outside the back buffer and nothing was kept.
     bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr);
     struct SCall;
-    // The hash and the area of that record as Note keeps them; false when the area lies outside the back buffer.
-    bool WorkOut(u32 From, const CRect& Extent, const u64* pSourceKey, SCall* pCall) const;
-    // Under the memos' checking mode: the last call kept (KeepLastCall) worked out anew and compared.
-    void CheckKeptCall(u32 From, const CRect& Extent, const u64* pSourceKey);
+    // The hash and the area of that record as Note keeps them; an empty area when it lies outside the back buffer.
+    SCall WorkOut(u32 From, const CRect& Extent, const u64* pSourceKey) const;
+    // Under the memos' checking mode: the last call kept (KeepLastCall) worked out anew (over pSource, null for a
+    // call without one) and compared.
+    void CheckKeptCall(u32 From, const CRect& Extent, CFrameInterface* pSource);
     struct SSourceKey;
     // A frame's entry: its pixels hashed, once per frame and stamp (its pixel generation and offsets).
     SSourceKey* GetSourceKey(CFrame* pFrame, u64 Stamp);

@@ -25,40 +25,38 @@ struct SWindowPieceKey
     u32 NumWords = 0;
     CJString Text;
 
-    void Add(u32 Word)
+    // The words of one value, checked against the room left once.
+    template <std::size_t N> void AddWords(const u32 (&Values)[N])
     {
-        JASSERT(NumWords < kMaxWords);
-        if (NumWords < kMaxWords) Words[NumWords++] = Word;
+        JASSERT(NumWords + N <= kMaxWords);
+        if (NumWords + N > kMaxWords) return;
+        for (std::size_t i = 0; i < N; ++i)
+            Words[NumWords + i] = Values[i];
+        NumWords += N;
     }
+    void Add(u32 Word) { AddWords({Word}); }
     void Add(int Value) { Add(static_cast<u32>(Value)); }
     void Add(bool b) { Add(b ? 1u : 0u); }
     void Add(float Value) { Add(std::bit_cast<u32>(Value)); }
     void Add(const void* p)
     {
         const u64 Address = reinterpret_cast<std::uintptr_t>(p);
-        Add(static_cast<u32>(Address));
-        Add(static_cast<u32>(Address >> 32));
+        AddWords({static_cast<u32>(Address), static_cast<u32>(Address >> 32)});
     }
-    void Add(const CPoint& p)
-    {
-        Add(p.x);
-        Add(p.y);
-    }
+    void Add(const CPoint& p) { AddWords({static_cast<u32>(p.x), static_cast<u32>(p.y)}); }
     void Add(const CRect& r)
     {
-        Add(r.left);
-        Add(r.top);
-        Add(r.right);
-        Add(r.bottom);
+        AddWords(
+            {static_cast<u32>(r.left), static_cast<u32>(r.top), static_cast<u32>(r.right), static_cast<u32>(r.bottom)});
     }
     // A colour counts by its value, not by its padding or its cached palette match.
     void Add(const CColor& c)
     {
-        Add(static_cast<u32>(c.m_Color32.Red) | static_cast<u32>(c.m_Color32.Green) << 8 |
-            static_cast<u32>(c.m_Color32.Blue) << 16 | static_cast<u32>(c.m_Color32.Alpha) << 24);
-        Add(static_cast<u32>(c.m_Color24.Red) | static_cast<u32>(c.m_Color24.Green) << 8 |
-            static_cast<u32>(c.m_Color24.Blue) << 16);
-        Add(static_cast<u32>(c.m_Color16));
+        AddWords({static_cast<u32>(c.m_Color32.Red) | static_cast<u32>(c.m_Color32.Green) << 8 |
+                      static_cast<u32>(c.m_Color32.Blue) << 16 | static_cast<u32>(c.m_Color32.Alpha) << 24,
+                  static_cast<u32>(c.m_Color24.Red) | static_cast<u32>(c.m_Color24.Green) << 8 |
+                      static_cast<u32>(c.m_Color24.Blue) << 16,
+                  static_cast<u32>(c.m_Color16)});
     }
     // An image counts by its address, its pixels (drawn into or made again, they take a new generation) and the
     // offsets that place them; null adds as many words.

@@ -20,10 +20,10 @@
 
 void SWindowPieceKey::AddImage(const CFrame* pImage)
 {
-    Add(static_cast<const void*>(pImage));
+    const u64 Address = reinterpret_cast<std::uintptr_t>(pImage);
     const u64 Stamp = pImage ? pImage->GetStamp() : 0;
-    Add(static_cast<u32>(Stamp));
-    Add(static_cast<u32>(Stamp >> 32));
+    AddWords({static_cast<u32>(Address), static_cast<u32>(Address >> 32), static_cast<u32>(Stamp),
+              static_cast<u32>(Stamp >> 32)});
 }
 
 namespace
