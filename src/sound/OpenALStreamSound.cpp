@@ -342,18 +342,23 @@ bool Refill(State& S, int MaxBuffers = 0, bool bGoingOn = false)
     ALfloat Gain = 0.f;
     alGetSourcef(S.m_Source, AL_GAIN, &Gain);
     if (!(Gain > 0.f)) return false;
+    const int N = ReadStreamData(S, Bytes);
+    // The source played on while this read, and may have run dry meanwhile: every buffer it has finished by now comes
+    // off the queue, since a source started again plays its queue from the first buffer and would repeat them.
     ALint SourceState = AL_PLAYING;
     alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
-
-    const int N = ReadStreamData(S, Bytes);
+    ALint ProcessedNow = Processed;
+    alGetSourcei(S.m_Source, AL_BUFFERS_PROCESSED, &ProcessedNow);
+    if (ProcessedNow < Processed || ProcessedNow > kNumBuffers - S.m_NumSpareBuffers) ProcessedNow = Processed;
     // The queue ran dry (this thread was held back longer than it lasts, or a silence let it play out): the music
     // goes on mid-wave, so it rises from silence as at a start instead of setting in with a click.
     if (SourceState != AL_PLAYING) FadeIn(S, s_ReadBuffer, N);
 
     ALuint Free[kNumBuffers];
     std::memcpy(Free, S.m_SpareBuffers, sizeof(ALuint) * static_cast<size_t>(S.m_NumSpareBuffers));
-    if (Processed > 0) alSourceUnqueueBuffers(S.m_Source, Processed, Free + S.m_NumSpareBuffers);
+    if (ProcessedNow > 0) alSourceUnqueueBuffers(S.m_Source, ProcessedNow, Free + S.m_NumSpareBuffers);
     S.m_NumProcessedCounted = 0;
+    const int NumFreeNow = S.m_NumSpareBuffers + ProcessedNow;
     int Used = 0;
     for (int Done = 0; Done < N; ++Used)
     {
@@ -362,14 +367,14 @@ bool Refill(State& S, int MaxBuffers = 0, bool bGoingOn = false)
         Done += Piece;
     }
     if (Used > 0) alSourceQueueBuffers(S.m_Source, Used, Free);
-    S.m_NumSpareBuffers = NumFree - Used;
+    S.m_NumSpareBuffers = NumFreeNow - Used;
     std::memcpy(S.m_SpareBuffers, Free + Used, sizeof(ALuint) * static_cast<size_t>(S.m_NumSpareBuffers));
 
     alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
     // The queue ran dry between two turns: play on.
     if (SourceState != AL_PLAYING && N > 0) alSourcePlay(S.m_Source);
     // The data ended in this read: what is queued now is the real sound left.
-    if (S.m_bEndOfData) S.m_TailBytes = (kNumBuffers - NumFree) * S.m_BufferBytes + N;
+    if (S.m_bEndOfData) S.m_TailBytes = (kNumBuffers - NumFreeNow) * S.m_BufferBytes + N;
     return S.m_NumSpareBuffers > 0 && N > 0 && !S.m_bEndOfData;
 }
 
@@ -513,12 +518,18 @@ void ThreadBody(State* pState)
         // A buffer at a time, the lock let go between them: a refill decodes a second or two of sound (of two pieces
         // in a cross-fade), which on a busy machine takes long enough to hold the main loop's picture back if the
         // main thread had to wait for all of it.
+        // A change of the blend asked for meanwhile is cut at the next buffer rather than after the rest of the refill,
+        // which the cut would drop; a second one waits for the first cut's old source to go.
         for (bool bGoingOn = false;; bGoingOn = true)
         {
             {
                 CSoundStreamLock Lock;
-                if (!bGoingOn && pState->m_bCutPending) Cut(*pState, Old);
-                if (!Refill(*pState, 1, bGoingOn)) break;
+                if (pState->m_bCutPending && Old[0] == 0)
+                {
+                    Cut(*pState, Old);
+                    bGoingOn = false;
+                }
+                if (pState->m_bCutPending || !Refill(*pState, 1, bGoingOn)) break;
             }
             if (pState->m_bStopThread.load() || pState->m_bRetiring.load()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
