@@ -307,9 +307,8 @@ int ReadStreamData(State& S, int Bytes)
 }
 
 // One step of the stream's thread, under the stream lock: reads at most MaxBuffers of the free buffers (all when it
-// is 0) once enough are free, or any when bGoingOn (the steps after the first of a turn). True when free buffers are
-// left to read. ReapFinished also calls it to stop a finished stream.
-bool Refill(State& S, int MaxBuffers = 0, bool bGoingOn = false)
+// is 0). True when free buffers are left to read. ReapFinished also calls it to stop a finished stream.
+bool Refill(State& S, int MaxBuffers = 0)
 {
     // A stopped stream's source is left to its fade.
     if (!S.m_bPlaying.load() || S.m_bRetiring.load()) return false;
@@ -331,12 +330,10 @@ bool Refill(State& S, int MaxBuffers = 0, bool bGoingOn = false)
     }
     const int NumFree = Processed + S.m_NumSpareBuffers;
     const int Bytes = (MaxBuffers > 0 ? std::min(NumFree, MaxBuffers) : NumFree) * S.m_BufferBytes;
-    // While a second reader is blended in by the owner's weight, every free buffer is refilled at once: the weight a
-    // read takes follows the cross-fade in small steps, and the last read before the switch has nearly reached it. A
-    // fade counted in data takes its weights from where the data will be heard, and refills as the music alone does.
-    const int MinFree =
-        bGoingOn || (S.m_pQueuedReader && S.m_FadeBytes == 0) ? 1 : COpenALStreamSound::STREAM_REFILL_MIN_BUFFERS;
-    if (S.m_bEndOfData || NumFree < MinFree) return false;
+    // Every buffer that has played is read again at once, so that the queue stays near its two seconds: a busy
+    // machine may hold this thread back for more than one. (While a second reader is blended in by the owner's weight,
+    // the weight a read takes then follows the cross-fade in small steps.)
+    if (S.m_bEndOfData || NumFree < 1) return false;
     // Nobody hears a source of gain 0 (music or master volume at the bottom, muted): nothing is decoded for it. Its
     // queue plays out and it stops where the music was, to go on from there once it is audible again.
     ALfloat Gain = 0.f;
@@ -520,16 +517,12 @@ void ThreadBody(State* pState)
         // main thread had to wait for all of it.
         // A change of the blend asked for meanwhile is cut at the next buffer rather than after the rest of the refill,
         // which the cut would drop; a second one waits for the first cut's old source to go.
-        for (bool bGoingOn = false;; bGoingOn = true)
+        for (;;)
         {
             {
                 CSoundStreamLock Lock;
-                if (pState->m_bCutPending && Old[0] == 0)
-                {
-                    Cut(*pState, Old);
-                    bGoingOn = false;
-                }
-                if (pState->m_bCutPending || !Refill(*pState, 1, bGoingOn)) break;
+                if (pState->m_bCutPending && Old[0] == 0) Cut(*pState, Old);
+                if (pState->m_bCutPending || !Refill(*pState, 1)) break;
             }
             if (pState->m_bStopThread.load() || pState->m_bRetiring.load()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
