@@ -200,7 +200,9 @@ bool CMusicMixer::SwitchToTrack(int TrackNum)
         m_QueuedTrack = m_CurTrack;
         return false;
     }
-    m_pMainStream->SetVolume(MusicVolume());
+    // Play asks for its track every update: the stream's lock, which a refill holds while it decodes, is taken only
+    // for a change of volume.
+    if (m_pMainStream->GetVolume() != MusicVolume()) m_pMainStream->SetVolume(MusicVolume());
     if (!m_pMainStream->IsPlaying())
     {
         // One music stream at a time: the update that finds the jukebox silent starts the song.

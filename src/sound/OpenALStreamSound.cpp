@@ -307,9 +307,8 @@ int ReadStreamData(State& S, int Bytes)
 }
 
 // One step of the stream's thread, under the stream lock: reads at most MaxBuffers of the free buffers (all when it
-// is 0) once enough are free, or any when bGoingOn (the steps after the first of a turn). True when free buffers are
-// left to read. ReapFinished also calls it to stop a finished stream.
-bool Refill(State& S, int MaxBuffers = 0, bool bGoingOn = false)
+// is 0). True when free buffers are left to read. ReapFinished also calls it to stop a finished stream.
+bool Refill(State& S, int MaxBuffers = 0)
 {
     // A stopped stream's source is left to its fade.
     if (!S.m_bPlaying.load() || S.m_bRetiring.load()) return false;
@@ -331,29 +330,32 @@ bool Refill(State& S, int MaxBuffers = 0, bool bGoingOn = false)
     }
     const int NumFree = Processed + S.m_NumSpareBuffers;
     const int Bytes = (MaxBuffers > 0 ? std::min(NumFree, MaxBuffers) : NumFree) * S.m_BufferBytes;
-    // While a second reader is blended in by the owner's weight, every free buffer is refilled at once: the weight a
-    // read takes follows the cross-fade in small steps, and the last read before the switch has nearly reached it. A
-    // fade counted in data takes its weights from where the data will be heard, and refills as the music alone does.
-    const int MinFree =
-        bGoingOn || (S.m_pQueuedReader && S.m_FadeBytes == 0) ? 1 : COpenALStreamSound::STREAM_REFILL_MIN_BUFFERS;
-    if (S.m_bEndOfData || NumFree < MinFree) return false;
+    // Every buffer that has played is read again at once, so that the queue stays near its two seconds: a busy
+    // machine may hold this thread back for more than one. (While a second reader is blended in by the owner's weight,
+    // the weight a read takes then follows the cross-fade in small steps.)
+    if (S.m_bEndOfData || NumFree < 1) return false;
     // Nobody hears a source of gain 0 (music or master volume at the bottom, muted): nothing is decoded for it. Its
     // queue plays out and it stops where the music was, to go on from there once it is audible again.
     ALfloat Gain = 0.f;
     alGetSourcef(S.m_Source, AL_GAIN, &Gain);
     if (!(Gain > 0.f)) return false;
+    const int N = ReadStreamData(S, Bytes);
+    // The source played on while this read, and may have run dry meanwhile: every buffer it has finished by now comes
+    // off the queue, since a source started again plays its queue from the first buffer and would repeat them.
     ALint SourceState = AL_PLAYING;
     alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
-
-    const int N = ReadStreamData(S, Bytes);
+    ALint ProcessedNow = Processed;
+    alGetSourcei(S.m_Source, AL_BUFFERS_PROCESSED, &ProcessedNow);
+    if (ProcessedNow < Processed || ProcessedNow > kNumBuffers - S.m_NumSpareBuffers) ProcessedNow = Processed;
     // The queue ran dry (this thread was held back longer than it lasts, or a silence let it play out): the music
     // goes on mid-wave, so it rises from silence as at a start instead of setting in with a click.
     if (SourceState != AL_PLAYING) FadeIn(S, s_ReadBuffer, N);
 
     ALuint Free[kNumBuffers];
     std::memcpy(Free, S.m_SpareBuffers, sizeof(ALuint) * static_cast<size_t>(S.m_NumSpareBuffers));
-    if (Processed > 0) alSourceUnqueueBuffers(S.m_Source, Processed, Free + S.m_NumSpareBuffers);
+    if (ProcessedNow > 0) alSourceUnqueueBuffers(S.m_Source, ProcessedNow, Free + S.m_NumSpareBuffers);
     S.m_NumProcessedCounted = 0;
+    const int NumFreeNow = S.m_NumSpareBuffers + ProcessedNow;
     int Used = 0;
     for (int Done = 0; Done < N; ++Used)
     {
@@ -362,14 +364,14 @@ bool Refill(State& S, int MaxBuffers = 0, bool bGoingOn = false)
         Done += Piece;
     }
     if (Used > 0) alSourceQueueBuffers(S.m_Source, Used, Free);
-    S.m_NumSpareBuffers = NumFree - Used;
+    S.m_NumSpareBuffers = NumFreeNow - Used;
     std::memcpy(S.m_SpareBuffers, Free + Used, sizeof(ALuint) * static_cast<size_t>(S.m_NumSpareBuffers));
 
     alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
     // The queue ran dry between two turns: play on.
     if (SourceState != AL_PLAYING && N > 0) alSourcePlay(S.m_Source);
     // The data ended in this read: what is queued now is the real sound left.
-    if (S.m_bEndOfData) S.m_TailBytes = (kNumBuffers - NumFree) * S.m_BufferBytes + N;
+    if (S.m_bEndOfData) S.m_TailBytes = (kNumBuffers - NumFreeNow) * S.m_BufferBytes + N;
     return S.m_NumSpareBuffers > 0 && N > 0 && !S.m_bEndOfData;
 }
 
@@ -513,12 +515,14 @@ void ThreadBody(State* pState)
         // A buffer at a time, the lock let go between them: a refill decodes a second or two of sound (of two pieces
         // in a cross-fade), which on a busy machine takes long enough to hold the main loop's picture back if the
         // main thread had to wait for all of it.
-        for (bool bGoingOn = false;; bGoingOn = true)
+        // A change of the blend asked for meanwhile is cut at the next buffer rather than after the rest of the refill,
+        // which the cut would drop; a second one waits for the first cut's old source to go.
+        for (;;)
         {
             {
                 CSoundStreamLock Lock;
-                if (!bGoingOn && pState->m_bCutPending) Cut(*pState, Old);
-                if (!Refill(*pState, 1, bGoingOn)) break;
+                if (pState->m_bCutPending && Old[0] == 0) Cut(*pState, Old);
+                if (pState->m_bCutPending || !Refill(*pState, 1)) break;
             }
             if (pState->m_bStopThread.load() || pState->m_bRetiring.load()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

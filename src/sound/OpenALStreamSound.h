@@ -8,16 +8,16 @@
 struct COpenALStreamState;
 
 // Ten buffers of a fifth of a second each stay queued on the stream's source (two seconds of sound whatever the
-// rate, so that a machine that holds the stream's thread back for half a second is not heard); while it plays, a
-// thread looks every 100 ms and refills the played ones once at least four are free (any while it blends by the owner's
-// weight), so at least a second is queued when it looks. A stream can loop and start at a byte offset, and can blend in
-// a second reader (the queued reader) with a weight, which can then take over without a gap. A stream that ran dry (the
-// thread held back longer than the queue lasts, or silence that let the queue play out) goes on rising from silence, as
-// it starts. While its gain is 0 nothing is decoded: the stream pauses where it is once its queue has played out, and
-// goes on from there when it is audible again. Stopping never waits: the sound that played fades out and ends on its
-// own thread while the stream can start again at once. Every operation is for the main thread. The state shared with
-// the thread is guarded by the sound stream lock (GetSoundStreamLock); no operation waits for the thread while holding
-// it. Without an open sound device nothing starts.
+// rate, so that a machine that holds the stream's thread back for a second and more is not heard); while it plays, a
+// thread looks every 100 ms and refills the played ones, so nearly two seconds are queued when it looks. A stream can
+// loop and start at a byte offset, and can blend in a second reader (the queued reader) with a weight, which can then
+// take over without a gap. A stream that ran dry (the thread held back longer than the queue lasts, or silence that let
+// the queue play out) goes on rising from silence, as it starts. While its gain is 0 nothing is decoded: the stream
+// pauses where it is once its queue has played out, and goes on from there when it is audible again. Stopping never
+// waits: the sound that played fades out and ends on its own thread while the stream can start again at once. Every
+// operation is for the main thread. The state shared with the thread is guarded by the sound stream lock
+// (GetSoundStreamLock); no operation waits for the thread while holding it. Without an open sound device nothing
+// starts.
 class COpenALStreamSound
 {
 public:
@@ -27,7 +27,6 @@ public:
         STREAM_BUFFER_MILLISECONDS = 200,
         STREAM_MAX_BUFFER_BYTES = 38400, // a fifth of a second of 48 kHz 16-bit stereo; faster formats queue less
         STREAM_START_BUFFERS = 3,        // read at the start; the thread reads the rest at once
-        STREAM_REFILL_MIN_BUFFERS = 4,   // a refill waits until at least four buffers are free
         STREAM_THREAD_PERIOD_MS = 100,
         STREAM_OPEN_FLAGS = 0x410, // archive entries are read through a handle of their own
     };

@@ -90,7 +90,8 @@ const SScene kPlayMusic = {"play-music", 32000, 30.0, false, true, false};
 const SScene kPlay = {"play", 32000, 30.0, true, false, false};
 // From the first sample through the main menu's opening, where the backdrop's bricks are laid.
 const SScene kStart = {"start", 32000, 8.0, true, false, false};
-// Round start, game over, the level editor opened from the main menu and closed, as a player runs them.
+// Round start, a timeout and Continue, game over, the level editor opened from the main menu and closed, as a player
+// runs them.
 const SScene kScenes = {"scenes", 32000, 0.0, true, false, true};
 
 const SScene* SceneOf(const char* Role)
@@ -197,7 +198,8 @@ u32 UpdateCount()
 }
 
 // Plays the scene: waits for the main menu, starts round 1 from it when the scene is play, records, then quits. The
-// scene changes instead run round start, game over, and the level editor's opening and closing one after another.
+// scene changes instead run round start, the pause menu and Continue, game over, and the level editor's opening and
+// closing one after another.
 class CScenePlayer
 {
 public:
@@ -349,19 +351,33 @@ private:
             Event("the round start");
             return false;
         case 1:
-            // Round 1 is laid and its ball waits on the ship: the last ball is lost.
+            // Round 1 is laid and its ball waits on the ship: the player calls a timeout with Escape.
             if (SecondsInStep() < kSecondsPerScene || !pPlayfield || !pPlayfield->m_pBalls->pHead ||
                 pPlayfield->IsBrickLayerActive())
+                return false;
+            PushPlatformKeyStroke(SDLK_ESCAPE, KMOD_NONE, SDLK_ESCAPE);
+            Event("the pause menu's opening");
+            return false;
+        case 2:
+            // ... and plays on with the pause menu's default button, Continue.
+            if (SecondsInStep() < kSecondsPerScene || !pGame->AreWindowsOpen(0)) return false;
+            PushPlatformKeyStroke(SDLK_RETURN, KMOD_NONE, SDLK_RETURN);
+            Event("Continue from the pause menu");
+            return false;
+        case 3:
+            // Play goes on under no window: the last ball is lost.
+            if (SecondsInStep() < kSecondsPerScene || pGame->AreWindowsOpen(0) || !pPlayfield ||
+                !pPlayfield->m_pBalls->pHead)
                 return false;
             pPlayfield->SetBallsLeft(0);
             pPlayfield->m_pBalls->DeleteAllSprites();
             Event("game over");
             return false;
-        case 2:
+        case 4:
             if (!pGame->IsInMainMenu()) return false;
             Event("the return to the main menu after game over");
             return false;
-        case 3:
+        case 5:
             // The level editor opens from the main menu, as its button opens it.
             if (SecondsInStep() < kSecondsPerScene || !g_pMainMenu) return false;
             m_RoundStartSounds = RoundStartSoundsPlayed();
@@ -370,7 +386,7 @@ private:
             g_pGame->SwitchToEditor();
             Event("the level editor's opening");
             return false;
-        case 4:
+        case 6:
             if (SecondsInStep() < kSecondsPerScene) return false;
             std::printf("round start sounds at the editor's opening: %u\n",
                         RoundStartSoundsPlayed() - m_RoundStartSounds);
@@ -1293,11 +1309,11 @@ TEST_F(HeardSound, TheMusicFollowsTheStartSoundAndTheMenusBrickTicksSitUnderIt)
     EXPECT_LT(Over, 0.0) << "a brick's tick stands out of the music:" << Ticks.str();
 }
 
-// The round start, game over and the return to the main menu, and the level editor's opening from the main menu and
-// its closing, with sound on and the game on its own clock: no picture waits more than two frames (34 ms) on the
-// program while the music changes, the editor opens without the round-start sound (test play from the editor may
-// keep it), and the new music of the round start and of the editor's opening and closing is heard within half a
-// second.
+// The round start, the pause menu's opening and Continue, game over and the return to the main menu, and the level
+// editor's opening from the main menu and its closing, with sound on and the game on its own clock: no picture waits
+// more than two frames (34 ms) on the program while the music changes, the editor opens without the round-start
+// sound (test play from the editor may keep it), and the new music of the round start and of the editor's opening and
+// closing is heard within half a second.
 TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRoundStartSound)
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -1321,7 +1337,7 @@ TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRo
         EXPECT_LE(Ms, kMostMsBetweenPictures)
             << "the picture stops " << Line.substr(Line.find(" at ") + 1, Line.find(" (") - Line.find(" at ") - 1);
     }
-    EXPECT_EQ(Changes, 5) << m_Output;
+    EXPECT_EQ(Changes, 7) << m_Output;
     const long long Sounds = Printed("round start sounds at the editor's opening:");
     EXPECT_EQ(Sounds, 0) << "the editor opens with the round-start sound";
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +134,36 @@ TEST_F(MusicMixerTest, TheSameTrackChangesNothingAndASwitchDuringACrossFadeFollo
     EXPECT_EQ(m_pMixer->GetCurTrack(), 0);
     EXPECT_TRUE(pStream->HasQueuedReader());
     EXPECT_FLOAT_EQ(pStream->GetMixLevel(), 1.f);
+}
+
+// Play asks for its track every update: while the stream's thread holds the stream lock (a refill decoding), the
+// updates that change nothing go on rather than wait for it.
+TEST_F(MusicMixerTest, AskingForThePlayingTrackEveryUpdateNeverWaitsForARefill)
+{
+    MakeMixer();
+    StartAmbient();
+    // The streams the tests before stopped are gone: collecting them takes the lock once.
+    COpenALStreamSound::EndStoppedStreams();
+    std::atomic<bool> bHeld{false}, bDone{false}, bGaveUp{false};
+    std::thread Refill([&] {
+        CSoundStreamLock Lock;
+        bHeld = true;
+        // Generous: only a mixer that waits for the lock keeps it this long.
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!bDone && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bGaveUp = !bDone;
+    });
+    while (!bHeld)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 10; ++i)
+    {
+        m_pMixer->SwitchToTrack(2);
+        m_pMixer->Update(1.f / 60);
+    }
+    bDone = true;
+    Refill.join();
+    EXPECT_FALSE(bGaveUp) << "an update that changes nothing waited for the stream lock";
 }
 
 TEST_F(MusicMixerTest, ASongOfAnotherFormatOrNoSwitchingTimeReplacesTheMusicAtOnce)
