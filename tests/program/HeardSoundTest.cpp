@@ -1127,11 +1127,19 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
     pGame->m_UseRealTime = false;
     SetGameClock(SteppedClock);
     // Each step waits for the output to have mixed up to its time, so play and sound keep together however fast the
-    // machine is. The quit path ends the process.
-    const long long Origin = DeviceClock();
+    // machine is. A game that a busy machine held back falls behind the output by at most its catch-up, as on its own
+    // clock: the steps of a longer hold are not run back to back, with the sounds of all of them started at once.
+    // The quit path ends the process.
+    long long Origin = DeviceClock();
+    const long long MostBehind = static_cast<long long>(static_cast<double>(pGame->m_MaxCatchUp) * 1e9);
     for (;;)
     {
-        const long long Due = Origin + static_cast<long long>(pGame->m_UpdateCount) * 1000000000LL / 60;
+        long long Due = Origin + static_cast<long long>(pGame->m_UpdateCount) * 1000000000LL / 60;
+        if (const long long Behind = DeviceClock() - Due; Behind > MostBehind)
+        {
+            Origin += Behind - MostBehind;
+            Due += Behind - MostBehind;
+        }
         while (!bQuitting && DeviceClock() < Due)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!bQuitting)
