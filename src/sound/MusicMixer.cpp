@@ -172,7 +172,9 @@ void CMusicMixer::SetMixerData(const CMusicMixerData& Data)
 
 void CMusicMixer::StartTrackSong(int TrackNum, int Song)
 {
-    m_pMainStream->Start(SongPath(Song), 0, true);
+    // One music stream at a time: while the jukebox plays (the start sound) the song waits for it to end, and starts
+    // as it ends on the stream's own time, however long the main loop is held up then (a load at start-up).
+    m_pMainStream->StartAfter(*CJukeBox::Instance(), SongPath(Song), 0, true);
     m_PlayingSong = Song;
     // Started from its beginning: the song counts as played since it was changed.
     m_TrackChanged[TrackNum] = 0;
@@ -205,8 +207,7 @@ bool CMusicMixer::SwitchToTrack(int TrackNum)
     if (m_pMainStream->GetVolume() != MusicVolume()) m_pMainStream->SetVolume(MusicVolume());
     if (!m_pMainStream->IsPlaying())
     {
-        // One music stream at a time: the update that finds the jukebox silent starts the song.
-        if (!CJukeBox::Instance()->IsPlaying()) StartTrackSong(TrackNum, Song);
+        StartTrackSong(TrackNum, Song);
     }
     else if (Song == m_PlayingSong)
     {

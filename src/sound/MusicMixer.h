@@ -34,8 +34,8 @@ public:
 // song over the data's switching time, heard from the switch on (not after the music the stream has queued), keeping
 // the musical position unless the song was changed since it last played; a switch asked for during a cross-fade follows
 // when it ends. The mix-in plays a song once over the ambient track, then the music returns to the track that played
-// before. Both streams play at the jukebox's base volume. While the jukebox plays (its start sound), the music waits
-// for it to end. Main thread only.
+// before. Both streams play at the jukebox's base volume. While the jukebox plays (its start sound), the music waits,
+// queued, for it to end. Main thread only.
 class CMusicMixer : public CObject
 {
     DECLARE_CLASS_INFO(CMusicMixer)

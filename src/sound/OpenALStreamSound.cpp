@@ -70,6 +70,10 @@ struct COpenALStreamState
     ALenum m_ALFormat = 0;
     int m_FrameBytes = 0;
     int m_BufferBytes = 0; // one buffer's bytes: a fifth of a second of whole sample frames
+    // A stream started to follow another (StartAfter) waits with its first buffers queued until the leader's sound
+    // has played out; the leader's thread then starts it, so the follower needs no turn of the main loop.
+    COpenALStreamState* m_pFollower = nullptr;
+    COpenALStreamState* m_pLeader = nullptr; // while set, the source waits and nothing is refilled
 };
 
 namespace
@@ -181,6 +185,26 @@ void WakeThread(State& S, std::atomic<int>& Flag)
     }
     S.m_Wake.notify_all();
 }
+
+// Ends the wait of the stream that follows S: bPlay starts it (S's sound has played out), otherwise it is dropped as
+// a finished stream, which its owner finds silent and starts again when it will.
+void ReleaseFollower(State& S, bool bPlay)
+{
+    State* pFollower = S.m_pFollower;
+    if (!pFollower) return;
+    S.m_pFollower = nullptr;
+    pFollower->m_pLeader = nullptr;
+    if (!bPlay)
+    {
+        pFollower->m_bFinished = 1;
+        return;
+    }
+    if (HasSource(*pFollower)) alSourcePlay(pFollower->m_Source);
+    WakeThread(*pFollower, pFollower->m_bWakeUp);
+}
+
+// How often a stream whose data has ended looks whether its sound has played out, while another waits to follow it.
+constexpr int kHandOverLookMs = 5;
 
 // A stream starting from cold rises from silence over this many milliseconds: its first sample may be far from 0.
 constexpr int kFadeInMilliseconds = 8;
@@ -326,8 +350,10 @@ bool Refill(State& S, int MaxBuffers = 0)
         alSourceStop(S.m_Source);
         S.m_bPlaying = 0;
         S.m_bEndOfData = 0;
+        ReleaseFollower(S, true);
         return false;
     }
+    if (S.m_pLeader) return false;
     const int NumFree = Processed + S.m_NumSpareBuffers;
     const int Bytes = (MaxBuffers > 0 ? std::min(NumFree, MaxBuffers) : NumFree) * S.m_BufferBytes;
     // Every buffer that has played is read again at once, so that the queue stays near its two seconds: a busy
@@ -512,6 +538,7 @@ void ThreadBody(State* pState)
         }
         pState->m_bWakeUp = 0;
         ALuint Old[1 + kNumBuffers] = {};
+        bool bHandingOver = false;
         // A buffer at a time, the lock let go between them: a refill decodes a second or two of sound (of two pieces
         // in a cross-fade), which on a busy machine takes long enough to hold the main loop's picture back if the
         // main thread had to wait for all of it.
@@ -522,7 +549,9 @@ void ThreadBody(State* pState)
             {
                 CSoundStreamLock Lock;
                 if (pState->m_bCutPending && Old[0] == 0) Cut(*pState, Old);
-                if (pState->m_bCutPending || !Refill(*pState, 1)) break;
+                const bool bMore = !pState->m_bCutPending && Refill(*pState, 1);
+                bHandingOver = pState->m_pFollower && pState->m_bEndOfData;
+                if (!bMore) break;
             }
             if (pState->m_bStopThread.load() || pState->m_bRetiring.load()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -535,7 +564,8 @@ void ThreadBody(State* pState)
             DeleteALObjects(Old[0], Old + 1);
         }
         std::unique_lock<std::mutex> Wait(pState->m_WakeMutex);
-        pState->m_Wake.wait_for(Wait, std::chrono::milliseconds(COpenALStreamSound::STREAM_THREAD_PERIOD_MS), [pState] {
+        const int Period = bHandingOver ? kHandOverLookMs : COpenALStreamSound::STREAM_THREAD_PERIOD_MS;
+        pState->m_Wake.wait_for(Wait, std::chrono::milliseconds(Period), [pState] {
             return pState->m_bStopThread.load() || pState->m_bRetiring.load() || pState->m_bWakeUp.load();
         });
     }
@@ -630,6 +660,16 @@ COpenALStreamSound::~COpenALStreamSound()
 
 bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
 {
+    return StartFollowing(nullptr, FileName, StartOffset, Loop);
+}
+
+bool COpenALStreamSound::StartAfter(COpenALStreamSound& Leader, const char* FileName, int StartOffset, bool Loop)
+{
+    return StartFollowing(&Leader == this ? nullptr : &Leader, FileName, StartOffset, Loop);
+}
+
+bool COpenALStreamSound::StartFollowing(COpenALStreamSound* pLeader, const char* FileName, int StartOffset, bool Loop)
+{
     if (!FileName || !*FileName) return false;
     // What plays fades out on its own thread, beside the new start.
     Stop();
@@ -707,8 +747,17 @@ bool COpenALStreamSound::Start(const char* FileName, int StartOffset, bool Loop)
     ApplyGain(S);
     alSourcei(S.m_Source, AL_BUFFER, 0);
     alSourceQueueBuffers(S.m_Source, kStartBuffers, S.m_Buffers);
-    alSourcePlay(S.m_Source);
     S.m_bPlaying = 1;
+    State* pLead = pLeader ? pLeader->m_pState : nullptr;
+    if (pLead && pLead->m_bPlaying.load() && !pLead->m_bFinished.load() && !pLead->m_bRetiring.load())
+    {
+        // One follower a stream: one that waited already is dropped.
+        ReleaseFollower(*pLead, false);
+        pLead->m_pFollower = &S;
+        S.m_pLeader = pLead;
+        return true;
+    }
+    alSourcePlay(S.m_Source);
     return true;
 }
 
@@ -785,6 +834,10 @@ void COpenALStreamSound::Stop()
     State* pOld = m_pState;
     if (!pOld->m_bPlaying.load()) return;
     const bool bFading = Silence(*pOld);
+    // A follower that waited for this sound is dropped with it; one that waited for another no longer does.
+    ReleaseFollower(*pOld, false);
+    if (pOld->m_pLeader) pOld->m_pLeader->m_pFollower = nullptr;
+    pOld->m_pLeader = nullptr;
     // The stream carries on with a fresh state of its own (its volume and pan kept); the old one, with its
     // source, readers and thread, is handed to that thread, which lets the fade play and ends.
     State* pNew = JNEW COpenALStreamState;

@@ -41,6 +41,10 @@ public:
     // (rounded down to a whole sample frame), rising from silence over its first milliseconds. False, and silence,
     // when the file cannot be read or no device is open.
     bool Start(const char* FileName, int StartOffset, bool Loop);
+    // The same, but while Leader plays the new sound waits, its first buffers queued, and Leader's own thread starts
+    // it as Leader's sound plays out: one piece follows another without a gap however late the main loop comes.
+    // Stopping Leader drops it (IsPlaying turns false at the next ReapFinished). Without Leader playing, Start.
+    bool StartAfter(COpenALStreamSound& Leader, const char* FileName, int StartOffset, bool Loop);
     // Makes a reader queued earlier the main reader, then opens FileName as the queued reader, blended in with the
     // main reader's weight MixLevel. FromStart: it plays from its own beginning, else from the main reader's
     // position. With FadeSeconds, the blend is heard at once (what was queued and not yet played is read again
@@ -89,5 +93,7 @@ public:
     ALuint GetSource();
 
 private:
+    bool StartFollowing(COpenALStreamSound* pLeader, const char* FileName, int StartOffset, bool Loop);
+
     COpenALStreamState* m_pState;
 };

@@ -14,6 +14,7 @@
 #include "frames/Frame.h"
 #include "frontend/PlayMenus.h"
 #include "frontend/TavolinMainMenu.h"
+#include "frontend/Tutorial.h"
 #include "game/ConfigControl.h"
 #include "game/GameClock.h"
 #include "game/Playfield.h"
@@ -102,8 +103,10 @@ const SScene* SceneOf(const char* Role)
 }
 
 // The effects a recording of play waits for (and the most steps it waits, four times its own, before it quits
-// without them): the pilot's play starts one every ten to twenty seconds.
+// without them): the pilot's play starts one every ten to twenty seconds. Each is heard in the recording: started
+// within it, and with this long of the output's time after its start still recorded.
 const u32 kEffectsInPlay = 3;
+const long long kEffectHeardNs = 500000000;
 
 // The length of a scene's stretch in seconds of play: TAVOLIN_HEARD_SECONDS makes it longer for a measurement.
 double StretchSeconds(const SScene& Scene)
@@ -168,7 +171,9 @@ double SecondsTheMachineAdded()
 }
 
 // Counts the effects the game starts: once a turn, the sounds playing that did not play at the last turn (a hit, a
-// break; not a sound that loops while a key is held, as the ship's thrust).
+// break; not a sound that loops while a key is held, as the ship's thrust), each with the output's clock at its start.
+// A game that fell behind the output on busy cores runs its steps back to back to catch up, so many steps, and their
+// effects, may start within a moment of the output's time: what is heard where is told by that clock, not by steps.
 class CEffectCounter
 {
 public:
@@ -180,15 +185,21 @@ public:
         {
             Playing.push_back(pSound);
             if (!pSound->IsLooping() && std::find(m_Playing.begin(), m_Playing.end(), pSound) == m_Playing.end())
-                ++m_Started;
+                m_Starts.push_back(DeviceClock());
         }
         m_Playing.swap(Playing);
     }
-    u32 Started() const { return m_Started; }
+    // The effects started at the output's time From or later, and the output's time at the last start.
+    u32 StartedSince(long long From) const
+    {
+        return static_cast<u32>(
+            std::count_if(m_Starts.begin(), m_Starts.end(), [From](long long At) { return At >= From; }));
+    }
+    long long LastStart() const { return m_Starts.empty() ? 0 : m_Starts.back(); }
 
 private:
     std::vector<const CSound*> m_Playing;
-    u32 m_Started = 0;
+    std::vector<long long> m_Starts;
 };
 
 u32 UpdateCount()
@@ -243,14 +254,16 @@ public:
             return false;
         }
         // The stretch lasts its steps of play, however slowly a busy machine runs them; play also waits for its
-        // effects.
+        // effects to be heard in it.
         const u32 Steps = UpdateCount();
         if (Steps < m_EndStep) return false;
+        const u32 Effects = m_EffectCounter.StartedSince(m_Start);
         const bool bEffectsDone =
-            !m_Scene.bEffects || !IsPlayScene() || m_EffectCounter.Started() - m_Effects >= kEffectsInPlay;
+            !m_Scene.bEffects || !IsPlayScene() ||
+            (Effects >= kEffectsInPlay && DeviceClock() >= m_EffectCounter.LastStart() + kEffectHeardNs);
         if (!bEffectsDone && Steps < m_StartStep + 4 * (m_EndStep - m_StartStep)) return false;
         m_End = DeviceClock();
-        std::printf("effects %u\n", m_EffectCounter.Started() - m_Effects);
+        std::printf("effects %u\n", Effects);
         return Quit();
     }
 
@@ -258,7 +271,20 @@ public:
     void Pilot()
     {
         CPlayfield* pPlayfield = GetPlayfield();
-        if (!pPlayfield || !g_pGame->IsPlaying() || g_pGame->AreWindowsOpen(0)) return;
+        if (!pPlayfield || !g_pGame->IsPlaying()) return;
+        // A tutorial page over play waits for a click (once its delay has run out), as a player gives it.
+        CScreenWindow* pScreen = g_pGame->GetScreenWindow();
+        if (auto* pPage = dynamic_cast<CTutorialWindow*>(pScreen ? pScreen->GetFrontChild() : nullptr))
+        {
+            const CRect& Rect = pPage->GetAbsoluteRect();
+            if (m_bButtonDown || ++m_PageTurns % 20 == 0)
+            {
+                m_bButtonDown = !m_bButtonDown;
+                PushMouse((Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2, m_bButtonDown ? 1 : 0);
+            }
+            return;
+        }
+        if (g_pGame->AreWindowsOpen(0)) return;
         if (m_Start == 0)
         {
             // Round 1 is laid, its ball waits on the ship and the cross-fade into its piece is over: the recording
@@ -295,7 +321,6 @@ private:
         m_Start = DeviceClock() + static_cast<long long>(Delay * 1e9);
         m_StartStep = UpdateCount() + static_cast<u32>(Delay * 60);
         m_EndStep = m_StartStep + static_cast<u32>(StretchSeconds(m_Scene) * 60);
-        m_Effects = m_EffectCounter.Started();
     }
 
     bool Quit()
@@ -427,9 +452,9 @@ private:
     long long m_End = 0;
     u32 m_StartStep = 0;
     u32 m_EndStep = ~0u;
-    u32 m_Effects = 0;
     CEffectCounter m_EffectCounter;
     bool m_bButtonDown = false;
+    u32 m_PageTurns = 0;
     CTestPilot m_Pilot;
     int m_Step = 0;
     double m_SceneStart = 0;
@@ -1118,11 +1143,19 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
     pGame->m_UseRealTime = false;
     SetGameClock(SteppedClock);
     // Each step waits for the output to have mixed up to its time, so play and sound keep together however fast the
-    // machine is. The quit path ends the process.
-    const long long Origin = DeviceClock();
+    // machine is. A game that a busy machine held back falls behind the output by at most its catch-up, as on its own
+    // clock: the steps of a longer hold are not run back to back, with the sounds of all of them started at once.
+    // The quit path ends the process.
+    long long Origin = DeviceClock();
+    const long long MostBehind = static_cast<long long>(static_cast<double>(pGame->m_MaxCatchUp) * 1e9);
     for (;;)
     {
-        const long long Due = Origin + static_cast<long long>(pGame->m_UpdateCount) * 1000000000LL / 60;
+        long long Due = Origin + static_cast<long long>(pGame->m_UpdateCount) * 1000000000LL / 60;
+        if (const long long Behind = DeviceClock() - Due; Behind > MostBehind)
+        {
+            Origin += Behind - MostBehind;
+            Due += Behind - MostBehind;
+        }
         while (!bQuitting && DeviceClock() < Due)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!bQuitting)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -280,15 +282,21 @@ TEST_F(MusicMixerTest, TheMusicWaitsForTheJukeboxAndATrackWithoutASongLeavesItAs
     m_pMixer->SetTrackSong(2, Song("Ambient.wav"));
     EXPECT_TRUE(m_pMixer->SwitchToTrack(2));
     m_pMixer->Update(0.f);
-    EXPECT_FALSE(m_pMixer->GetMainStream()->IsPlaying()) << "two pieces at once";
+    // The song sets in as the start sound ends, on the output's time: no update of the mixer or the jukebox comes
+    // between (a start-up's load may hold the main loop for seconds), and the two never sound at once.
+    const auto Sounds = [](COpenALStreamSound* pStream) {
+        ALint State = AL_STOPPED;
+        alGetSourcei(pStream->GetSource(), AL_SOURCE_STATE, &State);
+        return State == AL_PLAYING;
+    };
+    EXPECT_FALSE(Sounds(m_pMixer->GetMainStream())) << "two pieces at once";
     const auto Start = std::chrono::steady_clock::now();
-    while (!m_pMixer->GetMainStream()->IsPlaying() &&
-           std::chrono::steady_clock::now() - Start < std::chrono::seconds(5))
-    {
-        m_pMixer->Update(0.01f);
-        pJukeBox->Update(0.01f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    while (!Sounds(m_pMixer->GetMainStream()) && std::chrono::steady_clock::now() - Start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(Sounds(m_pMixer->GetMainStream())) << "the song waits for an update after the start sound";
+    EXPECT_FALSE(Sounds(pJukeBox)) << "two pieces at once";
+    pJukeBox->Update(0.01f);
+    m_pMixer->Update(0.01f);
     EXPECT_FALSE(pJukeBox->IsPlaying());
     ASSERT_EQ(Playing(), "Music/Ambient.wav");
 
