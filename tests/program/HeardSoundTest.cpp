@@ -892,16 +892,29 @@ protected:
     }
 
     // The largest step between neighbouring frames within 20 ms of the frame that played the piece's start, as a part
-    // of full scale at full music volume (the music plays well below it, where even a cold start steps little).
-    double StepWherePieceStarts(const SFit& Fit) const
+    // of full scale at full music volume (the music plays well below it, where even a cold start steps little). A
+    // piece playing on under the start at its full level (pUnder, the one the new piece cross-fades from) is fitted
+    // over the second before and taken off first: its own steps, wherever the start lands in it, are not a click.
+    double StepWherePieceStarts(const SFit& Fit, const SSound* pUnder = nullptr) const
     {
         EXPECT_LE(Fit.Offset, m_First) << "the piece began before the recording";
         const size_t Begin = m_First - std::min(Fit.Offset, m_First);
         const size_t Reach = static_cast<size_t>(m_Recording.Rate) / 50;
+        const size_t Before = std::min(Begin, static_cast<size_t>(m_Recording.Rate));
+        SFit Under;
+        const bool bUnder = pUnder && Before > Reach;
+        if (bUnder) Under = Explain(m_Recording, Begin - Before, Before, *pUnder);
+        // The recording less the piece under it, one side at frame i.
+        const auto Left = [&](int Side, size_t i) {
+            const double v = Side ? m_Recording.R[i] : m_Recording.L[i];
+            if (!bUnder) return v;
+            const size_t p = (Under.Offset + (i - (Begin - Before))) % pUnder->Frames();
+            return v - Under.Gain[Side][0] * pUnder->L[p] - Under.Gain[Side][1] * pUnder->R[p];
+        };
         double Step = 0;
         for (size_t i = Begin > Reach ? Begin - Reach : 1; i < Begin + Reach && i < m_Recording.Frames(); ++i)
-            Step = std::max({Step, static_cast<double>(std::fabs(m_Recording.L[i] - m_Recording.L[i - 1])),
-                             static_cast<double>(std::fabs(m_Recording.R[i] - m_Recording.R[i - 1]))});
+            for (int Side = 0; Side < 2; ++Side)
+                Step = std::max(Step, std::fabs(Left(Side, i) - Left(Side, i - 1)));
         const double Gain = std::max(std::fabs(Fit.Gain[0][0]), std::fabs(Fit.Gain[1][1]));
         return Gain > 0 ? Step / Gain : Step;
     }
@@ -1202,17 +1215,15 @@ TEST_F(HeardSound, PlayCrossFadesFromTheMenuIntoOnePieceThatNeverRunsDryOnBusyCo
     std::printf("play: %s, residual %.1f dB, music RMS %.1f dBFS, peak %.1f dBFS\n", pPiece->Name.c_str(),
                 Fit.ResidualDb, Db(Rms(m_Recording, m_First, m_Count)), Db(Peak()));
     EXPECT_LE(Fit.ResidualDb, -30.0) << "more than one piece sounds in play: " << PoorlyExplained(*pPiece, Fit);
-    const double Step = StepWherePieceStarts(Fit);
-    std::printf("play: the largest step where the piece starts is %.3f of full scale at full volume\n", Step);
-#ifndef __SANITIZE_ADDRESS__
-    // The round's piece comes in under the menu's, whose own steps count here too: instrumented code, at a fraction of
-    // its speed, starts it at another moment of the menu's piece, so there the figure is only reported.
-    EXPECT_LE(Step, 0.1) << "the piece starts with a click";
-#endif
-    ExpectTheMusicNeverStops("play", *pPiece, Fit);
-
+    // The round's piece comes in under the menu's, which is taken off before the steps are measured: what is left
+    // at the start is the round's piece rising from silence, where a cut of the menu's piece or a jump in it shows.
     const SSound* pTheme = PieceNamed("Theme.ogg");
     ASSERT_NE(pTheme, nullptr);
+    const double Step = StepWherePieceStarts(Fit, pTheme);
+    std::printf("play: the largest step where the piece starts is %.3f of full scale at full volume\n", Step);
+    EXPECT_LE(Step, 0.01) << "the piece starts with a click";
+    ExpectTheMusicNeverStops("play", *pPiece, Fit);
+
     ASSERT_NE(pPiece, pTheme);
     const long long Switch = Printed("switch");
     ASSERT_GT(Switch, 0) << m_Output;
