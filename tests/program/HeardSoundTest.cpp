@@ -681,6 +681,18 @@ SFit Explain(const SSound& Recording, size_t First, size_t Count, const SSound& 
         const SFit Whole = FitAt(Recording, First, Count, Piece, Placed.Offset);
         if (Whole.ResidualDb < Best.ResidualDb) Best = Whole;
     }
+    // The short stretch places the piece by its low notes, which a few frames more or less hardly move, and an effect
+    // there may tip it some frames off, where the high notes come out of phase: the whole stretch settles the frame
+    // (among all the frames near: the fit rises and falls with the high notes' period on the way).
+    const SFit Placed = Best;
+    for (long d = -static_cast<long>(Factor); d <= static_cast<long>(Factor); ++d)
+        if (d != 0)
+        {
+            const long Offset = static_cast<long>(Placed.Offset) + d;
+            const SFit Fit =
+                FitAt(Recording, First, Count, Piece, static_cast<size_t>((Offset % Frames + Frames) % Frames));
+            if (Fit.ResidualDb < Best.ResidualDb) Best = Fit;
+        }
     return Best;
 }
 
@@ -774,6 +786,18 @@ class HeardSound : public TempDirTest
 protected:
     void TearDown() override
     {
+        // TAVOLIN_HEARD_KEEP names a folder that keeps each recording and what the game printed, to be looked at.
+        if (const char* pKeep = std::getenv("TAVOLIN_HEARD_KEEP"); pKeep && *pKeep && !m_bReplayed && !m_Output.empty())
+        {
+            const std::string Name = std::string(pKeep) + "/" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                                     std::to_string(getpid()) + (HasFailure() ? "-failed" : "");
+            std::error_code Ignored;
+            std::filesystem::create_directories(pKeep, Ignored);
+            std::filesystem::copy_file(PathOf("heard.wav"), Name + ".wav",
+                                       std::filesystem::copy_options::overwrite_existing, Ignored);
+            std::ofstream(Name + ".txt") << m_Output;
+        }
         if (m_Game > 0)
         {
             kill(m_Game, SIGKILL);
@@ -790,9 +814,38 @@ protected:
     }
 
     // Runs the scene in the game with the wave writer as the output; the recording and the recorded stretch.
+    // TAVOLIN_HEARD_REPLAY names a recording kept by TAVOLIN_HEARD_KEEP (its path without ".wav"), explained again
+    // instead of a new run of the game.
     void Record(const SScene& Scene)
     {
-        const std::string Wave = PathOf("heard.wav"), Conf = PathOf("alsoft.conf");
+        std::string Wave = PathOf("heard.wav");
+        if (const char* pReplay = std::getenv("TAVOLIN_HEARD_REPLAY"); pReplay && *pReplay)
+        {
+            Wave = std::string(pReplay) + ".wav";
+            std::ifstream In(std::string(pReplay) + ".txt");
+            m_Output.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+            m_bReplayed = true;
+        }
+        else
+        {
+            RunGame(Scene, Wave);
+            if (HasFatalFailure()) return;
+        }
+        const size_t Line = m_Output.find("window ");
+        ASSERT_NE(Line, std::string::npos) << m_Output;
+        long long Start = 0, End = 0;
+        std::istringstream(m_Output.substr(Line + 7)) >> Start >> End;
+        m_Recording = ReadRecording(Wave);
+        ASSERT_EQ(m_Recording.Rate, Scene.Rate);
+        m_First = static_cast<size_t>(static_cast<double>(Start) * Scene.Rate / 1e9);
+        m_Count = static_cast<size_t>(static_cast<double>(End - Start) * Scene.Rate / 1e9);
+        ASSERT_LE(m_First + m_Count, m_Recording.Frames()) << "the recording ends before the stretch";
+    }
+
+    // The game's run of the scene, its output written to Wave and what it printed to m_Output.
+    void RunGame(const SScene& Scene, const std::string& Wave)
+    {
+        const std::string Conf = PathOf("alsoft.conf");
         std::ofstream(Conf) << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\nfrequency=" << Scene.Rate
                             << "\ndither=false\n[wave]\nfile=" << Wave << "\n";
         const std::string Output = PathOf("game-output.txt");
@@ -816,18 +869,8 @@ protected:
         // The loops keep the cores busy for the game's run only.
         m_pBusy.reset();
         std::ifstream In(Output);
-        const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-        m_Output = Text;
-        ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Text;
-        const size_t Line = Text.find("window ");
-        ASSERT_NE(Line, std::string::npos) << Text;
-        long long Start = 0, End = 0;
-        std::istringstream(Text.substr(Line + 7)) >> Start >> End;
-        m_Recording = ReadRecording(Wave);
-        ASSERT_EQ(m_Recording.Rate, Scene.Rate);
-        m_First = static_cast<size_t>(static_cast<double>(Start) * Scene.Rate / 1e9);
-        m_Count = static_cast<size_t>(static_cast<double>(End - Start) * Scene.Rate / 1e9);
-        ASSERT_LE(m_First + m_Count, m_Recording.Frames()) << "the recording ends before the stretch";
+        m_Output.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << m_Output;
     }
 
     // The pieces of the packed "Music/" at the recording's rate.
@@ -947,26 +990,76 @@ protected:
     }
 
     // The piece's weight in each 50 ms block from the recording's frame First on, at its place Offset there: the
-    // recording projected on the piece as fitted (gains of Fit), over the piece's own energy. 1 where the piece plays
-    // as fitted, whatever else sounds over it; towards 0 where it stopped or went on from another place. Blocks where
-    // the piece itself is nearly silent (below a thirtieth of its median level) say nothing and are NaN.
+    // recording projected on the piece as fitted (gains of Fit), 1 where the piece plays as fitted, towards 0 where it
+    // stopped or went on from another place. The projection is taken frequency by frequency, each counted by the
+    // piece's energy there over what else sounds there (what the piece as fitted leaves of the recording). The
+    // effects are not orthogonal to the piece over 50 ms: over a quiet passage, a hit many times louder than the piece
+    // threw a plain projection by half the piece's level either way. Counted so, a hit only takes its own
+    // frequencies out of the count, while where the piece is missing, what else sounds is the piece's own place in
+    // every frequency and the weight falls to 0, also under a hit. Blocks where the piece itself is nearly silent
+    // (below a thirtieth of its median level) say nothing and are NaN.
     std::vector<double> WeightsOf(const SSound& Piece, const SFit& Fit, size_t First, size_t Offset, size_t Count) const
     {
         const size_t Block = static_cast<size_t>(m_Recording.Rate) / 20;
+        size_t n = 1;
+        while (n < Block)
+            n <<= 1;
+        // A block is tapered at its ends, so that its edges do not smear one frequency over all.
+        std::vector<double> Taper(Block);
+        for (size_t i = 0; i < Block; ++i)
+            Taper[i] = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i + 1) / static_cast<double>(Block + 1));
+        // A frequency's neighbours on either side that share its count.
+        constexpr size_t kNeighbours = 2;
+        // What else sounds counts at least this part of the piece's energy: where nothing else sounds, every
+        // frequency counts alike rather than by rounding noise.
+        constexpr double kFloor = 0.1;
         std::vector<double> Weights, Energies;
+        std::vector<std::complex<double>> M[2], Y[2];
+        std::vector<double> Music(n / 2 + 1), Else(n / 2 + 1);
         for (size_t b0 = First; b0 + Block <= First + Count && b0 + Block <= m_Recording.Frames(); b0 += Block)
         {
-            double mm = 0, my = 0;
+            double mm = 0;
+            for (int Side = 0; Side < 2; ++Side)
+            {
+                M[Side].assign(n, 0.0);
+                Y[Side].assign(n, 0.0);
+            }
             for (size_t i = b0; i < b0 + Block; ++i)
             {
                 const size_t p = (Offset + (i - First)) % Piece.Frames();
                 for (int Side = 0; Side < 2; ++Side)
                 {
                     const double m = Fit.Gain[Side][0] * Piece.L[p] + Fit.Gain[Side][1] * Piece.R[p];
-                    mm += m * m, my += m * (Side ? m_Recording.R : m_Recording.L)[i];
+                    mm += m * m;
+                    M[Side][i - b0] = m * Taper[i - b0];
+                    Y[Side][i - b0] = (Side ? m_Recording.R : m_Recording.L)[i] * Taper[i - b0];
                 }
             }
-            Weights.push_back(mm > 0 ? my / mm : 0.0);
+            for (int Side = 0; Side < 2; ++Side)
+            {
+                Fft(M[Side], false);
+                Fft(Y[Side], false);
+            }
+            for (size_t k = 0; k <= n / 2; ++k)
+            {
+                Music[k] = std::norm(M[0][k]) + std::norm(M[1][k]);
+                Else[k] = std::norm(Y[0][k] - M[0][k]) + std::norm(Y[1][k] - M[1][k]);
+            }
+            double Projected = 0, Own = 0;
+            for (size_t k = 0; k <= n / 2; ++k)
+            {
+                double Near = 0, NearMusic = 0;
+                for (size_t j = k > kNeighbours ? k - kNeighbours : 0; j <= k + kNeighbours && j <= n / 2; ++j)
+                    Near += Else[j], NearMusic += Music[j];
+                if (!(NearMusic > 0)) continue;
+                const double Against = Near + kFloor * NearMusic;
+                for (int Side = 0; Side < 2; ++Side)
+                {
+                    Projected += (std::conj(M[Side][k]) * Y[Side][k]).real() / Against;
+                    Own += std::norm(M[Side][k]) / Against;
+                }
+            }
+            Weights.push_back(Own > 0 ? Projected / Own : 0.0);
             Energies.push_back(mm);
         }
         std::vector<double> Sorted = Energies;
@@ -1118,6 +1211,7 @@ protected:
     pid_t m_Game = -1;
     std::unique_ptr<CBusyCores> m_pBusy;
     std::string m_Output;
+    bool m_bReplayed = false;
     bool m_bMounted = false;
     SSound m_Recording;
     size_t m_First = 0, m_Count = 0;
