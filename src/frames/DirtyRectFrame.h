@@ -137,6 +137,9 @@ private:
     }
     template <class F>
     void ForEachPart(const CDirtyRects& Grid, const CRect& DestRect, const CRect* pSourceRect, F Draw);
+    // A call covering Box: in kTrackRetained, DrawPart(part) for each part over a fresh area, recorded into every page;
+    // otherwise the fresh areas take Box in, it is recorded and DrawWhole() draws it.
+    template <class W, class P> void DrawCovering(const CRect& Box, W DrawWhole, P DrawPart);
     // Repaints one rectangle from the background (clipped to the frame and the background).
     void RestoreRect(const CRect& Rect);
     // Before drawing over Rect in a mode that draws freely: inside the retained zone, repaints what the fresh areas

@@ -3,26 +3,15 @@
 
 #include "frames/DirtyRectFrame.h"
 #include "frames/Frame.h"
-#include "frames/RecordingRule.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-bool IsEmpty(const CRect& r)
-{
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-bool Meets(const CRect& a, const CRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 s64 AreaOf(const CRect& r)
 {
-    return IsEmpty(r) ? 0 : static_cast<s64>(r.right - r.left) * (r.bottom - r.top);
+    return r.IsEmpty() ? 0 : static_cast<s64>(r.Width()) * r.Height();
 }
 
 // Marks rectangles for repainting, gathering those that come one after another into one while their bounding
@@ -34,8 +23,8 @@ public:
     explicit CMarking(CDirtyRectFrame* pBackBuffer) : m_pBackBuffer(pBackBuffer) {}
     void Add(const CRect& r)
     {
-        if (IsEmpty(r)) return;
-        if (IsEmpty(m_Pending))
+        if (r.IsEmpty()) return;
+        if (m_Pending.IsEmpty())
         {
             m_Pending = r;
             m_Area = AreaOf(r);
@@ -55,7 +44,7 @@ public:
     }
     void Flush()
     {
-        if (!IsEmpty(m_Pending)) m_pBackBuffer->AddDirtyRect(m_Pending);
+        if (!m_Pending.IsEmpty()) m_pBackBuffer->AddDirtyRect(m_Pending);
         m_Pending = CRect();
         m_Area = 0;
     }
@@ -108,55 +97,16 @@ void CKeptLayerRecorder::Cover(u32 From, const CRect& r)
     m_Spans.push_back({From, GetBatchLength(), r, 0});
 }
 
-bool CKeptLayerRecorder::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
+void CKeptLayerRecorder::RecordedBlit(u32 From, const CRect& Extent, CFrameInterface* pSource, CRect*, CRect*,
+                                      CBlitType*)
 {
-    if (!CRecordingRule::CanRecordBlit(m_pFrame, this, pSource, pSourceRect, pDestRect, pBlitType))
-        return CProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
-    Cover(From, *pDestRect);
+    Cover(From, Extent);
     // What the source shows counts too, spread over the word so that the stamps of calls add up to a stamp of them.
     if (pSource->IsA(CFrame::SGetClassInfo()))
     {
         const u64 Stamp = static_cast<const CFrame*>(pSource)->GetStamp();
         m_Spans.back().SourceStamp = (Stamp ^ Stamp >> 29) * 0x9E3779B97F4A7C15ull;
     }
-    return true;
-}
-
-void CKeptLayerRecorder::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    Cover(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2, Width, m_pFrame->GetBitDepth()));
-}
-
-void CKeptLayerRecorder::FillRect(const CRect& Rect, const CColor& Colour)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::FillRect(Rect, Colour);
-    Cover(From, Normalised(Rect));
-}
-
-void CKeptLayerRecorder::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
-    Cover(From, CDirtyRectFrame::GetLineBox(X1, Y1, X2, Y2));
-}
-
-void CKeptLayerRecorder::SetPixel(int X, int Y, const CColor& Colour)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::SetPixel(X, Y, Colour);
-    Cover(From, CRect(X, Y, X + 1, Y + 1));
-}
-
-void CKeptLayerRecorder::RemapRect(const CRect& Rect, const u8* pTable)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::RemapRect(Rect, pTable);
-    Cover(From, Rect);
 }
 
 void CKeptLayerRecorder::Rewind(const SKeptLayerMark& Mark)
@@ -279,12 +229,12 @@ bool CKeptLayer::DrawWhereFresh()
     // Where nothing under the layer was repainted or drawn over, the kept picture stands. Elsewhere the calls
     // recorded for this picture are drawn again.
     const CRect Fresh = pBackBuffer->GetFreshExtent();
-    if (Meets(Fresh, m_LastExtent) && pBackBuffer->MeetsFreshArea(m_LastExtent))
+    if (Fresh.Intersects(m_LastExtent) && pBackBuffer->MeetsFreshArea(m_LastExtent))
     {
         const int Mode = pBackBuffer->GetTrackingMode();
         pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
         for (const CKeptLayerRecorder::SSpan& Span : m_LastSpans)
-            if (Meets(Fresh, Span.Extent) && pBackBuffer->MeetsFreshArea(Span.Extent))
+            if (Fresh.Intersects(Span.Extent) && pBackBuffer->MeetsFreshArea(Span.Extent))
                 m_Recorder.ReplayRecords(Span.First, Span.End);
         pBackBuffer->SetTrackingMode(Mode);
     }

@@ -4,7 +4,7 @@
 
 #include "files/MemFileBuf.h"
 #include "foundation/Rect.h"
-#include "frames/BatchedProxyFrame.h"
+#include "frames/CallRecorder.h"
 
 #include <utility>
 #include <vector>
@@ -21,24 +21,11 @@ struct SKeptLayerMark
     bool bIncomplete = false;
 };
 
-// Records a layer's drawing calls, each with the extent it covers. A call it cannot record (CRecordingRule: a clear, a
-// scaled blit, and whatever else draws or reads pixels: PassThrough) acts on the frame at once and marks the
-// recording incomplete.
-class CKeptLayerRecorder : public CBatchedProxyFrame
+// Records a layer's drawing calls, each with the extent it covers. A call it cannot record passes through, acts on the
+// frame at once and marks the recording incomplete.
+class CKeptLayerRecorder : public CCallRecorder<CKeptLayerRecorder>
 {
 public:
-    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
-    void FillRect(const CRect& Rect, const CColor& Colour) override;
-    void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override;
-    void SetPixel(int X, int Y, const CColor& Colour) override;
-    void RemapRect(const CRect& Rect, const u8* pTable) override;
-    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override;
-    void ClearRect(CRect* pRect) override { CProxyFrame::ClearRect(*pRect); }
-    using CBatchedProxyFrame::ClearRect;
-    using CBatchedProxyFrame::DrawLine;
-    using CBatchedProxyFrame::FillRect;
-    using CBatchedProxyFrame::RemapRect;
-
     // Notes that the records written since batch position From form one call covering r (also added to the text
     // extent while one is gathered).
     void Cover(u32 From, const CRect& r);
@@ -53,6 +40,7 @@ public:
 
 private:
     friend class CKeptLayer;
+    friend class CCallRecorder<CKeptLayerRecorder>;
 
     // The records of each call and what they cover, in order; a blit's source stamp (its pixel generation and the
     // offsets that place its pixels) counts with its records.
@@ -65,6 +53,9 @@ private:
 
     void Begin(CFrameInterface* pFrame);
     void PassThrough() override { m_bIncomplete = true; }
+    bool CanRecord() const { return true; }
+    void Recorded(u32 From, const CRect& Extent) { Cover(From, Extent); }
+    void RecordedBlit(u32 From, const CRect& Extent, CFrameInterface* pSource, CRect*, CRect*, CBlitType*);
 
     std::vector<SSpan> m_Spans;
     CRect m_Extent;
