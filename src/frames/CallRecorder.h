@@ -15,7 +15,8 @@
 //
 // Derived, a friend, says whether calls are recorded now (CanRecord; false sends them straight to the wrapped frame)
 // and is told of each call recorded: Recorded(From, Extent) for the record written since batch position From, which
-// covers Extent (normalised, the wrapped frame's coordinates), and RecordedBlit(From, Extent, the blit's arguments).
+// covers Extent (normalised, the wrapped frame's coordinates), and RecordedBlit(From, the blit's arguments), which
+// covers *pDestRect (not normalised: most blits are kept, and only a call worked out anew needs it).
 template <class Derived> class CCallRecorder : public CBatchedProxyFrame
 {
 public:
@@ -27,7 +28,7 @@ public:
         if (!Self().CanRecord()) return m_pFrame->Blit(pSource, pSourceRect, pDestRect, pBlitType);
         const u32 From = GetBatchLength();
         CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
-        Self().RecordedBlit(From, Normalised(*pDestRect), pSource, pSourceRect, pDestRect, pBlitType);
+        Self().RecordedBlit(From, pSource, pSourceRect, pDestRect, pBlitType);
         return true;
     }
     void FillRect(const CRect& Rect, const CColor& Colour) override

@@ -97,18 +97,6 @@ void CKeptLayerRecorder::Cover(u32 From, const CRect& r)
     m_Spans.push_back({From, GetBatchLength(), r, 0});
 }
 
-void CKeptLayerRecorder::RecordedBlit(u32 From, const CRect& Extent, CFrameInterface* pSource, CRect*, CRect*,
-                                      CBlitType*)
-{
-    Cover(From, Extent);
-    // What the source shows counts too, spread over the word so that the stamps of calls add up to a stamp of them.
-    if (pSource->IsA(CFrame::SGetClassInfo()))
-    {
-        const u64 Stamp = static_cast<const CFrame*>(pSource)->GetStamp();
-        m_Spans.back().SourceStamp = (Stamp ^ Stamp >> 29) * 0x9E3779B97F4A7C15ull;
-    }
-}
-
 void CKeptLayerRecorder::Rewind(const SKeptLayerMark& Mark)
 {
     TruncateBatch(Mark.Batch);

@@ -55,7 +55,15 @@ private:
     void PassThrough() override { m_bIncomplete = true; }
     bool CanRecord() const { return true; }
     void Recorded(u32 From, const CRect& Extent) { Cover(From, Extent); }
-    void RecordedBlit(u32 From, const CRect& Extent, CFrameInterface* pSource, CRect*, CRect*, CBlitType*);
+    void RecordedBlit(u32 From, CFrameInterface* pSource, CRect*, CRect* pDestRect, CBlitType*)
+    {
+        Cover(From, *pDestRect);
+        // What the source shows counts too, spread over the word so that the stamps of calls add up to a stamp of
+        // them.
+        if (!pSource->IsA(CFrame::SGetClassInfo())) return;
+        const u64 Stamp = static_cast<const CFrame*>(pSource)->GetStamp();
+        m_Spans.back().SourceStamp = (Stamp ^ Stamp >> 29) * 0x9E3779B97F4A7C15ull;
+    }
 
     std::vector<SSpan> m_Spans;
     CRect m_Extent;

@@ -391,7 +391,7 @@ const CRetainedDrawingFrame::SShapeChange* CRetainedDrawingFrame::GetShapeChange
         Unsourced = Fold(Unsourced, HashBytes(Value, sizeof(Value), kMultiplier));
     }
     Call = pSourceKey ? Fold(Unsourced, *pSourceKey) : Unsourced;
-    CRect Extent = Given;
+    CRect Extent = Normalised(Given);
     Extent.Offset(-m_pBackBuffer->GetXOffset(), -m_pBackBuffer->GetYOffset());
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
@@ -704,22 +704,24 @@ void CRetainedDrawingFrame::DrawOver()
     m_pBackBuffer->SetTrackingMode(Mode);
 }
 
-void CRetainedDrawingFrame::RecordedBlit(u32 From, const CRect& Extent, CFrameInterface* pSource, CRect* pSourceRect,
-                                         CRect* pDestRect, CBlitType* pBlitType)
+// Inline into the recorder's Blit: every blit recorded comes here.
+[[gnu::always_inline]] inline void CRetainedDrawingFrame::RecordedBlit(u32 From, CFrameInterface* pSource,
+                                                                       CRect* pSourceRect, CRect* pDestRect,
+                                                                       CBlitType* pBlitType)
 {
     // Most calls are the last picture's again: the record holds the source's address, the stamp what its pixels are.
     const bool bFrame = pSource->IsA(CFrame::SGetClassInfo());
     const u64 SourceStamp = bFrame ? static_cast<const CFrame*>(pSource)->GetStamp() : 0;
     if (KeepLastCall(From, SourceStamp))
     {
-        if (MemoCheck::IsEnabled()) CheckKeptCall(From, Extent, pSource);
+        if (MemoCheck::IsEnabled()) CheckKeptCall(From, *pDestRect, pSource);
         return;
     }
     // Another kind of source than a frame counts by its address.
     SSourceKey* pEntry = bFrame ? GetSourceKey(static_cast<CFrame*>(pSource), SourceStamp) : nullptr;
     const u64 Key = pEntry ? pEntry->Key : reinterpret_cast<std::uintptr_t>(pSource);
     const CBlitType::ESourceReads Reads = pBlitType->GetSourceReads();
-    const bool bNoted = Recorded(From, Extent, &Key);
+    const bool bNoted = Recorded(From, *pDestRect, &Key);
     if (bNoted) m_Calls.back().SourceStamp = SourceStamp;
     if (bNoted && pEntry && Reads != CBlitType::kReadsMore && pSourceRect->left <= pSourceRect->right &&
         pSourceRect->top <= pSourceRect->bottom && pDestRect->left <= pDestRect->right &&

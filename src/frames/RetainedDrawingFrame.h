@@ -74,8 +74,7 @@ private:
     // Whether the call about to be made can be recorded in the back buffer's present tracking mode; ends the
     // recording when it cannot.
     bool CanRecord();
-    void RecordedBlit(u32 From, const CRect& Extent, CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect,
-                      CBlitType* pBlitType);
+    void RecordedBlit(u32 From, CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType);
     // Draws what was recorded, every area drawn then or now repainted first, and lets every further call through.
     void DrawStraightFromHere();
     // Keeps the hash and the area of the record written since batch position From (a blit's, with its source's
