@@ -1,5 +1,5 @@
-// CCallRecorder: what the two recorders of drawing calls over the back buffer (CRetainedDrawingFrame, CKeptLayer)
-// record and the area each call covers, in one place, so that a call one of them refuses the other refuses too.
+// CCallRecorder: the one core of the two recorders of drawing calls over the back buffer (CRetainedDrawingFrame,
+// CKeptLayer): which calls are recorded and the area each covers, so that a call one refuses the other refuses too.
 #pragma once
 
 #include "blit/BlitType.h"
@@ -7,16 +7,13 @@
 #include "frames/DirtyRectFrame.h"
 
 // A recorded call is drawn again later only where the back buffer is fresh, and there it must draw the very pixels it
-// draws when drawn whole. Fills, lines (each part of a line steps from its ends; a smoothed one's part keeps the whole
-// line's coverage, at 32 bits a shape's spans cut at the part), single pixels and remaps are always recorded; a clear
-// and every call that reads pixels or draws otherwise (the extended blit, shapes, buffer access) never are: they pass
-// through (PassThrough, then the wrapped frame). A blit is recorded when it draws pixel for pixel from another frame:
-// not one that scales (its parts cannot be cut alike) nor one that reads the frame it draws into.
-//
-// Derived, a friend, says whether calls are recorded now (CanRecord; false sends them straight to the wrapped frame)
-// and is told of each call recorded: Recorded(From, Extent) for the record written since batch position From, which
-// covers Extent (normalised, the wrapped frame's coordinates), and RecordedBlit(From, the blit's arguments), which
-// covers *pDestRect (not normalised: most blits are kept, and only a call worked out anew needs it).
+// draws whole. Fills, lines (a part of a line steps from its ends; a smoothed one's keeps the whole line's coverage),
+// single pixels and remaps are recorded, and a blit pixel for pixel from another frame; a clear, a blit that scales
+// or reads the frame it draws into, and every other call that draws or reads pixels pass through (PassThrough, then
+// the wrapped frame). Derived, a friend, says whether calls are recorded now (CanRecord; false sends them straight to
+// the wrapped frame) and hears of each call recorded: Recorded(From, Extent) for the record written since batch
+// position From, covering Extent (normalised), and RecordedBlit(From, the blit's arguments), covering *pDestRect as
+// given (most blits are kept: only a call worked out anew needs it normalised).
 template <class Derived> class CCallRecorder : public CBatchedProxyFrame
 {
 public:

@@ -158,7 +158,7 @@ bool CDirtyRectFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRec
     }
     case kTrackRestricted: {
         bool bDrawn = false;
-        ForEachRedrawPart(*pDestRect, pSourceRect, [&](CRect Dest, CRect Source) {
+        ForEachPart(m_RedrawRects, *pDestRect, pSourceRect, [&](CRect Dest, CRect Source) {
             bDrawn = CFrame::BlitRectNoClip(pSource, &Source, &Dest, pBlitType) || bDrawn;
         });
         return bDrawn;
@@ -196,7 +196,7 @@ void CDirtyRectFrame::FillRect(const CRect& Rect, const CColor& Colour)
         Record(r);
         break;
     case kTrackRestricted:
-        ForEachRedrawPart(r, nullptr, [&](CRect Dest, CRect) { CFrame::FillRect(Dest, Colour); });
+        ForEachPart(m_RedrawRects, r, nullptr, [&](CRect Dest, CRect) { CFrame::FillRect(Dest, Colour); });
         break;
     case kTrackRetained:
         ForEachPart(m_FreshRects, r, nullptr, [&](CRect Dest, CRect) {

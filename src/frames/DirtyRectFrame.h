@@ -129,12 +129,8 @@ private:
     void Record(const CRect& Rect);
     void RecordAllPending(const CRect& Rect);
     void FreePages();
-    // Calls Draw(destination part, source part) for every part of DestRect (pixel coordinates) lying in a dirty
-    // run of the redraw grid, the source rectangle (null for fills) moved alike.
-    template <class F> void ForEachRedrawPart(const CRect& DestRect, const CRect* pSourceRect, F Draw)
-    {
-        ForEachPart(m_RedrawRects, DestRect, pSourceRect, Draw);
-    }
+    // Calls Draw(destination part, source part) for every part of DestRect (pixel coordinates) lying in a dirty run
+    // of the grid (the redraw grid, or the fresh areas), the source rectangle (null for fills) moved alike.
     template <class F>
     void ForEachPart(const CDirtyRects& Grid, const CRect& DestRect, const CRect* pSourceRect, F Draw);
     // A call covering Box: in kTrackRetained, DrawPart(part) for each part over a fresh area, recorded into every page;

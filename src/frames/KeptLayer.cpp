@@ -54,30 +54,6 @@ private:
     CRect m_Pending;
     s64 m_Area = 0;
 };
-
-// How many bytes two ranges of Length bytes share from their starts, and from their ends.
-u32 CommonPrefix(const u8* a, const u8* b, u32 Length)
-{
-    constexpr u32 kBlock = 256;
-    u32 i = 0;
-    while (i + kBlock <= Length && std::memcmp(a + i, b + i, kBlock) == 0)
-        i += kBlock;
-    while (i < Length && a[i] == b[i])
-        ++i;
-    return i;
-}
-
-u32 CommonSuffix(const u8* a, const u8* b, u32 Length)
-{
-    constexpr u32 kBlock = 256;
-    u32 n = 0;
-    while (n + kBlock <= Length && std::memcmp(a + Length - n - kBlock, b + Length - n - kBlock, kBlock) == 0)
-        n += kBlock;
-    while (n < Length && a[Length - n - 1] == b[Length - n - 1])
-        ++n;
-    return n;
-}
-
 } // namespace
 
 void CKeptLayerRecorder::Begin(CFrameInterface* pFrame)
@@ -90,7 +66,7 @@ void CKeptLayerRecorder::Begin(CFrameInterface* pFrame)
     m_Spans.clear();
 }
 
-void CKeptLayerRecorder::Cover(u32 From, const CRect& r)
+void CKeptLayerRecorder::Recorded(u32 From, const CRect& r)
 {
     m_Extent.IncludeRect(r);
     if (m_pGathered) m_pGathered->IncludeRect(r);
@@ -114,24 +90,21 @@ u64 CKeptLayerRecorder::GetSourceStamps(const SKeptLayerMark& Since) const
     return Stamps;
 }
 
-bool CKeptLayer::IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const
+const char* CKeptLayer::WhatDiffersFromRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark) const
 {
     const CKeptLayerRecorder& R = m_Recorder;
     const u32 Length = Mark.Batch - Repeated.Batch;
     CRect Extent;
     for (std::size_t i = Mark.NumSpans; i < R.m_Spans.size(); ++i)
         Extent.IncludeRect(R.m_Spans[i].Extent);
-    *ppWhat = nullptr;
-    if (R.m_bIncomplete && !Mark.bIncomplete)
-        *ppWhat = "drawn anew, a call could not be recorded";
-    else if (R.GetBatchLength() - Mark.Batch != Length ||
-             std::memcmp(R.GetBatch().GetData() + Repeated.Batch, R.GetBatch().GetData() + Mark.Batch, Length) != 0)
-        *ppWhat = "the calls drawn anew record otherwise";
-    else if (Mark.NumSpans > Repeated.NumSpans && R.GetSourceStamps(Mark) != R.m_Spans[Repeated.NumSpans].SourceStamp)
-        *ppWhat = "the calls drawn anew draw sources changed since";
-    else if (Mark.NumSpans > Repeated.NumSpans && !(Extent == R.m_Spans[Repeated.NumSpans].Extent))
-        *ppWhat = "the calls drawn anew cover another area";
-    return !*ppWhat;
+    if (R.m_bIncomplete && !Mark.bIncomplete) return "drawn anew, a call could not be recorded";
+    if (R.GetBatchLength() - Mark.Batch != Length ||
+        std::memcmp(R.GetBatch().GetData() + Repeated.Batch, R.GetBatch().GetData() + Mark.Batch, Length) != 0)
+        return "the calls drawn anew record otherwise";
+    if (Mark.NumSpans <= Repeated.NumSpans) return nullptr;
+    if (R.GetSourceStamps(Mark) != R.m_Spans[Repeated.NumSpans].SourceStamp)
+        return "the calls drawn anew draw sources changed since";
+    return Extent == R.m_Spans[Repeated.NumSpans].Extent ? nullptr : "the calls drawn anew cover another area";
 }
 
 CKeptLayerRecorder& CKeptLayer::BeginRecording(CDirtyRectFrame* pBackBuffer, CFrameInterface* pTarget)
@@ -168,12 +141,6 @@ void CKeptLayer::EndRecording()
         const u8* pNow = Now.GetData();
         const u8* pLast = m_Last.GetData();
         const std::size_t NumLast = bComparable ? m_LastSpans.size() : 0;
-        // Most calls are the last picture's: the records agree up to the first byte where the two recordings differ
-        // and from the last such byte on (counted from their ends), so a call lying at the same place in either
-        // stretch needs no comparing of its bytes.
-        const u32 NowLength = Now.GetLengthU32(), LastLength = m_Last.GetLengthU32();
-        const u32 Head = NumLast ? CommonPrefix(pNow, pLast, std::min(NowLength, LastLength)) : 0;
-        const u32 Tail = NumLast && NowLength == LastLength ? CommonSuffix(pNow, pLast, NowLength) : 0;
         CMarking Marked(pBackBuffer);
         for (std::size_t i = 0; i < std::max(Spans.size(), NumLast); ++i)
         {
@@ -181,8 +148,7 @@ void CKeptLayer::EndRecording()
             const CKeptLayerRecorder::SSpan* pWas = i < NumLast ? &m_LastSpans[i] : nullptr;
             if (pIs && pWas && pIs->Extent == pWas->Extent && pIs->SourceStamp == pWas->SourceStamp &&
                 pIs->End - pIs->First == pWas->End - pWas->First &&
-                ((pIs->First == pWas->First && (pIs->End <= Head || pIs->First >= NowLength - Tail)) ||
-                 std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0))
+                std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0)
                 continue;
             if (pWas) Marked.Add(pWas->Extent);
             if (pIs) Marked.Add(pIs->Extent);

@@ -26,9 +26,6 @@ struct SKeptLayerMark
 class CKeptLayerRecorder : public CCallRecorder<CKeptLayerRecorder>
 {
 public:
-    // Notes that the records written since batch position From form one call covering r (also added to the text
-    // extent while one is gathered).
-    void Cover(u32 From, const CRect& r);
     // While not null, every call recorded also extends *pExtent (what a text drawn letter by letter covers); returns
     // the one gathered before.
     CRect* GatherExtent(CRect* pExtent) { return std::exchange(m_pGathered, pExtent); }
@@ -54,10 +51,12 @@ private:
     void Begin(CFrameInterface* pFrame);
     void PassThrough() override { m_bIncomplete = true; }
     bool CanRecord() const { return true; }
-    void Recorded(u32 From, const CRect& Extent) { Cover(From, Extent); }
+    // Notes that the records written since batch position From form one call covering r (also added to the text
+    // extent while one is gathered).
+    void Recorded(u32 From, const CRect& r);
     void RecordedBlit(u32 From, CFrameInterface* pSource, CRect*, CRect* pDestRect, CBlitType*)
     {
-        Cover(From, *pDestRect);
+        Recorded(From, *pDestRect);
         // What the source shows counts too, spread over the word so that the stamps of calls add up to a stamp of
         // them.
         if (!pSource->IsA(CFrame::SGetClassInfo())) return;
@@ -98,13 +97,13 @@ public:
         if (LastFirst > LastEnd || LastEnd > m_Last.GetLengthU32()) return false;
         const u32 From = m_Recorder.GetBatchLength();
         m_Recorder.AppendRecords(m_Last.GetData() + LastFirst, LastEnd - LastFirst);
-        m_Recorder.Cover(From, Extent);
+        m_Recorder.Recorded(From, Extent);
         m_Recorder.m_Spans.back().SourceStamp = SourceStamps;
         return true;
     }
-    // Whether the calls recorded since Mark are the call repeated just before it (from Repeated on): the same records
-    // over the same sources, covering the same area; *ppWhat says what differed otherwise.
-    bool IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const;
+    // What differs between the calls recorded since Mark and the call repeated just before it (from Repeated on),
+    // which have the same records over the same sources, covering the same area; null when nothing does.
+    const char* WhatDiffersFromRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark) const;
 
 private:
     CKeptLayerRecorder m_Recorder;

@@ -125,7 +125,7 @@ private:
         u64 Unsourced = 0;
         u32 Shape = 0;
         bool bShapeOnly = false;
-        CPoint Origin;
+        CPoint Origin{};
         // Where its record starts and ends in the batch.
         u32 Record = 0;
         u32 RecordEnd = 0;
