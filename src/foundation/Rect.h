@@ -98,11 +98,11 @@ public:
         if (Other.right > right) right = Other.right;
         if (Other.bottom > bottom) bottom = Other.bottom;
     }
-    // True when the two share at least one pixel (kept inline and without branches: every kept call asks).
+    // True when the two share at least one pixel.
     bool Intersects(const CRect& Other) const
     {
-        return (left > Other.left ? left : Other.left) < (right < Other.right ? right : Other.right) &&
-               (top > Other.top ? top : Other.top) < (bottom < Other.bottom ? bottom : Other.bottom);
+        return left < Other.right && Other.left < right && top < Other.bottom && Other.top < bottom && !IsEmpty() &&
+               !Other.IsEmpty();
     }
     // Covers no pixel.
     bool IsEmpty() const { return left >= right || top >= bottom; }

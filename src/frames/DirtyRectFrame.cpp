@@ -439,7 +439,8 @@ bool CDirtyRectFrame::MeetsFreshArea(const CRect& Rect) const
             const CDirtyCell& Cell = m_FreshRects.GetCell(static_cast<u32>(cx), static_cast<u32>(cy));
             if (!Cell.m_bDirty) continue;
             const int ox = cx << ShiftX, oy = cy << ShiftY;
-            if (Rect.Intersects(CRect(ox + Cell.m_Left, oy + Cell.m_Top, ox + Cell.m_Right, oy + Cell.m_Bottom)))
+            if (ox + Cell.m_Left < Rect.right && Rect.left < ox + Cell.m_Right && oy + Cell.m_Top < Rect.bottom &&
+                Rect.top < oy + Cell.m_Bottom)
                 return true;
         }
     return false;

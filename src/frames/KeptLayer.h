@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-class CDirtyRectFrame;
-
 // Where a kept layer's recording stands, so that what is recorded after it can be taken back (a memo's check drawing
 // anew).
 struct SKeptLayerMark

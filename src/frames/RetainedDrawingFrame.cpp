@@ -678,7 +678,11 @@ void CRetainedDrawingFrame::ReplayWhereFresh()
     const CRect Fresh = m_pBackBuffer->GetFreshExtent();
     for (const SCall& Call : m_Calls)
     {
-        if (Fresh.Intersects(Call.Extent) && m_pBackBuffer->MeetsFreshArea(Call.Extent)) ReplayRecordAt(Call.Record);
+        // Both cover pixels: no need to ask the rectangle whether it is empty.
+        const CRect& r = Call.Extent;
+        if (r.left < Fresh.right && Fresh.left < r.right && r.top < Fresh.bottom && Fresh.top < r.bottom &&
+            m_pBackBuffer->MeetsFreshArea(r))
+            ReplayRecordAt(Call.Record);
     }
     m_pBackBuffer->SetTrackingMode(Mode);
 }

@@ -11,7 +11,6 @@
 #include <type_traits>
 #include <vector>
 
-class CDirtyRectFrame;
 class CFrame;
 
 // Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each call gets a hash
@@ -65,12 +64,10 @@ public:
     // the calls with them and takes the new ones back; a difference is reported under the memo's name.
     void CheckRepeatedCalls(u32 First, u32 End, void (*pDraw)(const void*), const void* pContext, const char* pMemo);
 
-protected:
-    // Any other call that draws or reads pixels ends the recording, then goes to the back buffer.
-    void PassThrough() override { DrawStraightFromHere(); }
-
 private:
     friend class CCallRecorder<CRetainedDrawingFrame>;
+    // Any other call that draws or reads pixels ends the recording, then goes to the back buffer.
+    void PassThrough() override { DrawStraightFromHere(); }
     // Whether the call about to be made can be recorded in the back buffer's present tracking mode; ends the
     // recording when it cannot.
     bool CanRecord();
