@@ -23,9 +23,3 @@ void CRect::Union(const CRect& Other)
     right = std::max(right, Other.right);
     bottom = std::max(bottom, Other.bottom);
 }
-
-bool CRect::Intersects(const CRect& Other) const
-{
-    return std::max(left, Other.left) < std::min(right, Other.right) &&
-           std::max(top, Other.top) < std::min(bottom, Other.bottom);
-}

@@ -87,8 +87,8 @@ public:
     // covers no pixel changes nothing, and a rectangle that covers none takes Other as it is.
     void IncludeRect(const CRect& Other)
     {
-        if (Other.left >= Other.right || Other.top >= Other.bottom) return;
-        if (left >= right || top >= bottom)
+        if (Other.IsEmpty()) return;
+        if (IsEmpty())
         {
             *this = Other;
             return;
@@ -99,7 +99,13 @@ public:
         if (Other.bottom > bottom) bottom = Other.bottom;
     }
     // True when the two share at least one pixel.
-    bool Intersects(const CRect& Other) const;
+    bool Intersects(const CRect& Other) const
+    {
+        return left < Other.right && Other.left < right && top < Other.bottom && Other.top < bottom && !IsEmpty() &&
+               !Other.IsEmpty();
+    }
+    // Covers no pixel.
+    bool IsEmpty() const { return left >= right || top >= bottom; }
 
     friend bool operator==(const CRect& A, const CRect& B)
     {

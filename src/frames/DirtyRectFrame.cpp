@@ -130,9 +130,7 @@ void CDirtyRectFrame::ForEachPart(const CDirtyRects& Grid, const CRect& DestRect
     // A fill or a line may reach left of or above the frame: only the part on the grid is walked.
     CRect Within = DestRect;
     CRect WithinSource = pSourceRect ? *pSourceRect : DestRect;
-    const CRect Whole(0, 0, static_cast<int>(Grid.GetCellsAcross()) << ShiftX,
-                      static_cast<int>(Grid.GetCellsDown()) << ShiftY);
-    if (!ClipRects(Whole, &WithinSource, &Within)) return;
+    if (!ClipRects(Grid.GetGridRect(), &WithinSource, &Within)) return;
     const u32 cy0 = static_cast<u32>(Within.top) >> ShiftY, cy1 = static_cast<u32>(Within.bottom) >> ShiftY;
     const u32 cx0 = static_cast<u32>(Within.left) >> ShiftX, cx1 = static_cast<u32>(Within.right) >> ShiftX;
     for (u32 cy = cy0; cy <= cy1 && cy < Grid.GetCellsDown(); ++cy)
@@ -160,7 +158,7 @@ bool CDirtyRectFrame::BlitRectNoClip(CFrameInterface* pSource, CRect* pSourceRec
     }
     case kTrackRestricted: {
         bool bDrawn = false;
-        ForEachRedrawPart(*pDestRect, pSourceRect, [&](CRect Dest, CRect Source) {
+        ForEachPart(m_RedrawRects, *pDestRect, pSourceRect, [&](CRect Dest, CRect Source) {
             bDrawn = CFrame::BlitRectNoClip(pSource, &Source, &Dest, pBlitType) || bDrawn;
         });
         return bDrawn;
@@ -198,7 +196,7 @@ void CDirtyRectFrame::FillRect(const CRect& Rect, const CColor& Colour)
         Record(r);
         break;
     case kTrackRestricted:
-        ForEachRedrawPart(r, nullptr, [&](CRect Dest, CRect) { CFrame::FillRect(Dest, Colour); });
+        ForEachPart(m_RedrawRects, r, nullptr, [&](CRect Dest, CRect) { CFrame::FillRect(Dest, Colour); });
         break;
     case kTrackRetained:
         ForEachPart(m_FreshRects, r, nullptr, [&](CRect Dest, CRect) {
@@ -319,75 +317,47 @@ CRect CDirtyRectFrame::GetSmoothedLineBox(float X1, float Y1, float X2, float Y2
                  EdgeOf(std::ceil(std::max(Y1, Y2) + 1.0f)) + 1 + Reach);
 }
 
-void CDirtyRectFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
+template <class W, class P> void CDirtyRectFrame::DrawCovering(const CRect& Box, W DrawWhole, P DrawPart)
 {
-    // End points beyond the coordinate limit draw nothing (as the frame's line), so nothing is recorded.
-    if (!IsWithinCoordinateLimit(X1) || !IsWithinCoordinateLimit(Y1) || !IsWithinCoordinateLimit(X2) ||
-        !IsWithinCoordinateLimit(Y2))
-        return;
-    const CRect Box = GetLineBox(X1, Y1, X2, Y2);
     if (m_TrackingMode == kTrackRetained)
-    {
-        // Each fresh part draws the pixels of the whole line inside it.
-        ForEachPart(m_FreshRects, Box, nullptr, [&](CRect Dest, CRect) {
-            CFrame::DrawLinePart(X1, Y1, X2, Y2, Colour, &Dest);
+        return ForEachPart(m_FreshRects, Box, nullptr, [&](CRect Dest, CRect) {
+            DrawPart(&Dest);
             RecordAllPending(Dest);
         });
-        return;
-    }
     Freshen(Box);
     Record(Box);
-    CFrame::DrawLine(X1, Y1, X2, Y2, Colour);
+    DrawWhole();
+}
+
+void CDirtyRectFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
+{
+    // End points beyond the coordinate limit draw nothing (as the frame's line), so nothing is recorded. Each fresh
+    // part draws the pixels of the whole line inside it.
+    if (CRect(X1, Y1, X2, Y2).IsWithinCoordinateLimit())
+        DrawCovering(
+            GetLineBox(X1, Y1, X2, Y2), [&] { CFrame::DrawLine(X1, Y1, X2, Y2, Colour); },
+            [&](CRect* pPart) { CFrame::DrawLinePart(X1, Y1, X2, Y2, Colour, pPart); });
 }
 
 void CDirtyRectFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
 {
-    const CRect Box = GetSmoothedLineBox(X1, Y1, X2, Y2, Width, GetBitDepth());
-    if (m_TrackingMode == kTrackRetained)
-    {
-        // Only where the back buffer is fresh, each pixel there as the whole line draws it.
-        ForEachPart(m_FreshRects, Box, nullptr, [&](CRect Dest, CRect) {
-            RecordAllPending(Dest);
-            CFrame::DrawLineFPart(X1, Y1, X2, Y2, Colour, Width, &Dest);
-        });
-        return;
-    }
     // Thick lines at 32 bits draw through RenderShape2D, which records their full width as well.
-    Freshen(Box);
-    Record(Box);
-    CFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
+    DrawCovering(
+        GetSmoothedLineBox(X1, Y1, X2, Y2, Width, GetBitDepth()),
+        [&] { CFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width); },
+        [&](CRect* pPart) { CFrame::DrawLineFPart(X1, Y1, X2, Y2, Colour, Width, pPart); });
 }
 
 void CDirtyRectFrame::SetPixel(int X, int Y, const CColor& Colour)
 {
-    if (!IsWithinCoordinateLimit(X) || !IsWithinCoordinateLimit(Y)) return;
-    const CRect Point(X, Y, X + 1, Y + 1);
-    if (m_TrackingMode == kTrackRetained)
-    {
-        ForEachPart(m_FreshRects, Point, nullptr, [&](CRect Dest, CRect) {
-            CFrame::SetPixel(X, Y, Colour);
-            RecordAllPending(Dest);
-        });
-        return;
-    }
-    Freshen(Point);
-    Record(Point);
-    CFrame::SetPixel(X, Y, Colour);
+    const auto Draw = [&](CRect* = nullptr) { CFrame::SetPixel(X, Y, Colour); };
+    if (IsWithinCoordinateLimit(X) && IsWithinCoordinateLimit(Y)) DrawCovering(CRect(X, Y, X + 1, Y + 1), Draw, Draw);
 }
 
 void CDirtyRectFrame::RemapRect(const CRect& Rect, const u8* pTable)
 {
-    if (m_TrackingMode == kTrackRetained)
-    {
-        ForEachPart(m_FreshRects, Rect, nullptr, [&](CRect Dest, CRect) {
-            CFrame::RemapRect(Dest, pTable);
-            RecordAllPending(Dest);
-        });
-        return;
-    }
-    Freshen(Rect);
-    Record(Rect);
-    CFrame::RemapRect(Rect, pTable);
+    DrawCovering(
+        Rect, [&] { CFrame::RemapRect(Rect, pTable); }, [&](CRect* pPart) { CFrame::RemapRect(*pPart, pTable); });
 }
 
 void CDirtyRectFrame::EraseRect(const CRect& Rect)
@@ -428,38 +398,21 @@ void CDirtyRectFrame::RestoreRect(const CRect& Rect)
 void CDirtyRectFrame::Repaint(const CRect& Given)
 {
     CRect Rect = Normalised(Given);
-    const CRect Grid(0, 0, static_cast<int>(m_FreshRects.GetCellsAcross()) << m_FreshRects.GetShiftX(),
-                     static_cast<int>(m_FreshRects.GetCellsDown()) << m_FreshRects.GetShiftY());
-    if (!ClipRect(Grid, &Rect)) return;
-    const int ShiftX = m_FreshRects.GetShiftX(), ShiftY = m_FreshRects.GetShiftY();
-    for (int cy = Rect.top >> ShiftY; cy <= (Rect.bottom - 1) >> ShiftY; ++cy)
-        for (int cx = Rect.left >> ShiftX; cx <= (Rect.right - 1) >> ShiftX; ++cx)
-        {
-            const int ox = cx << ShiftX, oy = cy << ShiftY;
-            CRect Part = Rect;
-            ClipRect(CRect(ox, oy, ox + m_FreshRects.GetCellWidth(), oy + m_FreshRects.GetCellHeight()), &Part);
-            // A box per cell: what lies between this part and what is fresh already is repainted too.
-            RecordAllPending(FreshenCell(static_cast<u32>(cx), static_cast<u32>(cy), Part));
-        }
+    if (!ClipRect(m_FreshRects.GetGridRect(), &Rect)) return;
+    // A box per cell: what lies between this part and what is fresh already is repainted too.
+    m_FreshRects.ForEachCellOf(
+        Rect, [&](u32 cx, u32 cy, const CRect&, const CRect& Part) { RecordAllPending(FreshenCell(cx, cy, Part)); });
 }
 
 void CDirtyRectFrame::RestoreDirtyAreas()
 {
-    const u32 Across = m_RedrawRects.GetCellsAcross(), Down = m_RedrawRects.GetDirtyRowsEnd();
-    for (u32 cy = m_RedrawRects.GetFirstDirtyRow(); cy < Down; ++cy)
-        for (u32 cx = 0; cx < Across; ++cx)
-        {
-            if (!m_RedrawRects.IsCellDirty(cx, cy)) continue;
-            CRect Run;
-            m_RedrawRects.GetDirtyRun(&cx, cy, Across, &Run);
-            RestoreRect(Run);
-        }
+    m_RedrawRects.ForEachDirtyRun([&](const CRect& Run) { RestoreRect(Run); });
     if (m_NumBuffers == 1) Pending().MergeFrom(m_RedrawRects);
 }
 
 void CDirtyRectFrame::AddRetainedZone(const CRect& Zone)
 {
-    if (Zone.left >= Zone.right || Zone.top >= Zone.bottom) return;
+    if (Zone.IsEmpty()) return;
     if (m_NumRetainedZones < kMaxRetainedZones)
         m_RetainedZones[m_NumRetainedZones++] = Zone;
     else
@@ -469,17 +422,13 @@ void CDirtyRectFrame::AddRetainedZone(const CRect& Zone)
 bool CDirtyRectFrame::MeetsRetainedZone(const CRect& Rect) const
 {
     for (u32 i = 0; i < m_NumRetainedZones; ++i)
-    {
-        const CRect& Zone = m_RetainedZones[i];
-        if (Zone.left < Rect.right && Rect.left < Zone.right && Zone.top < Rect.bottom && Rect.top < Zone.bottom)
-            return true;
-    }
+        if (m_RetainedZones[i].Intersects(Rect)) return true;
     return false;
 }
 
 bool CDirtyRectFrame::MeetsFreshArea(const CRect& Rect) const
 {
-    if (Rect.left >= Rect.right || Rect.top >= Rect.bottom) return false;
+    if (Rect.IsEmpty()) return false;
     const int ShiftX = m_FreshRects.GetShiftX(), ShiftY = m_FreshRects.GetShiftY();
     const int cx0 = std::max(Rect.left, 0) >> ShiftX, cy0 = std::max(Rect.top, 0) >> ShiftY;
     const int cx1 = std::min((Rect.right - 1) >> ShiftX, static_cast<int>(m_FreshRects.GetCellsAcross()) - 1);
@@ -500,9 +449,7 @@ bool CDirtyRectFrame::MeetsFreshArea(const CRect& Rect) const
 void CDirtyRectFrame::Freshen(const CRect& Given)
 {
     CRect Rect = Normalised(Given);
-    const CRect Grid(0, 0, static_cast<int>(m_FreshRects.GetCellsAcross()) << m_FreshRects.GetShiftX(),
-                     static_cast<int>(m_FreshRects.GetCellsDown()) << m_FreshRects.GetShiftY());
-    if (!ClipRect(Grid, &Rect)) return;
+    if (!ClipRect(m_FreshRects.GetGridRect(), &Rect)) return;
     const int ShiftX = m_FreshRects.GetShiftX(), ShiftY = m_FreshRects.GetShiftY();
     // The boxes grow within the cells the rectangle touches, also where it does not reach.
     if (!MeetsRetainedZone(CRect(Rect.left >> ShiftX << ShiftX, Rect.top >> ShiftY << ShiftY,
@@ -513,18 +460,12 @@ void CDirtyRectFrame::Freshen(const CRect& Given)
         m_FreshRects.AddDirtyRect(Rect);
         return;
     }
-    for (int cy = Rect.top >> ShiftY; cy <= (Rect.bottom - 1) >> ShiftY; ++cy)
-        for (int cx = Rect.left >> ShiftX; cx <= (Rect.right - 1) >> ShiftX; ++cx)
-        {
-            const int ox = cx << ShiftX, oy = cy << ShiftY;
-            const CRect Cell(ox, oy, ox + m_FreshRects.GetCellWidth(), oy + m_FreshRects.GetCellHeight());
-            CRect Part = Rect;
-            ClipRect(Cell, &Part);
-            if (MeetsRetainedZone(Cell))
-                FreshenCell(static_cast<u32>(cx), static_cast<u32>(cy), Part);
-            else
-                m_FreshRects.AddDirtyRect(Part);
-        }
+    m_FreshRects.ForEachCellOf(Rect, [&](u32 cx, u32 cy, const CRect& Cell, const CRect& Part) {
+        if (MeetsRetainedZone(Cell))
+            FreshenCell(cx, cy, Part);
+        else
+            m_FreshRects.AddDirtyRect(Part);
+    });
 }
 
 CRect CDirtyRectFrame::FreshenCell(u32 cx, u32 cy, const CRect& Part)
@@ -538,7 +479,7 @@ CRect CDirtyRectFrame::FreshenCell(u32 cx, u32 cy, const CRect& Part)
                           : CRect(Part.left, Part.top, Part.left, Part.top);
     const CRect New(std::min(Old.left, Part.left), std::min(Old.top, Part.top), std::max(Old.right, Part.right),
                     std::max(Old.bottom, Part.bottom));
-    if (Old.left >= Old.right || Old.top >= Old.bottom)
+    if (Old.IsEmpty())
         RestoreRect(New);
     else
     {
@@ -585,17 +526,11 @@ void CDirtyRectFrame::CopyDirtyRectsTo(CFrameInterface* pDest, CBlitType* pBlitT
     // The grid reaches past this frame's edges: every run is kept inside both frames.
     const CRect Bounds(0, 0, static_cast<int>(std::min<u32>(pDest->GetWidth(), m_Width)),
                        static_cast<int>(std::min<u32>(pDest->GetHeight(), m_Height)));
-    const u32 Across = m_CopyRects.GetCellsAcross(), Down = m_CopyRects.GetDirtyRowsEnd();
-    for (u32 cy = m_CopyRects.GetFirstDirtyRow(); cy < Down; ++cy)
-        for (u32 cx = 0; cx < Across; ++cx)
-        {
-            if (!m_CopyRects.IsCellDirty(cx, cy)) continue;
-            CRect Run;
-            m_CopyRects.GetDirtyRun(&cx, cy, Across, &Run);
-            if (!ClipRect(Bounds, &Run)) continue;
-            CRect Source = Run;
-            pDest->Blit(this, &Source, &Run, pBlitType);
-        }
+    m_CopyRects.ForEachDirtyRun([&](CRect Run) {
+        if (!ClipRect(Bounds, &Run)) return;
+        CRect Source = Run;
+        pDest->Blit(this, &Source, &Run, pBlitType);
+    });
     m_pPresentedRects[m_CurrentBuffer].CopyFrom(Pending());
     Pending().Clear();
 }

@@ -129,14 +129,13 @@ private:
     void Record(const CRect& Rect);
     void RecordAllPending(const CRect& Rect);
     void FreePages();
-    // Calls Draw(destination part, source part) for every part of DestRect (pixel coordinates) lying in a dirty
-    // run of the redraw grid, the source rectangle (null for fills) moved alike.
-    template <class F> void ForEachRedrawPart(const CRect& DestRect, const CRect* pSourceRect, F Draw)
-    {
-        ForEachPart(m_RedrawRects, DestRect, pSourceRect, Draw);
-    }
+    // Calls Draw(destination part, source part) for every part of DestRect (pixel coordinates) lying in a dirty run
+    // of the grid (the redraw grid, or the fresh areas), the source rectangle (null for fills) moved alike.
     template <class F>
     void ForEachPart(const CDirtyRects& Grid, const CRect& DestRect, const CRect* pSourceRect, F Draw);
+    // A call covering Box: in kTrackRetained, DrawPart(part) for each part over a fresh area, recorded into every page;
+    // otherwise the fresh areas take Box in, it is recorded and DrawWhole() draws it.
+    template <class W, class P> void DrawCovering(const CRect& Box, W DrawWhole, P DrawPart);
     // Repaints one rectangle from the background (clipped to the frame and the background).
     void RestoreRect(const CRect& Rect);
     // Before drawing over Rect in a mode that draws freely: inside the retained zone, repaints what the fresh areas

@@ -106,8 +106,7 @@ void CDirtyRects::MarkAllDirty()
     }
     m_FirstDirtyRow = 0;
     m_DirtyRowsEnd = m_CellsDown;
-    m_Bounds = Cells ? CRect(0, 0, static_cast<int>(m_CellsAcross) << m_ShiftX, static_cast<int>(m_CellsDown) << m_ShiftY)
-                     : CRect();
+    m_Bounds = Cells ? GetGridRect() : CRect();
 }
 
 void CDirtyRects::CopyFrom(const CDirtyRects& Other)

@@ -4,6 +4,8 @@
 #include "foundation/Rect.h"
 #include "foundation/Types.h"
 
+#include <algorithm>
+
 // One cell: a dirty flag and the dirty box inside the cell, relative to its top-left corner, right and bottom
 // exclusive, each within 0 .. cell size. A clean cell's box means nothing.
 struct CDirtyCell
@@ -57,6 +59,37 @@ public:
     void GetDirtyRun(u32* pCX, u32 cy, u32 Limit, CRect* pRun) const
     {
         GetDirtyRun(pCX, cy, Limit, &pRun->left, &pRun->top, &pRun->right, &pRun->bottom);
+    }
+
+    // Calls Visit(run) for each dirty run (GetDirtyRun across the whole grid), row by row.
+    template <class F> void ForEachDirtyRun(F Visit) const
+    {
+        for (u32 cy = m_FirstDirtyRow; cy < m_DirtyRowsEnd; ++cy)
+            for (u32 cx = 0; cx < m_CellsAcross; ++cx)
+                if (m_pCells[cy * m_CellsAcross + cx].m_bDirty)
+                {
+                    CRect Run;
+                    GetDirtyRun(&cx, cy, m_CellsAcross, &Run);
+                    Visit(Run);
+                }
+    }
+    // Calls Visit(cx, cy, cell's pixels, the part of Rect in it) for each cell Rect (inside the grid) touches.
+    template <class F> void ForEachCellOf(const CRect& Rect, F Visit) const
+    {
+        for (int cy = Rect.top >> m_ShiftY; cy <= (Rect.bottom - 1) >> m_ShiftY; ++cy)
+            for (int cx = Rect.left >> m_ShiftX; cx <= (Rect.right - 1) >> m_ShiftX; ++cx)
+            {
+                const CRect Cell(cx << m_ShiftX, cy << m_ShiftY, (cx << m_ShiftX) + m_CellWidth,
+                                 (cy << m_ShiftY) + m_CellHeight);
+                const CRect Part(std::max(Rect.left, Cell.left), std::max(Rect.top, Cell.top),
+                                 std::min(Rect.right, Cell.right), std::min(Rect.bottom, Cell.bottom));
+                Visit(static_cast<u32>(cx), static_cast<u32>(cy), Cell, Part);
+            }
+    }
+    // The pixels the grid covers.
+    CRect GetGridRect() const
+    {
+        return CRect(0, 0, static_cast<int>(m_CellsAcross) << m_ShiftX, static_cast<int>(m_CellsDown) << m_ShiftY);
     }
 
     int GetWidth() const { return m_Width; }

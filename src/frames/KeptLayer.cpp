@@ -3,26 +3,15 @@
 
 #include "frames/DirtyRectFrame.h"
 #include "frames/Frame.h"
-#include "frames/RecordingRule.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-bool IsEmpty(const CRect& r)
-{
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-bool Meets(const CRect& a, const CRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 s64 AreaOf(const CRect& r)
 {
-    return IsEmpty(r) ? 0 : static_cast<s64>(r.right - r.left) * (r.bottom - r.top);
+    return r.IsEmpty() ? 0 : static_cast<s64>(r.Width()) * r.Height();
 }
 
 // Marks rectangles for repainting, gathering those that come one after another into one while their bounding
@@ -34,8 +23,8 @@ public:
     explicit CMarking(CDirtyRectFrame* pBackBuffer) : m_pBackBuffer(pBackBuffer) {}
     void Add(const CRect& r)
     {
-        if (IsEmpty(r)) return;
-        if (IsEmpty(m_Pending))
+        if (r.IsEmpty()) return;
+        if (m_Pending.IsEmpty())
         {
             m_Pending = r;
             m_Area = AreaOf(r);
@@ -55,7 +44,7 @@ public:
     }
     void Flush()
     {
-        if (!IsEmpty(m_Pending)) m_pBackBuffer->AddDirtyRect(m_Pending);
+        if (!m_Pending.IsEmpty()) m_pBackBuffer->AddDirtyRect(m_Pending);
         m_Pending = CRect();
         m_Area = 0;
     }
@@ -65,30 +54,6 @@ private:
     CRect m_Pending;
     s64 m_Area = 0;
 };
-
-// How many bytes two ranges of Length bytes share from their starts, and from their ends.
-u32 CommonPrefix(const u8* a, const u8* b, u32 Length)
-{
-    constexpr u32 kBlock = 256;
-    u32 i = 0;
-    while (i + kBlock <= Length && std::memcmp(a + i, b + i, kBlock) == 0)
-        i += kBlock;
-    while (i < Length && a[i] == b[i])
-        ++i;
-    return i;
-}
-
-u32 CommonSuffix(const u8* a, const u8* b, u32 Length)
-{
-    constexpr u32 kBlock = 256;
-    u32 n = 0;
-    while (n + kBlock <= Length && std::memcmp(a + Length - n - kBlock, b + Length - n - kBlock, kBlock) == 0)
-        n += kBlock;
-    while (n < Length && a[Length - n - 1] == b[Length - n - 1])
-        ++n;
-    return n;
-}
-
 } // namespace
 
 void CKeptLayerRecorder::Begin(CFrameInterface* pFrame)
@@ -101,62 +66,11 @@ void CKeptLayerRecorder::Begin(CFrameInterface* pFrame)
     m_Spans.clear();
 }
 
-void CKeptLayerRecorder::Cover(u32 From, const CRect& r)
+void CKeptLayerRecorder::Recorded(u32 From, const CRect& r)
 {
     m_Extent.IncludeRect(r);
     if (m_pGathered) m_pGathered->IncludeRect(r);
     m_Spans.push_back({From, GetBatchLength(), r, 0});
-}
-
-bool CKeptLayerRecorder::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
-{
-    if (!CRecordingRule::CanRecordBlit(m_pFrame, this, pSource, pSourceRect, pDestRect, pBlitType))
-        return CProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
-    Cover(From, *pDestRect);
-    // What the source shows counts too, spread over the word so that the stamps of calls add up to a stamp of them.
-    if (pSource->IsA(CFrame::SGetClassInfo()))
-    {
-        const u64 Stamp = static_cast<const CFrame*>(pSource)->GetStamp();
-        m_Spans.back().SourceStamp = (Stamp ^ Stamp >> 29) * 0x9E3779B97F4A7C15ull;
-    }
-    return true;
-}
-
-void CKeptLayerRecorder::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    Cover(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2, Width, m_pFrame->GetBitDepth()));
-}
-
-void CKeptLayerRecorder::FillRect(const CRect& Rect, const CColor& Colour)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::FillRect(Rect, Colour);
-    Cover(From, Normalised(Rect));
-}
-
-void CKeptLayerRecorder::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
-    Cover(From, CDirtyRectFrame::GetLineBox(X1, Y1, X2, Y2));
-}
-
-void CKeptLayerRecorder::SetPixel(int X, int Y, const CColor& Colour)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::SetPixel(X, Y, Colour);
-    Cover(From, CRect(X, Y, X + 1, Y + 1));
-}
-
-void CKeptLayerRecorder::RemapRect(const CRect& Rect, const u8* pTable)
-{
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::RemapRect(Rect, pTable);
-    Cover(From, Rect);
 }
 
 void CKeptLayerRecorder::Rewind(const SKeptLayerMark& Mark)
@@ -176,24 +90,21 @@ u64 CKeptLayerRecorder::GetSourceStamps(const SKeptLayerMark& Since) const
     return Stamps;
 }
 
-bool CKeptLayer::IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const
+const char* CKeptLayer::WhatDiffersFromRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark) const
 {
     const CKeptLayerRecorder& R = m_Recorder;
     const u32 Length = Mark.Batch - Repeated.Batch;
     CRect Extent;
     for (std::size_t i = Mark.NumSpans; i < R.m_Spans.size(); ++i)
         Extent.IncludeRect(R.m_Spans[i].Extent);
-    *ppWhat = nullptr;
-    if (R.m_bIncomplete && !Mark.bIncomplete)
-        *ppWhat = "drawn anew, a call could not be recorded";
-    else if (R.GetBatchLength() - Mark.Batch != Length ||
-             std::memcmp(R.GetBatch().GetData() + Repeated.Batch, R.GetBatch().GetData() + Mark.Batch, Length) != 0)
-        *ppWhat = "the calls drawn anew record otherwise";
-    else if (Mark.NumSpans > Repeated.NumSpans && R.GetSourceStamps(Mark) != R.m_Spans[Repeated.NumSpans].SourceStamp)
-        *ppWhat = "the calls drawn anew draw sources changed since";
-    else if (Mark.NumSpans > Repeated.NumSpans && !(Extent == R.m_Spans[Repeated.NumSpans].Extent))
-        *ppWhat = "the calls drawn anew cover another area";
-    return !*ppWhat;
+    if (R.m_bIncomplete && !Mark.bIncomplete) return "drawn anew, a call could not be recorded";
+    if (R.GetBatchLength() - Mark.Batch != Length ||
+        std::memcmp(R.GetBatch().GetData() + Repeated.Batch, R.GetBatch().GetData() + Mark.Batch, Length) != 0)
+        return "the calls drawn anew record otherwise";
+    if (Mark.NumSpans <= Repeated.NumSpans) return nullptr;
+    if (R.GetSourceStamps(Mark) != R.m_Spans[Repeated.NumSpans].SourceStamp)
+        return "the calls drawn anew draw sources changed since";
+    return Extent == R.m_Spans[Repeated.NumSpans].Extent ? nullptr : "the calls drawn anew cover another area";
 }
 
 CKeptLayerRecorder& CKeptLayer::BeginRecording(CDirtyRectFrame* pBackBuffer, CFrameInterface* pTarget)
@@ -230,12 +141,6 @@ void CKeptLayer::EndRecording()
         const u8* pNow = Now.GetData();
         const u8* pLast = m_Last.GetData();
         const std::size_t NumLast = bComparable ? m_LastSpans.size() : 0;
-        // Most calls are the last picture's: the records agree up to the first byte where the two recordings differ
-        // and from the last such byte on (counted from their ends), so a call lying at the same place in either
-        // stretch needs no comparing of its bytes.
-        const u32 NowLength = Now.GetLengthU32(), LastLength = m_Last.GetLengthU32();
-        const u32 Head = NumLast ? CommonPrefix(pNow, pLast, std::min(NowLength, LastLength)) : 0;
-        const u32 Tail = NumLast && NowLength == LastLength ? CommonSuffix(pNow, pLast, NowLength) : 0;
         CMarking Marked(pBackBuffer);
         for (std::size_t i = 0; i < std::max(Spans.size(), NumLast); ++i)
         {
@@ -243,8 +148,7 @@ void CKeptLayer::EndRecording()
             const CKeptLayerRecorder::SSpan* pWas = i < NumLast ? &m_LastSpans[i] : nullptr;
             if (pIs && pWas && pIs->Extent == pWas->Extent && pIs->SourceStamp == pWas->SourceStamp &&
                 pIs->End - pIs->First == pWas->End - pWas->First &&
-                ((pIs->First == pWas->First && (pIs->End <= Head || pIs->First >= NowLength - Tail)) ||
-                 std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0))
+                std::memcmp(pNow + pIs->First, pLast + pWas->First, pIs->End - pIs->First) == 0)
                 continue;
             if (pWas) Marked.Add(pWas->Extent);
             if (pIs) Marked.Add(pIs->Extent);
@@ -279,12 +183,12 @@ bool CKeptLayer::DrawWhereFresh()
     // Where nothing under the layer was repainted or drawn over, the kept picture stands. Elsewhere the calls
     // recorded for this picture are drawn again.
     const CRect Fresh = pBackBuffer->GetFreshExtent();
-    if (Meets(Fresh, m_LastExtent) && pBackBuffer->MeetsFreshArea(m_LastExtent))
+    if (Fresh.Intersects(m_LastExtent) && pBackBuffer->MeetsFreshArea(m_LastExtent))
     {
         const int Mode = pBackBuffer->GetTrackingMode();
         pBackBuffer->SetTrackingMode(CDirtyRectFrame::kTrackRetained);
         for (const CKeptLayerRecorder::SSpan& Span : m_LastSpans)
-            if (Meets(Fresh, Span.Extent) && pBackBuffer->MeetsFreshArea(Span.Extent))
+            if (Fresh.Intersects(Span.Extent) && pBackBuffer->MeetsFreshArea(Span.Extent))
                 m_Recorder.ReplayRecords(Span.First, Span.End);
         pBackBuffer->SetTrackingMode(Mode);
     }

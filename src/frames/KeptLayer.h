@@ -4,12 +4,10 @@
 
 #include "files/MemFileBuf.h"
 #include "foundation/Rect.h"
-#include "frames/BatchedProxyFrame.h"
+#include "frames/CallRecorder.h"
 
 #include <utility>
 #include <vector>
-
-class CDirtyRectFrame;
 
 // Where a kept layer's recording stands, so that what is recorded after it can be taken back (a memo's check drawing
 // anew).
@@ -21,27 +19,11 @@ struct SKeptLayerMark
     bool bIncomplete = false;
 };
 
-// Records a layer's drawing calls, each with the extent it covers. A call it cannot record (CRecordingRule: a clear, a
-// scaled blit, and whatever else draws or reads pixels: PassThrough) acts on the frame at once and marks the
-// recording incomplete.
-class CKeptLayerRecorder : public CBatchedProxyFrame
+// Records a layer's drawing calls, each with the extent it covers. A call it cannot record passes through, acts on the
+// frame at once and marks the recording incomplete.
+class CKeptLayerRecorder : public CCallRecorder<CKeptLayerRecorder>
 {
 public:
-    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
-    void FillRect(const CRect& Rect, const CColor& Colour) override;
-    void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override;
-    void SetPixel(int X, int Y, const CColor& Colour) override;
-    void RemapRect(const CRect& Rect, const u8* pTable) override;
-    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override;
-    void ClearRect(CRect* pRect) override { CProxyFrame::ClearRect(*pRect); }
-    using CBatchedProxyFrame::ClearRect;
-    using CBatchedProxyFrame::DrawLine;
-    using CBatchedProxyFrame::FillRect;
-    using CBatchedProxyFrame::RemapRect;
-
-    // Notes that the records written since batch position From form one call covering r (also added to the text
-    // extent while one is gathered).
-    void Cover(u32 From, const CRect& r);
     // While not null, every call recorded also extends *pExtent (what a text drawn letter by letter covers); returns
     // the one gathered before.
     CRect* GatherExtent(CRect* pExtent) { return std::exchange(m_pGathered, pExtent); }
@@ -53,6 +35,7 @@ public:
 
 private:
     friend class CKeptLayer;
+    friend class CCallRecorder<CKeptLayerRecorder>;
 
     // The records of each call and what they cover, in order; a blit's source stamp (its pixel generation and the
     // offsets that place its pixels) counts with its records.
@@ -65,6 +48,19 @@ private:
 
     void Begin(CFrameInterface* pFrame);
     void PassThrough() override { m_bIncomplete = true; }
+    bool CanRecord() const { return true; }
+    // Notes that the records written since batch position From form one call covering r (also added to the text
+    // extent while one is gathered).
+    void Recorded(u32 From, const CRect& r);
+    void RecordedBlit(u32 From, CFrameInterface* pSource, CRect*, CRect* pDestRect, CBlitType*)
+    {
+        Recorded(From, *pDestRect);
+        // What the source shows counts too, spread over the word so that the stamps of calls add up to a stamp of
+        // them.
+        if (!pSource->IsA(CFrame::SGetClassInfo())) return;
+        const u64 Stamp = static_cast<const CFrame*>(pSource)->GetStamp();
+        m_Spans.back().SourceStamp = (Stamp ^ Stamp >> 29) * 0x9E3779B97F4A7C15ull;
+    }
 
     std::vector<SSpan> m_Spans;
     CRect m_Extent;
@@ -99,13 +95,13 @@ public:
         if (LastFirst > LastEnd || LastEnd > m_Last.GetLengthU32()) return false;
         const u32 From = m_Recorder.GetBatchLength();
         m_Recorder.AppendRecords(m_Last.GetData() + LastFirst, LastEnd - LastFirst);
-        m_Recorder.Cover(From, Extent);
+        m_Recorder.Recorded(From, Extent);
         m_Recorder.m_Spans.back().SourceStamp = SourceStamps;
         return true;
     }
-    // Whether the calls recorded since Mark are the call repeated just before it (from Repeated on): the same records
-    // over the same sources, covering the same area; *ppWhat says what differed otherwise.
-    bool IsAsRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark, const char** ppWhat) const;
+    // What differs between the calls recorded since Mark and the call repeated just before it (from Repeated on),
+    // which have the same records over the same sources, covering the same area; null when nothing does.
+    const char* WhatDiffersFromRepeated(const SKeptLayerMark& Repeated, const SKeptLayerMark& Mark) const;
 
 private:
     CKeptLayerRecorder m_Recorder;

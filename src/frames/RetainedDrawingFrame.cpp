@@ -6,7 +6,6 @@
 #include "blit/BlitType.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/MemoCheck.h"
-#include "frames/RecordingRule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -383,17 +382,12 @@ const CRetainedDrawingFrame::SShapeChange* CRetainedDrawingFrame::GetShapeChange
     if (Parts.bColour)
     {
         const CColor& c = Parts.Colour;
-        const u8 Value[11] = {c.m_Color32.Red,
-                              c.m_Color32.Green,
-                              c.m_Color32.Blue,
-                              c.m_Color32.Alpha,
-                              c.m_Color24.Red,
-                              c.m_Color24.Green,
-                              c.m_Color24.Blue,
-                              static_cast<u8>(c.m_Color16),
-                              static_cast<u8>(c.m_Color16 >> 8),
-                              m_pBackBuffer->GetBitDepth() == 8 ? c.GetColor8() : u8(0),
-                              1};
+        u8 Value[sizeof(c.m_Color32) + sizeof(c.m_Color24) + sizeof(c.m_Color16) + 2];
+        std::memcpy(Value, &c.m_Color32, sizeof(c.m_Color32));
+        std::memcpy(Value + sizeof(c.m_Color32), &c.m_Color24, sizeof(c.m_Color24));
+        std::memcpy(Value + sizeof(c.m_Color32) + sizeof(c.m_Color24), &c.m_Color16, sizeof(c.m_Color16));
+        Value[sizeof(Value) - 2] = m_pBackBuffer->GetBitDepth() == 8 ? c.GetColor8() : u8(0);
+        Value[sizeof(Value) - 1] = 1;
         Unsourced = Fold(Unsourced, HashBytes(Value, sizeof(Value), kMultiplier));
     }
     Call = pSourceKey ? Fold(Unsourced, *pSourceKey) : Unsourced;
@@ -402,20 +396,16 @@ const CRetainedDrawingFrame::SShapeChange* CRetainedDrawingFrame::GetShapeChange
     CRect Bounds;
     m_pBackBuffer->GetRect(&Bounds);
     if (!ClipRect(Bounds, &Extent)) return SCall();
-    return SCall{Call,
-                 Extent,
-                 Unsourced,
-                 0,
-                 false,
-                 CPoint(),
-                 From,
-                 Batch.GetLengthU32(),
-                 0,
-                 GetBackBufferStamp(),
-                 m_pBackBuffer->GetTrackingMode()};
+    return SCall{.Hash = Call,
+                 .Extent = Extent,
+                 .Unsourced = Unsourced,
+                 .Record = From,
+                 .RecordEnd = End,
+                 .BackBufferStamp = GetBackBufferStamp(),
+                 .Mode = m_pBackBuffer->GetTrackingMode()};
 }
 
-bool CRetainedDrawingFrame::Note(u32 From, const CRect& Given, const u64* pSourceKey)
+bool CRetainedDrawingFrame::Recorded(u32 From, const CRect& Given, const u64* pSourceKey)
 {
     // A call without a source whose record is a last picture's call's near its place is that call again. At 8 bits
     // a colour counts by its match in the palette of the moment, which the record does not hold.
@@ -629,8 +619,7 @@ void CRetainedDrawingFrame::MarkWhatChanged()
         InFrame.Offset(m_pBackBuffer->GetXOffset(), m_pBackBuffer->GetYOffset());
         bool bCovered = m_pBackBuffer->MeetsRetainedZone(InFrame);
         for (std::size_t i = At + 1; i < NumNow && !bCovered; ++i)
-            bCovered = m_Calls[i].Extent.left < Box.right && Box.left < m_Calls[i].Extent.right &&
-                       m_Calls[i].Extent.top < Box.bottom && Box.top < m_Calls[i].Extent.bottom;
+            bCovered = m_Calls[i].Extent.Intersects(Box);
         if (bCovered)
             MarkChanged(Box);
         else
@@ -672,15 +661,10 @@ void CRetainedDrawingFrame::RepaintWhatChanged()
 {
     m_NumPixelsRepainted = 0;
     if (!m_bAnyChanged) return;
-    for (u32 cy = m_Changed.GetFirstDirtyRow(); cy < m_Changed.GetDirtyRowsEnd(); ++cy)
-        for (u32 cx = 0; cx < m_Changed.GetCellsAcross(); ++cx)
-        {
-            if (!m_Changed.IsCellDirty(cx, cy)) continue;
-            CRect Run;
-            m_Changed.GetDirtyRun(&cx, cy, m_Changed.GetCellsAcross(), &Run);
-            m_pBackBuffer->Repaint(Run);
-            m_NumPixelsRepainted += static_cast<u32>(Run.Width() * Run.Height());
-        }
+    m_Changed.ForEachDirtyRun([&](const CRect& Run) {
+        m_pBackBuffer->Repaint(Run);
+        m_NumPixelsRepainted += static_cast<u32>(Run.Width() * Run.Height());
+    });
     m_Changed.Clear();
     m_bAnyChanged = false;
 }
@@ -694,6 +678,7 @@ void CRetainedDrawingFrame::ReplayWhereFresh()
     const CRect Fresh = m_pBackBuffer->GetFreshExtent();
     for (const SCall& Call : m_Calls)
     {
+        // Both cover pixels: no need to ask the rectangle whether it is empty.
         const CRect& r = Call.Extent;
         if (r.left < Fresh.right && Fresh.left < r.right && r.top < Fresh.bottom && Fresh.top < r.bottom &&
             m_pBackBuffer->MeetsFreshArea(r))
@@ -723,26 +708,24 @@ void CRetainedDrawingFrame::DrawOver()
     m_pBackBuffer->SetTrackingMode(Mode);
 }
 
-bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType)
+// Inline into the recorder's Blit: every blit recorded comes here.
+[[gnu::always_inline]] inline void CRetainedDrawingFrame::RecordedBlit(u32 From, CFrameInterface* pSource,
+                                                                       CRect* pSourceRect, CRect* pDestRect,
+                                                                       CBlitType* pBlitType)
 {
-    if (!CRecordingRule::CanRecordBlit(m_pFrame, this, pSource, pSourceRect, pDestRect, pBlitType))
-        DrawStraightFromHere();
-    if (!CanRecord()) return m_pFrame->Blit(pSource, pSourceRect, pDestRect, pBlitType);
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::Blit(pSource, pSourceRect, pDestRect, pBlitType);
     // Most calls are the last picture's again: the record holds the source's address, the stamp what its pixels are.
     const bool bFrame = pSource->IsA(CFrame::SGetClassInfo());
     const u64 SourceStamp = bFrame ? static_cast<const CFrame*>(pSource)->GetStamp() : 0;
     if (KeepLastCall(From, SourceStamp))
     {
         if (MemoCheck::IsEnabled()) CheckKeptCall(From, *pDestRect, pSource);
-        return true;
+        return;
     }
     // Another kind of source than a frame counts by its address.
     SSourceKey* pEntry = bFrame ? GetSourceKey(static_cast<CFrame*>(pSource), SourceStamp) : nullptr;
     const u64 Key = pEntry ? pEntry->Key : reinterpret_cast<std::uintptr_t>(pSource);
     const CBlitType::ESourceReads Reads = pBlitType->GetSourceReads();
-    const bool bNoted = Note(From, *pDestRect, &Key);
+    const bool bNoted = Recorded(From, *pDestRect, &Key);
     if (bNoted) m_Calls.back().SourceStamp = SourceStamp;
     if (bNoted && pEntry && Reads != CBlitType::kReadsMore && pSourceRect->left <= pSourceRect->right &&
         pSourceRect->top <= pSourceRect->bottom && pDestRect->left <= pDestRect->right &&
@@ -760,53 +743,4 @@ bool CRetainedDrawingFrame::Blit(CFrameInterface* pSource, CRect* pSourceRect, C
         Call.Origin = CPoint(pDestRect->left - pSourceRect->left + pSource->GetXOffset() - m_pBackBuffer->GetXOffset(),
                              pDestRect->top - pSourceRect->top + pSource->GetYOffset() - m_pBackBuffer->GetYOffset());
     }
-    return true;
-}
-
-void CRetainedDrawingFrame::FillRect(const CRect& Rect, const CColor& Colour)
-{
-    if (!CanRecord()) return m_pFrame->FillRect(Rect, Colour);
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::FillRect(Rect, Colour);
-    Note(From, Rect);
-}
-
-void CRetainedDrawingFrame::DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour)
-{
-    if (!CanRecord()) return m_pFrame->DrawLine(X1, Y1, X2, Y2, Colour);
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::DrawLine(X1, Y1, X2, Y2, Colour);
-    // Ends beyond the coordinate limit draw nothing; the box of the others is what the back buffer records.
-    if (IsWithinCoordinateLimit(X1) && IsWithinCoordinateLimit(Y1) && IsWithinCoordinateLimit(X2) &&
-        IsWithinCoordinateLimit(Y2))
-        Note(From, CDirtyRectFrame::GetLineBox(X1, Y1, X2, Y2));
-}
-
-void CRetainedDrawingFrame::DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width)
-{
-    if (!CanRecord()) return m_pFrame->DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::DrawLineF(X1, Y1, X2, Y2, Colour, Width);
-    Note(From, CDirtyRectFrame::GetSmoothedLineBox(X1, Y1, X2, Y2, Width, m_pBackBuffer->GetBitDepth()));
-}
-
-void CRetainedDrawingFrame::SetPixel(int X, int Y, const CColor& Colour)
-{
-    if (!CanRecord()) return m_pFrame->SetPixel(X, Y, Colour);
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::SetPixel(X, Y, Colour);
-    if (IsWithinCoordinateLimit(X) && IsWithinCoordinateLimit(Y)) Note(From, CRect(X, Y, X + 1, Y + 1));
-}
-
-void CRetainedDrawingFrame::RemapRect(const CRect& Rect, const u8* pTable)
-{
-    if (!CanRecord()) return m_pFrame->RemapRect(Rect, pTable);
-    const u32 From = GetBatchLength();
-    CBatchedProxyFrame::RemapRect(Rect, pTable);
-    Note(From, Rect);
-}
-
-void CRetainedDrawingFrame::ClearRect(CRect* pRect)
-{
-    CProxyFrame::ClearRect(*pRect);
 }

@@ -4,14 +4,13 @@
 
 #include "foundation/FlatHashMap.h"
 #include "foundation/Point.h"
-#include "frames/BatchedProxyFrame.h"
+#include "frames/CallRecorder.h"
 #include "frames/DirtyRects.h"
 #include "frames/MemoCheck.h"
 
 #include <type_traits>
 #include <vector>
 
-class CDirtyRectFrame;
 class CFrame;
 
 // Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each call gets a hash
@@ -19,27 +18,22 @@ class CFrame;
 // and the area it covers; the calls are matched in order with the last picture's, the areas of those that came, went
 // or changed (then and now) are repainted from the background, and the recording is replayed where the back buffer
 // is fresh (kTrackRetained): everywhere else its pixels are the last picture's and stand. A call that cannot be
-// recorded (what CRecordingRule refuses, another tracking mode, and whatever else reaches PassThrough) ends the
-// recording early: what came before it is drawn as above, and
-// from there on every call goes straight to the back buffer as it would without this frame. The recorded sources must
-// live until End; a source drawn into since the last picture counts as changed (its pixel generation moved).
+// recorded (what CCallRecorder passes through, another tracking mode, and whatever else reaches PassThrough) ends the
+// recording early: what came before it is drawn as above, and from there on every call goes straight to the back
+// buffer as it would without this frame. The recorded sources must live until End; a source drawn into since the
+// last picture counts as changed (its pixel generation moved).
 //
-// Besides that core, each case below pays for itself; the share is of the instructions a step takes at the main menu
-// at rest (about 330,000) or in play with the test pilot (about 1,080,000), counted under callgrind with and without
-// the case:
-// - A call whose record and source stamp are the last picture's keeps what was worked out of it then instead of being
-//   hashed again (KeepLastCall): 14 % at the menu, 6 % in play. Looking for it near its place rather than at it, so
-//   that a call which came or went before it does not put the rest out of step, saves a further 8 % in the level
-//   editor at rest (its grid lines).
-// - A blit drawn pixel by pixel whose source changed for another of its size repaints only where their pixels differ
-//   (GetShapeChange): a further 17 % at the menu (its glinting bricks).
-// - Where every pixel that changed is opaque in the new source (but a few, repainted apart), and neither a later call
-//   nor the back buffer's retained zone (windows kept above) covers it, the plain run-length blit's opaque runs are
-//   drawn over its last drawing instead of repainting everything under it: 13.5 % at the menu.
-// - RepeatCalls records a stretch of the last picture's calls again for a caller that would make the same calls,
-//   without drawing them again: the score board's numbers and round ticker (the ticker 4 % of the level editor at
-//   rest, where it stands), and a brick's outlines in the level editor (14 % of the editor at rest).
-class CRetainedDrawingFrame : public CBatchedProxyFrame
+// Besides that core, each case below pays for itself (what switching it off adds to the instructions a step at the
+// main menu / in play / in the level editor at rest, under callgrind):
+// - KeepLastCall: a call whose record and source stamp are a last picture's call's near its place keeps what was
+//   worked out of it then instead of being hashed again (+10k / +9.5k / +57k).
+// - GetShapeChange: a blit drawn pixel by pixel whose source changed for another of its size repaints only where
+//   their pixels differ (+31k / +3.5k / 0), the answer kept per pair of sources (+16k / +2.3k / 0).
+// - Drawing over: where every pixel that changed is opaque in the new source (but a few, repainted apart) and nothing
+//   kept above or drawn later covers it, the opaque runs are drawn over the last drawing (+8k at the menu).
+// - RepeatCalls (CKeptStretch): a stretch of the last picture's calls recorded again for a caller that would make the
+//   same calls: the score board's numbers and ticker, a brick's outlines in the editor (+0.8k / +6k / +119k).
+class CRetainedDrawingFrame : public CCallRecorder<CRetainedDrawingFrame>
 {
     DECLARE_CLASS_INFO(CRetainedDrawingFrame)
     static void DeclareProperties() {}
@@ -70,36 +64,21 @@ public:
     // the calls with them and takes the new ones back; a difference is reported under the memo's name.
     void CheckRepeatedCalls(u32 First, u32 End, void (*pDraw)(const void*), const void* pContext, const char* pMemo);
 
-    bool Blit(CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType) override;
-    void FillRect(const CRect& Rect, const CColor& Colour) override;
-    void DrawLine(int X1, int Y1, int X2, int Y2, const CColor& Colour) override;
-    void DrawLineF(float X1, float Y1, float X2, float Y2, const CColor& Colour, float Width) override;
-    void SetPixel(int X, int Y, const CColor& Colour) override;
-    void RemapRect(const CRect& Rect, const u8* pTable) override;
-
-    // A clear is not recorded: the recording ends, then it goes to the back buffer.
-    void ClearRect(CRect* pRect) override;
-
-    using CBatchedProxyFrame::ClearRect;
-    using CBatchedProxyFrame::DrawLine;
-    using CBatchedProxyFrame::FillRect;
-    using CBatchedProxyFrame::RemapRect;
-
-protected:
+private:
+    friend class CCallRecorder<CRetainedDrawingFrame>;
     // Any other call that draws or reads pixels ends the recording, then goes to the back buffer.
     void PassThrough() override { DrawStraightFromHere(); }
-
-private:
     // Whether the call about to be made can be recorded in the back buffer's present tracking mode; ends the
     // recording when it cannot.
     bool CanRecord();
+    void RecordedBlit(u32 From, CFrameInterface* pSource, CRect* pSourceRect, CRect* pDestRect, CBlitType* pBlitType);
     // Draws what was recorded, every area drawn then or now repainted first, and lets every further call through.
     void DrawStraightFromHere();
     // Keeps the hash and the area of the record written since batch position From (a blit's, with its source's
     // key). False when the area lies outside the back buffer and nothing was kept.
-    bool Note(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr);
+    bool Recorded(u32 From, const CRect& Extent, const u64* pSourceKey = nullptr);
     struct SCall;
-    // The hash and the area of that record as Note keeps them; an empty area when it lies outside the back buffer.
+    // The hash and the area of that record as Recorded keeps them; an empty area when it lies outside the back buffer.
     SCall WorkOut(u32 From, const CRect& Extent, const u64* pSourceKey) const;
     // Under the memos' checking mode: the last call kept (KeepLastCall) worked out anew (over pSource, null for a
     // call without one) and compared.
@@ -143,7 +122,7 @@ private:
         u64 Unsourced = 0;
         u32 Shape = 0;
         bool bShapeOnly = false;
-        CPoint Origin;
+        CPoint Origin{};
         // Where its record starts and ends in the batch.
         u32 Record = 0;
         u32 RecordEnd = 0;

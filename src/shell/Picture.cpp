@@ -12,18 +12,17 @@
 
 namespace
 {
-// The pointer stays in the back buffer while it neither moves nor changes.
-CKeptLayer& KeptPointer()
+// The pointer stays in the back buffer while it neither moves nor changes; the play layer is drawn again only where
+// it changed.
+struct SKeptLayers
 {
-    static CKeptLayer* s_pPointer = JNEW CKeptLayer;
-    return *s_pPointer;
-}
-
-// The play layer, drawn again only where it changed.
-CRetainedDrawingFrame& KeptPlay()
+    CKeptLayer Pointer;
+    CRetainedDrawingFrame Play;
+};
+SKeptLayers& Kept()
 {
-    static CRetainedDrawingFrame* s_pPlay = JNEW CRetainedDrawingFrame;
-    return *s_pPlay;
+    static SKeptLayers* s_pKept = JNEW SKeptLayers;
+    return *s_pKept;
 }
 
 bool s_bFirstFullBrightPictureSeen = false;
@@ -44,7 +43,7 @@ int DrawPicture(CGameBase& Game, const SPictureLayers& Layers)
     pBackBuffer->SetRetainedZone(CRect());
     CScreenWindow* pWindows = Game.GetScreenWindow();
     if (pWindows) pWindows->PrepareRetainedDrawing(pBackBuffer);
-    CKeptLayer& Pointer = KeptPointer();
+    CKeptLayer& Pointer = Kept().Pointer;
     if (Layers.bPointer)
     {
         MouseState::Instance().DrawCursor(&Pointer.BeginRecording(pBackBuffer, pBackBuffer));
@@ -60,7 +59,7 @@ int DrawPicture(CGameBase& Game, const SPictureLayers& Layers)
     }
     Game.RestartDrawTimer();
     // What stands still stays in the back buffer; it cannot while windows are drawn whole over it.
-    CRetainedDrawingFrame& Play = KeptPlay();
+    CRetainedDrawingFrame& Play = Kept().Play;
     Play.Begin(pBackBuffer, Layers.bRetainPlay && (!pWindows || pWindows->DrawsOnlyWhereFresh()));
     if (Layers.pDrawPlay) Layers.pDrawPlay(Layers.pContext, &Play);
     Play.End();

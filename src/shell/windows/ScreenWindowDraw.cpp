@@ -198,15 +198,14 @@ void CScreenWindow::CheckRepeatedPiece(const SKeptLayerMark& Repeated,
     CRect* pOuter = Recorder.GatherExtent(&Gathered);
     pDraw(pContext, pFrame);
     Recorder.GatherExtent(pOuter);
-    const char* pWhat = nullptr;
-    const bool bAlike = R.m_Layer.IsAsRepeated(Repeated, Mark, &pWhat);
+    const char* pWhat = R.m_Layer.WhatDiffersFromRepeated(Repeated, Mark);
     Recorder.Rewind(Mark);
     R.m_Pieces.resize(NumPieces);
     R.m_KeyWords.resize(NumKeyWords);
     R.m_TextBytes.resize(NumTextBytes);
     R.m_NextLastPiece = NextLastPiece;
     R.m_NumPiecesRepeated = NumRepeated;
-    if (!bAlike) MemoCheck::ReportMismatch("the window tree's pieces", pWhat);
+    if (pWhat) MemoCheck::ReportMismatch("the window tree's pieces", pWhat);
 }
 
 void CScreenWindow::DrawRecordedText(CFont* pFont, CFrameInterface* pFrame, int x, int y, const CJString& Text,
