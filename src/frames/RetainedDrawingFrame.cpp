@@ -15,6 +15,9 @@
 
 IMPLEMENT_CLASS_INFO(CRetainedDrawingFrame, CBatchedProxyFrame, 1.0f)
 
+CRetainedDrawingFrame::CRetainedDrawingFrame() = default;
+CRetainedDrawingFrame::~CRetainedDrawingFrame() = default;
+
 namespace
 {
 constexpr u64 kMultiplier = 0x9E3779B97F4A7C15ull;

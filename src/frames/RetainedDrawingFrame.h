@@ -11,8 +11,6 @@
 #include <type_traits>
 #include <vector>
 
-class CFrame;
-
 // Per picture: Begin after the back buffer's Clear, the drawing through this frame, then End. Each call gets a hash
 // (a blit's source counts by the pixels it stores, so frames of an animation that repeat one another count alike)
 // and the area it covers; the calls are matched in order with the last picture's, the areas of those that came, went
@@ -39,6 +37,9 @@ class CRetainedDrawingFrame : public CCallRecorder<CRetainedDrawingFrame>
     static void DeclareProperties() {}
 
 public:
+    // Made and unmade where the recorder's Blit is worked out (it inlines the kept playfield's part).
+    CRetainedDrawingFrame();
+    ~CRetainedDrawingFrame() override;
     // Starts a picture. With bRetain false nothing is recorded: what the last picture left is repainted and every
     // call goes straight to the back buffer.
     void Begin(CDirtyRectFrame* pBackBuffer, bool bRetain);
