@@ -54,6 +54,10 @@ struct COpenALStreamState
     float m_FadeFrom = 1.f;
     // The thread is to drop the queue that has not played and refill it from what is heard.
     int m_bCutPending = 0;
+    // While a cut takes over from the old source (see StartCut): the old source, still the one heard, and the gain
+    // the fresh one, silent until then, is to take.
+    ALuint m_CutFrom = 0;
+    float m_CutGain = 0.f;
     int m_TotalBytes = 0;     // the main reader's data size
     int m_RemainingBytes = 0; // to be read before the end of the main reader's data
     ALuint m_Source = 0;
@@ -134,12 +138,20 @@ bool MakeALObjects(State& S)
     return true;
 }
 
+// The source that is heard: while a cut takes over, the old one.
+ALuint HeardSource(const State& S)
+{
+    return S.m_CutFrom != 0 ? S.m_CutFrom : S.m_Source;
+}
+
 void ApplyGain(State& S)
 {
     if (!HasSource(S)) return;
     s64 Volume = static_cast<s64>(S.m_Volume) + CSoundDevice::GetHardwareDevice()->GetMasterVolume();
     if (Volume < SOUND_MUTED_VOLUME) Volume = SOUND_MUTED_VOLUME;
-    alSourcef(S.m_Source, AL_GAIN, S.m_bMute ? 0.f : CSoundOpenAL::GainOfVolume(static_cast<int>(Volume)));
+    const float Gain = S.m_bMute ? 0.f : CSoundOpenAL::GainOfVolume(static_cast<int>(Volume));
+    S.m_CutGain = Gain;
+    alSourcef(HeardSource(S), AL_GAIN, Gain);
 }
 
 // Reader data is little-endian; OpenAL and the blend take the machine's order.
@@ -242,12 +254,14 @@ void FadeIn(const State& S, u8* pData, int Bytes, int Milliseconds = kFadeInMill
 bool Silence(State& S)
 {
     if (!S.m_bPlaying.load() || !HasSource(S)) return false;
+    S.m_CutGain = 0.f;
+    const ALuint Source = HeardSource(S);
     ALint SourceState = AL_STOPPED;
-    alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
+    alGetSourcei(Source, AL_SOURCE_STATE, &SourceState);
     ALfloat Gain = 0.f;
-    alGetSourcef(S.m_Source, AL_GAIN, &Gain);
+    alGetSourcef(Source, AL_GAIN, &Gain);
     if (SourceState != AL_PLAYING || Gain <= 0.f) return false;
-    alSourcef(S.m_Source, AL_GAIN, 0.f);
+    alSourcef(Source, AL_GAIN, 0.f);
     return true;
 }
 
@@ -401,16 +415,6 @@ bool Refill(State& S, int MaxBuffers = 0)
     return S.m_NumSpareBuffers > 0 && N > 0 && !S.m_bEndOfData;
 }
 
-// The device's mixing period in milliseconds (a gain change is ramped over one).
-int MixMilliseconds()
-{
-    ALCcontext* pContext = alcGetCurrentContext();
-    ALCdevice* pDevice = pContext ? alcGetContextsDevice(pContext) : nullptr;
-    ALCint Refresh = 0;
-    if (pDevice) alcGetIntegerv(pDevice, ALC_REFRESH, 1, &Refresh);
-    return Refresh > 0 && Refresh <= 1000 ? 1000 / Refresh : 20;
-}
-
 // The bytes of sound queued on the source, played or not: every buffer that is not spare.
 int QueuedBytes(const State& S)
 {
@@ -426,28 +430,60 @@ int QueuedBytes(const State& S)
     return Bytes;
 }
 
+// A cut on its way, kept by the stream's thread: the old source and its buffers (0: none), and the old one's offset
+// where the fresh one's data begins, to set the two in step.
+struct CCut
+{
+    ALuint m_Old[1 + kNumBuffers] = {};
+    int m_OldStart = 0;
+    int m_FreshBytes = 0;
+};
+
+// How often a cut looks again for a moment between two updates to set the fresh source in step with the old one.
+constexpr int kInStepTries = 8;
+
+// Sets Fresh, playing, as far into its data as Old has played since it was at OldStart, so that the two play the same
+// sound at once: again until no update was mixed between the look at Old and the setting of Fresh, which both then
+// move on together. Where that cannot be made sure (a machine that holds this thread back every time, a device
+// without a clock, Old past what Fresh holds), the last setting stands.
+void SetInStep(ALuint Fresh, ALuint Old, int OldStart, int FreshBytes, int FrameBytes)
+{
+    for (int Try = 0; Try < kInStepTries; ++Try)
+    {
+        const long long Before = CSoundDeviceOpenAL::MixClock();
+        ALint OldNow = -1;
+        alGetSourcei(Old, AL_BYTE_OFFSET, &OldNow);
+        const int Moved = OldNow - OldStart;
+        if (OldNow < 0 || Moved < 0 || Moved >= FreshBytes) return;
+        alSourcei(Fresh, AL_BYTE_OFFSET, Moved - Moved % FrameBytes);
+        if (Before < 0 || CSoundDeviceOpenAL::MixClock() == Before) return;
+    }
+}
+
 // A change of the blend asked for now is heard now, not after the two seconds queued: the queue that has not played
-// is dropped and refilled from the position heard, on a fresh source that takes over from the old one within one mix
-// (the old one's gain ramps down while the new one's sound ramps up over the same time, both the same music). The
-// old source and its buffers are returned in Old (0 when nothing was cut), to be deleted once their ramp has played.
-void Cut(State& S, ALuint Old[1 + kNumBuffers])
+// is dropped and refilled from the position heard, on a fresh source that takes over from the old one. It starts
+// silent; once the output has mixed it (FinishCut), it is set in step with the old one and the two gains change
+// over in one update, which OpenAL ramps: the old one down while the fresh one comes up, the same music at the same
+// place, so that the sum is the music as it was, with neither a dip nor a click, however long this thread is held
+// back between its steps. True when a fresh source plays and FinishCut is to follow.
+bool StartCut(State& S, CCut& Cut)
 {
     S.m_bCutPending = 0;
-    Old[0] = 0;
+    Cut.m_Old[0] = 0;
     if (!S.m_bPlaying.load() || !HasSource(S) || !S.m_pReader || S.m_bEndOfData || S.m_TailBytes > 0 ||
         S.m_TotalBytes <= 0)
-        return;
+        return false;
     ALint SourceState = AL_STOPPED;
     alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
     ALint ByteOffset = 0;
     alGetSourcei(S.m_Source, AL_BYTE_OFFSET, &ByteOffset);
     // A queue that ran dry has nothing to drop.
-    if (SourceState != AL_PLAYING || ByteOffset < 0) return;
+    if (SourceState != AL_PLAYING || ByteOffset < 0) return false;
     const int Unplayed = QueuedBytes(S) - ByteOffset;
     int Heard = S.m_TotalBytes - S.m_RemainingBytes - std::max(Unplayed, 0);
     if (Heard < 0) Heard = S.m_bLoop ? (Heard % S.m_TotalBytes + S.m_TotalBytes) % S.m_TotalBytes : 0;
     Heard -= Heard % S.m_FrameBytes;
-    if (!S.m_pReader->Seek(Heard)) return;
+    if (!S.m_pReader->Seek(Heard)) return false;
     S.m_RemainingBytes = S.m_TotalBytes - Heard;
     if (S.m_pQueuedReader && !S.m_bQueuedFromStart)
     {
@@ -458,6 +494,7 @@ void Cut(State& S, ALuint Old[1 + kNumBuffers])
 
     ALfloat Gain = 0.f;
     alGetSourcef(S.m_Source, AL_GAIN, &Gain);
+    ALuint* const Old = Cut.m_Old;
     Old[0] = S.m_Source;
     std::memcpy(Old + 1, S.m_Buffers, sizeof S.m_Buffers);
     S.m_Source = 0;
@@ -467,18 +504,12 @@ void Cut(State& S, ALuint Old[1 + kNumBuffers])
         S.m_Source = Old[0];
         std::memcpy(S.m_Buffers, Old + 1, sizeof S.m_Buffers);
         Old[0] = 0;
-        return;
+        return false;
     }
-    alSourcef(S.m_Source, AL_GAIN, Gain);
+    alSourcef(S.m_Source, AL_GAIN, 0.f);
     alSource3f(S.m_Source, AL_POSITION, static_cast<float>(S.m_Pan) * 0.0001f, 0.f, 0.f);
     // Two buffers, enough to play on while the thread reads the rest a buffer at a time.
     const int N = ReadStreamData(S, 2 * S.m_BufferBytes);
-    // The old source played on while this read: the new one starts as far on.
-    ALint ByteOffsetNow = ByteOffset;
-    alGetSourcei(Old[0], AL_BYTE_OFFSET, &ByteOffsetNow);
-    int Moved = ByteOffsetNow - ByteOffset;
-    Moved = Moved > 0 && Moved < N / 2 ? Moved - Moved % S.m_FrameBytes : 0;
-    FadeIn(S, s_ReadBuffer + Moved, N - Moved, MixMilliseconds());
     int Used = 0;
     for (int Done = 0; Done < N; ++Used)
     {
@@ -491,9 +522,32 @@ void Cut(State& S, ALuint Old[1 + kNumBuffers])
     std::memcpy(S.m_SpareBuffers, S.m_Buffers + Used, sizeof(ALuint) * static_cast<size_t>(S.m_NumSpareBuffers));
     S.m_NumProcessedCounted = 0;
     if (S.m_bEndOfData) S.m_TailBytes = N;
-    if (Moved > 0) alSourcei(S.m_Source, AL_BYTE_OFFSET, Moved);
-    alSourcef(Old[0], AL_GAIN, 0.f);
-    if (Used > 0) alSourcePlay(S.m_Source);
+    if (Used == 0)
+    {
+        // Nothing left to hear from the fresh source: the old one fades out.
+        alSourcef(Old[0], AL_GAIN, 0.f);
+        return false;
+    }
+    alSourcePlay(S.m_Source);
+    S.m_CutFrom = Old[0];
+    S.m_CutGain = Gain;
+    Cut.m_OldStart = ByteOffset;
+    Cut.m_FreshBytes = N;
+    return true;
+}
+
+// The end of a cut, once the output has mixed the fresh source (OpenAL ramps a change of gain only on a source it has
+// mixed before): the fresh one takes over. Its gain is the one the owner set meanwhile, 0 after a stop.
+void FinishCut(State& S, const CCut& Cut)
+{
+    const ALuint Old = Cut.m_Old[0], Fresh = S.m_Source;
+    SetInStep(Fresh, Old, Cut.m_OldStart, Cut.m_FreshBytes, S.m_FrameBytes);
+    const float Gain = S.m_CutGain;
+    CSoundDeviceOpenAL::AllAtOnce([&] {
+        alSourcef(Old, AL_GAIN, 0.f);
+        alSourcef(Fresh, AL_GAIN, Gain);
+    });
+    S.m_CutFrom = 0;
 }
 
 // Deletes a source and its buffers.
@@ -537,7 +591,7 @@ void ThreadBody(State* pState)
             return;
         }
         pState->m_bWakeUp = 0;
-        ALuint Old[1 + kNumBuffers] = {};
+        CCut Cut;
         bool bHandingOver = false;
         // A buffer at a time, the lock let go between them: a refill decodes a second or two of sound (of two pieces
         // in a cross-fade), which on a busy machine takes long enough to hold the main loop's picture back if the
@@ -546,22 +600,31 @@ void ThreadBody(State* pState)
         // which the cut would drop; a second one waits for the first cut's old source to go.
         for (;;)
         {
+            bool bCutting = false;
             {
                 CSoundStreamLock Lock;
-                if (pState->m_bCutPending && Old[0] == 0) Cut(*pState, Old);
-                const bool bMore = !pState->m_bCutPending && Refill(*pState, 1);
+                if (pState->m_bCutPending && Cut.m_Old[0] == 0) bCutting = StartCut(*pState, Cut);
+                const bool bMore = !bCutting && !pState->m_bCutPending && Refill(*pState, 1);
                 bHandingOver = pState->m_pFollower && pState->m_bEndOfData;
-                if (!bMore) break;
+                if (!bMore && !bCutting) break;
+            }
+            if (bCutting)
+            {
+                // The lock is let go while the output mixes the fresh source once.
+                CSoundDeviceOpenAL::WaitForNextUpdate();
+                CSoundStreamLock Lock;
+                FinishCut(*pState, Cut);
+                continue;
             }
             if (pState->m_bStopThread.load() || pState->m_bRetiring.load()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (Old[0] != 0)
+        if (Cut.m_Old[0] != 0)
         {
             // The old source's ramp down plays before it goes.
             CSoundDeviceOpenAL::WaitForGainRamp();
             CSoundStreamLock Lock;
-            DeleteALObjects(Old[0], Old + 1);
+            DeleteALObjects(Cut.m_Old[0], Cut.m_Old + 1);
         }
         std::unique_lock<std::mutex> Wait(pState->m_WakeMutex);
         const int Period = bHandingOver ? kHandOverLookMs : COpenALStreamSound::STREAM_THREAD_PERIOD_MS;
@@ -908,15 +971,18 @@ bool COpenALStreamSound::IsSilent()
     CSoundStreamLock Lock;
     if (!HasSource(*m_pState)) return true;
     ALfloat Gain = 0.f;
-    alGetSourcef(m_pState->m_Source, AL_GAIN, &Gain);
+    alGetSourcef(HeardSource(*m_pState), AL_GAIN, &Gain);
     return Gain <= 1e-11f;
 }
 
 void COpenALStreamSound::SetPan(int Pan)
 {
     CSoundStreamLock Lock;
-    m_pState->m_Pan = Pan;
-    if (HasSource(*m_pState)) alSource3f(m_pState->m_Source, AL_POSITION, static_cast<float>(Pan) * 0.0001f, 0.f, 0.f);
+    State& S = *m_pState;
+    S.m_Pan = Pan;
+    if (!HasSource(S)) return;
+    alSource3f(S.m_Source, AL_POSITION, static_cast<float>(Pan) * 0.0001f, 0.f, 0.f);
+    if (S.m_CutFrom != 0) alSource3f(S.m_CutFrom, AL_POSITION, static_cast<float>(Pan) * 0.0001f, 0.f, 0.f);
 }
 
 bool COpenALStreamSound::IsPlaying() const

@@ -66,7 +66,27 @@ bool CSoundDeviceOpenAL::Init()
     return true;
 }
 
-void CSoundDeviceOpenAL::WaitForGainRamp()
+long long CSoundDeviceOpenAL::MixClock()
+{
+    ALCcontext* pContext = alcGetCurrentContext();
+    ALCdevice* pDevice = pContext ? alcGetContextsDevice(pContext) : nullptr;
+    if (!pDevice || !alcIsExtensionPresent(pDevice, "ALC_SOFT_device_clock")) return -1;
+    auto pGetInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(pDevice, "alcGetInteger64vSOFT"));
+    if (!pGetInteger64) return -1;
+    ALCint64SOFT Nanoseconds = -1;
+    pGetInteger64(pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &Nanoseconds);
+    return Nanoseconds;
+}
+
+void CSoundDeviceOpenAL::HoldUpdates(bool bHold)
+{
+    if (!alcGetCurrentContext() || !alIsExtensionPresent("AL_SOFT_deferred_updates")) return;
+    auto pChange = reinterpret_cast<void(AL_APIENTRY*)()>(
+        alGetProcAddress(bHold ? "alDeferUpdatesSOFT" : "alProcessUpdatesSOFT"));
+    if (pChange) pChange();
+}
+
+void CSoundDeviceOpenAL::WaitForUpdates(double Updates)
 {
     ALCcontext* pContext = alcGetCurrentContext();
     ALCdevice* pDevice = pContext ? alcGetContextsDevice(pContext) : nullptr;
@@ -75,26 +95,30 @@ void CSoundDeviceOpenAL::WaitForGainRamp()
     alcGetIntegerv(pDevice, ALC_REFRESH, 1, &Refresh);
     if (Refresh <= 0 || Refresh > 1000) Refresh = 50;
     // ALC_REFRESH is the update rate rounded down, so an update lasts at most this long.
-    const ALCint64SOFT Update = 1000000000 / Refresh;
-    auto pGetInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
-        alcIsExtensionPresent(pDevice, "ALC_SOFT_device_clock") ? alcGetProcAddress(pDevice, "alcGetInteger64vSOFT")
-                                                                : nullptr);
-    if (!pGetInteger64)
+    const long long Update = 1000000000 / Refresh;
+    const long long Start = MixClock();
+    if (Start < 0)
     {
         std::this_thread::sleep_for(std::chrono::nanoseconds(2 * Update));
         return;
     }
-    // The device clock moves on by one update each time the output has mixed one: the update in progress at the call
-    // may have begun before the change, the one after it has not.
-    ALCint64SOFT Start = 0;
-    pGetInteger64(pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &Start);
     for (int Waited = 0; Waited < 4 * Update / 1000000 + 20; ++Waited)
     {
-        ALCint64SOFT Now = Start;
-        pGetInteger64(pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &Now);
-        if (Now - Start >= Update * 3 / 2) return;
+        if (static_cast<double>(MixClock() - Start) > Updates * static_cast<double>(Update)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+void CSoundDeviceOpenAL::WaitForGainRamp()
+{
+    // The update in progress at the call may have begun before the change, the one after it has not.
+    WaitForUpdates(1.5);
+}
+
+void CSoundDeviceOpenAL::WaitForNextUpdate()
+{
+    // The clock is read between two updates, so the first one it counts began after the call.
+    WaitForUpdates(0.0);
 }
 
 void CSoundDeviceOpenAL::Shutdown()

@@ -37,9 +37,27 @@ public:
     // reached its new level (OpenAL ramps a change over one update); at once without an open output. Never called
     // with the stream lock held.
     static void WaitForGainRamp();
+    // Returns once the output has mixed an update begun after the call, so that a source started before it has been
+    // mixed once; as WaitForGainRamp otherwise.
+    static void WaitForNextUpdate();
+    // The output's clock in nanoseconds: it moves on by one update each time the output has mixed one, so two equal
+    // readings mean that no update was mixed between them. -1 without an open output or a clock.
+    static long long MixClock();
+    // Runs Change with the context's updates held back, so that every change of gain it makes is taken up in the
+    // same update.
+    template <class F> static void AllAtOnce(F&& Change)
+    {
+        HoldUpdates(true);
+        Change();
+        HoldUpdates(false);
+    }
 
 private:
     CSoundDeviceOpenAL() = default;
+    static void HoldUpdates(bool bHold);
+    // Returns once the output's clock has moved on by more than Updates updates from the call (each update mixed
+    // moves it on by one), or after a bounded wait.
+    static void WaitForUpdates(double Updates);
 
     ALCdevice* m_pDevice = nullptr;
     ALCcontext* m_pContext = nullptr;

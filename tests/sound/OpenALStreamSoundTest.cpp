@@ -602,8 +602,9 @@ TEST_F(SoundBackEndTest, ACrossFadeIsHeardFromTheChangeOnWithoutAGapOrAStep)
     UseWaveBackEnd();
     if (!m_bChild)
     {
-        // 450 Hz and 900 Hz: whole cycles in every 20 ms, where each is measured.
-        WriteBytes(m_Dir + "/A.wav", Sine(1.0, 450, 6000));
+        // 550 Hz and 900 Hz: whole cycles in every 20 ms, where each is measured. One update of the output (1,024
+        // samples) is 25.5 cycles of A, so that two copies of A an update apart cancel where they overlap.
+        WriteBytes(m_Dir + "/A.wav", Sine(1.0, 550, 6000));
         WriteBytes(m_Dir + "/B.wav", Sine(4.0, 900, 6000));
     }
     EXPECT_EXIT(CrossFadeAsTheMixerDoes(m_Dir), ::testing::ExitedWithCode(0), "");
@@ -629,7 +630,7 @@ TEST_F(SoundBackEndTest, ACrossFadeIsHeardFromTheChangeOnWithoutAGapOrAStep)
             double s = 0, c = 0;
             for (size_t i = 0; i < Block; ++i)
             {
-                const double Phase = 2 * M_PI * (k ? 900 : 450) * static_cast<double>(i) / 22050;
+                const double Phase = 2 * M_PI * (k ? 900 : 550) * static_cast<double>(i) / 22050;
                 s += Samples[b * Block + i] * std::sin(Phase), c += Samples[b * Block + i] * std::cos(Phase);
             }
             Level[k] = 2.0 * std::sqrt(s * s + c * c) / Block;
