@@ -275,28 +275,40 @@ void OpenLevelEditorAtRound(int Round)
     OpenLevelEditor();
 }
 
+namespace
+{
+// What could not be written on the way out, kept aside; stderr says where, or that it is lost.
+void KeepAside(CObject* pSet, const char* What)
+{
+    const CJString Kept = KeepUnsavedRoundSet(pSet);
+    if (Kept.IsNotEmpty())
+        Log(ELogLevel::Error, "%s could not be saved; its round set was kept in \"%s\"", What,
+            EscapeForReport(Kept.GetpChars(), 1024).GetpChars());
+    else
+        Log(ELogLevel::Error, "%s could not be saved, nor kept aside: the edits are lost", What);
+}
+} // namespace
+
 void CloseLevelEditor()
 {
     CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
     if (!pEditor) return;
-    // The editor goes whatever happens (a stop signal waits for no answer): a round that could not be saved is kept
-    // aside with its whole set, so that no edit is lost.
-    if (!pEditor->SaveRound(true, false))
-    {
-        const CJString Kept = KeepUnsavedRoundSet(CBrickLayoutEditorWindow::GetRound());
-        if (Kept.IsNotEmpty())
-            Log(ELogLevel::Error, "The edited round could not be saved; its round set was kept in \"%s\"",
-                EscapeForReport(Kept.GetpChars(), 1024).GetpChars());
-        else
-            Log(ELogLevel::Error, "The edited round could not be saved, nor kept aside: the edits are lost");
-    }
+    // The editor goes whatever happens (a stop signal waits for no answer): a round, or a round list's changes, that
+    // could not be saved is kept aside with its whole set, so that no edit is lost. A round of a set of round files
+    // lies in a file of its own: each is tried.
+    CObject* pRoundFile = nullptr;
+    if (!pEditor->SaveShownRound(true, false))
+        if (CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound()) pRoundFile = pRound->GetSaveOwner();
+    CRoundSetEditorWindow* pList = pEditor->GetRoundSetWindow();
+    CObject* pSetFile = pList && !pList->SaveSet(false) ? GetCurrentRoundSet() : nullptr;
+    if (pRoundFile) KeepAside(pRoundFile, "The edited round");
+    if (pSetFile && pSetFile != pRoundFile) KeepAside(pSetFile, "The round list's changes");
     pEditor->EmptySelectionForClose();
     pEditor->Close();
 }
 
-CJString KeepUnsavedRoundSet(CBrickLayout* pRound)
+CJString KeepUnsavedRoundSet(CObject* pOwner)
 {
-    CObject* pOwner = pRound ? pRound->GetSaveOwner() : nullptr;
     if (!pOwner) return CJString();
     CJString FileName;
     std::string SetName = "Round Set";
@@ -363,8 +375,8 @@ void TellOfUnsavedRoundSets()
 void InstallLevelEditorHooks()
 {
     SetLevelEditorOpenHook(IsEditorOpenHook);
-    // A quit asked for (the window's close box, the quit key) saves the edited round first and is refused, with the box
-    // that says so, when it cannot be.
+    // A quit asked for (the window's close box, the quit key) saves the edited round and the round list's changes
+    // first, and is refused, with the box that says so, when they cannot be.
     SetQuitRequestHook([] {
         CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
         return !pEditor || pEditor->SaveRound(true, true);
@@ -517,6 +529,20 @@ bool CBrickLayoutEditorWindow::IsRoundChanged() const
 }
 
 bool CBrickLayoutEditorWindow::SaveRound(bool bClosing, bool bShowFailure)
+{
+    if (!SaveShownRound(bClosing, bShowFailure)) return false;
+    CRoundSetEditorWindow* pList = GetRoundSetWindow();
+    return !pList || pList->SaveSet(bShowFailure);
+}
+
+CRoundSetEditorWindow* CBrickLayoutEditorWindow::GetRoundSetWindow() const
+{
+    for (CJWindow* pChild = GetFrontChild(); pChild; pChild = pChild->GetNextSibling())
+        if (auto* pList = dynamic_cast<CRoundSetEditorWindow*>(pChild)) return pList;
+    return nullptr;
+}
+
+bool CBrickLayoutEditorWindow::SaveShownRound(bool bClosing, bool bShowFailure)
 {
     // Another set under the editor (its own was deleted, or another was chosen after this one was saved): nothing
     // shown is this editor's to save. An unchanged round is not written either (a packed round cannot be).

@@ -205,10 +205,46 @@ void CRoundSetEditorWindow::UpdateErrorsLine()
 
 CRoundSetEditorWindow::~CRoundSetEditorWindow()
 {
-    // The rows go with this window.
+    // The rows go with this window. The set was saved (or kept aside) by whatever closed the window: its own close, or
+    // the level editor's (SaveRound, CloseLevelEditor).
     m_pList->SetVirtualArray(nullptr, nullptr);
-    // Also on the way out of the program, which closes the level editor and so this window.
-    if (m_bCanSave && !SaveObject(GetCurrentRoundSet())) Log(ELogLevel::Error, "Saving the round set failed");
+}
+
+bool CRoundSetEditorWindow::Close()
+{
+    if (!SaveSet(true))
+    {
+        // Refused: the window stays with the changes, and a later close tries again.
+        m_CloseRequested = 0;
+        return false;
+    }
+    return CJFrameWindow::Close();
+}
+
+bool CRoundSetEditorWindow::SaveSet(bool bShowFailure)
+{
+    if (!m_bChanged) return true;
+    CRoundSet* pSet = GetCurrentRoundSet();
+    if (SaveObject(pSet))
+    {
+        m_bChanged = false;
+        return true;
+    }
+    CJString FileName;
+    if (!GetObjectFileName(pSet, &FileName)) FileName = "(no file)";
+    Log(ELogLevel::Error, "Saving the round set to \"%s\" failed",
+        EscapeForReport(FileName.GetpChars(), 1024).GetpChars());
+    if (bShowFailure)
+    {
+        CJString Text;
+        Text.Format("The round set's list of rounds could not be saved to \"%s\". The round list stays open with your "
+                    "changes: close it again once the file can be written.",
+                    FileName.GetpChars());
+        // In the screen: the level editor, this window's parent, reaches far past the screen, and a box centred on
+        // it would be out of sight.
+        ShowMessageBox(this, CJString("Round Set Not Saved"), Text, 0);
+    }
+    return false;
 }
 
 int CRoundSetEditorWindow::OnKeyDown(int Key)
@@ -278,6 +314,7 @@ void CRoundSetEditorWindow::ShiftCurrentRoundAfter(int Position, int Count)
 void CRoundSetEditorWindow::SwapRounds(unsigned A, unsigned B)
 {
     GetCurrentRoundSet()->SwapRounds(A, B);
+    m_bChanged = true;
     const int Current = CurrentRoundIndex();
     if (Current == static_cast<int>(A))
         SetCurrentRoundIndex(static_cast<int>(B));
@@ -308,6 +345,7 @@ void CRoundSetEditorWindow::InsertRound()
     const int Selected = GetSelectedRow();
     const int Position = Selected >= 0 ? Selected : static_cast<int>(m_pList->GetNumRows());
     GetCurrentRoundSet()->InsertRound(static_cast<unsigned>(Position), nullptr);
+    m_bChanged = true;
     ShiftCurrentRoundAfter(Position, 1);
     FillList();
 }
@@ -319,6 +357,7 @@ void CRoundSetEditorWindow::DeleteRound()
     const int Current = CurrentRoundIndex();
     if (Row == Current) return;
     GetCurrentRoundSet()->RemoveRound(static_cast<unsigned>(Row));
+    m_bChanged = true;
     if (Current > Row) SetCurrentRoundIndex(Current - 1);
     FillList();
 }
@@ -329,6 +368,8 @@ void CRoundSetEditorWindow::EditSelectedRound()
     if (Row < 0) return;
     CPlayerStatsForRoundSet* pRecord = GetStats()->GetCurrentRoundSetStats();
     if (!pRecord || static_cast<u32>(Row) > pRecord->m_HighestRoundCompleted + 1) return;
+    // Saved first: the round opened must not be left for a set that cannot be written.
+    if (!SaveSet(true)) return;
     // The window goes at the next update; the level editor, its parent, reopens from the game's queue after that.
     RequestClose();
     if (Row != CurrentRoundIndex()) PostOpenLevelEditorAtRound(Row);
@@ -395,6 +436,7 @@ void CRoundSetEditorWindow::PasteRounds()
         PlayErrorSound();
         return;
     }
+    m_bChanged = true;
     ShiftCurrentRoundAfter(Position, Count);
     FillList();
 }

@@ -1,5 +1,6 @@
 // The round-set editor window over the level editor: its rows and errors, moving, inserting, deleting, copying and
-// pasting rounds with the editor's round kept, the refused pastes, Edit and saving on close.
+// pasting rounds with the editor's round kept, the refused pastes, Edit, saving on close and the closes refused while
+// the set cannot be written.
 #include "leveleditor/RoundSetEditorWindow.h"
 
 #include "LevelEditorTestSupport.h"
@@ -28,6 +29,7 @@
 #include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
+#include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
 #include "support/TempDir.h"
 
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -422,6 +425,73 @@ TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
     pWindow->Close();
     EXPECT_EQ(ReadFile("Rounds/Small.TavolinUV"), Before);
 }
+
+// Two rounds pasted, then the set's file replaced by a folder (no write can take its place, whoever runs the test):
+// every way out of the round list is refused with a box naming the file, and the list stays open with the rounds.
+// Once the file can be written, the same close saves them.
+TEST_F(RoundSetEditorTest, ARoundListThatCannotBeWrittenRefusesEveryCloseWithABoxUntilItCanBe)
+{
+    CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    Select(pWindow, 0);
+    pWindow->CopyRound();
+    pWindow->PasteRounds();
+    pWindow->PasteRounds();
+    ASSERT_EQ(Set()->GetNumRounds(), 27u);
+    std::filesystem::remove("Rounds/Small.TavolinUV");
+    ASSERT_TRUE(std::filesystem::create_directory("Rounds/Small.TavolinUV"));
+    auto Click = [&](CJWindow* pButton) {
+        const CRect& Box = pButton->GetAbsoluteRect();
+        const CPoint Centre((Box.left + Box.right) / 2, (Box.top + Box.bottom) / 2);
+        MouseState::Instance().SetPositionFromEvent(Centre.x, Centre.y);
+        Screen()->OnMouseDown(0, Centre);
+        Screen()->OnMouseUp(0, Centre);
+    };
+    const struct
+    {
+        const char* Way;
+        std::function<void()> Leave;
+    } Ways[] = {
+        {"its close box", [&] { Click(pWindow->GetCloseButton()); }},
+        {"Escape", [&] { Screen()->OnKeyDown(27); }},
+        {"Edit",
+         [&] {
+             Select(pWindow, 0);
+             pWindow->EditSelectedRound();
+         }},
+        {"the level editor's Exit", [&] { pEditor->Exit(); }},
+    };
+    for (const auto& Way : Ways)
+    {
+        SCOPED_TRACE(Way.Way);
+        Way.Leave();
+        RunPosted();
+        ASSERT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+        ASSERT_EQ(pEditor->GetRoundSetWindow(), pWindow) << "the round list closed on changes it could not save";
+        EXPECT_EQ(Set()->GetNumRounds(), 27u);
+        CJMessageBox* pBox = ScreenMessageBox();
+        ASSERT_NE(pBox, nullptr) << "nothing said on screen";
+        EXPECT_STREQ(pBox->GetTextChars(), "Round Set Not Saved");
+        EXPECT_NE(TextsOf(pBox).find("Small.TavolinUV"), std::string::npos) << TextsOf(pBox);
+        const CRect& Shown = pBox->GetAbsoluteRect();
+        EXPECT_TRUE(Shown.left >= 0 && Shown.top >= 0 && Shown.right <= 800 && Shown.bottom <= 600)
+            << "the box is out of sight";
+        pBox->Close();
+        ASSERT_EQ(ScreenMessageBox(), nullptr) << "more than one box";
+    }
+
+    std::filesystem::remove("Rounds/Small.TavolinUV");
+    Screen()->OnKeyDown(27);
+    RunPosted();
+    EXPECT_EQ(pEditor->GetRoundSetWindow(), nullptr);
+    EXPECT_EQ(ScreenMessageBox(), nullptr);
+    CRoundSetUserMade Saved;
+    ASSERT_TRUE(Saved.LoadFromFile("./Rounds/Small.TavolinUV", CFile::modeAbsolutePath | CFile::modeCompressed));
+    ASSERT_EQ(Saved.GetNumRounds(), 27u);
+    for (int i : {0, 1, 2})
+        EXPECT_STREQ(Saved.GetRound(i)->m_DisplayName.GetEnglish().GetpChars(), "R1") << i;
+}
 } // namespace
 
 namespace
@@ -456,10 +526,22 @@ TEST_F(RoundSetEditorTest, TheWindowIsNotDraggedOffTheScreenAndItsTitlesFit)
         EXPECT_LE(Now.right, Screen.right);
         EXPECT_LE(Now.bottom, Screen.bottom);
         // Pushed against an edge, it lies along it.
-        if (Case.Push.x > 1000) EXPECT_EQ(Now.right, Screen.right);
-        if (Case.Push.x < -1000) EXPECT_EQ(Now.left, Screen.left);
-        if (Case.Push.y > 1000) EXPECT_EQ(Now.bottom, Screen.bottom);
-        if (Case.Push.y < -1000) EXPECT_EQ(Now.top, Screen.top);
+        if (Case.Push.x > 1000)
+        {
+            EXPECT_EQ(Now.right, Screen.right);
+        }
+        if (Case.Push.x < -1000)
+        {
+            EXPECT_EQ(Now.left, Screen.left);
+        }
+        if (Case.Push.y > 1000)
+        {
+            EXPECT_EQ(Now.bottom, Screen.bottom);
+        }
+        if (Case.Push.y < -1000)
+        {
+            EXPECT_EQ(Now.top, Screen.top);
+        }
         if (Case.Push == CPoint(40, 40))
         {
             EXPECT_EQ(Now.left, Before.left + 40) << "a drag inside the screen moves it as far as the pointer";
