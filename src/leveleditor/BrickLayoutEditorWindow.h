@@ -238,11 +238,11 @@ extern u32 g_EditorTickCounter;
 // stderr says where. Nothing without an editor.
 void CloseLevelEditor();
 // Writes pSet (the round set, or the file a round is saved in) to "Unsaved Rounds/<file name> unsaved <date and
-// time>.TavolinUV" in the user data folder: beside Rounds/, which may be what cannot be written. The path written, or
-// empty when that failed too.
+// time>.TavolinUV" in the user data folder: beside Rounds/, which may be what cannot be written. A name of its own,
+// never one already there (" 2", " 3" ... after the time). The path written, or empty when that failed too.
 CJString KeepUnsavedRoundSet(CObject* pSet);
-// Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and how to use them; nothing
-// when there are none. Called once the main menu shows.
+// Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and which set file each
+// came from, to be put in place of; nothing when there are none. Called once the main menu shows.
 void TellOfUnsavedRoundSets();
 // Hooks installed at start-up: the engine's "is the editor open", the sprite overlay and the object editors' parent.
 void InstallLevelEditorHooks();

@@ -4,6 +4,7 @@
 
 #include "editors/ObjectEditor.h"
 #include "files/File.h"
+#include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
 #include "foundation/HalPath.h"
@@ -26,6 +27,7 @@
 #include "leveleditor/EditorTool.h"
 #include "leveleditor/RoundSetEditorWindow.h"
 #include "math/Polygon2D.h"
+#include "object/ObjectArray.h"
 #include "object/ObjectClipboard.h"
 #include "object/Translator.h"
 #include "platform/HalSettings.h"
@@ -44,13 +46,16 @@
 #include "sprites/SpriteList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 CBrickLayoutEditorWindow* g_pBrickLayoutEditorWindow = nullptr;
@@ -325,19 +330,56 @@ CJString KeepUnsavedRoundSet(CObject* pOwner)
     HalEnsureUserDataFolder();
     const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/" + kUnsavedFolder;
     HalCreateFolderPath(Folder.c_str());
-    // A name of its own: an earlier kept set is never replaced.
+    // A name of its own: an earlier kept set is never replaced, also one another run keeps in the same second. The
+    // name is taken by creating it; the save then takes the empty file's place.
     for (int Attempt = 1; Attempt < 100; ++Attempt)
     {
         std::string Path = Folder + "/" + SetName + " unsaved " + Stamp;
         if (Attempt > 1) Path += " " + std::to_string(Attempt);
         Path += std::string(".") + CRoundSet::GetFileExtension();
-        struct stat Info;
-        if (lstat(Path.c_str(), &Info) == 0) continue;
-        if (!pOwner->SaveToFile(Path.c_str(), CFile::modeAbsolutePath | CFile::modeCreateFolders)) return CJString();
+        const int Taken = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (Taken < 0)
+        {
+            if (errno == EEXIST) continue;
+            return CJString();
+        }
+        ::close(Taken);
+        if (!pOwner->SaveToFile(Path.c_str(), CFile::modeAbsolutePath | CFile::modeCreateFolders))
+        {
+            unlink(Path.c_str());
+            return CJString();
+        }
         return CJString(Path.c_str());
     }
     return CJString();
 }
+
+namespace
+{
+// The file a set kept as KeptName ("<file name> unsaved <date and time>[ n].<extension>") came from, as a whole path:
+// the listed round set of that file name, else where the designer's own sets are made ("./Rounds/").
+std::string GetKeptSetOrigin(const std::string& KeptName)
+{
+    const std::size_t Cut = KeptName.rfind(" unsaved ");
+    std::string SetName = KeptName.substr(0, Cut);
+    if (Cut == std::string::npos)
+        if (const std::size_t Dot = SetName.rfind('.'); Dot != std::string::npos && Dot > 0) SetName.erase(Dot);
+    // The set whose record a file of that name keeps: the player's records are keyed by a set's file name.
+    CJString Path;
+    const int Index = FindRoundSetByKey(SetName.c_str());
+    if (Index >= 0)
+        GetRoundSetList()->GetItemFilePath(Index, &Path);
+    else
+        Path = ("./Rounds/" + SetName + "." + CRoundSet::GetFileExtension()).c_str();
+    // A path of its own ("./Rounds/...") leads from the current folder, any other name from the data root.
+    const int Flags = ObjectArrayDetail::IsPathOfItsOwn(Path) ? CFile::modeAbsolutePath : 0;
+    std::string Full = GetDataRootPath(Path.GetpChars(), Flags).GetpChars();
+    if (Full.rfind("./", 0) == 0) Full.erase(0, 2);
+    char Here[4096];
+    if (!Full.empty() && Full[0] != '/' && getcwd(Here, sizeof(Here))) Full = std::string(Here) + "/" + Full;
+    return Full;
+}
+} // namespace
 
 void TellOfUnsavedRoundSets()
 {
@@ -358,17 +400,23 @@ void TellOfUnsavedRoundSets()
     CJString List;
     for (const std::string& Name : Names)
     {
-        Log(ELogLevel::Warning, "A round set kept aside when its edits could not be saved: \"%s/%s\"",
-            EscapeForReport(Folder.c_str(), 1024).GetpChars(), EscapeForReport(Name.c_str(), 1024).GetpChars());
-        List += "\n";
+        const std::string Origin = GetKeptSetOrigin(Name);
+        Log(ELogLevel::Warning, "A round set kept aside when its edits could not be saved: \"%s/%s\", from \"%s\"",
+            EscapeForReport(Folder.c_str(), 1024).GetpChars(), EscapeForReport(Name.c_str(), 1024).GetpChars(),
+            EscapeForReport(Origin.c_str(), 1024).GetpChars());
+        List += "\n\"";
         List += FileNameToDisplayText(Name.c_str());
+        List += "\", from \"";
+        List += FileNameToDisplayText(Origin.c_str());
+        List += "\"";
     }
+    // Moved in under its own name, a kept set would be a new set with no round completed: only its first round could
+    // be edited. In its set's place it keeps that set's name, and so the maker's record.
     CJString Text;
     Text.Format("Edited rounds that could not be saved when the program last ended were kept, with their whole round "
-                "set, in the folder \"%s\":\n%s\n\nTo play or edit one, move it into \"%s/Rounds\" while the "
-                "program is closed.",
-                FileNameToDisplayText(Folder.c_str()).GetpChars(), List.GetpChars(),
-                FileNameToDisplayText(HalGetUserDataFolder().GetpChars()).GetpChars());
+                "set, in the folder \"%s\":%s\n\nTo use one, close the program and put it in place of the set it "
+                "came from, under that file's name: the set keeps its record, so every round can still be edited.",
+                FileNameToDisplayText(Folder.c_str()).GetpChars(), List.GetpChars());
     if (CJWindow* pRoot = GetGameRootWindow()) pRoot->ShowMessageBox(CJString("Unsaved Rounds Kept"), Text);
 }
 

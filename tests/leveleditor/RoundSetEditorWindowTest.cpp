@@ -1,11 +1,12 @@
 // The round-set editor window over the level editor: its rows and errors, moving, inserting, deleting, copying and
 // pasting rounds with the editor's round kept, the refused pastes, Edit, saving on close and the closes refused while
-// the set cannot be written.
+// the set cannot be written, and the sets kept aside.
 #include "leveleditor/RoundSetEditorWindow.h"
 
 #include "LevelEditorTestSupport.h"
 #include "bricks/BrickBasicDestructible.h"
 #include "files/File.h"
+#include "files/HalFolders.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/LevelEditorState.h"
@@ -36,6 +37,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -491,6 +494,53 @@ TEST_F(RoundSetEditorTest, ARoundListThatCannotBeWrittenRefusesEveryCloseWithABo
     ASSERT_EQ(Saved.GetNumRounds(), 27u);
     for (int i : {0, 1, 2})
         EXPECT_STREQ(Saved.GetRound(i)->m_DisplayName.GetEnglish().GetpChars(), "R1") << i;
+}
+
+// A set kept aside takes a name of its own: a set kept earlier in the same second (here under every name the next
+// minute gives) is never replaced. The next start names the file each came from, to be put in place of.
+TEST_F(RoundSetEditorTest, ASetKeptAsideNeverReplacesOneKeptInTheSameSecondAndIsToldWithItsSetsFile)
+{
+    const std::string Folder = "home/.local/share/Tavolin/Unsaved Rounds";
+    ASSERT_EQ(PathOf(Folder), std::string(HalGetUserDataFolder().GetpChars()) + "/Unsaved Rounds");
+    std::vector<std::string> Earlier;
+    const std::time_t Now = std::time(nullptr);
+    for (std::time_t t = Now; t <= Now + 60; ++t)
+    {
+        std::tm Local = {};
+        localtime_r(&t, &Local);
+        char Stamp[32];
+        std::strftime(Stamp, sizeof(Stamp), "%Y-%m-%d %H-%M-%S", &Local);
+        Earlier.push_back(Folder + "/Small unsaved " + Stamp + ".TavolinUV");
+        WriteFile(Earlier.back(), "earlier");
+    }
+    const std::string First = KeepUnsavedRoundSet(Set()).GetpChars();
+    const std::string Second = KeepUnsavedRoundSet(Set()).GetpChars();
+    ASSERT_FALSE(First.empty());
+    ASSERT_FALSE(Second.empty());
+    EXPECT_NE(First, Second);
+    for (const std::string& Path : Earlier)
+        EXPECT_EQ(ReadFile(Path), "earlier") << Path;
+    for (const std::string& Path : {First, Second})
+    {
+        EXPECT_EQ(std::filesystem::path(Path).parent_path(), std::filesystem::path(PathOf(Folder)));
+        CRoundSetUserMade Kept;
+        ASSERT_TRUE(Kept.LoadFromFile(Path.c_str(), CFile::modeAbsolutePath | CFile::modeCompressed)) << Path;
+        EXPECT_EQ(Kept.GetNumRounds(), 25u) << Path;
+    }
+
+    for (const std::string& Path : Earlier)
+        std::filesystem::remove(PathOf(Path));
+    TellOfUnsavedRoundSets();
+    CJMessageBox* pBox = ScreenMessageBox();
+    ASSERT_NE(pBox, nullptr);
+    std::string Told = TextsOf(pBox);
+    std::replace(Told.begin(), Told.end(), '\n', ' ');
+    const std::string Origin = (std::filesystem::current_path() / "Rounds" / "Small.TavolinUV").string();
+    for (const std::string& Path : {First, Second})
+        EXPECT_NE(Told.find(std::filesystem::path(Path).filename().string() + "\", from \"" + Origin + "\""),
+                  std::string::npos)
+            << Told;
+    EXPECT_NE(Told.find("in place of the set"), std::string::npos) << Told;
 }
 } // namespace
 
