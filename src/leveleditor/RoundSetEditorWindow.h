@@ -73,6 +73,9 @@ private:
     static void ShiftCurrentRoundAfter(int Position, int Count);
     // The selected round's whole list of problems, below the list.
     void UpdateErrorsLine();
+    // Widens the Errors column to its widest text (the Name column gives up what its names leave free, then the window
+    // grows, as far as the screen allows); it never narrows while the window is open.
+    void FitErrorsColumn();
 
     CJHeader* m_pHeader = nullptr;
     CJListBox* m_pList = nullptr;

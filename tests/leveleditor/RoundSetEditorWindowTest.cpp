@@ -31,6 +31,7 @@
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
 #include "shell/windows/JMessageBox.h"
+#include "shell/windows/JScrollBar.h"
 #include "shell/windows/ScreenWindow.h"
 #include "support/TempDir.h"
 
@@ -604,6 +605,46 @@ TEST_F(RoundSetEditorTest, TheWindowIsNotDraggedOffTheScreenAndItsTitlesFit)
         const CJHeaderColumn* pColumn = pHeader->GetColumn(static_cast<int>(i));
         EXPECT_GT(pColumn->Width, m_pFont->GetTextWidth(pColumn->Title)) << pColumn->Title.GetpChars();
     }
+}
+
+// Every row's problems read whole in the Errors column, left of the list's scroll bar, with the window inside the
+// screen; also once a round with more problems is pasted.
+TEST_F(RoundSetEditorTest, TheErrorsColumnShowsEveryRowsProblemsWhole)
+{
+    auto* pSet = static_cast<CRoundSetUserMade*>(Set());
+    delete pSet->m_RoundArray[2];
+    pSet->m_RoundArray[2] = NewRound(2, 4, false);
+    delete pSet->m_RoundArray[24];
+    pSet->m_RoundArray[24] = NewRound(24, 6);
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    auto ExpectWhole = [&]() {
+        CJHeader* pHeader = pWindow->GetHeader();
+        CJListBox* pList = pWindow->GetList();
+        const CJHeaderColumn* pErrors = pHeader->GetColumn(4);
+        ASSERT_NE(pErrors, nullptr);
+        int Right = pErrors->X + pErrors->Width;
+        if (CJScrollBar* pBar = pList->GetScrollBar(); pBar && pBar->IsShown())
+            Right = std::min(Right, pBar->GetAbsoluteRect().left - pList->GetAbsoluteRect().left - 1);
+        for (unsigned i = 0; i < pList->GetNumRows(); ++i)
+        {
+            const std::string Row = pList->GetRowText(static_cast<int>(i)).GetpChars();
+            const std::string Errors = Row.substr(Row.rfind('\t') + 1);
+            EXPECT_LE(pErrors->X + pHeader->GetTextMargin() + pList->GetFont()->GetTextWidth(Errors.c_str()), Right)
+                << "cut: " << Errors;
+        }
+        const CRect Shown = pWindow->GetAbsoluteRect();
+        EXPECT_TRUE(Shown.left >= 0 && Shown.right <= 800) << Shown.left << " to " << Shown.right;
+    };
+    ExpectWhole();
+    CBrickLayout Unnamed;
+    Unnamed.m_DisplayName = CEnglishAndLocalizedString(CJString("Unnamed Round"), CJString("Unnamed Round"));
+    CObjectClipboard::Instance()->Copy(&Unnamed);
+    Select(pWindow, 0);
+    pWindow->PasteRounds();
+    ASSERT_EQ(Set()->GetNumRounds(), 26u);
+    ASSERT_EQ(Row(pWindow, 0), "1\t*\tUnnamed Round\t\tmissing rings, Unnamed Round,Thumbnail image missing");
+    ExpectWhole();
 }
 
 TEST_F(RoundSetEditorTest, ClicksReachTheRowsAndTheCloseButton)
