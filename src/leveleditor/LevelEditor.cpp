@@ -337,7 +337,7 @@ CJString KeepUnsavedRoundSet(CObject* pOwner)
         std::string Path = Folder + "/" + SetName + " unsaved " + Stamp;
         if (Attempt > 1) Path += " " + std::to_string(Attempt);
         Path += std::string(".") + CRoundSet::GetFileExtension();
-        const int Taken = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int Taken = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Taken < 0)
         {
             if (errno == EEXIST) continue;
@@ -413,9 +413,9 @@ void TellOfUnsavedRoundSets()
     // Moved in under its own name, a kept set would be a new set with no round completed: only its first round could
     // be edited. In its set's place it keeps that set's name, and so the maker's record.
     CJString Text;
-    Text.Format("Edited rounds that could not be saved when the program last ended were kept, with their whole round "
-                "set, in the folder \"%s\":%s\n\nTo use one, close the program and put it in place of the set it "
-                "came from, under that file's name: the set keeps its record, so every round can still be edited.",
+    Text.Format("Round sets whose edits could not be saved when the program last ended were kept whole in the folder "
+                "\"%s\":%s\n\nTo use one, close the program and put it in place of the set it came from, under that "
+                "file's name: the set keeps its record, so every round can still be edited.",
                 FileNameToDisplayText(Folder.c_str()).GetpChars(), List.GetpChars());
     if (CJWindow* pRoot = GetGameRootWindow()) pRoot->ShowMessageBox(CJString("Unsaved Rounds Kept"), Text);
 }
