@@ -15,6 +15,7 @@
 #include "game/MainMenuOptions.h"
 #include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/BrickToolPalette.h"
 #include "leveleditor/LevelEditor.h"
 #include "object/Command.h"
 #include "object/ObjectArray.h"
@@ -261,6 +262,26 @@ TEST_F(RoundSetEditorTest, InsertAndDeleteKeepTheEditorsRoundAndRefuseItsDeletio
     EXPECT_EQ(Current(), 5);
     EXPECT_EQ(Set()->GetRound(5), pEdited);
     EXPECT_EQ(NameAt(0), "R2");
+}
+
+// The editor's palette shows the number of the round it works on, also after the round list moved that round.
+TEST_F(RoundSetEditorTest, ThePalettesRoundNumberFollowsTheEditedRound)
+{
+    CJBrickToolPalette* pPalette = g_pBrickLayoutEditorWindow->GetPalette();
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_STREQ(pPalette->m_pRoundButton->GetTextChars(), "5");
+    Select(pWindow, 0);
+    pWindow->CopyRound();
+    pWindow->PasteRounds();
+    pWindow->PasteRounds();
+    RunPosted();
+    EXPECT_EQ(Current(), 6);
+    EXPECT_STREQ(pPalette->m_pRoundButton->GetTextChars(), "7");
+    Select(pWindow, 1);
+    pWindow->DeleteRound();
+    RunPosted();
+    EXPECT_STREQ(pPalette->m_pRoundButton->GetTextChars(), "6");
 }
 
 TEST_F(RoundSetEditorTest, TheLastRoundIsNeverDeleted)
