@@ -13,6 +13,7 @@ class CBrickPolygonEditor;
 class CBrickLayout;
 class CEditorTool;
 class CJBrickToolPalette;
+class CRoundSetEditorWindow;
 class CSprite;
 
 // A member function taking one value, with the value stored in the command and an optional enable test.
@@ -173,8 +174,14 @@ public:
     // Empties the selection without telling anyone: what every close does first.
     void EmptySelectionForClose() { m_SelectedBricks.RemoveAll(); }
     // Writes the round when it changed since it was opened or last saved (bClosing first keeps its bricks inside
-    // the play area). False when the write failed; bShowFailure then says on screen which round and file.
+    // the play area), then the set when the round list open in front changed its rounds (CRoundSetEditorWindow::
+    // SaveSet): every way out of the editor or the program asks here. False when a write failed; bShowFailure then
+    // says on screen which round or set and file.
     bool SaveRound(bool bClosing, bool bShowFailure);
+    // The shown round alone, as SaveRound writes it.
+    bool SaveShownRound(bool bClosing, bool bShowFailure);
+    // The round list open in front of the editor, or null.
+    CRoundSetEditorWindow* GetRoundSetWindow() const;
     // The round opened is still the one shown and differs from what was read or last saved.
     bool IsRoundChanged() const;
     // The round the editor opened on, to compare with.
@@ -226,14 +233,16 @@ extern CBrickLayoutEditorWindow* g_pBrickLayoutEditorWindow;
 // The editor's tick counter, shared by all editor drawing.
 extern u32 g_EditorTickCounter;
 
-// Saves a changed round and closes the editor, even when the save fails (the program is ending): the set is then
-// kept aside (KeepUnsavedRoundSet) and stderr says where. Nothing without an editor.
+// Saves a changed round and the round list's changes to its set, and closes the editor, even when a save fails (the
+// program is ending): what could not be written is then kept aside with its whole set (KeepUnsavedRoundSet) and
+// stderr says where. Nothing without an editor.
 void CloseLevelEditor();
-// Writes the set holding pRound to "Unsaved Rounds/<set> unsaved <date and time>.TavolinUV" in the user data folder:
-// beside Rounds/, which may be what cannot be written. The path written, or empty when that failed too.
-CJString KeepUnsavedRoundSet(CBrickLayout* pRound);
-// Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and how to use them; nothing
-// when there are none. Called once the main menu shows.
+// Writes pSet (the round set, or the file a round is saved in) to "Unsaved Rounds/<file name> unsaved <date and
+// time>.TavolinUV" in the user data folder: beside Rounds/, which may be what cannot be written. A name of its own,
+// never one already there (" 2", " 3" ... after the time). The path written, or empty when that failed too.
+CJString KeepUnsavedRoundSet(CObject* pSet);
+// Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and which set file each
+// came from, to be put in place of; nothing when there are none. Called once the main menu shows.
 void TellOfUnsavedRoundSets();
 // Hooks installed at start-up: the engine's "is the editor open", the sprite overlay and the object editors' parent.
 void InstallLevelEditorHooks();

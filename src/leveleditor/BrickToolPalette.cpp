@@ -97,6 +97,7 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
     AddChild(m_pNextRoundButton, kPlaceRightOfPrevious, nullptr, kDefault, kDefault, 0);
     m_pNextRoundButton->SetShortcutKeyWithLabel(12);
     m_pNextRoundButton->SetEnabled(CanGoToNextRound());
+    m_ShownNumRounds = GetNumRounds();
 
     m_pRoundNameText = JNEW CJStatic(this, "c:\\code\\filename.tavolin\\");
     AddChild(m_pRoundNameText, kPlaceBelowReference, m_pPreviousRoundButton, kDefault, kDefault, 0);
@@ -439,6 +440,17 @@ void CJBrickToolPalette::Update(float Seconds)
     }
     m_RoundStatusCountdown -= Seconds;
     if (m_RoundStatusCountdown < 0.0f) UpdateRoundStatus();
+    // The round list moves the edited round when rounds go in or out before it, and changes the count: the number and
+    // the arrows follow.
+    CJString Number;
+    FormatRoundNumber(Number, GetRoundIndex());
+    if (Number.Compare(m_pRoundButton->GetText()) != 0 || GetNumRounds() != m_ShownNumRounds)
+    {
+        m_pRoundButton->SetText(Number);
+        m_ShownNumRounds = GetNumRounds();
+        m_pPreviousRoundButton->SetEnabled(GetRoundIndex() > 0);
+        m_pNextRoundButton->SetEnabled(CanGoToNextRound());
+    }
 }
 
 void CJBrickToolPalette::Draw(CFrameInterface* pFrame)

@@ -78,6 +78,8 @@ public:
     int m_SelectedKind = 0;
     static constexpr u8 kChosenKindColor[3] = {255, 210, 0};
     float m_RoundStatusCountdown = 0.0f;
+    // The set's round count when the arrows were last enabled.
+    unsigned m_ShownNumRounds = 0;
 };
 
 // The order of the offered kinds: "Common" first, then by brick class name, then by index.

@@ -4,6 +4,7 @@
 
 #include "editors/ObjectEditor.h"
 #include "files/File.h"
+#include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
 #include "foundation/HalPath.h"
@@ -26,6 +27,7 @@
 #include "leveleditor/EditorTool.h"
 #include "leveleditor/RoundSetEditorWindow.h"
 #include "math/Polygon2D.h"
+#include "object/ObjectArray.h"
 #include "object/ObjectClipboard.h"
 #include "object/Translator.h"
 #include "platform/HalSettings.h"
@@ -44,13 +46,16 @@
 #include "sprites/SpriteList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 CBrickLayoutEditorWindow* g_pBrickLayoutEditorWindow = nullptr;
@@ -275,28 +280,40 @@ void OpenLevelEditorAtRound(int Round)
     OpenLevelEditor();
 }
 
+namespace
+{
+// What could not be written on the way out, kept aside; stderr says where, or that it is lost.
+void KeepAside(CObject* pSet, const char* What)
+{
+    const CJString Kept = KeepUnsavedRoundSet(pSet);
+    if (Kept.IsNotEmpty())
+        Log(ELogLevel::Error, "%s could not be saved; its round set was kept in \"%s\"", What,
+            EscapeForReport(Kept.GetpChars(), 1024).GetpChars());
+    else
+        Log(ELogLevel::Error, "%s could not be saved, nor kept aside: the edits are lost", What);
+}
+} // namespace
+
 void CloseLevelEditor()
 {
     CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
     if (!pEditor) return;
-    // The editor goes whatever happens (a stop signal waits for no answer): a round that could not be saved is kept
-    // aside with its whole set, so that no edit is lost.
-    if (!pEditor->SaveRound(true, false))
-    {
-        const CJString Kept = KeepUnsavedRoundSet(CBrickLayoutEditorWindow::GetRound());
-        if (Kept.IsNotEmpty())
-            Log(ELogLevel::Error, "The edited round could not be saved; its round set was kept in \"%s\"",
-                EscapeForReport(Kept.GetpChars(), 1024).GetpChars());
-        else
-            Log(ELogLevel::Error, "The edited round could not be saved, nor kept aside: the edits are lost");
-    }
+    // The editor goes whatever happens (a stop signal waits for no answer): a round, or a round list's changes, that
+    // could not be saved is kept aside with its whole set, so that no edit is lost. A round of a set of round files
+    // lies in a file of its own: each is tried.
+    CObject* pRoundFile = nullptr;
+    if (!pEditor->SaveShownRound(true, false))
+        if (CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound()) pRoundFile = pRound->GetSaveOwner();
+    CRoundSetEditorWindow* pList = pEditor->GetRoundSetWindow();
+    CObject* pSetFile = pList && !pList->SaveSet(false) ? GetCurrentRoundSet() : nullptr;
+    if (pRoundFile) KeepAside(pRoundFile, "The edited round");
+    if (pSetFile && pSetFile != pRoundFile) KeepAside(pSetFile, "The round list's changes");
     pEditor->EmptySelectionForClose();
     pEditor->Close();
 }
 
-CJString KeepUnsavedRoundSet(CBrickLayout* pRound)
+CJString KeepUnsavedRoundSet(CObject* pOwner)
 {
-    CObject* pOwner = pRound ? pRound->GetSaveOwner() : nullptr;
     if (!pOwner) return CJString();
     CJString FileName;
     std::string SetName = "Round Set";
@@ -313,19 +330,56 @@ CJString KeepUnsavedRoundSet(CBrickLayout* pRound)
     HalEnsureUserDataFolder();
     const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/" + kUnsavedFolder;
     HalCreateFolderPath(Folder.c_str());
-    // A name of its own: an earlier kept set is never replaced.
+    // A name of its own: an earlier kept set is never replaced, also one another run keeps in the same second. The
+    // name is taken by creating it; the save then takes the empty file's place.
     for (int Attempt = 1; Attempt < 100; ++Attempt)
     {
         std::string Path = Folder + "/" + SetName + " unsaved " + Stamp;
         if (Attempt > 1) Path += " " + std::to_string(Attempt);
         Path += std::string(".") + CRoundSet::GetFileExtension();
-        struct stat Info;
-        if (lstat(Path.c_str(), &Info) == 0) continue;
-        if (!pOwner->SaveToFile(Path.c_str(), CFile::modeAbsolutePath | CFile::modeCreateFolders)) return CJString();
+        const int Taken = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (Taken < 0)
+        {
+            if (errno == EEXIST) continue;
+            return CJString();
+        }
+        ::close(Taken);
+        if (!pOwner->SaveToFile(Path.c_str(), CFile::modeAbsolutePath | CFile::modeCreateFolders))
+        {
+            unlink(Path.c_str());
+            return CJString();
+        }
         return CJString(Path.c_str());
     }
     return CJString();
 }
+
+namespace
+{
+// The file a set kept as KeptName ("<file name> unsaved <date and time>[ n].<extension>") came from, as a whole path:
+// the listed round set of that file name, else where the designer's own sets are made ("./Rounds/").
+std::string GetKeptSetOrigin(const std::string& KeptName)
+{
+    const std::size_t Cut = KeptName.rfind(" unsaved ");
+    std::string SetName = KeptName.substr(0, Cut);
+    if (Cut == std::string::npos)
+        if (const std::size_t Dot = SetName.rfind('.'); Dot != std::string::npos && Dot > 0) SetName.erase(Dot);
+    // The set whose record a file of that name keeps: the player's records are keyed by a set's file name.
+    CJString Path;
+    const int Index = FindRoundSetByKey(SetName.c_str());
+    if (Index >= 0)
+        GetRoundSetList()->GetItemFilePath(Index, &Path);
+    else
+        Path = ("./Rounds/" + SetName + "." + CRoundSet::GetFileExtension()).c_str();
+    // A path of its own ("./Rounds/...") leads from the current folder, any other name from the data root.
+    const int Flags = ObjectArrayDetail::IsPathOfItsOwn(Path) ? CFile::modeAbsolutePath : 0;
+    std::string Full = GetDataRootPath(Path.GetpChars(), Flags).GetpChars();
+    if (Full.rfind("./", 0) == 0) Full.erase(0, 2);
+    char Here[4096];
+    if (!Full.empty() && Full[0] != '/' && getcwd(Here, sizeof(Here))) Full = std::string(Here) + "/" + Full;
+    return Full;
+}
+} // namespace
 
 void TellOfUnsavedRoundSets()
 {
@@ -346,25 +400,31 @@ void TellOfUnsavedRoundSets()
     CJString List;
     for (const std::string& Name : Names)
     {
-        Log(ELogLevel::Warning, "A round set kept aside when its edits could not be saved: \"%s/%s\"",
-            EscapeForReport(Folder.c_str(), 1024).GetpChars(), EscapeForReport(Name.c_str(), 1024).GetpChars());
-        List += "\n";
+        const std::string Origin = GetKeptSetOrigin(Name);
+        Log(ELogLevel::Warning, "A round set kept aside when its edits could not be saved: \"%s/%s\", from \"%s\"",
+            EscapeForReport(Folder.c_str(), 1024).GetpChars(), EscapeForReport(Name.c_str(), 1024).GetpChars(),
+            EscapeForReport(Origin.c_str(), 1024).GetpChars());
+        List += "\n\"";
         List += FileNameToDisplayText(Name.c_str());
+        List += "\", from \"";
+        List += FileNameToDisplayText(Origin.c_str());
+        List += "\"";
     }
+    // Moved in under its own name, a kept set would be a new set with no round completed: only its first round could
+    // be edited. In its set's place it keeps that set's name, and so the maker's record.
     CJString Text;
-    Text.Format("Edited rounds that could not be saved when the program last ended were kept, with their whole round "
-                "set, in the folder \"%s\":\n%s\n\nTo play or edit one, move it into \"%s/Rounds\" while the "
-                "program is closed.",
-                FileNameToDisplayText(Folder.c_str()).GetpChars(), List.GetpChars(),
-                FileNameToDisplayText(HalGetUserDataFolder().GetpChars()).GetpChars());
+    Text.Format("Round sets whose edits could not be saved when the program last ended were kept whole in the folder "
+                "\"%s\":%s\n\nTo use one, close the program and put it in place of the set it came from, under that "
+                "file's name: the set keeps its record, so every round can still be edited.",
+                FileNameToDisplayText(Folder.c_str()).GetpChars(), List.GetpChars());
     if (CJWindow* pRoot = GetGameRootWindow()) pRoot->ShowMessageBox(CJString("Unsaved Rounds Kept"), Text);
 }
 
 void InstallLevelEditorHooks()
 {
     SetLevelEditorOpenHook(IsEditorOpenHook);
-    // A quit asked for (the window's close box, the quit key) saves the edited round first and is refused, with the box
-    // that says so, when it cannot be.
+    // A quit asked for (the window's close box, the quit key) saves the edited round and the round list's changes
+    // first, and is refused, with the box that says so, when they cannot be.
     SetQuitRequestHook([] {
         CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
         return !pEditor || pEditor->SaveRound(true, true);
@@ -517,6 +577,20 @@ bool CBrickLayoutEditorWindow::IsRoundChanged() const
 }
 
 bool CBrickLayoutEditorWindow::SaveRound(bool bClosing, bool bShowFailure)
+{
+    if (!SaveShownRound(bClosing, bShowFailure)) return false;
+    CRoundSetEditorWindow* pList = GetRoundSetWindow();
+    return !pList || pList->SaveSet(bShowFailure);
+}
+
+CRoundSetEditorWindow* CBrickLayoutEditorWindow::GetRoundSetWindow() const
+{
+    for (CJWindow* pChild = GetFrontChild(); pChild; pChild = pChild->GetNextSibling())
+        if (auto* pList = dynamic_cast<CRoundSetEditorWindow*>(pChild)) return pList;
+    return nullptr;
+}
+
+bool CBrickLayoutEditorWindow::SaveShownRound(bool bClosing, bool bShowFailure)
 {
     // Another set under the editor (its own was deleted, or another was chosen after this one was saved): nothing
     // shown is this editor's to save. An unchanged round is not written either (a packed round cannot be).

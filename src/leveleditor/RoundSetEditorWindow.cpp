@@ -44,6 +44,8 @@ const CLocalizedString s_DeleteText("Delete");
 
 constexpr int kListWidth = 500;
 constexpr int kListHeight = 360;
+constexpr int kNameColumn = 2;
+constexpr int kErrorsColumn = 4;
 constexpr unsigned kUpArrow = 0x25B2;   // a black up-pointing triangle
 constexpr unsigned kDownArrow = 0x25BC; // a black down-pointing triangle
 
@@ -73,6 +75,21 @@ CJString ArrowCaption(const CJString& Text, const char* Placeholder, unsigned Ar
 void PlayErrorSound()
 {
     PlayInterfaceSound("Player Error.wav");
+}
+
+// Field Index of a row's tab-separated text.
+CJString RowField(const CJString& Row, int Index)
+{
+    int Start = 0;
+    for (int i = 0; i < Index; ++i)
+    {
+        const int Tab = Row.FindChar('\t', Start);
+        if (Tab < 0) return CJString();
+        Start = Tab + 1;
+    }
+    int End = Row.FindChar('\t', Start);
+    if (End < 0) End = Row.GetLen();
+    return Row.Mid(Start, End - Start);
 }
 
 // The background's item name without its folder.
@@ -178,6 +195,51 @@ CRoundSetEditorWindow::CRoundSetEditorWindow(CJWindow* pParent) : CJFrameWindow(
     m_pErrorsLine->SetWordWrap(kListWidth, -1);
     AddChild(m_pErrorsLine, kPlaceBelowReference, m_pList, 0, kDefault, 0);
     UpdateErrorsLine();
+    FitErrorsColumn();
+}
+
+void CRoundSetEditorWindow::FitErrorsColumn()
+{
+    CFont* pFont = GetFont();
+    CJHeaderColumn* pName = m_pHeader->GetColumn(kNameColumn);
+    CJHeaderColumn* pErrors = m_pHeader->GetColumn(kErrorsColumn);
+    // Not before the window is built: the buttons move with the list's right edge.
+    if (!pFont || !pName || !pErrors || !m_pErrorsLine) return;
+    // A field is drawn from the column's text margin and cut at its right edge.
+    const int Margins = 2 * m_pHeader->GetTextMargin() + 2;
+    int NameWidth = pFont->GetTextWidth(pName->Title);
+    int ErrorsWidth = pFont->GetTextWidth(pErrors->Title);
+    for (unsigned i = 0; i < m_pList->GetNumRows(); ++i)
+    {
+        const CJString Row = m_pList->GetRowText(static_cast<int>(i));
+        NameWidth = std::max(NameWidth, pFont->GetTextWidth(RowField(Row, kNameColumn)));
+        ErrorsWidth = std::max(ErrorsWidth, pFont->GetTextWidth(RowField(Row, kErrorsColumn)));
+    }
+    const int Missing = ErrorsWidth + Margins - pErrors->Width;
+    if (Missing <= 0) return;
+    const int FromName = std::clamp(pName->Width - (NameWidth + Margins), 0, Missing);
+    // Past the screen's width the window could not be seen whole: the line below the list still shows the selected
+    // round's problems whole.
+    const CJWindow* pScreen = CScreenWindow::Instance();
+    const int Room = pScreen ? std::max(0, pScreen->GetAbsoluteRect().Width() - GetWidth()) : Missing;
+    const int Grow = std::min(Missing - FromName, Room);
+    if (FromName + Grow == 0) return;
+    m_pHeader->SetColumnWidth(kNameColumn, pName->Width - FromName, 0);
+    m_pHeader->SetColumnWidth(kErrorsColumn, pErrors->Width + FromName + Grow, 0);
+    if (Grow == 0) return;
+    m_pHeader->SetWidth(m_pHeader->GetWidth() + Grow);
+    m_pList->SetWidth(m_pList->GetWidth() + Grow);
+    for (CJButton* pButton : {m_pEditButton, m_pMoveUpButton, m_pMoveDownButton, m_pInsertButton, m_pDeleteButton,
+                              m_pCopyButton, m_pCopyAllButton, m_pPasteButton})
+        pButton->SetX(pButton->GetRect().left + Grow);
+    m_pErrorsLine->SetWordWrap(m_pList->GetWidth(), -1);
+    SetWidth(GetWidth() + Grow);
+    // A window grown past the screen's right edge moves left.
+    if (pScreen && GetParent())
+    {
+        const int Over = GetAbsoluteRect().right - pScreen->GetAbsoluteRect().right;
+        if (Over > 0) SetPosition(GetRect().left - Over, GetRect().top);
+    }
 }
 
 void CRoundSetEditorWindow::Update(float Seconds)
@@ -205,10 +267,46 @@ void CRoundSetEditorWindow::UpdateErrorsLine()
 
 CRoundSetEditorWindow::~CRoundSetEditorWindow()
 {
-    // The rows go with this window.
+    // The rows go with this window. The set was saved (or kept aside) by whatever closed the window: its own close, or
+    // the level editor's (SaveRound, CloseLevelEditor).
     m_pList->SetVirtualArray(nullptr, nullptr);
-    // Also on the way out of the program, which closes the level editor and so this window.
-    if (m_bCanSave && !SaveObject(GetCurrentRoundSet())) Log(ELogLevel::Error, "Saving the round set failed");
+}
+
+bool CRoundSetEditorWindow::Close()
+{
+    if (!SaveSet(true))
+    {
+        // Refused: the window stays with the changes, and a later close tries again.
+        m_CloseRequested = 0;
+        return false;
+    }
+    return CJFrameWindow::Close();
+}
+
+bool CRoundSetEditorWindow::SaveSet(bool bShowFailure)
+{
+    if (!m_bChanged) return true;
+    CRoundSet* pSet = GetCurrentRoundSet();
+    if (SaveObject(pSet))
+    {
+        m_bChanged = false;
+        return true;
+    }
+    CJString FileName;
+    if (!GetObjectFileName(pSet, &FileName)) FileName = "(no file)";
+    Log(ELogLevel::Error, "Saving the round set to \"%s\" failed",
+        EscapeForReport(FileName.GetpChars(), 1024).GetpChars());
+    if (bShowFailure)
+    {
+        CJString Text;
+        Text.Format("The round set's list of rounds could not be saved to \"%s\". The round list stays open with your "
+                    "changes: close it, or quit, again once the file can be written.",
+                    FileName.GetpChars());
+        // In the screen: the level editor, this window's parent, reaches far past the screen, and a box centred on
+        // it would be out of sight.
+        ShowMessageBox(this, CJString("Round Set Not Saved"), Text, 0);
+    }
+    return false;
 }
 
 int CRoundSetEditorWindow::OnKeyDown(int Key)
@@ -254,6 +352,7 @@ void CRoundSetEditorWindow::FillList()
     // The rows always stand in round order, whatever column title is clicked.
     m_pList->m_Sorted = 0;
     m_pList->SetVirtualArray(&m_Rows, nullptr);
+    FitErrorsColumn();
 }
 
 int CRoundSetEditorWindow::GetSelectedRow() const
@@ -278,6 +377,7 @@ void CRoundSetEditorWindow::ShiftCurrentRoundAfter(int Position, int Count)
 void CRoundSetEditorWindow::SwapRounds(unsigned A, unsigned B)
 {
     GetCurrentRoundSet()->SwapRounds(A, B);
+    m_bChanged = true;
     const int Current = CurrentRoundIndex();
     if (Current == static_cast<int>(A))
         SetCurrentRoundIndex(static_cast<int>(B));
@@ -308,6 +408,7 @@ void CRoundSetEditorWindow::InsertRound()
     const int Selected = GetSelectedRow();
     const int Position = Selected >= 0 ? Selected : static_cast<int>(m_pList->GetNumRows());
     GetCurrentRoundSet()->InsertRound(static_cast<unsigned>(Position), nullptr);
+    m_bChanged = true;
     ShiftCurrentRoundAfter(Position, 1);
     FillList();
 }
@@ -319,6 +420,7 @@ void CRoundSetEditorWindow::DeleteRound()
     const int Current = CurrentRoundIndex();
     if (Row == Current) return;
     GetCurrentRoundSet()->RemoveRound(static_cast<unsigned>(Row));
+    m_bChanged = true;
     if (Current > Row) SetCurrentRoundIndex(Current - 1);
     FillList();
 }
@@ -329,6 +431,8 @@ void CRoundSetEditorWindow::EditSelectedRound()
     if (Row < 0) return;
     CPlayerStatsForRoundSet* pRecord = GetStats()->GetCurrentRoundSetStats();
     if (!pRecord || static_cast<u32>(Row) > pRecord->m_HighestRoundCompleted + 1) return;
+    // Saved first: the round opened must not be left for a set that cannot be written.
+    if (!SaveSet(true)) return;
     // The window goes at the next update; the level editor, its parent, reopens from the game's queue after that.
     RequestClose();
     if (Row != CurrentRoundIndex()) PostOpenLevelEditorAtRound(Row);
@@ -395,6 +499,7 @@ void CRoundSetEditorWindow::PasteRounds()
         PlayErrorSound();
         return;
     }
+    m_bChanged = true;
     ShiftCurrentRoundAfter(Position, Count);
     FillList();
 }

@@ -20,12 +20,21 @@ CJString GetRoundErrorsText(CBrickLayout* pLayout, bool bLastRound);
 
 // Works on the current round set at once and keeps the playfield's round index on the round the level editor works
 // on. Every command that changes the set does nothing when the set's file could not be written when the window
-// opened; the set is saved when the window goes (also when the program ends with it open). Main thread only.
+// opened. A set whose list of rounds changed is written when the window closes (its close box, Escape, Edit): a close
+// whose write fails is refused with a box, and the window stays open with the changes. The level editor's ways out
+// and the program's quit save it through CBrickLayoutEditorWindow::SaveRound. Main thread only.
 class CRoundSetEditorWindow : public CJFrameWindow
 {
 public:
     explicit CRoundSetEditorWindow(CJWindow* pParent);
     ~CRoundSetEditorWindow() override;
+
+    // Saves a changed set first; refused (false, the window stays) when that fails.
+    bool Close() override;
+    // Writes the set when its list of rounds changed since the window opened or last saved it. False when the write
+    // failed; bShowFailure then says in a box which set and file.
+    bool SaveSet(bool bShowFailure);
+    bool HasUnsavedChanges() const { return m_bChanged; }
 
     // Modal over the level editor: it takes every key, and Escape closes it (the editor behind stays open).
     int OnKeyDown(int Key) override;
@@ -64,6 +73,9 @@ private:
     static void ShiftCurrentRoundAfter(int Position, int Count);
     // The selected round's whole list of problems, below the list.
     void UpdateErrorsLine();
+    // Widens the Errors column to its widest text (the Name column gives up what its names leave free, then the window
+    // grows, as far as the screen allows); it never narrows while the window is open.
+    void FitErrorsColumn();
 
     CJHeader* m_pHeader = nullptr;
     CJListBox* m_pList = nullptr;
@@ -78,4 +90,6 @@ private:
     CJStatic* m_pErrorsLine = nullptr;
     bool m_bCanSave = false;
     bool m_bShowErrors = true;
+    // The list of rounds changed since the window opened or the set was last written.
+    bool m_bChanged = false;
 };

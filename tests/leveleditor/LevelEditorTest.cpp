@@ -1113,14 +1113,6 @@ TEST_F(LevelEditorTest, APasteIsKeptInsideTheFreePlayArea)
     }
     pEditor->SelectBrick(nullptr, false);
 }
-// Every text shown in pWindow and below it, joined.
-std::string TextsOf(CJWindow* pWindow)
-{
-    std::string Text = pWindow->GetTextChars() ? pWindow->GetTextChars() : "";
-    for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling())
-        Text += " " + TextsOf(p);
-    return Text;
-}
 
 // Leaving the editor writes the round only when it changed. A write that fails keeps the editor open on the changes
 // and says which round and file; leaving once the file can be written saves them.
@@ -1150,9 +1142,7 @@ TEST_F(LevelEditorTest, LeavingWritesOnlyAChangedRoundAndAFailedWriteKeepsTheEdi
     Escape();
     EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor) << "the editor closed on a round it could not save";
     EXPECT_EQ(Round()->m_InitialBrickLayout.GetNumItems(), 1u);
-    CJMessageBox* pBox = nullptr;
-    for (CJWindow* p = Screen()->GetFrontChild(); p && !pBox; p = p->GetNextSibling())
-        pBox = dynamic_cast<CJMessageBox*>(p);
+    CJMessageBox* pBox = ScreenMessageBox();
     ASSERT_NE(pBox, nullptr) << "nothing said on screen";
     const std::string Said = TextsOf(pBox);
     EXPECT_NE(Said.find("Round 1"), std::string::npos) << Said;
@@ -1196,9 +1186,7 @@ TEST_F(LevelEditorTest, QuitKeyWithAnUnsaveableEditedRoundIsRefusedWithTheRoundN
     Pump();
     EXPECT_EQ(s_Exits, 0) << "quit with the round unsaved";
     EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor);
-    CJMessageBox* pBox = nullptr;
-    for (CJWindow* p = Screen()->GetFrontChild(); p && !pBox; p = p->GetNextSibling())
-        pBox = dynamic_cast<CJMessageBox*>(p);
+    CJMessageBox* pBox = ScreenMessageBox();
     ASSERT_NE(pBox, nullptr) << "nothing said on screen";
     EXPECT_STREQ(pBox->GetTextChars(), "Round Not Saved");
     pBox->Close();

@@ -17,6 +17,7 @@
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
 #include "shell/MouseState.h"
+#include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
 #include "support/PlatformEvents.h"
 #include "support/ShipTestContent.h"
@@ -29,6 +30,21 @@ namespace
 {
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 } // namespace
+
+std::string TextsOf(CJWindow* pWindow)
+{
+    std::string Text = pWindow->GetTextChars() ? pWindow->GetTextChars() : "";
+    for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling())
+        Text += " " + TextsOf(p);
+    return Text;
+}
+
+CJMessageBox* LevelEditorGameTest::ScreenMessageBox()
+{
+    for (CJWindow* p = Screen()->GetFrontChild(); p; p = p->GetNextSibling())
+        if (auto* pBox = dynamic_cast<CJMessageBox*>(p)) return pBox;
+    return nullptr;
+}
 
 void LevelEditorGameTest::SetUp()
 {

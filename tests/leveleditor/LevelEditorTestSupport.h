@@ -10,6 +10,12 @@
 #include <memory>
 #include <string>
 
+class CJMessageBox;
+class CJWindow;
+
+// Every text shown in pWindow and below it, joined with spaces.
+std::string TextsOf(CJWindow* pWindow);
+
 class LevelEditorGameTest : public DataRootTest
 {
 protected:
@@ -27,6 +33,8 @@ protected:
     // The commands posted to the game run, as at the start of the next update.
     void RunPosted() { m_pGame->CGameBase::Update(1.0f / 60.0f); }
     CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
+    // The message box shown in the screen, front first; null when none is.
+    CJMessageBox* ScreenMessageBox();
 
     std::unique_ptr<CTavolin> m_pGame;
     std::unique_ptr<CFont> m_pFont;

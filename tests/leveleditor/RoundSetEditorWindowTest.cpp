@@ -1,10 +1,12 @@
 // The round-set editor window over the level editor: its rows and errors, moving, inserting, deleting, copying and
-// pasting rounds with the editor's round kept, the refused pastes, Edit and saving on close.
+// pasting rounds with the editor's round kept, the refused pastes, Edit, saving on close and the closes refused while
+// the set cannot be written, and the sets kept aside.
 #include "leveleditor/RoundSetEditorWindow.h"
 
 #include "LevelEditorTestSupport.h"
 #include "bricks/BrickBasicDestructible.h"
 #include "files/File.h"
+#include "files/HalFolders.h"
 #include "frames/Font.h"
 #include "frames/Frame.h"
 #include "frames/LevelEditorState.h"
@@ -13,6 +15,7 @@
 #include "game/MainMenuOptions.h"
 #include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/BrickToolPalette.h"
 #include "leveleditor/LevelEditor.h"
 #include "object/Command.h"
 #include "object/ObjectArray.h"
@@ -28,13 +31,18 @@
 #include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"
 #include "shell/windows/JListBox.h"
+#include "shell/windows/JMessageBox.h"
+#include "shell/windows/JScrollBar.h"
 #include "shell/windows/ScreenWindow.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +264,26 @@ TEST_F(RoundSetEditorTest, InsertAndDeleteKeepTheEditorsRoundAndRefuseItsDeletio
     EXPECT_EQ(NameAt(0), "R2");
 }
 
+// The editor's palette shows the number of the round it works on, also after the round list moved that round.
+TEST_F(RoundSetEditorTest, ThePalettesRoundNumberFollowsTheEditedRound)
+{
+    CJBrickToolPalette* pPalette = g_pBrickLayoutEditorWindow->GetPalette();
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_STREQ(pPalette->m_pRoundButton->GetTextChars(), "5");
+    Select(pWindow, 0);
+    pWindow->CopyRound();
+    pWindow->PasteRounds();
+    pWindow->PasteRounds();
+    RunPosted();
+    EXPECT_EQ(Current(), 6);
+    EXPECT_STREQ(pPalette->m_pRoundButton->GetTextChars(), "7");
+    Select(pWindow, 1);
+    pWindow->DeleteRound();
+    RunPosted();
+    EXPECT_STREQ(pPalette->m_pRoundButton->GetTextChars(), "6");
+}
+
 TEST_F(RoundSetEditorTest, TheLastRoundIsNeverDeleted)
 {
     auto* pSet = static_cast<CRoundSetUserMade*>(Set());
@@ -422,6 +450,120 @@ TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
     pWindow->Close();
     EXPECT_EQ(ReadFile("Rounds/Small.TavolinUV"), Before);
 }
+
+// Two rounds pasted, then the set's file replaced by a folder (no write can take its place, whoever runs the test):
+// every way out of the round list is refused with a box naming the file, and the list stays open with the rounds.
+// Once the file can be written, the same close saves them.
+TEST_F(RoundSetEditorTest, ARoundListThatCannotBeWrittenRefusesEveryCloseWithABoxUntilItCanBe)
+{
+    CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    Select(pWindow, 0);
+    pWindow->CopyRound();
+    pWindow->PasteRounds();
+    pWindow->PasteRounds();
+    ASSERT_EQ(Set()->GetNumRounds(), 27u);
+    std::filesystem::remove("Rounds/Small.TavolinUV");
+    ASSERT_TRUE(std::filesystem::create_directory("Rounds/Small.TavolinUV"));
+    auto Click = [&](CJWindow* pButton) {
+        const CRect& Box = pButton->GetAbsoluteRect();
+        const CPoint Centre((Box.left + Box.right) / 2, (Box.top + Box.bottom) / 2);
+        MouseState::Instance().SetPositionFromEvent(Centre.x, Centre.y);
+        Screen()->OnMouseDown(0, Centre);
+        Screen()->OnMouseUp(0, Centre);
+    };
+    const struct
+    {
+        const char* Way;
+        std::function<void()> Leave;
+    } Ways[] = {
+        {"its close box", [&] { Click(pWindow->GetCloseButton()); }},
+        {"Escape", [&] { Screen()->OnKeyDown(27); }},
+        {"Edit",
+         [&] {
+             Select(pWindow, 0);
+             pWindow->EditSelectedRound();
+         }},
+        {"the level editor's Exit", [&] { pEditor->Exit(); }},
+    };
+    for (const auto& Way : Ways)
+    {
+        SCOPED_TRACE(Way.Way);
+        Way.Leave();
+        RunPosted();
+        ASSERT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+        ASSERT_EQ(pEditor->GetRoundSetWindow(), pWindow) << "the round list closed on changes it could not save";
+        EXPECT_EQ(Set()->GetNumRounds(), 27u);
+        CJMessageBox* pBox = ScreenMessageBox();
+        ASSERT_NE(pBox, nullptr) << "nothing said on screen";
+        EXPECT_STREQ(pBox->GetTextChars(), "Round Set Not Saved");
+        EXPECT_NE(TextsOf(pBox).find("Small.TavolinUV"), std::string::npos) << TextsOf(pBox);
+        const CRect& Shown = pBox->GetAbsoluteRect();
+        EXPECT_TRUE(Shown.left >= 0 && Shown.top >= 0 && Shown.right <= 800 && Shown.bottom <= 600)
+            << "the box is out of sight";
+        pBox->Close();
+        ASSERT_EQ(ScreenMessageBox(), nullptr) << "more than one box";
+    }
+
+    std::filesystem::remove("Rounds/Small.TavolinUV");
+    Screen()->OnKeyDown(27);
+    RunPosted();
+    EXPECT_EQ(pEditor->GetRoundSetWindow(), nullptr);
+    EXPECT_EQ(ScreenMessageBox(), nullptr);
+    CRoundSetUserMade Saved;
+    ASSERT_TRUE(Saved.LoadFromFile("./Rounds/Small.TavolinUV", CFile::modeAbsolutePath | CFile::modeCompressed));
+    ASSERT_EQ(Saved.GetNumRounds(), 27u);
+    for (int i : {0, 1, 2})
+        EXPECT_STREQ(Saved.GetRound(i)->m_DisplayName.GetEnglish().GetpChars(), "R1") << i;
+}
+
+// A set kept aside takes a name of its own: a set kept earlier in the same second (here under every name the next
+// minute gives) is never replaced. The next start names the file each came from, to be put in place of.
+TEST_F(RoundSetEditorTest, ASetKeptAsideNeverReplacesOneKeptInTheSameSecondAndIsToldWithItsSetsFile)
+{
+    const std::string Folder = "home/.local/share/Tavolin/Unsaved Rounds";
+    ASSERT_EQ(PathOf(Folder), std::string(HalGetUserDataFolder().GetpChars()) + "/Unsaved Rounds");
+    std::vector<std::string> Earlier;
+    const std::time_t Now = std::time(nullptr);
+    for (std::time_t t = Now; t <= Now + 60; ++t)
+    {
+        std::tm Local = {};
+        localtime_r(&t, &Local);
+        char Stamp[32];
+        std::strftime(Stamp, sizeof(Stamp), "%Y-%m-%d %H-%M-%S", &Local);
+        Earlier.push_back(Folder + "/Small unsaved " + Stamp + ".TavolinUV");
+        WriteFile(Earlier.back(), "earlier");
+    }
+    const std::string First = KeepUnsavedRoundSet(Set()).GetpChars();
+    const std::string Second = KeepUnsavedRoundSet(Set()).GetpChars();
+    ASSERT_FALSE(First.empty());
+    ASSERT_FALSE(Second.empty());
+    EXPECT_NE(First, Second);
+    for (const std::string& Path : Earlier)
+        EXPECT_EQ(ReadFile(Path), "earlier") << Path;
+    for (const std::string& Path : {First, Second})
+    {
+        EXPECT_EQ(std::filesystem::path(Path).parent_path(), std::filesystem::path(PathOf(Folder)));
+        CRoundSetUserMade Kept;
+        ASSERT_TRUE(Kept.LoadFromFile(Path.c_str(), CFile::modeAbsolutePath | CFile::modeCompressed)) << Path;
+        EXPECT_EQ(Kept.GetNumRounds(), 25u) << Path;
+    }
+
+    for (const std::string& Path : Earlier)
+        std::filesystem::remove(PathOf(Path));
+    TellOfUnsavedRoundSets();
+    CJMessageBox* pBox = ScreenMessageBox();
+    ASSERT_NE(pBox, nullptr);
+    std::string Told = TextsOf(pBox);
+    std::replace(Told.begin(), Told.end(), '\n', ' ');
+    const std::string Origin = (std::filesystem::current_path() / "Rounds" / "Small.TavolinUV").string();
+    for (const std::string& Path : {First, Second})
+        EXPECT_NE(Told.find(std::filesystem::path(Path).filename().string() + "\", from \"" + Origin + "\""),
+                  std::string::npos)
+            << Told;
+    EXPECT_NE(Told.find("in place of the set"), std::string::npos) << Told;
+}
 } // namespace
 
 namespace
@@ -456,10 +598,22 @@ TEST_F(RoundSetEditorTest, TheWindowIsNotDraggedOffTheScreenAndItsTitlesFit)
         EXPECT_LE(Now.right, Screen.right);
         EXPECT_LE(Now.bottom, Screen.bottom);
         // Pushed against an edge, it lies along it.
-        if (Case.Push.x > 1000) EXPECT_EQ(Now.right, Screen.right);
-        if (Case.Push.x < -1000) EXPECT_EQ(Now.left, Screen.left);
-        if (Case.Push.y > 1000) EXPECT_EQ(Now.bottom, Screen.bottom);
-        if (Case.Push.y < -1000) EXPECT_EQ(Now.top, Screen.top);
+        if (Case.Push.x > 1000)
+        {
+            EXPECT_EQ(Now.right, Screen.right);
+        }
+        if (Case.Push.x < -1000)
+        {
+            EXPECT_EQ(Now.left, Screen.left);
+        }
+        if (Case.Push.y > 1000)
+        {
+            EXPECT_EQ(Now.bottom, Screen.bottom);
+        }
+        if (Case.Push.y < -1000)
+        {
+            EXPECT_EQ(Now.top, Screen.top);
+        }
         if (Case.Push == CPoint(40, 40))
         {
             EXPECT_EQ(Now.left, Before.left + 40) << "a drag inside the screen moves it as far as the pointer";
@@ -472,6 +626,46 @@ TEST_F(RoundSetEditorTest, TheWindowIsNotDraggedOffTheScreenAndItsTitlesFit)
         const CJHeaderColumn* pColumn = pHeader->GetColumn(static_cast<int>(i));
         EXPECT_GT(pColumn->Width, m_pFont->GetTextWidth(pColumn->Title)) << pColumn->Title.GetpChars();
     }
+}
+
+// Every row's problems read whole in the Errors column, left of the list's scroll bar, with the window inside the
+// screen; also once a round with more problems is pasted.
+TEST_F(RoundSetEditorTest, TheErrorsColumnShowsEveryRowsProblemsWhole)
+{
+    auto* pSet = static_cast<CRoundSetUserMade*>(Set());
+    delete pSet->m_RoundArray[2];
+    pSet->m_RoundArray[2] = NewRound(2, 4, false);
+    delete pSet->m_RoundArray[24];
+    pSet->m_RoundArray[24] = NewRound(24, 6);
+    CRoundSetEditorWindow* pWindow = OpenWindow();
+    ASSERT_NE(pWindow, nullptr);
+    auto ExpectWhole = [&]() {
+        CJHeader* pHeader = pWindow->GetHeader();
+        CJListBox* pList = pWindow->GetList();
+        const CJHeaderColumn* pErrors = pHeader->GetColumn(4);
+        ASSERT_NE(pErrors, nullptr);
+        int Right = pErrors->X + pErrors->Width;
+        if (CJScrollBar* pBar = pList->GetScrollBar(); pBar && pBar->IsShown())
+            Right = std::min(Right, pBar->GetAbsoluteRect().left - pList->GetAbsoluteRect().left - 1);
+        for (unsigned i = 0; i < pList->GetNumRows(); ++i)
+        {
+            const std::string Row = pList->GetRowText(static_cast<int>(i)).GetpChars();
+            const std::string Errors = Row.substr(Row.rfind('\t') + 1);
+            EXPECT_LE(pErrors->X + pHeader->GetTextMargin() + pList->GetFont()->GetTextWidth(Errors.c_str()), Right)
+                << "cut: " << Errors;
+        }
+        const CRect Shown = pWindow->GetAbsoluteRect();
+        EXPECT_TRUE(Shown.left >= 0 && Shown.right <= 800) << Shown.left << " to " << Shown.right;
+    };
+    ExpectWhole();
+    CBrickLayout Unnamed;
+    Unnamed.m_DisplayName = CEnglishAndLocalizedString(CJString("Unnamed Round"), CJString("Unnamed Round"));
+    CObjectClipboard::Instance()->Copy(&Unnamed);
+    Select(pWindow, 0);
+    pWindow->PasteRounds();
+    ASSERT_EQ(Set()->GetNumRounds(), 26u);
+    ASSERT_EQ(Row(pWindow, 0), "1\t*\tUnnamed Round\t\tmissing rings, Unnamed Round,Thumbnail image missing");
+    ExpectWhole();
 }
 
 TEST_F(RoundSetEditorTest, ClicksReachTheRowsAndTheCloseButton)

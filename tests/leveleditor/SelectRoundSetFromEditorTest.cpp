@@ -175,9 +175,7 @@ TEST_F(SelectRoundSetFromEditor, ASetWithoutRoundsShowsAnEmptyPlayAreaAndSaysSo)
     EXPECT_EQ(GetPlayfield()->m_pBricks->GetNumSprites(), 0) << "the previous round's bricks are still shown";
     EXPECT_STREQ(pEditor->GetPalette()->m_pRoundNameText->GetTextChars(), "")
         << "the previous round's name is still shown";
-    CJMessageBox* pBox = nullptr;
-    for (CJWindow* p = Screen()->GetFrontChild(); p && !pBox; p = p->GetNextSibling())
-        pBox = dynamic_cast<CJMessageBox*>(p);
+    CJMessageBox* pBox = ScreenMessageBox();
     ASSERT_NE(pBox, nullptr) << "nothing on the screen says the set has no rounds";
     EXPECT_STREQ(pBox->GetTextChars(), "No Rounds");
     const CRect& Box = pBox->GetAbsoluteRect();

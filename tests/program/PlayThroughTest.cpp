@@ -18,6 +18,7 @@
 #include "game/GameClock.h"
 #include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/RoundSetEditorWindow.h"
 #include "program/GameMain.h"
 #include "properties/ChoiceProperty.h"
 #include "program/Tavolin.h"
@@ -46,6 +47,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -353,6 +355,7 @@ enum class ELeaving
     RefusedClose,   // the set made unwritable, the window closed: refused; the set writable again, closed again
     UnsaveableStop, // the set made unwritable, then waits for SIGTERM
     NextStart,      // only reads what the start shows over the main menu
+    RoundList,      // in the round list pastes two rounds, makes the set unwritable, then tries each way out
 };
 
 // The set's file is replaced by a folder of its name: no save can take its place, whoever runs the test (root too).
@@ -399,6 +402,11 @@ public:
             std::printf("reached: menu\n");
             std::fflush(stdout);
             ++m_Step;
+            return;
+        }
+        if (m_Leaving == ELeaving::RoundList && m_Step > 0)
+        {
+            RoundListStep();
             return;
         }
         switch (m_Step)
@@ -466,6 +474,63 @@ public:
     }
 
 private:
+    // The round list over the editor on the set's first round: Copy, then Paste twice, makes twelve rounds of ten;
+    // the set's file becomes a folder; the list's close box, Ctrl+Q and the window's close are each refused with the
+    // box that says the set was not saved, the list staying open with the rounds. Then it waits for the stop signal.
+    void RoundListStep()
+    {
+        CRoundSetEditorWindow* pList =
+            g_pBrickLayoutEditorWindow ? g_pBrickLayoutEditorWindow->GetRoundSetWindow() : nullptr;
+        // A click or key waits for the turn after the last one's release; a window shown waits half a second.
+        if (m_Turn - m_StepTurn < 30) return;
+        switch (m_Step)
+        {
+        case 1:
+            if (!g_pBrickLayoutEditorWindow || !CBrickLayoutEditorWindow::GetRound()) return;
+            PushPlatformKeyStroke(SDLK_BACKQUOTE, KMOD_NONE, '`');
+            break;
+        case 2:
+        case 3:
+        case 4:
+            if (!pList) return;
+            Click(m_Step == 2 ? "Copy" : "Paste");
+            break;
+        case 5:
+            if (!pList || GetCurrentRoundSet()->GetNumRounds() != 12) return;
+            std::filesystem::remove(QuitTestSetPath());
+            std::filesystem::create_directory(QuitTestSetPath());
+            std::printf("reached: pasted\n");
+            std::fflush(stdout);
+            Click(pList->GetCloseButton());
+            break;
+        case 6:
+        case 7:
+        case 8: {
+            CJMessageBox* pBox = FindShown<CJMessageBox>();
+            if (!pBox) return;
+            const bool bKept = pList && GetCurrentRoundSet()->GetNumRounds() == 12;
+            std::printf("box \"%s\", round list %s\n", pBox->GetTextChars(), bKept ? "open with 12 rounds" : "gone");
+            if (std::strcmp(pBox->GetTextChars(), "Round Set Not Saved") != 0 || !bKept) std::_Exit(4);
+            std::printf("reached: %s refused\n", m_Step == 6 ? "close box" : m_Step == 7 ? "quit key" : "window close");
+            std::fflush(stdout);
+            pBox->Close();
+            if (m_Step == 6) PushPlatformKeyStroke(SDLK_q, KMOD_LCTRL, 17);
+            if (m_Step == 7) PushWindowClose();
+            break;
+        }
+        default:
+            return;
+        }
+        ++m_Step;
+        m_StepTurn = m_Turn;
+    }
+    void Click(const char* Caption) { Click(FindButton(Caption)); }
+    void Click(CJWindow* pWindow)
+    {
+        if (!pWindow) return;
+        const CRect& Rect = pWindow->GetAbsoluteRect();
+        Press(SDL_BUTTON_LEFT, (Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2);
+    }
     void Press(Uint8 Button, int x, int y)
     {
         m_X = x, m_Y = y, m_Button = Button;
@@ -485,6 +550,7 @@ private:
     ELeaving m_Leaving;
     int m_Step = 0;
     int m_Turn = 0;
+    int m_StepTurn = 0;
     u32 m_Bricks = 0;
     bool m_bButtonDown = false;
     Uint8 m_Button = SDL_BUTTON_LEFT;
@@ -618,6 +684,7 @@ TEST(PlayThroughGame, DISABLED_RunsAsTheGame)
                            : Leaving == "close-refused" ? ELeaving::RefusedClose
                            : Leaving == "unsaveable"    ? ELeaving::UnsaveableStop
                            : Leaving == "next-start"    ? ELeaving::NextStart
+                           : Leaving == "round-list"    ? ELeaving::RoundList
                                                         : ELeaving::StopSignal);
         // The quit path (Ctrl+Q or the stop signal) ends the process.
         for (;;)
@@ -771,5 +838,54 @@ TEST_F(PlayThrough, LeavingWithAnUnsaveableEditedRoundLosesNoEdit)
         EXPECT_NE(At, std::string::npos) << Text;
         EXPECT_EQ(Text.find("\tBrick=", At + 1), std::string::npos) << Text;
     }
+    CRoundSetUserMade::ForgetPlainTextDecision();
+}
+
+// Two rounds pasted in the round list, then the set's file made a folder: the list's close box, Ctrl+Q and the
+// window's close are each refused with the box, and the program goes on with the rounds. The stop signal cannot be
+// refused: the whole set of twelve rounds is kept beside Rounds/, and the next start names the set file to put it in
+// place of.
+TEST_F(PlayThrough, LeavingWithAnUnsaveableRoundListLosesNoRound)
+{
+    const std::string SetFile = "home/.local/share/Tavolin/Rounds/Quit Test.TavolinUV";
+    const std::string KeptFolder = PathOf("home/.local/share/Tavolin/Unsaved Rounds");
+    WriteFile("Plain Text Roundsets.txt", "");
+    WriteFile("home/.local/share/Tavolin/Plain Text Roundsets.txt", "");
+    CRoundSetUserMade::ForgetPlainTextDecision();
+    {
+        CRoundSetUserMade Set;
+        for (int i = 0; i < 10; ++i)
+            Set.m_RoundArray.Add(JNEW CBrickLayout);
+        ASSERT_TRUE(Set.SaveToFile(PathOf(SetFile).c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath));
+    }
+    Start("editor-round-list");
+    for (const char* What : {"pasted", "close box refused", "quit key refused", "window close refused"})
+        ASSERT_TRUE(WaitFor(What)) << "the game did not get to \"" << What << "\":\n" << Output();
+    ASSERT_EQ(Stop(), 0) << Output();
+    std::vector<std::filesystem::path> Kept;
+    if (std::filesystem::exists(KeptFolder))
+        for (const auto& Entry : std::filesystem::directory_iterator(KeptFolder))
+            Kept.push_back(Entry.path());
+    ASSERT_EQ(Kept.size(), 1u) << "no set kept aside:\n" << Output();
+    EXPECT_NE(Output().find(Kept[0].string()), std::string::npos) << "stderr does not say where:\n" << Output();
+    {
+        MountContent();
+        ASSERT_FALSE(HasFatalFailure());
+        CMissingChoicesReadAsNone MissingReadAsNone;
+        std::unique_ptr<CObject> pRead(CObject::CreateFromFile(
+            CJString(Kept[0].c_str()), CFile::modeCompressed | CFile::modeAbsolutePath, false, nullptr, false));
+        auto* pSet = dynamic_cast<CRoundSetUserMade*>(pRead.get());
+        ASSERT_NE(pSet, nullptr) << "the kept file does not read as a round set";
+        EXPECT_EQ(pSet->GetNumRounds(), 12u);
+    }
+    Start("editor-next-start");
+    ASSERT_TRUE(WaitFor("menu")) << Output();
+    ASSERT_EQ(Stop(), 0) << Output();
+    std::string Told = Output();
+    std::replace(Told.begin(), Told.end(), '\n', ' ');
+    const std::size_t Box = Told.find("box \"Unsaved Rounds Kept\": ");
+    ASSERT_NE(Box, std::string::npos) << "nothing shown at the next start:\n" << Told;
+    EXPECT_NE(Told.find(Kept[0].filename().string() + "\", from \"" + PathOf(SetFile) + "\"", Box), std::string::npos)
+        << Told;
     CRoundSetUserMade::ForgetPlainTextDecision();
 }
