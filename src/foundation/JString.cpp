@@ -1453,7 +1453,8 @@ CJString EscapeForReport(const char* Text, u32 MaxBytes)
     const u32 Room = MaxBytes > 3 ? MaxBytes - 3 : 0; // what is left beside the "..." of a cut
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text ? Text : ""); *p; ++p)
     {
-        const bool bShown = (*p >= 0x20 && *p < 0x7F) || *p == '\r' || *p == '\n' || *p == '\t';
+        // A tab is escaped too: read from a damaged file, it would move the rest of the line on the terminal.
+        const bool bShown = (*p >= 0x20 && *p < 0x7F) || *p == '\r' || *p == '\n';
         // Stopped early: a long text costs no more than the part shown.
         if (Out.size() + (bShown ? 1 : 4) > Room)
         {

@@ -512,6 +512,8 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
                                           "Count=1\r\n\t\tRound=CR&D\x1B[2JLayout\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n");
     WriteFile("Rounds/6 Layout.TavolinUV", "CBrickLayout\r\n{\r\n}\r\n");
     WriteFile("Rounds/7 Empty.TavolinUV", "");
+    WriteFile("Rounds/8 Tab.TavolinUV", "CRoundSetUserMade\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tItem "
+                                        "Count=1\r\n\t\tRound=CTab\tLayout\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n");
     const struct
     {
         const char* File;
@@ -522,7 +524,8 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
                  {"4 Junk.TavolinUV", "\"\\x1B[31m\\x01\\x02"},
                  {"5 Value.TavolinUV", "unknown class \"CR&D\\x1B[2JLayout\""},
                  {"6 Layout.TavolinUV", "does not hold a round set"},
-                 {"7 Empty.TavolinUV", "The file is empty"}};
+                 {"7 Empty.TavolinUV", "The file is empty"},
+                 {"8 Tab.TavolinUV", "unknown class \"CTab\\x09Layout\""}};
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
