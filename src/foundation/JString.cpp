@@ -1472,3 +1472,20 @@ CJString EscapeForReport(const char* Text, u32 MaxBytes)
     }
     return CJString(Out.c_str());
 }
+
+CJString EscapeControlBytes(const char* Text)
+{
+    std::string Out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text ? Text : ""); *p; ++p)
+    {
+        if (*p >= 0x20 && *p != 0x7F)
+        {
+            Out += static_cast<char>(*p);
+            continue;
+        }
+        char Code[5];
+        std::snprintf(Code, sizeof Code, "\\x%02X", *p);
+        Out += Code;
+    }
+    return CJString(Out.c_str());
+}

@@ -357,3 +357,6 @@ CJString FileNameToDisplayText(const char* FileName);
 // Text fit for the terminal and a report: each byte outside printable ASCII but for line ends written as \xNN (so
 // escaping twice changes nothing more); a text that would not fit in MaxBytes is cut to end in "...".
 CJString EscapeForReport(const char* Text, u32 MaxBytes);
+// A name from outside fit for a window: each control byte (below 0x20, and 0x7F) written as \xNN, every other byte
+// kept, so that its letters beyond ASCII still decode (FileNameToDisplayText).
+CJString EscapeControlBytes(const char* Text);

@@ -97,11 +97,19 @@ void ReportWrongClass(const CJString& Path, const CObject* pObject, const CClass
     Log(ELogLevel::Error, "%s", Text.GetpChars());
 }
 
+const char* GetRefusedNameReason(const char* Name)
+{
+    for (const char* p = Name ? Name : ""; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) return "holds control characters";
+    return "leads outside its folder";
+}
+
 void ReportRefusedName(const char* Name, const char* ListName)
 {
     CJString Text;
-    Text.Format("The name \"%s\" found for the \"%s\" list leads outside its folder; it is left out.",
-                EscapeForReport(Name ? Name : "", 300).GetpChars(), ListName ? ListName : "");
+    Text.Format("The name \"%s\" found for the \"%s\" list %s; it is left out.",
+                EscapeForReport(Name ? Name : "", 300).GetpChars(), ListName ? ListName : "",
+                GetRefusedNameReason(Name));
     Log(ELogLevel::Warning, "%s", Text.GetpChars());
 }
 

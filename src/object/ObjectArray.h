@@ -93,6 +93,8 @@ void RemoveExtensions(CJString& Name, const CArrayPOD<CJString>& Extensions);
 void ReportLoadLoop(const CJString& ItemName);
 void ReportLoadFailure(const CJString& Path, const char* ListName);
 void ReportWrongClass(const CJString& Path, const CObject* pObject, const CClassInfo* pWanted);
+// Why a name found cannot be an item's: "holds control characters" or "leads outside its folder".
+const char* GetRefusedNameReason(const char* Name);
 void ReportRefusedName(const char* Name, const char* ListName);
 // Writes a loaded object back to its file when the text would change, in the form the file was opened with
 // (OpenFlags, the list's open flags: a compressed file stays compressed); only files on disk that no mounted archive
@@ -316,6 +318,9 @@ public:
     virtual const char* GetExtraFolder() { return nullptr; }
     // Extra CFile open flags for the item files.
     virtual int GetOpenFlags() { return 0; }
+    // A name found that cannot be an item's (it could lead outside the data, or holds control characters): it is
+    // left out, with a line on stderr.
+    virtual void RefuseName(const char* Name) { ObjectArrayDetail::ReportRefusedName(Name, m_pListName); }
     // Deletes every record and its object, the last first.
     virtual void ClearItems()
     {
@@ -394,7 +399,7 @@ public:
     {
         if (!HalIsSafeRelativePath(Name))
         {
-            ObjectArrayDetail::ReportRefusedName(Name, m_pListName);
+            RefuseName(Name);
             return;
         }
         CObjectFileArrayItem* pItem = JNEW CObjectFileArrayItem;
@@ -475,7 +480,7 @@ public:
             // A name that would be read as a path of its own does not lead below the data folder: refused.
             if (Name.IsEmpty() || ObjectArrayDetail::IsPathOfItsOwn(Name))
             {
-                ObjectArrayDetail::ReportRefusedName(Name.GetpChars(), m_pListName);
+                RefuseName(Name.GetpChars());
                 m_pObjects.DeleteItem(i);
                 continue;
             }

@@ -357,6 +357,16 @@ CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Nam
     return pObject;
 }
 
+void CRoundSetList::RefuseName(const char* Name)
+{
+    CObjectArrayTemplate<CRoundSet, CRoundSet>::RefuseName(Name);
+    m_Failed.Add(CJString(Name));
+    CJString Why("Its name ");
+    Why += ObjectArrayDetail::GetRefusedNameReason(Name);
+    Why += ", so it is not read. Rename the file to play it.";
+    m_FailureReasons.Add(Why);
+}
+
 CJString CRoundSetList::TakeUntoldFailures()
 {
     CJString Text;
@@ -369,7 +379,8 @@ CJString CRoundSetList::TakeUntoldFailures()
         if (bTold) continue;
         m_Told.Add(Path);
         if (Text.IsNotEmpty()) Text += "\n\n";
-        Text += FileNameToDisplayText(HalGetFileNameFromPath(Path.GetpChars()));
+        // The name as the list would show it, but for its control bytes, which a window must not draw raw.
+        Text += FileNameToDisplayText(EscapeControlBytes(HalGetFileNameFromPath(Path.GetpChars())).GetpChars());
         Text += ": ";
         Text += m_FailureReasons[m_NumFailuresTold];
     }

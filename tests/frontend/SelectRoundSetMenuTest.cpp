@@ -583,6 +583,32 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
     EXPECT_EQ(FrontBox().first, "") << "each file is told once";
 }
 
+// A set file whose name holds control bytes is not listed: the box tells of it with the name escaped and why, and the
+// line on stderr says the same.
+TEST_F(SelectRoundSetMenuTest, ASetFileNamedWithControlBytesIsToldEscapedWithItsOwnReason)
+{
+    WriteSet("./Rounds/Bad\x01\tName\x1B[2J.TavolinUV", 2, 0);
+    testing::internal::CaptureStderr();
+    CSelectRoundSetMenu* pMenu = Open();
+    pMenu->Update(0.0f);
+    const std::string Log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"alpha", "Zeta", "Tavolin Umbervale Standard"}));
+    const auto [Title, Text] = FrontBox();
+    EXPECT_EQ(Title, "Round Set Not Read");
+    std::string Flat = Text;
+    std::replace(Flat.begin(), Flat.end(), '\n', ' ');
+    EXPECT_NE(Flat.find("Bad\\x01\\x09Name\\x1B[2J.TavolinUV: Its name holds control characters"), std::string::npos)
+        << Text;
+    EXPECT_NE(Log.find("Bad\\x01\\x09Name\\x1B[2J.TavolinUV\" found for the \"Round Sets\" list holds control "
+                       "characters"),
+              std::string::npos)
+        << Log;
+    EXPECT_EQ(Log.find("leads outside"), std::string::npos) << Log;
+    for (const std::string& Said : {Text, Log})
+        for (const char c : Said)
+            EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "a raw byte " << static_cast<int>(c & 0xFF);
+}
+
 // A set without rounds is not played: choosing it says so and opens no menu; the editor's chooser still opens it.
 TEST_F(SelectRoundSetMenuTest, ASetWithoutRoundsIsNotOfferedForPlay)
 {
