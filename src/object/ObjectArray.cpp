@@ -141,6 +141,16 @@ void SaveBack(CObject* pObject, const CJString& Path, int OpenFlags)
 }
 } // namespace ObjectArrayDetail
 
+CJString DescribeWrongClass(const CObject* pObject, const CClassInfo* pWanted)
+{
+    CJString Text("The file holds ");
+    Text += pObject->GetClassInfo()->GetKindInWords();
+    Text += " where ";
+    Text += pWanted->GetKindInWords();
+    Text += " was expected.";
+    return Text;
+}
+
 namespace
 {
 // FNV-1a over the bytes with the ASCII capitals folded, as the case-insensitive comparison folds them.

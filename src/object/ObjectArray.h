@@ -102,6 +102,10 @@ void ReportRefusedName(const char* Name, const char* ListName);
 void SaveBack(CObject* pObject, const CJString& Path, int OpenFlags);
 } // namespace ObjectArrayDetail
 
+// Why a file holding pObject is refused where a pWanted was expected, in a designer's words: "The file holds a brick
+// layout where a round set was expected."
+CJString DescribeWrongClass(const CObject* pObject, const CClassInfo* pWanted);
+
 // The array of the objects of class T found below a data folder. TExt supplies the file conventions as static
 // functions:
 // - `const char* GetFileExtension()`: the source extensions, comma-separated and without dots ("TGA,RLA"), each
@@ -566,8 +570,9 @@ public:
 
 protected:
     // Reads the object file at Path as a T (saved back when its text would change); null, reported, otherwise.
-    // *ppSlot holds the object while it is read.
-    CObject* ReadItemObject(const CJString& Path, CObject** ppSlot)
+    // *ppSlot holds the object while it is read. A file holding another kind of object sets *pWhy (when given) to
+    // what it holds, in plain words.
+    CObject* ReadItemObject(const CJString& Path, CObject** ppSlot, CJString* pWhy = nullptr)
     {
         CObject* pObject = CObject::CreateFromFile(Path, GetOpenFlags(), false, ppSlot, GetLoadMode() != 0);
         if (ppSlot) *ppSlot = nullptr;
@@ -579,6 +584,7 @@ protected:
         if (!pObject->IsA(T::SGetClassInfo()))
         {
             ObjectArrayDetail::ReportWrongClass(Path, pObject, T::SGetClassInfo());
+            if (pWhy) *pWhy = DescribeWrongClass(pObject, T::SGetClassInfo());
             delete pObject;
             return nullptr;
         }

@@ -343,16 +343,19 @@ CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Nam
     CJString Path;
     GetItemFilePathOf(Folder, Name, &Path);
     CObject* pObject = nullptr;
+    CJString WrongKind;
     // Round the whole read, opening included, so that the reason told is this file's own.
     CDataReadScope Read(Path);
     {
         CMissingChoicesReadAsNone MissingReadAsNone;
-        pObject = ReadItemObject(Path, ppSlot);
+        pObject = ReadItemObject(Path, ppSlot, &WrongKind);
     }
     if (!pObject)
     {
         m_Failed.Add(Path);
-        m_FailureReasons.Add(Read.GetFirstFailure().IsEmpty() ? DescribeUnreadSetFile(Path) : Read.GetFirstFailure());
+        m_FailureReasons.Add(Read.GetFirstFailure().IsNotEmpty() ? Read.GetFirstFailure()
+                             : WrongKind.IsNotEmpty()            ? WrongKind
+                                                                 : DescribeUnreadSetFile(Path));
     }
     return pObject;
 }

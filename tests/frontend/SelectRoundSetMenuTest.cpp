@@ -518,12 +518,16 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
     {
         const char* File;
         const char* Why;
+        const char* NotTold = nullptr;
     } Cases[] = {{"1 Count.TavolinUV", "The array \"Round List\" has a count of 2000000000"},
                  {"2 Cut.TavolinUV", "The file is cut short"},
                  {"3 Header.TavolinUV", "announces more data than any file may hold"},
                  {"4 Junk.TavolinUV", "\"\\x1B[31m\\x01\\x02"},
-                 {"5 Value.TavolinUV", "unknown class \"CR&D\\x1B[2JLayout\""},
-                 {"6 Layout.TavolinUV", "does not hold a round set"},
+                 {"5 Value.TavolinUV",
+                  "The \"Round\" names the unknown class \"CR&D\\x1B[2JLayout\" where a brick layout was "
+                  "expected.",
+                  "Last file opened"},
+                 {"6 Layout.TavolinUV", "The file holds a brick layout where a round set was expected."},
                  {"7 Empty.TavolinUV", "The file is empty"},
                  {"8 Tab.TavolinUV", "unknown class \"CTab\\x09Layout\""}};
 
@@ -560,6 +564,10 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
             if (const size_t Next = Flat.find(std::string(Other.File) + ": "); Next > At && Next < End) End = Next;
         const std::string Told = Flat.substr(At, End == std::string::npos ? End : End - At);
         EXPECT_NE(Told.find(Case.Why), std::string::npos) << Told;
+        if (Case.NotTold)
+        {
+            EXPECT_EQ(Told.find(Case.NotTold), std::string::npos) << Told;
+        }
         // No other file's reason: none names another of the files.
         for (const auto& Other : Cases)
             if (&Other != &Case)
