@@ -514,6 +514,11 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
     WriteFile("Rounds/7 Empty.TavolinUV", "");
     WriteFile("Rounds/8 Tab.TavolinUV", "CRoundSetUserMade\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tItem "
                                         "Count=1\r\n\t\tRound=CTab\tLayout\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n");
+    // A fault inside a round fails the round's read too: the first, the cause, is told.
+    WriteFile("Rounds/9 Twice.TavolinUV", "CRoundSetUserMade\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tItem "
+                                          "Count=1\r\n\t\tRound=CBrickLayout\r\n\t\t{\r\n\t\t\tBricks=Array"
+                                          "\r\n\t\t\t{\r\n\t\t\t\tItem Count=2000000000\r\n\t\t\t}\r\n\t\t}"
+                                          "\r\n\t}\r\n}\r\n");
     const struct
     {
         const char* File;
@@ -529,7 +534,8 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
                   "Last file opened"},
                  {"6 Layout.TavolinUV", "The file holds a brick layout where a round set was expected."},
                  {"7 Empty.TavolinUV", "The file is empty"},
-                 {"8 Tab.TavolinUV", "unknown class \"CTab\\x09Layout\""}};
+                 {"8 Tab.TavolinUV", "unknown class \"CTab\\x09Layout\""},
+                 {"9 Twice.TavolinUV", "The array \"Bricks\" has a count of 2000000000", "could not be read"}};
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
