@@ -23,6 +23,8 @@ namespace
 {
 CPerformanceMonitor s_FOpenMonitor("fopen", 0, 0.0f);
 std::atomic<bool> s_bSyncReplacedFiles{true};
+int (*s_pSyncReplaced)(int) = fsync;
+int (*s_pRenameReplaced)(const char*, const char*) = rename;
 
 const char kFileBufNamePrefix[] = "~CFileBuf 0x";
 constexpr int kFileBufNamePrefixLength = sizeof(kFileBufNamePrefix) - 1;
@@ -165,6 +167,12 @@ int FindNamedBuffer(const CFileBuf* pBuffer)
 void SetReplacedFilesSynced(bool bSynced)
 {
     s_bSyncReplacedFiles = bSynced;
+}
+
+void SetFileReplaceCallsForTests(int (*pSync)(int Descriptor), int (*pRename)(const char* From, const char* To))
+{
+    s_pSyncReplaced = pSync ? pSync : fsync;
+    s_pRenameReplaced = pRename ? pRename : rename;
 }
 
 CFileBuf::~CFileBuf()
@@ -321,7 +329,8 @@ bool CFileBuf::Close()
         // A replaced file must be on the disk before it takes the old one's name. A file written where there was
         // none has nothing to keep, and is not held up by the disk: the settings a window saves as it closes are new
         // files on a first run, and each flush would hold the picture back.
-        if (m_TempPath.IsNotEmpty() && m_bReplacesFile && s_bSyncReplacedFiles && fsync(fileno(m_pStream)) != 0)
+        if (m_TempPath.IsNotEmpty() && m_bReplacesFile && s_bSyncReplacedFiles &&
+            s_pSyncReplaced(fileno(m_pStream)) != 0)
             bStored = false;
         if (fclose(m_pStream) != 0) bStored = false;
     }
@@ -330,7 +339,7 @@ bool CFileBuf::Close()
     m_bReadOnly = false;
     if (m_TempPath.IsNotEmpty())
     {
-        if (bStored && rename(m_TempPath.GetpChars(), m_ReplacePath.GetpChars()) != 0) bStored = false;
+        if (bStored && s_pRenameReplaced(m_TempPath.GetpChars(), m_ReplacePath.GetpChars()) != 0) bStored = false;
         if (!bStored) unlink(m_TempPath.GetpChars());
         m_TempPath.Empty();
         m_ReplacePath.Empty();

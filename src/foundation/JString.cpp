@@ -1453,7 +1453,8 @@ CJString EscapeForReport(const char* Text, u32 MaxBytes)
     const u32 Room = MaxBytes > 3 ? MaxBytes - 3 : 0; // what is left beside the "..." of a cut
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text ? Text : ""); *p; ++p)
     {
-        const bool bShown = (*p >= 0x20 && *p < 0x7F) || *p == '\r' || *p == '\n' || *p == '\t';
+        // A tab is escaped too: read from a damaged file, it would move the rest of the line on the terminal.
+        const bool bShown = (*p >= 0x20 && *p < 0x7F) || *p == '\r' || *p == '\n';
         // Stopped early: a long text costs no more than the part shown.
         if (Out.size() + (bShown ? 1 : 4) > Room)
         {
@@ -1461,6 +1462,23 @@ CJString EscapeForReport(const char* Text, u32 MaxBytes)
             break;
         }
         if (bShown)
+        {
+            Out += static_cast<char>(*p);
+            continue;
+        }
+        char Code[5];
+        std::snprintf(Code, sizeof Code, "\\x%02X", *p);
+        Out += Code;
+    }
+    return CJString(Out.c_str());
+}
+
+CJString EscapeControlBytes(const char* Text)
+{
+    std::string Out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text ? Text : ""); *p; ++p)
+    {
+        if (*p >= 0x20 && *p != 0x7F)
         {
             Out += static_cast<char>(*p);
             continue;

@@ -354,6 +354,9 @@ CJString operator+(const char* A, const CJString& B);
 // A file name as shown to the player: read as UTF-8 when it is valid UTF-8 (the names this program writes), otherwise
 // byte by byte (the Latin-1 names of earlier versions).
 CJString FileNameToDisplayText(const char* FileName);
-// Text fit for the terminal and a report: each byte outside printable ASCII but for line ends and tabs written as
-// \xNN (so escaping twice changes nothing more); a text that would not fit in MaxBytes is cut to end in "...".
+// Text fit for the terminal and a report: each byte outside printable ASCII but for line ends written as \xNN (so
+// escaping twice changes nothing more); a text that would not fit in MaxBytes is cut to end in "...".
 CJString EscapeForReport(const char* Text, u32 MaxBytes);
+// A name from outside fit for a window: each control byte (below 0x20, and 0x7F) written as \xNN, every other byte
+// kept, so that its letters beyond ASCII still decode (FileNameToDisplayText).
+CJString EscapeControlBytes(const char* Text);

@@ -116,6 +116,9 @@ public:
     int GetTextHeight(const CJString& Text, int LineGap);
     unsigned GetMaxLineWidth(const CJString& Text);
     CJString WordWrap(const CJString& Text, int Width);
+    // Text whole when it is no wider than Width; else its longest start that fits beside "...", blanks at its end
+    // dropped, ended with "..." (only "..." when nothing else fits).
+    CJString FitWithEllipsis(const CJString& Text, int Width);
     int CountWrappedLines(const char* Text, int Width);
 
     // The "OriginalPointSize" dynamic property, kept by ScalePointSize.

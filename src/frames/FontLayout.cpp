@@ -433,6 +433,23 @@ CJString CFont::WordWrap(const CJString& Text, int Width)
     return Result;
 }
 
+CJString CFont::FitWithEllipsis(const CJString& Text, int Width)
+{
+    if (GetTextWidth(Text) <= Width) return Text;
+    // A longer start is never narrower: the longest that fits is found by halving.
+    const int Room = Width - GetTextWidth("...");
+    int Fits = 0, TooWide = Text.GetLen();
+    while (TooWide - Fits > 1)
+    {
+        const int Count = (Fits + TooWide) / 2;
+        (GetTextWidth(Text, Count) <= Room ? Fits : TooWide) = Count;
+    }
+    CJString Fitted = Text.Mid(0, Fits);
+    Fitted.TrimRight();
+    Fitted += "...";
+    return Fitted;
+}
+
 int CFont::CountWrappedLines(const char* Text, int Width)
 {
     const CJString String(Text);

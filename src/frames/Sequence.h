@@ -38,9 +38,10 @@ public:
     CSequence();
     ~CSequence() override;
 
-    // The sequence folder is the item's own folder and settings file; the cache extension depends on the settings.
+    // The sequence folder is the item's own folder and settings file; the cache extension depends on the settings:
+    // "SEQUENCE" while the frame cache is compressed, else the cache's extension at the game depth; null otherwise.
     static const char* GetFileExtension() { return ""; }
-    static const char* GetCacheExtension() { return GetSequenceExtension(); }
+    static const char* GetCacheExtension();
     static bool ItemsAreFolders() { return true; }
 
     // Playback. Null past the frames held (a negative index too).
@@ -110,8 +111,6 @@ public:
     static void GetCachePath(CJString* pOut, const char* Folder, const char* Name, CFrameFilter* pChain);
     static void GetSequenceFilePath(CJString* pOut, const char* Folder, const char* Name);
     bool IsCacheOutOfDate(const char* Folder, const char* Name, CFrameFilter* pChain);
-    // "SEQUENCE" while the frame cache is compressed, else the cache's extension at the game depth; null otherwise.
-    static const char* GetSequenceExtension();
     void WriteCustomBinary(CObjectStream* pStream) override;
     bool ReadCustomBinary(CObjectStream* pStream) override;
     bool SaveSequenceFile(const char* Folder, const char* Name, u32 Quality, bool bLossLess, bool bRunLength);

@@ -331,7 +331,7 @@ void CSequence::GetSequenceFilePath(CJString* pOut, const char* Folder, const ch
     pOut->MakePath(Base.GetpChars(), Name, ".Sequence");
 }
 
-const char* CSequence::GetSequenceExtension()
+const char* CSequence::GetCacheExtension()
 {
     if (GetFrameCacheCompression()) return "SEQUENCE";
     switch (GetGameBitDepth())

@@ -33,8 +33,9 @@ const CLocalizedString s_YesText(" Yes ");
 const CLocalizedString s_NoText(" No ");
 const CLocalizedString s_ErrorTitle("Error");
 const CLocalizedString s_NotSavedText("Your controls could not be saved.");
+// F1 while this dialog is open only brings it to the front: the dialog that captures opens once this one is closed.
 const CLocalizedString s_CaptureElsewhereText(
-    "To change a binding, press F1 in play or at the main menu and click the control there.");
+    "To change a binding, close this window first, then press F1 (in play or in a menu) and click the control there.");
 
 // The label is sized for this many characters before it shows the binding.
 const char* const kLabelSizingText = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";

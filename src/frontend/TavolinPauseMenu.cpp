@@ -153,6 +153,8 @@ CTavolinPauseMenu::CTavolinPauseMenu(CJWindow* pParent) : CMenuWindow(pParent, s
     SetDefaultButton(m_pContinue);
     SetCancelButton(m_pContinue);
     AssignShortcutKeys();
+    // Its caption, from the main menu's options, marks no letter: it keeps none rather than one made up for it.
+    m_pHighScores->ClearShortcut();
     ActivateChild(m_pContinue);
     if (CScreenWindow* pScreen = GetScreenWindow())
         SetPosition((pScreen->GetWidth() - GetWidth()) / 2, (pScreen->GetHeight() - GetHeight()) / 2);

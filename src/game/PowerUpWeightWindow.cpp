@@ -4,6 +4,7 @@
 #include "foundation/JString.h"
 #include "game/PowerUpBase.h"
 #include "rounds/BrickLayout.h"
+#include "shell/windows/JButton.h"
 #include "shell/windows/JSlider.h"
 #include "shell/windows/JStatic.h"
 
@@ -21,6 +22,8 @@ CPowerupWeightEditor::CPowerupWeightEditor(CJWindow* pParent, CBrickLayout* pLay
     : CMenuWindow(pParent, "Power Up Weights"), m_pLayout(pLayout)
 {
     AddCloseButton();
+    // Escape closes this window only: passed on, it would reach the level editor behind it and close that.
+    SetCancelButton(GetCloseButton());
     CPowerUpTypeArray* pTypes = GetPowerUpTypeArray();
     const unsigned NumTypes = pTypes->GetNumItems();
     CJStatic* pPrevious = nullptr;

@@ -94,6 +94,16 @@ void CClassInfo::GetDisplayName(CJString* pName, const char* Strip) const
     *pName = Spaced;
 }
 
+CJString CClassInfo::GetKindInWords() const
+{
+    CJString Name;
+    GetDisplayName(&Name, nullptr);
+    Name.MakeLower();
+    CJString Words(Name.IsNotEmpty() && std::strchr("aeiou", Name[0]) ? "an " : "a ");
+    Words += Name;
+    return Words;
+}
+
 void CClassInfo::SetCategory(const char* Category)
 {
     m_Category = Category;

@@ -22,6 +22,9 @@ public:
     const char* GetNameWithoutPrefix() const;
     // The display name, or the class name without prefix with a blank before each capital; Strip removed.
     void GetDisplayName(CJString* pName, const char* Strip) const;
+    // The display name in lower case with its article, for a sentence a player or designer reads: "a brick layout"
+    // for CBrickLayout.
+    CJString GetKindInWords() const;
     void SetDisplayName(const char* Name) { m_DisplayName = Name; }
     void SetHelpText(const char* Text) { m_HelpText = Text; }
     const CJString& GetHelpText() const { return m_HelpText; }

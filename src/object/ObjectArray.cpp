@@ -97,11 +97,19 @@ void ReportWrongClass(const CJString& Path, const CObject* pObject, const CClass
     Log(ELogLevel::Error, "%s", Text.GetpChars());
 }
 
+const char* GetRefusedNameReason(const char* Name)
+{
+    for (const char* p = Name ? Name : ""; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) return "holds control characters";
+    return "leads outside its folder";
+}
+
 void ReportRefusedName(const char* Name, const char* ListName)
 {
     CJString Text;
-    Text.Format("The name \"%s\" found for the \"%s\" list leads outside its folder; it is left out.",
-                EscapeForReport(Name ? Name : "", 300).GetpChars(), ListName ? ListName : "");
+    Text.Format("The name \"%s\" found for the \"%s\" list %s; it is left out.",
+                EscapeForReport(Name ? Name : "", 300).GetpChars(), ListName ? ListName : "",
+                GetRefusedNameReason(Name));
     Log(ELogLevel::Warning, "%s", Text.GetpChars());
 }
 
@@ -132,6 +140,16 @@ void SaveBack(CObject* pObject, const CJString& Path, int OpenFlags)
     pObject->SaveToFile(Path.GetpChars(), Flags);
 }
 } // namespace ObjectArrayDetail
+
+CJString DescribeWrongClass(const CObject* pObject, const CClassInfo* pWanted)
+{
+    CJString Text("The file holds ");
+    Text += pObject->GetClassInfo()->GetKindInWords();
+    Text += " where ";
+    Text += pWanted->GetKindInWords();
+    Text += " was expected.";
+    return Text;
+}
 
 namespace
 {

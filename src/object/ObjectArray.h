@@ -93,12 +93,18 @@ void RemoveExtensions(CJString& Name, const CArrayPOD<CJString>& Extensions);
 void ReportLoadLoop(const CJString& ItemName);
 void ReportLoadFailure(const CJString& Path, const char* ListName);
 void ReportWrongClass(const CJString& Path, const CObject* pObject, const CClassInfo* pWanted);
+// Why a name found cannot be an item's: "holds control characters" or "leads outside its folder".
+const char* GetRefusedNameReason(const char* Name);
 void ReportRefusedName(const char* Name, const char* ListName);
 // Writes a loaded object back to its file when the text would change, in the form the file was opened with
 // (OpenFlags, the list's open flags: a compressed file stays compressed); only files on disk that no mounted archive
 // holds are written.
 void SaveBack(CObject* pObject, const CJString& Path, int OpenFlags);
 } // namespace ObjectArrayDetail
+
+// Why a file holding pObject is refused where a pWanted was expected, in a designer's words: "The file holds a brick
+// layout where a round set was expected."
+CJString DescribeWrongClass(const CObject* pObject, const CClassInfo* pWanted);
 
 // The array of the objects of class T found below a data folder. TExt supplies the file conventions as static
 // functions:
@@ -316,6 +322,9 @@ public:
     virtual const char* GetExtraFolder() { return nullptr; }
     // Extra CFile open flags for the item files.
     virtual int GetOpenFlags() { return 0; }
+    // A name found that cannot be an item's (it could lead outside the data, or holds control characters): it is
+    // left out, with a line on stderr.
+    virtual void RefuseName(const char* Name) { ObjectArrayDetail::ReportRefusedName(Name, m_pListName); }
     // Deletes every record and its object, the last first.
     virtual void ClearItems()
     {
@@ -394,7 +403,7 @@ public:
     {
         if (!HalIsSafeRelativePath(Name))
         {
-            ObjectArrayDetail::ReportRefusedName(Name, m_pListName);
+            RefuseName(Name);
             return;
         }
         CObjectFileArrayItem* pItem = JNEW CObjectFileArrayItem;
@@ -475,7 +484,7 @@ public:
             // A name that would be read as a path of its own does not lead below the data folder: refused.
             if (Name.IsEmpty() || ObjectArrayDetail::IsPathOfItsOwn(Name))
             {
-                ObjectArrayDetail::ReportRefusedName(Name.GetpChars(), m_pListName);
+                RefuseName(Name.GetpChars());
                 m_pObjects.DeleteItem(i);
                 continue;
             }
@@ -561,8 +570,9 @@ public:
 
 protected:
     // Reads the object file at Path as a T (saved back when its text would change); null, reported, otherwise.
-    // *ppSlot holds the object while it is read.
-    CObject* ReadItemObject(const CJString& Path, CObject** ppSlot)
+    // *ppSlot holds the object while it is read. A file holding another kind of object sets *pWhy (when given) to
+    // what it holds, in plain words.
+    CObject* ReadItemObject(const CJString& Path, CObject** ppSlot, CJString* pWhy = nullptr)
     {
         CObject* pObject = CObject::CreateFromFile(Path, GetOpenFlags(), false, ppSlot, GetLoadMode() != 0);
         if (ppSlot) *ppSlot = nullptr;
@@ -574,6 +584,7 @@ protected:
         if (!pObject->IsA(T::SGetClassInfo()))
         {
             ObjectArrayDetail::ReportWrongClass(Path, pObject, T::SGetClassInfo());
+            if (pWhy) *pWhy = DescribeWrongClass(pObject, T::SGetClassInfo());
             delete pObject;
             return nullptr;
         }

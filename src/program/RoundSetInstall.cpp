@@ -153,7 +153,7 @@ CJString GetRoundSetFileProblem(const char* Path)
     if (pObject && pObject->IsA(CRoundSet::SGetClassInfo()))
         Why.Empty();
     else if (pObject)
-        Why = "The file does not hold a round set.";
+        Why = DescribeWrongClass(pObject, CRoundSet::SGetClassInfo());
     else if (stat(Path, &Info) == 0 && Info.st_size == 0)
         Why = "The file is empty.";
     else if (Why.IsEmpty())

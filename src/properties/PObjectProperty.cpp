@@ -3,6 +3,7 @@
 #include "properties/PObjectProperty.h"
 
 #include "files/File.h"
+#include "foundation/Log.h"
 #include "foundation/StringUtil.h"
 #include "object/ClassInfoList.h"
 #include "object/NetworkMessageStream.h"
@@ -190,19 +191,24 @@ void CPObjectProperty::SetFromString(CObject* pOwner, const char* Name, const ch
 
 bool CPObjectProperty::CheckClass(const CClassInfo* pClass, const char* Value) const
 {
-    const char* pBaseName = m_pBaseClass ? m_pBaseClass->GetName() : "CObject";
+    const CJString Expected = m_pBaseClass ? m_pBaseClass->GetKindInWords() : CJString("an object");
+    // In a designer's words: the box that tells of a damaged file shows this text.
     CJString Text;
     if (!pClass)
-        Text.Format("Tried to use an unknown class \"%s\" for a \"%s\" (%s). Last file opened = \"%s\"", Value,
-                    m_Name.GetpChars(), pBaseName, g_ReferencingSource.GetpChars());
+        Text.Format("The \"%s\" names the unknown class \"%s\" where %s was expected.", m_Name.GetpChars(), Value,
+                    Expected.GetpChars());
     else if (!pClass->IsDerivedFrom(m_pBaseClass))
-        Text.Format("Tried to use a %s for a %s when a %s is expected. Last file opened = \"%s\"", pClass->GetName(),
-                    m_Name.GetpChars(), pBaseName, g_ReferencingSource.GetpChars());
+        Text.Format("The \"%s\" holds %s where %s was expected.", m_Name.GetpChars(),
+                    pClass->GetKindInWords().GetpChars(), Expected.GetpChars());
     else if (pClass->IsAbstract())
-        Text.Format("Tried to use the abstract class \"%s\" for a \"%s\" (%s). Last file opened = \"%s\"",
-                    pClass->GetName(), m_Name.GetpChars(), pBaseName, g_ReferencingSource.GetpChars());
+        Text.Format("The \"%s\" names the class \"%s\", of which no object can be made (%s was expected).",
+                    m_Name.GetpChars(), pClass->GetName(), Expected.GetpChars());
     else
         return true;
+    // Where the read was, for a developer: first, as the report ends the program when the data is its own.
+    Log(ELogLevel::Info, "While reading \"%s\" (a \"%s\" takes a %s):",
+        EscapeForReport(g_ReferencingSource.GetpChars(), 300).GetpChars(), m_Name.GetpChars(),
+        m_pBaseClass ? m_pBaseClass->GetName() : "CObject");
     ReportInvalidClass(Text);
     return false;
 }

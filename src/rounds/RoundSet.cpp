@@ -343,18 +343,31 @@ CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Nam
     CJString Path;
     GetItemFilePathOf(Folder, Name, &Path);
     CObject* pObject = nullptr;
+    CJString WrongKind;
     // Round the whole read, opening included, so that the reason told is this file's own.
     CDataReadScope Read(Path);
     {
         CMissingChoicesReadAsNone MissingReadAsNone;
-        pObject = ReadItemObject(Path, ppSlot);
+        pObject = ReadItemObject(Path, ppSlot, &WrongKind);
     }
     if (!pObject)
     {
         m_Failed.Add(Path);
-        m_FailureReasons.Add(Read.GetFirstFailure().IsEmpty() ? DescribeUnreadSetFile(Path) : Read.GetFirstFailure());
+        m_FailureReasons.Add(Read.GetFirstFailure().IsNotEmpty() ? Read.GetFirstFailure()
+                             : WrongKind.IsNotEmpty()            ? WrongKind
+                                                                 : DescribeUnreadSetFile(Path));
     }
     return pObject;
+}
+
+void CRoundSetList::RefuseName(const char* Name)
+{
+    CObjectArrayTemplate<CRoundSet, CRoundSet>::RefuseName(Name);
+    m_Failed.Add(CJString(Name));
+    CJString Why("Its name ");
+    Why += ObjectArrayDetail::GetRefusedNameReason(Name);
+    Why += ", so it is not read. Rename the file to play it.";
+    m_FailureReasons.Add(Why);
 }
 
 CJString CRoundSetList::TakeUntoldFailures()
@@ -369,7 +382,8 @@ CJString CRoundSetList::TakeUntoldFailures()
         if (bTold) continue;
         m_Told.Add(Path);
         if (Text.IsNotEmpty()) Text += "\n\n";
-        Text += FileNameToDisplayText(HalGetFileNameFromPath(Path.GetpChars()));
+        // The name as the list would show it, but for its control bytes, which a window must not draw raw.
+        Text += FileNameToDisplayText(EscapeControlBytes(HalGetFileNameFromPath(Path.GetpChars())).GetpChars());
         Text += ": ";
         Text += m_FailureReasons[m_NumFailuresTold];
     }

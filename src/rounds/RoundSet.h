@@ -127,6 +127,8 @@ public:
     const char* GetExtraFolder() override { return "./Rounds/"; }
     int GetOpenFlags() override;
     CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
+    // A set file whose name cannot be listed is told with the sets that did not read.
+    void RefuseName(const char* Name) override;
     // A set whose file did not read is not read again (nor reported again) this run.
     void LoadItemObject(int Index) override;
     bool HasFailed(int Index);

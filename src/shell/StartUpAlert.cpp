@@ -10,10 +10,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace
@@ -140,17 +142,41 @@ void DrawLetter(SDL_Surface* pSurface, const CFrame* pLetter, int Left, int Top,
 
 void (*g_pAlertDriver)(const SStartUpAlertShown&) = nullptr;
 
+// SDL's drivers that draw into the terminal in coloured letters: a window drawn there can be read by nobody.
+bool IsTextModeDriver(const char* Name)
+{
+    return Name && (strcasecmp(Name, "caca") == 0 || strcasecmp(Name, "aalib") == 0);
+}
+
+// Whether the alert's window can be shown: SDL's video runs (started here if need be) on a driver that shows windows.
+// A driver that draws into the terminal is not started when asked for by name, and is stopped when SDL picked it (no
+// X display to open) or the program had started it: the terminal is given back, so that the alert's text printed
+// there reads as written, not under the driver's picture. The alerts come before the game's screen exists, or end
+// the program.
+bool OpenAlertVideo()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        if (IsTextModeDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return false;
+    }
+    char Driver[32] = "";
+    if (!SDL_VideoDriverName(Driver, sizeof Driver)) return false;
+    if (IsTextModeDriver(Driver))
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return std::strcmp(Driver, "dummy") != 0 || g_pAlertDriver != nullptr;
+}
+
 constexpr int kButtonWidth = 96;
 
-// Shows the alert and waits. With no buttons any key, click or the window's closing ends the wait (-1); with buttons
-// a click on one answers its index, Y or Return the first, N, Escape or the window's closing the last; a stop signal
-// answers the last. -2 when no window could be shown.
+// Shows the alert and waits, once OpenAlertVideo said a window can be shown. With no buttons any key, click or the
+// window's closing ends the wait (-1); with buttons a click on one answers its index, Y or Return the first, N,
+// Escape or the window's closing the last; a stop signal answers the last. -2 when no window could be shown.
 int RunAlertWindow(const char* Title, const char* Text, const std::vector<std::string>& Buttons)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return -2;
-    char Driver[32] = "";
-    if (!SDL_VideoDriverName(Driver, sizeof Driver) || (std::strcmp(Driver, "dummy") == 0 && !g_pAlertDriver))
-        return -2;
     CAlertLetters Letters;
     if (!Letters.Open()) return -2;
 
@@ -264,19 +290,21 @@ int RunAlertWindow(const char* Title, const char* Text, const std::vector<std::s
 
 void ShowStartUpAlert(const char* Title, const char* Text)
 {
+    // Printed once the terminal is the program's again (a driver drawing there is stopped first).
+    const bool bWindow = OpenAlertVideo();
     HalShowSystemMessage(Title, Text);
-    RunAlertWindow(Title, Text, {});
+    if (bWindow) RunAlertWindow(Title, Text, {});
 }
 
 int AskStartUpAlert(const char* Title, const char* Text)
 {
-    const int Answer = RunAlertWindow(Title, Text, {"Yes", "No"});
+    const int Answer = OpenAlertVideo() ? RunAlertWindow(Title, Text, {"Yes", "No"}) : -2;
     return Answer == -2 ? -1 : Answer == 0 ? 1 : 0;
 }
 
 bool ShowStartUpAlertWindow(const char* Title, const char* Text)
 {
-    return RunAlertWindow(Title, Text, {"OK"}) != -2;
+    return OpenAlertVideo() && RunAlertWindow(Title, Text, {"OK"}) != -2;
 }
 
 void SetStartUpAlertDriver(void (*pDriver)(const SStartUpAlertShown& Shown))

@@ -8,12 +8,14 @@
 #include <vector>
 
 // Prints Title and Text, then shows them in a small window of their own with the default face and waits for a key,
-// a mouse button or the window's closing. Without a display to show it on (the dummy video driver) it only prints.
+// a mouse button or the window's closing. Without a display to show it on (the dummy video driver, or a driver that
+// draws into the terminal in coloured letters, where no text could be read) it only prints.
 void ShowStartUpAlert(const char* Title, const char* Text);
 
 // Asks in the alert's window: Title, Text and the buttons Yes and No, waiting for a click on one (Y or Return is
 // Yes; N, Escape or closing the window is No). Prints nothing. 1 for Yes, 0 for No (a stop signal too), -1 when no
-// window can be shown (no display, or the dummy video driver while no driver below is set).
+// window can be shown (no display, the dummy video driver while no driver below is set, or a driver that draws into
+// the terminal: the caller asks in the terminal's text instead).
 int AskStartUpAlert(const char* Title, const char* Text);
 // Shows Title and Text in the alert's window with an OK button until it is clicked, a key pressed or the window
 // closed: a result told where its question was asked. Prints nothing; false when no window can be shown.

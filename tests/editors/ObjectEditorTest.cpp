@@ -116,7 +116,8 @@ bool TitleFileNameHook(const CObject*, CJString* pName)
 }
 } // namespace
 
-// A name from a file name is shown as the set list shows it: UTF-8 decoded, an older Latin-1 name byte by byte.
+// A name from a file name is shown as the set list shows it: UTF-8 decoded, an older Latin-1 name byte by byte, a '&'
+// as itself (no access letter underlined).
 TEST_F(ObjectEditorTest, TitleDecodesTheFileNameItIsBuiltFrom)
 {
     const u16 Cafe[] = {'C', 'a', 'f', 0xE9, ' ', 0xF6, 'l', 'b', 'a', 'u', 'm', 0};
@@ -127,7 +128,8 @@ TEST_F(ObjectEditorTest, TitleDecodesTheFileNameItIsBuiltFrom)
     } Cases[] = {{"Rounds/Caf\xC3\xA9 \xC3\xB6lbaum.TavolinUV", CJString(Cafe)},
                  {"Resources/-Caf\xC3\xA9 \xC3\xB6lbaum/Properties.Bricks", CJString(Cafe)},
                  {"Rounds/Caf\xE9 \xF6lbaum.TavolinUV", CJString(Cafe)},
-                 {"Rounds/Plain.TavolinUV", CJString("Plain")}};
+                 {"Rounds/Plain.TavolinUV", CJString("Plain")},
+                 {"Rounds/Tom & Jerry.TavolinUV", CJString("Tom & Jerry")}};
     AddFileNameHook(TitleFileNameHook);
     for (const auto& Case : Cases)
     {
@@ -138,6 +140,7 @@ TEST_F(ObjectEditorTest, TitleDecodesTheFileNameItIsBuiltFrom)
         CJString Expected = Case.Expected;
         Expected += " : CSheetTestObject";
         EXPECT_EQ(g_pOpenObjectEditor->GetText().Compare(Expected), 0) << Case.FileName;
+        EXPECT_EQ(g_pOpenObjectEditor->GetUnderlineStart(), 255) << Case.FileName;
         CloseSheet();
     }
     s_pTitleFileName = nullptr;

@@ -1,5 +1,6 @@
 // Tests of CFile: opening rules, binary and text forms, damaged input, replacing files, buffer names.
 #include "files/File.h"
+#include "files/FileBuf.h"
 
 #include "files/FileSystem.h"
 #include "files/MemFileBuf.h"
@@ -444,6 +445,51 @@ TEST_F(FileTest, AWrittenFileReplacesTheOldOneOnlyAtClose)
     struct stat Status;
     ASSERT_EQ(stat(PathOf("save.dat").c_str(), &Status), 0);
     EXPECT_EQ(Status.st_mode & 0777, 0640u);
+}
+
+namespace
+{
+// The replacement's steps as the file system saw them: "sync <file> <its size then>", "rename <from> <to>".
+std::vector<std::string> s_ReplaceSteps;
+std::string DescriptorPath(int Descriptor)
+{
+    std::error_code Error;
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(Descriptor), Error).filename().string();
+}
+int RecordSync(int Descriptor)
+{
+    struct stat Status;
+    const long Size = fstat(Descriptor, &Status) == 0 ? static_cast<long>(Status.st_size) : -1;
+    s_ReplaceSteps.push_back("sync " + DescriptorPath(Descriptor) + " " + std::to_string(Size));
+    return fsync(Descriptor);
+}
+int RecordRename(const char* From, const char* To)
+{
+    s_ReplaceSteps.push_back(std::string("rename ") + std::filesystem::path(From).filename().string() + " " +
+                             std::filesystem::path(To).filename().string());
+    return rename(From, To);
+}
+} // namespace
+
+// A file written over another reaches the disk whole before it takes the old one's name, so that a crash between the
+// two leaves one of them whole.
+TEST_F(FileTest, AReplacingFileIsOnTheDiskWholeBeforeItTakesTheOldName)
+{
+    WriteFile("save.dat", "old");
+    s_ReplaceSteps.clear();
+    SetFileReplaceCallsForTests(RecordSync, RecordRename);
+    CFile File;
+    ASSERT_TRUE(File.Open("save.dat", CFile::modeWrite | CFile::modeCreate));
+    File.WriteString("new contents");
+    const bool bClosed = File.Close();
+    SetFileReplaceCallsForTests(nullptr, nullptr);
+    EXPECT_TRUE(bClosed);
+    ASSERT_EQ(s_ReplaceSteps.size(), 2u);
+    const std::string Temporary = s_ReplaceSteps[1].substr(7, s_ReplaceSteps[1].find(' ', 7) - 7);
+    EXPECT_NE(Temporary, "save.dat");
+    EXPECT_EQ(s_ReplaceSteps,
+              (std::vector<std::string>{"sync " + Temporary + " 12", "rename " + Temporary + " save.dat"}));
+    EXPECT_EQ(ReadFile("save.dat"), "new contents");
 }
 
 TEST_F(FileTest, AFailedReplaceIsReportedAndLeavesNoTemporaryFile)

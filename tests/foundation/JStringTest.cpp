@@ -466,7 +466,8 @@ TEST(CJString, EscapeForReportShowsOnlyPrintableBytesAndCutsLongTexts)
         const char* Text;
         u32 MaxBytes;
         const char* Expected;
-    } Cases[] = {{"plain \\ text\r\n\ttab", 100, "plain \\ text\r\n\ttab"},
+    } Cases[] = {{"plain \\ text\r\n", 100, "plain \\ text\r\n"},
+                 {"a\ttab", 100, "a\\x09tab"},
                  {"\x1B[31mred\x7F\xC3\xA9", 100, "\\x1B[31mred\\x7F\\xC3\\xA9"},
                  {"\\x1B already escaped", 100, "\\x1B already escaped"},
                  {"abcdefghijklmnop", 10, "abcdefg..."},

@@ -100,6 +100,35 @@ TEST(CVirtualArray, AMissingItemLookedUpManyTimesIsReportedOnceAndFailsEachRead)
     EXPECT_EQ(Report.find("\"Gone\" which should be in", First + 1), std::string::npos) << Report;
 }
 
+// A read that fails in several places is told by its first failure, whether the first came from a read nested in it
+// or from its own lines, and whatever fails after it.
+TEST(CDataReadScope, AReadThatFailsInSeveralPlacesKeepsItsFirstFailure)
+{
+    testing::internal::CaptureStderr();
+    {
+        CDataReadScope Set("Set.TavolinUV");
+        ReportDataError("Error", "the count");
+        {
+            CDataReadScope Round("Round 1");
+            ReportDataError("Error", "the class");
+            ReportDataError("Error", "the style");
+            EXPECT_STREQ(Round.GetFirstFailure().GetpChars(), "the class");
+        }
+        ReportDataError("Error", "the end");
+        EXPECT_STREQ(Set.GetFirstFailure().GetpChars(), "the count");
+    }
+    {
+        CDataReadScope Set("Set.TavolinUV");
+        {
+            CDataReadScope Round("Round 1");
+            ReportDataError("Error", "the class");
+        }
+        ReportDataError("Error", "the end");
+        EXPECT_STREQ(Set.GetFirstFailure().GetpChars(), "the class");
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(CVirtualArrayDeathTest, MissingItemOfTheProgramsOwnContentEndsTheProcess)
 {
     CNames Empty{};

@@ -152,3 +152,24 @@ TEST_F(FontLayout, WordWrapJoinsWrappedLinesAndCountWrappedLinesCountsThem)
     EXPECT_EQ(m_Font.CountWrappedLines("one two three", 1), 0);
     EXPECT_EQ(m_Font.CountWrappedLines("a\nb\nc", 1000), 3);
 }
+
+// A text too wide for its room keeps its longest start that fits beside "...", blanks at the end of that start
+// dropped; a text that fits stays whole, and a room too narrow for anything else holds "..." alone.
+TEST_F(FontLayout, FitWithEllipsisKeepsTheLongestStartThatFitsBesideTheDots)
+{
+    const CJString Name("Bartholomew and Max");
+    const auto Fit = [&](int Room) { return std::string(m_Font.FitWithEllipsis(Name, Room).GetpChars()); };
+    const struct
+    {
+        int Room;
+        const char* Shown;
+    } Cases[] = {{Width("Bartholomew and Max"), "Bartholomew and Max"},
+                 {Width("Bartholomew and Max") - 1, "Bartholomew and M..."},
+                 {Width("Bartholomew and..."), "Bartholomew and..."},
+                 {Width("Bartholomew and...") - 1, "Bartholomew an..."},
+                 {Width("Bartholomew ..."), "Bartholomew..."},
+                 {Width("..."), "..."},
+                 {Width("...") - 1, "..."}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Fit(Case.Room), Case.Shown) << Case.Room;
+}

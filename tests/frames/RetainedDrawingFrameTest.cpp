@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -405,6 +406,38 @@ TEST_F(RetainedDrawing, ARepeatedStretchDrawsAsTheCallsMadeAgain)
     (void)Play.GetPixel(0, 0);
     EXPECT_FALSE(Play.RepeatCalls(0, 2, &Now)) << "the recording ended";
     Play.End();
+}
+
+// The checking mode itself: a source written into behind its frame's back (its pixel generation unmoved) makes the
+// memo of its hash answer wrongly; checking reports it by the memo's name, and with checking off nothing is said.
+TEST_F(RetainedDrawing, AMemoMadeToAnswerWronglyIsReportedByItsName)
+{
+    CPlayfieldPictures Field;
+    CDirtyRectFrame Kept;
+    Kept.Create(kWidth, kHeight, 16);
+    Kept.SetNumBuffers(1);
+    Kept.SetBackgroundFrame(&Field.m_Background);
+    CRetainedDrawingFrame Play;
+    const auto Picture = [&] {
+        Kept.Clear();
+        Play.Begin(&Kept, true);
+        Play.BlitClipped(&Field.m_Sprite, 30, 28, &GetBlitNormal());
+        Play.End();
+    };
+    for (const bool bChecking : {true, false})
+    {
+        SCOPED_TRACE(bChecking ? "checking" : "not checking");
+        MemoCheck::SetEnabled(bChecking);
+        CMemoMismatchRecorder Recorder;
+        Picture();
+        Picture();
+        EXPECT_TRUE(Recorder.GetMismatches().empty()) << Recorder.GetMismatches()[0];
+        Field.m_Sprite.m_pBuffer[0] ^= 0xFF;
+        Picture();
+        const std::vector<std::string> Expected = {
+            "the kept playfield's source hashes: a source's pixels changed under one stamp"};
+        EXPECT_EQ(Recorder.GetMismatches(), bChecking ? Expected : std::vector<std::string>());
+    }
 }
 
 // A stretch drawn once per change is not repeated once the back buffer's offsets moved between two pictures (its

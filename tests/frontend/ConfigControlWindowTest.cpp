@@ -206,14 +206,17 @@ TEST_F(ConfigControlDialog, CancelAfterAChangeAsksFirst)
 }
 
 // With capture off (the options menu's dialog) a line says where bindings are changed, inside the dialog between the
-// controls and the controller; the dialog that captures has no such line.
+// controls and the controller: F1 once this window is closed (while it is open, F1 only brings it to the front); the
+// dialog that captures has no such line.
 TEST_F(ConfigControlDialog, WithCaptureOffTheDialogSaysWhereBindingsAreChanged)
 {
     EXPECT_EQ(Open(1)->GetCaptureElsewhereLabel(), nullptr);
     CConfigControlWindow* pDialog = Open(0);
     CJStatic* pLine = pDialog->GetCaptureElsewhereLabel();
     ASSERT_NE(pLine, nullptr);
-    EXPECT_NE(std::string(pLine->GetTextChars()).find("F1"), std::string::npos) << pLine->GetTextChars();
+    const std::string Said = pLine->GetTextChars();
+    ASSERT_NE(Said.find("F1"), std::string::npos) << Said;
+    EXPECT_LT(Said.find("close this window"), Said.find("F1")) << Said;
     const CRect& Line = pLine->GetAbsoluteRect();
     EXPECT_GE(Line.top, pDialog->GetTabControl()->GetAbsoluteRect().bottom);
     EXPECT_LE(Line.bottom, pDialog->GetControllerMenu()->GetAbsoluteRect().top);

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 namespace
@@ -66,31 +65,32 @@ TEST_F(PauseMenuTest, AfterGameOverOnlyOptionsHighScoresAbortAndContinue)
     }
 }
 
-// Every button has an access letter of its own, High Scores as well: its letter opens the statistics.
-TEST_F(PauseMenuTest, EveryButtonHasItsOwnAccessLetterAndHighScoresOpensByItsLetter)
+// The access letters are those the captions mark: O, R, A, S and C. High Scores, whose caption marks none, has
+// none, and its first letter opens nothing.
+TEST_F(PauseMenuTest, AccessLettersAreTheMarkedOnesAndHighScoresHasNone)
 {
     for (bool bOver : {false, true})
     {
         GetPlayfield()->m_bGameOver = bOver;
         CTavolinPauseMenu* pMenu = Open();
-        std::string Letters;
-        for (CJButton* pButton : {pMenu->m_pOptions, pMenu->m_pHighScores, pMenu->m_pRestartRound, pMenu->m_pAbortGame,
-                                  pMenu->m_pSuspendGame, pMenu->m_pContinue})
+        const struct
         {
-            if (!pButton) continue;
-            const int Key = std::tolower(pButton->GetShortcutKey());
-            EXPECT_NE(Key, 0) << pButton->GetTextChars() << " has no access letter";
-            EXPECT_EQ(Letters.find(static_cast<char>(Key)), std::string::npos)
-                << pButton->GetTextChars() << " shares its letter";
-            Letters += static_cast<char>(Key);
-        }
+            CJButton* pButton;
+            char Letter;
+        } Cases[] = {{pMenu->m_pOptions, 'O'},   {pMenu->m_pHighScores, 0},    {pMenu->m_pRestartRound, 'R'},
+                     {pMenu->m_pAbortGame, 'A'}, {pMenu->m_pSuspendGame, 'S'}, {pMenu->m_pContinue, 'C'}};
+        for (const auto& Case : Cases)
+            if (Case.pButton)
+            {
+                EXPECT_EQ(Case.pButton->GetShortcutKey(), Case.Letter) << Case.pButton->GetTextChars();
+            }
         pMenu->Destroy();
     }
     GetPlayfield()->m_bGameOver = false;
     CTavolinPauseMenu* pMenu = Open();
     CJWindow* pScreen = m_pGame->GetScreenWindow();
-    pScreen->OnKeyDown(std::tolower(pMenu->m_pHighScores->GetShortcutKey()));
-    EXPECT_NE(dynamic_cast<CStatsDisplayWindow*>(pScreen->GetFrontChild()), nullptr);
+    pScreen->OnKeyDown('h');
+    EXPECT_EQ(pScreen->GetFrontChild(), pMenu);
 }
 
 TEST_F(PauseMenuTest, HighScoresOpensTheStatisticsCentredInTheMenusPlaceAndClosingItBringsTheMenuBack)

@@ -512,17 +512,30 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
                                           "Count=1\r\n\t\tRound=CR&D\x1B[2JLayout\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n");
     WriteFile("Rounds/6 Layout.TavolinUV", "CBrickLayout\r\n{\r\n}\r\n");
     WriteFile("Rounds/7 Empty.TavolinUV", "");
+    WriteFile("Rounds/8 Tab.TavolinUV", "CRoundSetUserMade\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tItem "
+                                        "Count=1\r\n\t\tRound=CTab\tLayout\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n");
+    // A fault inside a round fails the round's read too: the first, the cause, is told.
+    WriteFile("Rounds/9 Twice.TavolinUV", "CRoundSetUserMade\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tItem "
+                                          "Count=1\r\n\t\tRound=CBrickLayout\r\n\t\t{\r\n\t\t\tBricks=Array"
+                                          "\r\n\t\t\t{\r\n\t\t\t\tItem Count=2000000000\r\n\t\t\t}\r\n\t\t}"
+                                          "\r\n\t}\r\n}\r\n");
     const struct
     {
         const char* File;
         const char* Why;
+        const char* NotTold = nullptr;
     } Cases[] = {{"1 Count.TavolinUV", "The array \"Round List\" has a count of 2000000000"},
                  {"2 Cut.TavolinUV", "The file is cut short"},
                  {"3 Header.TavolinUV", "announces more data than any file may hold"},
                  {"4 Junk.TavolinUV", "\"\\x1B[31m\\x01\\x02"},
-                 {"5 Value.TavolinUV", "unknown class \"CR&D\\x1B[2JLayout\""},
-                 {"6 Layout.TavolinUV", "does not hold a round set"},
-                 {"7 Empty.TavolinUV", "The file is empty"}};
+                 {"5 Value.TavolinUV",
+                  "The \"Round\" names the unknown class \"CR&D\\x1B[2JLayout\" where a brick layout was "
+                  "expected.",
+                  "Last file opened"},
+                 {"6 Layout.TavolinUV", "The file holds a brick layout where a round set was expected."},
+                 {"7 Empty.TavolinUV", "The file is empty"},
+                 {"8 Tab.TavolinUV", "unknown class \"CTab\\x09Layout\""},
+                 {"9 Twice.TavolinUV", "The array \"Bricks\" has a count of 2000000000", "could not be read"}};
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -557,6 +570,10 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
             if (const size_t Next = Flat.find(std::string(Other.File) + ": "); Next > At && Next < End) End = Next;
         const std::string Told = Flat.substr(At, End == std::string::npos ? End : End - At);
         EXPECT_NE(Told.find(Case.Why), std::string::npos) << Told;
+        if (Case.NotTold)
+        {
+            EXPECT_EQ(Told.find(Case.NotTold), std::string::npos) << Told;
+        }
         // No other file's reason: none names another of the files.
         for (const auto& Other : Cases)
             if (&Other != &Case)
@@ -578,6 +595,32 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
     pMenu = Open();
     pMenu->Update(0.0f);
     EXPECT_EQ(FrontBox().first, "") << "each file is told once";
+}
+
+// A set file whose name holds control bytes is not listed: the box tells of it with the name escaped and why, and the
+// line on stderr says the same.
+TEST_F(SelectRoundSetMenuTest, ASetFileNamedWithControlBytesIsToldEscapedWithItsOwnReason)
+{
+    WriteSet("./Rounds/Bad\x01\tName\x1B[2J.TavolinUV", 2, 0);
+    testing::internal::CaptureStderr();
+    CSelectRoundSetMenu* pMenu = Open();
+    pMenu->Update(0.0f);
+    const std::string Log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"alpha", "Zeta", "Tavolin Umbervale Standard"}));
+    const auto [Title, Text] = FrontBox();
+    EXPECT_EQ(Title, "Round Set Not Read");
+    std::string Flat = Text;
+    std::replace(Flat.begin(), Flat.end(), '\n', ' ');
+    EXPECT_NE(Flat.find("Bad\\x01\\x09Name\\x1B[2J.TavolinUV: Its name holds control characters"), std::string::npos)
+        << Text;
+    EXPECT_NE(Log.find("Bad\\x01\\x09Name\\x1B[2J.TavolinUV\" found for the \"Round Sets\" list holds control "
+                       "characters"),
+              std::string::npos)
+        << Log;
+    EXPECT_EQ(Log.find("leads outside"), std::string::npos) << Log;
+    for (const std::string& Said : {Text, Log})
+        for (const char c : Said)
+            EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "a raw byte " << static_cast<int>(c & 0xFF);
 }
 
 // A set without rounds is not played: choosing it says so and opens no menu; the editor's chooser still opens it.

@@ -646,6 +646,36 @@ TEST_F(LevelEditorTest, EditMenuEntriesOpenTheirWindows)
     CTavolin::ForceDevelopmentInstall(-1);
 }
 
+// Escape on the power-up weights window, pressed as a player does, closes that window and leaves the editor open; the
+// next Escape closes the editor.
+TEST_F(LevelEditorTest, EscapeOnThePowerUpWeightsClosesThemAndNotTheEditor)
+{
+    ASSERT_TRUE(StartPlatformInput());
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CJTextMenuItem* pEdit = FindMenu(pEditor->GetPalette(), "Edit");
+    ASSERT_TRUE(pEdit && pEdit->GetSubMenu());
+    bool bChosen = false;
+    for (CJWindow* p = pEdit->GetSubMenu()->GetFrontChild(); p && !bChosen; p = p->GetNextSibling())
+    {
+        CJMenuItem* pItem = static_cast<CJMenuItem*>(p);
+        if (!pItem->IsSeparator() && std::string(pItem->GetTextChars()) == "Display Power-Up Weight" &&
+            pItem->GetCommand())
+            bChosen = true, pItem->GetCommand()->Execute();
+    }
+    ASSERT_TRUE(bChosen);
+    ASSERT_EQ(CountWindows<CPowerupWeightEditor>(pEditor), 1);
+    PushPlatformKeyStroke(SDLK_ESCAPE, 0, 27);
+    Pump();
+    RunPosted();
+    EXPECT_EQ(CountWindows<CPowerupWeightEditor>(Screen()), 0);
+    EXPECT_TRUE(IsLevelEditorOpen());
+    EXPECT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+    PushPlatformKeyStroke(SDLK_ESCAPE, 0, 27);
+    Pump();
+    RunPosted();
+    EXPECT_FALSE(IsLevelEditorOpen());
+}
+
 TEST_F(LevelEditorTest, KindButtonsShowTheEditorButtonPictureElseTheName)
 {
     // Every kind of the fixture has a primary sequence; only "Blue" names an editor button picture.

@@ -46,6 +46,7 @@ class CTestList : public CJListBox
 {
 public:
     using CJListBox::CJListBox;
+    using CJListBox::Margin;
     void Pause(u32 Milliseconds) { m_TypeAheadTime -= Milliseconds; }
 };
 
@@ -747,6 +748,51 @@ TEST_F(ListBox, RowFieldsAreDrawnInTheirHeaderColumnsOnly)
     EXPECT_GT(Lit(10 + m, 10 + m + 40), 0);
     EXPECT_GT(Lit(10 + m + 40, 10 + m + 80), 0);
     EXPECT_EQ(Lit(10 + m + 80, 10 + m + 120), 0);
+    pList->SetHeader(nullptr);
+    delete pHeader;
+}
+
+// A name too long for its column is drawn as its longest start that ends, with "...", a margin before the column's
+// end: not cut off mid-letter at the column's edge. A number column beside it is drawn as before.
+TEST_F(ListBox, ANameTooLongForItsColumnEndsInDotsAMarginBeforeTheColumnsEnd)
+{
+    REQUIRE_FONT();
+    const std::string Name = "A round set name far too long for its column";
+    m_Items.Add((Name + "\t25").c_str(), 0u);
+    CTestList* pList = AddList(&m_Items, 0);
+    pList->m_bBorder = 0;
+    CJHeader* pHeader = new (__FILE__, __LINE__) CJHeader(m_pParent);
+    constexpr int kNameWidth = 105;
+    pHeader->AddColumn(CJString("Name"), kNameWidth, nullptr, 0, 1, 0);
+    pHeader->AddColumn(CJString("N"), 40, nullptr, 2, 0, 1);
+    pHeader->UpdateColumnPositions();
+    pList->SetHeader(pHeader);
+    const auto Picture = [&] {
+        m_Frame.Fill(CColor(0, 0, 0, 255));
+        Draw();
+        std::vector<u16> Pixels;
+        for (int y = 20; y < 20 + 2 * pList->GetRowHeight(); ++y)
+            for (int x = 10; x < 10 + kNameWidth + 40; ++x)
+                Pixels.push_back(Pixel(x, y));
+        return Pixels;
+    };
+    const std::vector<u16> Drawn = Picture();
+    // What should show: the longest start, blanks at its end dropped, that fits with "..." in the column less the
+    // text's margin on each side and the list's own margin before the first column.
+    const int Room = kNameWidth - 2 * pHeader->GetTextMargin() - pList->Margin();
+    std::string Shown;
+    for (std::size_t n = Name.size(); n-- > 0 && Shown.empty();)
+    {
+        std::string Start = Name.substr(0, n);
+        while (!Start.empty() && Start.back() == ' ')
+            Start.pop_back();
+        if (m_pFont->GetTextWidth((Start + "...").c_str()) <= Room) Shown = Start + "...";
+    }
+    ASSERT_GT(Shown.size(), 6u) << "the column holds a start of the name";
+    CDynamicList Fitted;
+    Fitted.Add((Shown + "\t25").c_str(), 0u);
+    pList->SetVirtualArray(&Fitted, nullptr);
+    EXPECT_TRUE(Picture() == Drawn) << "the name is not drawn as \"" << Shown << "\"";
     pList->SetHeader(nullptr);
     delete pHeader;
 }

@@ -772,7 +772,49 @@ public:
         CJWindow::Draw(pFrame);
     }
 };
+
+// A piece whose key leaves out its colour: drawn in another colour, it is taken from the last picture all the same.
+class CWronglyKeyedPiece : public CProbe
+{
+public:
+    using CProbe::CProbe;
+    void Draw(CFrameInterface* pFrame) override
+    {
+        SWindowPieceKey Key;
+        Key.Add(u32{'W'});
+        Key.Add(CRect(0, 0, GetWidth(), GetHeight()));
+        const CColor Colour = m_Colour;
+        const CRect Area(0, 0, GetWidth(), GetHeight());
+        GetScreenWindow()->DrawWindowPiece(pFrame, Key, [&](CFrameInterface* pTo) { pTo->FillRect(Area, Colour); });
+    }
+    CColor m_Colour = CColor(200, 0, 0, 255);
+};
 } // namespace
+
+// The checking mode itself: a window piece's memo made to answer wrongly (its key misses what it is drawn from) is
+// reported by the memo's name; one keyed rightly is not.
+TEST_F(WindowTree, AWindowPieceKeyedWronglyIsReportedByItsMemosName)
+{
+    CDirtyRectFrame Back;
+    CScreenWindow* pScreen = KeptScreen(Back);
+    CWronglyKeyedPiece* pPiece = new (__FILE__, __LINE__) CWronglyKeyedPiece("P");
+    pScreen->AddChild(Sized(pPiece, 20, 20, 40, 30), 0, nullptr, 0, 0, CJWindow::kFlagNoGrow | CJWindow::kFlagPixels);
+    CMemoMismatchRecorder Recorder;
+    const auto Picture = [&] {
+        pScreen->PrepareRetainedDrawing(&Back);
+        Back.Clear();
+        pScreen->DrawWindows();
+    };
+    Picture();
+    Picture();
+    EXPECT_EQ(pScreen->GetNumPiecesRepeated(), 1u);
+    EXPECT_TRUE(Recorder.GetMismatches().empty()) << Recorder.GetMismatches()[0];
+    pPiece->m_Colour = CColor(0, 200, 0, 255);
+    Picture();
+    ASSERT_EQ(Recorder.GetMismatches().size(), 1u);
+    EXPECT_EQ(Recorder.GetMismatches()[0].rfind("the window tree's pieces: ", 0), 0u) << Recorder.GetMismatches()[0];
+    pScreen->Destroy();
+}
 
 // Recorded over a back buffer that keeps them, texts drawn as in the last picture (captions, and a label's words laid
 // out in its rectangle) have that picture's records recorded again instead of being laid out anew; a text that

@@ -84,8 +84,10 @@ CJFrameWindow::CJFrameWindow(CJWindow* pParent) : CJSolidWindow(pParent)
     SetUpFrame();
 }
 
-CJFrameWindow::CJFrameWindow(CJWindow* pParent, const CJString& Title) : CJSolidWindow(pParent, Title)
+CJFrameWindow::CJFrameWindow(CJWindow* pParent, const CJString& Title) : CJSolidWindow(pParent)
 {
+    SetInterpretMarkers(0);
+    SetText(Title);
     SetUpFrame();
 }
 
@@ -107,6 +109,9 @@ CJFrameWindow::~CJFrameWindow()
 
 void CJFrameWindow::SetUpFrame()
 {
+    // A title is shown as written, as a message box's text is: a '&' in it (a file's or a player's name) marks no
+    // access letter; a frame is reached by none.
+    SetInterpretMarkers(0);
     if (CSkinTheme* pTheme = GetSkinTheme()) m_pSkin = pTheme->CreateFrameWindowSkin(this);
     if (m_Text.IsNotEmpty() && m_pFont)
     {

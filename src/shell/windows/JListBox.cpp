@@ -629,8 +629,13 @@ void CJListBox::DrawItemText(CFrameInterface* pFrame, int x, int y, const CJStri
             Offset = Margin;
             break;
         }
+        CJString Field = Text.Mid(Start, End - Start);
+        // A left-aligned field too long for its column (a long name) ends in "..." a margin before the column's end
+        // (or the scroll bar), rather than being cut off there mid-letter.
+        if (pColumn->Justification == 0 && !pColumn->FixedWidthDigits)
+            Field = m_pFont->FitWithEllipsis(Field, Span.right - (x + pColumn->X + Offset) - Margin);
         CClipNarrowing Narrow(pFrame, Span);
-        m_pFont->DrawText(pFrame, x + pColumn->X + Offset, y, Text.Mid(Start, End - Start), pColumn->Justification,
+        m_pFont->DrawText(pFrame, x + pColumn->X + Offset, y, Field, pColumn->Justification,
                           pColumn->FixedWidthDigits ? '8' : 0);
         Start = End + 1;
     }
