@@ -235,6 +235,9 @@ CJString KeepUnsavedRoundSet(CBrickLayout* pRound);
 // Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and how to use them; nothing
 // when there are none. Called once the main menu shows.
 void TellOfUnsavedRoundSets();
+// Removes what kept sets whose writing was cut short (a kill) left in that folder, keeping the finished ones. Called at
+// start-up, before anything is kept.
+void RemoveUnfinishedUnsavedRoundSets();
 // Hooks installed at start-up: the engine's "is the editor open", the sprite overlay and the object editors' parent.
 void InstallLevelEditorHooks();
 // The sprite drawing's hook: the brick's editor overlay, or a plain sprite's collision outline.

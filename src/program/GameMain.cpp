@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/PerformanceMonitor.h"
 #include "frames/DeferredCaches.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
 #include "platform/CommandLine.h"
 #include "program/ProgramVideo.h"
 #include "program/RoundSetInstall.h"
@@ -88,6 +89,7 @@ bool StartProgram(int argc, char** argv)
     InstallDisplayErrorHandlers();
     // A set opened from the desktop arrives here; its questions are asked in a window of their own.
     RemoveUnfinishedRoundSetInstalls();
+    RemoveUnfinishedUnsavedRoundSets();
     for (int i = 0; i < argc && !IsStopSignalled(); ++i)
         if (IsRoundSetArgument(argv[i])) InstallRoundSetFile(argv[i]);
     // Stopped during a question: the start ends here, without the game (the pump's quit sequence ends the process).

@@ -835,7 +835,8 @@ TEST_F(PlayThrough, LeavingTheProgramWithTheLevelEditorOpenSavesTheRound)
 // the box that says so, and the program goes on with the edits (which a second close saves once the set can be
 // written again). A stop signal (SIGTERM, SIGINT, SIGHUP) cannot be refused: the program ends, and the whole set,
 // brick and all, is kept in a file of its own beside Rounds/, which stderr names and the next start shows over the
-// main menu; "Stats.dat" is saved all the same.
+// main menu; "Stats.dat" is saved all the same. The next start also clears away what a kept set's cut-short writing
+// left there, and keeps the finished sets.
 TEST_F(PlayThrough, LeavingWithAnUnsaveableEditedRoundLosesNoEdit)
 {
     const SEnding Endings[] = {{"editor-close-refused"},
@@ -860,8 +861,12 @@ TEST_F(PlayThrough, LeavingWithAnUnsaveableEditedRoundLosesNoEdit)
         EXPECT_EQ(SetChosenInStats(), kChosenSet) << Ending.Label();
         if (Ending.Signal != SIGTERM) continue;
 
-        // The next start says on screen where the set lies.
+        // The next start says on screen where the set lies, and sweeps away a kept set's unfinished write.
         const std::filesystem::path Kept = KeptSets().at(0);
+        const std::string Unfinished = KeptFolder() + "/Quit Test unsaved.TavolinUV.tmpAb3dE9";
+        std::ofstream(Unfinished) << "half";
+        std::filesystem::last_write_time(Unfinished,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         Start("editor-next-start");
         ASSERT_TRUE(WaitFor("menu")) << Output();
         ASSERT_EQ(Stop(), 0) << Output();
@@ -869,6 +874,7 @@ TEST_F(PlayThrough, LeavingWithAnUnsaveableEditedRoundLosesNoEdit)
         const std::size_t Box = Told.find("box \"Unsaved Rounds Kept\": ");
         ASSERT_NE(Box, std::string::npos) << "nothing shown at the next start:\n" << Told;
         EXPECT_NE(Told.find(Kept.filename().string(), Box), std::string::npos) << Told;
+        EXPECT_EQ(KeptSets(), std::vector<std::filesystem::path>{Kept}) << "the unfinished write is still there";
     }
     CRoundSetUserMade::ForgetPlainTextDecision();
 }
