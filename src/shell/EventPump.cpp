@@ -131,11 +131,12 @@ const char* DisplayErrorName(int Code)
 }
 
 // A request the display refused. Xlib's own handler would report it and end the process with status 1 at once: here
-// the next pump runs the quit sequence, which saves or keeps the work, then ends it with the same status. Errors that
-// follow from the same failure while the sequence closes the display are not reported again. No display call here.
+// the next pump runs the quit sequence, which saves or keeps the work, then ends it with the same status. Only the
+// first is reported: those that follow (the window's pictures until the pump, the sequence closing the display) come
+// from the same failure. No display call here.
 int OnDisplayError(Display*, XErrorEvent* pError)
 {
-    if (!g_bQuitting)
+    if (!g_bQuitting && g_StopSignal != kDisplayFailed)
         Log(ELogLevel::Error,
             "X error of failed request: %s (error code %d), request code %d, minor code %d, resource 0x%lx, "
             "serial %lu; the program ends",
