@@ -7,7 +7,7 @@
 // Called once per main-loop turn, and by code that waits or loads for long. Shortcuts: Ctrl+G toggles the input
 // grab, Alt+Return toggles full screen, Meta+Q or Ctrl+Q asks to quit, Ctrl+Down and Ctrl+Up turn the wheel.
 // Buttons arrive as pressed, whatever the modifiers. Does not return after a quit event the game did not refuse, nor
-// after a stop signal.
+// after a stop signal. Does nothing while the quit sequence runs (a long save inside the game's quit hook pumps).
 void PumpSDLEvents();
 
 // SIGTERM, SIGINT and SIGHUP (the terminal closed) end the program through the quit sequence at the next pump,
