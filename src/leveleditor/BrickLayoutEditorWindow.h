@@ -244,6 +244,9 @@ CJString KeepUnsavedRoundSet(CObject* pSet);
 // Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and which set file each
 // came from, to be put in place of; nothing when there are none. Called once the main menu shows.
 void TellOfUnsavedRoundSets();
+// Removes what kept sets whose writing was cut short (a kill) left in that folder, keeping the finished ones. Called at
+// start-up, before anything is kept.
+void RemoveUnfinishedUnsavedRoundSets();
 // Hooks installed at start-up: the engine's "is the editor open", the sprite overlay and the object editors' parent.
 void InstallLevelEditorHooks();
 // The sprite drawing's hook: the brick's editor overlay, or a plain sprite's collision outline.

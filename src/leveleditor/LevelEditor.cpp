@@ -420,6 +420,13 @@ void TellOfUnsavedRoundSets()
     if (CJWindow* pRoot = GetGameRootWindow()) pRoot->ShowMessageBox(CJString("Unsaved Rounds Kept"), Text);
 }
 
+void RemoveUnfinishedUnsavedRoundSets()
+{
+    // The sweep of unfinished saves, for a folder the game writes only when it keeps a set.
+    const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/" + kUnsavedFolder + "/";
+    HalRemoveStaleTempFiles(Folder.c_str());
+}
+
 void InstallLevelEditorHooks()
 {
     SetLevelEditorOpenHook(IsEditorOpenHook);

@@ -141,9 +141,12 @@ const KeyNameRow kKeyNames[] = {
 };
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == 110);
 
+// Set from the display's error handler as well as from the main thread's quit sequence; both run on the main thread.
+volatile bool g_bDisplayOutOfReach = false;
+
 bool IsVideoRunning()
 {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    return !g_bDisplayOutOfReach && SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 } // namespace
 
@@ -232,4 +235,9 @@ bool HalGrabInput()
 void HalReleaseInput()
 {
     if (IsVideoRunning()) SDL_WM_GrabInput(SDL_GRAB_OFF);
+}
+
+void HalSetDisplayOutOfReach(bool bOutOfReach)
+{
+    g_bDisplayOutOfReach = bOutOfReach;
 }

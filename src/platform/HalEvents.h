@@ -18,7 +18,7 @@ unsigned HalGetEngineKeyOfScanCode(int ScanCode);
 // The display name of an engine key code (the platform key that produces it); null when no key does.
 const char* HalGetEngineKeyName(unsigned Key);
 
-// Each does nothing until the video subsystem runs.
+// Each does nothing until the video subsystem runs, nor while the display is out of reach (below).
 void HalSetPointerPosition(int X, int Y);
 void HalShowSystemCursor();
 void HalHideSystemCursor();
@@ -26,3 +26,6 @@ void HalHideSystemCursor();
 // holds the pointer (or the window is not shown); the caller asks again later.
 bool HalGrabInput();
 void HalReleaseInput();
+// While set, the pointer, cursor and grab calls leave the display alone: the program is ending, and its display is
+// gone (the connection lost) or about to be closed by SDL.
+void HalSetDisplayOutOfReach(bool bOutOfReach);

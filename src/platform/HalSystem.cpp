@@ -8,6 +8,7 @@
 #include "platform/CommandLine.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits.h>
@@ -26,8 +27,13 @@ int SpawnProcess(const char* Program, char* const* Argv)
 {
     pid_t Process = 0;
     if (posix_spawnp(&Process, Program, nullptr, nullptr, Argv, environ) != 0) return -1;
-    // Reaped in the background so that no finished opener lingers.
-    std::thread([Process] { waitpid(Process, nullptr, 0); }).detach();
+    // Reaped in the background so that no finished opener lingers; a stop signal that lands on this thread
+    // interrupts the wait, which then goes on.
+    std::thread([Process] {
+        while (waitpid(Process, nullptr, 0) < 0 && errno == EINTR)
+        {
+        }
+    }).detach();
     return static_cast<int>(Process);
 }
 

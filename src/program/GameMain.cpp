@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/PerformanceMonitor.h"
 #include "frames/DeferredCaches.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
 #include "platform/CommandLine.h"
 #include "program/ProgramVideo.h"
 #include "program/RoundSetInstall.h"
@@ -82,12 +83,21 @@ bool StartProgram(int argc, char** argv)
     g_argc = argc;
     g_argv = argv;
     FillCommandLineArguments(argc, argv);
-    // Before SDL starts, which then keeps these in place of its own: a stop signal is no window close.
+    // Before SDL starts, which then keeps these in place of its own: a stop signal is no window close. SDL's display
+    // handlers chain to the ones they find, so a lost display reaches the program's.
     InstallStopSignalHandlers();
+    InstallDisplayErrorHandlers();
     // A set opened from the desktop arrives here; its questions are asked in a window of their own.
     RemoveUnfinishedRoundSetInstalls();
+    RemoveUnfinishedUnsavedRoundSets();
     for (int i = 0; i < argc && !IsStopSignalled(); ++i)
         if (IsRoundSetArgument(argv[i])) InstallRoundSetFile(argv[i]);
+    // Stopped during a question: the start ends here, without the game (the pump's quit sequence ends the process).
+    if (IsStopSignalled())
+    {
+        PumpSDLEvents();
+        return false;
+    }
 
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
     {

@@ -7,6 +7,7 @@
 #include "frontend/NewRoundSetDialog.h"
 #include "properties/ChoiceProperty.h"
 #include "rounds/RoundSet.h"
+#include "shell/EventPump.h"
 #include "shell/StartUpAlert.h"
 
 #include <cerrno>
@@ -63,8 +64,30 @@ std::string Shown(const char* Name)
     return Text;
 }
 
+// The first character of the line typed at the terminal; 0 for an empty line, the input's end or a stop signal, which
+// ends the wait at once. Read past stdio's buffer, so that what is left of a long line is not waiting there unseen
+// by the next question's wait.
+char ReadTerminalAnswer()
+{
+    char First = 0;
+    bool bFirst = true;
+    for (;;)
+    {
+        if (!WaitForInputUnlessStopped(STDIN_FILENO)) return 0;
+        char Chunk[64];
+        const ssize_t Read = read(STDIN_FILENO, Chunk, sizeof(Chunk));
+        if (Read < 0 && errno == EINTR) continue;
+        if (Read <= 0) return 0;
+        if (bFirst) First = Chunk[0];
+        bFirst = false;
+        if (std::memchr(Chunk, '\n', static_cast<std::size_t>(Read))) return First;
+    }
+}
+
 bool AnswerYes(const char* Title, const char* Text)
 {
+    // Stopped: nothing more is asked, and what would have been is not done.
+    if (IsStopSignalled()) return false;
     PrintAlert(Text);
     // The window whenever one can be shown: a set opened from a file manager has no terminal to ask on.
     if (const int Answer = AskStartUpAlert(Title, Text); Answer >= 0) return Answer == 1;
@@ -72,9 +95,9 @@ bool AnswerYes(const char* Title, const char* Text)
     {
         std::fprintf(stderr, "[y/N] ");
         std::fflush(stderr);
-        char Line[64];
-        if (!std::fgets(Line, sizeof(Line), stdin)) return false;
-        return Line[0] == 'y' || Line[0] == 'Y';
+        const char Answer = ReadTerminalAnswer();
+        if (IsStopSignalled()) std::fputc('\n', stderr);
+        return Answer == 'y' || Answer == 'Y';
     }
     const char* Answer = std::getenv("TAVOLIN_ALERT_ANSWER");
     return Answer && strcasecmp(Answer, "yes") == 0;
@@ -94,17 +117,63 @@ bool WriteAll(int File, const char* pData, std::size_t Size)
     return true;
 }
 
-// Copies Source into the new file at TempPath; false on any read, write or close failure.
-bool CopyInto(std::FILE* pSource, int Dest)
+// Copies Source into the new file Dest and flushes it to the disk; 0, or the error number of the read, write or
+// flush that failed.
+int CopyInto(std::FILE* pSource, int Dest)
 {
     char Block[4096];
     for (;;)
     {
         const std::size_t Read = std::fread(Block, 1, sizeof(Block), pSource);
         if (Read == 0) break;
-        if (!WriteAll(Dest, Block, Read)) return false;
+        errno = 0;
+        if (!WriteAll(Dest, Block, Read)) return errno ? errno : EIO;
     }
-    return !std::ferror(pSource) && std::feof(pSource) && fsync(Dest) == 0;
+    if (std::ferror(pSource) || !std::feof(pSource)) return errno ? errno : EIO;
+    return fsync(Dest) == 0 ? 0 : errno;
+}
+
+// Why a path that is there cannot be installed: it is no plain file.
+const char* WhyNotAFile(mode_t Mode)
+{
+    if (S_ISDIR(Mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(Mode)) return "it is a named pipe, not a file";
+    if (S_ISSOCK(Mode)) return "it is a socket, not a file";
+    if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "it is a device, not a file";
+    return "it is not a regular file";
+}
+
+// Opens Path for reading when it is a plain file; null, with *pWhy the reason, otherwise. What the path names is
+// looked at before it is opened (opening a named pipe waits for a writer, a device may act on being opened), and it is
+// opened without waiting, in case it was swapped since.
+std::FILE* OpenSource(const char* Path, std::string* pWhy)
+{
+    struct stat Info;
+    if (stat(Path, &Info) != 0)
+    {
+        *pWhy = std::strerror(errno);
+        return nullptr;
+    }
+    if (!S_ISREG(Info.st_mode))
+    {
+        *pWhy = WhyNotAFile(Info.st_mode);
+        return nullptr;
+    }
+    const int File = open(Path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (File < 0)
+    {
+        *pWhy = std::strerror(errno);
+        return nullptr;
+    }
+    std::FILE* pSource = nullptr;
+    if (fstat(File, &Info) != 0)
+        *pWhy = std::strerror(errno);
+    else if (!S_ISREG(Info.st_mode))
+        *pWhy = WhyNotAFile(Info.st_mode);
+    else if (fcntl(File, F_SETFL, fcntl(File, F_GETFL) & ~O_NONBLOCK) != 0 || !(pSource = fdopen(File, "rb")))
+        *pWhy = std::strerror(errno);
+    if (!pSource) close(File);
+    return pSource;
 }
 } // namespace
 
@@ -212,18 +281,24 @@ bool InstallRoundSetFile(const char* Path)
         return false;
     }
     // The file is checked before anything is asked: a question about a file that is not there misleads.
-    std::FILE* pSource = std::fopen(Path, "rb");
-    struct stat Info;
-    if (!pSource || fstat(fileno(pSource), &Info) != 0 || !S_ISREG(Info.st_mode))
+    std::string Why;
+    std::FILE* pSource = OpenSource(Path, &Why);
+    if (!pSource)
     {
-        ShowMessageBox(kNotInstalled, "Could not open \"%s\" for reading!", Shown(Path).c_str());
-        if (pSource) std::fclose(pSource);
+        ShowMessageBox(kNotInstalled, "Could not open \"%s\" for reading: %s.", Shown(Path).c_str(), Why.c_str());
         return false;
     }
+    struct stat Info;
     HalEnsureUserDataFolder();
     const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/Rounds";
     const std::string Dest = Folder + "/" + Name.GetpChars();
-    HalCreateFolderPath(Folder.c_str());
+    if (!HalCreateFolderPath(Folder.c_str()))
+    {
+        ShowMessageBox(kNotInstalled, "Could not make the folder \"%s\": %s.", Shown(Folder.c_str()).c_str(),
+                       std::strerror(errno));
+        std::fclose(pSource);
+        return false;
+    }
     // Copies left by an install that was killed go, as the file layer's unfinished saves do.
     HalRemoveStaleTempFiles(Dest.c_str());
 
@@ -241,34 +316,53 @@ bool InstallRoundSetFile(const char* Path)
         std::fclose(pSource);
         return false;
     }
-    if (!AskYesNo("Install Round Set", "Would you like to install the round set \"%s\"?",
-                  Shown(Display.c_str()).c_str()))
-    {
-        std::fclose(pSource);
-        return false;
-    }
+    // Rounds/ must be able to take the file before the question is asked: a Yes that then fails misleads. The copy is
+    // made and its room on the disk held before asking.
     std::string Temp = GetRoundSetInstallTemporaryTemplate(Dest);
     const int Out = mkstemp(Temp.data());
     if (Out < 0)
     {
-        ShowMessageBox(kNotInstalled, "Could not open \"%s\" for writing!", Shown(Dest.c_str()).c_str());
+        ShowMessageBox(kNotInstalled, "Could not open \"%s\" for writing: %s.", Shown(Dest.c_str()).c_str(),
+                       std::strerror(errno));
+        std::fclose(pSource);
+        return false;
+    }
+    int Error = 0;
+    if (fstat(fileno(pSource), &Info) != 0)
+        Error = errno;
+    else if (Info.st_size > 0 && fallocate(Out, FALLOC_FL_KEEP_SIZE, 0, Info.st_size) != 0 && errno != EOPNOTSUPP &&
+             errno != ENOSYS)
+        Error = errno;
+    if (Error != 0)
+    {
+        close(Out);
+        unlink(Temp.c_str());
+        ShowMessageBox(kNotInstalled, "Could not write \"%s\": %s.", Shown(Dest.c_str()).c_str(), std::strerror(Error));
+        std::fclose(pSource);
+        return false;
+    }
+    if (!AskYesNo("Install Round Set", "Would you like to install the round set \"%s\"?",
+                  Shown(Display.c_str()).c_str()))
+    {
+        close(Out);
+        unlink(Temp.c_str());
         std::fclose(pSource);
         return false;
     }
     // The permissions the editor gives the sets it writes.
     const mode_t Mask = umask(0);
     umask(Mask);
-    bool bOk = fchmod(Out, 0666 & ~Mask) == 0;
-    bOk = CopyInto(pSource, Out) && bOk;
+    if (fchmod(Out, 0666 & ~Mask) != 0) Error = errno;
+    if (const int CopyError = CopyInto(pSource, Out); Error == 0) Error = CopyError;
     std::fclose(pSource);
-    bOk = close(Out) == 0 && bOk;
+    if (close(Out) != 0 && Error == 0) Error = errno;
     // The name is taken only now, and never over a file that appeared meanwhile.
-    bOk = bOk && link(Temp.c_str(), Dest.c_str()) == 0;
+    if (Error == 0 && link(Temp.c_str(), Dest.c_str()) != 0) Error = errno;
     unlink(Temp.c_str());
-    if (!bOk)
+    if (Error != 0)
     {
-        ShowMessageBox(kNotInstalled, "Copy of \"%s\" to \"%s\" failed!", Shown(Path).c_str(),
-                       Shown(Dest.c_str()).c_str());
+        ShowMessageBox(kNotInstalled, "Copy of \"%s\" to \"%s\" failed: %s.", Shown(Path).c_str(),
+                       Shown(Dest.c_str()).c_str(), std::strerror(Error));
         return false;
     }
     ShowMessageBox("Round Set Installed", "The round set \"%s\" has been installed.", Shown(Display.c_str()).c_str());

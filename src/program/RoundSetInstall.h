@@ -21,8 +21,10 @@ bool GetRoundSetInstallName(const char* Path, CJString* pName);
 // Copies the file into Rounds/ of the user data folder after asking, through a temporary file that is renamed
 // into place only once every byte was written and the file closed, with the permissions of the editor's own sets;
 // answers whether it was installed. A name the new-set dialog would refuse (a leading dot, over 100 bytes, a refused
-// character), a path that is not a readable file and a file that does not read as a round set are told, with why,
-// before anything is asked.
+// character), a path that is not a readable plain file (a named pipe is never opened in a way that waits for a
+// writer), a file that does not read as a round set and a Rounds/ folder that cannot take the file (read-only, full)
+// are told, with why, before anything is asked; a copy that fails after the question says why as well. A stop signal
+// answers No.
 bool InstallRoundSetFile(const char* Path);
 // Why the file at Path does not read as a round set; empty when it does.
 CJString GetRoundSetFileProblem(const char* Path);

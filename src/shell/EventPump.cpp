@@ -2,6 +2,7 @@
 #include "shell/EventPump.h"
 
 #include "files/LoadingProgress.h"
+#include "foundation/Log.h"
 #include "platform/HalEvents.h"
 #include "shell/GameBase.h"
 #include "shell/KeyboardState.h"
@@ -11,7 +12,11 @@
 
 #include <SDL.h>
 
+#include <X11/Xlib.h>
+
+#include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <unistd.h>
 
 namespace
@@ -48,7 +53,14 @@ PumpState& GetPumpState()
 
 void (*g_pQuitHook)() = nullptr;
 bool (*g_pQuitRequestHook)() = nullptr;
+// The stop signal's number, or kDisplayFailed for a failed display request.
 volatile sig_atomic_t g_StopSignal = 0;
+constexpr int kDisplayFailed = -1;
+const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// While the quit sequence runs: a pump from inside the game's hook (a load's progress) must not start it again, and a
+// display lost while SDL closes it ends the process with the status the sequence was ending it with.
+bool g_bQuitting = false;
+int g_QuittingStatus = 0;
 
 void OnStopSignal(int Signal)
 {
@@ -81,19 +93,69 @@ void CountClick(ButtonClicks& Clicks, u32 DoubleClickBit)
     Clicks.LastPress = t;
 }
 
-bool RunQuitSequence()
+// The part of the quit sequence that keeps the work, reaching neither SDL's video nor the display: the game's hook
+// first (closing its editors and saving its records may still touch the music), then the sound fades out and the
+// output closes, since music left playing would sound on to the end of the output's buffer.
+void SaveAndSilence(int ExitCode)
 {
-    // The game's hook first: closing its editors and saving its records may still touch the music. Then the sound
-    // fades out and the output closes: music left playing would sound on to the end of the output's buffer.
+    g_bQuitting = true;
+    g_QuittingStatus = ExitCode;
     SetApplicationShuttingDown();
+    HalSetDisplayOutOfReach(true);
     if (g_pQuitHook) g_pQuitHook();
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->Shutdown();
+}
+
+bool RunQuitSequence(int ExitCode)
+{
+    SaveAndSilence(ExitCode);
     // SDL_Quit frees the video surface: the screen must not keep it (a later surface can reuse its address).
     if (IsScreenFrameCreated()) GetScreenFrame()->AttachSurface(nullptr);
     SDL_Quit();
-    if (!g_pExit) _exit(0);
-    g_pExit(0);
+    // A display opened after this (tests start the video again) is one the platform may reach.
+    HalSetDisplayOutOfReach(false);
+    g_bQuitting = false;
+    if (!g_pExit) _exit(ExitCode);
+    g_pExit(ExitCode);
     return false;
+}
+
+// The names Xlib gives the core protocol's errors, by code.
+const char* DisplayErrorName(int Code)
+{
+    static const char* const kNames[] = {"Success",   "BadRequest", "BadValue",         "BadWindow", "BadPixmap",
+                                         "BadAtom",   "BadCursor",  "BadFont",          "BadMatch",  "BadDrawable",
+                                         "BadAccess", "BadAlloc",   "BadColor",         "BadGC",     "BadIDChoice",
+                                         "BadName",   "BadLength",  "BadImplementation"};
+    return Code >= 0 && Code < static_cast<int>(sizeof(kNames) / sizeof(kNames[0])) ? kNames[Code] : "an extension's";
+}
+
+// A request the display refused. Xlib's own handler would report it and end the process with status 1 at once: here
+// the next pump runs the quit sequence, which saves or keeps the work, then ends it with the same status. Only the
+// first is reported: those that follow (the window's pictures until the pump, the sequence closing the display) come
+// from the same failure. No display call here.
+int OnDisplayError(Display*, XErrorEvent* pError)
+{
+    if (!g_bQuitting && g_StopSignal != kDisplayFailed)
+        Log(ELogLevel::Error,
+            "X error of failed request: %s (error code %d), request code %d, minor code %d, resource 0x%lx, "
+            "serial %lu; the program ends",
+            DisplayErrorName(pError->error_code), pError->error_code, pError->request_code, pError->minor_code,
+            pError->resourceid, pError->serial);
+    if (!g_StopSignal) g_StopSignal = kDisplayFailed;
+    return 0;
+}
+
+// The display's connection is gone. Xlib ends the process when this returns, so the work is saved or kept here, in the
+// middle of whatever display call found the connection gone: nothing more reaches the display or SDL's video (SDL's
+// own handler, which ran first, has let go of both), and the process ends with status 1 (as Xlib's own handler would
+// end it), or with the quit sequence's status when the connection went while that sequence closed it.
+int OnDisplayLost(Display*)
+{
+    if (g_bQuitting) _exit(g_QuittingStatus);
+    Log(ELogLevel::Error, "The connection to the X display was lost; the program ends");
+    SaveAndSilence(1);
+    _exit(1);
 }
 
 void OnActivation(const SDL_ActiveEvent& Event)
@@ -256,14 +318,42 @@ void InstallStopSignalHandlers()
     struct sigaction Action = {};
     Action.sa_handler = OnStopSignal;
     sigemptyset(&Action.sa_mask);
-    Action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &Action, nullptr);
-    sigaction(SIGINT, &Action, nullptr);
+    // No SA_RESTART: an open or a read that waits for a writer or a line would otherwise never see the signal.
+    Action.sa_flags = 0;
+    for (const int Signal : kStopSignals)
+        sigaction(Signal, &Action, nullptr);
+}
+
+void InstallDisplayErrorHandlers()
+{
+    XSetErrorHandler(OnDisplayError);
+    XSetIOErrorHandler(OnDisplayLost);
 }
 
 bool IsStopSignalled()
 {
     return g_StopSignal != 0;
+}
+
+bool WaitForInputUnlessStopped(int Descriptor)
+{
+    // The stop signals are held back while the flag is read and let through only inside the wait itself, so that
+    // one arriving between the test and the wait still ends it.
+    sigset_t Stops, Previous;
+    sigemptyset(&Stops);
+    for (const int Signal : kStopSignals)
+        sigaddset(&Stops, Signal);
+    pthread_sigmask(SIG_BLOCK, &Stops, &Previous);
+    bool bReadable = false;
+    while (!g_StopSignal)
+    {
+        pollfd Wait = {Descriptor, POLLIN, 0};
+        const int Ready = ppoll(&Wait, 1, nullptr, &Previous);
+        if (Ready > 0) bReadable = true;
+        if (Ready > 0 || (Ready < 0 && errno != EINTR)) break;
+    }
+    pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
+    return bReadable && !g_StopSignal;
 }
 
 void SetEventPumpClock(u32 (*pClock)())
@@ -284,10 +374,11 @@ const bool s_bPumpsDuringLoads = (CLoadingProgress::Instance().SetEventPumpHook(
 
 void PumpSDLEvents()
 {
+    if (g_bQuitting) return;
     // A stop signal cannot wait for an answer: the quit sequence saves what it can and keeps the rest aside.
     if (g_StopSignal)
     {
-        RunQuitSequence();
+        RunQuitSequence(g_StopSignal == kDisplayFailed ? 1 : 0);
         return;
     }
     SDL_Event Event;
@@ -318,7 +409,7 @@ void PumpSDLEvents()
             // The window's close box, the quit key and the game's quit command: the game may refuse (an edited round
             // that could not be saved), having said why, and the program goes on.
             if (!g_StopSignal && g_pQuitRequestHook && !g_pQuitRequestHook()) break;
-            RunQuitSequence();
+            RunQuitSequence(g_StopSignal == kDisplayFailed ? 1 : 0);
             return;
         default:
             break;

@@ -7,15 +7,27 @@
 // Called once per main-loop turn, and by code that waits or loads for long. Shortcuts: Ctrl+G toggles the input
 // grab, Alt+Return toggles full screen, Meta+Q or Ctrl+Q asks to quit, Ctrl+Down and Ctrl+Up turn the wheel.
 // Buttons arrive as pressed, whatever the modifiers. Does not return after a quit event the game did not refuse, nor
-// after a stop signal.
+// after a stop signal. Does nothing while the quit sequence runs (a long save inside the game's quit hook pumps).
 void PumpSDLEvents();
 
-// SIGTERM and SIGINT end the program through the quit sequence at the next pump, without asking the game: nobody is
-// there to answer, and a refusal would leave the program running. SDL would turn them into a window close, which the
-// game may refuse, so the program installs these before it starts SDL (SDL keeps a handler it finds in place).
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) end the program through the quit sequence at the next pump,
+// without asking the game: nobody is there to answer, and a refusal would leave the program running. SDL would turn
+// the first two into a window close, which the game may refuse, so the program installs these before it starts SDL
+// (SDL keeps a handler it finds in place). Interrupted system calls are not restarted: a start blocked in an open or a
+// read of a pipe or a terminal sees the signal.
 void InstallStopSignalHandlers();
-// Whether a stop signal arrived; code that waits outside the pump (the start-up alert) stops waiting then.
+// The display's own ways of ending the program, installed before SDL starts (SDL chains to the handlers it finds). A
+// failed request (the window destroyed by another client) is reported as Xlib reports it and counts as a stop signal
+// whose quit sequence ends the process with status 1. A lost connection cannot wait for the next pump (Xlib ends the
+// process when its handler returns): the quit sequence's saving part runs at once, without SDL or the display, and
+// the process ends with status 1, whatever SetProcessExitFunction set.
+void InstallDisplayErrorHandlers();
+// Whether a stop signal (or a failed display request) arrived; code that waits outside the pump (the start-up alert)
+// stops waiting then.
 bool IsStopSignalled();
+// Waits until Descriptor has something to read (or its end); false, at once, when a stop signal arrived before or
+// during the wait.
+bool WaitForInputUnlessStopped(int Descriptor);
 
 // Whether the application has input focus (always while in full screen).
 bool IsApplicationActive();

@@ -3,8 +3,8 @@
 //
 // The test starts this test program again as the game (the test named DISABLED_RunsAsTheGame below runs the same
 // start-up and main-loop turns as the shipped program, with the pilot at the controls), so the shipped program holds
-// no test code. The parent waits for the lines the game prints as it passes each point, stops it with SIGTERM and
-// reads "Stats.dat".
+// no test code. The parent waits for the lines the game prints as it passes each point, stops it (a stop signal, or its
+// X display taken away) and reads "Stats.dat".
 #include "blit/BlitType.h"
 #include "files/FileSystem.h"
 #include "frames/Frame.h"
@@ -38,6 +38,7 @@
 #include "support/ShownWindows.h"
 #include "support/TempDir.h"
 #include "support/TestPilot.h"
+#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -350,12 +351,13 @@ private:
 // How the designer leaves the program.
 enum class ELeaving
 {
-    QuitKey,        // Ctrl+Q
-    StopSignal,     // waits for SIGTERM
-    RefusedClose,   // the set made unwritable, the window closed: refused; the set writable again, closed again
-    UnsaveableStop, // the set made unwritable, then waits for SIGTERM
-    NextStart,      // only reads what the start shows over the main menu
-    RoundList,      // in the round list pastes two rounds, makes the set unwritable, then tries each way out
+    QuitKey,         // Ctrl+Q
+    StopSignal,      // waits for a stop signal, or for its display to go
+    RefusedClose,    // the set made unwritable, the window closed: refused; the set writable again, closed again
+    UnsaveableStop,  // the set made unwritable, then waits for a stop signal, or for its display to go
+    WindowDestroyed, // another client destroys the game's window
+    NextStart,       // only reads what the start shows over the main menu
+    RoundList,       // in the round list pastes two rounds, makes the set unwritable, then tries each way out
 };
 
 // The set's file is replaced by a folder of its name: no save can take its place, whoever runs the test (root too).
@@ -448,6 +450,12 @@ public:
                 PushPlatformKey(true, SDLK_q, KMOD_LCTRL, 17);
             }
             if (m_Leaving == ELeaving::RefusedClose) PushWindowClose();
+            if (m_Leaving == ELeaving::WindowDestroyed && !DestroyOwnWindowAsAnotherClient())
+            {
+                std::printf("the window could not be destroyed: it is not on an X display\n");
+                std::fflush(stdout);
+                std::_Exit(5);
+            }
             ++m_Step;
             return;
         case 3: {
@@ -585,6 +593,7 @@ protected:
             kill(m_Game, SIGKILL);
             waitpid(m_Game, nullptr, 0);
         }
+        m_Display.Stop();
         if (m_bMounted)
         {
             g_SequenceList.RemoveAll();
@@ -598,6 +607,7 @@ protected:
     // by name in the sequence list.
     void MountContent()
     {
+        if (m_bMounted) return;
         std::string Archive(TAVOLIN_PROGRAM_PATH);
         Archive = Archive.substr(0, Archive.rfind('/') + 1) + "Data.ZIP";
         std::filesystem::copy_file(Archive, PathOf("Data.ZIP"));
@@ -610,12 +620,14 @@ protected:
         g_SequenceList.Init("Sequences", "Resources", 0);
     }
 
+    // Starts the game as Role: headless, or in a window on the virtual display while one runs.
     void Start(const char* Role)
     {
         m_Output = PathOf(std::string(Role) + "-output.txt");
+        const bool bInX = !m_Display.Number().empty();
         m_Game = StartGame({"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
-                            "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null", "TAVOLIN_ALERT_ANSWER=no",
-                            std::string(kRoleVariable) + "=" + Role},
+                            bInX ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy", "DISPLAY=:" + m_Display.Number(),
+                            "ALSOFT_DRIVERS=null", "TAVOLIN_ALERT_ANSWER=no", std::string(kRoleVariable) + "=" + Role},
                            m_Output);
         ASSERT_GT(m_Game, 0);
     }
@@ -649,19 +661,145 @@ protected:
         }
     }
 
-    // SIGTERM (unless bSignal is false: the game ends by itself), then the exit status once the game ended (-1 when
-    // it had to be killed).
-    int Stop(bool bSignal = true)
+    // Sends Signal (none when 0: the game ends by itself), then the exit status once the game ended (-1 when it had to
+    // be killed).
+    int Stop(int Signal = SIGTERM)
     {
-        if (bSignal) kill(m_Game, SIGTERM);
+        if (Signal) kill(m_Game, Signal);
         const int Status = WaitForChild(m_Game, 60);
         m_Game = -1;
         return Status;
     }
 
+    // ---- The level designer's walk (CDesigner) in "Quit Test", a set of one empty round ----
+
+    // How a walk ends: by its role (Ctrl+Q, a refused close), by a signal, or, in a window on a virtual display, by
+    // its window's destruction (its role) or by the display's server ending.
+    struct SEnding
+    {
+        const char* Role;
+        int Signal = 0;
+        bool bInX = false;
+        bool bServerEnds = false;
+        // The exit status: 0 for a quit or a stop signal, 1 when the display failed.
+        int Status = 0;
+
+        std::string Label() const
+        {
+            return std::string(Role) + (bServerEnds ? ", the X server ended"
+                                        : Signal    ? std::string(", ") + strsignal(Signal)
+                                                    : std::string());
+        }
+    };
+
+    static constexpr const char* kSetFile = "home/.local/share/Tavolin/Rounds/Quit Test.TavolinUV";
+    static constexpr const char* kChosenSet = "./Rounds/Quit Test";
+    std::string KeptFolder() const { return PathOf("home/.local/share/Tavolin/Unsaved Rounds"); }
+
+    // The set written anew as text (here and in the game: read back without the game's content), with "Stats.dat"
+    // and the sets an earlier walk kept aside gone.
+    void PrepareEditorWalk()
+    {
+        WriteFile("Plain Text Roundsets.txt", "");
+        WriteFile("home/.local/share/Tavolin/Plain Text Roundsets.txt", "");
+        CRoundSetUserMade::ForgetPlainTextDecision();
+        std::filesystem::remove_all(PathOf(kSetFile));
+        std::filesystem::remove(PathOf("home/.local/share/Tavolin/Stats.dat"));
+        std::filesystem::remove_all(KeptFolder());
+        CRoundSetUserMade Set;
+        Set.m_RoundArray.Add(JNEW CBrickLayout);
+        ASSERT_TRUE(Set.SaveToFile(PathOf(kSetFile).c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath));
+    }
+
+    // Walks the editor and ends the walk as Ending says; the exit status (-1 when the game had to be killed), or -2,
+    // with a failure added, when the brick was not placed; -3 when twice no virtual display could be had (the server
+    // did not start, or the program could not open it).
+    int WalkTheEditor(const SEnding& Ending)
+    {
+        for (int Attempt = 0; Attempt < 2; ++Attempt)
+        {
+            if (Ending.bInX && !m_Display.Start()) continue;
+            Start(Ending.Role);
+            if (WaitFor("placed"))
+            {
+                if (Ending.bServerEnds) m_Display.Stop();
+                const int Status = Stop(Ending.Signal);
+                m_Display.Stop();
+                return Status;
+            }
+            m_Display.Stop();
+            // A display that answered but could not be opened is worth one more start, on a new server.
+            if (!Ending.bInX || Output().find(kCannotOpenDisplay) == std::string::npos)
+            {
+                ADD_FAILURE() << Ending.Label() << ": the brick was not placed:\n" << Output();
+                return -2;
+            }
+        }
+        return -3;
+    }
+
+    // How many bricks the set's file holds in its round: each is written as "Brick=" and its class. -1 without a list.
+    int BricksInSetFile() const
+    {
+        const std::string Text = ReadFile(kSetFile);
+        std::size_t At = Text.find("Bricks=Array");
+        if (At == std::string::npos) return -1;
+        int Count = 0;
+        while ((At = Text.find("\tBrick=", At + 1)) != std::string::npos)
+            ++Count;
+        return Count;
+    }
+
+    std::vector<std::filesystem::path> KeptSets() const
+    {
+        std::vector<std::filesystem::path> Kept;
+        if (std::filesystem::exists(KeptFolder()))
+            for (const auto& Entry : std::filesystem::directory_iterator(KeptFolder()))
+                Kept.push_back(Entry.path());
+        return Kept;
+    }
+
+    // The set "Stats.dat" names as the chosen one, read from a copy (a file that does not read is moved aside);
+    // "(unreadable)" when it does not read whole.
+    std::string SetChosenInStats()
+    {
+        MountContent();
+        if (!m_bMounted) return "(content not mounted)";
+        std::error_code Error;
+        std::filesystem::remove(PathOf("Stats copy.dat"));
+        std::filesystem::copy_file(PathOf("home/.local/share/Tavolin/Stats.dat"), PathOf("Stats copy.dat"), Error);
+        CStats Stats;
+        if (Error || !LoadStats(&Stats, PathOf("Stats copy.dat").c_str())) return "(unreadable)";
+        return Stats.GetCurrentPlayerStats()->m_SelectedRoundSet.GetpChars();
+    }
+
+    // The set was kept aside whole, brick and all, in a file of its own that the output names.
+    void ExpectKeptAside(const SEnding& Ending)
+    {
+        const std::vector<std::filesystem::path> Kept = KeptSets();
+        ASSERT_EQ(Kept.size(), 1u) << Ending.Label() << ": no set kept aside:\n" << Output();
+        EXPECT_EQ(Kept[0].extension(), ".TavolinUV");
+        EXPECT_NE(Output().find(Kept[0].string()), std::string::npos) << "stderr does not say where:\n" << Output();
+        MountContent();
+        ASSERT_FALSE(HasFatalFailure());
+        CMissingChoicesReadAsNone MissingReadAsNone;
+        std::unique_ptr<CObject> pRead(CObject::CreateFromFile(
+            CJString(Kept[0].c_str()), CFile::modeCompressed | CFile::modeAbsolutePath, false, nullptr, false));
+        auto* pSet = dynamic_cast<CRoundSetUserMade*>(pRead.get());
+        ASSERT_NE(pSet, nullptr) << Ending.Label() << ": the kept file does not read as a round set";
+        EXPECT_EQ(pSet->GetNumRounds(), 1u);
+        // The brick itself: read without the game's style sheets, a brick would be dropped as unmakeable.
+        std::ifstream File(Kept[0]);
+        const std::string Text((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+        const std::size_t At = Text.find("\tBrick=");
+        EXPECT_NE(At, std::string::npos) << Ending.Label() << "\n" << Text;
+        EXPECT_EQ(Text.find("\tBrick=", At + 1), std::string::npos) << Ending.Label() << "\n" << Text;
+    }
+
     pid_t m_Game = -1;
     std::string m_Output;
     bool m_bMounted = false;
+    CVirtualDisplay m_Display;
 };
 } // namespace
 
@@ -680,13 +818,14 @@ TEST(PlayThroughGame, DISABLED_RunsAsTheGame)
     if (std::strncmp(Role, "editor-", 7) == 0)
     {
         const std::string Leaving = Role + 7;
-        CDesigner Designer(Leaving == "key"             ? ELeaving::QuitKey
-                           : Leaving == "close-refused" ? ELeaving::RefusedClose
-                           : Leaving == "unsaveable"    ? ELeaving::UnsaveableStop
-                           : Leaving == "next-start"    ? ELeaving::NextStart
-                           : Leaving == "round-list"    ? ELeaving::RoundList
-                                                        : ELeaving::StopSignal);
-        // The quit path (Ctrl+Q or the stop signal) ends the process.
+        CDesigner Designer(Leaving == "key"                ? ELeaving::QuitKey
+                           : Leaving == "close-refused"    ? ELeaving::RefusedClose
+                           : Leaving == "unsaveable"       ? ELeaving::UnsaveableStop
+                           : Leaving == "window-destroyed" ? ELeaving::WindowDestroyed
+                           : Leaving == "next-start"       ? ELeaving::NextStart
+                           : Leaving == "round-list"       ? ELeaving::RoundList
+                                                           : ELeaving::StopSignal);
+        // The quit path (Ctrl+Q, the stop signal, the display's loss) ends the process.
         for (;;)
         {
             Designer.Turn();
@@ -742,101 +881,91 @@ TEST_F(PlayThrough, ANewPlayerClearsRoundOneSuspendsInRoundTwoAndResumesAfterARe
     EXPECT_EQ(Stop(), 0) << Output();
 }
 
-// A designer paints a brick in the first round of a set of their own and leaves the program with the editor open, by
-// Ctrl+Q or by the stop signal: the set's file holds the brick.
+// A designer paints a brick in the first round of a set of their own and leaves the program with the editor open: by
+// Ctrl+Q, or by a stop signal (SIGTERM; SIGHUP, the terminal it was started from closed). The set's file holds the
+// brick, and "Stats.dat" reads whole and still names the set chosen for the editor.
 TEST_F(PlayThrough, LeavingTheProgramWithTheLevelEditorOpenSavesTheRound)
 {
-    // The sets are written as text (here and in the game), read back without the game's content.
-    const std::string SetFile = "home/.local/share/Tavolin/Rounds/Quit Test.TavolinUV";
-    WriteFile("Plain Text Roundsets.txt", "");
-    WriteFile("home/.local/share/Tavolin/Plain Text Roundsets.txt", "");
-    CRoundSetUserMade::ForgetPlainTextDecision();
-    auto BricksInFile = [&]() -> int {
-        // Each brick of the round's list is written as "Brick=" and its class.
-        const std::string Text = ReadFile(SetFile);
-        std::size_t At = Text.find("Bricks=Array");
-        if (At == std::string::npos) return -1;
-        int Count = 0;
-        while ((At = Text.find("\tBrick=", At + 1)) != std::string::npos)
-            ++Count;
-        return Count;
-    };
-    for (const char* Role : {"editor-key", "editor-signal"})
+    const SEnding Endings[] = {{"editor-key"}, {"editor-signal", SIGTERM}, {"editor-signal", SIGHUP}};
+    for (const SEnding& Ending : Endings)
     {
-        {
-            CRoundSetUserMade Set;
-            Set.m_RoundArray.Add(JNEW CBrickLayout);
-            ASSERT_TRUE(Set.SaveToFile(PathOf(SetFile).c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath));
-        }
-        ASSERT_EQ(BricksInFile(), 0) << ReadFile(SetFile);
-        Start(Role);
-        ASSERT_TRUE(WaitFor("placed")) << Role << ": the brick was not placed:\n" << Output();
-        const bool bByKey = std::strcmp(Role, "editor-key") == 0;
-        ASSERT_EQ(Stop(!bByKey), 0) << Role << "\n" << Output();
-        EXPECT_EQ(BricksInFile(), 1) << Role << "\n" << ReadFile(SetFile);
+        PrepareEditorWalk();
+        ASSERT_EQ(BricksInSetFile(), 0) << ReadFile(kSetFile);
+        ASSERT_EQ(WalkTheEditor(Ending), 0) << Ending.Label() << "\n" << Output();
+        EXPECT_EQ(BricksInSetFile(), 1) << Ending.Label() << "\n" << ReadFile(kSetFile);
+        EXPECT_EQ(SetChosenInStats(), kChosenSet) << Ending.Label();
     }
     CRoundSetUserMade::ForgetPlainTextDecision();
 }
 
 // The set can no longer be written when the designer leaves with an edited round. Closing the window is refused with
 // the box that says so, and the program goes on with the edits (which a second close saves once the set can be
-// written again). A stop signal cannot be refused: the program ends, and the whole set, brick and all, is kept in a
-// file of its own beside Rounds/, which stderr names and the next start shows over the main menu.
+// written again). A stop signal (SIGTERM, SIGINT, SIGHUP) cannot be refused: the program ends, and the whole set,
+// brick and all, is kept in a file of its own beside Rounds/, which stderr names and the next start shows over the
+// main menu; "Stats.dat" is saved all the same. The next start also clears away what a kept set's cut-short writing
+// left there, and keeps the finished sets.
 TEST_F(PlayThrough, LeavingWithAnUnsaveableEditedRoundLosesNoEdit)
 {
-    const std::string SetFile = "home/.local/share/Tavolin/Rounds/Quit Test.TavolinUV";
-    const std::string KeptFolder = PathOf("home/.local/share/Tavolin/Unsaved Rounds");
-    WriteFile("Plain Text Roundsets.txt", "");
-    WriteFile("home/.local/share/Tavolin/Plain Text Roundsets.txt", "");
-    CRoundSetUserMade::ForgetPlainTextDecision();
-    for (const char* Role : {"editor-close-refused", "editor-unsaveable"})
+    const SEnding Endings[] = {{"editor-close-refused"},
+                               {"editor-unsaveable", SIGTERM},
+                               {"editor-unsaveable", SIGINT},
+                               {"editor-unsaveable", SIGHUP}};
+    for (const SEnding& Ending : Endings)
     {
-        std::filesystem::remove_all(PathOf(SetFile));
+        PrepareEditorWalk();
+        if (std::strcmp(Ending.Role, "editor-close-refused") == 0)
         {
-            CRoundSetUserMade Set;
-            Set.m_RoundArray.Add(JNEW CBrickLayout);
-            ASSERT_TRUE(Set.SaveToFile(PathOf(SetFile).c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath));
-        }
-        Start(Role);
-        ASSERT_TRUE(WaitFor("placed")) << Role << ": the brick was not placed:\n" << Output();
-        if (std::strcmp(Role, "editor-close-refused") == 0)
-        {
+            Start(Ending.Role);
+            ASSERT_TRUE(WaitFor("placed")) << "the brick was not placed:\n" << Output();
             ASSERT_TRUE(WaitFor("refused")) << "the window close was not refused with the box:\n" << Output();
-            ASSERT_EQ(Stop(false), 0) << Output();
-            EXPECT_NE(ReadFile(SetFile).find("\tBrick="), std::string::npos) << "the second close did not save";
-            EXPECT_FALSE(std::filesystem::exists(KeptFolder)) << "a saved set was kept aside too";
+            ASSERT_EQ(Stop(0), 0) << Output();
+            EXPECT_EQ(BricksInSetFile(), 1) << "the second close did not save";
+            EXPECT_FALSE(std::filesystem::exists(KeptFolder())) << "a saved set was kept aside too";
             continue;
         }
-        ASSERT_EQ(Stop(), 0) << Output();
-        std::vector<std::filesystem::path> Kept;
-        if (std::filesystem::exists(KeptFolder))
-            for (const auto& Entry : std::filesystem::directory_iterator(KeptFolder))
-                Kept.push_back(Entry.path());
-        ASSERT_EQ(Kept.size(), 1u) << "no set kept aside:\n" << Output();
-        EXPECT_EQ(Kept[0].extension(), ".TavolinUV");
-        EXPECT_NE(Output().find(Kept[0].string()), std::string::npos) << "stderr does not say where:\n" << Output();
-        MountContent();
-        ASSERT_FALSE(HasFatalFailure());
-        CMissingChoicesReadAsNone MissingReadAsNone;
-        std::unique_ptr<CObject> pRead(CObject::CreateFromFile(
-            CJString(Kept[0].c_str()), CFile::modeCompressed | CFile::modeAbsolutePath, false, nullptr, false));
-        auto* pSet = dynamic_cast<CRoundSetUserMade*>(pRead.get());
-        ASSERT_NE(pSet, nullptr) << "the kept file does not read as a round set";
-        ASSERT_EQ(pSet->GetNumRounds(), 1u);
-        // The next start says on screen where the set lies.
+        ASSERT_EQ(WalkTheEditor(Ending), 0) << Ending.Label() << "\n" << Output();
+        ExpectKeptAside(Ending);
+        EXPECT_EQ(SetChosenInStats(), kChosenSet) << Ending.Label();
+        if (Ending.Signal != SIGTERM) continue;
+
+        // The next start says on screen where the set lies, and sweeps away a kept set's unfinished write.
+        const std::filesystem::path Kept = KeptSets().at(0);
+        const std::string Unfinished = KeptFolder() + "/Quit Test unsaved.TavolinUV.tmpAb3dE9";
+        std::ofstream(Unfinished) << "half";
+        std::filesystem::last_write_time(Unfinished,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         Start("editor-next-start");
         ASSERT_TRUE(WaitFor("menu")) << Output();
         ASSERT_EQ(Stop(), 0) << Output();
         const std::string Told = Output();
         const std::size_t Box = Told.find("box \"Unsaved Rounds Kept\": ");
         ASSERT_NE(Box, std::string::npos) << "nothing shown at the next start:\n" << Told;
-        EXPECT_NE(Told.find(Kept[0].filename().string(), Box), std::string::npos) << Told;
-        // The brick itself: read without the game's style sheets, a brick would be dropped as unmakeable.
-        std::ifstream File(Kept[0]);
-        const std::string Text((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
-        const std::size_t At = Text.find("\tBrick=");
-        EXPECT_NE(At, std::string::npos) << Text;
-        EXPECT_EQ(Text.find("\tBrick=", At + 1), std::string::npos) << Text;
+        EXPECT_NE(Told.find(Kept.filename().string(), Box), std::string::npos) << Told;
+        EXPECT_EQ(KeptSets(), std::vector<std::filesystem::path>{Kept}) << "the unfinished write is still there";
+    }
+    CRoundSetUserMade::ForgetPlainTextDecision();
+}
+
+// The designer's program loses its X display with the editor open: the server ends, or another client destroys the
+// game's window. Either ends the program with status 1, as the display's own failure would, but only after the round
+// was saved, or kept aside with its set when the set cannot be written, and "Stats.dat" saved whole.
+TEST_F(PlayThrough, LosingTheXDisplayWithTheLevelEditorOpenSavesOrKeepsTheRound)
+{
+    if (!IsProgramInPath("Xvfb")) GTEST_SKIP() << "Xvfb is missing (Debian package xvfb)";
+    const SEnding Endings[] = {{"editor-signal", 0, true, true, 1},
+                               {"editor-window-destroyed", 0, true, false, 1},
+                               {"editor-unsaveable", 0, true, true, 1}};
+    for (const SEnding& Ending : Endings)
+    {
+        PrepareEditorWalk();
+        const int Status = WalkTheEditor(Ending);
+        if (Status == -3) GTEST_SKIP() << "twice Xvfb did not start, or the program could not open its display";
+        ASSERT_EQ(Status, Ending.Status) << Ending.Label() << "\n" << Output();
+        if (std::strcmp(Ending.Role, "editor-unsaveable") == 0)
+            ExpectKeptAside(Ending);
+        else
+            EXPECT_EQ(BricksInSetFile(), 1) << Ending.Label() << "\n" << ReadFile(kSetFile);
+        EXPECT_EQ(SetChosenInStats(), kChosenSet) << Ending.Label();
     }
     CRoundSetUserMade::ForgetPlainTextDecision();
 }

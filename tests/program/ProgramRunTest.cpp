@@ -2,15 +2,12 @@
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,22 +26,6 @@
 
 namespace
 {
-bool IsProgramInPath(const char* Name)
-{
-    const char* Path = std::getenv("PATH");
-    std::string Paths = Path ? Path : "";
-    std::size_t Start = 0;
-    while (Start <= Paths.size())
-    {
-        const std::size_t End = Paths.find(':', Start);
-        const std::string Dir = Paths.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
-        if (!Dir.empty() && access((Dir + "/" + Name).c_str(), X_OK) == 0) return true;
-        if (End == std::string::npos) break;
-        Start = End + 1;
-    }
-    return false;
-}
-
 // An XWD screenshot's pixel as red, green and blue; false when the file is not one this reads.
 struct SXwd
 {
@@ -111,7 +92,7 @@ protected:
     void TearDown() override
     {
         StopGame();
-        StopServer();
+        m_Server.Stop();
         TempDirTest::TearDown();
     }
     std::vector<std::string> BaseEnvironment() const
@@ -120,35 +101,6 @@ protected:
                 "TAVOLIN_ALERT_ANSWER=no"};
     }
 
-    // Starts Xvfb on a free display (it writes the number to descriptor 3); false when it does not start. SDL opens
-    // and closes a connection to probe the display before it opens its own: a server that resets when its last
-    // client leaves would then refuse the next one, so the server keeps running without clients (-noreset).
-    bool StartServer()
-    {
-        int Pipe[2];
-        if (pipe(Pipe) != 0) return false;
-        m_Server =
-            StartChild({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                       {.Output = {}, .bErrorsToOutput = true, .DescriptorThree = Pipe[1]});
-        close(Pipe[1]);
-        m_Display.clear();
-        pollfd Wait{Pipe[0], POLLIN, 0};
-        char c = 0;
-        while (m_Server > 0 && poll(&Wait, 1, 10000) > 0 && read(Pipe[0], &c, 1) == 1 && c != '\n')
-            m_Display += c;
-        close(Pipe[0]);
-        if (m_Display.empty()) StopServer();
-        return !m_Display.empty();
-    }
-    void StopServer()
-    {
-        if (m_Server > 0)
-        {
-            kill(m_Server, SIGTERM);
-            WaitForChild(m_Server, 10);
-        }
-        m_Server = -1;
-    }
     // The game's exit status after a stop signal (-1 when it had to be killed or was not running).
     int StopGame()
     {
@@ -170,18 +122,15 @@ protected:
             *pSkip = true;
             return "Xvfb is missing (Debian package xvfb)";
         }
-        // Under a loaded server the platform layer now and then fails to open a display that answers (it opens it
-        // twice): only that failure, word for word, is worth one more start, on a new server.
-        const std::string kCannotOpen = "SDL_Init() failed: Couldn't open X11 display";
         for (int Attempt = 0; Attempt < 2; ++Attempt)
         {
-            if (!StartServer())
+            if (!m_Server.Start())
             {
                 *pSkip = true;
                 return "Xvfb did not start";
             }
             std::vector<std::string> Env = BaseEnvironment();
-            Env.push_back("DISPLAY=:" + m_Display);
+            Env.push_back("DISPLAY=:" + m_Server.Number());
             Env.push_back("SDL_VIDEODRIVER=x11");
             m_Game = StartChild({TAVOLIN_PROGRAM_PATH, "/Windowed"}, Env, {.Output = PathOf("game-output.txt")});
             if (m_Game <= 0) return "the program could not be started";
@@ -190,25 +139,25 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (waitpid(m_Game, &Status, WNOHANG) == 0) return std::string();
             m_Game = -1;
-            StopServer();
+            m_Server.Stop();
             const int Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
             const std::string Output = ReadFile("game-output.txt");
-            if (Code != 1 || Output.find(kCannotOpen) == std::string::npos)
+            if (Code != 1 || Output.find(kCannotOpenDisplay) == std::string::npos)
                 return "the program ended by itself with status " + std::to_string(Code) + ": " + Output;
         }
         *pSkip = true;
-        return "twice the program could not open the virtual display: " + kCannotOpen;
+        return std::string("twice the program could not open the virtual display: ") + kCannotOpenDisplay;
     }
     // Runs a program against the display and waits for it; its exit status.
     int RunOnDisplay(std::vector<std::string> Argv)
     {
-        const pid_t Pid = StartChild(Argv, {"DISPLAY=:" + m_Display});
+        const pid_t Pid = StartChild(Argv, {"DISPLAY=:" + m_Server.Number()});
         return Pid > 0 ? WaitForChild(Pid, 20) : -1;
     }
     bool TakeScreenshot(SXwd* pImage)
     {
         const std::string Shot = PathOf("shot.xwd");
-        return RunOnDisplay({"xwd", "-root", "-silent", "-display", ":" + m_Display, "-out", Shot}) == 0 &&
+        return RunOnDisplay({"xwd", "-root", "-silent", "-display", ":" + m_Server.Number(), "-out", Shot}) == 0 &&
                pImage->Read(Shot);
     }
     // Takes screenshots until one shows what Shows looks for, for up to Milliseconds; false if none did. Under a
@@ -239,9 +188,8 @@ protected:
         return -1;
     }
 
-    pid_t m_Server = -1;
+    CVirtualDisplay m_Server;
     pid_t m_Game = -1;
-    std::string m_Display;
 };
 
 // Without a window manager the window sits at the top left of the display. Whether a point shows the packed
@@ -369,20 +317,6 @@ TEST_F(ProgramRun, HeadlessItRunsUntilTheStopSignalAndEndsWithStatusZero)
 
 namespace
 {
-// Sets or clears a folder's immutable flag: no file can be made in it, even by root, for whom permission bits do not
-// count. False when the file system or the user cannot.
-bool SetImmutable(const std::string& Path, bool bOn)
-{
-    const int Folder = open(Path.c_str(), O_RDONLY | O_DIRECTORY);
-    if (Folder < 0) return false;
-    int Flags = 0;
-    bool bSet = ioctl(Folder, FS_IOC_GETFLAGS, &Flags) == 0;
-    Flags = bOn ? (Flags | FS_IMMUTABLE_FL) : (Flags & ~FS_IMMUTABLE_FL);
-    bSet = bSet && ioctl(Folder, FS_IOC_SETFLAGS, &Flags) == 0;
-    close(Folder);
-    return bSet;
-}
-
 // Every file and folder below Root with its size and modification time, but the program's output files.
 std::set<std::string> ListFiles(const std::string& Root)
 {
@@ -417,7 +351,7 @@ TEST_F(ProgramRun, WithoutAUsableUserDataFolderItNamesTheFolderAndEndsHavingWrit
     const std::string ReadOnly = PathOf("read-only/Tavolin");
     std::filesystem::create_directories(ReadOnly);
     chmod(ReadOnly.c_str(), 0555);
-    const bool bImmutable = access(ReadOnly.c_str(), W_OK) == 0 && SetImmutable(ReadOnly, true);
+    const bool bImmutable = access(ReadOnly.c_str(), W_OK) == 0 && SetFolderImmutable(ReadOnly, true);
     // The flag goes however the test ends, or the temporary folder could not be removed.
     struct SWritableAgain
     {
@@ -425,7 +359,7 @@ TEST_F(ProgramRun, WithoutAUsableUserDataFolderItNamesTheFolderAndEndsHavingWrit
         bool bImmutable;
         ~SWritableAgain()
         {
-            if (bImmutable) SetImmutable(Folder, false);
+            if (bImmutable) SetFolderImmutable(Folder, false);
             chmod(Folder.c_str(), 0755);
         }
     } WritableAgain{ReadOnly, bImmutable};
@@ -573,7 +507,7 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnExitEndsTheProgram
     ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 30000)) << "the main menu did not show";
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const int PointerPixels = VisiblePointerPixels(m_Display);
+    const int PointerPixels = VisiblePointerPixels(m_Server.Number());
     if (PointerPixels == 0)
     {
         // The platform pointer is hidden: the game must draw its own there.
@@ -701,7 +635,7 @@ TEST_F(ProgramRun, InAnXDisplayAPointerHeldByAnotherProgramLeavesTheGameDrawingA
     if (bSkip) GTEST_SKIP() << Failure << "; the grab is not checked";
     ASSERT_EQ(Failure, "");
     CPointerHolder Holder;
-    if (!Holder.Open(m_Display)) GTEST_SKIP() << "libX11 could not be loaded; the grab is not checked";
+    if (!Holder.Open(m_Server.Number())) GTEST_SKIP() << "libX11 could not be loaded; the grab is not checked";
     ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 30000)) << "the main menu did not show";
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
     ASSERT_EQ(Holder.Grab(), 0) << "the test could not take the pointer";

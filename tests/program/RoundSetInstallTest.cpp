@@ -17,7 +17,13 @@
 #include <SDL.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -150,7 +156,7 @@ TEST_F(RoundSetInstall, NoAndFailuresLeaveNothingBehind)
     EXPECT_TRUE(RoundsFiles().empty());
     setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
     EXPECT_FALSE(InstallRoundSetFile(PathOf("src/Missing.TavolinUV").c_str()));
-    // A folder opens but cannot be read: the copy fails and neither the file nor its temporary is left.
+    // A folder is no file to copy: neither the file nor its temporary is left.
     ASSERT_EQ(mkdir(PathOf("src/Folder.TavolinUV").c_str(), 0700), 0);
     EXPECT_FALSE(InstallRoundSetFile(PathOf("src/Folder.TavolinUV").c_str()));
     EXPECT_TRUE(RoundsFiles().empty());
@@ -248,6 +254,130 @@ TEST_F(RoundSetInstall, AFileThatIsNoRoundSetIsRefusedWithWhy)
     EXPECT_EQ(GetRoundSetFileProblem(PathOf("src/Whole.TavolinUV").c_str()), CJString());
 }
 
+// A Rounds/ folder that cannot take the file, read-only or full, is told with the system's reason before anything is
+// asked, and nothing is left in it. Each case is skipped where the machine cannot make it (a full disk needs a small
+// file system of its own, which only root can mount).
+TEST_F(RoundSetInstall, ARoundsFolderThatCannotTakeTheFileIsToldWithWhyBeforeAsking)
+{
+    setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
+    WriteRoundSet(PathOf("src/Set.TavolinUV"));
+    for (const bool bFull : {false, true})
+    {
+        const char* const Label = bFull ? "full" : "read-only";
+        std::filesystem::create_directories(Rounds());
+        bool bImmutable = false, bMounted = false;
+        if (bFull)
+        {
+            bMounted = mount("tavolin-test", Rounds().c_str(), "tmpfs", 0, "size=64k") == 0;
+            if (!bMounted)
+            {
+                std::printf("%s: skipped, a small file system cannot be mounted here\n", Label);
+                continue;
+            }
+            // Filled to the last block.
+            std::ofstream Filler(Rounds() + "/filler");
+            const std::string Block(4096, 'f');
+            while (Filler.write(Block.data(), static_cast<std::streamsize>(Block.size())))
+                Filler.flush();
+        }
+        else
+        {
+            chmod(Rounds().c_str(), 0555);
+            bImmutable = access(Rounds().c_str(), W_OK) == 0 && SetFolderImmutable(Rounds(), true);
+        }
+        const std::vector<std::string> Before = RoundsFiles();
+        // The system's reason, found as the install meets it; none where a file can be made after all.
+        std::string Reason = std::strerror(ENOSPC);
+        if (!bFull)
+        {
+            const std::string Probe = Rounds() + "/probe";
+            const int File = open(Probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            Reason = File < 0 ? std::strerror(errno) : "";
+            if (File >= 0) close(File), unlink(Probe.c_str());
+        }
+        if (!Reason.empty())
+        {
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(InstallRoundSetFile(PathOf("src/Set.TavolinUV").c_str())) << Label;
+            const std::string Said = testing::internal::GetCapturedStderr();
+            EXPECT_NE(Said.find(": " + Reason + "."), std::string::npos) << Label << ": " << Said;
+            EXPECT_EQ(Said.find("Would you like"), std::string::npos) << Label << ": " << Said;
+            EXPECT_EQ(RoundsFiles(), Before) << Label;
+        }
+        else
+        {
+            std::printf("%s: skipped, a read-only folder cannot be made here\n", Label);
+        }
+        if (bMounted) umount(Rounds().c_str());
+        if (bImmutable) SetFolderImmutable(Rounds(), false);
+        chmod(Rounds().c_str(), 0755);
+        std::filesystem::remove_all(Rounds());
+    }
+}
+
+// Started from a terminal with a set to install and no window to ask in, the program asks "[y/N]" on the terminal. A
+// stop signal while it waits for the answer (SIGTERM; SIGINT, Ctrl+C; SIGHUP, the terminal closed) answers No and ends
+// the start, as promptly as the signal came: the program ends with status 0, and nothing is installed.
+TEST_F(RoundSetInstall, AStopSignalAtTheTerminalsQuestionEndsTheStartWithNothingInstalled)
+{
+    WriteRoundSet(PathOf("src/Set.TavolinUV"));
+    const std::string Program = TAVOLIN_PROGRAM_PATH, SetPath = PathOf("src/Set.TavolinUV");
+    std::vector<std::string> Env = {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                    "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    for (char** pp = environ; *pp; ++pp)
+        if (std::strncmp(*pp, "HOME=", 5) && std::strncmp(*pp, "XDG_DATA_HOME=", 14) &&
+            std::strncmp(*pp, "SDL_VIDEODRIVER=", 16) && std::strncmp(*pp, "ALSOFT_DRIVERS=", 15) &&
+            std::strncmp(*pp, "TAVOLIN_ALERT_ANSWER=", 21))
+            Env.push_back(*pp);
+    std::vector<char*> Envp;
+    for (std::string& Entry : Env)
+        Envp.push_back(Entry.data());
+    Envp.push_back(nullptr);
+    char* Argv[] = {const_cast<char*>(Program.c_str()), const_cast<char*>(SetPath.c_str()), nullptr};
+
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        const std::string Label = strsignal(Signal);
+        int Terminal = -1;
+        const pid_t Game = forkpty(&Terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(Game, 0);
+        if (Game == 0)
+        {
+            execve(Argv[0], Argv, Envp.data());
+            _exit(127);
+        }
+        // What the terminal shows, read as it comes so that the program never waits to write; a generous deadline,
+        // for a start on a busy machine.
+        std::string Shown;
+        auto ReadTerminal = [&](int Milliseconds) {
+            pollfd Wait = {Terminal, POLLIN, 0};
+            char Chunk[512];
+            if (poll(&Wait, 1, Milliseconds) <= 0) return false;
+            const ssize_t Read = read(Terminal, Chunk, sizeof(Chunk));
+            if (Read > 0) Shown.append(Chunk, static_cast<std::size_t>(Read));
+            return Read > 0;
+        };
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (Shown.find("[y/N]") == std::string::npos && std::chrono::steady_clock::now() < Deadline)
+            ReadTerminal(100);
+        const bool bAsked = Shown.find("[y/N]") != std::string::npos;
+        kill(Game, Signal);
+        while (ReadTerminal(100))
+        {
+        }
+        const int Status = WaitForChild(Game, 60);
+        while (ReadTerminal(0))
+        {
+        }
+        close(Terminal);
+        ASSERT_TRUE(bAsked) << Label << ": the question was not asked within two minutes:\n" << Shown;
+        EXPECT_EQ(Status, 0) << Label << ": the program did not end by itself within a minute of the signal:\n"
+                             << Shown;
+        EXPECT_TRUE(RoundsFiles().empty()) << Label << ":\n" << Shown;
+        EXPECT_EQ(Shown.find("has been installed"), std::string::npos) << Label << ":\n" << Shown;
+    }
+}
+
 // ---- The program started with a set and no terminal ----------------------------------------------------------------
 
 namespace
@@ -314,7 +444,10 @@ TEST_F(RoundSetInstall, ASetOpenedFromTheDesktopIsAskedAboutInAWindow)
 {
     WriteRoundSet(PathOf("src/Levels%20One.TavolinUV"));
     WriteRoundSet(PathOf("src/Red\x1b[31m.TavolinUV"));
+    WriteRoundSet(PathOf("src/Rub\x7fout.TavolinUV"));
     WriteFile("src/Noise.TavolinUV", RandomBytes());
+    // A named pipe no program writes to: opening it to read would wait for a writer for ever.
+    ASSERT_EQ(mkfifo(PathOf("src/Pipe.TavolinUV").c_str(), 0600), 0);
     const struct
     {
         const char* Set; // below src/; empty: none given
@@ -333,6 +466,8 @@ TEST_F(RoundSetInstall, ASetOpenedFromTheDesktopIsAskedAboutInAWindow)
          {"[Install Round Set] Would you like to install the round set \"Levels One\"?"}},
         {"Noise.TavolinUV", "Yes", nullptr, {"[Round Set Not Installed] \""}},
         {"Red\x1b[31m.TavolinUV", "Yes", nullptr, {"[Round Set Not Installed] \""}},
+        {"Rub\x7fout.TavolinUV", "Yes", nullptr, {"[Round Set Not Installed] \""}},
+        {"Pipe.TavolinUV", "Yes", nullptr, {"[Round Set Not Installed] Could not open \""}},
         {"", "Yes", nullptr, {}},
     };
     for (const auto& Case : Cases)
@@ -380,6 +515,10 @@ TEST_F(RoundSetInstall, ASetOpenedFromTheDesktopIsAskedAboutInAWindow)
         if (std::strcmp(Case.Set, "Noise.TavolinUV") == 0)
         {
             EXPECT_NE(Said.find("does not read as a round set. "), std::string::npos) << Said;
+        }
+        if (std::strcmp(Case.Set, "Pipe.TavolinUV") == 0)
+        {
+            EXPECT_NE(Said.find("for reading: it is a named pipe, not a file."), std::string::npos) << Said;
         }
     }
 }

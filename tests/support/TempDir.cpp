@@ -4,11 +4,15 @@
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 void TempDirTest::SetUp()
 {
@@ -59,4 +63,16 @@ void DataRootTest::TearDown()
 {
     SetDataRoot(".");
     TempDirTest::TearDown();
+}
+
+bool SetFolderImmutable(const std::string& Path, bool bOn)
+{
+    const int Folder = open(Path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (Folder < 0) return false;
+    int Flags = 0;
+    bool bSet = ioctl(Folder, FS_IOC_GETFLAGS, &Flags) == 0;
+    Flags = bOn ? (Flags | FS_IMMUTABLE_FL) : (Flags & ~FS_IMMUTABLE_FL);
+    bSet = bSet && ioctl(Folder, FS_IOC_SETFLAGS, &Flags) == 0;
+    close(Folder);
+    return bSet;
 }

@@ -28,3 +28,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+// Sets or clears a folder's immutable flag: no file can be made in it, even by root, for whom permission bits do not
+// count. False when the file system or the user cannot.
+bool SetFolderImmutable(const std::string& Path, bool bOn);
