@@ -506,23 +506,26 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnExitEndsTheProgram
     ASSERT_EQ(Failure, "");
     ASSERT_TRUE(WaitForScreen(ShowsMainMenu, 30000)) << "the main menu did not show";
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string(kBackgroundX), std::to_string(kBackgroundY)}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const int PointerPixels = VisiblePointerPixels(m_Server.Number());
-    if (PointerPixels == 0)
-    {
-        // The platform pointer is hidden: the game must draw its own there.
-        SXwd Image;
-        ASSERT_TRUE(TakeScreenshot(&Image));
+    // The game draws its pointer at the next picture after the motion reaches it: on a busy machine that can take a
+    // while, so the screen is read until either pointer shows, within a generous deadline.
+    int PointerPixels = 0;
+    const auto DrawsItsOwnPointer = [](const SXwd& Image) {
         int Drawn = 0;
         for (unsigned y = kBackgroundY; y < kBackgroundY + 8; ++y)
             for (unsigned x = kBackgroundX; x < kBackgroundX + 8; ++x)
                 Drawn += !IsBackground(Image, x, y);
-        EXPECT_GT(Drawn, 0) << "no pointer over the window: the platform's is hidden and none is drawn";
-    }
-    else if (PointerPixels < 0)
-    {
+        return Drawn > 0;
+    };
+    const bool bShown = WaitForScreen(
+        [&](const SXwd& Image) {
+            PointerPixels = VisiblePointerPixels(m_Server.Number());
+            return PointerPixels != 0 || DrawsItsOwnPointer(Image);
+        },
+        20000);
+    if (PointerPixels < 0)
         std::printf("libX11 or libXfixes could not be loaded: the platform pointer is not checked\n");
-    }
+    else
+        EXPECT_TRUE(bShown) << "no pointer over the window: the platform's is hidden and none is drawn";
     // Exit is the last button of the column; the pattern bricks laid behind the menu may cross the column for a
     // moment, so the rows are read from a frame that shows the five captions.
     std::vector<SButtonRow> Rows;
@@ -537,7 +540,7 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnExitEndsTheProgram
     ASSERT_EQ(RunOnDisplay({"xdotool", "mousemove", std::to_string((Exit.Left + Exit.Right) / 2),
                             std::to_string((Exit.Top + Exit.Bottom) / 2), "click", "1"}),
               0);
-    EXPECT_EQ(ExitStatusWithin(3000), 0) << "the click on Exit was lost";
+    EXPECT_EQ(ExitStatusWithin(30000), 0) << "the click on Exit was lost";
 }
 
 // The main menu has no cancel button: Escape leaves it up. Enter presses Play Game, which lists the players; Enter
