@@ -187,8 +187,10 @@ TEST_F(ObjectEditorTest, ANestedSheetsLongTitleReadsFromItsStartBetweenTheButton
         EXPECT_GE(pSheet->GetAbsoluteRect().left, 0) << Name;
         EXPECT_LE(pSheet->GetAbsoluteRect().right, m_pScreen->GetWidth()) << Name;
         if (Name.size() < 60)
+        {
             EXPECT_EQ(Shown.Compare(Whole), 0) << "a title that fits the screen was cut: " << Name
                                                << " shown on a sheet " << pSheet->GetWidth() << " wide";
+        }
         CloseSheet();
     }
     s_pTitleFileName = nullptr;

@@ -577,8 +577,10 @@ TEST_F(SelectRoundSetMenuTest, DamagedSetFilesAreToldOnceEachWithItsOwnReasonAnd
         // No other file's reason: none names another of the files.
         for (const auto& Other : Cases)
             if (&Other != &Case)
+            {
                 EXPECT_EQ(Told.find(std::string(Other.File).substr(0, 6)), std::string::npos)
                     << Case.File << " told with " << Other.File << "'s reason: " << Told;
+            }
         EXPECT_NE(Log.find(Case.File), std::string::npos) << Case.File << " is not in the log";
     }
     for (const char c : Text)
