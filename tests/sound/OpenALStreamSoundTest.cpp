@@ -551,6 +551,42 @@ TEST_F(SoundBackEndTest, MusicUnmutedWhileStillPlayingGoesOnWithoutADip)
 
 namespace
 {
+// In the child: a looping stream whose thread the child holds back at the stream lock for a second and a half, then
+// the deepest queue it sees within five seconds, in tenths of a second, as the exit status.
+[[noreturn]] void HoldTheStreamsThread(const std::string& Path)
+{
+    if (!Device()->Init()) _exit(2);
+    Device()->SetMasterVolume(0);
+    COpenALStreamSound Stream;
+    Stream.SetVolume(0);
+    if (!Stream.Start(Path.c_str(), 0, true)) _exit(3);
+    Sleep(0.5);
+    {
+        CSoundStreamLock Lock;
+        Sleep(1.5);
+    }
+    float Deepest = 0.f;
+    for (const Clock::time_point Start = Clock::now(); SecondsSince(Start) < 5.0 && Deepest < 3.f; Sleep(0.01))
+        Deepest = std::max(Deepest, Stream.GetQueuedSeconds());
+    _exit(static_cast<int>(Deepest * 10.f));
+}
+} // namespace
+
+// A machine that held a stream's thread back once may do it again for as long: every stream then keeps twice that
+// queued rather than the two seconds it had, which the output played all but a fraction of meanwhile.
+TEST_F(SoundBackEndTest, AStreamHeldBackKeepsTwiceTheHoldQueued)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const std::string Loop = m_Dir + "/Loop.wav";
+    if (!m_bChild) WriteBytes(Loop, WaveTest::Tone(1.0, 22050, 12000));
+    // 2.7 s at least: three seconds less what plays between two looks of the thread (a tenth of a second) and of the
+    // buffer that plays (a fifth).
+    EXPECT_EXIT(
+        HoldTheStreamsThread(Loop), [](int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) >= 27; }, "");
+}
+
+namespace
+{
 // A sine of Hertz at 22050 Hz, mono 16-bit, a whole number of cycles long.
 std::string Sine(double Seconds, double Hertz, int Amplitude)
 {
