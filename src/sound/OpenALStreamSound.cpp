@@ -577,6 +577,8 @@ bool StartCut(State& S, CCut& Cut)
     return true;
 }
 
+void (*s_pCutHandOverHook)() = nullptr;
+
 // The end of a cut, once the output has mixed the fresh source (OpenAL ramps a change of gain only on a source it has
 // mixed before): the fresh one takes over. Its gain is the one the owner set meanwhile, 0 after a stop.
 void FinishCut(State& S, const CCut& Cut)
@@ -586,6 +588,7 @@ void FinishCut(State& S, const CCut& Cut)
     const float Gain = S.m_CutGain;
     CSoundDeviceOpenAL::AllAtOnce([&] {
         alSourcef(Old, AL_GAIN, 0.f);
+        if (s_pCutHandOverHook) s_pCutHandOverHook();
         alSourcef(Fresh, AL_GAIN, Gain);
     });
     S.m_CutFrom = 0;
@@ -971,6 +974,11 @@ void COpenALStreamSound::SilenceAll()
 void COpenALStreamSound::EndStoppedStreams()
 {
     CollectRetired(true);
+}
+
+void COpenALStreamSound::SetCutHandOverHook(void (*pHook)())
+{
+    s_pCutHandOverHook = pHook;
 }
 
 void COpenALStreamSound::ReapFinished()

@@ -69,6 +69,10 @@ public:
     // Waits until every stopped stream's fade has played and its thread has ended; the device calls it before it
     // closes, since those threads still use the output.
     static void EndStoppedStreams();
+    // Called on a stream's thread between the two changes of gain that hand a cut over from the old source to the
+    // fresh one, with the stream lock held: a test holds the thread there, as a busy machine may. For tests; null
+    // (as it starts) calls nothing.
+    static void SetCutHandOverHook(void (*pHook)());
     // Collects a stream that finished (ends its thread and deletes its readers) and the threads of stopped streams
     // that have ended. Call once per update.
     void ReapFinished();
