@@ -265,8 +265,11 @@ private:
 class CScenePlayer
 {
 public:
-    explicit CScenePlayer(const SScene& Scene) : m_Scene(Scene), m_OutputWatch(CMusicMixer::Instance()->GetMainStream())
+    explicit CScenePlayer(const SScene& Scene) : m_Scene(Scene)
     {
+        // Where the music must never run dry on busy cores; the watch takes the stream lock now and then, which the
+        // scenes on the game's own clock, whose pictures are timed, are spared.
+        if (Scene.bLoaded) m_pOutputWatch = std::make_unique<COutputWatch>(CMusicMixer::Instance()->GetMainStream());
     }
 
     // One turn before the main loop's; true once the quit has been asked for.
@@ -378,7 +381,7 @@ private:
 
     bool Quit()
     {
-        m_OutputWatch.Stop();
+        if (m_pOutputWatch) m_pOutputWatch->Stop();
         std::printf("window %lld %lld\n", m_Start, m_End);
         std::fflush(stdout);
         SDL_Event Quit;
@@ -507,7 +510,7 @@ private:
     u32 m_StartStep = 0;
     u32 m_EndStep = ~0u;
     CEffectCounter m_EffectCounter;
-    COutputWatch m_OutputWatch;
+    std::unique_ptr<COutputWatch> m_pOutputWatch;
     bool m_bButtonDown = false;
     u32 m_PageTurns = 0;
     CTestPilot m_Pilot;
