@@ -78,6 +78,9 @@ struct COpenALStreamState
     // has played out; the leader's thread then starts it, so the follower needs no turn of the main loop.
     COpenALStreamState* m_pFollower = nullptr;
     COpenALStreamState* m_pLeader = nullptr; // while set, the source waits and nothing is refilled
+    // The last turn of the refill since the start (m_bLooked), to tell how long the queue went without one.
+    std::chrono::steady_clock::time_point m_LastLook;
+    int m_bLooked = 0;
 };
 
 namespace
@@ -85,13 +88,30 @@ namespace
 using State = COpenALStreamState;
 
 constexpr int kNumBuffers = COpenALStreamSound::STREAM_NUM_BUFFERS;
+constexpr int kQueueBuffers = COpenALStreamSound::STREAM_QUEUE_BUFFERS;
 constexpr int kStartBuffers = COpenALStreamSound::STREAM_START_BUFFERS;
-constexpr int kReadBytes = kNumBuffers * COpenALStreamSound::STREAM_MAX_BUFFER_BYTES;
+// The most read at once: a start's first buffers (a cut reads two, a refill one).
+constexpr int kReadBytes = kStartBuffers * COpenALStreamSound::STREAM_MAX_BUFFER_BYTES;
+static_assert(kStartBuffers >= 2 && kQueueBuffers <= kNumBuffers);
 constexpr int kBlendPieceBytes = 4096; // at most the reader's scratch buffer
 static_assert(kBlendPieceBytes <= CSoundReader::kScratchBufferSize);
 
 // Shared by all streams for reading and blending before upload; used under the stream lock.
 alignas(16) u8 s_ReadBuffer[kReadBytes];
+
+// The longest the queues have had to last on their own, in milliseconds: the longest a stream's thread went between
+// two looks, or the most sound the output played between them. One for all streams: it is the machine that holds
+// them back.
+std::atomic<int> s_LongestHoldMs{0};
+
+void NoteHold(long long Milliseconds)
+{
+    const int Held = static_cast<int>(std::min<long long>(Milliseconds, 1000000));
+    int Longest = s_LongestHoldMs.load();
+    while (Held > Longest && !s_LongestHoldMs.compare_exchange_weak(Longest, Held))
+    {
+    }
+}
 
 // A buffer's bytes for the format: STREAM_BUFFER_MILLISECONDS of whole frames, at most STREAM_MAX_BUFFER_BYTES.
 int BufferBytesOf(int SampleRate, int FrameBytes)
@@ -344,12 +364,31 @@ int ReadStreamData(State& S, int Bytes)
     return Count;
 }
 
-// One step of the stream's thread, under the stream lock: reads at most MaxBuffers of the free buffers (all when it
-// is 0). True when free buffers are left to read. ReapFinished also calls it to stop a finished stream.
-bool Refill(State& S, int MaxBuffers = 0)
+// The milliseconds of sound a buffer holds.
+int BufferMilliseconds(const State& S)
+{
+    const s64 BytesPerSecond = static_cast<s64>(S.m_SampleRate) * S.m_FrameBytes;
+    return BytesPerSecond > 0 ? static_cast<int>(static_cast<s64>(S.m_BufferBytes) * 1000 / BytesPerSecond) : 0;
+}
+
+// The buffers to keep queued: the queue before any hold, or twice the longest hold, up to every buffer.
+int QueueBuffers(const State& S)
+{
+    const int Milliseconds = std::max(BufferMilliseconds(S), 1);
+    return std::clamp((2 * s_LongestHoldMs.load() + Milliseconds - 1) / Milliseconds, kQueueBuffers, kNumBuffers);
+}
+
+// One step of the stream's thread, under the stream lock: reads a buffer while the queue is short of its depth. True
+// when the queue is still short. ReapFinished also calls it to stop a finished stream.
+bool Refill(State& S)
 {
     // A stopped stream's source is left to its fade.
     if (!S.m_bPlaying.load() || S.m_bRetiring.load()) return false;
+    // However long the machine kept this thread from the last turn (its run queue, the lock), the queue had to last.
+    const auto Now = std::chrono::steady_clock::now();
+    if (S.m_bLooked) NoteHold(std::chrono::duration_cast<std::chrono::milliseconds>(Now - S.m_LastLook).count());
+    S.m_LastLook = Now;
+    S.m_bLooked = 1;
     ALint Processed = 0;
     alGetSourcei(S.m_Source, AL_BUFFERS_PROCESSED, &Processed);
     if (Processed < 0 || Processed > kNumBuffers - S.m_NumSpareBuffers) Processed = 0;
@@ -357,6 +396,9 @@ bool Refill(State& S, int MaxBuffers = 0)
     // until enough are free for a refill.
     const int NewlyProcessed = Processed > S.m_NumProcessedCounted ? Processed - S.m_NumProcessedCounted : 0;
     S.m_NumProcessedCounted = Processed;
+    // What played since the last turn is what the queue had to hold: all of it when the output, held back, mixed what
+    // it owed at once.
+    NoteHold(static_cast<long long>(NewlyProcessed) * BufferMilliseconds(S));
     if (S.m_TailBytes > 0) S.m_TailBytes -= NewlyProcessed * S.m_BufferBytes;
     if (S.m_bEndOfData && !S.m_bFinished && S.m_TailBytes <= 0) S.m_bFinished = 1;
     if (S.m_bFinished)
@@ -368,18 +410,17 @@ bool Refill(State& S, int MaxBuffers = 0)
         return false;
     }
     if (S.m_pLeader) return false;
+    // Every buffer that has played is read again at once, so that the queue stays near its depth: a busy machine may
+    // hold this thread back for more than a second.
     const int NumFree = Processed + S.m_NumSpareBuffers;
-    const int Bytes = (MaxBuffers > 0 ? std::min(NumFree, MaxBuffers) : NumFree) * S.m_BufferBytes;
-    // Every buffer that has played is read again at once, so that the queue stays near its two seconds: a busy
-    // machine may hold this thread back for more than one. (While a second reader is blended in by the owner's weight,
-    // the weight a read takes then follows the cross-fade in small steps.)
-    if (S.m_bEndOfData || NumFree < 1) return false;
+    const int Depth = QueueBuffers(S);
+    if (S.m_bEndOfData || NumFree < 1 || kNumBuffers - NumFree >= Depth) return false;
     // Nobody hears a source of gain 0 (music or master volume at the bottom, muted): nothing is decoded for it. Its
     // queue plays out and it stops where the music was, to go on from there once it is audible again.
     ALfloat Gain = 0.f;
     alGetSourcef(S.m_Source, AL_GAIN, &Gain);
     if (!(Gain > 0.f)) return false;
-    const int N = ReadStreamData(S, Bytes);
+    const int N = ReadStreamData(S, S.m_BufferBytes);
     // The source played on while this read, and may have run dry meanwhile: every buffer it has finished by now comes
     // off the queue, since a source started again plays its queue from the first buffer and would repeat them.
     ALint SourceState = AL_PLAYING;
@@ -412,7 +453,7 @@ bool Refill(State& S, int MaxBuffers = 0)
     if (SourceState != AL_PLAYING && N > 0) alSourcePlay(S.m_Source);
     // The data ended in this read: what is queued now is the real sound left.
     if (S.m_bEndOfData) S.m_TailBytes = (kNumBuffers - NumFreeNow) * S.m_BufferBytes + N;
-    return S.m_NumSpareBuffers > 0 && N > 0 && !S.m_bEndOfData;
+    return kNumBuffers - S.m_NumSpareBuffers < Depth && S.m_NumSpareBuffers > 0 && N > 0 && !S.m_bEndOfData;
 }
 
 // The bytes of sound queued on the source, played or not: every buffer that is not spare.
@@ -536,6 +577,8 @@ bool StartCut(State& S, CCut& Cut)
     return true;
 }
 
+void (*s_pCutHandOverHook)() = nullptr;
+
 // The end of a cut, once the output has mixed the fresh source (OpenAL ramps a change of gain only on a source it has
 // mixed before): the fresh one takes over. Its gain is the one the owner set meanwhile, 0 after a stop.
 void FinishCut(State& S, const CCut& Cut)
@@ -545,6 +588,7 @@ void FinishCut(State& S, const CCut& Cut)
     const float Gain = S.m_CutGain;
     CSoundDeviceOpenAL::AllAtOnce([&] {
         alSourcef(Old, AL_GAIN, 0.f);
+        if (s_pCutHandOverHook) s_pCutHandOverHook();
         alSourcef(Fresh, AL_GAIN, Gain);
     });
     S.m_CutFrom = 0;
@@ -604,7 +648,7 @@ void ThreadBody(State* pState)
             {
                 CSoundStreamLock Lock;
                 if (pState->m_bCutPending && Cut.m_Old[0] == 0) bCutting = StartCut(*pState, Cut);
-                const bool bMore = !bCutting && !pState->m_bCutPending && Refill(*pState, 1);
+                const bool bMore = !bCutting && !pState->m_bCutPending && Refill(*pState);
                 bHandingOver = pState->m_pFollower && pState->m_bEndOfData;
                 if (!bMore && !bCutting) break;
             }
@@ -769,6 +813,7 @@ bool COpenALStreamSound::StartFollowing(COpenALStreamSound* pLeader, const char*
     S.m_bQueuedSynchronised = 0;
     S.m_FadeBytes = 0;
     S.m_bCutPending = 0;
+    S.m_bLooked = 0;
 
     alSourceStop(S.m_Source);
     alSourcei(S.m_Source, AL_BUFFER, 0);
@@ -931,6 +976,11 @@ void COpenALStreamSound::EndStoppedStreams()
     CollectRetired(true);
 }
 
+void COpenALStreamSound::SetCutHandOverHook(void (*pHook)())
+{
+    s_pCutHandOverHook = pHook;
+}
+
 void COpenALStreamSound::ReapFinished()
 {
     CollectRetired(false);
@@ -1014,6 +1064,20 @@ float COpenALStreamSound::GetLengthInSeconds()
 float COpenALStreamSound::GetMixLevel()
 {
     return m_pState->m_MixLevel;
+}
+
+float COpenALStreamSound::GetQueuedSeconds()
+{
+    CSoundStreamLock Lock;
+    const State& S = *m_pState;
+    if (!HasSource(S) || S.m_SampleRate <= 0 || S.m_FrameBytes <= 0) return 0.f;
+    // While a cut takes over, the fresh source, which plays in step with the old one.
+    ALint SourceState = AL_STOPPED, Offset = 0;
+    alGetSourcei(S.m_Source, AL_SOURCE_STATE, &SourceState);
+    alGetSourcei(S.m_Source, AL_BYTE_OFFSET, &Offset);
+    if (SourceState == AL_STOPPED) return 0.f;
+    const int Unplayed = QueuedBytes(S) - std::max(Offset, 0);
+    return static_cast<float>(std::max(Unplayed, 0)) / static_cast<float>(S.m_SampleRate * S.m_FrameBytes);
 }
 
 bool COpenALStreamSound::HasQueuedReader()

@@ -7,9 +7,12 @@
 
 struct COpenALStreamState;
 
-// Ten buffers of a fifth of a second each stay queued on the stream's source (two seconds of sound whatever the
-// rate, so that a machine that holds the stream's thread back for a second and more is not heard); while it plays, a
-// thread looks every 100 ms and refills the played ones, so nearly two seconds are queued when it looks. A stream can
+// Buffers of a fifth of a second each stay queued on the stream's source: ten (two seconds of sound whatever the rate)
+// while nothing has held the streams back, so that a machine that holds the stream's thread back for a second and more
+// is not heard; while it plays, a thread looks every 100 ms and refills the played ones, so nearly the whole queue is
+// there when it looks. Once a stream's thread has been held back longer than that, or the output has played much of
+// a queue between two looks (an output held back mixes what it owes at once), every stream keeps twice the longest
+// such hold queued, up to eight seconds. A stream can
 // loop and start at a byte offset, and can blend in a second reader (the queued reader) with a weight, which can then
 // take over without a gap. A stream that ran dry (the thread held back longer than the queue lasts, or silence that let
 // the queue play out) goes on rising from silence, as it starts. While its gain is 0 nothing is decoded: the stream
@@ -23,7 +26,8 @@ class COpenALStreamSound
 public:
     enum
     {
-        STREAM_NUM_BUFFERS = 10,
+        STREAM_NUM_BUFFERS = 40,   // the deepest queue
+        STREAM_QUEUE_BUFFERS = 10, // the queue before any hold
         STREAM_BUFFER_MILLISECONDS = 200,
         STREAM_MAX_BUFFER_BYTES = 38400, // a fifth of a second of 48 kHz 16-bit stereo; faster formats queue less
         STREAM_START_BUFFERS = 3,        // read at the start; the thread reads the rest at once
@@ -65,6 +69,10 @@ public:
     // Waits until every stopped stream's fade has played and its thread has ended; the device calls it before it
     // closes, since those threads still use the output.
     static void EndStoppedStreams();
+    // Called on a stream's thread between the two changes of gain that hand a cut over from the old source to the
+    // fresh one, with the stream lock held: a test holds the thread there, as a busy machine may. For tests; null
+    // (as it starts) calls nothing.
+    static void SetCutHandOverHook(void (*pHook)());
     // Collects a stream that finished (ends its thread and deletes its readers) and the threads of stopped streams
     // that have ended. Call once per update.
     void ReapFinished();
@@ -87,6 +95,8 @@ public:
 
     // What the stream is doing, for the owners' tests and debug displays.
     float GetMixLevel();
+    // The seconds of sound queued on the stream's source and not played yet.
+    float GetQueuedSeconds();
     bool HasQueuedReader();
     // The path of the main reader's file; empty without one.
     CJString GetFileName();

@@ -41,6 +41,8 @@ bool CSound::Init()
     m_Pan = 0;
     m_pNextCopy = nullptr;
     m_LastCopyFrame = 0;
+    m_LastStartClock = -1;
+    m_StartsAtClock = 0;
     m_pNextPlayingSound = nullptr;
     m_Flags &= ~static_cast<u32>(SOUND_NO_RESTART | SOUND_LOADED);
     return true;
@@ -249,20 +251,33 @@ bool CSound::Play(int PlayFlags)
     if (static_cast<unsigned>(pDevice->CountPlayingSounds()) < static_cast<unsigned>(pDevice->GetMaxSounds()))
     {
         ResolveDelayedLoad();
+        // The output starts every sound at the beginning of an update, so the starts of one sound before it has
+        // mixed again sound together to the sample and add up: a game that catches up several updates at once asks
+        // for a bounce in each of them. The mix's headroom covers two.
+        const long long Clock = pDevice->GetMixClock();
+        const bool bStartsLeft = Clock < 0 || Clock != m_LastStartClock || m_StartsAtClock < kMostStartsPerMix;
         if ((PlayFlags & SOUND_PLAY_COPY_IF_PLAYING) && CheckPlaying())
         {
             CPerformanceMonitorScope CopyTimer(s_PlayCopyMonitor);
-            if (CSound* pCopy = GetAnAvailableCopy()) pCopy->Play(PlayFlags);
+            if (bStartsLeft)
+                if (CSound* pCopy = GetAnAvailableCopy(); pCopy && pCopy->Play(PlayFlags)) NoteStart(Clock);
         }
         else if (!(IsNoRestart() && CheckPlaying()))
         {
             ApplyVolume(m_Volume);
             pDevice->AddToPlayingList(this);
             bStart = true;
+            NoteStart(Clock);
         }
     }
     if (!bStart && bWasListed && !pDevice->IsInPlayingList(this) && GetPlaying()) pDevice->AddToPlayingList(this);
     return bStart;
+}
+
+void CSound::NoteStart(long long Clock)
+{
+    m_StartsAtClock = Clock == m_LastStartClock ? m_StartsAtClock + 1 : 1;
+    m_LastStartClock = Clock;
 }
 
 bool CSound::SetFrequency(int Hz)

@@ -40,7 +40,8 @@ public:
     // copy completes on first use) and answers false.
     virtual bool CopyFrom(CSound* pFrom);
     // True when this sound itself is to be started (the derived part then starts its output). With
-    // SOUND_PLAY_COPY_IF_PLAYING a sound that is playing starts an available copy instead.
+    // SOUND_PLAY_COPY_IF_PLAYING a sound that is playing starts an available copy instead, unless the sound and its
+    // copies started twice since the output last mixed.
     virtual bool Play(int PlayFlags);
     // Applies an already computed final volume to the output; callers use ApplyVolume.
     virtual bool SetVolume(int Final) = 0;
@@ -96,6 +97,9 @@ protected:
     u32 m_Flags = 0;
     int m_Frequency = 22050;
     u32 m_LastCopyFrame = 0;
+    // Starts of this sound and of the copies it started at the output's clock m_LastStartClock.
+    long long m_LastStartClock = -1;
+    int m_StartsAtClock = 0;
     CSound* m_pNextCopy = nullptr; // owned
     CSound* m_pNextPlayingSound = nullptr;
     int m_NaturalFrequency = 22050;
@@ -113,7 +117,13 @@ protected:
 private:
     friend class CSoundDevice;
 
+    enum
+    {
+        kMostStartsPerMix = 2,
+    };
+
     void SetDelayedOriginal(CSound* pOriginal);
+    void NoteStart(long long Clock);
     void DeleteCopies();
     // Completes a copy from pSource, keeping the no-restart flag, volume and pan set on this sound meanwhile.
     void CompleteCopyFrom(CSound* pSource);

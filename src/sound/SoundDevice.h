@@ -80,6 +80,9 @@ public:
     // Once per application update: each sound answers at most one copy request per update.
     void AdvanceFrame() { ++m_FrameCount; }
     u32 GetFrameCount() const { return m_FrameCount; }
+    // The output's clock: it moves on each time the output has mixed an update, so two equal readings mean that
+    // nothing started between them has been mixed yet. -1 without an output or a clock.
+    virtual long long GetMixClock() const { return -1; }
 
     // The sounds still playing; finished sounds leave the list on the way.
     int CountPlayingSounds();

@@ -31,6 +31,7 @@ public:
     ~CSoundDeviceOpenAL() override;
     CSound* CreateSound() override;
     bool SetStereo(bool bStereo) override;
+    long long GetMixClock() const override { return MixClock(); }
 
     bool IsOpen() const { return m_pContext != nullptr; }
     // Returns once the output has mixed two whole updates since the call, so that every gain changed before it has

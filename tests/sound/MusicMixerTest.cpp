@@ -6,6 +6,7 @@
 #include "sound/Jukebox.h"
 #include "sound/OpenALStreamSound.h"
 #include "sound/SoundDevice.h"
+#include "sound/SoundOpenAL.h"
 #include "sound/WaveTestFiles.h"
 #include "support/TempDir.h"
 
@@ -13,6 +14,7 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -77,6 +80,20 @@ protected:
 
     std::unique_ptr<CMusicMixer> m_pMixer;
 };
+
+// Where the main stream plays, in bytes of its 22050 Hz mono data, and the output's clock then: read again until no
+// update was mixed between the two (or a few times, on a machine that holds the test back every time).
+std::pair<int, long long> PositionAndClock(COpenALStreamSound* pStream)
+{
+    std::pair<int, long long> Read(0, 0);
+    for (int Try = 0; Try < 20; ++Try)
+    {
+        const long long Before = CSoundDeviceOpenAL::MixClock();
+        Read = {pStream->GetPlayPosition(), Before};
+        if (CSoundDeviceOpenAL::MixClock() == Before) break;
+    }
+    return Read;
+}
 } // namespace
 
 TEST_F(MusicMixerTest, ASwitchCrossFadesOverTheSwitchingTimeAndKeepsThePosition)
@@ -88,8 +105,8 @@ TEST_F(MusicMixerTest, ASwitchCrossFadesOverTheSwitchingTimeAndKeepsThePosition)
     EXPECT_FALSE(pStream->HasQueuedReader());
     // Unchanged songs: track 0 follows the ambient mix's position.
     m_pMixer->SetTrackSong(0, Song("Full.wav"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const int Position = pStream->GetPlayPosition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto [Position, Clock] = PositionAndClock(pStream);
 
     ASSERT_TRUE(m_pMixer->SwitchToTrack(0));
     EXPECT_EQ(m_pMixer->GetCurTrack(), 0);
@@ -104,7 +121,14 @@ TEST_F(MusicMixerTest, ASwitchCrossFadesOverTheSwitchingTimeAndKeepsThePosition)
     // The update that reached the switching time made the new song the only one.
     EXPECT_FALSE(pStream->HasQueuedReader());
     EXPECT_EQ(Playing(), "Music/Full.wav");
-    EXPECT_NEAR(pStream->GetPlayPosition(), Position, 20000);
+    // Half a second on, the music is where the output has brought it since, in the three seconds of the loop, however
+    // long the test was held: to the position's precision, a buffer (8,820 bytes), and an update of the output.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto [After, AfterClock] = PositionAndClock(pStream);
+    const int Length = 3 * 44100;
+    const int Reached = static_cast<int>((Position + (AfterClock - Clock) * 44100 / 1000000000) % Length);
+    const int Off = std::abs(After - Reached);
+    EXPECT_LE(std::min(Off, Length - Off), 10000) << "at " << After << " rather than " << Reached;
 
     // A new song for the playing track fades in from its beginning.
     m_pMixer->SetTrackSong(0, Song("Med.wav"));

@@ -551,6 +551,42 @@ TEST_F(SoundBackEndTest, MusicUnmutedWhileStillPlayingGoesOnWithoutADip)
 
 namespace
 {
+// In the child: a looping stream whose thread the child holds back at the stream lock for a second and a half, then
+// the deepest queue it sees within five seconds, in tenths of a second, as the exit status.
+[[noreturn]] void HoldTheStreamsThread(const std::string& Path)
+{
+    if (!Device()->Init()) _exit(2);
+    Device()->SetMasterVolume(0);
+    COpenALStreamSound Stream;
+    Stream.SetVolume(0);
+    if (!Stream.Start(Path.c_str(), 0, true)) _exit(3);
+    Sleep(0.5);
+    {
+        CSoundStreamLock Lock;
+        Sleep(1.5);
+    }
+    float Deepest = 0.f;
+    for (const Clock::time_point Start = Clock::now(); SecondsSince(Start) < 5.0 && Deepest < 3.f; Sleep(0.01))
+        Deepest = std::max(Deepest, Stream.GetQueuedSeconds());
+    _exit(static_cast<int>(Deepest * 10.f));
+}
+} // namespace
+
+// A machine that held a stream's thread back once may do it again for as long: every stream then keeps twice that
+// queued rather than the two seconds it had, which the output played all but a fraction of meanwhile.
+TEST_F(SoundBackEndTest, AStreamHeldBackKeepsTwiceTheHoldQueued)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const std::string Loop = m_Dir + "/Loop.wav";
+    if (!m_bChild) WriteBytes(Loop, WaveTest::Tone(1.0, 22050, 12000));
+    // 2.7 s at least: three seconds less what plays between two looks of the thread (a tenth of a second) and of the
+    // buffer that plays (a fifth).
+    EXPECT_EXIT(
+        HoldTheStreamsThread(Loop), [](int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) >= 27; }, "");
+}
+
+namespace
+{
 // A sine of Hertz at 22050 Hz, mono 16-bit, a whole number of cycles long.
 std::string Sine(double Seconds, double Hertz, int Amplitude)
 {
@@ -560,12 +596,19 @@ std::string Sine(double Seconds, double Hertz, int Amplitude)
     return WaveTest::Wave(WaveTest::Format(), WaveTest::Samples16(Samples));
 }
 
+// How long the cross-fade's stream thread is held back between the two changes of gain of its cut: an update of the
+// output (1,024 samples) and a half.
+constexpr double kCutHandOverHold = 0.07;
+
 // In the child, as the music mixer does it: A plays, then B is blended in over a second, the owner setting the weight
-// every 16 ms and switching to B when the second has passed. The device's clock at the change goes to a file.
+// every 16 ms and switching to B when the second has passed; the stream's thread is held back for an update and a half
+// of the output between the two changes of gain of its cut. The device's clock at the change goes to a file, and so
+// does the deepest the stream's queue was while the two blend.
 [[noreturn]] void CrossFadeAsTheMixerDoes(const std::string& Dir)
 {
     if (!Device()->Init()) _exit(2);
     Device()->SetMasterVolume(0);
+    COpenALStreamSound::SetCutHandOverHook([] { Sleep(kCutHandOverHold); });
     {
         COpenALStreamSound Stream;
         Stream.SetVolume(0);
@@ -576,14 +619,19 @@ std::string Sine(double Seconds, double Hertz, int Amplitude)
         if (!pGet) _exit(4);
         ALCint64SOFT Nanoseconds = 0;
         pGet(pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &Nanoseconds);
+        const ALuint Unblended = Stream.GetSource();
         if (!Stream.QueueNext((Dir + "/B.wav").c_str(), 1.f, true, 1.f)) _exit(5);
         std::ofstream(Dir + "/Change.txt") << Nanoseconds;
         const Clock::time_point Change = Clock::now();
+        float Deepest = 0.f;
         for (double Passed = 0; Passed < 1.0; Passed = SecondsSince(Change))
         {
             Stream.SetMixLevel(static_cast<float>(1.0 - Passed));
+            // The blend's queue, once the cut has moved the music to a fresh source.
+            if (Stream.GetSource() != Unblended) Deepest = std::max(Deepest, Stream.GetQueuedSeconds());
             Sleep(0.016);
         }
+        std::ofstream(Dir + "/Deepest.txt") << Deepest;
         Stream.SwitchToQueued();
         // Past what was queued before the switch.
         Sleep(2.5);
@@ -596,7 +644,8 @@ std::string Sine(double Seconds, double Hertz, int Amplitude)
 // A change of piece is heard as it is asked for, not after the two seconds the stream has queued: the new piece's
 // weight rises from the change on as the fade goes (at equal power, another piece from its start), heard as it was
 // asked (the queue that has not played is read again with the blend), while the old piece's falls, with neither a
-// gap nor a step where the queue is read again.
+// gap nor a step where the queue is read again, also when the stream's thread is held back between the two changes of
+// gain that hand the music over to the reread queue; and that queue is kept near full while the two pieces blend.
 TEST_F(SoundBackEndTest, ACrossFadeIsHeardFromTheChangeOnWithoutAGapOrAStep)
 {
     UseWaveBackEnd();
@@ -659,8 +708,14 @@ TEST_F(SoundBackEndTest, ACrossFadeIsHeardFromTheChangeOnWithoutAGapOrAStep)
     }
     std::printf("the new piece is heard at a tenth of its level %.2f s after the change\n", 0.02 * Heard);
     EXPECT_EQ(Off, 0u) << "the weights do not follow the fade as heard:" << Trace.str();
-    EXPECT_LE(0.02 * static_cast<double>(Heard), 0.2) << Trace.str();
+    // The hold keeps the old source alone a little longer.
+    EXPECT_LE(0.02 * static_cast<double>(Heard), 0.2 + kCutHandOverHold) << Trace.str();
     EXPECT_GE(LeastSum, 0.9) << "the music dips in the fade" << Trace.str();
     const auto [Step, At] = LargestStep(Wave);
     EXPECT_LE(Step, 0.1) << "a step of " << Step << " of full scale at " << At << " s";
+    // The cut refills the queue with the blend: near its two seconds (less a buffer playing and a look's wait) while
+    // the two pieces blend, so that a thread held back then is not heard either.
+    float Deepest = 0.f;
+    std::ifstream(m_Dir + "/Deepest.txt") >> Deepest;
+    EXPECT_GE(Deepest, 1.7f) << "the queue is not refilled while the two pieces blend";
 }

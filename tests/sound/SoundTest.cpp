@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <AL/alc.h>
+#include <AL/alext.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -157,6 +160,8 @@ TEST_F(SoundTest, PlayingAgainStartsOneCopyPerUpdateAndReusesStoppedCopies)
     EXPECT_EQ(ChainLength(pSound), 1);
     EXPECT_EQ(Device()->CountPlayingSounds(), 2);
 
+    // The next update, once the output has mixed the two starts.
+    CSoundDeviceOpenAL::WaitForNextUpdate();
     Device()->AdvanceFrame();
     pSound->Play(SOUND_PLAY_COPY_IF_PLAYING);
     EXPECT_EQ(ChainLength(pSound), 2);
@@ -175,6 +180,32 @@ TEST_F(SoundTest, PlayingAgainStartsOneCopyPerUpdateAndReusesStoppedCopies)
     EXPECT_EQ(pSound->GetNextCopy(), nullptr);
     EXPECT_EQ(Device()->GetNumSoundsLoaded(), m_NumLoadedBefore);
     EXPECT_EQ(Device()->CountPlayingSounds(), 0);
+}
+
+// A game that was held back catches up several updates at once, each asking for the ball's bounce: the output, held
+// here, mixes them all in one update, where copies started together add up to the sample.
+TEST_F(SoundTest, ASoundAskedForInManyUpdatesBeforeTheOutputMixesStartsAtMostTwice)
+{
+    CSound* pSound = MakeSound("Long.wav", LongTone());
+    ALCdevice* pOutput = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_TRUE(alcIsExtensionPresent(pOutput, "ALC_SOFT_pause_device"));
+    auto* pPause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(pOutput, "alcDevicePauseSOFT"));
+    auto* pResume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(pOutput, "alcDeviceResumeSOFT"));
+    ASSERT_TRUE(pPause && pResume);
+    pPause(pOutput);
+    for (int Update = 0; Update < 5; ++Update)
+    {
+        Device()->AdvanceFrame();
+        pSound->Play(SOUND_PLAY_COPY_IF_PLAYING);
+    }
+    EXPECT_LE(Device()->CountPlayingSounds(), 2);
+    pResume(pOutput);
+    // Once the output has mixed them, the sound is heard again.
+    const int Before = Device()->CountPlayingSounds();
+    CSoundDeviceOpenAL::WaitForNextUpdate();
+    Device()->AdvanceFrame();
+    pSound->Play(SOUND_PLAY_COPY_IF_PLAYING);
+    EXPECT_EQ(Device()->CountPlayingSounds(), Before + 1);
 }
 
 TEST_F(SoundTest, PlayingWithoutTheCopyFlagRestartsUnlessNoRestartIsSet)
