@@ -37,7 +37,9 @@ CPowerupWeightEditor::CPowerupWeightEditor(CJWindow* pParent, CBrickLayout* pLay
     for (unsigned i = 0; i < NumTypes; ++i)
     {
         const char* pName = pTypes->GetItemName(static_cast<int>(i));
-        CJStatic* pLabel = JNEW CJStatic(this, pName ? pName : "");
+        CJStatic* pLabel = JNEW CJStatic(this);
+        // The type's file name as written: a '&' in it marks no access letter.
+        pLabel->SetTextAsWritten(CJString(pName ? pName : ""));
         pLabel->SetJustification(2);
         if (pPrevious)
             AddChild(pLabel, kPlaceBelowReference, pPrevious, kDefault, 2, kFlagPixels);
