@@ -589,6 +589,8 @@ CImageBrowserFrameWindow::CImageBrowserFrameWindow(CJWindow* pParent, const CJSt
     if (OKCaption)
     {
         m_pStatusText = JNEW CJStatic(this, "");
+        // It shows the chosen file's name as written: a '&' in it marks no access letter.
+        m_pStatusText->SetInterpretMarkers(0);
         m_pStatusText->SetSize(300, 16);
         AddChild(m_pStatusText, kPlaceBelowReference, m_pGrid, kDefault, kDefault, 0);
         m_pOKButton = JNEW CJButton(this, OKCaption, nullptr);

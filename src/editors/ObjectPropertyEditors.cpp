@@ -198,7 +198,11 @@ template <class T> void CPObjectPropertyEditor<T>::Rebuild(bool bScroll)
     }
     CJString Description;
     pHeld->GetDescription(&Description, Strip);
-    m_pEditButton = JNEW CJButton(pPage, Description, nullptr);
+    // The description and the comment hold text from data (a name, a file's name, a designer's note), shown as
+    // written: a '&' in them marks no access letter.
+    m_pEditButton = JNEW CJButton(pPage, CJString(), nullptr);
+    m_pEditButton->SetTextAsWritten(Description);
+    m_pEditButton->AutoSize();
     m_pEditButton->SetJustification(0);
     m_pEditButton->FitWidthToText("Max Button Width Example Text. Testing, testing, 123");
     AddToPage(pPage, m_pEditButton, CJWindow::kPlaceRightOfPrevious);
@@ -211,7 +215,8 @@ template <class T> void CPObjectPropertyEditor<T>::Rebuild(bool bScroll)
     const CJString Comment = GetObjectComment(pHeld);
     if (Comment.IsNotEmpty())
     {
-        m_pCommentLabel = JNEW CJStatic(pPage, Comment);
+        m_pCommentLabel = JNEW CJStatic(pPage);
+        m_pCommentLabel->SetTextAsWritten(Comment);
         m_pCommentLabel->FitWidthToText("Max Button Width Example Text");
         const CRect& Button = m_pEditButton->GetRect();
         pPage->AddChild(m_pCommentLabel, CJWindow::kPlaceAt, nullptr, Button.left,

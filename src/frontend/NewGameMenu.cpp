@@ -225,7 +225,7 @@ CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTi
 
     CJString Label(s_RoundSetPrefix.GetString());
     Label += GetRoundSetDisplayName(pSet);
-    m_pRoundSetLabel->SetText(Label);
+    m_pRoundSetLabel->SetTextAsWritten(Label);
 
     const u32 LastCheckPoint = pRecord->m_LastSelectedCheckPoint;
     if (LastCheckPoint < m_CheckPointButtons.GetNumItems())

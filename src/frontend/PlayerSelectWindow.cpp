@@ -45,7 +45,8 @@ CPlayerSelectWindow::CPlayerSelectWindow(CJWindow* pParent) : CBlankMenuWindow(p
     {
         CJButton* pButton = JNEW CJButton(this, pStats->GetPlayer(i)->m_Name, nullptr);
         pButton->SetWidth(kButtonWidth);
-        pButton->SetText(FitToButton(pButton, pStats->GetPlayer(i)->m_Name));
+        // The name as the player typed it: a '&' in it is one of its letters, not the mark of an access letter.
+        pButton->SetTextAsWritten(FitToButton(pButton, pStats->GetPlayer(i)->m_Name));
         pButton->SetWidth(kButtonWidth);
         AddChild(pButton, i == 0 ? kPlaceTopLeft : kPlaceBelowPrevious, nullptr, kDefault, kDefault, 0);
         m_PlayerButtons.Add(pButton);

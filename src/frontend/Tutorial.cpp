@@ -92,7 +92,8 @@ CTutorialWindow::CTutorialWindow(CJWindow* pParent, CTutorial* pPage) : CJFrameW
     }
     m_pTextLabel = JNEW CJStatic(this, "x");
     m_pTextLabel->SetWordWrap(static_cast<int>(std::min<u32>(pOptions->m_MaximumTextWidth, 4096)), -1);
-    m_pTextLabel->SetText(pPage ? pPage->m_Text.GetLocalized() : CJString());
+    // The page's text as its file holds it: a '&' in it is a letter, as in a message box.
+    m_pTextLabel->SetTextAsWritten(pPage ? pPage->m_Text.GetLocalized() : CJString());
     AddChild(m_pTextLabel, m_pArtWindow ? kPlaceBelowPrevious : kPlaceTopLeft, nullptr, 10, kDefault, 0);
     m_pContinueLabel = JNEW CJStatic(this, pOptions->m_ContinueText.GetLocalized());
     m_pContinueLabel->Show(false, 0);

@@ -16,6 +16,13 @@ int Percent(double Part, double Divisor)
 {
     return static_cast<int>(Part / Divisor * 100.0 + 0.5);
 }
+
+CJString WeightText(unsigned Weight)
+{
+    CJString Text;
+    Text.Format("%u", Weight);
+    return Text;
+}
 } // namespace
 
 CPowerupWeightEditor::CPowerupWeightEditor(CJWindow* pParent, CBrickLayout* pLayout)
@@ -30,7 +37,9 @@ CPowerupWeightEditor::CPowerupWeightEditor(CJWindow* pParent, CBrickLayout* pLay
     for (unsigned i = 0; i < NumTypes; ++i)
     {
         const char* pName = pTypes->GetItemName(static_cast<int>(i));
-        CJStatic* pLabel = JNEW CJStatic(this, pName ? pName : "");
+        CJStatic* pLabel = JNEW CJStatic(this);
+        // The type's file name as written: a '&' in it marks no access letter.
+        pLabel->SetTextAsWritten(CJString(pName ? pName : ""));
         pLabel->SetJustification(2);
         if (pPrevious)
             AddChild(pLabel, kPlaceBelowReference, pPrevious, kDefault, 2, kFlagPixels);
@@ -46,6 +55,8 @@ CPowerupWeightEditor::CPowerupWeightEditor(CJWindow* pParent, CBrickLayout* pLay
         CJSpin* pSpin = JNEW CJSpin(this, "", "000");
         pSpin->SetRange(0.0f, 100.0f);
         pSpin->SetStep(1.0f);
+        // The spin's caption is its own; the weight is its value, the text of its edit field.
+        pSpin->SetText(WeightText(GetWeight(i)));
         AddChild(pSpin, kPlaceRightOfReference, m_Names[i], kDefault, kDefault, 0);
         CJStatic* pPercent = JNEW CJStatic(this, "100%");
         AddChild(pPercent, kPlaceRightOfReference, pSpin, kDefault, kDefault, 0);
@@ -78,12 +89,7 @@ void CPowerupWeightEditor::Recalculate(bool SetSpinValues)
     {
         if (i > 0) m_Spins[i]->SetEnabled(false);
         const unsigned Weight = GetWeight(i);
-        if (SetSpinValues)
-        {
-            CJString Text;
-            Text.Format("%u", Weight);
-            m_Spins[i]->SetText(Text);
-        }
+        if (SetSpinValues) m_Spins[i]->SetText(WeightText(Weight));
         CPowerUpBase* pType = i < pTypes->GetNumItems() ? pTypes->GetItem(static_cast<int>(i)) : nullptr;
         const int Karma = pType ? pType->GetKarmaType() : 0;
         (Karma == kGoodKarma ? Good : Karma == kBadKarma ? Bad : Neutral) += Weight;

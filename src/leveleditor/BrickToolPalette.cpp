@@ -102,6 +102,8 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
     m_pRoundNameText = JNEW CJStatic(this, "c:\\code\\filename.tavolin\\");
     AddChild(m_pRoundNameText, kPlaceBelowReference, m_pPreviousRoundButton, kDefault, kDefault, 0);
     CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound();
+    // The round's name as the designer wrote it: a '&' in it marks no access letter.
+    m_pRoundNameText->SetInterpretMarkers(0);
     m_pRoundNameText->SetTextNoResize(pRound ? pRound->m_DisplayName.GetLocalized() : CJString());
 
     m_pBackgroundCaption = JNEW CJStatic(this, "Background:");
@@ -319,11 +321,10 @@ void CJBrickToolPalette::BuildKindButtons()
         }
         const CJString Caption = pSheets->GetItemNameString(Index);
         CJRadioButton* pButton = JNEW CJRadioButton(this, Caption, k > 0 ? m_KindButtons[k - 1] : nullptr);
+        // The kind's file name, shown as written: a '&' in it marks no access letter.
+        pButton->SetTextAsWritten(Caption);
         pButton->SetDoubleClickCommand(JNEW CFunctionLParamCommand<unsigned>(OpenStyleSheetEditor, Index));
-        if (CFrame* pPicture = pSheet->GetEditorButtonFrame())
-            pButton->SetImage(pPicture, 0, 1);
-        else
-            pButton->SetText(Caption);
+        if (CFrame* pPicture = pSheet->GetEditorButtonFrame()) pButton->SetImage(pPicture, 0, 1);
         pButton->SetSize(41, 25);
         // The kind's own name tells the kinds of one class apart (the class's type name is the same for them all).
         CJString Tip = pSheet->m_Name.GetLocalized();

@@ -1,4 +1,4 @@
-// The power-up weight window: the shares it shows and that it writes nothing back.
+// The power-up weight window: the weights and shares it shows and that it writes nothing back.
 #include "game/PowerUpWeightWindow.h"
 
 #include "GameTestSupport.h"
@@ -51,7 +51,8 @@ protected:
 };
 } // namespace
 
-TEST_F(WeightWindow, ShowsEachTypesShareAndTheKarmaSummary)
+// Each row shows its type's weight in the spin box as soon as the window opens, and its share beside it.
+TEST_F(WeightWindow, ShowsEachTypesWeightShareAndTheKarmaSummary)
 {
     const struct
     {
@@ -71,7 +72,10 @@ TEST_F(WeightWindow, ShowsEachTypesShareAndTheKarmaSummary)
         CPowerupWeightEditor* pWindow = JNEW CPowerupWeightEditor(m_pGame->GetScreenWindow(), &Layout);
         ASSERT_EQ(pWindow->GetNumRows(), 3u);
         for (unsigned i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(Text(pWindow->GetSpin(i)), std::to_string(Case.Weights[i])) << Case.Summary << " row " << i;
             EXPECT_EQ(Text(pWindow->GetPercentageLabel(i)), Case.Shares[i]) << Case.Summary << " row " << i;
+        }
         EXPECT_EQ(Text(pWindow->GetSummaryLabel()), Case.Summary);
         delete pWindow;
     }

@@ -292,6 +292,10 @@ public:
     // Text helpers.
     void SetText(const char* Text) { SetText(CJString(Text)); }
     void SetCaption(const CJString& Text) { SetText(Text); }
+    // The text shown as written from now on, as text from data needs (a player's, a round's or a file's name): a '&'
+    // in it is drawn and marks no access letter, whatever later sets the window's text. The program's own captions
+    // keep their markers.
+    void SetTextAsWritten(const CJString& Text);
     void ClearText() { SetText(CJString()); }
     void SetTextFromChar(char Character);
 

@@ -305,6 +305,14 @@ void CJWindow::SetText(const CJString& Text)
     }
 }
 
+void CJWindow::SetTextAsWritten(const CJString& Text)
+{
+    m_InterpretMarkers = 0;
+    // A kind of window that keeps an unchanged text would keep the letter the old text marked.
+    ClearShortcut();
+    SetText(Text);
+}
+
 void CJWindow::SetShortcutKey(char Key)
 {
     m_ShortcutKey = static_cast<char>(Upper(static_cast<unsigned char>(Key)));

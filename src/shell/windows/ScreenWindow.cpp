@@ -335,6 +335,7 @@ void CScreenWindow::SetStatusTextWindow(CJWindow* pWindow, int TakesEveryTip)
 {
     m_pStatusTextWindow = pWindow;
     m_StatusTakesEveryTip = TakesEveryTip;
+    if (pWindow) pWindow->SetInterpretMarkers(0);
 }
 
 bool CScreenWindow::GetToolTipRect(CRect* pOut) const

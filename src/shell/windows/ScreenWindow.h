@@ -150,6 +150,7 @@ public:
     CJWindow* GetToolTipOwner() const { return m_pTipOwner; }
     bool GetToolTipRect(CRect* pOut) const;
     // Tips go into pWindow's text instead of floating: every tip with TakesEveryTip 1, else only non-floating ones.
+    // The window shows them as written, as a floating tip does (a round's name with a '&' marks no access letter).
     void SetStatusTextWindow(CJWindow* pWindow, int TakesEveryTip);
     // Every tip goes into pWindow's text instead of a pop-up; null brings the pop-ups back.
     void SetToolTipDisplay(CJWindow* pWindow) { SetStatusTextWindow(pWindow, 1); }
