@@ -1049,9 +1049,11 @@ int COpenALStreamSound::GetPlayPosition()
     ALint Processed = 0;
     alGetSourcei(S.m_Source, AL_BUFFERS_QUEUED, &Queued);
     alGetSourcei(S.m_Source, AL_BUFFERS_PROCESSED, &Processed);
-    // What was read, less what still waits in the queue; a looping stream may have started its data again.
+    // What was read, less what still waits in the queue; a looping stream may have started its data again, more than
+    // once when its data is shorter than the queue.
     int Position = S.m_TotalBytes - S.m_RemainingBytes - (Queued - Processed) * S.m_BufferBytes;
-    if (Position < 0 && S.m_bLoop) Position += S.m_TotalBytes;
+    if (Position < 0 && S.m_bLoop && S.m_TotalBytes > 0)
+        Position = (Position % S.m_TotalBytes + S.m_TotalBytes) % S.m_TotalBytes;
     return Position > 0 ? Position : 0;
 }
 

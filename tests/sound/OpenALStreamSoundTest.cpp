@@ -266,6 +266,26 @@ TEST_F(StreamTest, AMutedStreamStaysSilentThroughVolumesStartsCrossFadesAndStops
     COpenALStreamSound::EndStoppedStreams();
 }
 
+// A looping piece shorter than the queue has started again more than once in what is queued: where it plays is still
+// a place within the piece, going round it as it plays.
+TEST_F(StreamTest, ThePositionOfALoopShorterThanTheQueueGoesRoundThePiece)
+{
+    WriteFile("Loop.wav", Tone(1.0, 22050, 1));
+    const int Length = 22050 * 2;
+    COpenALStreamSound Stream;
+    ASSERT_TRUE(Stream.Start("Loop.wav", 0, true));
+    // To a buffer's precision (a fifth of the piece), so the furthest is at least 0.8 s of it within a turn.
+    int Furthest = 0;
+    for (const Clock::time_point Start = Clock::now(); SecondsSince(Start) < 20.0 && Furthest < Length * 7 / 10;
+         Sleep(0.01))
+    {
+        const int Position = Stream.GetPlayPosition();
+        ASSERT_LT(Position, Length);
+        if (Stream.GetQueuedSeconds() > 1.5f) Furthest = std::max(Furthest, Position);
+    }
+    EXPECT_GE(Furthest, Length * 7 / 10) << "the position does not go round the piece";
+}
+
 // Music turned all the way down costs no decoding: a silent stream reads nothing past what was queued, keeps its
 // place, and goes on from there once it is heard again.
 TEST_F(StreamTest, ASilentStreamDecodesNothingAndGoesOnWhereItWas)
