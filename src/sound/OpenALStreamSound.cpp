@@ -501,7 +501,7 @@ void SetInStep(ALuint Fresh, ALuint Old, int OldStart, int FreshBytes, int Frame
     }
 }
 
-// A change of the blend asked for now is heard now, not after the two seconds queued: the queue that has not played
+// A change of the blend asked for now is heard now, not after the seconds queued: the queue that has not played
 // is dropped and refilled from the position heard, on a fresh source that takes over from the old one. It starts
 // silent; once the output has mixed it (FinishCut), it is set in step with the old one and the two gains change
 // over in one update, which OpenAL ramps: the old one down while the fresh one comes up, the same music at the same
@@ -637,9 +637,9 @@ void ThreadBody(State* pState)
         pState->m_bWakeUp = 0;
         CCut Cut;
         bool bHandingOver = false;
-        // A buffer at a time, the lock let go between them: a refill decodes a second or two of sound (of two pieces
-        // in a cross-fade), which on a busy machine takes long enough to hold the main loop's picture back if the
-        // main thread had to wait for all of it.
+        // A buffer at a time, the lock let go between them: a refill decodes up to seconds of sound (the whole queue
+        // after a start or a cut, of two pieces in a cross-fade), which on a busy machine takes long enough to hold the
+        // main loop's picture back if the main thread had to wait for all of it.
         // A change of the blend asked for meanwhile is cut at the next buffer rather than after the rest of the refill,
         // which the cut would drop; a second one waits for the first cut's old source to go.
         for (;;)
@@ -1049,9 +1049,11 @@ int COpenALStreamSound::GetPlayPosition()
     ALint Processed = 0;
     alGetSourcei(S.m_Source, AL_BUFFERS_QUEUED, &Queued);
     alGetSourcei(S.m_Source, AL_BUFFERS_PROCESSED, &Processed);
-    // What was read, less what still waits in the queue; a looping stream may have started its data again.
+    // What was read, less what still waits in the queue; a looping stream may have started its data again, more than
+    // once when its data is shorter than the queue.
     int Position = S.m_TotalBytes - S.m_RemainingBytes - (Queued - Processed) * S.m_BufferBytes;
-    if (Position < 0 && S.m_bLoop) Position += S.m_TotalBytes;
+    if (Position < 0 && S.m_bLoop && S.m_TotalBytes > 0)
+        Position = (Position % S.m_TotalBytes + S.m_TotalBytes) % S.m_TotalBytes;
     return Position > 0 ? Position : 0;
 }
 

@@ -7,17 +7,17 @@
 
 struct COpenALStreamState;
 
-// Buffers of a fifth of a second each stay queued on the stream's source: ten (two seconds of sound whatever the rate)
-// while nothing has held the streams back, so that a machine that holds the stream's thread back for a second and more
-// is not heard; while it plays, a thread looks every 100 ms and refills the played ones, so nearly the whole queue is
-// there when it looks. Once a stream's thread has been held back longer than that, or the output has played much of
-// a queue between two looks (an output held back mixes what it owes at once), every stream keeps twice the longest
-// such hold queued, up to eight seconds. A stream can
-// loop and start at a byte offset, and can blend in a second reader (the queued reader) with a weight, which can then
-// take over without a gap. A stream that ran dry (the thread held back longer than the queue lasts, or silence that let
-// the queue play out) goes on rising from silence, as it starts. While its gain is 0 nothing is decoded: the stream
-// pauses where it is once its queue has played out, and goes on from there when it is audible again. Stopping never
-// waits: the sound that played fades out and ends on its own thread while the stream can start again at once. Every
+// Buffers of a fifth of a second each stay queued on the stream's source: twenty (four seconds of sound whatever the
+// rate) while nothing has held the streams back, so that the first time a busy machine keeps the stream's thread from a
+// processor (for three seconds and more) is not heard; while it plays, the thread looks every 100 ms and refills the
+// played ones, so nearly the whole queue is there when it looks. Once a stream's thread has been held back between two
+// looks, or the output has played much of a queue between them (an output held back mixes what it owes at once),
+// every stream keeps twice the longest such hold queued, at least the four seconds and up to eight. A stream can loop
+// and start at a byte offset, and can blend in a second reader (the queued reader) with a weight, which can then take
+// over without a gap. A stream that ran dry (the thread held back longer than the queue lasts, or silence that let the
+// queue play out) goes on rising from silence, as it starts. While its gain is 0 nothing is decoded: the stream pauses
+// where it is once its queue has played out, and goes on from there when it is audible again. Stopping never waits:
+// the sound that played fades out and ends on its own thread while the stream can start again at once. Every
 // operation is for the main thread. The state shared with the thread is guarded by the sound stream lock
 // (GetSoundStreamLock); no operation waits for the thread while holding it. Without an open sound device nothing
 // starts.
@@ -27,7 +27,7 @@ public:
     enum
     {
         STREAM_NUM_BUFFERS = 40,   // the deepest queue
-        STREAM_QUEUE_BUFFERS = 10, // the queue before any hold
+        STREAM_QUEUE_BUFFERS = 20, // the queue before any hold
         STREAM_BUFFER_MILLISECONDS = 200,
         STREAM_MAX_BUFFER_BYTES = 38400, // a fifth of a second of 48 kHz 16-bit stereo; faster formats queue less
         STREAM_START_BUFFERS = 3,        // read at the start; the thread reads the rest at once

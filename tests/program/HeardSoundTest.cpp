@@ -345,11 +345,10 @@ public:
         {
             // Round 1 is laid, its ball waits on the ship and the cross-fade into its piece is over: the recording
             // starts once what the stream had read ahead of the fade's end has played (on busy cores the steps
-            // fall behind and it may be the whole queue, two seconds).
-            if (pPlayfield->m_RoundIndex != 0 || !pPlayfield->m_pBalls->pHead ||
-                CMusicMixer::Instance()->GetMainStream()->HasQueuedReader())
-                return;
-            Begin(m_Scene.bLoaded ? 2.5 : 0.5);
+            // fall behind and it may be the whole queue).
+            COpenALStreamSound* pMusic = CMusicMixer::Instance()->GetMainStream();
+            if (pPlayfield->m_RoundIndex != 0 || !pPlayfield->m_pBalls->pHead || pMusic->HasQueuedReader()) return;
+            Begin(m_Scene.bLoaded ? pMusic->GetQueuedSeconds() + 0.5 : 0.5);
         }
         g_pGame->m_UpdatesPerDraw = 8;
         m_Pilot.Steer(pPlayfield);

@@ -89,7 +89,7 @@ protected:
 TEST_F(StreamTest, APieceStopsAfterItsRealEndAndIsThenCollected)
 {
     WriteFile("Short.wav", Tone(0.4, 22050, 1)); // less than the queue holds: padded with silence
-    WriteFile("Long.wav", Tone(3.0, 44100, 2));  // more than the queue holds: refilled
+    WriteFile("Long.wav", Tone(5.0, 44100, 2));  // more than the queue holds: refilled
     if (OggTest::CanEncode()) WriteFile("Short.ogg", OggTest::Encode(OggTest::Sines(1, 22050, 0.4), 1, 22050));
     for (const char* Name : {"Short.wav", "Long.wav", "Short.ogg"})
     {
@@ -266,6 +266,26 @@ TEST_F(StreamTest, AMutedStreamStaysSilentThroughVolumesStartsCrossFadesAndStops
     COpenALStreamSound::EndStoppedStreams();
 }
 
+// A looping piece shorter than the queue has started again more than once in what is queued: where it plays is still
+// a place within the piece, going round it as it plays.
+TEST_F(StreamTest, ThePositionOfALoopShorterThanTheQueueGoesRoundThePiece)
+{
+    WriteFile("Loop.wav", Tone(1.0, 22050, 1));
+    const int Length = 22050 * 2;
+    COpenALStreamSound Stream;
+    ASSERT_TRUE(Stream.Start("Loop.wav", 0, true));
+    // To a buffer's precision (a fifth of the piece), so the furthest is at least 0.8 s of it within a turn.
+    int Furthest = 0;
+    for (const Clock::time_point Start = Clock::now(); SecondsSince(Start) < 20.0 && Furthest < Length * 7 / 10;
+         Sleep(0.01))
+    {
+        const int Position = Stream.GetPlayPosition();
+        ASSERT_LT(Position, Length);
+        if (Stream.GetQueuedSeconds() > 1.5f) Furthest = std::max(Furthest, Position);
+    }
+    EXPECT_GE(Furthest, Length * 7 / 10) << "the position does not go round the piece";
+}
+
 // Music turned all the way down costs no decoding: a silent stream reads nothing past what was queued, keeps its
 // place, and goes on from there once it is heard again.
 TEST_F(StreamTest, ASilentStreamDecodesNothingAndGoesOnWhereItWas)
@@ -403,9 +423,9 @@ std::pair<double, double> LargestStep(const std::string& Wave)
         pEffect->SetLooping(true);
         pEffect->Play(0);
         Sleep(0.3);
-        // Silent long enough for its queue (2.3 s of this piece) to play out, then heard again mid-wave.
+        // Silent long enough for its queue (four seconds) to play out, then heard again mid-wave.
         Stream.SetVolume(SOUND_MUTED_VOLUME);
-        Sleep(2.6);
+        Sleep(4.6);
         Stream.SetVolume(0);
         Sleep(0.3);
         Device()->Shutdown();
@@ -551,38 +571,76 @@ TEST_F(SoundBackEndTest, MusicUnmutedWhileStillPlayingGoesOnWithoutADip)
 
 namespace
 {
-// In the child: a looping stream whose thread the child holds back at the stream lock for a second and a half, then
-// the deepest queue it sees within five seconds, in tenths of a second, as the exit status.
-[[noreturn]] void HoldTheStreamsThread(const std::string& Path)
+// How long the child holds the stream's thread back: as long as a busy machine first held it, unwarned.
+constexpr double kFirstHold = 3.0;
+// The least the queue is to reach after it, in tenths of a second: twice the hold less what plays between two looks of
+// the thread (a tenth of a second) and of the buffer that plays (a fifth).
+constexpr int kTenthsQueuedAfterTheHold = static_cast<int>((2 * kFirstHold - 0.3) * 10 + 0.5);
+
+// In the child: a looping stream starts and its thread fills the queue; the child then holds that thread at the stream
+// lock for kFirstHold seconds of the output's time, looking at the source all the while. Exit status 1 (the moment on
+// stderr) when the source ran dry within the hold, else the deepest queue within twenty seconds after it, in tenths
+// of a second.
+[[noreturn]] void HoldTheStreamsThreadAfterItsStart(const std::string& Path)
 {
     if (!Device()->Init()) _exit(2);
     Device()->SetMasterVolume(0);
     COpenALStreamSound Stream;
     Stream.SetVolume(0);
     if (!Stream.Start(Path.c_str(), 0, true)) _exit(3);
-    Sleep(0.5);
+    // The thread reads the queue a buffer at a time after the start: all of it but the buffer playing.
+    const float Full =
+        COpenALStreamSound::STREAM_QUEUE_BUFFERS * COpenALStreamSound::STREAM_BUFFER_MILLISECONDS / 1000.f - 0.3f;
+    for (const Clock::time_point Start = Clock::now(); Stream.GetQueuedSeconds() < Full; Sleep(0.01))
+        if (SecondsSince(Start) > 20.0)
+        {
+            std::fprintf(stderr, "the stream's thread did not fill the queue in 20 s\n");
+            _exit(4);
+        }
+    double DryAt = -1;
     {
         CSoundStreamLock Lock;
-        Sleep(1.5);
+        const ALuint Source = Stream.GetSource();
+        const long long From = CSoundDeviceOpenAL::MixClock();
+        if (From < 0) _exit(5);
+        // By the output's clock, which a busy machine does not stretch; a stop seen only after the hold's end may be
+        // the test's own lateness, and is not counted.
+        for (const Clock::time_point Start = Clock::now();
+             CSoundDeviceOpenAL::MixClock() - From < static_cast<long long>(kFirstHold * 1e9) &&
+             SecondsSince(Start) < 60.0;
+             Sleep(0.005))
+        {
+            ALint State = AL_PLAYING;
+            alGetSourcei(Source, AL_SOURCE_STATE, &State);
+            const double Held = static_cast<double>(CSoundDeviceOpenAL::MixClock() - From) * 1e-9;
+            if (State != AL_PLAYING && Held < kFirstHold && DryAt < 0) DryAt = Held;
+        }
     }
-    float Deepest = 0.f;
-    for (const Clock::time_point Start = Clock::now(); SecondsSince(Start) < 5.0 && Deepest < 3.f; Sleep(0.01))
-        Deepest = std::max(Deepest, Stream.GetQueuedSeconds());
-    _exit(static_cast<int>(Deepest * 10.f));
+    if (DryAt >= 0)
+    {
+        std::fprintf(stderr, "the source ran dry %.2f s into a hold of %.1f s\n", DryAt, kFirstHold);
+        _exit(1);
+    }
+    int Deepest = 0;
+    for (const Clock::time_point Start = Clock::now();
+         SecondsSince(Start) < 20.0 && Deepest < kTenthsQueuedAfterTheHold; Sleep(0.01))
+        Deepest = std::max(Deepest, static_cast<int>(Stream.GetQueuedSeconds() * 10.f));
+    std::fprintf(stderr, "the deepest queue after the hold: %d tenths of a second\n", Deepest);
+    _exit(Deepest);
 }
 } // namespace
 
-// A machine that held a stream's thread back once may do it again for as long: every stream then keeps twice that
-// queued rather than the two seconds it had, which the output played all but a fraction of meanwhile.
-TEST_F(SoundBackEndTest, AStreamHeldBackKeepsTwiceTheHoldQueued)
+// The first time a busy machine holds a stream's thread back (three seconds and more, unwarned, right after a start)
+// the music plays on from its queue; a machine that held the thread back once may do it again for as long: every
+// stream then keeps twice that queued, of which the output plays all but a fraction meanwhile.
+TEST_F(SoundBackEndTest, AStreamPlaysThroughItsFirstHoldAndThenKeepsTwiceTheHoldQueued)
 {
     setenv("ALSOFT_DRIVERS", "null", 1);
     const std::string Loop = m_Dir + "/Loop.wav";
     if (!m_bChild) WriteBytes(Loop, WaveTest::Tone(1.0, 22050, 12000));
-    // 2.7 s at least: three seconds less what plays between two looks of the thread (a tenth of a second) and of the
-    // buffer that plays (a fifth).
     EXPECT_EXIT(
-        HoldTheStreamsThread(Loop), [](int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) >= 27; }, "");
+        HoldTheStreamsThreadAfterItsStart(Loop),
+        [](int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) >= kTenthsQueuedAfterTheHold; }, "");
 }
 
 namespace
@@ -641,7 +699,7 @@ constexpr double kCutHandOverHold = 0.07;
 }
 } // namespace
 
-// A change of piece is heard as it is asked for, not after the two seconds the stream has queued: the new piece's
+// A change of piece is heard as it is asked for, not after the seconds the stream has queued: the new piece's
 // weight rises from the change on as the fade goes (at equal power, another piece from its start), heard as it was
 // asked (the queue that has not played is read again with the blend), while the old piece's falls, with neither a
 // gap nor a step where the queue is read again, also when the stream's thread is held back between the two changes of
@@ -713,9 +771,9 @@ TEST_F(SoundBackEndTest, ACrossFadeIsHeardFromTheChangeOnWithoutAGapOrAStep)
     EXPECT_GE(LeastSum, 0.9) << "the music dips in the fade" << Trace.str();
     const auto [Step, At] = LargestStep(Wave);
     EXPECT_LE(Step, 0.1) << "a step of " << Step << " of full scale at " << At << " s";
-    // The cut refills the queue with the blend: near its two seconds (less a buffer playing and a look's wait) while
+    // The cut refills the queue with the blend: near its four seconds (less a buffer playing and a look's wait) while
     // the two pieces blend, so that a thread held back then is not heard either.
     float Deepest = 0.f;
     std::ifstream(m_Dir + "/Deepest.txt") >> Deepest;
-    EXPECT_GE(Deepest, 1.7f) << "the queue is not refilled while the two pieces blend";
+    EXPECT_GE(Deepest, 3.7f) << "the queue is not refilled while the two pieces blend";
 }
