@@ -10,6 +10,7 @@
 // changes, on its own clock as a player runs it); it prints the stretch it recorded in the device's own clock and
 // what it saw, and quits through its quit path, which closes the output.
 #include "files/FileSystem.h"
+#include "foundation/Debug.h"
 #include "frames/DeferredCaches.h"
 #include "frames/Frame.h"
 #include "frontend/PlayMenus.h"
@@ -19,6 +20,7 @@
 #include "game/GameClock.h"
 #include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "object/Command.h"
 #include "program/GameMain.h"
 #include "program/Tavolin.h"
 #include "shell/GameBase.h"
@@ -61,6 +63,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -251,6 +254,24 @@ u32 UpdateCount()
     return pGame ? pGame->m_UpdateCount : 0;
 }
 
+// A change of scene made where the game makes those its menus and its editor ask for: in the next update, inside the
+// main loop's tick, whose sleep to the next step then allows for the change's work. Made before the tick, its work
+// would come on top of a whole step's sleep, as in no run of the game.
+class CSceneChange : public CCommand
+{
+public:
+    explicit CSceneChange(std::function<void()> Change) : m_Change(std::move(Change)) {}
+    void Execute() override { m_Change(); }
+
+private:
+    std::function<void()> m_Change;
+};
+
+void PostSceneChange(std::function<void()> Change)
+{
+    if (CGameBase* pGame = GetCurrentGame()) pGame->PostCommand(JNEW CSceneChange(std::move(Change)));
+}
+
 // Plays the scene: waits for the main menu, starts round 1 from it when the scene is play, records, then quits. The
 // scene changes instead run round start, the pause menu and Continue, game over, and the level editor's opening and
 // closing one after another.
@@ -413,9 +434,11 @@ private:
                 !CMusicMixer::Instance()->GetMainStream()->IsPlaying() || GetNumDeferredCaches() > 0)
                 return false;
             m_Start = DeviceClock();
-            g_pMainMenu->ClearMenuHistory();
-            g_pMainMenu->Close();
-            StartPlay(0, 0);
+            PostSceneChange([] {
+                g_pMainMenu->ClearMenuHistory();
+                g_pMainMenu->Close();
+                StartPlay(0, 0);
+            });
             Event("the round start");
             return false;
         case 1:
@@ -449,17 +472,21 @@ private:
             // The level editor opens from the main menu, as its button opens it.
             if (SecondsInStep() < kSecondsPerScene || !g_pMainMenu) return false;
             m_RoundStartSounds = RoundStartSoundsPlayed();
-            g_pMainMenu->ClearMenuHistory();
-            g_pMainMenu->RequestClose();
-            g_pGame->SwitchToEditor();
+            PostSceneChange([] {
+                g_pMainMenu->ClearMenuHistory();
+                g_pMainMenu->RequestClose();
+                g_pGame->SwitchToEditor();
+            });
             Event("the level editor's opening");
             return false;
         case 6:
             if (SecondsInStep() < kSecondsPerScene) return false;
             std::printf("round start sounds at the editor's opening: %u\n",
                         RoundStartSoundsPlayed() - m_RoundStartSounds);
-            CloseLevelEditor();
-            g_pGame->ActivateMainMenu();
+            PostSceneChange([] {
+                CloseLevelEditor();
+                g_pGame->ActivateMainMenu();
+            });
             Event("the level editor's closing");
             return false;
         default:
