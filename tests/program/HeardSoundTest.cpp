@@ -10,6 +10,7 @@
 // changes, on its own clock as a player runs it); it prints the stretch it recorded in the device's own clock and
 // what it saw, and quits through its quit path, which closes the output.
 #include "files/FileSystem.h"
+#include "foundation/Debug.h"
 #include "frames/DeferredCaches.h"
 #include "frames/Frame.h"
 #include "frontend/PlayMenus.h"
@@ -19,6 +20,7 @@
 #include "game/GameClock.h"
 #include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "object/Command.h"
 #include "program/GameMain.h"
 #include "program/Tavolin.h"
 #include "shell/GameBase.h"
@@ -61,6 +63,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -151,23 +154,66 @@ double WallSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// What the machine, not the program, added to the main thread's time so far, in seconds: its waits for a processor
-// that other programs had, and how far the main loop's sleeps overran what the loop asked for (a sleep ends when a
-// processor is free). The rest of a gap between pictures is the program's: its work, its own sleeps, and its waits
-// for a lock, a file or another of its threads.
-double g_SleepOverrun = 0, g_WaitedInSleep = 0;
+// The main thread's clocks so far, taken at the end of each turn. What the machine added to a stretch is the waits for
+// a processor that other programs had, how long the main loop's sleeps slept beyond what the loop asked for, and the
+// waits for the sound output and the files, which wait for the machine's devices and other processes. The rest is the
+// program's: its work, the sleeps it asked for, and its waits for its own locks and threads.
+struct SMainThreadClocks
+{
+    SThreadTimes Times;
+    double Asked = 0, Overrun = 0; // seconds of the loop's sleeps: asleep as asked, and beyond it
+    SThreadWaits Waits;
+};
+double g_SleepAsked = 0, g_SleepOverrun = 0;
 
 void MeasuredSleep(u32 Milliseconds)
 {
-    const double From = WallSeconds(), WaitedFrom = ThisThreadTimes().Waiting;
+    const SThreadTimes From = ThisThreadTimes();
     SDL_Delay(Milliseconds);
-    g_SleepOverrun += std::max(0.0, WallSeconds() - From - Milliseconds / 1000.0);
-    g_WaitedInSleep += ThisThreadTimes().Waiting - WaitedFrom;
+    // A sleep that ends when no processor is free waits for one: that is counted with the other waits for one.
+    const double Asleep = ThisThreadTimes().BlockedSince(From), Asked = Milliseconds / 1000.0;
+    g_SleepAsked += std::min(Asleep, Asked);
+    g_SleepOverrun += std::max(0.0, Asleep - Asked);
 }
 
-double SecondsTheMachineAdded()
+SMainThreadClocks MainThreadClocks()
 {
-    return g_SleepOverrun + ThisThreadTimes().Waiting - g_WaitedInSleep;
+    SMainThreadClocks Clocks;
+    Clocks.Times = ThisThreadTimes();
+    Clocks.Asked = g_SleepAsked;
+    Clocks.Overrun = g_SleepOverrun;
+    Clocks.Waits = CountedThreadWaits();
+    return Clocks;
+}
+
+// Seconds the machine added between two turns' ends.
+double MachineAdded(const SMainThreadClocks& Before, const SMainThreadClocks& After)
+{
+    return After.Times.Waiting - Before.Times.Waiting + After.Overrun - Before.Overrun + After.Waits.SoundOutput -
+           Before.Waits.SoundOutput + After.Waits.FileSystem - Before.Waits.FileSystem;
+}
+
+// Where the time between two turns' ends went, in milliseconds.
+std::string WhereTimeWent(const SMainThreadClocks& Before, const SMainThreadClocks& After)
+{
+    const auto Ms = [&](double Earlier, double Later) { return (Later - Earlier) * 1000.0; };
+    const double Wall = Ms(Before.Times.Wall, After.Times.Wall),
+                 Running = Ms(Before.Times.Running, After.Times.Running);
+    const double Blocked = After.Times.BlockedSince(Before.Times) * 1000.0;
+    const double Asked = Ms(Before.Asked, After.Asked), Overrun = Ms(Before.Overrun, After.Overrun);
+    const double Sound = Ms(Before.Waits.SoundOutput, After.Waits.SoundOutput);
+    const double Files = Ms(Before.Waits.FileSystem, After.Waits.FileSystem);
+    const double Locks = Ms(Before.Waits.OwnLocks, After.Waits.OwnLocks);
+    const double Machine = MachineAdded(Before, After) * 1000.0;
+    char Text[512];
+    std::snprintf(Text, sizeof Text,
+                  "(%.1f ms on the clock, %.1f ms of it on a processor; the machine's %.1f ms: %.1f waiting for a "
+                  "processor, %.1f over the loop's sleeps, %.1f in the sound output, %.1f in files; the program's "
+                  "%.1f ms: %.1f running, %.1f in the sleeps it asked for, %.1f waiting for its locks, %.1f blocked "
+                  "elsewhere)",
+                  Wall, Running, Machine, Ms(Before.Times.Waiting, After.Times.Waiting), Overrun, Sound, Files,
+                  Wall - Machine, Running, Asked, Locks, Blocked - Asked - Overrun - Sound - Files - Locks);
+    return Text;
 }
 
 // Counts the effects the game starts: once a turn, the sounds playing that did not play at the last turn (a hit, a
@@ -258,6 +304,24 @@ private:
     double m_Deepest = 0;
     std::thread m_Thread;
 };
+
+// A change of scene made where the game makes those its menus and its editor ask for: in the next update, inside the
+// main loop's tick, whose sleep to the next step then allows for the change's work. Made before the tick, its work
+// would come on top of a whole step's sleep, as in no run of the game.
+class CSceneChange : public CCommand
+{
+public:
+    explicit CSceneChange(std::function<void()> Change) : m_Change(std::move(Change)) {}
+    void Execute() override { m_Change(); }
+
+private:
+    std::function<void()> m_Change;
+};
+
+void PostSceneChange(std::function<void()> Change)
+{
+    if (CGameBase* pGame = GetCurrentGame()) pGame->PostCommand(JNEW CSceneChange(std::move(Change)));
+}
 
 // Plays the scene: waits for the main menu, starts round 1 from it when the scene is play, records, then quits. The
 // scene changes instead run round start, the pause menu and Continue, game over, and the level editor's opening and
@@ -366,7 +430,7 @@ public:
     bool IsPlayScene() const { return std::strncmp(m_Scene.Role, "play", 4) == 0; }
 
     // After each turn of the main loop, which draws and presents a picture.
-    void NoteTurnEnd() { m_TurnEnds.push_back({WallSeconds(), SecondsTheMachineAdded(), ThisThreadTimes().Running}); }
+    void NoteTurnEnd() { m_TurnEnds.push_back(MainThreadClocks()); }
 
 private:
     // The stretch starts half a second on (or Delay seconds), when what began playing has reached the output, and
@@ -426,9 +490,11 @@ private:
                 !CMusicMixer::Instance()->GetMainStream()->IsPlaying() || GetNumDeferredCaches() > 0)
                 return false;
             m_Start = DeviceClock();
-            g_pMainMenu->ClearMenuHistory();
-            g_pMainMenu->Close();
-            StartPlay(0, 0);
+            PostSceneChange([] {
+                g_pMainMenu->ClearMenuHistory();
+                g_pMainMenu->Close();
+                StartPlay(0, 0);
+            });
             Event("the round start");
             return false;
         case 1:
@@ -462,38 +528,40 @@ private:
             // The level editor opens from the main menu, as its button opens it.
             if (SecondsInStep() < kSecondsPerScene || !g_pMainMenu) return false;
             m_RoundStartSounds = RoundStartSoundsPlayed();
-            g_pMainMenu->ClearMenuHistory();
-            g_pMainMenu->RequestClose();
-            g_pGame->SwitchToEditor();
+            PostSceneChange([] {
+                g_pMainMenu->ClearMenuHistory();
+                g_pMainMenu->RequestClose();
+                g_pGame->SwitchToEditor();
+            });
             Event("the level editor's opening");
             return false;
         case 6:
             if (SecondsInStep() < kSecondsPerScene) return false;
             std::printf("round start sounds at the editor's opening: %u\n",
                         RoundStartSoundsPlayed() - m_RoundStartSounds);
-            CloseLevelEditor();
-            g_pGame->ActivateMainMenu();
+            PostSceneChange([] {
+                CloseLevelEditor();
+                g_pGame->ActivateMainMenu();
+            });
             Event("the level editor's closing");
             return false;
         default:
             if (SecondsInStep() < kSecondsPerScene) return false;
             // The longest wait between two pictures in the three seconds after each change, less what the machine
-            // added (the tests run beside others), as the clock saw it, and the main thread's time on a processor in
-            // it.
+            // added (the tests run beside others), and where its time went.
             for (size_t e = 0; e < m_Events.size(); ++e)
             {
                 const double From = m_Events[e].second, To = From + 3.0;
-                double Longest = 0, LongestSeen = 0, Running = 0;
+                double Longest = -1;
+                std::string Gap;
                 for (size_t i = 1; i < m_TurnEnds.size(); ++i)
-                    if (m_TurnEnds[i].Wall > From && m_TurnEnds[i - 1].Wall < To)
+                    if (m_TurnEnds[i].Times.Wall > From && m_TurnEnds[i - 1].Times.Wall < To)
                     {
-                        const STurnEnd &Before = m_TurnEnds[i - 1], &After = m_TurnEnds[i];
-                        LongestSeen = std::max(LongestSeen, After.Wall - Before.Wall);
-                        const double Gap = After.Wall - Before.Wall - (After.Added - Before.Added);
-                        if (Gap > Longest) Longest = Gap, Running = After.Running - Before.Running;
+                        const SMainThreadClocks &Before = m_TurnEnds[i - 1], &After = m_TurnEnds[i];
+                        const double Length = After.Times.Wall - Before.Times.Wall - MachineAdded(Before, After);
+                        if (Length > Longest) Longest = Length, Gap = WhereTimeWent(Before, After);
                     }
-                std::printf("gap %.1f ms at %s (%.1f ms on the clock, %.1f ms of it on a processor)\n",
-                            Longest * 1000.0, m_Events[e].first.c_str(), LongestSeen * 1000.0, Running * 1000.0);
+                std::printf("gap %.1f ms at %s %s\n", Longest * 1000.0, m_Events[e].first.c_str(), Gap.c_str());
             }
             m_End = DeviceClock();
             return Quit();
@@ -517,11 +585,7 @@ private:
     double m_SceneStart = 0;
     u32 m_RoundStartSounds = 0;
     std::vector<std::pair<std::string, double>> m_Events;
-    struct STurnEnd
-    {
-        double Wall, Added, Running; // the wall clock, what the machine added, the time on a processor
-    };
-    std::vector<STurnEnd> m_TurnEnds;
+    std::vector<SMainThreadClocks> m_TurnEnds;
 };
 
 // ---- The recording --------------------------------------------------------------------------------------------
@@ -1356,8 +1420,10 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
     bool bQuitting = false;
     if (Scene.bRealTime)
     {
-        // The game on its own clock, as a player runs it, its sleeps measured. The quit path ends the process.
+        // The game on its own clock, as a player runs it, its sleeps and waits measured. The quit path ends the
+        // process.
         SetMainLoopSleep(MeasuredSleep);
+        CountThisThreadsWaits();
         for (;;)
         {
             if (!bQuitting) bQuitting = Player.Turn();
