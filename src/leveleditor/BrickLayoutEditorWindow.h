@@ -241,6 +241,9 @@ void CloseLevelEditor();
 // time>.TavolinUV" in the user data folder: beside Rounds/, which may be what cannot be written. A name of its own,
 // never one already there (" 2", " 3" ... after the time). The path written, or empty when that failed too.
 CJString KeepUnsavedRoundSet(CObject* pSet);
+// The file pOwner is saved to as a designer finds it: a whole path (the program names files from the user data folder,
+// its current folder), shown as text; "(no file)" when it has none.
+CJString SavedFileForDisplay(const CObject* pOwner);
 // Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and which set file each
 // came from, to be put in place of; nothing when there are none. Called once the main menu shows.
 void TellOfUnsavedRoundSets();

@@ -312,6 +312,20 @@ void CloseLevelEditor()
     pEditor->Close();
 }
 
+CJString SavedFileForDisplay(const CObject* pOwner)
+{
+    CJString FileName;
+    if (!pOwner || !GetObjectFileName(pOwner, &FileName)) return CJString("(no file)");
+    std::string Path = FileName.GetpChars();
+    if (!Path.empty() && Path[0] != '/')
+    {
+        char Folder[4096];
+        if (getcwd(Folder, sizeof(Folder)))
+            Path = std::string(Folder) + "/" + (Path.rfind("./", 0) == 0 ? Path.substr(2) : Path);
+    }
+    return FileNameToDisplayText(Path.c_str());
+}
+
 CJString KeepUnsavedRoundSet(CObject* pOwner)
 {
     if (!pOwner) return CJString();
@@ -615,9 +629,7 @@ bool CBrickLayoutEditorWindow::SaveShownRound(bool bClosing, bool bShowFailure)
     }
     if (bShowFailure)
     {
-        CJString FileName;
-        const CObject* pOwner = pRound->GetSaveOwner();
-        if (!pOwner || !GetObjectFileName(pOwner, &FileName)) FileName = "(no file)";
+        const CJString FileName = SavedFileForDisplay(pRound->GetSaveOwner());
         CJString Number;
         FormatRoundNumber(Number, GetShownRoundIndex());
         CJString Text;

@@ -301,7 +301,7 @@ bool CRoundSetEditorWindow::SaveSet(bool bShowFailure)
         CJString Text;
         Text.Format("The round set's list of rounds could not be saved to \"%s\". The round list stays open with your "
                     "changes: close it, or quit, again once the file can be written.",
-                    FileName.GetpChars());
+                    SavedFileForDisplay(pSet).GetpChars());
         // In the screen: the level editor, this window's parent, reaches far past the screen, and a box centred on
         // it would be out of sight.
         ShowMessageBox(this, CJString("Round Set Not Saved"), Text, 0);

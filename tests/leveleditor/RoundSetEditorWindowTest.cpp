@@ -498,7 +498,10 @@ TEST_F(RoundSetEditorTest, ARoundListThatCannotBeWrittenRefusesEveryCloseWithABo
         CJMessageBox* pBox = ScreenMessageBox();
         ASSERT_NE(pBox, nullptr) << "nothing said on screen";
         EXPECT_STREQ(pBox->GetTextChars(), "Round Set Not Saved");
-        EXPECT_NE(TextsOf(pBox).find("Small.TavolinUV"), std::string::npos) << TextsOf(pBox);
+        // The whole path, as the designer finds the file, not one from the program's current folder.
+        EXPECT_NE(TextsOf(pBox).find("\"" + std::filesystem::current_path().string() + "/Rounds/Small.TavolinUV\""),
+                  std::string::npos)
+            << TextsOf(pBox);
         const CRect& Shown = pBox->GetAbsoluteRect();
         EXPECT_TRUE(Shown.left >= 0 && Shown.top >= 0 && Shown.right <= 800 && Shown.bottom <= 600)
             << "the box is out of sight";
