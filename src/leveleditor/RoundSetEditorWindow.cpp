@@ -205,8 +205,11 @@ void CRoundSetEditorWindow::FitErrorsColumn()
     CJHeaderColumn* pErrors = m_pHeader->GetColumn(kErrorsColumn);
     // Not before the window is built: the buttons move with the list's right edge.
     if (!pFont || !pName || !pErrors || !m_pErrorsLine) return;
-    // A field is drawn from the column's text margin and cut at its right edge.
-    const int Margins = 2 * m_pHeader->GetTextMargin() + 2;
+    // A field is drawn from the list's own margin and the column's text margin, and ends a text margin before the
+    // column's right edge, or "..." takes the place of its last letters.
+    CPoint First;
+    m_pList->GetRowPosition(0, &First);
+    const int Margins = First.x + 2 * m_pHeader->GetTextMargin();
     int NameWidth = pFont->GetTextWidth(pName->Title);
     int ErrorsWidth = pFont->GetTextWidth(pErrors->Title);
     for (unsigned i = 0; i < m_pList->GetNumRows(); ++i)

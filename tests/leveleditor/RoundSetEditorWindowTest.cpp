@@ -650,11 +650,17 @@ TEST_F(RoundSetEditorTest, TheErrorsColumnShowsEveryRowsProblemsWhole)
         int Right = pErrors->X + pErrors->Width;
         if (CJScrollBar* pBar = pList->GetScrollBar(); pBar && pBar->IsShown())
             Right = std::min(Right, pBar->GetAbsoluteRect().left - pList->GetAbsoluteRect().left - 1);
+        // As a row is drawn: from the list's own margin, a text margin in from the column, and ending a text margin
+        // before its right edge, or "..." takes the place of the last letters.
+        CPoint First;
+        pList->GetRowPosition(0, &First);
         for (unsigned i = 0; i < pList->GetNumRows(); ++i)
         {
             const std::string Row = pList->GetRowText(static_cast<int>(i)).GetpChars();
             const std::string Errors = Row.substr(Row.rfind('\t') + 1);
-            EXPECT_LE(pErrors->X + pHeader->GetTextMargin() + pList->GetFont()->GetTextWidth(Errors.c_str()), Right)
+            EXPECT_LE(First.x + pErrors->X + 2 * pHeader->GetTextMargin() +
+                          pList->GetFont()->GetTextWidth(Errors.c_str()),
+                      Right)
                 << "cut: " << Errors;
         }
         const CRect Shown = pWindow->GetAbsoluteRect();
