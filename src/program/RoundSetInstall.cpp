@@ -23,6 +23,7 @@
 namespace
 {
 const char* const kNotInstalled = "Round Set Not Installed";
+int (*s_pSyncCopy)(int) = fsync;
 
 CJString FormatAlert(const char* Format, va_list Args)
 {
@@ -130,7 +131,7 @@ int CopyInto(std::FILE* pSource, int Dest)
         if (!WriteAll(Dest, Block, Read)) return errno ? errno : EIO;
     }
     if (std::ferror(pSource) || !std::feof(pSource)) return errno ? errno : EIO;
-    return fsync(Dest) == 0 ? 0 : errno;
+    return s_pSyncCopy(Dest) == 0 ? 0 : errno;
 }
 
 // Why a path that is there cannot be installed: it is no plain file.
@@ -255,6 +256,11 @@ bool GetRoundSetInstallName(const char* Path, CJString* pName)
         if (static_cast<unsigned char>(c) < 32 || c == 127 || c == '/') return false;
     *pName = Name.c_str();
     return true;
+}
+
+void SetRoundSetInstallSyncForTests(int (*pSync)(int Descriptor))
+{
+    s_pSyncCopy = pSync ? pSync : fsync;
 }
 
 std::string GetRoundSetInstallTemporaryTemplate(const std::string& Dest)

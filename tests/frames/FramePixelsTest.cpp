@@ -128,6 +128,51 @@ TEST_F(FramePixels, LinesIncludeBothEndsAndAreClipped)
     Frame.DrawLineF(0.0f, 0.0f, std::numeric_limits<float>::infinity(), 1.0f, g_OpaqueWhite, 1.0f);
 }
 
+namespace
+{
+// Draws a line whole into one frame and, into fresh frames, again in each of a set of parts (every column, every
+// row, one just outside the frame on each side, a box inside and a box over the top left corner, in drawing
+// coordinates): inside the part each must hold exactly the whole line's pixels, outside it the paper. Draw(Frame,
+// pPart) draws the line, whole when pPart is null.
+template <class F> void ExpectEachPartDrawsTheWholeLinesPixels(int Depth, CPoint Offset, F&& Draw)
+{
+    const CColor Paper(20, 40, 90, 255);
+    constexpr int kWidth = 48, kHeight = 40;
+    const auto Make = [&](CFrame& Frame) {
+        Frame.Create(kWidth, kHeight, Depth);
+        Frame.Fill(Paper);
+        Frame.SetOffset(Offset.x, Offset.y);
+    };
+    CFrame Whole, Blank;
+    Make(Whole);
+    Draw(Whole, nullptr);
+    Make(Blank);
+    std::vector<CRect> Parts;
+    for (int x = -1; x <= kWidth; ++x)
+        Parts.emplace_back(x + Offset.x, Offset.y, x + Offset.x + 1, kHeight + Offset.y);
+    for (int y = -1; y <= kHeight; ++y)
+        Parts.emplace_back(Offset.x, y + Offset.y, kWidth + Offset.x, y + Offset.y + 1);
+    Parts.emplace_back(12 + Offset.x, 9 + Offset.y, 19 + Offset.x, 23 + Offset.y);
+    Parts.emplace_back(Offset.x - 3, Offset.y - 2, Offset.x + 5, Offset.y + 4);
+    for (const CRect& Part : Parts)
+    {
+        CFrame Drawn;
+        Make(Drawn);
+        Draw(Drawn, &Part);
+        int NumWrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const bool bInside = Part.left <= x + Offset.x && x + Offset.x < Part.right &&
+                                     Part.top <= y + Offset.y && y + Offset.y < Part.bottom;
+                NumWrong += At(Drawn, x, y) != At(bInside ? Whole : Blank, x, y);
+            }
+        EXPECT_EQ(NumWrong, 0) << "part " << Part.left << "," << Part.top << " to " << Part.right << "," << Part.bottom;
+    }
+}
+
+} // namespace
+
 // A smoothed slanted line drawn again in a part (one column, one row or a box, in drawing coordinates) plots inside
 // it exactly the pixels of the whole line and nothing outside it, at each depth, each width, and with an offset.
 TEST_F(FramePixels, ASlantedLineDrawnInAPartPlotsOnlyTheWholeLinesPixelsInsideIt)
@@ -140,8 +185,6 @@ TEST_F(FramePixels, ASlantedLineDrawnInAPartPlotsOnlyTheWholeLinesPixelsInsideIt
                  {10.3f, 1.5f, 22.8f, 37.2f},
                  {30.5f, 38.0f, 21.25f, 3.75f}};
     const CColor Colour(250, 240, 30, 200);
-    const CColor Paper(20, 40, 90, 255);
-    constexpr int kWidth = 48, kHeight = 40;
     for (const int Depth : {16, 32})
         for (const float Thickness : {1.0f, 3.0f})
             for (const CPoint Offset : {CPoint(0, 0), CPoint(-6, 4)})
@@ -149,39 +192,32 @@ TEST_F(FramePixels, ASlantedLineDrawnInAPartPlotsOnlyTheWholeLinesPixelsInsideIt
                 {
                     SCOPED_TRACE(testing::Message() << Depth << " bits, width " << Thickness << ", offset " << Offset.x
                                                     << "," << Offset.y << ", from " << Line.X1 << "," << Line.Y1);
-                    const auto Make = [&](CFrame& Frame) {
-                        Frame.Create(kWidth, kHeight, Depth);
-                        Frame.Fill(Paper);
-                        Frame.SetOffset(Offset.x, Offset.y);
-                    };
-                    CFrame Whole, Blank;
-                    Make(Whole);
-                    Whole.DrawLineF(Line.X1, Line.Y1, Line.X2, Line.Y2, Colour, Thickness);
-                    Make(Blank);
-                    std::vector<CRect> Parts;
-                    for (int x = -1; x <= kWidth; ++x)
-                        Parts.emplace_back(x + Offset.x, Offset.y, x + Offset.x + 1, kHeight + Offset.y);
-                    for (int y = -1; y <= kHeight; ++y)
-                        Parts.emplace_back(Offset.x, y + Offset.y, kWidth + Offset.x, y + Offset.y + 1);
-                    Parts.emplace_back(12 + Offset.x, 9 + Offset.y, 19 + Offset.x, 23 + Offset.y);
-                    Parts.emplace_back(Offset.x - 3, Offset.y - 2, Offset.x + 5, Offset.y + 4);
-                    for (const CRect& Part : Parts)
-                    {
-                        CFrame Drawn;
-                        Make(Drawn);
-                        Drawn.DrawLineFPart(Line.X1, Line.Y1, Line.X2, Line.Y2, Colour, Thickness, &Part);
-                        int NumWrong = 0;
-                        for (int y = 0; y < kHeight; ++y)
-                            for (int x = 0; x < kWidth; ++x)
-                            {
-                                const bool bInside = Part.left <= x + Offset.x && x + Offset.x < Part.right &&
-                                                     Part.top <= y + Offset.y && y + Offset.y < Part.bottom;
-                                NumWrong += At(Drawn, x, y) != At(bInside ? Whole : Blank, x, y);
-                            }
-                        EXPECT_EQ(NumWrong, 0)
-                            << "part " << Part.left << "," << Part.top << " to " << Part.right << "," << Part.bottom;
-                    }
+                    ExpectEachPartDrawsTheWholeLinesPixels(Depth, Offset, [&](CFrame& Frame, const CRect* pPart) {
+                        Frame.DrawLineFPart(Line.X1, Line.Y1, Line.X2, Line.Y2, Colour, Thickness, pPart);
+                    });
                 }
+}
+
+// The same for the integer line: slanted lines (each steps from its own ends, whatever part is drawn), level,
+// upright and diagonal ones (cut at the part's edges) and one running out of the frame on both sides.
+TEST_F(FramePixels, AnIntegerLineDrawnInAPartPlotsOnlyTheWholeLinesPixelsInsideIt)
+{
+    const struct
+    {
+        int X1, Y1, X2, Y2;
+    } Lines[] = {{3, 2, 44, 30}, {43, 4, 3, 28}, {10, 1, 23, 37}, {30, 38, 21, 4},
+                 {2, 7, 40, 7},  {9, 35, 9, 3},  {5, 5, 35, 35},  {-8, 30, 60, 12}};
+    const CColor Colour(250, 240, 30, 255);
+    for (const int Depth : {16, 32})
+        for (const CPoint Offset : {CPoint(0, 0), CPoint(-6, 4)})
+            for (const auto& Line : Lines)
+            {
+                SCOPED_TRACE(testing::Message() << Depth << " bits, offset " << Offset.x << "," << Offset.y << ", from "
+                                                << Line.X1 << "," << Line.Y1 << " to " << Line.X2 << "," << Line.Y2);
+                ExpectEachPartDrawsTheWholeLinesPixels(Depth, Offset, [&](CFrame& Frame, const CRect* pPart) {
+                    Frame.DrawLinePart(Line.X1, Line.Y1, Line.X2, Line.Y2, Colour, pPart);
+                });
+            }
 }
 
 TEST_F(FramePixels, PixelsReadBackAsTheyWereSet)

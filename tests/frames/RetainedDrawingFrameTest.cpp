@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -408,36 +409,52 @@ TEST_F(RetainedDrawing, ARepeatedStretchDrawsAsTheCallsMadeAgain)
     Play.End();
 }
 
-// The checking mode itself: a source written into behind its frame's back (its pixel generation unmoved) makes the
-// memo of its hash answer wrongly; checking reports it by the memo's name, and with checking off nothing is said.
+// The checking mode itself: a memo made to answer wrongly is reported once, by its name, and with checking off nothing
+// is said. A source written into behind its frame's back (its pixel generation unmoved) makes the memo of its hash
+// answer wrongly; a kept stretch told that its drawing is alike when its colour changed repeats the last picture's
+// calls.
 TEST_F(RetainedDrawing, AMemoMadeToAnswerWronglyIsReportedByItsName)
 {
-    CPlayfieldPictures Field;
-    CDirtyRectFrame Kept;
-    Kept.Create(kWidth, kHeight, 16);
-    Kept.SetNumBuffers(1);
-    Kept.SetBackgroundFrame(&Field.m_Background);
-    CRetainedDrawingFrame Play;
-    const auto Picture = [&] {
-        Kept.Clear();
-        Play.Begin(&Kept, true);
-        Play.BlitClipped(&Field.m_Sprite, 30, 28, &GetBlitNormal());
-        Play.End();
-    };
-    for (const bool bChecking : {true, false})
+    const struct
     {
-        SCOPED_TRACE(bChecking ? "checking" : "not checking");
-        MemoCheck::SetEnabled(bChecking);
-        CMemoMismatchRecorder Recorder;
-        Picture();
-        Picture();
-        EXPECT_TRUE(Recorder.GetMismatches().empty()) << Recorder.GetMismatches()[0];
-        Field.m_Sprite.m_pBuffer[0] ^= 0xFF;
-        Picture();
-        const std::vector<std::string> Expected = {
-            "the kept playfield's source hashes: a source's pixels changed under one stamp"};
-        EXPECT_EQ(Recorder.GetMismatches(), bChecking ? Expected : std::vector<std::string>());
-    }
+        const char* Memo;
+        std::function<void(CPlayfieldPictures& Field, CColor& StretchColour)> Spoil;
+        const char* Report;
+    } Memos[] = {
+        {"source hashes", [](CPlayfieldPictures& Field, CColor&) { Field.m_Sprite.m_pBuffer[0] ^= 0xFF; },
+         "the kept playfield's source hashes: a source's pixels changed under one stamp"},
+        {"kept stretch", [](CPlayfieldPictures&, CColor& StretchColour) { StretchColour = CColor(0, 255, 0, 90); },
+         "the test's stretch: call 0 of the stretch records otherwise"},
+    };
+    for (const auto& Memo : Memos)
+        for (const bool bChecking : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << Memo.Memo << (bChecking ? ", checking" : ", not checking"));
+            CPlayfieldPictures Field;
+            CDirtyRectFrame Kept;
+            Kept.Create(kWidth, kHeight, 16);
+            Kept.SetNumBuffers(1);
+            Kept.SetBackgroundFrame(&Field.m_Background);
+            CRetainedDrawingFrame Play;
+            CKeptStretch Stretch("the test's stretch");
+            CColor StretchColour(255, 255, 255, 90);
+            const auto Picture = [&] {
+                Kept.Clear();
+                Play.Begin(&Kept, true);
+                Play.BlitClipped(&Field.m_Sprite, 30, 28, &GetBlitNormal());
+                Stretch.DrawOrRepeat(&Play, true, [&] { Play.FillRect(CRect(60, 20, 100, 40), StretchColour); });
+                Play.End();
+            };
+            MemoCheck::SetEnabled(bChecking);
+            CMemoMismatchRecorder Recorder;
+            Picture();
+            Picture();
+            EXPECT_TRUE(Recorder.GetMismatches().empty()) << Recorder.GetMismatches()[0];
+            Memo.Spoil(Field, StretchColour);
+            Picture();
+            const std::vector<std::string> Expected = {Memo.Report};
+            EXPECT_EQ(Recorder.GetMismatches(), bChecking ? Expected : std::vector<std::string>());
+        }
 }
 
 // A stretch drawn once per change is not repeated once the back buffer's offsets moved between two pictures (its

@@ -418,25 +418,80 @@ TEST_F(RoundSetEditorTest, EditOpensOnlyRoundsUpToTheOneAfterTheRecord)
     }
 }
 
+// Each kind of change, followed by the window's close, is in the set's file as it would be read at the next start; a
+// set whose file cannot be written changes nothing and is not written.
 TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
 {
-    CRoundSetEditorWindow* pWindow = OpenWindow();
-    ASSERT_NE(pWindow, nullptr);
-    Select(pWindow, 0);
-    pWindow->MoveDown();
-    pWindow->Close();
+    // The rounds' names as the file holds them, read as the next start reads it.
+    const auto Saved = [] {
+        CRoundSetUserMade File;
+        EXPECT_TRUE(File.LoadFromFile("./Rounds/Small.TavolinUV", CFile::modeAbsolutePath | CFile::modeCompressed));
+        std::vector<std::string> Names;
+        for (unsigned i = 0; i < File.GetNumRounds(); ++i)
+            Names.push_back(File.GetRound(static_cast<int>(i))->m_DisplayName.GetEnglish().GetpChars());
+        return Names;
+    };
+    const auto Shown = [] {
+        std::vector<std::string> Names;
+        for (unsigned i = 0; i < Set()->GetNumRounds(); ++i)
+            Names.push_back(NameAt(static_cast<int>(i)));
+        return Names;
+    };
+    const struct
     {
-        CRoundSetUserMade Saved;
-        ASSERT_TRUE(Saved.LoadFromFile("./Rounds/Small.TavolinUV", CFile::modeAbsolutePath | CFile::modeCompressed));
-        ASSERT_EQ(Saved.GetNumRounds(), 25u);
-        EXPECT_STREQ(Saved.GetRound(0)->m_DisplayName.GetEnglish().GetpChars(), "R2");
-        EXPECT_STREQ(Saved.GetRound(1)->m_DisplayName.GetEnglish().GetpChars(), "R1");
+        const char* Change;
+        std::function<void(CRoundSetEditorWindow*)> Make;
+        std::vector<std::string> First; // the first rounds' names afterwards
+        unsigned NumRounds;
+    } Changes[] = {
+        {"move",
+         [](CRoundSetEditorWindow* pWindow) {
+             Select(pWindow, 0);
+             pWindow->MoveDown();
+         },
+         {"R2", "R1", "R3"},
+         25},
+        {"insert",
+         [](CRoundSetEditorWindow* pWindow) {
+             Select(pWindow, 1);
+             pWindow->InsertRound();
+         },
+         {"R2", "", "R1"},
+         26},
+        {"delete",
+         [](CRoundSetEditorWindow* pWindow) {
+             Select(pWindow, 1);
+             pWindow->DeleteRound();
+         },
+         {"R2", "R1", "R3"},
+         25},
+        {"paste",
+         [](CRoundSetEditorWindow* pWindow) {
+             Select(pWindow, 2);
+             pWindow->CopyRound();
+             Select(pWindow, 0);
+             pWindow->PasteRounds();
+         },
+         {"R3", "R2", "R1"},
+         26},
+    };
+    for (const auto& Change : Changes)
+    {
+        SCOPED_TRACE(Change.Change);
+        CRoundSetEditorWindow* pWindow = OpenWindow();
+        ASSERT_NE(pWindow, nullptr);
+        Change.Make(pWindow);
+        pWindow->Close();
+        const std::vector<std::string> Names = Saved();
+        ASSERT_EQ(Names.size(), Change.NumRounds);
+        EXPECT_EQ(std::vector<std::string>(Names.begin(), Names.begin() + 3), Change.First);
+        EXPECT_EQ(Names, Shown());
     }
 
-    // A set whose file cannot be written changes nothing and is not written.
     s_pUnwritable = Set();
     const std::string Before = ReadFile("Rounds/Small.TavolinUV");
-    pWindow = OpenWindow();
+    const std::vector<std::string> Unchanged = Shown();
+    CRoundSetEditorWindow* pWindow = OpenWindow();
     ASSERT_NE(pWindow, nullptr);
     EXPECT_FALSE(pWindow->CanSave());
     Select(pWindow, 0);
@@ -445,8 +500,7 @@ TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
     pWindow->DeleteRound();
     pWindow->CopyRound();
     pWindow->PasteRounds();
-    EXPECT_EQ(NameAt(0), "R2");
-    EXPECT_EQ(Set()->GetNumRounds(), 25u);
+    EXPECT_EQ(Shown(), Unchanged);
     pWindow->Close();
     EXPECT_EQ(ReadFile("Rounds/Small.TavolinUV"), Before);
 }

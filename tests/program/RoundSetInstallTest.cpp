@@ -23,6 +23,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,6 +114,7 @@ protected:
     void TearDown() override
     {
         unsetenv("TAVOLIN_ALERT_ANSWER");
+        SetRoundSetInstallSyncForTests(nullptr);
         TempDirTest::TearDown();
     }
     std::string Rounds() const { return PathOf("home/.local/share/Tavolin/Rounds"); }
@@ -126,8 +128,118 @@ protected:
                     Names.push_back(pEntry->d_name);
             closedir(pDir);
         }
+        std::sort(Names.begin(), Names.end());
         return Names;
     }
+    // The environment of the program started for a test: this test's home and data folders, no display, no sound and
+    // no answer given beforehand, with More's entries besides.
+    std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& More = {}) const
+    {
+        std::vector<std::string> Env = {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                        "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null", "TAVOLIN_ALERT_ANSWER="};
+        Env.insert(Env.end(), More.begin(), More.end());
+        return Env;
+    }
+};
+
+// A program started at a terminal of its own (a pseudo-terminal), which the test types into. What the terminal shows
+// is read as it comes, so that the program never waits to write; every wait has a generous deadline, for a start on a
+// busy machine.
+class CTerminalProgram
+{
+public:
+    // Argv in this process's environment, where each of Env's "NAME=value" entries takes the place of the entry of
+    // that name.
+    CTerminalProgram(const std::vector<std::string>& Argv, const std::vector<std::string>& Env)
+    {
+        std::vector<std::string> All(Env);
+        for (char** pp = environ; *pp; ++pp)
+        {
+            const std::string Entry = *pp;
+            bool bOverridden = false;
+            for (const std::string& E : Env)
+                bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
+            if (!bOverridden) All.push_back(Entry);
+        }
+        // Made before the fork: the child only executes.
+        std::vector<char*> Args, Envp;
+        for (const std::string& A : Argv)
+            Args.push_back(const_cast<char*>(A.c_str()));
+        Args.push_back(nullptr);
+        for (const std::string& E : All)
+            Envp.push_back(const_cast<char*>(E.c_str()));
+        Envp.push_back(nullptr);
+        m_Pid = forkpty(&m_Terminal, nullptr, nullptr, nullptr);
+        if (m_Pid == 0)
+        {
+            execve(Args[0], Args.data(), Envp.data());
+            _exit(127);
+        }
+    }
+    ~CTerminalProgram()
+    {
+        if (m_Pid > 0 && !m_bEnded)
+        {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        if (m_Terminal >= 0) close(m_Terminal);
+    }
+    CTerminalProgram(const CTerminalProgram&) = delete;
+    CTerminalProgram& operator=(const CTerminalProgram&) = delete;
+
+    bool IsStarted() const { return m_Pid > 0; }
+    pid_t GetPid() const { return m_Pid; }
+    const std::string& GetShown() const { return m_Shown; }
+    // Reads what the terminal shows within Milliseconds; false when nothing came.
+    bool Read(int Milliseconds)
+    {
+        pollfd Wait = {m_Terminal, POLLIN, 0};
+        char Chunk[512];
+        if (poll(&Wait, 1, Milliseconds) <= 0) return false;
+        const ssize_t Read = read(m_Terminal, Chunk, sizeof(Chunk));
+        if (Read > 0) m_Shown.append(Chunk, static_cast<std::size_t>(Read));
+        return Read > 0;
+    }
+    // Whether Text was shown Count times within two minutes.
+    bool WaitFor(const std::string& Text, std::size_t Count = 1)
+    {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (CountShown(Text) < Count && std::chrono::steady_clock::now() < Deadline)
+            Read(100);
+        return CountShown(Text) >= Count;
+    }
+    void Type(const std::string& Keys) { ASSERT_EQ(write(m_Terminal, Keys.data(), Keys.size()), ssize_t(Keys.size())); }
+    // The program's exit status once it ended by itself, reading what it shows meanwhile; -1 when it did not end
+    // normally or not within Seconds (it is killed then).
+    int WaitForEnd(int Seconds)
+    {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+        int Status = 0;
+        while (waitpid(m_Pid, &Status, WNOHANG) != m_Pid)
+        {
+            if (std::chrono::steady_clock::now() >= Deadline) return -1;
+            Read(50);
+        }
+        m_bEnded = true;
+        while (Read(0))
+        {
+        }
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
+
+private:
+    std::size_t CountShown(const std::string& Text) const
+    {
+        std::size_t Count = 0;
+        for (std::size_t At = m_Shown.find(Text); At != std::string::npos; At = m_Shown.find(Text, At + 1))
+            ++Count;
+        return Count;
+    }
+    pid_t m_Pid = -1;
+    int m_Terminal = -1;
+    bool m_bEnded = false;
+    std::string m_Shown;
 };
 } // namespace
 
@@ -222,6 +334,63 @@ TEST_F(RoundSetInstall, AKilledInstallsCopyIsSweptAway)
     setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
     EXPECT_TRUE(InstallRoundSetFile(PathOf("src/Other.TavolinUV").c_str()));
     EXPECT_EQ(RoundsFiles(), (std::vector<std::string>{"Other.TavolinUV"}));
+}
+
+namespace
+{
+// The install's flush of its copy, seen from the test: for each call, the size of the file flushed and whether the
+// set's name in Rounds/ was taken already; it fails with s_SyncError, or flushes when that is 0.
+struct SSynced
+{
+    off_t Size;
+    bool bNameTaken;
+};
+std::vector<SSynced> s_Synced;
+std::string s_SyncedName;
+int s_SyncError = 0;
+int SyncForTest(int Descriptor)
+{
+    struct stat Info;
+    s_Synced.push_back({fstat(Descriptor, &Info) == 0 ? Info.st_size : -1, access(s_SyncedName.c_str(), F_OK) == 0});
+    if (s_SyncError == 0) return fsync(Descriptor);
+    errno = s_SyncError;
+    return -1;
+}
+} // namespace
+
+// The copy is flushed to the disk whole before it takes the set's name; a flush that fails installs nothing, leaves
+// nothing in Rounds/ and says why.
+TEST_F(RoundSetInstall, TheCopyIsFlushedWholeBeforeItTakesItsName)
+{
+    WriteRoundSet(PathOf("src/Set.TavolinUV"));
+    const std::string Content = ReadFile("src/Set.TavolinUV");
+    setenv("TAVOLIN_ALERT_ANSWER", "yes", 1);
+    SetRoundSetInstallSyncForTests(SyncForTest);
+    s_SyncedName = Rounds() + "/Set.TavolinUV";
+    for (const int Error : {0, EIO, ENOSPC})
+    {
+        SCOPED_TRACE(Error ? std::strerror(Error) : "the flush succeeds");
+        std::filesystem::remove_all(Rounds());
+        s_Synced.clear();
+        s_SyncError = Error;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(InstallRoundSetFile(PathOf("src/Set.TavolinUV").c_str()), Error == 0);
+        const std::string Said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(s_Synced.size(), 1u) << "flushes of the copy; the install said:\n" << Said;
+        EXPECT_EQ(s_Synced[0].Size, static_cast<off_t>(Content.size()));
+        EXPECT_FALSE(s_Synced[0].bNameTaken);
+        if (Error == 0)
+        {
+            EXPECT_EQ(RoundsFiles(), (std::vector<std::string>{"Set.TavolinUV"}));
+            EXPECT_NE(Said.find("has been installed."), std::string::npos) << Said;
+        }
+        else
+        {
+            EXPECT_TRUE(RoundsFiles().empty());
+            EXPECT_NE(Said.find("failed: " + std::string(std::strerror(Error)) + "."), std::string::npos) << Said;
+            EXPECT_EQ(Said.find("has been installed"), std::string::npos) << Said;
+        }
+    }
 }
 
 // A file that does not read as a round set is refused with why, before anything is asked: random bytes were once
@@ -321,60 +490,19 @@ TEST_F(RoundSetInstall, ARoundsFolderThatCannotTakeTheFileIsToldWithWhyBeforeAsk
 TEST_F(RoundSetInstall, AStopSignalAtTheTerminalsQuestionEndsTheStartWithNothingInstalled)
 {
     WriteRoundSet(PathOf("src/Set.TavolinUV"));
-    const std::string Program = TAVOLIN_PROGRAM_PATH, SetPath = PathOf("src/Set.TavolinUV");
-    std::vector<std::string> Env = {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
-                                    "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null"};
-    for (char** pp = environ; *pp; ++pp)
-        if (std::strncmp(*pp, "HOME=", 5) && std::strncmp(*pp, "XDG_DATA_HOME=", 14) &&
-            std::strncmp(*pp, "SDL_VIDEODRIVER=", 16) && std::strncmp(*pp, "ALSOFT_DRIVERS=", 15) &&
-            std::strncmp(*pp, "TAVOLIN_ALERT_ANSWER=", 21))
-            Env.push_back(*pp);
-    std::vector<char*> Envp;
-    for (std::string& Entry : Env)
-        Envp.push_back(Entry.data());
-    Envp.push_back(nullptr);
-    char* Argv[] = {const_cast<char*>(Program.c_str()), const_cast<char*>(SetPath.c_str()), nullptr};
-
     for (const int Signal : {SIGTERM, SIGINT, SIGHUP})
     {
         const std::string Label = strsignal(Signal);
-        int Terminal = -1;
-        const pid_t Game = forkpty(&Terminal, nullptr, nullptr, nullptr);
-        ASSERT_GE(Game, 0);
-        if (Game == 0)
-        {
-            execve(Argv[0], Argv, Envp.data());
-            _exit(127);
-        }
-        // What the terminal shows, read as it comes so that the program never waits to write; a generous deadline,
-        // for a start on a busy machine.
-        std::string Shown;
-        auto ReadTerminal = [&](int Milliseconds) {
-            pollfd Wait = {Terminal, POLLIN, 0};
-            char Chunk[512];
-            if (poll(&Wait, 1, Milliseconds) <= 0) return false;
-            const ssize_t Read = read(Terminal, Chunk, sizeof(Chunk));
-            if (Read > 0) Shown.append(Chunk, static_cast<std::size_t>(Read));
-            return Read > 0;
-        };
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (Shown.find("[y/N]") == std::string::npos && std::chrono::steady_clock::now() < Deadline)
-            ReadTerminal(100);
-        const bool bAsked = Shown.find("[y/N]") != std::string::npos;
-        kill(Game, Signal);
-        while (ReadTerminal(100))
-        {
-        }
-        const int Status = WaitForChild(Game, 60);
-        while (ReadTerminal(0))
-        {
-        }
-        close(Terminal);
-        ASSERT_TRUE(bAsked) << Label << ": the question was not asked within two minutes:\n" << Shown;
+        CTerminalProgram Game({TAVOLIN_PROGRAM_PATH, PathOf("src/Set.TavolinUV")}, ProgramEnvironment());
+        ASSERT_TRUE(Game.IsStarted());
+        const bool bAsked = Game.WaitFor("[y/N]");
+        kill(Game.GetPid(), Signal);
+        const int Status = Game.WaitForEnd(60);
+        ASSERT_TRUE(bAsked) << Label << ": the question was not asked within two minutes:\n" << Game.GetShown();
         EXPECT_EQ(Status, 0) << Label << ": the program did not end by itself within a minute of the signal:\n"
-                             << Shown;
-        EXPECT_TRUE(RoundsFiles().empty()) << Label << ":\n" << Shown;
-        EXPECT_EQ(Shown.find("has been installed"), std::string::npos) << Label << ":\n" << Shown;
+                             << Game.GetShown();
+        EXPECT_TRUE(RoundsFiles().empty()) << Label << ":\n" << Game.GetShown();
+        EXPECT_EQ(Game.GetShown().find("has been installed"), std::string::npos) << Label << ":\n" << Game.GetShown();
     }
 }
 
@@ -383,7 +511,10 @@ TEST_F(RoundSetInstall, AStopSignalAtTheTerminalsQuestionEndsTheStartWithNothing
 namespace
 {
 const char* const kAnswerVariable = "TAVOLIN_INSTALL_ANSWER";
+// The sets the program is given, one path a line.
 const char* const kSetVariable = "TAVOLIN_INSTALL_SET";
+// A file another program writes while the question is shown, before the answer; empty: none.
+const char* const kAppearsVariable = "TAVOLIN_INSTALL_APPEARS";
 
 // Answers each alert window as the player would: prints what it shows, then clicks the button the test chose (the
 // only one of a result).
@@ -395,6 +526,8 @@ void AnswerAlert(const SStartUpAlertShown& Shown)
     std::printf(" ]\n");
     std::fflush(stdout);
     const char* pAnswer = std::getenv(kAnswerVariable);
+    const char* pAppears = std::getenv(kAppearsVariable);
+    if (Shown.Buttons.size() > 1 && pAppears && *pAppears) std::ofstream(pAppears) << "another set";
     for (std::size_t i = 0; i < Shown.Buttons.size(); ++i)
     {
         if (Shown.Buttons.size() > 1 && (!pAnswer || Shown.Buttons[i] != pAnswer)) continue;
@@ -413,20 +546,22 @@ void AnswerAlert(const SStartUpAlertShown& Shown)
         return;
     }
 }
-} // namespace
 
-// Runs only when the test below starts this program as the game.
-TEST(RoundSetInstallProgram, DISABLED_StartsAsTheProgram)
+// Starts this program as the game, given the sets of kSetVariable, says "reached: started" once the start is over and
+// quits.
+void StartAsTheProgram(const char* pSets)
 {
-    const char* pSet = std::getenv(kSetVariable);
-    if (!pSet) GTEST_SKIP() << "started only by the install test";
-    // No terminal, as from a file manager or a launcher.
-    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
-    SetStartUpAlertDriver(AnswerAlert);
     char Name[] = "tavolin", Windowed[] = "/Windowed";
-    std::string Set(pSet);
+    std::vector<std::string> Sets;
+    for (std::string Rest = pSets; !Rest.empty();)
+    {
+        const std::size_t End = std::min(Rest.find('\n'), Rest.size());
+        Sets.push_back(Rest.substr(0, End));
+        Rest.erase(0, End + 1);
+    }
     std::vector<char*> Argv = {Name, Windowed};
-    if (!Set.empty()) Argv.push_back(Set.data());
+    for (std::string& Set : Sets)
+        Argv.push_back(Set.data());
     Argv.push_back(nullptr);
     ASSERT_TRUE(StartProgram(static_cast<int>(Argv.size()) - 1, Argv.data()));
     std::printf("reached: started\n");
@@ -435,11 +570,32 @@ TEST(RoundSetInstallProgram, DISABLED_StartsAsTheProgram)
     PumpSDLEvents();
     FAIL() << "the quit did not end the program";
 }
+} // namespace
+
+// Runs only when the test below starts this program as the game.
+TEST(RoundSetInstallProgram, DISABLED_StartsAsTheProgram)
+{
+    const char* pSets = std::getenv(kSetVariable);
+    if (!pSets) GTEST_SKIP() << "started only by the install test";
+    // No terminal, as from a file manager or a launcher.
+    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+    SetStartUpAlertDriver(AnswerAlert);
+    StartAsTheProgram(pSets);
+}
+
+// Runs only when the terminal's test starts this program as the game, at a terminal and with no window to ask in.
+TEST(RoundSetInstallProgram, DISABLED_StartsAsTheProgramAtATerminal)
+{
+    const char* pSets = std::getenv(kSetVariable);
+    if (!pSets) GTEST_SKIP() << "started only by the install test";
+    StartAsTheProgram(pSets);
+}
 
 // The program is given a set with no terminal to ask on: the question is shown in a window, whose Yes installs and
 // whose No leaves Rounds/ empty; the result is shown in the same window. A file that is no set is refused with why;
 // a name holding terminal commands reaches no output as control bytes; a copy a killed install left is gone after any
-// start.
+// start. A file that another program writes under the set's name while the question is shown stays as it was, and
+// the Yes that follows installs nothing and says why.
 TEST_F(RoundSetInstall, ASetOpenedFromTheDesktopIsAskedAboutInAWindow)
 {
     WriteRoundSet(PathOf("src/Levels%20One.TavolinUV"));
@@ -454,6 +610,7 @@ TEST_F(RoundSetInstall, ASetOpenedFromTheDesktopIsAskedAboutInAWindow)
         const char* Answer;
         const char* Installed;           // the one file in Rounds/ afterwards, or null
         std::vector<std::string> Alerts; // the windows shown, each as "[title] text" begins
+        const char* Appears = nullptr;   // written in Rounds/ while the question is shown; null: nothing
     } Cases[] = {
         {"Levels%20One.TavolinUV",
          "Yes",
@@ -468,11 +625,18 @@ TEST_F(RoundSetInstall, ASetOpenedFromTheDesktopIsAskedAboutInAWindow)
         {"Red\x1b[31m.TavolinUV", "Yes", nullptr, {"[Round Set Not Installed] \""}},
         {"Rub\x7fout.TavolinUV", "Yes", nullptr, {"[Round Set Not Installed] \""}},
         {"Pipe.TavolinUV", "Yes", nullptr, {"[Round Set Not Installed] Could not open \""}},
+        {"Levels%20One.TavolinUV",
+         "Yes",
+         "Levels One.TavolinUV",
+         {"[Install Round Set] Would you like to install the round set \"Levels One\"?",
+          "[Round Set Not Installed] Copy of \""},
+         "Levels One.TavolinUV"},
         {"", "Yes", nullptr, {}},
     };
     for (const auto& Case : Cases)
     {
-        const std::string Label = std::string(Case.Set) + " / " + Case.Answer;
+        const std::string Label =
+            std::string(Case.Set) + " / " + Case.Answer + (Case.Appears ? " / a file appears meanwhile" : "");
         std::filesystem::remove_all(Rounds());
         // A killed install's copy, as large as its set, from before this start.
         std::filesystem::create_directories(Rounds());
@@ -484,12 +648,12 @@ TEST_F(RoundSetInstall, ASetOpenedFromTheDesktopIsAskedAboutInAWindow)
 
         const std::string Output = PathOf("install-output.txt");
         const std::string SetPath = *Case.Set ? PathOf(std::string("src/") + Case.Set) : std::string();
-        const pid_t Game = StartThisTestAlone("RoundSetInstallProgram.DISABLED_StartsAsTheProgram",
-                                              {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
-                                               "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null",
-                                               "TAVOLIN_ALERT_ANSWER=", std::string(kSetVariable) + "=" + SetPath,
-                                               std::string(kAnswerVariable) + "=" + Case.Answer},
-                                              {.Output = Output});
+        const pid_t Game = StartThisTestAlone(
+            "RoundSetInstallProgram.DISABLED_StartsAsTheProgram",
+            ProgramEnvironment(
+                {std::string(kSetVariable) + "=" + SetPath, std::string(kAnswerVariable) + "=" + Case.Answer,
+                 std::string(kAppearsVariable) + "=" + (Case.Appears ? Rounds() + "/" + Case.Appears : "")}),
+            {.Output = Output});
         ASSERT_GT(Game, 0);
         const int Status = WaitForChild(Game, 600);
         const std::string Said = ReadFile("install-output.txt");
@@ -516,9 +680,75 @@ TEST_F(RoundSetInstall, ASetOpenedFromTheDesktopIsAskedAboutInAWindow)
         {
             EXPECT_NE(Said.find("does not read as a round set. "), std::string::npos) << Said;
         }
+        if (Case.Appears)
+        {
+            EXPECT_TRUE(ReadFile(std::string("home/.local/share/Tavolin/Rounds/") + Case.Appears) == "another set")
+                << Label << ": the file that appeared meanwhile was replaced";
+            EXPECT_NE(Said.find("failed: " + std::string(std::strerror(EEXIST)) + "."), std::string::npos) << Said;
+        }
         if (std::strcmp(Case.Set, "Pipe.TavolinUV") == 0)
         {
             EXPECT_NE(Said.find("for reading: it is a named pipe, not a file."), std::string::npos) << Said;
         }
+    }
+}
+
+// ---- The program started at a terminal ----------------------------------------------------------------------------
+
+// Started from a terminal with sets to install and no window to ask in, the program asks "[y/N]" on the terminal for
+// each set in turn: a line that starts with y or Y installs and says so; n, an empty line and the input's end (Ctrl+D)
+// install nothing. A line longer than the program reads at once counts by its first letter, and the rest of it
+// answers no later question. The start then goes on to the game and ends by itself with status 0.
+TEST_F(RoundSetInstall, TheTerminalsAnswerInstallsOnlyOnALineThatStartsWithY)
+{
+    const std::string LongYes = "y" + std::string(299, 'n') + "\n", LongNo = "n" + std::string(299, 'y') + "\n";
+    const struct
+    {
+        const char* What;
+        std::string Typed;
+        bool bInstalls;
+    } Answers[] = {
+        {"y", "y\n", true},
+        {"Y", "Y\n", true},
+        {"n", "n\n", false},
+        {"an empty line", "\n", false},
+        {"a long line that starts with y", LongYes, true},
+        {"y after a long line", "y\n", true},
+        {"a long line that starts with n", LongNo, false},
+        {"n after a long line", "n\n", false},
+        {"the input's end", "\x04", false},
+    };
+    // One set for each answer, given in the table's order.
+    std::string Sets;
+    std::vector<std::string> Installed;
+    for (std::size_t i = 0; i < std::size(Answers); ++i)
+    {
+        const std::string Name = "Set" + std::to_string(i + 1) + ".TavolinUV";
+        WriteRoundSet(PathOf("src/" + Name));
+        Sets += (i ? "\n" : "") + PathOf("src/" + Name);
+        if (Answers[i].bInstalls) Installed.push_back(Name);
+    }
+    std::sort(Installed.begin(), Installed.end());
+    CTerminalProgram Game({"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                           "--gtest_filter=RoundSetInstallProgram.DISABLED_StartsAsTheProgramAtATerminal"},
+                          ProgramEnvironment({std::string(kSetVariable) + "=" + Sets}));
+    ASSERT_TRUE(Game.IsStarted());
+    for (std::size_t i = 0; i < std::size(Answers); ++i)
+    {
+        ASSERT_TRUE(Game.WaitFor("[y/N]", i + 1))
+            << "no question for the set answered " << Answers[i].What << " within two minutes:\n"
+            << Game.GetShown();
+        Game.Type(Answers[i].Typed);
+    }
+    const int Status = Game.WaitForEnd(600);
+    const std::string& Shown = Game.GetShown();
+    EXPECT_EQ(Status, 0) << Shown;
+    EXPECT_NE(Shown.find("reached: started"), std::string::npos) << Shown;
+    EXPECT_EQ(RoundsFiles(), Installed) << Shown;
+    for (std::size_t i = 0; i < std::size(Answers); ++i)
+    {
+        const std::string Said = "The round set \"Set" + std::to_string(i + 1) + "\" has been installed.";
+        EXPECT_EQ(Shown.find(Said) != std::string::npos, Answers[i].bInstalls)
+            << "Set" << i + 1 << ", answered " << Answers[i].What;
     }
 }
