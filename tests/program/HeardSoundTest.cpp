@@ -154,68 +154,6 @@ double WallSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The main thread's clocks so far, taken at the end of each turn. What the machine added to a stretch is the waits for
-// a processor that other programs had, how long the main loop's sleeps slept beyond what the loop asked for, and the
-// waits for the sound output and the files, which wait for the machine's devices and other processes. The rest is the
-// program's: its work, the sleeps it asked for, and its waits for its own locks and threads.
-struct SMainThreadClocks
-{
-    SThreadTimes Times;
-    double Asked = 0, Overrun = 0; // seconds of the loop's sleeps: asleep as asked, and beyond it
-    SThreadWaits Waits;
-};
-double g_SleepAsked = 0, g_SleepOverrun = 0;
-
-void MeasuredSleep(u32 Milliseconds)
-{
-    const SThreadTimes From = ThisThreadTimes();
-    SDL_Delay(Milliseconds);
-    // A sleep that ends when no processor is free waits for one: that is counted with the other waits for one.
-    const double Asleep = ThisThreadTimes().BlockedSince(From), Asked = Milliseconds / 1000.0;
-    g_SleepAsked += std::min(Asleep, Asked);
-    g_SleepOverrun += std::max(0.0, Asleep - Asked);
-}
-
-SMainThreadClocks MainThreadClocks()
-{
-    SMainThreadClocks Clocks;
-    Clocks.Times = ThisThreadTimes();
-    Clocks.Asked = g_SleepAsked;
-    Clocks.Overrun = g_SleepOverrun;
-    Clocks.Waits = CountedThreadWaits();
-    return Clocks;
-}
-
-// Seconds the machine added between two turns' ends.
-double MachineAdded(const SMainThreadClocks& Before, const SMainThreadClocks& After)
-{
-    return After.Times.Waiting - Before.Times.Waiting + After.Overrun - Before.Overrun + After.Waits.SoundOutput -
-           Before.Waits.SoundOutput + After.Waits.FileSystem - Before.Waits.FileSystem;
-}
-
-// Where the time between two turns' ends went, in milliseconds.
-std::string WhereTimeWent(const SMainThreadClocks& Before, const SMainThreadClocks& After)
-{
-    const auto Ms = [&](double Earlier, double Later) { return (Later - Earlier) * 1000.0; };
-    const double Wall = Ms(Before.Times.Wall, After.Times.Wall),
-                 Running = Ms(Before.Times.Running, After.Times.Running);
-    const double Blocked = After.Times.BlockedSince(Before.Times) * 1000.0;
-    const double Asked = Ms(Before.Asked, After.Asked), Overrun = Ms(Before.Overrun, After.Overrun);
-    const double Sound = Ms(Before.Waits.SoundOutput, After.Waits.SoundOutput);
-    const double Files = Ms(Before.Waits.FileSystem, After.Waits.FileSystem);
-    const double Locks = Ms(Before.Waits.OwnLocks, After.Waits.OwnLocks);
-    const double Machine = MachineAdded(Before, After) * 1000.0;
-    char Text[512];
-    std::snprintf(Text, sizeof Text,
-                  "(%.1f ms on the clock, %.1f ms of it on a processor; the machine's %.1f ms: %.1f waiting for a "
-                  "processor, %.1f over the loop's sleeps, %.1f in the sound output, %.1f in files; the program's "
-                  "%.1f ms: %.1f running, %.1f in the sleeps it asked for, %.1f waiting for its locks, %.1f blocked "
-                  "elsewhere)",
-                  Wall, Running, Machine, Ms(Before.Times.Waiting, After.Times.Waiting), Overrun, Sound, Files,
-                  Wall - Machine, Running, Asked, Locks, Blocked - Asked - Overrun - Sound - Files - Locks);
-    return Text;
-}
-
 // Counts the effects the game starts: once a turn, the sounds playing that did not play at the last turn (a hit, a
 // break; not a sound that loops while a key is held, as the ship's thrust), each with the output's clock at its start.
 // A game that fell behind the output on busy cores runs its steps back to back to catch up, so many steps, and their
@@ -430,7 +368,7 @@ public:
     bool IsPlayScene() const { return std::strncmp(m_Scene.Role, "play", 4) == 0; }
 
     // After each turn of the main loop, which draws and presents a picture.
-    void NoteTurnEnd() { m_TurnEnds.push_back(MainThreadClocks()); }
+    void NoteTurnEnd() { m_TurnEnds.push_back(CountedThreadClocks()); }
 
 private:
     // The stretch starts half a second on (or Delay seconds), when what began playing has reached the output, and
@@ -557,7 +495,7 @@ private:
                 for (size_t i = 1; i < m_TurnEnds.size(); ++i)
                     if (m_TurnEnds[i].Times.Wall > From && m_TurnEnds[i - 1].Times.Wall < To)
                     {
-                        const SMainThreadClocks &Before = m_TurnEnds[i - 1], &After = m_TurnEnds[i];
+                        const SThreadClocks &Before = m_TurnEnds[i - 1], &After = m_TurnEnds[i];
                         const double Length = After.Times.Wall - Before.Times.Wall - MachineAdded(Before, After);
                         if (Length > Longest) Longest = Length, Gap = WhereTimeWent(Before, After);
                     }
@@ -585,7 +523,7 @@ private:
     double m_SceneStart = 0;
     u32 m_RoundStartSounds = 0;
     std::vector<std::pair<std::string, double>> m_Events;
-    std::vector<SMainThreadClocks> m_TurnEnds;
+    std::vector<SThreadClocks> m_TurnEnds;
 };
 
 // ---- The recording --------------------------------------------------------------------------------------------
@@ -1422,7 +1360,7 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
     {
         // The game on its own clock, as a player runs it, its sleeps and waits measured. The quit path ends the
         // process.
-        SetMainLoopSleep(MeasuredSleep);
+        SetMainLoopSleep(SleepCounted);
         CountThisThreadsWaits();
         for (;;)
         {
