@@ -261,9 +261,12 @@ void PostSceneChange(std::function<void()> Change)
     if (CGameBase* pGame = GetCurrentGame()) pGame->PostCommand(JNEW CSceneChange(std::move(Change)));
 }
 
+// How long the canary of the scene changes holds the stream lock against a turn of the main loop.
+const int kCanaryHoldMs = 60;
+
 // Plays the scene: waits for the main menu, starts round 1 from it when the scene is play, records, then quits. The
 // scene changes instead run round start, the pause menu and Continue, game over, and the level editor's opening and
-// closing one after another.
+// closing one after another; before the editor opens, a turn waits for the stream lock that another thread holds.
 class CScenePlayer
 {
 public:
@@ -463,8 +466,15 @@ private:
             Event("the return to the main menu after game over");
             return false;
         case 5:
+            // Between the return's timed seconds and the editor's opening, the canary: a turn waits for the stream
+            // lock that another thread holds.
+            if (!m_bCanaryPosted && SecondsInStep() > 3.5)
+            {
+                m_bCanaryPosted = true;
+                PostSceneChange([this] { WaitForTheStreamLockHeldElsewhere(); });
+            }
             // The level editor opens from the main menu, as its button opens it.
-            if (SecondsInStep() < kSecondsPerScene || !g_pMainMenu) return false;
+            if (SecondsInStep() < kSecondsPerScene || !g_pMainMenu || m_CanaryTurn == 0) return false;
             m_RoundStartSounds = RoundStartSoundsPlayed();
             PostSceneChange([] {
                 g_pMainMenu->ClearMenuHistory();
@@ -501,9 +511,40 @@ private:
                     }
                 std::printf("gap %.1f ms at %s %s\n", Longest * 1000.0, m_Events[e].first.c_str(), Gap.c_str());
             }
+            if (m_CanaryTurn > 0 && m_CanaryTurn < m_TurnEnds.size())
+            {
+                const SThreadClocks &Before = m_TurnEnds[m_CanaryTurn - 1], &After = m_TurnEnds[m_CanaryTurn];
+                std::printf("canary %.1f %.1f %s\n",
+                            (After.Times.Wall - Before.Times.Wall - MachineAdded(Before, After)) * 1000.0,
+                            (After.Waits.OwnLocks - Before.Waits.OwnLocks) * 1000.0,
+                            WhereTimeWent(Before, After).c_str());
+            }
             m_End = DeviceClock();
             return Quit();
         }
+    }
+
+    // In a turn's update: another thread takes the stream lock and holds it for kCanaryHoldMs from the moment this
+    // thread is about to take it too, as a stream's thread holding it through a long refill would.
+    void WaitForTheStreamLockHeldElsewhere()
+    {
+        std::atomic<int> Stage{0};
+        std::thread Holder([&Stage] {
+            CSoundStreamLock Lock;
+            Stage = 1;
+            while (Stage.load() < 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kCanaryHoldMs));
+        });
+        while (Stage.load() < 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Stage = 2;
+        {
+            CSoundStreamLock Lock;
+        }
+        Holder.join();
+        // The turn that ends next.
+        m_CanaryTurn = m_TurnEnds.size();
     }
 
     const SScene& m_Scene;
@@ -524,6 +565,8 @@ private:
     u32 m_RoundStartSounds = 0;
     std::vector<std::pair<std::string, double>> m_Events;
     std::vector<SThreadClocks> m_TurnEnds;
+    bool m_bCanaryPosted = false;
+    size_t m_CanaryTurn = 0; // the turn whose update waited for the stream lock, once it has
 };
 
 // ---- The recording --------------------------------------------------------------------------------------------
@@ -1592,7 +1635,8 @@ TEST_F(HeardSound, TheMusicFollowsTheStartSoundAndTheMenusBrickTicksSitUnderIt)
 // editor's opening from the main menu and its closing, with sound on and the game on its own clock: no picture waits
 // more than two frames (34 ms) on the program while the music changes, the editor opens without the round-start
 // sound (test play from the editor may keep it), and the new music of the round start and of the editor's opening and
-// closing is heard within half a second.
+// closing is heard within half a second. What the machine added is taken off each wait, and nothing of the
+// program's: a turn that waits for the stream lock held elsewhere is late for the program.
 TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRoundStartSound)
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -1617,6 +1661,20 @@ TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRo
             << "the picture stops " << Line.substr(Line.find(" at ") + 1, Line.find(" (") - Line.find(" at ") - 1);
     }
     EXPECT_EQ(Changes, 7) << m_Output;
+    // The canary: a turn that waited for the stream lock, held by another thread for 60 ms, waited for the program's
+    // own lock. Taken for the machine's, such a wait would hide a stall of the program's behind the machine.
+    const size_t Canary = m_Output.find("\ncanary ");
+    ASSERT_NE(Canary, std::string::npos) << m_Output;
+    const std::string CanaryLine = m_Output.substr(Canary + 8, m_Output.find('\n', Canary + 1) - Canary - 8);
+    std::printf("the turn that waited for the stream lock: %s\n", CanaryLine.c_str());
+    double CanaryMs = 0, LockMs = 0;
+    std::istringstream(CanaryLine) >> CanaryMs >> LockMs;
+    EXPECT_GE(CanaryMs, 0.67 * kCanaryHoldMs)
+        << "a wait for the program's own lock is taken for the machine's " << CanaryLine;
+#ifndef TAVOLIN_SHARED_ENGINE
+    // (The engine's own calls are wrapped only where it is linked into the program.)
+    EXPECT_GE(LockMs, 0.67 * kCanaryHoldMs) << "the wait is not told as one for the program's locks " << CanaryLine;
+#endif
     const long long Sounds = Printed("round start sounds at the editor's opening:");
     EXPECT_EQ(Sounds, 0) << "the editor opens with the round-start sound";
 
