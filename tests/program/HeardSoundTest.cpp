@@ -154,68 +154,6 @@ double WallSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The main thread's clocks so far, taken at the end of each turn. What the machine added to a stretch is the waits for
-// a processor that other programs had, how long the main loop's sleeps slept beyond what the loop asked for, and the
-// waits for the sound output and the files, which wait for the machine's devices and other processes. The rest is the
-// program's: its work, the sleeps it asked for, and its waits for its own locks and threads.
-struct SMainThreadClocks
-{
-    SThreadTimes Times;
-    double Asked = 0, Overrun = 0; // seconds of the loop's sleeps: asleep as asked, and beyond it
-    SThreadWaits Waits;
-};
-double g_SleepAsked = 0, g_SleepOverrun = 0;
-
-void MeasuredSleep(u32 Milliseconds)
-{
-    const SThreadTimes From = ThisThreadTimes();
-    SDL_Delay(Milliseconds);
-    // A sleep that ends when no processor is free waits for one: that is counted with the other waits for one.
-    const double Asleep = ThisThreadTimes().BlockedSince(From), Asked = Milliseconds / 1000.0;
-    g_SleepAsked += std::min(Asleep, Asked);
-    g_SleepOverrun += std::max(0.0, Asleep - Asked);
-}
-
-SMainThreadClocks MainThreadClocks()
-{
-    SMainThreadClocks Clocks;
-    Clocks.Times = ThisThreadTimes();
-    Clocks.Asked = g_SleepAsked;
-    Clocks.Overrun = g_SleepOverrun;
-    Clocks.Waits = CountedThreadWaits();
-    return Clocks;
-}
-
-// Seconds the machine added between two turns' ends.
-double MachineAdded(const SMainThreadClocks& Before, const SMainThreadClocks& After)
-{
-    return After.Times.Waiting - Before.Times.Waiting + After.Overrun - Before.Overrun + After.Waits.SoundOutput -
-           Before.Waits.SoundOutput + After.Waits.FileSystem - Before.Waits.FileSystem;
-}
-
-// Where the time between two turns' ends went, in milliseconds.
-std::string WhereTimeWent(const SMainThreadClocks& Before, const SMainThreadClocks& After)
-{
-    const auto Ms = [&](double Earlier, double Later) { return (Later - Earlier) * 1000.0; };
-    const double Wall = Ms(Before.Times.Wall, After.Times.Wall),
-                 Running = Ms(Before.Times.Running, After.Times.Running);
-    const double Blocked = After.Times.BlockedSince(Before.Times) * 1000.0;
-    const double Asked = Ms(Before.Asked, After.Asked), Overrun = Ms(Before.Overrun, After.Overrun);
-    const double Sound = Ms(Before.Waits.SoundOutput, After.Waits.SoundOutput);
-    const double Files = Ms(Before.Waits.FileSystem, After.Waits.FileSystem);
-    const double Locks = Ms(Before.Waits.OwnLocks, After.Waits.OwnLocks);
-    const double Machine = MachineAdded(Before, After) * 1000.0;
-    char Text[512];
-    std::snprintf(Text, sizeof Text,
-                  "(%.1f ms on the clock, %.1f ms of it on a processor; the machine's %.1f ms: %.1f waiting for a "
-                  "processor, %.1f over the loop's sleeps, %.1f in the sound output, %.1f in files; the program's "
-                  "%.1f ms: %.1f running, %.1f in the sleeps it asked for, %.1f waiting for its locks, %.1f blocked "
-                  "elsewhere)",
-                  Wall, Running, Machine, Ms(Before.Times.Waiting, After.Times.Waiting), Overrun, Sound, Files,
-                  Wall - Machine, Running, Asked, Locks, Blocked - Asked - Overrun - Sound - Files - Locks);
-    return Text;
-}
-
 // Counts the effects the game starts: once a turn, the sounds playing that did not play at the last turn (a hit, a
 // break; not a sound that loops while a key is held, as the ship's thrust), each with the output's clock at its start.
 // A game that fell behind the output on busy cores runs its steps back to back to catch up, so many steps, and their
@@ -323,9 +261,12 @@ void PostSceneChange(std::function<void()> Change)
     if (CGameBase* pGame = GetCurrentGame()) pGame->PostCommand(JNEW CSceneChange(std::move(Change)));
 }
 
+// How long the canary of the scene changes holds the stream lock against a turn of the main loop.
+const int kCanaryHoldMs = 60;
+
 // Plays the scene: waits for the main menu, starts round 1 from it when the scene is play, records, then quits. The
 // scene changes instead run round start, the pause menu and Continue, game over, and the level editor's opening and
-// closing one after another.
+// closing one after another; before the editor opens, a turn waits for the stream lock that another thread holds.
 class CScenePlayer
 {
 public:
@@ -430,7 +371,7 @@ public:
     bool IsPlayScene() const { return std::strncmp(m_Scene.Role, "play", 4) == 0; }
 
     // After each turn of the main loop, which draws and presents a picture.
-    void NoteTurnEnd() { m_TurnEnds.push_back(MainThreadClocks()); }
+    void NoteTurnEnd() { m_TurnEnds.push_back(CountedThreadClocks()); }
 
 private:
     // The stretch starts half a second on (or Delay seconds), when what began playing has reached the output, and
@@ -525,8 +466,15 @@ private:
             Event("the return to the main menu after game over");
             return false;
         case 5:
+            // Between the return's timed seconds and the editor's opening, the canary: a turn waits for the stream
+            // lock that another thread holds.
+            if (!m_bCanaryPosted && SecondsInStep() > 3.5)
+            {
+                m_bCanaryPosted = true;
+                PostSceneChange([this] { WaitForTheStreamLockHeldElsewhere(); });
+            }
             // The level editor opens from the main menu, as its button opens it.
-            if (SecondsInStep() < kSecondsPerScene || !g_pMainMenu) return false;
+            if (SecondsInStep() < kSecondsPerScene || !g_pMainMenu || m_CanaryTurn == 0) return false;
             m_RoundStartSounds = RoundStartSoundsPlayed();
             PostSceneChange([] {
                 g_pMainMenu->ClearMenuHistory();
@@ -557,15 +505,46 @@ private:
                 for (size_t i = 1; i < m_TurnEnds.size(); ++i)
                     if (m_TurnEnds[i].Times.Wall > From && m_TurnEnds[i - 1].Times.Wall < To)
                     {
-                        const SMainThreadClocks &Before = m_TurnEnds[i - 1], &After = m_TurnEnds[i];
+                        const SThreadClocks &Before = m_TurnEnds[i - 1], &After = m_TurnEnds[i];
                         const double Length = After.Times.Wall - Before.Times.Wall - MachineAdded(Before, After);
                         if (Length > Longest) Longest = Length, Gap = WhereTimeWent(Before, After);
                     }
                 std::printf("gap %.1f ms at %s %s\n", Longest * 1000.0, m_Events[e].first.c_str(), Gap.c_str());
             }
+            if (m_CanaryTurn > 0 && m_CanaryTurn < m_TurnEnds.size())
+            {
+                const SThreadClocks &Before = m_TurnEnds[m_CanaryTurn - 1], &After = m_TurnEnds[m_CanaryTurn];
+                std::printf("canary %.1f %.1f %s\n",
+                            (After.Times.Wall - Before.Times.Wall - MachineAdded(Before, After)) * 1000.0,
+                            (After.Waits.OwnLocks - Before.Waits.OwnLocks) * 1000.0,
+                            WhereTimeWent(Before, After).c_str());
+            }
             m_End = DeviceClock();
             return Quit();
         }
+    }
+
+    // In a turn's update: another thread takes the stream lock and holds it for kCanaryHoldMs from the moment this
+    // thread is about to take it too, as a stream's thread holding it through a long refill would.
+    void WaitForTheStreamLockHeldElsewhere()
+    {
+        std::atomic<int> Stage{0};
+        std::thread Holder([&Stage] {
+            CSoundStreamLock Lock;
+            Stage = 1;
+            while (Stage.load() < 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kCanaryHoldMs));
+        });
+        while (Stage.load() < 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Stage = 2;
+        {
+            CSoundStreamLock Lock;
+        }
+        Holder.join();
+        // The turn that ends next.
+        m_CanaryTurn = m_TurnEnds.size();
     }
 
     const SScene& m_Scene;
@@ -585,7 +564,9 @@ private:
     double m_SceneStart = 0;
     u32 m_RoundStartSounds = 0;
     std::vector<std::pair<std::string, double>> m_Events;
-    std::vector<SMainThreadClocks> m_TurnEnds;
+    std::vector<SThreadClocks> m_TurnEnds;
+    bool m_bCanaryPosted = false;
+    size_t m_CanaryTurn = 0; // the turn whose update waited for the stream lock, once it has
 };
 
 // ---- The recording --------------------------------------------------------------------------------------------
@@ -1422,7 +1403,7 @@ TEST(HeardSoundGame, DISABLED_RunsAsTheGame)
     {
         // The game on its own clock, as a player runs it, its sleeps and waits measured. The quit path ends the
         // process.
-        SetMainLoopSleep(MeasuredSleep);
+        SetMainLoopSleep(SleepCounted);
         CountThisThreadsWaits();
         for (;;)
         {
@@ -1654,7 +1635,8 @@ TEST_F(HeardSound, TheMusicFollowsTheStartSoundAndTheMenusBrickTicksSitUnderIt)
 // editor's opening from the main menu and its closing, with sound on and the game on its own clock: no picture waits
 // more than two frames (34 ms) on the program while the music changes, the editor opens without the round-start
 // sound (test play from the editor may keep it), and the new music of the round start and of the editor's opening and
-// closing is heard within half a second.
+// closing is heard within half a second. What the machine added is taken off each wait, and nothing of the
+// program's: a turn that waits for the stream lock held elsewhere is late for the program.
 TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRoundStartSound)
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -1679,6 +1661,20 @@ TEST_F(HeardSound, SceneChangesKeepThePictureMovingAndTheEditorOpensWithoutTheRo
             << "the picture stops " << Line.substr(Line.find(" at ") + 1, Line.find(" (") - Line.find(" at ") - 1);
     }
     EXPECT_EQ(Changes, 7) << m_Output;
+    // The canary: a turn that waited for the stream lock, held by another thread for 60 ms, waited for the program's
+    // own lock. Taken for the machine's, such a wait would hide a stall of the program's behind the machine.
+    const size_t Canary = m_Output.find("\ncanary ");
+    ASSERT_NE(Canary, std::string::npos) << m_Output;
+    const std::string CanaryLine = m_Output.substr(Canary + 8, m_Output.find('\n', Canary + 1) - Canary - 8);
+    std::printf("the turn that waited for the stream lock: %s\n", CanaryLine.c_str());
+    double CanaryMs = 0, LockMs = 0;
+    std::istringstream(CanaryLine) >> CanaryMs >> LockMs;
+    EXPECT_GE(CanaryMs, 0.67 * kCanaryHoldMs)
+        << "a wait for the program's own lock is taken for the machine's " << CanaryLine;
+#ifndef TAVOLIN_SHARED_ENGINE
+    // (The engine's own calls are wrapped only where it is linked into the program.)
+    EXPECT_GE(LockMs, 0.67 * kCanaryHoldMs) << "the wait is not told as one for the program's locks " << CanaryLine;
+#endif
     const long long Sounds = Printed("round start sounds at the editor's opening:");
     EXPECT_EQ(Sounds, 0) << "the editor opens with the round-start sound";
 

@@ -14,8 +14,12 @@
 
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -571,18 +575,67 @@ TEST_F(SoundBackEndTest, MusicUnmutedWhileStillPlayingGoesOnWithoutADip)
 
 namespace
 {
-// How long the child holds the stream's thread back: as long as a busy machine first held it, unwarned.
+// How long the child holds the stream back: as long as a busy machine first held it, unwarned.
 constexpr double kFirstHold = 3.0;
 // The least the queue is to reach after it, in tenths of a second: twice the hold less what plays between two looks of
 // the thread (a tenth of a second) and of the buffer that plays (a fifth).
 constexpr int kTenthsQueuedAfterTheHold = static_cast<int>((2 * kFirstHold - 0.3) * 10 + 0.5);
 
-// In the child: a looping stream starts and its thread fills the queue; the child then holds that thread at the stream
-// lock for kFirstHold seconds of the output's time, looking at the source all the while. Exit status 1 (the moment on
-// stderr) when the source ran dry within the hold, else the deepest queue within twenty seconds after it, in tenths
-// of a second.
-[[noreturn]] void HoldTheStreamsThreadAfterItsStart(const std::string& Path)
+// What the busy machine holds back: the stream's thread, or the output, which then mixes all it owes at once while the
+// stream's thread looked on time all through.
+enum class EHeld
 {
+    TheStreamsThread,
+    TheOutput,
+};
+
+// The wave writer's file: a pipe that a thread reads as fast as the writer writes, except while held. While held, the
+// pipe is as small as it goes, so the writer waits a moment after the reading stops, as a writer kept from a processor
+// would; once let go, the pipe takes seconds of sound, so the writer mixes all it owes at once.
+class COutputPipe
+{
+public:
+    explicit COutputPipe(const std::string& Path)
+        : m_Thread([this, Path] {
+              // Opened as the output opens it for writing: each waits for the other.
+              const int File = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+              if (File < 0) return;
+              fcntl(File, F_SETPIPE_SZ, 4096);
+              m_File = File;
+              std::vector<char> Bytes(65536);
+              for (;;)
+                  if (m_bHeld.load())
+                      Sleep(0.005);
+                  else if (read(File, Bytes.data(), Bytes.size()) <= 0)
+                      break;
+          })
+    {
+    }
+    // The child ends without closing the output: the thread goes with it.
+    ~COutputPipe() { m_Thread.detach(); }
+    COutputPipe(const COutputPipe&) = delete;
+    COutputPipe& operator=(const COutputPipe&) = delete;
+    void Hold() { m_bHeld = true; }
+    void LetGo()
+    {
+        fcntl(m_File.load(), F_SETPIPE_SZ, 1 << 18);
+        m_bHeld = false;
+    }
+
+private:
+    std::atomic<bool> m_bHeld{false};
+    std::atomic<int> m_File{-1};
+    std::thread m_Thread;
+};
+
+// In the child: a looping stream starts and its thread fills the queue; the child then holds the stream's thread at the
+// stream lock for kFirstHold seconds of the output's time, looking at the source all the while, or holds the output
+// (its file is the pipe at Output) for kFirstHold seconds from its last mix. Exit status 1 (the moment on stderr) when
+// the source ran dry within the hold, else the deepest queue within twenty seconds after it, in tenths of a second.
+[[noreturn]] void HoldAfterTheStart(const std::string& Path, EHeld Held, const std::string& Output)
+{
+    std::unique_ptr<COutputPipe> pPipe;
+    if (Held == EHeld::TheOutput) pPipe = std::make_unique<COutputPipe>(Output);
     if (!Device()->Init()) _exit(2);
     Device()->SetMasterVolume(0);
     COpenALStreamSound Stream;
@@ -597,28 +650,53 @@ constexpr int kTenthsQueuedAfterTheHold = static_cast<int>((2 * kFirstHold - 0.3
             std::fprintf(stderr, "the stream's thread did not fill the queue in 20 s\n");
             _exit(4);
         }
+    const ALuint Source = Stream.GetSource();
+    const auto Playing = [Source] {
+        ALint State = AL_PLAYING;
+        alGetSourcei(Source, AL_SOURCE_STATE, &State);
+        return State == AL_PLAYING;
+    };
+    long long From = CSoundDeviceOpenAL::MixClock();
+    if (From < 0) _exit(5);
+    const auto Mixed = [&From] { return static_cast<double>(CSoundDeviceOpenAL::MixClock() - From) * 1e-9; };
     double DryAt = -1;
+    if (Held == EHeld::TheStreamsThread)
     {
         CSoundStreamLock Lock;
-        const ALuint Source = Stream.GetSource();
-        const long long From = CSoundDeviceOpenAL::MixClock();
-        if (From < 0) _exit(5);
         // By the output's clock, which a busy machine does not stretch; a stop seen only after the hold's end may be
         // the test's own lateness, and is not counted.
-        for (const Clock::time_point Start = Clock::now();
-             CSoundDeviceOpenAL::MixClock() - From < static_cast<long long>(kFirstHold * 1e9) &&
-             SecondsSince(Start) < 60.0;
+        for (const Clock::time_point Start = Clock::now(); Mixed() < kFirstHold && SecondsSince(Start) < 60.0;
              Sleep(0.005))
+            if (!Playing() && Mixed() < kFirstHold && DryAt < 0) DryAt = Mixed();
+    }
+    else
+    {
+        // The writer fills what the pipe takes and waits: kFirstHold seconds from its last mix on, it mixes all it
+        // owes at once.
+        pPipe->Hold();
+        for (Clock::time_point Start = Clock::now(), Last = Start; SecondsSince(Last) < kFirstHold; Sleep(0.005))
         {
-            ALint State = AL_PLAYING;
-            alGetSourcei(Source, AL_SOURCE_STATE, &State);
-            const double Held = static_cast<double>(CSoundDeviceOpenAL::MixClock() - From) * 1e-9;
-            if (State != AL_PLAYING && Held < kFirstHold && DryAt < 0) DryAt = Held;
+            if (CSoundDeviceOpenAL::MixClock() != From) From = CSoundDeviceOpenAL::MixClock(), Last = Clock::now();
+            if (SecondsSince(Start) > 60.0)
+            {
+                std::fprintf(stderr, "the output was not held\n");
+                _exit(6);
+            }
         }
+        // That takes the writer milliseconds, within which the stream's thread is kept from looking: a look in the
+        // middle would find the hold in two parts, each shorter than it. Nor can it start a source that ran dry
+        // again, so the source is still playing after the hold only if it played all through.
+        CSoundStreamLock Lock;
+        pPipe->LetGo();
+        for (const Clock::time_point Start = Clock::now(); Mixed() < kFirstHold && SecondsSince(Start) < 60.0;
+             Sleep(0.001))
+        {
+        }
+        if (!Playing()) DryAt = Mixed();
     }
     if (DryAt >= 0)
     {
-        std::fprintf(stderr, "the source ran dry %.2f s into a hold of %.1f s\n", DryAt, kFirstHold);
+        std::fprintf(stderr, "the source ran dry within a hold of %.1f s, seen %.2f s into it\n", kFirstHold, DryAt);
         _exit(1);
     }
     int Deepest = 0;
@@ -630,17 +708,30 @@ constexpr int kTenthsQueuedAfterTheHold = static_cast<int>((2 * kFirstHold - 0.3
 }
 } // namespace
 
-// The first time a busy machine holds a stream's thread back (three seconds and more, unwarned, right after a start)
-// the music plays on from its queue; a machine that held the thread back once may do it again for as long: every
-// stream then keeps twice that queued, of which the output plays all but a fraction meanwhile.
+// The first time a busy machine holds a stream back (three seconds and more, unwarned, right after a start) the music
+// plays on from its queue; a machine that held it back once may do it again for as long: every stream then keeps
+// twice that queued, of which the output plays all but a fraction meanwhile. The hold is the stream's thread's, or the
+// output's: a wave writer or a mixer kept from a processor, which then mixes seconds at once while the stream's thread
+// looked on time.
 TEST_F(SoundBackEndTest, AStreamPlaysThroughItsFirstHoldAndThenKeepsTwiceTheHoldQueued)
 {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    const std::string Loop = m_Dir + "/Loop.wav";
-    if (!m_bChild) WriteBytes(Loop, WaveTest::Tone(1.0, 22050, 12000));
-    EXPECT_EXIT(
-        HoldTheStreamsThreadAfterItsStart(Loop),
-        [](int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) >= kTenthsQueuedAfterTheHold; }, "");
+    const std::string Loop = m_Dir + "/Loop.wav", Output = m_Dir + "/Out.pipe";
+    if (!m_bChild)
+    {
+        WriteBytes(Loop, WaveTest::Tone(1.0, 22050, 12000));
+        ASSERT_EQ(mkfifo(Output.c_str(), 0600), 0);
+    }
+    for (const EHeld Held : {EHeld::TheStreamsThread, EHeld::TheOutput})
+    {
+        SCOPED_TRACE(Held == EHeld::TheOutput ? "the output held" : "the stream's thread held");
+        if (Held == EHeld::TheOutput)
+            UseWaveBackEnd(Output);
+        else
+            setenv("ALSOFT_DRIVERS", "null", 1);
+        EXPECT_EXIT(
+            HoldAfterTheStart(Loop, Held, Output),
+            [](int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) >= kTenthsQueuedAfterTheHold; }, "");
+    }
 }
 
 namespace

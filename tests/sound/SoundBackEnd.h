@@ -81,13 +81,13 @@ protected:
         std::error_code Ignored;
         std::filesystem::remove_all(m_Dir, Ignored);
     }
-    // Mixes into Dir/Out.wav as mono 16-bit samples at 22050 Hz.
-    void UseWaveBackEnd()
+    // Mixes into Dir/Out.wav (or File) as mono 16-bit samples at 22050 Hz.
+    void UseWaveBackEnd(const std::string& File = "")
     {
         WriteBytes(
             m_Dir + "/alsoft.conf",
             "[general]\ndrivers=wave\nsample-type=int16\nchannels=mono\nfrequency=22050\ndither=false\n[wave]\nfile=" +
-                m_Dir + "/Out.wav\n");
+                (File.empty() ? m_Dir + "/Out.wav" : File) + "\n");
         setenv("ALSOFT_CONF", (m_Dir + "/alsoft.conf").c_str(), 1);
         setenv("ALSOFT_DRIVERS", "wave", 1);
     }

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -183,29 +184,38 @@ TEST_F(SoundTest, PlayingAgainStartsOneCopyPerUpdateAndReusesStoppedCopies)
 }
 
 // A game that was held back catches up several updates at once, each asking for the ball's bounce: the output, held
-// here, mixes them all in one update, where copies started together add up to the sample.
+// here, mixes them all in one update, where copies started together add up to the sample. Two starts are kept, so a
+// double hit is still heard as two; a third and more are not started.
 TEST_F(SoundTest, ASoundAskedForInManyUpdatesBeforeTheOutputMixesStartsAtMostTwice)
 {
-    CSound* pSound = MakeSound("Long.wav", LongTone());
     ALCdevice* pOutput = alcGetContextsDevice(alcGetCurrentContext());
     ASSERT_TRUE(alcIsExtensionPresent(pOutput, "ALC_SOFT_pause_device"));
     auto* pPause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(pOutput, "alcDevicePauseSOFT"));
     auto* pResume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(pOutput, "alcDeviceResumeSOFT"));
     ASSERT_TRUE(pPause && pResume);
-    pPause(pOutput);
-    for (int Update = 0; Update < 5; ++Update)
+    const struct
     {
+        int Asked, Started;
+    } Cases[] = {{1, 1}, {2, 2}, {5, 2}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(std::to_string(Case.Asked) + " asked for");
+        CSound* pSound = MakeSound(("Long" + std::to_string(Case.Asked) + ".wav").c_str(), LongTone());
+        pPause(pOutput);
+        for (int Update = 0; Update < Case.Asked; ++Update)
+        {
+            Device()->AdvanceFrame();
+            pSound->Play(SOUND_PLAY_COPY_IF_PLAYING);
+        }
+        EXPECT_EQ(Device()->CountPlayingSounds(), Case.Started);
+        pResume(pOutput);
+        // Once the output has mixed them, the sound is heard again.
+        CSoundDeviceOpenAL::WaitForNextUpdate();
         Device()->AdvanceFrame();
         pSound->Play(SOUND_PLAY_COPY_IF_PLAYING);
+        EXPECT_EQ(Device()->CountPlayingSounds(), Case.Started + 1);
+        Device()->StopAllSounds();
     }
-    EXPECT_LE(Device()->CountPlayingSounds(), 2);
-    pResume(pOutput);
-    // Once the output has mixed them, the sound is heard again.
-    const int Before = Device()->CountPlayingSounds();
-    CSoundDeviceOpenAL::WaitForNextUpdate();
-    Device()->AdvanceFrame();
-    pSound->Play(SOUND_PLAY_COPY_IF_PLAYING);
-    EXPECT_EQ(Device()->CountPlayingSounds(), Before + 1);
 }
 
 TEST_F(SoundTest, PlayingWithoutTheCopyFlagRestartsUnlessNoRestartIsSet)

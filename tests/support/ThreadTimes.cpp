@@ -1,5 +1,5 @@
-// The thread's scheduler statistics, read from /proc, and the counted thread's waits in the calls that the test
-// programs are linked to wrap.
+// The thread's scheduler statistics, read from /proc, the counted thread's waits in the calls that the test programs
+// are linked to wrap and in its sleeps, and the machine's share of them.
 #include "support/ThreadTimes.h"
 
 #include <AL/al.h>
@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 
@@ -78,11 +80,18 @@ STimes ReadTimes(int File)
 // The counted thread's statistics file (opened by it, so it keeps reading that thread's), its totals, and its waits
 // for a processor as last read with the count of its switches off a processor then: the waits change only across a
 // switch, so a call that starts with the same count needs no reading of the file. All touched by that thread only.
-thread_local bool t_bCounted = false;
+// A thread is counted while the generation it was counted in is the latest.
+std::atomic<int> g_CountedGeneration{0};
+thread_local int t_CountedGeneration = -1;
 int g_CountedFile = -1;
 SThreadWaits g_Waits;
 long g_KnownSwitches = -1;
 unsigned long long g_KnownWaiting = 0;
+
+bool IsCounted()
+{
+    return t_CountedGeneration == g_CountedGeneration.load(std::memory_order_relaxed);
+}
 
 // The calling thread's switches off a processor so far.
 long Switches()
@@ -110,7 +119,7 @@ unsigned long long KnownWaiting(long Count)
 class CBlockedIn
 {
 public:
-    explicit CBlockedIn(double SThreadWaits::*pKind) : m_pKind(t_bCounted ? pKind : nullptr)
+    explicit CBlockedIn(double SThreadWaits::*pKind) : m_pKind(IsCounted() ? pKind : nullptr)
     {
         if (!m_pKind) return;
         m_Switches = Switches();
@@ -155,14 +164,72 @@ SThreadTimes ThisThreadTimes()
 
 void CountThisThreadsWaits()
 {
-    if (g_CountedFile < 0) g_CountedFile = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    // The thread counted before, if any, is counted no more from here.
+    const int Generation = g_CountedGeneration.fetch_add(1) + 1;
+    if (g_CountedFile >= 0) close(g_CountedFile);
+    g_CountedFile = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    g_Waits = SThreadWaits();
+    g_KnownSwitches = -1;
     unsigned long long Waiting = 0;
-    t_bCounted = ReadWaiting(g_CountedFile, &Waiting);
+    t_CountedGeneration = ReadWaiting(g_CountedFile, &Waiting) ? Generation : -1;
 }
 
 SThreadWaits CountedThreadWaits()
 {
     return g_Waits;
+}
+
+void SleepCounted(u32 Milliseconds)
+{
+    if (!IsCounted())
+    {
+        SDL_Delay(Milliseconds);
+        return;
+    }
+    const SThreadTimes From = ThisThreadTimes();
+    SDL_Delay(Milliseconds);
+    // Asleep is the time off a processor and not waiting for one: a sleep that ends when no processor is free waits
+    // for one, which the waits for a processor count already.
+    const double Asleep = ThisThreadTimes().BlockedSince(From), Asked = Milliseconds / 1000.0;
+    g_Waits.Asleep += std::min(Asleep, Asked);
+    g_Waits.Overslept += std::max(0.0, Asleep - Asked);
+}
+
+SThreadClocks CountedThreadClocks()
+{
+    SThreadClocks Clocks;
+    Clocks.Times = ThisThreadTimes();
+    Clocks.Waits = CountedThreadWaits();
+    return Clocks;
+}
+
+double MachineAdded(const SThreadClocks& Before, const SThreadClocks& After)
+{
+    const SThreadWaits &From = Before.Waits, &To = After.Waits;
+    return After.Times.Waiting - Before.Times.Waiting + To.Overslept - From.Overslept + To.SoundOutput -
+           From.SoundOutput + To.FileSystem - From.FileSystem;
+}
+
+std::string WhereTimeWent(const SThreadClocks& Before, const SThreadClocks& After)
+{
+    const auto Ms = [](double Earlier, double Later) { return (Later - Earlier) * 1000.0; };
+    const SThreadWaits &From = Before.Waits, &To = After.Waits;
+    const double Wall = Ms(Before.Times.Wall, After.Times.Wall),
+                 Running = Ms(Before.Times.Running, After.Times.Running);
+    const double Blocked = After.Times.BlockedSince(Before.Times) * 1000.0;
+    const double Asleep = Ms(From.Asleep, To.Asleep), Overslept = Ms(From.Overslept, To.Overslept);
+    const double Sound = Ms(From.SoundOutput, To.SoundOutput), Files = Ms(From.FileSystem, To.FileSystem);
+    const double Locks = Ms(From.OwnLocks, To.OwnLocks);
+    const double Machine = MachineAdded(Before, After) * 1000.0;
+    char Text[512];
+    std::snprintf(Text, sizeof Text,
+                  "(%.1f ms on the clock, %.1f ms of it on a processor; the machine's %.1f ms: %.1f waiting for a "
+                  "processor, %.1f over the loop's sleeps, %.1f in the sound output, %.1f in files; the program's "
+                  "%.1f ms: %.1f running, %.1f in the sleeps it asked for, %.1f waiting for its locks, %.1f blocked "
+                  "elsewhere)",
+                  Wall, Running, Machine, Ms(Before.Times.Waiting, After.Times.Waiting), Overslept, Sound, Files,
+                  Wall - Machine, Running, Asleep, Locks, Blocked - Asleep - Overslept - Sound - Files - Locks);
+    return Text;
 }
 
 extern "C"
@@ -244,7 +311,7 @@ extern "C"
     // A lock of the program's: timed only when another thread holds it.
     int __wrap_pthread_mutex_lock(pthread_mutex_t* pMutex)
     {
-        if (!t_bCounted || pthread_mutex_trylock(pMutex) != 0)
+        if (!IsCounted() || pthread_mutex_trylock(pMutex) != 0)
         {
             CBlockedIn Wait(&SThreadWaits::OwnLocks);
             return __real_pthread_mutex_lock(pMutex);
