@@ -78,15 +78,28 @@ void RunMainLoopTurn()
     StopRootPerformanceMonitor();
 }
 
-bool StartProgram(int argc, char** argv)
+bool StartProgram(int argc, char** argv, int* pExitStatus)
 {
     g_argc = argc;
     g_argv = argv;
+    if (pExitStatus) *pExitStatus = 1;
     FillCommandLineArguments(argc, argv);
     // Before SDL starts, which then keeps these in place of its own: a stop signal is no window close. SDL's display
     // handlers chain to the ones they find, so a lost display reaches the program's.
     InstallStopSignalHandlers();
     InstallDisplayErrorHandlers();
+    // One game per user data folder, taken before anything is written into it: two games would write their records
+    // over each other's. A start on a folder another game holds installs what it was given for that game, says so
+    // and ends, writing nothing else.
+    if (HalLockUserDataFolder() == EUserDataFolderLock::HeldElsewhere)
+    {
+        InstallRoundSetFilesForRunningGame(argc, argv);
+        // Stopped during a question: the pump's quit sequence ends the process.
+        if (IsStopSignalled()) PumpSDLEvents();
+        SDL_Quit();
+        if (pExitStatus) *pExitStatus = 0;
+        return false;
+    }
     // A set opened from the desktop arrives here; its questions are asked in a window of their own.
     RemoveUnfinishedRoundSetInstalls();
     RemoveUnfinishedUnsavedRoundSets();
@@ -125,7 +138,8 @@ bool StartProgram(int argc, char** argv)
 
 int GameMain(int argc, char** argv)
 {
-    if (!StartProgram(argc, argv)) return 1;
+    int Status = 1;
+    if (!StartProgram(argc, argv, &Status)) return Status;
     for (;;)
         RunMainLoopTurn();
 }
