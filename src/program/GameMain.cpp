@@ -15,6 +15,7 @@
 #include "shell/EventPump.h"
 #include "shell/FrameRateCounter.h"
 #include "shell/GameBase.h"
+#include "shell/StartUpAlert.h"
 
 #include <SDL.h>
 
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 int g_argc = 0;
@@ -88,6 +90,16 @@ bool StartProgram(int argc, char** argv, int* pExitStatus)
     // handlers chain to the ones they find, so a lost display reaches the program's.
     InstallStopSignalHandlers();
     InstallDisplayErrorHandlers();
+    // Started from a launcher whose display went away, SDL would draw the game into a terminal that is not there.
+    if (WouldRunUnseen())
+    {
+        const char* Display = std::getenv("DISPLAY");
+        Log(ELogLevel::Error,
+            "No display could be opened (DISPLAY %s%s%s) and there is no terminal: the game does not start.",
+            Display ? "is \"" : "is not set", Display ? EscapeForReport(Display, 256).GetpChars() : "",
+            Display ? "\"" : "");
+        return false;
+    }
     // One game per user data folder, taken before anything is written into it: two games would write their records
     // over each other's. A start on a folder another game holds installs what it was given for that game, says so
     // and ends, writing nothing else.
