@@ -9,6 +9,7 @@
 #include "foundation/HalClock.h"
 #include "foundation/HalPath.h"
 #include "foundation/JString.h"
+#include "foundation/Log.h"
 
 #include <cctype>
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include <limits.h>
 #include <mutex>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -218,6 +220,42 @@ void HalEnsureUserDataFolder()
 void HalForgetUserDataFolder()
 {
     UserDataFolder().Empty();
+}
+
+EUserDataFolderLock HalLockUserDataFolder()
+{
+    // Kept open to the end: closing it would let the lock go.
+    static int s_Lock = -1;
+    static CJString s_LockedFolder;
+    const CJString& Folder = HalGetUserDataFolder();
+    if (s_Lock >= 0 && s_LockedFolder == Folder) return EUserDataFolderLock::Held;
+    if (s_Lock >= 0) close(s_Lock);
+    s_Lock = -1;
+    CJString Path = Folder;
+    Path.AppendPath(".lock");
+    // Never followed out of the folder, and a named pipe in its place does not wait for a writer. Made only in a
+    // folder that can take files: one that cannot (a full disk) gains nothing, and the start-up's check says why.
+    const int Flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int File = open(Path.GetpChars(), Flags);
+    if (File < 0 && errno == ENOENT && HalCheckUserDataFolder(nullptr))
+        File = open(Path.GetpChars(), Flags | O_CREAT, 0600);
+    if (File < 0) return EUserDataFolderLock::NotTaken;
+    int Result = flock(File, LOCK_EX | LOCK_NB);
+    while (Result != 0 && errno == EINTR)
+        Result = flock(File, LOCK_EX | LOCK_NB);
+    if (Result != 0)
+    {
+        const int Error = errno;
+        close(File);
+        if (Error == EWOULDBLOCK) return EUserDataFolderLock::HeldElsewhere;
+        Log(ELogLevel::Warning,
+            "The user data folder \"%s\" could not be locked (%s): a second game started on it would not be noticed.",
+            EscapeForReport(Folder.GetpChars(), 1024).GetpChars(), strerror(Error));
+        return EUserDataFolderLock::NotTaken;
+    }
+    s_Lock = File;
+    s_LockedFolder = Folder;
+    return EUserDataFolderLock::Held;
 }
 
 int HalChangeToUserDataFolder()

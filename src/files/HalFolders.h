@@ -19,6 +19,18 @@ const CJString& HalGetUserDataFolder();
 void HalEnsureUserDataFolder();
 // The next HalGetUserDataFolder builds the text again from the environment (tests change HOME between cases).
 void HalForgetUserDataFolder();
+// One game per user data folder: an advisory lock on the file ".lock" in it (made when missing, in a folder that can
+// take files), which the system lets go of when the process ends, whatever ends it; no program this one starts
+// inherits it. Held: this process has it (a second call for the same folder answers so at once). HeldElsewhere:
+// another process has it. NotTaken: the file could not be made or locked (the folder is missing or unusable, which
+// the start-up's check of the folder tells), and the game goes on unlocked.
+enum class EUserDataFolderLock
+{
+    Held,
+    HeldElsewhere,
+    NotTaken,
+};
+EUserDataFolderLock HalLockUserDataFolder();
 // Makes the user data folder current; chdir's result.
 int HalChangeToUserDataFolder();
 // Makes the user data folder when it is missing and checks that files can be made in it (a file is made there,

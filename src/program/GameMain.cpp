@@ -15,6 +15,7 @@
 #include "shell/EventPump.h"
 #include "shell/FrameRateCounter.h"
 #include "shell/GameBase.h"
+#include "shell/StartUpAlert.h"
 
 #include <SDL.h>
 
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 int g_argc = 0;
@@ -78,15 +80,38 @@ void RunMainLoopTurn()
     StopRootPerformanceMonitor();
 }
 
-bool StartProgram(int argc, char** argv)
+bool StartProgram(int argc, char** argv, int* pExitStatus)
 {
     g_argc = argc;
     g_argv = argv;
+    if (pExitStatus) *pExitStatus = 1;
     FillCommandLineArguments(argc, argv);
     // Before SDL starts, which then keeps these in place of its own: a stop signal is no window close. SDL's display
     // handlers chain to the ones they find, so a lost display reaches the program's.
     InstallStopSignalHandlers();
     InstallDisplayErrorHandlers();
+    // Started from a launcher whose display went away, SDL would draw the game into a terminal that is not there.
+    if (WouldRunUnseen())
+    {
+        const char* Display = std::getenv("DISPLAY");
+        Log(ELogLevel::Error,
+            "No display could be opened (DISPLAY %s%s%s) and there is no terminal: the game does not start.",
+            Display ? "is \"" : "is not set", Display ? EscapeForReport(Display, 256).GetpChars() : "",
+            Display ? "\"" : "");
+        return false;
+    }
+    // One game per user data folder, taken before anything is written into it: two games would write their records
+    // over each other's. A start on a folder another game holds installs what it was given for that game, says so
+    // and ends, writing nothing else.
+    if (HalLockUserDataFolder() == EUserDataFolderLock::HeldElsewhere)
+    {
+        InstallRoundSetFilesForRunningGame(argc, argv);
+        // Stopped during a question: the pump's quit sequence ends the process.
+        if (IsStopSignalled()) PumpSDLEvents();
+        SDL_Quit();
+        if (pExitStatus) *pExitStatus = 0;
+        return false;
+    }
     // A set opened from the desktop arrives here; its questions are asked in a window of their own.
     RemoveUnfinishedRoundSetInstalls();
     RemoveUnfinishedUnsavedRoundSets();
@@ -125,7 +150,8 @@ bool StartProgram(int argc, char** argv)
 
 int GameMain(int argc, char** argv)
 {
-    if (!StartProgram(argc, argv)) return 1;
+    int Status = 1;
+    if (!StartProgram(argc, argv, &Status)) return Status;
     for (;;)
         RunMainLoopTurn();
 }

@@ -268,7 +268,11 @@ std::string GetRoundSetInstallTemporaryTemplate(const std::string& Dest)
     return Dest + ".tmpXXXXXX";
 }
 
-bool InstallRoundSetFile(const char* Path)
+namespace
+{
+// InstallRoundSetFile but for its result, which the caller tells, with *pDisplay the set's name as the alerts show
+// it. Without bSweep the copies of killed installs stay (another process's install may be under way).
+bool InstallInRounds(const char* Path, bool bSweep, std::string* pDisplay)
 {
     CJString Name;
     if (!GetRoundSetInstallName(Path, &Name))
@@ -306,7 +310,7 @@ bool InstallRoundSetFile(const char* Path)
         return false;
     }
     // Copies left by an install that was killed go, as the file layer's unfinished saves do.
-    HalRemoveStaleTempFiles(Dest.c_str());
+    if (bSweep) HalRemoveStaleTempFiles(Dest.c_str());
 
     if (lstat(Dest.c_str(), &Info) == 0)
     {
@@ -371,6 +375,32 @@ bool InstallRoundSetFile(const char* Path)
                        Shown(Dest.c_str()).c_str(), std::strerror(Error));
         return false;
     }
-    ShowMessageBox("Round Set Installed", "The round set \"%s\" has been installed.", Shown(Display.c_str()).c_str());
+    *pDisplay = Shown(Display.c_str());
     return true;
+}
+} // namespace
+
+bool InstallRoundSetFile(const char* Path)
+{
+    std::string Display;
+    if (!InstallInRounds(Path, true, &Display)) return false;
+    ShowMessageBox("Round Set Installed", "The round set \"%s\" has been installed.", Display.c_str());
+    return true;
+}
+
+void InstallRoundSetFilesForRunningGame(int argc, char** argv)
+{
+    std::string Installed;
+    for (int i = 0; i < argc && !IsStopSignalled(); ++i)
+    {
+        std::string Display;
+        if (IsRoundSetArgument(argv[i]) && InstallInRounds(argv[i], false, &Display))
+            Installed += "The round set \"" + Display + "\" has been installed. ";
+    }
+    if (IsStopSignalled()) return;
+    // The running game lists the sets it found when it started.
+    ShowMessageBox("Game Already Running", "%sThe game is already running for this user, on the folder \"%s\": %s",
+                   Installed.c_str(), Shown(HalGetUserDataFolder().GetpChars()).c_str(),
+                   Installed.empty() ? "only one game at a time keeps its records there, so this start ends."
+                                     : "what was installed is in the round set list once the game is started again.");
 }

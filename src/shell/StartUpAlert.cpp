@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -305,6 +306,26 @@ int AskStartUpAlert(const char* Title, const char* Text)
 bool ShowStartUpAlertWindow(const char* Title, const char* Text)
 {
     return OpenAlertVideo() && RunAlertWindow(Title, Text, {"OK"}) != -2;
+}
+
+bool WouldRunUnseen()
+{
+    if (std::getenv("SDL_VIDEODRIVER") || isatty(STDIN_FILENO) || isatty(STDOUT_FILENO)) return false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        // Left to itself, the coloured-letter library would open the terminal that is not there: its set-up would
+        // write into the output (a launcher's log), or end the process when TERM is unset. Its own driver that draws
+        // nowhere serves to learn the choice.
+        const bool bChosen = std::getenv("CACA_DRIVER") != nullptr;
+        if (!bChosen) setenv("CACA_DRIVER", "null", 1);
+        const bool bStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
+        if (!bChosen) unsetenv("CACA_DRIVER");
+        if (!bStarted) return false;
+    }
+    char Driver[32] = "";
+    if (!SDL_VideoDriverName(Driver, sizeof Driver) || !IsTextModeDriver(Driver)) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
 }
 
 void SetStartUpAlertDriver(void (*pDriver)(const SStartUpAlertShown& Shown))

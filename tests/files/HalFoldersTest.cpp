@@ -5,11 +5,15 @@
 #include "files/HalFolderNames.h"
 #include "foundation/HalPath.h"
 #include "foundation/JString.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -279,6 +284,70 @@ TEST_F(HalFoldersTest, WithoutHomeOrXdgTheProgramSaysSoAndStops)
         },
         ::testing::ExitedWithCode(255), "");
     EXPECT_FALSE(std::filesystem::exists(PathOf("relative")));
+}
+
+// Runs only when the test below starts this program as the holder of the user data folder: it takes the lock,
+// starts a program that outlives it, says so and waits to be killed.
+TEST(UserDataFolderLockHolder, DISABLED_HoldsTheFolder)
+{
+    if (!std::getenv("TAVOLIN_LOCK_HOLDER")) GTEST_SKIP() << "started only by the lock test";
+    ASSERT_EQ(HalLockUserDataFolder(), EUserDataFolderLock::Held);
+    const pid_t Outliving = StartChild({"sleep", "600"}, {});
+    std::printf("held, %d outlives\n", static_cast<int>(Outliving));
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+
+// A second process finds the folder held while the holder lives, and free once it was killed, although a program the
+// holder started lives on; in this process, once taken, the lock is kept.
+TEST_F(HalFoldersTest, TheUserDataFolderIsHeldUntilItsHolderEndsHoweverItEnds)
+{
+    const pid_t Holder = StartThisTestAlone("UserDataFolderLockHolder.DISABLED_HoldsTheFolder",
+                                            {"TAVOLIN_LOCK_HOLDER=1"}, {.Output = PathOf("holder.txt")});
+    ASSERT_GT(Holder, 0);
+    std::string Said;
+    for (int i = 0; i < 1200 && Said.find(" outlives\n") == std::string::npos; ++i)
+    {
+        usleep(50000);
+        Said = ReadFile("holder.txt");
+    }
+    int Outliving = 0;
+    const std::size_t At = Said.find("held, ");
+    const bool bHeld = At != std::string::npos &&
+                       std::sscanf(Said.c_str() + At, "held, %d outlives", &Outliving) == 1 && Outliving > 0;
+    const EUserDataFolderLock WhileHeld = HalLockUserDataFolder();
+    kill(Holder, SIGKILL);
+    waitpid(Holder, nullptr, 0);
+    const EUserDataFolderLock AfterHolder = HalLockUserDataFolder();
+    if (Outliving > 0)
+    {
+        kill(Outliving, SIGKILL);
+        waitpid(Outliving, nullptr, 0);
+    }
+    ASSERT_TRUE(bHeld) << "the holder did not take the lock within a minute: " << Said;
+    EXPECT_EQ(WhileHeld, EUserDataFolderLock::HeldElsewhere);
+    EXPECT_EQ(AfterHolder, EUserDataFolderLock::Held);
+    EXPECT_EQ(HalLockUserDataFolder(), EUserDataFolderLock::Held);
+}
+
+// A folder that cannot be made, or one whose disk is full, gets no lock and gains no file: the start-up's check of the
+// folder says why, not a second game that is not there.
+TEST_F(HalFoldersTest, AnUnusableUserDataFolderIsNotLockedAndGainsNoFile)
+{
+    WriteFile("data-home-file", "x");
+    setenv("XDG_DATA_HOME", PathOf("data-home-file").c_str(), 1);
+    HalForgetUserDataFolder();
+    EXPECT_EQ(HalLockUserDataFolder(), EUserDataFolderLock::NotTaken);
+
+    setenv("XDG_DATA_HOME", PathOf("full").c_str(), 1);
+    HalForgetUserDataFolder();
+    HalSetUserDataFolderTrialWrite(WriteToAFullDisk);
+    const EUserDataFolderLock OnAFullDisk = HalLockUserDataFolder();
+    HalSetUserDataFolderTrialWrite(nullptr);
+    EXPECT_EQ(OnAFullDisk, EUserDataFolderLock::NotTaken);
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf("full/Tavolin")));
+    EXPECT_EQ(HalLockUserDataFolder(), EUserDataFolderLock::Held);
 }
 
 TEST_F(HalFoldersTest, ApplicationFolderIsTheFolderOfTheRunningProgram)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -441,6 +442,83 @@ TEST_F(ProgramRun, WithoutAReadableDataArchiveItNamesTheArchiveAndWhyAndEndsWith
     }
 }
 
+namespace
+{
+// An X display no server answers on: neither its socket nor its lock file is there.
+std::string DisplayWithoutServer()
+{
+    for (int Number = 900; Number < 1000; ++Number)
+    {
+        const std::string Name = std::to_string(Number);
+        if (access(("/tmp/.X11-unix/X" + Name).c_str(), F_OK) != 0 &&
+            access(("/tmp/.X" + Name + "-lock").c_str(), F_OK) != 0)
+            return ":" + Name;
+    }
+    return std::string();
+}
+} // namespace
+
+// Started from a launcher whose display went away (DISPLAY names no server, no terminal on its input or output) with
+// no video driver asked for, it says no display could be opened, naming DISPLAY with its control bytes escaped, and
+// ends with status 1 before it makes its user data folder. A driver asked for by name, or a terminal to draw the
+// game in, lets it start as before.
+TEST_F(ProgramRun, WithoutADisplayOrATerminalItSaysNoDisplayCouldBeOpenedAndEndsWithStatus1)
+{
+    const std::string Display = DisplayWithoutServer();
+    ASSERT_FALSE(Display.empty()) << "no free display number";
+    const int Terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(Terminal, 0);
+    ASSERT_EQ(grantpt(Terminal), 0);
+    ASSERT_EQ(unlockpt(Terminal), 0);
+    const int TerminalSide = open(ptsname(Terminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(TerminalSide, 0);
+    const struct
+    {
+        const char* Name;
+        const char* Driver; // null: none asked for
+        bool bTerminal;
+        bool bEnds;
+    } Cases[] = {{"no driver, no terminal", nullptr, false, true},
+                 {"a text driver asked for", "caca", false, false},
+                 {"a terminal to draw in", nullptr, true, false}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        std::filesystem::remove_all(PathOf("home"));
+        std::vector<std::string> Env = BaseEnvironment();
+        Env.push_back("DISPLAY=" + Display + "\x1b[31m");
+        Env.push_back(Case.Driver ? std::string("SDL_VIDEODRIVER=") + Case.Driver : std::string("SDL_VIDEODRIVER"));
+        SChildFiles Files = {.Output = PathOf("output-display.txt"), .Input = "/dev/null"};
+        if (Case.bTerminal) Files = {.OutputDescriptor = TerminalSide, .Input = "/dev/null"};
+        m_Game = StartChild({TAVOLIN_PROGRAM_PATH, "/Windowed"}, Env, Files);
+        ASSERT_GT(m_Game, 0);
+        if (!Case.bEnds)
+        {
+            // Ended by itself or killed at the deadline, the program was waited for.
+            const bool bSetUp = WaitUntilSetUp(m_Game);
+            if (bSetUp)
+            {
+                kill(m_Game, SIGKILL);
+                WaitForChild(m_Game, 10);
+            }
+            m_Game = -1;
+            EXPECT_TRUE(bSetUp) << ReadFile("output-display.txt");
+            continue;
+        }
+        const int Status = WaitForChild(m_Game, 60);
+        m_Game = -1;
+        // A game drawn into the output would fill the report: its beginning says enough.
+        const std::string Text = ReadFile("output-display.txt").substr(0, 2000);
+        EXPECT_EQ(Status, 1) << Text;
+        EXPECT_NE(Text.find("No display could be opened (DISPLAY is \"" + Display + "\\x1B[31m\")"), std::string::npos)
+            << Text;
+        EXPECT_EQ(Text.find('\x1b'), std::string::npos) << Text;
+        EXPECT_FALSE(std::filesystem::exists(PathOf("home/.local/share/Tavolin")));
+    }
+    close(TerminalSide);
+    close(Terminal);
+}
+
 TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
 {
     std::vector<std::string> Env = BaseEnvironment();
@@ -530,8 +608,7 @@ TEST_F(ProgramRun, InAnXDisplayThePointerShowsAndAPlainClickOnExitEndsTheProgram
     // moment, so the rows are read from a frame that shows the five captions.
     std::vector<SButtonRow> Rows;
     ASSERT_TRUE(WaitForScreen(
-        [&Rows](const SXwd& Image)
-        {
+        [&Rows](const SXwd& Image) {
             Rows = FindButtonRows(Image);
             return Rows.size() == 5u;
         },

@@ -5,6 +5,7 @@
 // test named DISABLED_ChecksWhatItSetUp runs the program's start-up and then checks what it set up) and expects it
 // to end with status 0; its output holds the failures.
 #include "bricks/BrickSpeedChange.h"
+#include "files/File.h"
 #include "files/HalFolders.h"
 #include "frames/DeferredCaches.h"
 #include "frames/DirtyRectFrame.h"
@@ -19,7 +20,9 @@
 #include "object/ObjectFileArray.h"
 #include "platform/HalSettings.h"
 #include "program/GameMain.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
+#include "rounds/RoundSet.h"
 #include "shell/GameBase.h"
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
@@ -35,9 +38,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -669,4 +675,127 @@ TEST_F(StartUp, WhatTheGamePlaysOnWithoutIsToldOnceOnStderrAndOnThePanel)
             EXPECT_EQ(ReadFile(Settings), "not a folder");
         }
     }
+}
+
+namespace
+{
+const char* const kFirstGameVariable = "TAVOLIN_FIRST_GAME";
+const char* const kFirstGamesPlayer = "Player Of The First Game";
+} // namespace
+
+// Runs only when the test below starts this program as the first game on a user folder: it makes a player and saves
+// the records as the player window does, writes the caches the start-up left, says so and plays on until stopped.
+TEST(StartUpGame, DISABLED_PlaysOnWithANewPlayer)
+{
+    if (!std::getenv(kFirstGameVariable)) GTEST_SKIP() << "started only by the second-start test";
+    char Name[] = "tavolin", Windowed[] = "/Windowed";
+    char* Argv[] = {Name, Windowed, nullptr};
+    ASSERT_TRUE(StartProgram(2, Argv));
+    CPlayerStats* pPlayer = JNEW CPlayerStats;
+    pPlayer->SetPropertiesToDefaults();
+    pPlayer->m_Name = kFirstGamesPlayer;
+    GetStats()->AddPlayer(pPlayer);
+    ASSERT_TRUE(GetStats()->SaveStats());
+    while (WriteNextDeferredCache())
+    {
+    }
+    std::printf("first game: playing\n");
+    std::fflush(nullptr);
+    // A stop signal ends the loop through the quit sequence, which saves the records.
+    for (;;)
+        RunMainLoopTurn();
+}
+
+// A second start on the user folder a game runs on (a set opened from a file manager, or the game started again)
+// installs the set it was given, says the game already runs, and ends by itself with status 0, having changed no file
+// of the folder but the installed set; the first game runs on, and its new player is in the records once it quits.
+TEST_F(StartUp, ASecondStartOnTheFolderOfARunningGameInstallsItsSetSaysSoAndEndsWritingNothingElse)
+{
+    const std::string Folder = PathOf("home/.local/share/Tavolin");
+    const std::string SetPath = PathOf("Downloads/Levels%20Two.TavolinUV");
+    {
+        CRoundSetUserMade Set;
+        Set.m_RoundArray.Add(JNEW CBrickLayout);
+        ASSERT_TRUE(Set.SaveToFile(SetPath.c_str(), CFile::modeCreateFolders | CFile::modeAbsolutePath));
+    }
+    const pid_t First =
+        StartThisTestAlone("StartUpGame.DISABLED_PlaysOnWithANewPlayer",
+                           {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                            "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null", std::string(kFirstGameVariable) + "=1"},
+                           {.Output = PathOf("first.txt")});
+    ASSERT_GT(First, 0);
+    // However the test ends, the first game does not outlive it.
+    struct SStopped
+    {
+        pid_t Pid;
+        ~SStopped()
+        {
+            if (Pid > 0) WaitForChild(Pid, 0);
+        }
+    } Stopped{First};
+    std::string FirstSaid;
+    for (int i = 0; i < 6000 && FirstSaid.find("first game: playing") == std::string::npos; ++i)
+    {
+        int Status = 0;
+        if (waitpid(First, &Status, WNOHANG) == First) break;
+        usleep(50000);
+        FirstSaid = ReadFile("first.txt");
+    }
+    ASSERT_NE(FirstSaid.find("first game: playing"), std::string::npos)
+        << "the first game did not reach its loop within five minutes: " << FirstSaid;
+
+    const struct
+    {
+        const char* Name;
+        std::string Set; // empty: none given
+        const char* Said;
+    } Cases[] = {{"with a set", SetPath,
+                  "The round set \"Levels Two\" has been installed. The game is already running for this user"},
+                 {"without a set", "", "The game is already running for this user"}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const std::vector<std::string> Before = ListFolder(Folder);
+        std::vector<std::string> Argv = {TAVOLIN_PROGRAM_PATH, "/Windowed"};
+        if (!Case.Set.empty()) Argv.push_back(Case.Set);
+        // From a file manager: no terminal, and no window to ask in but the answer the environment gives.
+        const pid_t Second = StartChild(Argv,
+                                        {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                         "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null", "TAVOLIN_ALERT_ANSWER=yes"},
+                                        {.Output = PathOf("second.txt"), .Input = "/dev/null"});
+        ASSERT_GT(Second, 0);
+        const int Status = WaitForChild(Second, 120);
+        const std::string Said = ReadFile("second.txt");
+        EXPECT_EQ(Status, 0) << "the second start did not end by itself within two minutes: " << Said;
+        EXPECT_NE(Said.find(Case.Said), std::string::npos) << Said;
+        // Told once, with the running game.
+        EXPECT_EQ(Said.find("has been installed"), Said.rfind("has been installed")) << Said;
+        if (!Case.Set.empty())
+        {
+            EXPECT_EQ(ReadFile("home/.local/share/Tavolin/Rounds/Levels Two.TavolinUV"),
+                      ReadFile("Downloads/Levels%20Two.TavolinUV"));
+        }
+        // What changed, but the installed set and the folder it went into.
+        std::vector<std::string> After = ListFolder(Folder), Changed;
+        std::set_symmetric_difference(Before.begin(), Before.end(), After.begin(), After.end(),
+                                      std::back_inserter(Changed));
+        std::erase_if(Changed, [&](const std::string& Line) {
+            return !Case.Set.empty() && (Line.rfind(Folder + "/Rounds ", 0) == 0 ||
+                                         Line.rfind(Folder + "/Rounds/Levels Two.TavolinUV ", 0) == 0);
+        });
+        EXPECT_EQ(Changed, std::vector<std::string>());
+        int FirstStatus = 0;
+        ASSERT_EQ(waitpid(First, &FirstStatus, WNOHANG), 0) << "the first game ended: " << ReadFile("first.txt");
+    }
+
+    kill(First, SIGTERM);
+    Stopped.Pid = -1;
+    EXPECT_EQ(WaitForChild(First, 60), 0) << ReadFile("first.txt");
+    // The records as written (the statistics are compressed text).
+    CFile Records;
+    ASSERT_TRUE(Records.Open((Folder + "/Stats.dat").c_str(),
+                             CFile::modeRead | CFile::modeCompressed | CFile::modeAbsolutePath));
+    std::string Text(static_cast<std::size_t>(std::max(Records.GetLength(), 0)), '\0');
+    ASSERT_EQ(Records.Read(Text.data(), static_cast<int>(Text.size())), static_cast<int>(Text.size()));
+    EXPECT_NE(Text.find(kFirstGamesPlayer), std::string::npos) << "the first game's player is not in its records";
 }

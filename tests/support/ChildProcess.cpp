@@ -14,13 +14,19 @@ extern char** environ;
 
 pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, const SChildFiles& Files)
 {
-    std::vector<std::string> All(Env);
+    std::vector<std::string> All;
+    for (const std::string& E : Env)
+        if (E.find('=') != std::string::npos) All.push_back(E);
     for (char** pp = environ; *pp; ++pp)
     {
         const std::string Entry = *pp;
         bool bOverridden = false;
         for (const std::string& E : Env)
-            bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
+        {
+            // The name and its '=': an entry without one removes the variable.
+            const std::string Name = E.substr(0, E.find('=')) + "=";
+            bOverridden |= Entry.compare(0, Name.size(), Name) == 0;
+        }
         if (!bOverridden) All.push_back(Entry);
     }
     std::vector<char*> Args, Envp;
@@ -32,6 +38,7 @@ pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::st
     Envp.push_back(nullptr);
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
+    if (!Files.Input.empty()) posix_spawn_file_actions_addopen(&Actions, 0, Files.Input.c_str(), O_RDONLY, 0);
     if (Files.DescriptorThree >= 0) posix_spawn_file_actions_adddup2(&Actions, Files.DescriptorThree, 3);
     if (Files.OutputDescriptor >= 0)
         posix_spawn_file_actions_adddup2(&Actions, Files.OutputDescriptor, 1);

@@ -11,7 +11,7 @@
 struct SChildFiles
 {
     // The file (made anew) that takes the child's standard output; empty, the caller's own.
-    std::string Output;
+    std::string Output = "";
     // The child's errors go where its output goes (Output or OutputDescriptor); otherwise to the caller's own.
     bool bErrorsToOutput = true;
     // A descriptor of the caller's that becomes the child's descriptor 3; -1, none.
@@ -19,11 +19,13 @@ struct SChildFiles
     // A descriptor of the caller's (a pipe's writing end) that takes the child's standard output instead of Output;
     // -1, none.
     int OutputDescriptor = -1;
+    // The file the child's standard input reads ("/dev/null": no terminal); empty, the caller's own.
+    std::string Input = "";
 };
 
 // Starts Argv[0] (searched in PATH when it holds no '/') with Argv, in this process's environment where each of Env's
-// "NAME=value" entries takes the place of the entry of that name or is added. The child's id, or -1 when it could
-// not be started.
+// "NAME=value" entries takes the place of the entry of that name or is added, and an entry "NAME" without '=' removes
+// the entry of that name. The child's id, or -1 when it could not be started.
 pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,
                  const SChildFiles& Files = {});
 
