@@ -437,7 +437,6 @@ void CStats::RecordFinishedGame()
     pRecord->m_CareerBest.AccumulateBest(m_CurrentGame);
     m_AllPlayersTotals.AccumulateTotals(m_CurrentGame);
     m_AllPlayersBest.AccumulateBest(m_CurrentGame);
-    SaveStats();
 }
 
 CGameStats* CStats::AddCurrentGameToHighScores()

@@ -193,8 +193,8 @@ public:
     u32 GetLastSelectedDifficulty() const { return GetCurrentPlayerStats()->m_LastSelectedDifficulty; }
 
     // ---- Finished games -----------------------------------------------------------------------------------------
-    // Marks the current game finished, folds it into the current record's and all players' totals and bests, and
-    // saves.
+    // Marks the current game finished and folds it into the current record's and all players' totals and bests; the
+    // caller saves once the game is in the high-score list too.
     void RecordFinishedGame();
     // A copy of the current game appended to the current record's high-score list.
     CGameStats* AddCurrentGameToHighScores();
