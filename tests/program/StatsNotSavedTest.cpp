@@ -1,5 +1,6 @@
 // Statistics that cannot be written: every way the player reaches a save of "Stats.dat" says so on screen, with the
-// system's reason and never in the words of a save that succeeded, and the old file stays as it was.
+// system's reason and never in the words of a save that succeeded, and the old file stays as it was; a quit waits for
+// the player's answer, and a quit or stop signal that loses them ends with status 1.
 #include "GameTestSupport.h"
 #include "files/FileBuf.h"
 #include "frames/Frame.h"
@@ -14,15 +15,20 @@
 #include "program/Tavolin.h"
 #include "records/Stats.h"
 #include "rounds/RoundSet.h"
+#include "shell/EventPump.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
+#include "support/HeadlessVideo.h"
 #include "support/ShownWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -76,6 +82,9 @@ protected:
     void TearDown() override
     {
         SetFileReplaceCallsForTests(nullptr, nullptr);
+        SetQuitHook(nullptr);
+        SetQuitRequestHook(nullptr);
+        SetProcessExitFunction(nullptr);
         GameObjectTest::TearDown();
     }
     CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
@@ -105,10 +114,21 @@ protected:
         while (CJWindow* pFront = Screen()->GetFrontChild())
             pFront->Destroy();
     }
+    // A quit as the window's close box asks for it, through the event pump.
+    static void AskToQuit()
+    {
+        SDL_Event Quit;
+        std::memset(&Quit, 0, sizeof(Quit));
+        Quit.type = SDL_QUIT;
+        SDL_PushEvent(&Quit);
+        PumpSDLEvents();
+    }
 
     CFrame m_Target;
     std::string m_Before;
+    static int s_ExitStatus;
 };
+int StatsNotSaved::s_ExitStatus = -1;
 } // namespace
 
 TEST_F(StatsNotSaved, EveryCallerSaysSoWithTheReasonAndTheOldFileStays)
@@ -232,4 +252,103 @@ TEST_F(StatsNotSaved, EveryCallerSaysSoWithTheReasonAndTheOldFileStays)
         m_pGame->ActivateMainMenu();
     }
     GetRoundSetList()->RemoveAll();
+}
+
+// Asked to quit while the statistics cannot be written, the game asks first, with the reason: Cancel goes on playing
+// (and the next quit asks again), and the same quit ends the program once they can be written. "Quit Anyway", or a
+// second quit while the box is up, ends it without them, with status 1 and the old file as it was.
+TEST_F(StatsNotSaved, AQuitAsksFirstAndEndsWithStatus1WithoutThem)
+{
+    enum class EAnswer
+    {
+        Cancel,
+        QuitAnyway,
+        QuitAgain,
+        Writable
+    };
+    const struct
+    {
+        EAnswer Answer;
+        int Status;
+    } Cases[] = {{EAnswer::Cancel, -1}, {EAnswer::QuitAnyway, 1}, {EAnswer::QuitAgain, 1}, {EAnswer::Writable, 0}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(static_cast<int>(Case.Answer));
+        ASSERT_TRUE(StartHeadlessVideo());
+        InstallQuitHooks();
+        s_ExitStatus = -1;
+        SetProcessExitFunction([](int Status) { s_ExitStatus = Status; });
+        CloseWindows();
+        GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = 3; // a change to write
+        SetFileReplaceCallsForTests(nullptr, RefuseStatsRename);
+        AskToQuit();
+        ASSERT_EQ(s_ExitStatus, -1) << "ended without asking";
+        const std::string Text = Shown();
+        EXPECT_NE(Text.find("Quit Without Saving?"), std::string::npos) << Text;
+        EXPECT_NE(
+            Text.find(Collapsed(
+                std::string("If the program ends now, the changes to the player statistics are lost. ") + kFailure)),
+            std::string::npos)
+            << Text;
+        switch (Case.Answer)
+        {
+        case EAnswer::Cancel:
+            Button("Cancel")->Click();
+            Step();
+            EXPECT_EQ(Button("Quit Anyway"), nullptr);
+            AskToQuit();
+            EXPECT_NE(Button("Quit Anyway"), nullptr) << "the next quit did not ask";
+            break;
+        case EAnswer::QuitAnyway:
+            Button("Quit Anyway")->Click();
+            Step();
+            PumpSDLEvents();
+            break;
+        case EAnswer::QuitAgain:
+            AskToQuit();
+            break;
+        case EAnswer::Writable:
+            SetFileReplaceCallsForTests(nullptr, nullptr);
+            Button("Cancel")->Click();
+            Step();
+            AskToQuit();
+            break;
+        }
+        EXPECT_EQ(s_ExitStatus, Case.Status);
+        if (Case.Answer == EAnswer::Writable)
+        {
+            EXPECT_NE(ReadFile("Stats.dat"), m_Before) << "the change was not written";
+        }
+        else
+        {
+            EXPECT_EQ(ReadFile("Stats.dat"), m_Before) << "the old file changed";
+        }
+        SetFileReplaceCallsForTests(nullptr, nullptr);
+        if (Case.Answer == EAnswer::Writable)
+        {
+            // Back to the file as it was, for the next case.
+            GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = 1;
+            ASSERT_TRUE(GetStats()->SaveStats());
+        }
+    }
+    ASSERT_TRUE(StartHeadlessVideo());
+}
+
+// A stop signal waits for no answer: stderr says why the statistics were not written, and the program ends with
+// status 1, the old file as it was. (In a child: the signal stays noted in the process that had it.)
+TEST_F(StatsNotSaved, AStopSignalSaysWhyOnStderrAndEndsWithStatus1)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    EXPECT_EXIT(
+        {
+            InstallQuitHooks();
+            InstallStopSignalHandlers();
+            GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = 3;
+            SetFileReplaceCallsForTests(nullptr, RefuseStatsRename);
+            std::raise(SIGTERM);
+            PumpSDLEvents();
+            std::_Exit(7); // not reached: the quit sequence ends the process
+        },
+        testing::ExitedWithCode(1), "\"Stats.dat\" \\(No space left on device\\)");
+    EXPECT_EQ(ReadFile("Stats.dat"), m_Before);
 }
