@@ -185,6 +185,8 @@ bool CNewRoundSetDialog::CreateRoundSet(const CJString& Path)
         return false;
     }
     GetStats()->GetCurrentPlayerStats()->GetStatsForRoundSet(GetRoundSetKey(Index).GetpChars())->SetRoundCompleted(999);
-    GetStats()->SaveStats();
+    // The set is made whatever happens to the statistics; their failure is told in a box beside this dialog, which
+    // outlasts it.
+    if (!GetStats()->SaveStats()) TellStatsNotSaved(g_StatsNotSavedTitle.GetString(), CJString(), this);
     return true;
 }

@@ -28,7 +28,7 @@ public:
     // whose statistics key another listed set has, gets an "Error" box.
     virtual bool OnSave();
     // The set at Path is listed, saved and marked completed; when it cannot be saved it leaves the list again and an
-    // "Error" box says so.
+    // "Error" box says so. Statistics that cannot be written are told in a box of their own; the set stays made.
     virtual bool CreateRoundSet(const CJString& Path);
 
     CJStatic* m_pNameLabel = nullptr;

@@ -31,7 +31,6 @@ const CLocalizedString s_CancelText("Cancel");
 const CLocalizedString s_IncompleteTitle("Incomplete Player");
 const CLocalizedString s_IncompleteText("You must enter a name for the new player.");
 const CLocalizedString s_SaveFailedTitle("Player Not Saved");
-const CLocalizedString s_SaveFailedText("The player statistics could not be written to \"Stats.dat\".");
 
 constexpr int kNameWidth = 200;
 constexpr int kMaxNameCharacters = 40;
@@ -215,7 +214,7 @@ bool CPlayerEditWindow::Save()
     if (!pStats->SaveStats())
     {
         // The player stays in the statistics: they are written again at the latest when the program quits.
-        ShowMessageBox(this, s_SaveFailedTitle.GetString(), s_SaveFailedText.GetString(), 1);
+        TellStatsNotSaved(s_SaveFailedTitle.GetString(), CJString(), this);
         return false;
     }
     if (g_pGame && !g_pGame->IsInMainMenu() && pStats->GetCurrentPlayerStats() == m_pPlayer)

@@ -50,6 +50,10 @@ const CLocalizedString s_RestartQuestion(
 const CLocalizedString s_SuspendedTitle("Game Suspended");
 const CLocalizedString s_SuspendedText(
     "Your game has been suspended.  Use the \"Play Game\" option to resume it at any time.");
+const CLocalizedString s_NotSuspendedTitle("Game Not Suspended");
+const CLocalizedString s_NotSuspendedText(
+    "Your game has not been suspended: it goes on from here, and you can suspend it again once the statistics can be "
+    "written.");
 
 // The game's halves of the actions, run from the game's queue once the menu's handlers have returned.
 class CEndGameCommand : public CCommand
@@ -66,7 +70,7 @@ class CRestartRoundCommand : public CCommand
 public:
     void Execute() override
     {
-        if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->SuspendGame();
+        if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->SetRoundStartAside();
         if (g_pGame) g_pGame->ContinueSuspendedGame();
     }
 };
@@ -76,8 +80,15 @@ class CSuspendGameCommand : public CCommand
 public:
     void Execute() override
     {
-        if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->SuspendGame();
-        if (!g_pGame) return;
+        CPlayfield* pPlayfield = GetPlayfield();
+        if (!pPlayfield || !g_pGame) return;
+        if (!pPlayfield->SuspendGame())
+        {
+            // Paused again, with the way to suspend it once the player has made the file writable.
+            g_pGame->AddPauseMenu();
+            TellStatsNotSaved(s_NotSuspendedTitle.GetString(), s_NotSuspendedText.GetString());
+            return;
+        }
         g_pGame->ActivateMainMenu();
         if (CScreenWindow* pScreen = g_pGame->GetScreenWindow())
             pScreen->ShowMessageBox(s_SuspendedTitle.GetString(), s_SuspendedText.GetString());

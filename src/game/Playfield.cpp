@@ -565,20 +565,41 @@ void CPlayfield::DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, 
     pClone->AttachToSprite(pSprite);
 }
 
-void CPlayfield::SuspendGame()
+CSuspendedGameStats* CPlayfield::MakeSuspendedGame()
 {
-    CStats* pStats = GetStats();
-    CSuspendedGameStats* pRoundStart = pStats->GetRoundStartGame();
+    CSuspendedGameStats* pRoundStart = GetStats()->GetRoundStartGame();
     pRoundStart->m_RoundReached = m_RoundIndex;
     pRoundStart->m_EndTime = GetCurrentFileTime();
-    CPlayerStatsForRoundSet* pRecords = pStats->GetCurrentRoundSetStats();
-    delete pRecords->m_pSuspendedGame;
     CSuspendedGameStats* pSuspended = JNEW CSuspendedGameStats;
     pSuspended->CopyFrom(pRoundStart);
     const unsigned RecordBalls = pSuspended->m_BallsLeft;
     pSuspended->m_BallsLeft = RecordBalls < m_BallsLeft ? RecordBalls : m_BallsLeft;
-    pRecords->m_pSuspendedGame = pSuspended;
-    pStats->SaveStats();
+    return pSuspended;
+}
+
+bool CPlayfield::SuspendGame()
+{
+    CStats* pStats = GetStats();
+    CPlayerStatsForRoundSet* pRecords = pStats->GetCurrentRoundSetStats();
+    CSuspendedGameStats* pEarlier = pRecords->m_pSuspendedGame;
+    pRecords->m_pSuspendedGame = MakeSuspendedGame();
+    if (pStats->SaveStats())
+    {
+        delete pEarlier;
+        return true;
+    }
+    // The game goes on: a record of it left in memory would be written by a later save, and the game offered for
+    // resuming after it had been played on or finished.
+    delete pRecords->m_pSuspendedGame;
+    pRecords->m_pSuspendedGame = pEarlier;
+    return false;
+}
+
+void CPlayfield::SetRoundStartAside()
+{
+    CPlayerStatsForRoundSet* pRecords = GetStats()->GetCurrentRoundSetStats();
+    delete pRecords->m_pSuspendedGame;
+    pRecords->m_pSuspendedGame = MakeSuspendedGame();
 }
 
 void CPlayfield::ResumeSuspendedGame()
@@ -605,7 +626,7 @@ void CPlayfield::ResumeSuspendedGame()
     RecordRoundStart();
     delete pRecords->m_pSuspendedGame;
     pRecords->m_pSuspendedGame = nullptr;
-    pStats->SaveStats();
+    if (!pStats->SaveStats()) TellStatsNotSaved(g_StatsNotSavedTitle.GetString(), CJString());
 }
 
 namespace

@@ -25,6 +25,7 @@ class CPoint;
 class CPolygon2D;
 class CSequence;
 class CSprite;
+class CSuspendedGameStats;
 class CScriptReferenceToTarget;
 class CSpriteList;
 class CTextSubstitutionList;
@@ -80,7 +81,12 @@ public:
     CSprite* FindRemainingBrick() const;
     // A falling power-up at Source's place: of Type, or (Type 0) drawn by the layout's weights, at most 20 draws.
     void DropPowerUp(CSprite* pSource, int Type, bool bNoLevelBreakers, const CArrayPOD<int>* pExcluded);
-    void SuspendGame();
+    // Puts the game aside in the current record as it stood at this round's start (the balls it has now, when fewer)
+    // and saves the records. False when they could not be written: the record is then as it was, and the game goes on.
+    bool SuspendGame();
+    // The same record, put aside without saving: a restart of the round resumes it at once.
+    void SetRoundStartAside();
+    // Continues the game put aside and saves the records without it; a failed save is told in a box over the play.
     void ResumeSuspendedGame();
     void DeleteAllSprites();
     // Empties the world; updates do nothing until the next game or pattern starts.
@@ -224,6 +230,8 @@ public:
 private:
     void StopBalls();
     bool CashInOptionalBrick();
+    // A record of the game as it stood at this round's start, for the current round set's record to hold.
+    CSuspendedGameStats* MakeSuspendedGame();
 
     // The general object "Brick Layer", looked up when the first game starts; null when it is missing or of
     // another class (then rounds start with every brick shown and the ball served at once).

@@ -41,6 +41,7 @@ CLocalizedString g_CheatedResultsText(
     "Your score of %s does not qualify you for the high scores list because you cheated.");
 CLocalizedString g_RanksText("Your score of %s ranks number %d in the high scores list");
 CLocalizedString g_PersonalBestText(" and is your personal best");
+CLocalizedString g_GameNotSavedText("This game was not saved.");
 
 const int kRoundCompleteBonus = 1000;
 const int kNoShipBonus = 3000;
@@ -349,6 +350,15 @@ void CPlayfield::ShowGameOverResults()
     FormatResultsText(Text, pGame->m_PointsScored, bCheated, RankAll, RankOwn);
     const bool bRanked = !bCheated && (RankAll <= CStats::kOverallAdmission || RankOwn <= CStats::kPersonalAdmission);
     CGameStats* pAdmitted = bRanked ? pStats->AddCurrentGameToHighScores() : nullptr;
+    // Saved once, with the game in the list as well. The rank holds in this run's list: the sheet says too when the
+    // game was not written, and why.
+    if (!pStats->SaveStats())
+    {
+        Text += " ";
+        Text += g_GameNotSavedText;
+        Text += " ";
+        Text += pStats->GetSaveFailureText();
+    }
     g_pGame->SetIdleState();
     OpenStatsDisplayWindow(g_pGame->GetScreenWindow(), GetDifficulty(), pAdmitted, &Text);
 }

@@ -235,8 +235,12 @@ extern u32 g_EditorTickCounter;
 
 // Saves a changed round and the round list's changes to its set, and closes the editor, even when a save fails (the
 // program is ending): what could not be written is then kept aside with its whole set (KeepUnsavedRoundSet) and
-// stderr says where. Nothing without an editor.
-void CloseLevelEditor();
+// stderr says where. False when some of it could be neither saved nor kept aside: those edits are lost. True without
+// an editor.
+bool CloseLevelEditor();
+// A quit asked for saves the edited round and the round list's changes first: false, with the box that says so, when
+// they cannot be (the quit is then refused). True without an editor.
+bool SaveLevelEditorBeforeQuit();
 // Writes pSet (the round set, or the file a round is saved in) to "Unsaved Rounds/<file name> unsaved <date and
 // time>.TavolinUV" in the user data folder: beside Rounds/, which may be what cannot be written. A name of its own,
 // never one already there (" 2", " 3" ... after the time). The path written, or empty when that failed too.

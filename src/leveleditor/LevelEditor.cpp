@@ -36,7 +36,6 @@
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
 #include "shell/Cheat.h"
-#include "shell/EventPump.h"
 #include "shell/MouseState.h"
 #include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JWindowClassicTheme.h"
@@ -282,8 +281,8 @@ void OpenLevelEditorAtRound(int Round)
 
 namespace
 {
-// What could not be written on the way out, kept aside; stderr says where, or that it is lost.
-void KeepAside(CObject* pSet, const char* What)
+// What could not be written on the way out, kept aside; stderr says where, or that it is lost (false).
+bool KeepAside(CObject* pSet, const char* What)
 {
     const CJString Kept = KeepUnsavedRoundSet(pSet);
     if (Kept.IsNotEmpty())
@@ -291,13 +290,14 @@ void KeepAside(CObject* pSet, const char* What)
             EscapeForReport(Kept.GetpChars(), 1024).GetpChars());
     else
         Log(ELogLevel::Error, "%s could not be saved, nor kept aside: the edits are lost", What);
+    return Kept.IsNotEmpty();
 }
 } // namespace
 
-void CloseLevelEditor()
+bool CloseLevelEditor()
 {
     CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
-    if (!pEditor) return;
+    if (!pEditor) return true;
     // The editor goes whatever happens (a stop signal waits for no answer): a round, or a round list's changes, that
     // could not be saved is kept aside with its whole set, so that no edit is lost. A round of a set of round files
     // lies in a file of its own: each is tried.
@@ -306,10 +306,12 @@ void CloseLevelEditor()
         if (CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound()) pRoundFile = pRound->GetSaveOwner();
     CRoundSetEditorWindow* pList = pEditor->GetRoundSetWindow();
     CObject* pSetFile = pList && !pList->SaveSet(false) ? GetCurrentRoundSet() : nullptr;
-    if (pRoundFile) KeepAside(pRoundFile, "The edited round");
-    if (pSetFile && pSetFile != pRoundFile) KeepAside(pSetFile, "The round list's changes");
+    bool bKept = true;
+    if (pRoundFile) bKept = KeepAside(pRoundFile, "The edited round");
+    if (pSetFile && pSetFile != pRoundFile) bKept = KeepAside(pSetFile, "The round list's changes") && bKept;
     pEditor->EmptySelectionForClose();
     pEditor->Close();
+    return bKept;
 }
 
 CJString SavedFileForDisplay(const CObject* pOwner)
@@ -441,15 +443,15 @@ void RemoveUnfinishedUnsavedRoundSets()
     HalRemoveStaleTempFiles(Folder.c_str());
 }
 
+bool SaveLevelEditorBeforeQuit()
+{
+    CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+    return !pEditor || pEditor->SaveRound(true, true);
+}
+
 void InstallLevelEditorHooks()
 {
     SetLevelEditorOpenHook(IsEditorOpenHook);
-    // A quit asked for (the window's close box, the quit key) saves the edited round and the round list's changes
-    // first, and is refused, with the box that says so, when they cannot be.
-    SetQuitRequestHook([] {
-        CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
-        return !pEditor || pEditor->SaveRound(true, true);
-    });
     SetSpriteEditorOverlayHook(DrawSpriteEditorOverlayForGame);
     SetObjectEditorParentHook(GetObjectEditorParent);
     SPlayfieldEditorHooks Play;

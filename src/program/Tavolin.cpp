@@ -65,6 +65,7 @@
 #include "shell/SlideShow.h"
 #include "shell/VersionText.h"
 #include "shell/windows/JEdit.h"
+#include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
 #include "shell/windows/SkinTheme.h"
 #include "sound/Jukebox.h"
@@ -94,6 +95,10 @@ int g_ForcedDevelopmentInstall = -1;
 // The screen presents through SDL's own buffer: no back buffers of its own.
 const u32 kScreenBackBuffers = 0;
 
+CLocalizedString g_QuitWithoutStatsTitle("Quit Without Saving?");
+CLocalizedString g_QuitWithoutStatsText("If the program ends now, the changes to the player statistics are lost.");
+CLocalizedString g_CancelQuitText("Cancel");
+CLocalizedString g_QuitAnywayText("Quit Anyway");
 CLocalizedString g_RecordingDemoText("Recording Demo");
 CLocalizedString g_DemoModeText("Demo Mode");
 CLocalizedString g_PressAnyKeyText("Press any key to exit");
@@ -128,6 +133,62 @@ const struct
                 {18, "Page Down Cursor"},
                 {20, "Page Left Cursor"},
                 {22, "Page Right Cursor"}};
+
+// ---- The quit ----
+
+// Set by the box's "Quit Anyway": the player has heard that the statistics are lost and quits all the same.
+bool g_bQuitWithoutStats = false;
+
+// The box that asks whether to quit without the statistics, when it is up.
+bool IsQuitWithoutStatsBoxUp(CScreenWindow* pScreen)
+{
+    for (CJWindow* pWindow = pScreen->GetFrontChild(); pWindow; pWindow = pWindow->GetNextSibling())
+        if (dynamic_cast<CJMessageBox*>(pWindow) && !pWindow->IsCloseRequested() &&
+            std::strcmp(pWindow->GetTextChars(), g_QuitWithoutStatsTitle.GetpChars()) == 0)
+            return true;
+    return false;
+}
+
+class CQuitWithoutStatsCommand : public CCommand
+{
+public:
+    void Execute() override
+    {
+        g_bQuitWithoutStats = true;
+        HalRequestQuit();
+    }
+};
+
+// A quit the player asked for (Exit, the quit key, the window's close box): the level editor's edits are saved first
+// (it refuses while they cannot be), then the statistics. When they cannot be written the player is asked in a box,
+// with the reason, and the quit waits: "Quit Anyway", or asking to quit again while the box is up, ends the program
+// without them. Without a screen to ask on, the quit goes on; the quit sequence tries once more and ends with status 1.
+bool AskToQuit()
+{
+    if (!SaveLevelEditorBeforeQuit()) return false;
+    if (g_bQuitWithoutStats || GetStats()->SaveStats()) return true;
+    CGameBase* pGame = GetCurrentGame();
+    CScreenWindow* pScreen = pGame ? pGame->GetScreenWindow() : nullptr;
+    if (!pScreen || IsQuitWithoutStatsBoxUp(pScreen)) return true;
+    CJString Text(g_QuitWithoutStatsText.GetString());
+    Text += " ";
+    Text += GetStats()->GetSaveFailureText();
+    CJMessageBox* pBox = JNEW CJMessageBox(pScreen, g_QuitWithoutStatsTitle.GetString(), Text, nullptr,
+                                           g_CancelQuitText.GetpChars(), nullptr, false);
+    pBox->AddButton(g_QuitAnywayText.GetpChars(), JNEW CQuitWithoutStatsCommand);
+    pScreen->AddChildInFront(pBox, CJWindow::kPlaceCentred, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    return false;
+}
+
+// The quit sequence's part: the level editor closes, saving or keeping aside its edits, and the records are saved.
+// False when edits or statistics were lost (stderr has said which).
+bool SaveWorkAtQuit()
+{
+    const bool bEditsKept = CloseLevelEditor();
+    const bool bStatsSaved = SaveStatsAtExit();
+    SaveRoundSetInfoCacheAtExit();
+    return bEditsKept && bStatsSaved;
+}
 
 // The program's part of the video settings ("/Windowed"), run before the options file's are applied.
 bool (*g_pProgramVideoSettings)() = nullptr;
@@ -373,11 +434,7 @@ void CTavolin::Init()
     // had to be replaced. The quit path ends the process without exit handlers, so it saves them itself, and closes
     // the level editor first, which saves the round being edited.
     GetStats();
-    SetQuitHook([] {
-        CloseLevelEditor();
-        SaveStatsAtExit();
-        SaveRoundSetInfoCacheAtExit();
-    });
+    InstallQuitHooks();
 
     CreateBackBuffer();
     // The windows' shared textures ("Window Texture", "Window Title Tile", "Inactive Window Title Tile") are frames of
@@ -873,6 +930,13 @@ void CTavolin::DrawLoadingFeedback()
         pScreen->UpdateScreen();
     }
     g_LastFeedbackTime = Now;
+}
+
+void InstallQuitHooks()
+{
+    g_bQuitWithoutStats = false;
+    SetQuitRequestHook(AskToQuit);
+    SetQuitHook(SaveWorkAtQuit);
 }
 
 void SetupGame(bool (*pProgramVideoSettings)())

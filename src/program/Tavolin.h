@@ -227,3 +227,7 @@ extern float g_TotalGameTime;
 // after it; otherwise the main menu opens. pProgramVideoSettings (may be null) runs before the screen settings are
 // applied, so that the program's switches can change them.
 void SetupGame(bool (*pProgramVideoSettings)() = nullptr);
+// The quit's hooks (CTavolin::Init installs them): a quit the player asks for saves the level editor's edits and the
+// statistics first, and asks in a box, with the reason, before ending without statistics that cannot be written;
+// the quit sequence closes the editor and saves, and ends with status 1 when edits or statistics were lost.
+void InstallQuitHooks();

@@ -16,12 +16,17 @@
 #include "properties/PObjectProperty.h"
 #include "properties/PropertyTypes.h"
 #include "properties/TemplateValueProperty.h"
+#include "shell/GameBase.h"
+#include "shell/windows/JMessageBox.h"
+#include "shell/windows/ScreenWindow.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
 CLocalizedString g_AnonymousGuestText("Anonymous Guest");
+CLocalizedString g_StatsNotSavedTitle("Statistics Not Saved");
 const char* const kStandardRoundSet = "Tavolin Umbervale Standard";
 
 namespace
@@ -32,6 +37,9 @@ CLocalizedString g_HardText("Hard");
 CLocalizedString g_InsaneText("Insane");
 CLocalizedString g_StatsResetText(
     "The player statistics could not be read: they were kept as \"%s[FileName]\" and play starts afresh.");
+CLocalizedString g_StatsUnreadableText("The player statistics could not be read (%s[Reason]): they were kept as "
+                                       "\"%s[FileName]\" and play starts afresh.");
+CLocalizedString g_StatsNotWrittenText("The player statistics could not be written to \"%s[FileName]\" (%s[Reason]).");
 
 SRoundSetDirectory s_RoundSets;
 void (*s_pStatsResetNotice)(const CJString& Message) = nullptr;
@@ -81,6 +89,15 @@ void MakeWritable(const char* Path)
 {
     struct stat Info;
     if (stat(Path, &Info) == 0 && !(Info.st_mode & S_IWUSR)) chmod(Path, Info.st_mode | S_IWUSR);
+}
+
+// The system's words for why Path cannot be opened for reading ("Permission denied"); empty when it can.
+CJString WhyNotReadable(const char* Path)
+{
+    errno = 0;
+    CFile File;
+    if (File.Open(Path, CFile::modeRead | CFile::modeAbsolutePath)) return CJString();
+    return CJString(strerror(errno ? errno : EIO));
 }
 } // namespace
 
@@ -420,7 +437,6 @@ void CStats::RecordFinishedGame()
     pRecord->m_CareerBest.AccumulateBest(m_CurrentGame);
     m_AllPlayersTotals.AccumulateTotals(m_CurrentGame);
     m_AllPlayersBest.AccumulateBest(m_CurrentGame);
-    SaveStats();
 }
 
 CGameStats* CStats::AddCurrentGameToHighScores()
@@ -443,8 +459,18 @@ u32 CStats::CountGamesWithHigherScore(u32 Score, u32 Difficulty)
 bool CStats::SaveStats(const char* Path)
 {
     MakeWritable(Path);
-    if (SaveToFile(Path, kStatsWriteFlags)) return true;
-    Log(ELogLevel::Error, "The player statistics could not be written to \"%s\".", Path);
+    errno = 0;
+    if (SaveToFile(Path, kStatsWriteFlags))
+    {
+        m_SaveFailure.Empty();
+        return true;
+    }
+    // The failed call's errno, as the file layer leaves it (a full disk's, a folder's that takes no new files).
+    const char* Reason = strerror(errno ? errno : EIO);
+    Log(ELogLevel::Error, "The player statistics could not be written to \"%s\" (%s).", Path, Reason);
+    m_SaveFailure = g_StatsNotWrittenText.GetString();
+    m_SaveFailure.ReplaceAll("%s[Reason]", CJString(Reason));
+    m_SaveFailure.ReplaceAll("%s[FileName]", CJString(Path));
     return false;
 }
 
@@ -462,7 +488,10 @@ bool LoadStats(CStats* pStats, const char* Path)
     struct stat Info;
     if (stat(Path, &Info) == 0)
     {
-        bRead = pStats->LoadFromFile(Path, kStatsReadFlags);
+        // A file that cannot be opened at all (another user's, one without read permission) is told with the
+        // system's reason, not as damage.
+        const CJString Reason = WhyNotReadable(Path);
+        bRead = Reason.IsEmpty() && pStats->LoadFromFile(Path, kStatsReadFlags);
         if (!bRead)
         {
             // The damaged file is kept aside in Backup/, beside any earlier one; play goes on with a fresh tree.
@@ -473,9 +502,16 @@ bool LoadStats(CStats* pStats, const char* Path)
                 Log(ELogLevel::Error, "\"%s\" could not be moved to Backup/.", Path);
             }
             pStats->Reset();
-            Log(ELogLevel::Warning, "\"%s\" could not be read: it was kept as \"%s\" and the statistics start afresh.",
-                Path, Kept.GetpChars());
-            CJString Message(g_StatsResetText.GetString());
+            if (Reason.IsEmpty())
+                Log(ELogLevel::Warning,
+                    "\"%s\" could not be read: it was kept as \"%s\" and the statistics start afresh.", Path,
+                    Kept.GetpChars());
+            else
+                Log(ELogLevel::Warning,
+                    "\"%s\" could not be read (%s): it was kept as \"%s\" and the statistics start afresh.", Path,
+                    Reason.GetpChars(), Kept.GetpChars());
+            CJString Message(Reason.IsEmpty() ? g_StatsResetText.GetString() : g_StatsUnreadableText.GetString());
+            Message.ReplaceAll("%s[Reason]", Reason);
             Message.ReplaceAll("%s[FileName]", Kept);
             if (s_pStatsResetNotice) s_pStatsResetNotice(Message);
         }
@@ -495,9 +531,23 @@ CStats* GetStats()
     return s_pStats;
 }
 
-void SaveStatsAtExit()
+bool SaveStatsAtExit()
 {
-    GetStats()->SaveStats();
+    return GetStats()->SaveStats();
+}
+
+CJMessageBox* TellStatsNotSaved(const CJString& Title, const CJString& Lead, CJWindow* pOver)
+{
+    CGameBase* pGame = GetCurrentGame();
+    CJWindow* pHost = pOver ? pOver : pGame ? pGame->GetScreenWindow() : nullptr;
+    if (!pHost) return nullptr;
+    CJString Text(Lead);
+    if (Text.IsNotEmpty()) Text += " ";
+    Text += GetStats()->GetSaveFailureText();
+    CJMessageBox* pBox = JNEW CJMessageBox(pHost, Title, Text, nullptr, nullptr, nullptr, false);
+    CJWindow* pIn = pHost->GetParent() ? pHost->GetParent() : pHost;
+    pIn->AddChildInFront(pBox, CJWindow::kPlaceCentred, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    return pBox;
 }
 
 // ---- Difficulties and times -------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "foundation/Types.h"
 #include "object/Object.h"
 
+class CJMessageBox;
 class CJWindow;
 
 // One game's record; also the record type of totals and bests.
@@ -192,8 +193,8 @@ public:
     u32 GetLastSelectedDifficulty() const { return GetCurrentPlayerStats()->m_LastSelectedDifficulty; }
 
     // ---- Finished games -----------------------------------------------------------------------------------------
-    // Marks the current game finished, folds it into the current record's and all players' totals and bests, and
-    // saves.
+    // Marks the current game finished and folds it into the current record's and all players' totals and bests; the
+    // caller saves once the game is in the high-score list too.
     void RecordFinishedGame();
     // A copy of the current game appended to the current record's high-score list.
     CGameStats* AddCurrentGameToHighScores();
@@ -201,8 +202,12 @@ public:
     u32 CountGamesWithHigherScore(u32 Score, u32 Difficulty);
 
     // ---- The file -----------------------------------------------------------------------------------------------
-    // Writes the tree (compressed); a read-only file is made writable first. A failure is logged naming the file.
+    // Writes the tree (compressed); a read-only file is made writable first. False when it was not written: the old
+    // file stays as it was, and the failure is logged with the file and the system's reason.
     bool SaveStats(const char* Path = "Stats.dat");
+    // The player's words for the last save that failed, with the system's reason ("The player statistics could not
+    // be written to "Stats.dat" (No space left on device)."); empty after a save that succeeded.
+    const CJString& GetSaveFailureText() const { return m_SaveFailure; }
     // Back to a fresh tree of one guest, without touching the file (tests).
     void Reset();
 
@@ -212,6 +217,9 @@ public:
     CGameStats m_AllPlayersBest;
     CGameStats m_CurrentGame;
     CSuspendedGameStats m_RoundStartGame;
+
+private:
+    CJString m_SaveFailure;
 };
 
 // The one statistics object: loaded from "Stats.dat" on first use.
@@ -238,11 +246,18 @@ void SetRoundSetDirectory(const SRoundSetDirectory& Directory);
 // shows nothing.
 void SetStatsResetNoticeHook(void (*pHook)(const CJString& Message));
 // Reads Path into pStats. A file that does not read is moved to "Backup/" (never over an earlier backup) and the
-// tree starts fresh (logged and shown once, naming the backup); no file is a fresh tree. A stored ship the sequence
-// list no longer holds reads as the default ship. False when the file was there but could not be read.
+// tree starts fresh (logged and shown once, naming the backup, and the system's reason when the file could not be
+// opened at all: a file the user may not read is not a damaged one); no file is a fresh tree. A stored ship the
+// sequence list no longer holds reads as the default ship. False when the file was there but could not be read.
 bool LoadStats(CStats* pStats, const char* Path = "Stats.dat");
-// Saves the statistics when the game quits.
-void SaveStatsAtExit();
+// Saves the statistics when the game quits; false when they were not written.
+bool SaveStatsAtExit();
+// "Statistics Not Saved": the box's title where the failure is all there is to tell (a resumed game, a new round set).
+extern CLocalizedString g_StatsNotSavedTitle;
+// Tells the player that the statistics were not written: a box titled Title, shown as pOver's own message boxes are
+// (null: over the game's screen), saying Lead (what did not happen for it; may be empty), then GetSaveFailureText.
+// The box, or null without a window to show it in.
+CJMessageBox* TellStatsNotSaved(const CJString& Title, const CJString& Lead, CJWindow* pOver = nullptr);
 
 // The difficulty index of its localised name (exact); any other text is "Normal" (1).
 int DifficultyFromName(const char* Name);

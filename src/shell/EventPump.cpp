@@ -51,7 +51,7 @@ PumpState& GetPumpState()
     return s_State;
 }
 
-void (*g_pQuitHook)() = nullptr;
+bool (*g_pQuitHook)() = nullptr;
 bool (*g_pQuitRequestHook)() = nullptr;
 // The stop signal's number, or kDisplayFailed for a failed display request.
 volatile sig_atomic_t g_StopSignal = 0;
@@ -95,20 +95,24 @@ void CountClick(ButtonClicks& Clicks, u32 DoubleClickBit)
 
 // The part of the quit sequence that keeps the work, reaching neither SDL's video nor the display: the game's hook
 // first (closing its editors and saving its records may still touch the music), then the sound fades out and the
-// output closes, since music left playing would sound on to the end of the output's buffer.
-void SaveAndSilence(int ExitCode)
+// output closes, since music left playing would sound on to the end of the output's buffer. False when the hook lost
+// some of the work.
+bool SaveAndSilence(int ExitCode)
 {
     g_bQuitting = true;
     g_QuittingStatus = ExitCode;
     SetApplicationShuttingDown();
     HalSetDisplayOutOfReach(true);
-    if (g_pQuitHook) g_pQuitHook();
+    const bool bKept = !g_pQuitHook || g_pQuitHook();
     if (CSoundDevice* pDevice = CSoundDevice::GetHardwareDevice()) pDevice->Shutdown();
+    return bKept;
 }
 
+// Ends the process with ExitCode, or with status 1 when the quit hook lost work: whoever started the program learns of
+// it, as stderr already says what was lost.
 bool RunQuitSequence(int ExitCode)
 {
-    SaveAndSilence(ExitCode);
+    if (!SaveAndSilence(ExitCode) && ExitCode == 0) ExitCode = g_QuittingStatus = 1;
     // SDL_Quit frees the video surface: the screen must not keep it (a later surface can reuse its address).
     if (IsScreenFrameCreated()) GetScreenFrame()->AttachSurface(nullptr);
     SDL_Quit();
@@ -303,7 +307,7 @@ bool IsApplicationActive()
     return GetPumpState().ApplicationActive != 0;
 }
 
-void SetQuitHook(void (*pHook)())
+void SetQuitHook(bool (*pHook)())
 {
     g_pQuitHook = pHook;
 }

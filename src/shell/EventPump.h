@@ -33,8 +33,9 @@ bool WaitForInputUnlessStopped(int Descriptor);
 bool IsApplicationActive();
 
 // Run by the quit sequence before the sound fades out and the platform closes: the game closes its editors and
-// saves its records here. Null (the default) runs nothing.
-void SetQuitHook(void (*pHook)());
+// saves its records here, and answers whether all its work was saved or kept; when not, the process ends with status
+// 1 (a quit or a stop signal that would have ended it with 0). Null (the default) runs nothing.
+void SetQuitHook(bool (*pHook)());
 // Asked when the player asks to quit (the window's close box, Meta+Q or Ctrl+Q, the game's own quit command, all a
 // quit event) before the quit sequence runs: false refuses the quit, the hook having told the player why. Null (the
 // default) always quits. A stop signal is not asked.

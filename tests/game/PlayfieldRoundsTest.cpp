@@ -338,6 +338,12 @@ TEST_F(PlayfieldRounds, AGameOverWithoutPointsGoesToTheMainMenuAndOneWithPointsI
     EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_CareerTotals.m_GamesFinished, 1u);
     EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_CareerTotals.m_PointsScored, 700u);
     EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_AllGamesPlayed.GetNumItems(), 1u);
+    // Written at once, the game in the high-score list too: nothing waits for a later save.
+    CStats FromFile;
+    ASSERT_TRUE(LoadStats(&FromFile));
+    ASSERT_EQ(FromFile.GetCurrentRoundSetStats()->m_AllGamesPlayed.GetNumItems(), 1u);
+    EXPECT_EQ(FromFile.GetCurrentRoundSetStats()->m_AllGamesPlayed[0]->m_PointsScored, 700u);
+    EXPECT_EQ(FromFile.GetCurrentRoundSetStats()->m_CareerTotals.m_GamesFinished, 1u);
 }
 
 // The completed-game screen holds its own picture when the round set awards a trophy and the splash picture

@@ -16,6 +16,7 @@
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
+#include "shell/EventPump.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
@@ -68,6 +69,8 @@ void LevelEditorGameTest::SetUp()
     pOptions->SetPropertiesToDefaults();
     CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
     InstallLevelEditorHooks();
+    // The program asks the editor first when a quit is asked for.
+    SetQuitRequestHook(SaveLevelEditorBeforeQuit);
     MouseState::Instance().m_Buttons = 0;
     SDL_SetModState(KMOD_NONE);
 }

@@ -946,6 +946,21 @@ TEST_F(PlayThrough, LeavingWithAnUnsaveableEditedRoundLosesNoEdit)
     CRoundSetUserMade::ForgetPlainTextDecision();
 }
 
+// The edited round can be neither saved nor kept aside (a file stands where the folder for kept sets would be made):
+// the stop signal still ends the program, stderr says the edits are lost, and the status is 1 where a kept or saved
+// round ends with 0. "Stats.dat" is saved all the same.
+TEST_F(PlayThrough, AStopSignalThatLosesTheEditsEndsWithStatus1)
+{
+    const SEnding Ending = {"editor-unsaveable", SIGTERM};
+    PrepareEditorWalk();
+    WriteFile("home/.local/share/Tavolin/Unsaved Rounds", "not a folder");
+    EXPECT_EQ(WalkTheEditor(Ending), 1) << Output();
+    EXPECT_NE(Output().find("nor kept aside: the edits are lost"), std::string::npos) << Output();
+    EXPECT_EQ(SetChosenInStats(), kChosenSet);
+    std::filesystem::remove(KeptFolder());
+    CRoundSetUserMade::ForgetPlainTextDecision();
+}
+
 // The designer's program loses its X display with the editor open: the server ends, or another client destroys the
 // game's window. Either ends the program with status 1, as the display's own failure would, but only after the round
 // was saved, or kept aside with its set when the set cannot be written, and "Stats.dat" saved whole.

@@ -2,6 +2,7 @@
 #include "records/Stats.h"
 
 #include "files/File.h"
+#include "files/FileBuf.h"
 #include "frames/Sequence.h"
 
 #include "support/ShipTestContent.h"
@@ -9,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace
@@ -274,6 +279,97 @@ TEST_F(Stats, AValueOverTheLineBoundIsRefusedAsDamageAndTheFileKept)
     ASSERT_EQ(Loaded.GetNumPlayers(), 1u);
     EXPECT_STREQ(Loaded.GetPlayer(0)->m_Name.GetpChars(), "Anonymous Guest");
     EXPECT_EQ(ReadFile("Backup/Stats.dat.BAK"), Bytes);
+}
+
+// A save that fails (the disk full as the new contents are flushed or take the old name, a folder where the file
+// should be) answers false with the player's words and the system's reason, logs them, and leaves the old file as it
+// was; the next save that succeeds has nothing more to say.
+TEST_F(Stats, AFailedSaveSaysWhyAndKeepsTheOldFile)
+{
+    const struct
+    {
+        const char* What;
+        int (*pSync)(int);
+        int (*pRename)(const char*, const char*);
+        bool bFolder;
+        const char* Reason;
+    } kCases[] = {
+        {"the flush to the disk",
+         [](int) {
+             errno = ENOSPC;
+             return -1;
+         },
+         nullptr, false, "No space left on device"},
+        {"the rename", nullptr,
+         [](const char*, const char*) {
+             errno = EROFS;
+             return -1;
+         },
+         false, "Read-only file system"},
+        {"a folder in its place", nullptr, nullptr, true, "Is a directory"},
+    };
+    for (const auto& Case : kCases)
+    {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(PathOf("Stats.dat"));
+        CStats Saved;
+        Saved.GetCurrentPlayerStats()->m_Name = "Reef";
+        std::string Before;
+        if (Case.bFolder)
+            std::filesystem::create_directory(PathOf("Stats.dat"));
+        else
+        {
+            ASSERT_TRUE(Saved.SaveStats());
+            Before = ReadFile("Stats.dat");
+        }
+        Saved.GetCurrentPlayerStats()->m_Name = "Reef the Second";
+        SetFileReplaceCallsForTests(Case.pSync, Case.pRename);
+        testing::internal::CaptureStderr();
+        const bool bSaved = Saved.SaveStats();
+        const std::string Said = testing::internal::GetCapturedStderr();
+        SetFileReplaceCallsForTests(nullptr, nullptr);
+        EXPECT_FALSE(bSaved);
+        const std::string Words =
+            std::string("The player statistics could not be written to \"Stats.dat\" (") + Case.Reason + ").";
+        EXPECT_EQ(Saved.GetSaveFailureText().GetpChars(), Words);
+        EXPECT_NE(Said.find(std::string("\"Stats.dat\" (") + Case.Reason + ")"), std::string::npos) << Said;
+        if (Case.bFolder)
+        {
+            EXPECT_TRUE(std::filesystem::is_directory(PathOf("Stats.dat")));
+            continue;
+        }
+        EXPECT_EQ(ReadFile("Stats.dat"), Before) << "the old file changed";
+        ASSERT_TRUE(Saved.SaveStats());
+        EXPECT_TRUE(Saved.GetSaveFailureText().IsEmpty());
+    }
+}
+
+// A file this user may not read is not damage: the message gives the system's reason. When it cannot be moved aside
+// either (another user's file), it stays where it is, and says so. Run as a user other than its owner, since the
+// permission bits do not stop root.
+TEST_F(Stats, AFileThatMayNotBeReadIsToldWithTheReasonNotAsDamage)
+{
+    CStats Saved;
+    Saved.GetCurrentPlayerStats()->m_Name = "Reef";
+    ASSERT_TRUE(Saved.SaveStats());
+    const std::string Before = ReadFile("Stats.dat");
+    ASSERT_EQ(chmod(PathOf("Stats.dat").c_str(), geteuid() == 0 ? 0600 : 0), 0);
+    EXPECT_EXIT(
+        {
+            // Root reads every file: the load runs as another user, for whom the folder is open and the file not.
+            if (geteuid() == 0 && (chmod(m_Root.c_str(), 0777) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                std::_Exit(2);
+            static std::string s_Told;
+            SetStatsResetNoticeHook([](const CJString& Message) { s_Told = Message.GetpChars(); });
+            CStats Loaded;
+            const bool bRead = LoadStats(&Loaded);
+            std::fprintf(stderr, "told: %s\n", s_Told.c_str());
+            std::_Exit(bRead || Loaded.GetNumPlayers() != 1 ? 3 : 0);
+        },
+        testing::ExitedWithCode(0),
+        "told: The player statistics could not be read \\(Permission denied\\): they were kept as \"Stats.dat\" and "
+        "play starts afresh.");
+    EXPECT_EQ(ReadFile("Stats.dat"), Before);
 }
 
 TEST_F(Stats, AShipTheListNoLongerHoldsReadsAsTheDefaultShipAndTheRestLoads)

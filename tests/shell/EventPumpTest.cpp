@@ -423,21 +423,27 @@ TEST_F(EventPumpTest, FocusChangesWithoutAGameOnlyTrackTheFlag)
     EXPECT_TRUE(IsApplicationActive());
 }
 
+// The quit sequence ends with status 0 when the game's hook kept all its work, and with 1 when it lost some.
 TEST_F(EventPumpTest, QuitShortcutsRunTheQuitSequence)
 {
+    static bool s_bKept = true;
     const struct
     {
         SDLKey Key;
         int Mods;
-    } Cases[] = {{SDLK_q, KMOD_LMETA}, {SDLK_q, KMOD_RCTRL}};
+        bool bKept;
+        int Status;
+    } Cases[] = {{SDLK_q, KMOD_LMETA, true, 0}, {SDLK_q, KMOD_RCTRL, true, 0}, {SDLK_q, KMOD_RCTRL, false, 1}};
     for (const auto& Case : Cases)
     {
         ASSERT_TRUE(StartHeadlessVideo(true));
         g_QuitHookCalls = 0;
         g_ExitStatus = -1;
+        s_bKept = Case.bKept;
         SetQuitHook([] {
             ++g_QuitHookCalls;
             g_ShuttingDownAtHook = IsApplicationShuttingDown();
+            return s_bKept;
         });
         SetProcessExitFunction([](int Status) { g_ExitStatus = Status; });
         Press(Case.Key, 'q', Case.Mods);
@@ -446,7 +452,7 @@ TEST_F(EventPumpTest, QuitShortcutsRunTheQuitSequence)
         SetProcessExitFunction(nullptr);
         EXPECT_EQ(g_QuitHookCalls, 1);
         EXPECT_TRUE(g_ShuttingDownAtHook);
-        EXPECT_EQ(g_ExitStatus, 0);
+        EXPECT_EQ(g_ExitStatus, Case.Status) << (Case.bKept ? "work kept" : "work lost");
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u); // the platform was closed before the exit
         EXPECT_EQ(Flags('q'), 0u);
     }

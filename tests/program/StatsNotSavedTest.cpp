@@ -1,0 +1,354 @@
+// Statistics that cannot be written: every way the player reaches a save of "Stats.dat" says so on screen, with the
+// system's reason and never in the words of a save that succeeded, and the old file stays as it was; a quit waits for
+// the player's answer, and a quit or stop signal that loses them ends with status 1.
+#include "GameTestSupport.h"
+#include "files/FileBuf.h"
+#include "frames/Frame.h"
+#include "frontend/NewRoundSetDialog.h"
+#include "frontend/PlayerEditWindow.h"
+#include "frontend/ResumeMenu.h"
+#include "frontend/TavolinPauseMenu.h"
+#include "game/MainMenuOptions.h"
+#include "game/Playfield.h"
+#include "object/Command.h"
+#include "object/ObjectArray.h"
+#include "program/Tavolin.h"
+#include "records/Stats.h"
+#include "rounds/RoundSet.h"
+#include "shell/EventPump.h"
+#include "shell/windows/JButton.h"
+#include "shell/windows/JEdit.h"
+#include "shell/windows/JMessageBox.h"
+#include "shell/windows/ScreenWindow.h"
+#include "support/HeadlessVideo.h"
+#include "support/ShownWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kFailure = "The player statistics could not be written to \"Stats.dat\" (No space left on device).";
+
+// The rename that gives "Stats.dat" its new contents fails as on a full disk; every other file is written.
+int RefuseStatsRename(const char* From, const char* To)
+{
+    const size_t Length = std::strlen(To);
+    if (Length >= 9 && std::strcmp(To + Length - 9, "Stats.dat") == 0)
+    {
+        errno = ENOSPC;
+        return -1;
+    }
+    return std::rename(From, To);
+}
+
+// Runs of white space as one blank: boxes break their lines where the text had blanks.
+std::string Collapsed(const std::string& Text)
+{
+    std::istringstream Words(Text);
+    std::string Word, Out;
+    while (Words >> Word)
+        Out += (Out.empty() ? "" : " ") + Word;
+    return Out;
+}
+
+class StatsNotSaved : public GameObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectTest::SetUp();
+        if (IsSkipped()) return;
+        m_Target.Create(800, 600, 16);
+        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+        pOptions->SetPropertiesToDefaults();
+        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        UseTestBrickLayer();
+        GetStats()->GetCurrentPlayerStats()->m_Name = "Reef";
+        ASSERT_TRUE(GetStats()->SaveStats());
+        m_Before = ReadFile("Stats.dat");
+    }
+    void TearDown() override
+    {
+        SetFileReplaceCallsForTests(nullptr, nullptr);
+        SetQuitHook(nullptr);
+        SetQuitRequestHook(nullptr);
+        SetProcessExitFunction(nullptr);
+        GameObjectTest::TearDown();
+    }
+    CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
+    void Step() { m_pGame->Update(1.0f / 60.0f); }
+    // Every caption and text the screen shows, front to back.
+    std::string Shown()
+    {
+        std::vector<CJWindow*> Windows;
+        CollectShownWindows(Screen(), &Windows);
+        std::string Text;
+        for (CJWindow* pWindow : Windows)
+            Text += CaptionOf(pWindow) + "\n";
+        return Collapsed(Text);
+    }
+    // The shown button of that caption, in front of the others.
+    CJButton* Button(const char* Caption)
+    {
+        std::vector<CJWindow*> Windows;
+        CollectShownWindows(Screen(), &Windows);
+        for (CJWindow* pWindow : Windows)
+            if (auto* pButton = dynamic_cast<CJButton*>(pWindow); pButton && CaptionOf(pButton) == Caption)
+                return pButton;
+        return nullptr;
+    }
+    void CloseWindows()
+    {
+        while (CJWindow* pFront = Screen()->GetFrontChild())
+            pFront->Destroy();
+    }
+    // A quit as the window's close box asks for it, through the event pump.
+    static void AskToQuit()
+    {
+        SDL_Event Quit;
+        std::memset(&Quit, 0, sizeof(Quit));
+        Quit.type = SDL_QUIT;
+        SDL_PushEvent(&Quit);
+        PumpSDLEvents();
+    }
+
+    CFrame m_Target;
+    std::string m_Before;
+    static int s_ExitStatus;
+};
+int StatsNotSaved::s_ExitStatus = -1;
+} // namespace
+
+TEST_F(StatsNotSaved, EveryCallerSaysSoWithTheReasonAndTheOldFileStays)
+{
+    CBrickLayout Template;
+    ASSERT_TRUE(Template.SaveToFile("Resources/Template.Tavolin", CFile::modeCreateFolders));
+    GetRoundList()->Init("Rounds", "Resources", 0);
+    GetRoundSetList()->Init("Round Sets", "Resources", 0);
+    const struct
+    {
+        const char* What;
+        std::function<void()> Do;
+        const char* Title;   // the box's, when the failure comes in a box
+        const char* Told;    // what the player is told before the failure's words
+        const char* Success; // what a save that succeeded would say
+    } Cases[] = {
+        {"Suspend Game in the pause menu",
+         [&] {
+             m_pGame->StartNewGame(1, 0);
+             Step();
+             ASSERT_TRUE(m_pGame->OpenPauseMenu());
+             Button("Suspend Game")->Click();
+             // The confirmation's own "Suspend Game", then the game's half from its queue.
+             auto* pBox = dynamic_cast<CJMessageBox*>(Screen()->GetFrontChild());
+             ASSERT_NE(pBox, nullptr);
+             for (CJWindow* pChild = pBox->GetFrontChild(); pChild; pChild = pChild->GetNextSibling())
+                 if (CaptionOf(pChild) == "Suspend Game") static_cast<CJButton*>(pChild)->Click();
+             Step();
+             Step();
+             EXPECT_TRUE(m_pGame->IsPlaying()) << "the game went to the main menu";
+             EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame, nullptr)
+                 << "a suspended game the disk does not hold is left for a later save";
+             EXPECT_NE(Button("Suspend Game"), nullptr) << "no pause menu to suspend again from";
+         },
+         "Game Not Suspended",
+         "Your game has not been suspended: it goes on from here, and you can suspend it again once "
+         "the statistics can be written.",
+         "Your game has been suspended."},
+        {"a game's end with a score",
+         [&] {
+             m_pGame->StartNewGame(1, 0);
+             Step();
+             GetWorld()->AddScore(50);
+             GetWorld()->EndGame(0);
+             Step();
+             EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_AllGamesPlayed.GetNumItems(), 1u)
+                 << "the score left this run's list";
+         },
+         nullptr,
+         "Your score of 50 ranks number 1 in the high scores list and is your personal best. This game was not "
+         "saved.",
+         nullptr},
+        {"Resume Play of a suspended game",
+         [&] {
+             CPlayerStatsForRoundSet* pRecord = GetStats()->GetCurrentRoundSetStats();
+             pRecord->m_pSuspendedGame = JNEW CSuspendedGameStats;
+             pRecord->m_pSuspendedGame->m_BallsLeft = 3;
+             SetFileReplaceCallsForTests(nullptr, nullptr);
+             ASSERT_TRUE(GetStats()->SaveStats());
+             m_Before = ReadFile("Stats.dat");
+             SetFileReplaceCallsForTests(nullptr, RefuseStatsRename);
+             auto* pMenu = JNEW CResumeGameMenu(nullptr, false);
+             m_pGame->AddWindow(pMenu, false);
+             pMenu->m_pResumeButton->Click();
+             Step();
+             EXPECT_TRUE(m_pGame->IsPlaying());
+         },
+         "Statistics Not Saved", "", nullptr},
+        {"Restart Round in the pause menu",
+         [&] {
+             m_pGame->StartNewGame(1, 0);
+             Step();
+             ASSERT_TRUE(m_pGame->OpenPauseMenu());
+             Button("Restart Round")->Click();
+             Step();
+             EXPECT_TRUE(m_pGame->IsPlaying());
+             EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame, nullptr) << "the round did not restart";
+         },
+         "Statistics Not Saved", "", nullptr},
+        {"a new round set",
+         [&] {
+             auto* pDialog = JNEW CNewRoundSetDialog(Screen(), nullptr);
+             Screen()->AddChildInFront(pDialog, CJWindow::kPlaceCentred, nullptr, CJWindow::kDefault,
+                                       CJWindow::kDefault, 0);
+             pDialog->m_pNameEdit->SetText(CJString("Mine"));
+             EXPECT_TRUE(pDialog->OnSave()) << "the set itself could be saved";
+             Step();
+         },
+         "Statistics Not Saved", "", nullptr},
+        {"a new player",
+         [&] {
+             auto* pEdit = JNEW CPlayerEditWindow(Screen(), CJString("New Player"), nullptr);
+             m_pGame->AddWindow(pEdit, false);
+             pEdit->m_pName->SetText(CJString("Ann"));
+             pEdit->m_pSave->Click();
+             Step();
+         },
+         "Player Not Saved", "", nullptr},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        CloseWindows();
+        SetFileReplaceCallsForTests(nullptr, RefuseStatsRename);
+        testing::internal::CaptureStderr();
+        Case.Do();
+        const std::string Said = testing::internal::GetCapturedStderr();
+        SetFileReplaceCallsForTests(nullptr, nullptr);
+        const std::string Text = Shown();
+        if (Case.Title)
+        {
+            EXPECT_NE(Text.find(Case.Title), std::string::npos) << Text;
+        }
+        EXPECT_NE(Text.find(Collapsed(std::string(Case.Told) + " " + kFailure)), std::string::npos) << Text;
+        if (Case.Success)
+        {
+            EXPECT_EQ(Text.find(Collapsed(Case.Success)), std::string::npos) << Text;
+        }
+        EXPECT_NE(Said.find("(No space left on device)"), std::string::npos) << Said;
+        EXPECT_EQ(ReadFile("Stats.dat"), m_Before) << "the old file changed";
+        m_pGame->ActivateMainMenu();
+    }
+    GetRoundSetList()->RemoveAll();
+}
+
+// Asked to quit while the statistics cannot be written, the game asks first, with the reason: Cancel goes on playing
+// (and the next quit asks again), and the same quit ends the program once they can be written. "Quit Anyway", or a
+// second quit while the box is up, ends it without them, with status 1 and the old file as it was.
+TEST_F(StatsNotSaved, AQuitAsksFirstAndEndsWithStatus1WithoutThem)
+{
+    enum class EAnswer
+    {
+        Cancel,
+        QuitAnyway,
+        QuitAgain,
+        Writable
+    };
+    const struct
+    {
+        EAnswer Answer;
+        int Status;
+    } Cases[] = {{EAnswer::Cancel, -1}, {EAnswer::QuitAnyway, 1}, {EAnswer::QuitAgain, 1}, {EAnswer::Writable, 0}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(static_cast<int>(Case.Answer));
+        ASSERT_TRUE(StartHeadlessVideo());
+        InstallQuitHooks();
+        s_ExitStatus = -1;
+        SetProcessExitFunction([](int Status) { s_ExitStatus = Status; });
+        CloseWindows();
+        GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = 3; // a change to write
+        SetFileReplaceCallsForTests(nullptr, RefuseStatsRename);
+        AskToQuit();
+        ASSERT_EQ(s_ExitStatus, -1) << "ended without asking";
+        const std::string Text = Shown();
+        EXPECT_NE(Text.find("Quit Without Saving?"), std::string::npos) << Text;
+        EXPECT_NE(
+            Text.find(Collapsed(
+                std::string("If the program ends now, the changes to the player statistics are lost. ") + kFailure)),
+            std::string::npos)
+            << Text;
+        switch (Case.Answer)
+        {
+        case EAnswer::Cancel:
+            Button("Cancel")->Click();
+            Step();
+            EXPECT_EQ(Button("Quit Anyway"), nullptr);
+            AskToQuit();
+            EXPECT_NE(Button("Quit Anyway"), nullptr) << "the next quit did not ask";
+            break;
+        case EAnswer::QuitAnyway:
+            Button("Quit Anyway")->Click();
+            Step();
+            PumpSDLEvents();
+            break;
+        case EAnswer::QuitAgain:
+            AskToQuit();
+            break;
+        case EAnswer::Writable:
+            SetFileReplaceCallsForTests(nullptr, nullptr);
+            Button("Cancel")->Click();
+            Step();
+            AskToQuit();
+            break;
+        }
+        EXPECT_EQ(s_ExitStatus, Case.Status);
+        if (Case.Answer == EAnswer::Writable)
+        {
+            EXPECT_NE(ReadFile("Stats.dat"), m_Before) << "the change was not written";
+        }
+        else
+        {
+            EXPECT_EQ(ReadFile("Stats.dat"), m_Before) << "the old file changed";
+        }
+        SetFileReplaceCallsForTests(nullptr, nullptr);
+        if (Case.Answer == EAnswer::Writable)
+        {
+            // Back to the file as it was, for the next case.
+            GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = 1;
+            ASSERT_TRUE(GetStats()->SaveStats());
+        }
+    }
+    ASSERT_TRUE(StartHeadlessVideo());
+}
+
+// A stop signal waits for no answer: stderr says why the statistics were not written, and the program ends with
+// status 1, the old file as it was. (In a child: the signal stays noted in the process that had it.)
+TEST_F(StatsNotSaved, AStopSignalSaysWhyOnStderrAndEndsWithStatus1)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    EXPECT_EXIT(
+        {
+            InstallQuitHooks();
+            InstallStopSignalHandlers();
+            GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = 3;
+            SetFileReplaceCallsForTests(nullptr, RefuseStatsRename);
+            std::raise(SIGTERM);
+            PumpSDLEvents();
+            std::_Exit(7); // not reached: the quit sequence ends the process
+        },
+        testing::ExitedWithCode(1), "\"Stats.dat\" \\(No space left on device\\)");
+    EXPECT_EQ(ReadFile("Stats.dat"), m_Before);
+}
