@@ -162,6 +162,12 @@ int OnDisplayLost(Display*)
     _exit(1);
 }
 
+// A write to a display whose server has gone raises SIGPIPE, whose default ends the process at once, before anything
+// is kept: it comes when the server ends after Xlib last looked at the socket and before its next write (the server
+// ending mid-picture on a busy machine). Caught, the write fails instead, and Xlib reports the lost connection to
+// OnDisplayLost. A handler rather than ignoring the signal: the programs the game starts get its default back.
+void OnBrokenPipe(int) {}
+
 void OnActivation(const SDL_ActiveEvent& Event)
 {
     if ((Event.state & SDL_APPINPUTFOCUS) == 0) return;
@@ -332,6 +338,11 @@ void InstallDisplayErrorHandlers()
 {
     XSetErrorHandler(OnDisplayError);
     XSetIOErrorHandler(OnDisplayLost);
+    struct sigaction Action = {};
+    Action.sa_handler = OnBrokenPipe;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &Action, nullptr);
 }
 
 bool IsStopSignalled()

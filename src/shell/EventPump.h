@@ -20,7 +20,8 @@ void InstallStopSignalHandlers();
 // failed request (the window destroyed by another client) is reported as Xlib reports it and counts as a stop signal
 // whose quit sequence ends the process with status 1. A lost connection cannot wait for the next pump (Xlib ends the
 // process when its handler returns): the quit sequence's saving part runs at once, without SDL or the display, and
-// the process ends with status 1, whatever SetProcessExitFunction set.
+// the process ends with status 1, whatever SetProcessExitFunction set. A write to a display already gone fails
+// rather than ends the process (SIGPIPE), so that it too reaches the lost connection's handler.
 void InstallDisplayErrorHandlers();
 // Whether a stop signal (or a failed display request) arrived; code that waits outside the pump (the start-up alert)
 // stops waiting then.

@@ -25,6 +25,7 @@
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
+#include "shell/EventPump.h"
 #include "shell/GameBase.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"
@@ -45,9 +46,14 @@
 #include <SDL.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -62,10 +68,46 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
 // ---- The game side --------------------------------------------------------------------------------------------
 
+namespace
+{
+// Armed by the designer: the next write to the X display's socket first holds still (stops the process).
+std::atomic<bool> g_bHoldBeforeDisplayWrite{false};
+
+void AnnounceHoldingStill()
+{
+    std::printf("reached: holding still\n");
+    std::fflush(stdout);
+}
+
+bool IsDisplaySocket(int Descriptor)
+{
+    sockaddr_un Address = {};
+    socklen_t Size = sizeof(Address);
+    if (getpeername(Descriptor, reinterpret_cast<sockaddr*>(&Address), &Size) != 0 || Address.sun_family != AF_UNIX)
+        return false;
+    const std::string Path(Address.sun_path + 1, Address.sun_path + sizeof(Address.sun_path) - 1);
+    return Path.find(".X11-unix/X") != std::string::npos;
+}
+} // namespace
+
+// Xlib's connection writes its requests with writev. This definition takes the C library's place throughout the test
+// program, the shared libraries' calls included, and passes every call on; armed, it first holds still, so that the
+// test can end the server between the connection's last look at the socket (the server still there) and its write.
+extern "C" ssize_t writev(int Descriptor, const iovec* pVector, int Count)
+{
+    if (g_bHoldBeforeDisplayWrite && IsDisplaySocket(Descriptor))
+    {
+        g_bHoldBeforeDisplayWrite = false;
+        AnnounceHoldingStill();
+        raise(SIGSTOP);
+    }
+    return syscall(SYS_writev, Descriptor, pVector, Count);
+}
+
+namespace
+{
 std::vector<CJWindow*> ShownWindows()
 {
     std::vector<CJWindow*> Windows;
@@ -374,6 +416,9 @@ class CDesigner
 public:
     explicit CDesigner(ELeaving Leaving) : m_Leaving(Leaving) {}
 
+    // The brick is placed and the designer is leaving.
+    bool HasPlaced() const { return m_Step >= 3; }
+
     void Turn()
     {
         ++m_Turn;
@@ -576,6 +621,10 @@ u32 SteppedClock()
 // ---- The test side --------------------------------------------------------------------------------------------
 
 const char* const kRoleVariable = "TAVOLIN_PLAY_THROUGH";
+// Where the designer's program holds still (stops itself) once the brick is placed, for the test to end its display
+// there: "before-the-picture", after a turn's events were pumped, before the picture that shows them;
+// "before-a-display-write", as Xlib is about to write to the display's socket, having last found it open.
+const char* const kHoldStillVariable = "TAVOLIN_HOLD_STILL";
 
 // Starts this test program as the game with the extra environment entries, its output into OutputPath.
 pid_t StartGame(const std::vector<std::string>& Env, const std::string& OutputPath)
@@ -620,15 +669,21 @@ protected:
         g_SequenceList.Init("Sequences", "Resources", 0);
     }
 
-    // Starts the game as Role: headless, or in a window on the virtual display while one runs.
-    void Start(const char* Role)
+    // Starts the game as Role: headless, or in a window on the virtual display while one runs; the designer holds
+    // still where HoldStill says (none when null).
+    void Start(const char* Role, const char* HoldStill = nullptr)
     {
         m_Output = PathOf(std::string(Role) + "-output.txt");
         const bool bInX = !m_Display.Number().empty();
-        m_Game = StartGame({"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
-                            bInX ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy", "DISPLAY=:" + m_Display.Number(),
-                            "ALSOFT_DRIVERS=null", "TAVOLIN_ALERT_ANSWER=no", std::string(kRoleVariable) + "=" + Role},
-                           m_Output);
+        std::vector<std::string> Env = {"HOME=" + PathOf("home"),
+                                        "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                        bInX ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy",
+                                        "DISPLAY=:" + m_Display.Number(),
+                                        "ALSOFT_DRIVERS=null",
+                                        "TAVOLIN_ALERT_ANSWER=no",
+                                        std::string(kRoleVariable) + "=" + Role};
+        if (HoldStill) Env.push_back(std::string(kHoldStillVariable) + "=" + HoldStill);
+        m_Game = StartGame(Env, m_Output);
         ASSERT_GT(m_Game, 0);
     }
 
@@ -653,6 +708,7 @@ protected:
             int Status = 0;
             if (waitpid(m_Game, &Status, WNOHANG) == m_Game)
             {
+                m_End = ChildEndOf(Status);
                 m_Game = -1;
                 return false;
             }
@@ -661,14 +717,26 @@ protected:
         }
     }
 
-    // Sends Signal (none when 0: the game ends by itself), then the exit status once the game ended (-1 when it had to
-    // be killed).
+    // Whether the game said it holds still and then stopped itself.
+    bool HeldStill()
+    {
+        if (!WaitFor("holding still")) return false;
+        int Status = 0;
+        if (waitpid(m_Game, &Status, WUNTRACED) != m_Game) return false;
+        if (WIFSTOPPED(Status)) return true;
+        m_End = ChildEndOf(Status);
+        m_Game = -1;
+        return false;
+    }
+
+    // Sends Signal (none when 0: the game ends by itself), then the exit status once the game ended (-1 when it did not
+    // exit: m_End tells how it ended).
     int Stop(int Signal = SIGTERM)
     {
         if (Signal) kill(m_Game, Signal);
-        const int Status = WaitForChild(m_Game, 60);
+        m_End = WaitForChildEnd(m_Game, 60);
         m_Game = -1;
-        return Status;
+        return m_End.Status;
     }
 
     // ---- The level designer's walk (CDesigner) in "Quit Test", a set of one empty round ----
@@ -683,12 +751,15 @@ protected:
         bool bServerEnds = false;
         // The exit status: 0 for a quit or a stop signal, 1 when the display failed.
         int Status = 0;
+        // Where the program holds still while the server ends (kHoldStillVariable); null: wherever the end finds it.
+        const char* HoldStill = nullptr;
 
         std::string Label() const
         {
-            return std::string(Role) + (bServerEnds ? ", the X server ended"
-                                        : Signal    ? std::string(", ") + strsignal(Signal)
-                                                    : std::string());
+            return std::string(Role) + (bServerEnds ? std::string(", the X server ended") +
+                                                          (HoldStill ? std::string(", held still ") + HoldStill : "")
+                                        : Signal ? std::string(", ") + strsignal(Signal)
+                                                 : std::string());
         }
     };
 
@@ -719,10 +790,18 @@ protected:
         for (int Attempt = 0; Attempt < 2; ++Attempt)
         {
             if (Ending.bInX && !m_Display.Start()) continue;
-            Start(Ending.Role);
+            Start(Ending.Role, Ending.HoldStill);
             if (WaitFor("placed"))
             {
+                if (Ending.HoldStill && !HeldStill())
+                {
+                    ADD_FAILURE() << Ending.Label() << ": the game did not hold still (" << m_End.Describe() << "):\n"
+                                  << Output();
+                    m_Display.Stop();
+                    return -2;
+                }
                 if (Ending.bServerEnds) m_Display.Stop();
+                if (Ending.HoldStill) kill(m_Game, SIGCONT);
                 const int Status = Stop(Ending.Signal);
                 m_Display.Stop();
                 return Status;
@@ -731,7 +810,9 @@ protected:
             // A display that answered but could not be opened is worth one more start, on a new server.
             if (!Ending.bInX || Output().find(kCannotOpenDisplay) == std::string::npos)
             {
-                ADD_FAILURE() << Ending.Label() << ": the brick was not placed:\n" << Output();
+                ADD_FAILURE() << Ending.Label() << ": the brick was not placed ("
+                              << (m_Game > 0 ? "the game fell silent" : m_End.Describe()) << "):\n"
+                              << Output();
                 return -2;
             }
         }
@@ -797,10 +878,33 @@ protected:
     }
 
     pid_t m_Game = -1;
+    // How the last game that ended did.
+    SChildEnd m_End;
     std::string m_Output;
     bool m_bMounted = false;
     CVirtualDisplay m_Display;
 };
+} // namespace
+
+namespace
+{
+// One turn of the main loop that holds still where Where (kHoldStillVariable) says.
+void TurnHoldingStill(const std::string& Where)
+{
+    if (Where == "before-a-display-write")
+    {
+        g_bHoldBeforeDisplayWrite = true;
+        RunMainLoopTurn();
+        return;
+    }
+    // The main loop's turn in its two halves: its events pumped (the pointer moved, so the picture has something new
+    // to show), then its updates and picture.
+    PushPlatformMotion(420, 310);
+    PumpSDLEvents();
+    AnnounceHoldingStill();
+    raise(SIGSTOP);
+    GetCurrentGame()->Tick();
+}
 } // namespace
 
 // Runs only when the play-through starts this program as the game.
@@ -825,10 +929,17 @@ TEST(PlayThroughGame, DISABLED_RunsAsTheGame)
                            : Leaving == "next-start"       ? ELeaving::NextStart
                            : Leaving == "round-list"       ? ELeaving::RoundList
                                                            : ELeaving::StopSignal);
+        const char* pHoldStill = std::getenv(kHoldStillVariable);
         // The quit path (Ctrl+Q, the stop signal, the display's loss) ends the process.
         for (;;)
         {
             Designer.Turn();
+            if (pHoldStill && Designer.HasPlaced())
+            {
+                TurnHoldingStill(pHoldStill);
+                pHoldStill = nullptr;
+                continue;
+            }
             RunMainLoopTurn();
         }
     }
@@ -963,24 +1074,37 @@ TEST_F(PlayThrough, AStopSignalThatLosesTheEditsEndsWithStatus1)
 
 // The designer's program loses its X display with the editor open: the server ends, or another client destroys the
 // game's window. Either ends the program with status 1, as the display's own failure would, but only after the round
-// was saved, or kept aside with its set when the set cannot be written, and "Stats.dat" saved whole.
+// was saved, or kept aside with its set when the set cannot be written, and "Stats.dat" saved whole. The server ends
+// wherever it finds the program, and also where the program holds still: between a turn's events and its picture (the
+// picture's connection finds the server gone), and just before a write to the display's socket that Xlib made after
+// last finding the server there (the write itself finds it gone); a lost server is said so on stderr.
 TEST_F(PlayThrough, LosingTheXDisplayWithTheLevelEditorOpenSavesOrKeepsTheRound)
 {
     if (!IsProgramInPath("Xvfb")) GTEST_SKIP() << "Xvfb is missing (Debian package xvfb)";
     const SEnding Endings[] = {{"editor-signal", 0, true, true, 1},
+                               {"editor-signal", 0, true, true, 1, "before-the-picture"},
+                               {"editor-signal", 0, true, true, 1, "before-a-display-write"},
                                {"editor-window-destroyed", 0, true, false, 1},
-                               {"editor-unsaveable", 0, true, true, 1}};
+                               {"editor-unsaveable", 0, true, true, 1},
+                               {"editor-unsaveable", 0, true, true, 1, "before-the-picture"},
+                               {"editor-unsaveable", 0, true, true, 1, "before-a-display-write"}};
     for (const SEnding& Ending : Endings)
     {
         PrepareEditorWalk();
         const int Status = WalkTheEditor(Ending);
         if (Status == -3) GTEST_SKIP() << "twice Xvfb did not start, or the program could not open its display";
-        ASSERT_EQ(Status, Ending.Status) << Ending.Label() << "\n" << Output();
+        ASSERT_EQ(Status, Ending.Status) << Ending.Label() << ": " << m_End.Describe() << "\n" << Output();
         if (std::strcmp(Ending.Role, "editor-unsaveable") == 0)
             ExpectKeptAside(Ending);
         else
             EXPECT_EQ(BricksInSetFile(), 1) << Ending.Label() << "\n" << ReadFile(kSetFile);
         EXPECT_EQ(SetChosenInStats(), kChosenSet) << Ending.Label();
+        if (Ending.bServerEnds)
+        {
+            EXPECT_NE(Output().find("The connection to the X display was lost"), std::string::npos)
+                << Ending.Label() << "\n"
+                << Output();
+        }
     }
     CRoundSetUserMade::ForgetPlainTextDecision();
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -57,15 +58,43 @@ pid_t StartThisTestAlone(const std::string& Name, const std::vector<std::string>
     return StartChild({"/proc/self/exe", "--gtest_also_run_disabled_tests", "--gtest_filter=" + Name}, Env, Files);
 }
 
-int WaitForChild(pid_t Pid, int Seconds)
+std::string SChildEnd::Describe() const
+{
+    if (SecondsGiven > 0) return "still running after " + std::to_string(SecondsGiven) + " s";
+    if (Signal == 0) return "exit status " + std::to_string(Status);
+    const char* Name = sigabbrev_np(Signal);
+    return "killed by " + (Name ? "SIG" + std::string(Name) : std::string("signal")) + " (" + std::to_string(Signal) +
+           ")" + (bCoreDumped ? ", core dumped" : "");
+}
+
+SChildEnd ChildEndOf(int WaitStatus)
+{
+    SChildEnd End;
+    if (WIFEXITED(WaitStatus)) End.Status = WEXITSTATUS(WaitStatus);
+    if (WIFSIGNALED(WaitStatus))
+    {
+        End.Signal = WTERMSIG(WaitStatus);
+        End.bCoreDumped = WCOREDUMP(WaitStatus);
+    }
+    return End;
+}
+
+SChildEnd WaitForChildEnd(pid_t Pid, int Seconds)
 {
     for (int i = 0; i < Seconds * 20; ++i)
     {
         int Status = 0;
-        if (waitpid(Pid, &Status, WNOHANG) == Pid) return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+        if (waitpid(Pid, &Status, WNOHANG) == Pid) return ChildEndOf(Status);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     kill(Pid, SIGKILL);
     waitpid(Pid, nullptr, 0);
-    return -1;
+    SChildEnd End;
+    End.SecondsGiven = Seconds;
+    return End;
+}
+
+int WaitForChild(pid_t Pid, int Seconds)
+{
+    return WaitForChildEnd(Pid, Seconds).Status;
 }

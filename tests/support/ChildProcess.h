@@ -32,5 +32,26 @@ pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::st
 // Starts this test program again, running only the test Name (a disabled one too), as StartChild does.
 pid_t StartThisTestAlone(const std::string& Name, const std::vector<std::string>& Env, const SChildFiles& Files);
 
+// How a child ended: by exiting, by a signal, or not within the time it was given (it was killed then).
+struct SChildEnd
+{
+    // The exit status; -1 when the child did not exit.
+    int Status = -1;
+    // The signal that ended it; 0 when none did.
+    int Signal = 0;
+    bool bCoreDumped = false;
+    // The seconds it was given when it was still running at their end; 0 when it ended within them.
+    int SecondsGiven = 0;
+
+    // "exit status 1", "killed by SIGPIPE (13)", "killed by SIGSEGV (11), core dumped", "still running after 60 s".
+    std::string Describe() const;
+};
+
+// The end a wait status (from waitpid) tells of.
+SChildEnd ChildEndOf(int WaitStatus);
+
+// Waits up to Seconds for the child's end; a child still running then is killed.
+SChildEnd WaitForChildEnd(pid_t Pid, int Seconds);
+
 // The child's exit status once it ended, or -1 when it did not end normally or not within Seconds (it is killed then).
 int WaitForChild(pid_t Pid, int Seconds);
