@@ -21,6 +21,7 @@
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -321,15 +322,35 @@ int CRoundSetList::GetOpenFlags()
 
 namespace
 {
-// Why the set file at Path did not read, when the read itself reported nothing: it is empty, its compressed form is
-// damaged, or it holds something other than a round set.
+// The flags that lead to a set file: a list name of its own ("./Rounds/...") from the current folder, any other
+// from the data root.
+int SetFileFlags(const CJString& Path)
+{
+    return ObjectArrayDetail::IsPathOfItsOwn(Path) ? CFile::modeAbsolutePath : 0;
+}
+
+// Why the set file at Path did not read, when the read itself reported nothing: it is no plain file (a named pipe
+// would otherwise pass for an empty file), it is empty, its compressed form is damaged, or it holds something other
+// than a round set.
 CJString DescribeUnreadSetFile(const CJString& Path)
 {
+    const int Flags = SetFileFlags(Path);
+    CJString DiskPath = GetDataRootPath(Path.GetpChars(), Flags);
+    HalFixPathCase(DiskPath);
     struct stat Info;
-    if (stat(Path.GetpChars(), &Info) == 0 && Info.st_size == 0) return CJString("The file is empty.");
+    if (stat(DiskPath.GetpChars(), &Info) == 0)
+    {
+        if (const char* pNotAFile = HalWhyNotAFile(Info.st_mode))
+        {
+            CJString Why(pNotAFile);
+            Why.SetChar(0, static_cast<char>(toupper(static_cast<unsigned char>(Why.GetChar(0)))));
+            Why += ".";
+            return Why;
+        }
+        if (Info.st_size == 0) return CJString("The file is empty.");
+    }
     CFile File;
-    if (!File.Open(Path.GetpChars(), CFile::modeRead | CFile::modeAbsolutePath))
-        return CJString("The file could not be opened.");
+    if (!File.Open(Path.GetpChars(), CFile::modeRead | Flags)) return CJString("The file could not be opened.");
     u32 Size = 0;
     bool bCompressed = false;
     const char* pWhy = nullptr;

@@ -30,8 +30,13 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -214,6 +219,22 @@ protected:
         ASSERT_NE(pDelete, nullptr);
         pDelete->Activate();
         EXPECT_TRUE(pBox->IsCloseRequested());
+    }
+
+    // Every menu and box on the screen closes.
+    void CloseAll()
+    {
+        CloseBoxes();
+        for (int i = 0; i < 8 && Screen()->GetFrontChild(); ++i)
+            Screen()->GetFrontChild()->Close();
+        ASSERT_EQ(Screen()->GetFrontChild(), nullptr);
+    }
+    // The front box's text as one line (it wraps its lines).
+    std::string FlatBoxText()
+    {
+        std::string Flat = FrontBox().second;
+        std::replace(Flat.begin(), Flat.end(), '\n', ' ');
+        return Flat;
     }
 
     CFrame m_Target;
@@ -645,4 +666,44 @@ TEST_F(SelectRoundSetMenuTest, ASetWithoutRoundsIsNotOfferedForPlay)
     pMenu->OnSelect();
     EXPECT_EQ(s_NumChosen, 1) << "the editor opens it, to add rounds";
     EXPECT_EQ(GetStats()->GetSelectedRoundSetIndex(), Bare);
+}
+
+// A set file that is no plain file is told for what it is, in the install's words, not as an empty file; nothing
+// waits on a named pipe.
+TEST_F(SelectRoundSetMenuTest, ASetThatIsNoFileIsToldForWhatItIs)
+{
+    std::filesystem::create_directories("Rounds");
+    ASSERT_EQ(mkfifo("Rounds/Pipe.TavolinUV", 0600), 0);
+    const int Socket = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(Socket, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::strcpy(Address.sun_path, "Rounds/Socket.TavolinUV");
+    ASSERT_EQ(bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+    // A folder is never listed as a set: it takes the place of a set file once the list was built.
+    WriteSet("./Rounds/Folder.TavolinUV", 2, 0);
+    InitSetList();
+    ASSERT_GE(IndexOf("./Rounds/Folder"), 0);
+    std::filesystem::remove("Rounds/Folder.TavolinUV");
+    std::filesystem::create_directories("Rounds/Folder.TavolinUV");
+    const struct
+    {
+        const char* File;
+        const char* Told;
+    } Cases[] = {{"Pipe.TavolinUV", "It is a named pipe, not a file."},
+                 {"Socket.TavolinUV", "It is a socket, not a file."},
+                 {"Folder.TavolinUV", "It is a folder, not a file."}};
+    m_pFrom = JNEW CMenuWindow(nullptr, "From");
+    Screen()->AddChildInFront(m_pFrom, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    auto* pMenu = JNEW CSelectRoundSetMenu(nullptr, false);
+    m_pFrom->OpenSubMenu(pMenu, true);
+    pMenu->Update(0.0f);
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"alpha", "Zeta", "Tavolin Umbervale Standard"}));
+    EXPECT_EQ(FrontBox().first, "Round Set Not Read");
+    const std::string Told = FlatBoxText();
+    for (const auto& Case : Cases)
+        EXPECT_NE(Told.find(std::string(Case.File) + ": " + Case.Told), std::string::npos) << Told;
+    EXPECT_EQ(Told.find("empty"), std::string::npos) << Told;
+    close(Socket);
+    CloseAll();
 }
