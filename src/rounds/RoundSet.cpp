@@ -18,6 +18,7 @@
 #include "properties/JStringProperty.h"
 #include "properties/PObjectProperty.h"
 #include "properties/PropertyTypes.h"
+#include "properties/TemplateValueProperty.h"
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 
@@ -357,6 +358,19 @@ CJString DescribeUnreadSetFile(const CJString& Path)
     delete[] static_cast<u8*>(CZLibCompressor::UncompressFromFile(&File, &Size, &bCompressed, &pWhy));
     return CJString(pWhy ? pWhy : "The file is damaged or does not hold a round set.");
 }
+
+// The size and modification time of the set file at Path as it opens (from disk, else from the archives); a size
+// of -1 when it does not open. The size catches what the time may not: the archives' entries all carry one time.
+void GetSetFileStamp(const CJString& Path, s64* pSize, s64* pTime)
+{
+    const int Flags = SetFileFlags(Path);
+    CFile File;
+    *pSize = File.Open(Path.GetpChars(), CFile::modeRead | Flags) ? File.GetLength() : -1;
+    *pTime = static_cast<s64>(GetFileTime(Path.GetpChars(), Flags, HAL_FILE_TIME_MODIFIED));
+}
+
+// The cache once something used it; null before.
+CRoundSetInfoCache* CacheInUse();
 } // namespace
 
 CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot)
@@ -415,6 +429,18 @@ void CRoundSetList::LoadItemObject(int Index)
 {
     if (HasFailed(Index)) return;
     CObjectArrayTemplate<CRoundSet, CRoundSet>::LoadItemObject(Index);
+    CObjectFileArrayItem* pItem = Record(Index);
+    auto* pSet = pItem ? static_cast<CRoundSet*>(pItem->pObject) : nullptr;
+    if (!pSet) return;
+    // Taken after the read, which may have written the file back in its current form.
+    CJString Path;
+    GetItemFilePath(Index, &Path);
+    GetSetFileStamp(Path, &pSet->m_FileSize, &pSet->m_FileTime);
+    // Whatever read the set (a choice, play, the editors), its summary follows what was read, so the cache saved at
+    // exit holds it even when no menu asks again.
+    if (CRoundSetInfoCache* pCache = CacheInUse())
+        if (CRoundSetInfoCacheItem* pEntry = pCache->FindRoundSetInfo(GetRoundSetKey(Index).GetpChars()))
+            pEntry->RefreshFrom(pSet);
 }
 
 CRoundSetList::~CRoundSetList()
@@ -622,6 +648,9 @@ void CRoundSetInfoCacheItem::DeclareProperties()
     ADD_PROPERTY(C, JNEW CIntProperty("Sort Rank", JMEMBER_OFFSET(C, m_SortRank), 4, 0, EDIT_MODE_EDITABLE, 0));
     ADD_PROPERTY(C, JNEW CUintProperty("Total Rounds In Set", JMEMBER_OFFSET(C, m_TotalRoundsInSet), 4, 0,
                                        EDIT_MODE_EDITABLE, 0));
+    // Absent from the files of earlier versions: such an entry reads as never checked against its file.
+    ADD_PROPERTY(C, JNEW CLongLongProperty("File Size", JMEMBER_OFFSET(C, m_FileSize), 8, 0, EDIT_MODE_EDITABLE, -1));
+    ADD_PROPERTY(C, JNEW CLongLongProperty("File Time", JMEMBER_OFFSET(C, m_FileTime), 8, 0, EDIT_MODE_EDITABLE, 0));
 }
 
 CRoundSetInfoCacheItem::CRoundSetInfoCacheItem()
@@ -639,6 +668,8 @@ void CRoundSetInfoCacheItem::RefreshFrom(const CRoundSet* pSet)
     m_DisplayName = GetRoundSetDisplayName(pSet);
     m_SortRank = pSet->m_SortRank;
     m_TotalRoundsInSet = pSet->GetNumRounds();
+    m_FileSize = pSet->m_FileSize;
+    m_FileTime = pSet->m_FileTime;
 }
 
 IMPLEMENT_CLASS_INFO(CRoundSetInfoCache, CObject, 1.0f)
@@ -674,18 +705,27 @@ CRoundSetInfoCacheItem* CRoundSetInfoCache::GetRoundSetInfo(int Index)
     if (Index < 0 || static_cast<u32>(Index) >= pList->GetNumItems()) return nullptr;
     const CJString FileName = GetRoundSetKey(Index);
     CRoundSetInfoCacheItem* pEntry = FindRoundSetInfo(FileName.GetpChars());
+    const bool bWasLoaded = pList->IsItemLoaded(Index);
+    if (pEntry && !bWasLoaded)
+    {
+        CJString Path;
+        pList->GetItemFilePath(Index, &Path);
+        s64 Size = -1, Time = 0;
+        GetSetFileStamp(Path, &Size, &Time);
+        if (pEntry->IsOfFile(Size, Time)) return pEntry;
+    }
+    // A set that does not read gets no summary.
+    CRoundSet* pSet = pList->GetItem(Index);
+    if (!pSet) return nullptr;
     if (!pEntry)
     {
-        // The set is loaded once for its summary; a set that does not read gets none.
-        CRoundSet* pSet = pList->GetItem(Index);
-        if (!pSet) return nullptr;
         pEntry = JNEW CRoundSetInfoCacheItem;
         pEntry->m_FileName = FileName;
-        pEntry->RefreshFrom(pSet);
         m_RoundSets.Add(pEntry);
-        return pEntry;
     }
-    if (pList->IsItemLoaded(Index)) pEntry->RefreshFrom(pList->GetItem(Index));
+    pEntry->RefreshFrom(pSet);
+    // Read only for its summary: let go, so that a file replaced later in the run is read anew.
+    if (!bWasLoaded) pList->UnloadItem(Index);
     return pEntry;
 }
 
@@ -695,6 +735,11 @@ std::unique_ptr<CRoundSetInfoCache>& CacheSlot()
 {
     static std::unique_ptr<CRoundSetInfoCache> s_pCache;
     return s_pCache;
+}
+
+CRoundSetInfoCache* CacheInUse()
+{
+    return CacheSlot().get();
 }
 } // namespace
 
@@ -744,7 +789,7 @@ bool SaveRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path)
 
 void SaveRoundSetInfoCacheAtExit()
 {
-    if (CRoundSetInfoCache* pCache = CacheSlot().get()) SaveRoundSetInfoCache(pCache);
+    if (CRoundSetInfoCache* pCache = CacheInUse()) SaveRoundSetInfoCache(pCache);
 }
 
 bool HasCompletedRingGame()
