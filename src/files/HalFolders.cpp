@@ -705,6 +705,16 @@ bool HalIsFileNewer(const char* First, const char* Second)
     return FirstStatus.st_mtim.tv_nsec > SecondStatus.st_mtim.tv_nsec;
 }
 
+const char* HalWhyNotAFile(mode_t Mode)
+{
+    if (S_ISREG(Mode)) return nullptr;
+    if (S_ISDIR(Mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(Mode)) return "it is a named pipe, not a file";
+    if (S_ISSOCK(Mode)) return "it is a socket, not a file";
+    if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "it is a device, not a file";
+    return "it is not a regular file";
+}
+
 void HalDeleteFolderFiles(const CJString& Folder, bool MakeWritable)
 {
     const CJString Listed = Folder + "/";

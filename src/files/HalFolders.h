@@ -134,3 +134,6 @@ bool HalSetFileTime(const char* Path, u64 Time, int Flags);
 // Whether First was modified later than Second; false for a pattern ('*') or a file that cannot be examined.
 // No case correction.
 bool HalIsFileNewer(const char* First, const char* Second);
+// Why a path whose stat gave Mode is no plain file to read, in the words a player is told ("it is a named pipe, not
+// a file"); null for a plain file.
+const char* HalWhyNotAFile(mode_t Mode);

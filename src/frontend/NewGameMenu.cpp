@@ -225,6 +225,11 @@ CNewGameMenu::CNewGameMenu(CJWindow* pParent) : CMenuWindow(pParent, g_NewGameTi
 
     CJString Label(s_RoundSetPrefix.GetString());
     Label += GetRoundSetDisplayName(pSet);
+    // A name too long for the room left of the window's edge (or of "Change") ends in "...", as the round-set list
+    // ends it, rather than being cut off at the edge mid-letter.
+    const int Right = m_pChangeButton ? m_pChangeButton->GetRect().left - GetGap() : GetWidth() - GetBorderMargin();
+    const int Room = Right - m_pRoundSetLabel->GetRect().left - 2 * m_pRoundSetLabel->GetTextInset();
+    if (CFont* pFont = m_pRoundSetLabel->GetFont()) Label = pFont->FitWithEllipsis(Label, Room);
     m_pRoundSetLabel->SetTextAsWritten(Label);
 
     const u32 LastCheckPoint = pRecord->m_LastSelectedCheckPoint;

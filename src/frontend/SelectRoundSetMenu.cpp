@@ -91,6 +91,21 @@ bool IsSelectedSet(int Index)
 {
     return Index >= 0 && GetStats()->GetSelectedRoundSetIndex() == Index;
 }
+
+// The row of the list's set at Index: its summary's name and round count and the player's progress; false for a
+// set that has no summary (it does not read).
+bool MakeRow(int Index, CJString* pRow)
+{
+    CRoundSetInfoCacheItem* pInfo = GetRoundSetInfoCache()->GetRoundSetInfo(Index);
+    if (!pInfo) return false;
+    CJString Name(pInfo->m_DisplayName);
+    Name.ReplaceAll("\t", CJString(" ")); // a tab would shift the columns
+    CPlayerStats* pPlayer = GetStats()->GetCurrentPlayerStats();
+    const u32 Highest = pPlayer->GetStatsForRoundSet(GetRoundSetKey(Index).GetpChars())->m_HighestRoundCompleted;
+    pRow->Format("%s\t%u\t%u", Name.GetpChars(), pInfo->m_TotalRoundsInSet,
+                 GetCompletedCount(Highest, pInfo->m_TotalRoundsInSet));
+    return true;
+}
 } // namespace
 
 unsigned GetCompletedCount(unsigned HighestRoundCompleted, unsigned NumRounds)
@@ -248,25 +263,16 @@ void CSelectRoundSetMenu::FillList()
 {
     m_Rows.RemoveAll();
     CRoundSetList* pList = GetRoundSetList();
-    CRoundSetInfoCache* pCache = GetRoundSetInfoCache();
-    CPlayerStats* pPlayer = GetStats()->GetCurrentPlayerStats();
     const int Count = static_cast<int>(pList->GetNumItems());
     for (int i = 0; i < Count; ++i)
     {
         if (pList->IsItemLoaded(i) && pList->GetItem(i) && pList->GetItem(i)->m_bDeleted) continue;
         // A set that does not read has no summary and no row.
-        CRoundSetInfoCacheItem* pInfo = pCache->GetRoundSetInfo(i);
-        if (!pInfo) continue;
-        CJString Name(pInfo->m_DisplayName);
-        Name.ReplaceAll("\t", CJString(" ")); // a tab would shift the columns
-        const u32 Highest = pPlayer->GetStatsForRoundSet(GetRoundSetKey(i).GetpChars())->m_HighestRoundCompleted;
         CJString Row;
-        Row.Format("%s\t%u\t%u", Name.GetpChars(), pInfo->m_TotalRoundsInSet,
-                   GetCompletedCount(Highest, pInfo->m_TotalRoundsInSet));
-        m_Rows.Add(Row, static_cast<unsigned>(i));
+        if (MakeRow(i, &Row)) m_Rows.Add(Row, static_cast<unsigned>(i));
     }
     if (m_pList) m_pList->SetVirtualArray(&m_Rows, nullptr);
-    SaveRoundSetInfoCache(pCache);
+    SaveRoundSetInfoCache(GetRoundSetInfoCache());
 }
 
 int CSelectRoundSetMenu::GetSelectedRoundSetIndex()
@@ -287,8 +293,17 @@ void CSelectRoundSetMenu::OnSelect()
 {
     const int Index = GetSelectedRoundSetIndex();
     if (Index < 0) return;
-    // A set without rounds has nothing to play; the editor's chooser still opens it, to add rounds to it.
     CRoundSet* pChosen = GetRoundSetList()->GetItem(Index);
+    // The set as now read may not be the one its row was made from (its file was replaced since): the rows follow,
+    // for the player who comes back to them.
+    const int Row = m_Rows.FindValue(static_cast<unsigned>(Index));
+    CJString Now;
+    if (Row >= 0 && MakeRow(Index, &Now) && Now.Compare(m_Rows.GetItemName(Row)) != 0)
+    {
+        FillList();
+        m_pList->SetSelection(m_Rows.FindValue(static_cast<unsigned>(Index)), 1);
+    }
+    // A set without rounds has nothing to play; the editor's chooser still opens it, to add rounds to it.
     if (!m_pSelectCommand && (!pChosen || pChosen->GetNumRounds() == 0))
     {
         auto* pBox = JNEW CJMessageBox(GetParent(), s_NoRoundsTitle.GetString(), s_NoRoundsText.GetString(), nullptr,

@@ -134,16 +134,6 @@ int CopyInto(std::FILE* pSource, int Dest)
     return s_pSyncCopy(Dest) == 0 ? 0 : errno;
 }
 
-// Why a path that is there cannot be installed: it is no plain file.
-const char* WhyNotAFile(mode_t Mode)
-{
-    if (S_ISDIR(Mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(Mode)) return "it is a named pipe, not a file";
-    if (S_ISSOCK(Mode)) return "it is a socket, not a file";
-    if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "it is a device, not a file";
-    return "it is not a regular file";
-}
-
 // Opens Path for reading when it is a plain file; null, with *pWhy the reason, otherwise. What the path names is
 // looked at before it is opened (opening a named pipe waits for a writer, a device may act on being opened), and it is
 // opened without waiting, in case it was swapped since.
@@ -157,7 +147,7 @@ std::FILE* OpenSource(const char* Path, std::string* pWhy)
     }
     if (!S_ISREG(Info.st_mode))
     {
-        *pWhy = WhyNotAFile(Info.st_mode);
+        *pWhy = HalWhyNotAFile(Info.st_mode);
         return nullptr;
     }
     const int File = open(Path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -170,7 +160,7 @@ std::FILE* OpenSource(const char* Path, std::string* pWhy)
     if (fstat(File, &Info) != 0)
         *pWhy = std::strerror(errno);
     else if (!S_ISREG(Info.st_mode))
-        *pWhy = WhyNotAFile(Info.st_mode);
+        *pWhy = HalWhyNotAFile(Info.st_mode);
     else if (fcntl(File, F_SETFL, fcntl(File, F_GETFL) & ~O_NONBLOCK) != 0 || !(pSource = fdopen(File, "rb")))
         *pWhy = std::strerror(errno);
     if (!pSource) close(File);

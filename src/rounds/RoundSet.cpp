@@ -18,9 +18,11 @@
 #include "properties/JStringProperty.h"
 #include "properties/PObjectProperty.h"
 #include "properties/PropertyTypes.h"
+#include "properties/TemplateValueProperty.h"
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -321,21 +323,54 @@ int CRoundSetList::GetOpenFlags()
 
 namespace
 {
-// Why the set file at Path did not read, when the read itself reported nothing: it is empty, its compressed form is
-// damaged, or it holds something other than a round set.
+// The flags that lead to a set file: a list name of its own ("./Rounds/...") from the current folder, any other
+// from the data root.
+int SetFileFlags(const CJString& Path)
+{
+    return ObjectArrayDetail::IsPathOfItsOwn(Path) ? CFile::modeAbsolutePath : 0;
+}
+
+// Why the set file at Path did not read, when the read itself reported nothing: it is no plain file (a named pipe
+// would otherwise pass for an empty file), it is empty, its compressed form is damaged, or it holds something other
+// than a round set.
 CJString DescribeUnreadSetFile(const CJString& Path)
 {
+    const int Flags = SetFileFlags(Path);
+    CJString DiskPath = GetDataRootPath(Path.GetpChars(), Flags);
+    HalFixPathCase(DiskPath);
     struct stat Info;
-    if (stat(Path.GetpChars(), &Info) == 0 && Info.st_size == 0) return CJString("The file is empty.");
+    if (stat(DiskPath.GetpChars(), &Info) == 0)
+    {
+        if (const char* pNotAFile = HalWhyNotAFile(Info.st_mode))
+        {
+            CJString Why(pNotAFile);
+            Why.SetChar(0, static_cast<char>(toupper(static_cast<unsigned char>(Why.GetChar(0)))));
+            Why += ".";
+            return Why;
+        }
+        if (Info.st_size == 0) return CJString("The file is empty.");
+    }
     CFile File;
-    if (!File.Open(Path.GetpChars(), CFile::modeRead | CFile::modeAbsolutePath))
-        return CJString("The file could not be opened.");
+    if (!File.Open(Path.GetpChars(), CFile::modeRead | Flags)) return CJString("The file could not be opened.");
     u32 Size = 0;
     bool bCompressed = false;
     const char* pWhy = nullptr;
     delete[] static_cast<u8*>(CZLibCompressor::UncompressFromFile(&File, &Size, &bCompressed, &pWhy));
     return CJString(pWhy ? pWhy : "The file is damaged or does not hold a round set.");
 }
+
+// The size and modification time of the set file at Path as it opens (from disk, else from the archives); a size
+// of -1 when it does not open. The size catches what the time may not: the archives' entries all carry one time.
+void GetSetFileStamp(const CJString& Path, s64* pSize, s64* pTime)
+{
+    const int Flags = SetFileFlags(Path);
+    CFile File;
+    *pSize = File.Open(Path.GetpChars(), CFile::modeRead | Flags) ? File.GetLength() : -1;
+    *pTime = static_cast<s64>(GetFileTime(Path.GetpChars(), Flags, HAL_FILE_TIME_MODIFIED));
+}
+
+// The cache once something used it; null before.
+CRoundSetInfoCache* CacheInUse();
 } // namespace
 
 CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot)
@@ -394,6 +429,18 @@ void CRoundSetList::LoadItemObject(int Index)
 {
     if (HasFailed(Index)) return;
     CObjectArrayTemplate<CRoundSet, CRoundSet>::LoadItemObject(Index);
+    CObjectFileArrayItem* pItem = Record(Index);
+    auto* pSet = pItem ? static_cast<CRoundSet*>(pItem->pObject) : nullptr;
+    if (!pSet) return;
+    // Taken after the read, which may have written the file back in its current form.
+    CJString Path;
+    GetItemFilePath(Index, &Path);
+    GetSetFileStamp(Path, &pSet->m_FileSize, &pSet->m_FileTime);
+    // Whatever read the set (a choice, play, the editors), its summary follows what was read, so the cache saved at
+    // exit holds it even when no menu asks again.
+    if (CRoundSetInfoCache* pCache = CacheInUse())
+        if (CRoundSetInfoCacheItem* pEntry = pCache->FindRoundSetInfo(GetRoundSetKey(Index).GetpChars()))
+            pEntry->RefreshFrom(pSet);
 }
 
 CRoundSetList::~CRoundSetList()
@@ -601,6 +648,9 @@ void CRoundSetInfoCacheItem::DeclareProperties()
     ADD_PROPERTY(C, JNEW CIntProperty("Sort Rank", JMEMBER_OFFSET(C, m_SortRank), 4, 0, EDIT_MODE_EDITABLE, 0));
     ADD_PROPERTY(C, JNEW CUintProperty("Total Rounds In Set", JMEMBER_OFFSET(C, m_TotalRoundsInSet), 4, 0,
                                        EDIT_MODE_EDITABLE, 0));
+    // Absent from the files of earlier versions: such an entry reads as never checked against its file.
+    ADD_PROPERTY(C, JNEW CLongLongProperty("File Size", JMEMBER_OFFSET(C, m_FileSize), 8, 0, EDIT_MODE_EDITABLE, -1));
+    ADD_PROPERTY(C, JNEW CLongLongProperty("File Time", JMEMBER_OFFSET(C, m_FileTime), 8, 0, EDIT_MODE_EDITABLE, 0));
 }
 
 CRoundSetInfoCacheItem::CRoundSetInfoCacheItem()
@@ -618,6 +668,8 @@ void CRoundSetInfoCacheItem::RefreshFrom(const CRoundSet* pSet)
     m_DisplayName = GetRoundSetDisplayName(pSet);
     m_SortRank = pSet->m_SortRank;
     m_TotalRoundsInSet = pSet->GetNumRounds();
+    m_FileSize = pSet->m_FileSize;
+    m_FileTime = pSet->m_FileTime;
 }
 
 IMPLEMENT_CLASS_INFO(CRoundSetInfoCache, CObject, 1.0f)
@@ -653,18 +705,27 @@ CRoundSetInfoCacheItem* CRoundSetInfoCache::GetRoundSetInfo(int Index)
     if (Index < 0 || static_cast<u32>(Index) >= pList->GetNumItems()) return nullptr;
     const CJString FileName = GetRoundSetKey(Index);
     CRoundSetInfoCacheItem* pEntry = FindRoundSetInfo(FileName.GetpChars());
+    const bool bWasLoaded = pList->IsItemLoaded(Index);
+    if (pEntry && !bWasLoaded)
+    {
+        CJString Path;
+        pList->GetItemFilePath(Index, &Path);
+        s64 Size = -1, Time = 0;
+        GetSetFileStamp(Path, &Size, &Time);
+        if (pEntry->IsOfFile(Size, Time)) return pEntry;
+    }
+    // A set that does not read gets no summary.
+    CRoundSet* pSet = pList->GetItem(Index);
+    if (!pSet) return nullptr;
     if (!pEntry)
     {
-        // The set is loaded once for its summary; a set that does not read gets none.
-        CRoundSet* pSet = pList->GetItem(Index);
-        if (!pSet) return nullptr;
         pEntry = JNEW CRoundSetInfoCacheItem;
         pEntry->m_FileName = FileName;
-        pEntry->RefreshFrom(pSet);
         m_RoundSets.Add(pEntry);
-        return pEntry;
     }
-    if (pList->IsItemLoaded(Index)) pEntry->RefreshFrom(pList->GetItem(Index));
+    pEntry->RefreshFrom(pSet);
+    // Read only for its summary: let go, so that a file replaced later in the run is read anew.
+    if (!bWasLoaded) pList->UnloadItem(Index);
     return pEntry;
 }
 
@@ -674,6 +735,11 @@ std::unique_ptr<CRoundSetInfoCache>& CacheSlot()
 {
     static std::unique_ptr<CRoundSetInfoCache> s_pCache;
     return s_pCache;
+}
+
+CRoundSetInfoCache* CacheInUse()
+{
+    return CacheSlot().get();
 }
 } // namespace
 
@@ -723,7 +789,7 @@ bool SaveRoundSetInfoCache(CRoundSetInfoCache* pCache, const char* Path)
 
 void SaveRoundSetInfoCacheAtExit()
 {
-    if (CRoundSetInfoCache* pCache = CacheSlot().get()) SaveRoundSetInfoCache(pCache);
+    if (CRoundSetInfoCache* pCache = CacheInUse()) SaveRoundSetInfoCache(pCache);
 }
 
 bool HasCompletedRingGame()

@@ -46,6 +46,10 @@ public:
     u32 m_RoundToGetImageFrom = 0;
     // Set by the round-set menu when the player deletes the set; never saved.
     bool m_bDeleted = false;
+    // The size and modification time of the file the list read the set from, taken once it was read (a size of -1:
+    // not read from a file); never saved.
+    s64 m_FileSize = -1;
+    s64 m_FileTime = 0;
 };
 
 // A set whose entries choose rounds of the round list; each round is saved in its own round file.
@@ -129,7 +133,8 @@ public:
     CObject* CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot) override;
     // A set file whose name cannot be listed is told with the sets that did not read.
     void RefuseName(const char* Name) override;
-    // A set whose file did not read is not read again (nor reported again) this run.
+    // A set whose file did not read is not read again (nor reported again) this run. A set read notes its file's
+    // size and time, and its summary in the cache (when the cache is in use) follows it.
     void LoadItemObject(int Index) override;
     bool HasFailed(int Index);
     // The set files that did not read and were not told of yet, each with why (one paragraph each), told once per
@@ -189,13 +194,18 @@ public:
     CRoundSetInfoCacheItem();
     ~CRoundSetInfoCacheItem() override;
 
-    // Copies the summary of a loaded set.
+    // Copies the summary of a loaded set, with the size and time of the file it was read from.
     void RefreshFrom(const CRoundSet* pSet);
+    // Whether the summary was made from the file of that size and time: a file that cannot be examined (a size of
+    // -1) never matches, nor does an entry never checked against its file (one from a file without these fields).
+    bool IsOfFile(s64 Size, s64 Time) const { return Size >= 0 && Size == m_FileSize && Time == m_FileTime; }
 
     CJString m_FileName;
     CJString m_DisplayName;
     s32 m_SortRank = 0;
     u32 m_TotalRoundsInSet = 0;
+    s64 m_FileSize = -1;
+    s64 m_FileTime = 0;
 };
 
 // Entries in the order they were made; never dropped.
@@ -208,8 +218,10 @@ public:
     CRoundSetInfoCache();
     ~CRoundSetInfoCache() override;
 
-    // The entry of the list's set at Index, made (loading the set once) when missing and refreshed when the set is
-    // loaded anyway; null for an index the list does not hold.
+    // The entry of the list's set at Index: refreshed from the set when it is loaded anyway; otherwise taken as it
+    // is while the set's file has the size and time the entry was made from, and else (a new entry, or a file
+    // changed since) made by reading the set, which is then let go again. Null for an index the list does not hold
+    // and for a set that does not read.
     CRoundSetInfoCacheItem* GetRoundSetInfo(int Index);
     // The entry whose "File Name" is FileName (any case), or null.
     CRoundSetInfoCacheItem* FindRoundSetInfo(const char* FileName) const;

@@ -308,6 +308,55 @@ TEST_F(PlayMenusTest, RingMarkersSumTheBestCountsOfTheGroup)
     EXPECT_EQ(RingMarker(pMenu->m_CheckPointButtons[0]), nullptr) << "no rings, no marker";
 }
 
+// A set name too long for New Game Options ends in "..." inside the window, left of "Change" when the menu offers
+// it, as the round-set list ends a long name; a name that fits is shown whole.
+TEST_F(PlayMenusTest, ALongSetNameEndsInAnEllipsisInsideTheWindow)
+{
+    const std::string Names[] = {"Lagoon", std::string(90, 'W'),
+                                 "The Long Round Set Of The Northern Lagoon With All Its Reefs And Shoals And Wrecks"};
+    for (const bool bChange : {true, false})
+    {
+        if (!bChange)
+        {
+            // With several sets the menu has no "Change": the name has the room to the window's edge.
+            for (const char* Path : {"./Rounds/One.TavolinUV", "./Rounds/Two.TavolinUV"})
+            {
+                CRoundSetSeparateFiles Set;
+                ASSERT_TRUE(Set.SaveToFile(Path, CFile::modeCreateFolders | CFile::modeAbsolutePath));
+            }
+            GetRoundSetList()->Init("Round Sets", "Resources", 0);
+        }
+        for (const std::string& Name : Names)
+        {
+            SCOPED_TRACE(Name + (bChange ? ", with Change" : ""));
+            GetRoundSetOfLayouts()->m_DisplayName = Name.c_str();
+            CNewGameMenu* pMenu = Open(JNEW CNewGameMenu(nullptr));
+            ASSERT_EQ(pMenu->m_pChangeButton != nullptr, bChange);
+            CJStatic* pLabel = pMenu->m_pRoundSetLabel;
+            const std::string Shown = pLabel->GetTextChars(), Whole = "Round Set: " + Name;
+            const int Right =
+                bChange ? pMenu->m_pChangeButton->GetRect().left : pMenu->GetWidth() - pMenu->GetBorderMargin();
+            EXPECT_LE(pLabel->GetRect().left + pLabel->GetTextInset() + pLabel->GetFont()->GetTextWidth(Shown.c_str()),
+                      Right)
+                << Shown;
+            if (Name == Names[0])
+                EXPECT_EQ(Shown, Whole);
+            else
+            {
+                ASSERT_GT(Shown.size(), 20u) << "the room is used";
+                EXPECT_EQ(Shown.substr(Shown.size() - 3), "...");
+                const std::string Start = Shown.substr(0, Shown.size() - 3);
+                EXPECT_EQ(Whole.substr(0, Start.size()), Start);
+                EXPECT_NE(Start.back(), ' ');
+            }
+            pMenu->Close();
+            m_pFrom->Close();
+        }
+    }
+    GetRoundSetOfLayouts()->m_DisplayName = "";
+    GetRoundSetList()->RemoveAll();
+}
+
 TEST_F(PlayMenusTest, DifficultyOutsideTheFourChecksNothingAndPlaysNormal)
 {
     for (const auto& [Stored, Checked, Played] :

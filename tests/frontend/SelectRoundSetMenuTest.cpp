@@ -30,8 +30,13 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -214,6 +219,39 @@ protected:
         ASSERT_NE(pDelete, nullptr);
         pDelete->Activate();
         EXPECT_TRUE(pBox->IsCloseRequested());
+    }
+
+    // The list as the player reaches it: from the window where the player was chosen, through the play menus.
+    CSelectRoundSetMenu* OpenAsThePlayerDoes()
+    {
+        auto* pFrom = JNEW CBlankMenuWindow(nullptr);
+        m_pFrom = pFrom;
+        Screen()->AddChildInFront(pFrom, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        OpenPlayMenus(pFrom);
+        return Front<CSelectRoundSetMenu>();
+    }
+    // Every menu and box on the screen closes.
+    void CloseAll()
+    {
+        CloseBoxes();
+        for (int i = 0; i < 8 && Screen()->GetFrontChild(); ++i)
+            Screen()->GetFrontChild()->Close();
+        ASSERT_EQ(Screen()->GetFrontChild(), nullptr);
+    }
+    // The "Rounds" column of the set's row, "" when the set has no row.
+    static std::string RoundsOf(CSelectRoundSetMenu* pMenu, const char* Name)
+    {
+        const std::vector<std::string> Shown = Names(pMenu), Rounds = Column(pMenu, 1);
+        for (size_t i = 0; i < Shown.size(); ++i)
+            if (Shown[i] == Name) return Rounds[i];
+        return "";
+    }
+    // The front box's text as one line (it wraps its lines).
+    std::string FlatBoxText()
+    {
+        std::string Flat = FrontBox().second;
+        std::replace(Flat.begin(), Flat.end(), '\n', ' ');
+        return Flat;
     }
 
     CFrame m_Target;
@@ -645,4 +683,124 @@ TEST_F(SelectRoundSetMenuTest, ASetWithoutRoundsIsNotOfferedForPlay)
     pMenu->OnSelect();
     EXPECT_EQ(s_NumChosen, 1) << "the editor opens it, to add rounds";
     EXPECT_EQ(GetStats()->GetSelectedRoundSetIndex(), Bare);
+}
+
+// The list follows the set files as the player reaches it: a set replaced between two openings of the list, in the
+// same run or in the next one (the summaries saved and read back), by a set of more rounds, of fewer, of none, is
+// listed as its file now holds it; one whose file was emptied or has gone has no row, and the box says why, as for
+// any set that does not read.
+TEST_F(SelectRoundSetMenuTest, TheRoundCountFollowsAReplacedSetFile)
+{
+    const struct
+    {
+        const char* Name;
+        int Rounds; // -1: the file emptied; -2: the file gone
+        const char* Shown;
+        const char* Told;
+    } Cases[] = {{"More", 60, "60", nullptr},
+                 {"Fewer", 1, "1", nullptr},
+                 {"None", 0, "0", nullptr},
+                 {"Emptied", -1, "", "Emptied.TavolinUV: The file is empty."},
+                 {"Gone", -2, "", "Gone.TavolinUV: The file could not be opened."}};
+    for (const bool bNextRun : {false, true})
+        for (const auto& Case : Cases)
+        {
+            SCOPED_TRACE(std::string(Case.Name) + (bNextRun ? ", in the next run" : ", in the same run"));
+            const std::string Path = std::string("./Rounds/") + Case.Name + ".TavolinUV";
+            WriteSet(Path.c_str(), 3, 0);
+            InitSetList();
+            ForgetSummaries();
+            CSelectRoundSetMenu* pMenu = OpenAsThePlayerDoes();
+            ASSERT_NE(pMenu, nullptr);
+            EXPECT_EQ(RoundsOf(pMenu, Case.Name), "3");
+            CloseAll();
+            if (bNextRun)
+            {
+                ASSERT_TRUE(SaveRoundSetInfoCache(GetRoundSetInfoCache()));
+                ForgetSummaries();
+                ASSERT_TRUE(LoadRoundSetInfoCache(GetRoundSetInfoCache()));
+                GetRoundSetList()->RemoveAll();
+                InitSetList();
+                ASSERT_GE(IndexOf(Path.substr(0, Path.size() - 10).c_str()), 0);
+            }
+            if (Case.Rounds == -1)
+                WriteFile(Path, "");
+            else if (Case.Rounds == -2)
+                std::filesystem::remove(Path);
+            else
+                WriteSet(Path.c_str(), static_cast<unsigned>(Case.Rounds), 0);
+            pMenu = OpenAsThePlayerDoes();
+            ASSERT_NE(pMenu, nullptr);
+            pMenu->Update(0.0f);
+            EXPECT_EQ(RoundsOf(pMenu, Case.Name), Case.Shown);
+            EXPECT_EQ(Names(pMenu).size(), Case.Rounds < 0 ? 3u : 4u);
+            // A file is told of once a run: here the run that follows is only pretended.
+            if (Case.Told && !bNextRun)
+            {
+                EXPECT_NE(FlatBoxText().find(Case.Told), std::string::npos) << FrontBox().second;
+            }
+            CloseAll();
+            std::filesystem::remove(Path);
+        }
+}
+
+// A set replaced while the list is open is read as it now is when the player chooses it: coming back to the list
+// from New Game Options, the player finds its row as read, and the summary the game keeps at exit holds it too.
+TEST_F(SelectRoundSetMenuTest, ASetChosenAfterItsFileWasReplacedIsListedAsRead)
+{
+    WriteSet("./Rounds/Trio.TavolinUV", 3, 0);
+    InitSetList();
+    CSelectRoundSetMenu* pMenu = OpenAsThePlayerDoes();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(RoundsOf(pMenu, "Trio"), "3");
+    WriteSet("./Rounds/Trio.TavolinUV", 60, 0);
+    pMenu->m_pList->SetSelection(pMenu->m_Rows.FindValue(static_cast<unsigned>(IndexOf("./Rounds/Trio"))), 1);
+    pMenu->OnKeyDown(13);
+    ASSERT_NE(Front<CNewGameMenu>(), nullptr);
+    EXPECT_EQ(GetRoundSetInfoCache()->FindRoundSetInfo("Trio")->m_TotalRoundsInSet, 60u);
+    Front<CNewGameMenu>()->Close();
+    ASSERT_EQ(Front<CSelectRoundSetMenu>(), pMenu);
+    EXPECT_EQ(RoundsOf(pMenu, "Trio"), "60");
+    EXPECT_EQ(SelectedName(pMenu), "Trio") << "the chosen set stays selected";
+    CloseAll();
+}
+
+// A set file that is no plain file is told for what it is, in the install's words, not as an empty file; nothing
+// waits on a named pipe.
+TEST_F(SelectRoundSetMenuTest, ASetThatIsNoFileIsToldForWhatItIs)
+{
+    std::filesystem::create_directories("Rounds");
+    ASSERT_EQ(mkfifo("Rounds/Pipe.TavolinUV", 0600), 0);
+    const int Socket = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(Socket, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::strcpy(Address.sun_path, "Rounds/Socket.TavolinUV");
+    ASSERT_EQ(bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+    // A folder is never listed as a set: it takes the place of a set file once the list was built.
+    WriteSet("./Rounds/Folder.TavolinUV", 2, 0);
+    InitSetList();
+    ASSERT_GE(IndexOf("./Rounds/Folder"), 0);
+    std::filesystem::remove("Rounds/Folder.TavolinUV");
+    std::filesystem::create_directories("Rounds/Folder.TavolinUV");
+    const struct
+    {
+        const char* File;
+        const char* Told;
+    } Cases[] = {{"Pipe.TavolinUV", "It is a named pipe, not a file."},
+                 {"Socket.TavolinUV", "It is a socket, not a file."},
+                 {"Folder.TavolinUV", "It is a folder, not a file."}};
+    m_pFrom = JNEW CMenuWindow(nullptr, "From");
+    Screen()->AddChildInFront(m_pFrom, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+    auto* pMenu = JNEW CSelectRoundSetMenu(nullptr, false);
+    m_pFrom->OpenSubMenu(pMenu, true);
+    pMenu->Update(0.0f);
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"alpha", "Zeta", "Tavolin Umbervale Standard"}));
+    EXPECT_EQ(FrontBox().first, "Round Set Not Read");
+    const std::string Told = FlatBoxText();
+    for (const auto& Case : Cases)
+        EXPECT_NE(Told.find(std::string(Case.File) + ": " + Case.Told), std::string::npos) << Told;
+    EXPECT_EQ(Told.find("empty"), std::string::npos) << Told;
+    close(Socket);
+    CloseAll();
 }

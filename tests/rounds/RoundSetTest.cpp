@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 #include <sys/stat.h>
 
 namespace
@@ -332,7 +334,11 @@ TEST_F(RoundSets, TheCacheLoadsEachSetOnceThenNone)
         for (int i = 0; i < 2; ++i)
             ASSERT_NE(Cache.GetRoundSetInfo(i), nullptr);
         for (int i = 0; i < 2; ++i)
-            EXPECT_TRUE(GetRoundSetList()->IsItemLoaded(i));
+        {
+            // Read once for the summary, and let go again.
+            EXPECT_EQ(GetRoundSetList()->GetItemStats(i)->m_NumLoads, 1u);
+            EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(i));
+        }
         const CRoundSetInfoCacheItem* pOther = Cache.GetRoundSetInfo(IndexOf("Other"));
         EXPECT_EQ(pOther->m_DisplayName, CJString("The Other"));
         EXPECT_EQ(pOther->m_TotalRoundsInSet, 1u);
@@ -348,8 +354,8 @@ TEST_F(RoundSets, TheCacheLoadsEachSetOnceThenNone)
     ASSERT_EQ(Cache.m_RoundSets.GetNumItems(), 2u);
     EXPECT_EQ(Cache.GetRoundSetInfo(IndexOf("Other"))->m_DisplayName, CJString("The Other"));
     EXPECT_EQ(Cache.GetRoundSetInfo(IndexOf("Tavolin Umbervale Standard"))->m_TotalRoundsInSet, 3u);
-    EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(IndexOf("Other")));
-    EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(IndexOf("Tavolin Umbervale Standard")));
+    for (const char* Name : {"Other", "Tavolin Umbervale Standard"})
+        EXPECT_EQ(GetRoundSetList()->GetItemStats(IndexOf(Name))->m_NumLoads, 0u) << Name << " was read again";
     const CRoundSetInfoCacheItem* pNew = Cache.GetRoundSetInfo(IndexOf("./Rounds/New"));
     ASSERT_NE(pNew, nullptr);
     EXPECT_EQ(pNew->m_FileName, CJString("New"));
@@ -370,4 +376,87 @@ TEST_F(RoundSets, ADamagedCacheIsAnEmptyCache)
     EXPECT_EQ(Cache.m_RoundSets.GetNumItems(), 0u);
     // Its bytes are kept: the summaries made again are saved under its name.
     EXPECT_EQ(ReadFile("Backup/Roundsets.dat.BAK"), Damaged);
+}
+
+// An entry is checked against its set file's size and time: one from an earlier version's file, which has neither, is
+// read again once; a file changed since is read again, an unchanged one never. Whatever reads the set (the player's
+// choice, play) brings its entry up to date, so that the cache saved at exit holds what was read.
+TEST_F(RoundSets, AnEntryFollowsItsSetFile)
+{
+    WriteSeparateSet("./Rounds/Trio.TavolinUV", {"A", "B", "C"});
+    InitSetList();
+    const int Trio = IndexOf("./Rounds/Trio");
+    ASSERT_GE(Trio, 0);
+    auto Loads = [&] { return GetRoundSetList()->GetItemStats(Trio)->m_NumLoads; };
+    CRoundSetInfoCache* pCache = GetRoundSetInfoCache();
+    pCache->m_RoundSets.DeleteAll();
+    {
+        // The earlier version's file: what this one writes without the two fields, and a count out of date.
+        CRoundSetInfoCache Old;
+        auto* pOld = JNEW CRoundSetInfoCacheItem;
+        pOld->m_FileName = "Trio";
+        pOld->m_TotalRoundsInSet = 7;
+        Old.m_RoundSets.Add(pOld);
+        ASSERT_TRUE(Old.SaveToFile("Roundsets.dat", CFile::modeAbsolutePath));
+        std::string Text = ReadFile("Roundsets.dat"), Kept;
+        for (size_t At = 0; At < Text.size();)
+        {
+            const size_t End = std::min(Text.find('\n', At), Text.size() - 1) + 1;
+            const std::string Line = Text.substr(At, End - At);
+            if (Line.find("File Size") == std::string::npos && Line.find("File Time") == std::string::npos)
+                Kept += Line;
+            At = End;
+        }
+        ASSERT_LT(Kept.size(), Text.size()) << "the fields are written";
+        WriteFile("Roundsets.dat", Kept);
+    }
+    ASSERT_TRUE(LoadRoundSetInfoCache(pCache));
+    ASSERT_NE(pCache->FindRoundSetInfo("Trio"), nullptr);
+    EXPECT_EQ(pCache->FindRoundSetInfo("Trio")->m_TotalRoundsInSet, 7u);
+    for (int Ask = 0; Ask < 2; ++Ask)
+    {
+        CRoundSetInfoCacheItem* pInfo = pCache->GetRoundSetInfo(Trio);
+        ASSERT_NE(pInfo, nullptr);
+        EXPECT_EQ(pInfo->m_TotalRoundsInSet, 3u);
+        EXPECT_EQ(Loads(), 1u) << "an entry never checked is read once, then trusted";
+    }
+
+    // Replaced by a set of more rounds, of fewer, of none: each read again once.
+    const struct
+    {
+        std::initializer_list<const char*> Rounds;
+        unsigned Count;
+    } Replacements[] = {{{"A", "B", "C", "A", "B", "C", "A", "B", "C", "A", "B", "C"}, 12}, {{"B"}, 1}, {{}, 0}};
+    u32 Expected = Loads();
+    for (const auto& Case : Replacements)
+    {
+        WriteSeparateSet("./Rounds/Trio.TavolinUV", Case.Rounds);
+        CRoundSetInfoCacheItem* pInfo = pCache->GetRoundSetInfo(Trio);
+        ASSERT_NE(pInfo, nullptr);
+        EXPECT_EQ(pInfo->m_TotalRoundsInSet, Case.Count);
+        EXPECT_EQ(Loads(), ++Expected);
+        EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(Trio));
+    }
+
+    // Chosen and read for play: the entry follows without being asked for, and so does the file saved at exit.
+    WriteSeparateSet("./Rounds/Trio.TavolinUV", {"A", "B", "C", "A", "B"});
+    GetStats()->SetSelectedRoundSetIndex(Trio);
+    ASSERT_EQ(GetCurrentRoundSet()->GetNumRounds(), 5u);
+    EXPECT_EQ(pCache->FindRoundSetInfo("Trio")->m_TotalRoundsInSet, 5u);
+    SaveRoundSetInfoCacheAtExit();
+    {
+        CRoundSetInfoCache Saved;
+        ASSERT_TRUE(LoadRoundSetInfoCache(&Saved));
+        ASSERT_NE(Saved.FindRoundSetInfo("Trio"), nullptr);
+        EXPECT_EQ(Saved.FindRoundSetInfo("Trio")->m_TotalRoundsInSet, 5u);
+        EXPECT_EQ(Saved.FindRoundSetInfo("Trio")->m_FileSize, GetCurrentRoundSet()->m_FileSize);
+    }
+    // A set loaded anyway is the summary's source: it is what plays this run.
+    EXPECT_EQ(pCache->GetRoundSetInfo(Trio)->m_TotalRoundsInSet, 5u);
+
+    // Emptied: it does not read, and has no summary.
+    InitSetList();
+    WriteFile("Rounds/Trio.TavolinUV", "");
+    EXPECT_EQ(pCache->GetRoundSetInfo(IndexOf("./Rounds/Trio")), nullptr);
+    pCache->m_RoundSets.DeleteAll();
 }
