@@ -11,6 +11,7 @@
 #include "editors/ImageBrowserItem.h"
 #include "editors/ListBrowser.h"
 #include "editors/ObjectEditor.h"
+#include "editors/StockPropertyEditors.h"
 #include "files/DirectoryTree.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
@@ -48,6 +49,7 @@
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
+#include "shell/windows/JEdit.h"
 #include "shell/windows/JMenu.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
@@ -608,6 +610,38 @@ template <class T> int CountWindows(CJWindow* pWindow)
     for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling())
         Count += CountWindows<T>(p);
     return Count;
+}
+
+// A rename in Edit Level Properties, typed as the designer types it, shows in the palette at the next update, not
+// only once the editor opens again.
+TEST_F(LevelEditorTest, ThePaletteShowsTheRoundsNewNameAfterARename)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CJBrickToolPalette* pPalette = pEditor->GetPalette();
+    CJTextMenuItem* pEdit = FindMenu(pPalette, "Edit");
+    ASSERT_TRUE(pEdit && pEdit->GetSubMenu());
+    for (CJWindow* p = pEdit->GetSubMenu()->GetFrontChild(); p; p = p->GetNextSibling())
+    {
+        auto* pItem = static_cast<CJMenuItem*>(p);
+        if (!pItem->IsSeparator() && std::string(pItem->GetTextChars()).rfind("Edit Level Properties", 0) == 0)
+            pItem->GetCommand()->Execute();
+    }
+    ASSERT_NE(g_pOpenObjectEditor, nullptr);
+    CTextPropertyEditor<CJStringProperty>* pName = nullptr;
+    for (u32 i = 0; i < g_pOpenObjectEditor->GetNumPropertyEditors() && !pName; ++i)
+        if (CPropertyEditor* p = g_pOpenObjectEditor->GetPropertyEditor(i);
+            std::string(p->m_pProperty->GetName()) == "Display Name")
+            pName = dynamic_cast<CTextPropertyEditor<CJStringProperty>*>(p);
+    ASSERT_TRUE(pName && pName->m_pEdit);
+    pName->m_pEdit->SetText(CJString());
+    pName->m_pEdit->TypeText(CJString("Renamed Round"));
+    ASSERT_STREQ(Round()->GetDisplayName().GetpChars(), "Renamed Round");
+    for (int Step = 0; Step < 2; ++Step)
+    {
+        RunPosted();
+        Screen()->Draw(&m_Target);
+    }
+    EXPECT_STREQ(pPalette->m_pRoundNameText->GetTextChars(), "Renamed Round");
 }
 
 TEST_F(LevelEditorTest, EditMenuEntriesOpenTheirWindows)
