@@ -20,6 +20,9 @@
 
 namespace
 {
+// The toolkit's code of the F6 key.
+constexpr char kF6Key = 28;
+
 const CLocalizedString s_TitleText("Options");
 const CLocalizedString s_SoundText("Configure &Sound");
 const CLocalizedString s_VideoText("Configure &Video");
@@ -32,8 +35,6 @@ const CLocalizedString s_DoneText("&Done");
 const CLocalizedString s_NoManualTitle("User Manual");
 const CLocalizedString s_NoManualText("The user manual could not be opened. It is the file \"readme.htm\" in the "
                                       "game's folder; open it with a web browser.");
-
-// Below the previous child, left-aligned; the first one at the top left of the client area.
 
 // Runs after the menu's click has returned and the menu has gone.
 class CEditRoundCommand : public CCommand
@@ -82,6 +83,9 @@ CTavolinOptionsMenu::CTavolinOptionsMenu(CJWindow* pParent) : CMenuWindow(pParen
     SetDefaultButton(m_pDone);
     SetCancelButton(m_pDone);
     AssignShortcutKeys();
+    // The caption names F6, the game's key for the editor, which does not act while a menu stands in front: here F6
+    // presses the button, as a click does.
+    m_pEditRound->SetShortcutKey(kF6Key);
     ActivateChild(m_pDone);
 }
 

@@ -104,7 +104,7 @@ CJBrickToolPalette::CJBrickToolPalette(CJWindow* pEditorWindow) : CJToolPalette(
     CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound();
     // The round's name as the designer wrote it: a '&' in it marks no access letter.
     m_pRoundNameText->SetInterpretMarkers(0);
-    m_pRoundNameText->SetTextNoResize(pRound ? pRound->m_DisplayName.GetLocalized() : CJString());
+    m_pRoundNameText->SetTextNoResize(pRound ? pRound->GetDisplayName() : CJString());
 
     m_pBackgroundCaption = JNEW CJStatic(this, "Background:");
     AddChild(m_pBackgroundCaption, kPlaceBelowReference, m_pRoundNameText, kDefault, kDefault, 0);
@@ -452,6 +452,10 @@ void CJBrickToolPalette::Update(float Seconds)
         m_pPreviousRoundButton->SetEnabled(GetRoundIndex() > 0);
         m_pNextRoundButton->SetEnabled(CanGoToNextRound());
     }
+    // A rename in the round's properties shows at once.
+    const CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound();
+    const CJString Name = pRound ? pRound->GetDisplayName() : CJString();
+    if (Name.Compare(m_pRoundNameText->GetText()) != 0) m_pRoundNameText->SetTextNoResize(Name);
 }
 
 void CJBrickToolPalette::Draw(CFrameInterface* pFrame)

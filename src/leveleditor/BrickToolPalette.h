@@ -13,7 +13,8 @@ class CJPopUpMenu;
 class CJRadioButton;
 class CJStatic;
 
-// The round button, the navigation buttons and the round name are worked out once: each round gets its own editor.
+// Each round gets its own editor; the round's number, the navigation buttons and the round's name follow the round
+// list's moves and the round's renames at every update.
 class CJBrickToolPalette : public CJToolPalette
 {
 public:

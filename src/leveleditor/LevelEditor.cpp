@@ -624,20 +624,25 @@ bool CBrickLayoutEditorWindow::SaveShownRound(bool bClosing, bool bShowFailure)
         pRound->KeepBricksInsidePlayArea();
         RebuildBricks(true);
     }
+    // What the system said of the failed write (a full disk, a folder that refuses it), for the designer to mend.
+    errno = 0;
     if (pRound->SaveThroughOwner())
     {
         m_SavedText = GetRoundText();
         return true;
     }
+    const int Error = errno;
     if (bShowFailure)
     {
         const CJString FileName = SavedFileForDisplay(pRound->GetSaveOwner());
         CJString Number;
         FormatRoundNumber(Number, GetShownRoundIndex());
+        CJString Reason;
+        if (Error != 0) Reason.Format(": %s", std::strerror(Error));
         CJString Text;
-        Text.Format("Round %s, \"%s\", could not be saved to \"%s\". The editor stays open with your changes: save "
-                    "again once the file can be written.",
-                    Number.GetpChars(), pRound->GetDisplayName().GetpChars(), FileName.GetpChars());
+        Text.Format("Round %s, \"%s\", could not be saved to \"%s\"%s. The editor stays open with your changes: "
+                    "save again once the file can be written.",
+                    Number.GetpChars(), pRound->GetDisplayName().GetpChars(), FileName.GetpChars(), Reason.GetpChars());
         ShowMessageBox(CJString("Round Not Saved"), Text);
     }
     return false;

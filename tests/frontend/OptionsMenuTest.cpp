@@ -10,6 +10,7 @@
 #include "frontend/Credits.h"
 #include "game/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
+#include "frontend/TavolinPauseMenu.h"
 #include "frontend/VideoOptionsTavolin.h"
 #include "program/Tavolin.h"
 #include "object/ObjectArray.h"
@@ -24,6 +25,9 @@
 #include "shell/windows/ScreenWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -64,6 +68,94 @@ TEST_F(OptionsMenuTest, HighScoresAreOfferedOnlyFromTheMainMenu)
     CTavolinOptionsMenu* pInPlay = JNEW CTavolinOptionsMenu(m_pGame->GetScreenWindow());
     EXPECT_EQ(pInPlay->GetHighScoresButton(), nullptr);
     pInPlay->Destroy();
+}
+
+namespace
+{
+// A button as the player sees it: its caption with the underlined part in brackets, then its access key ("-" for
+// none, "F6" for that key).
+std::string AsShown(CJButton* pButton)
+{
+    if (!pButton) return "(none)";
+    std::string Text = pButton->GetTextChars();
+    const int Start = pButton->GetUnderlineStart(), Length = pButton->GetUnderlineLength();
+    if (Start != 255 && Start + Length <= static_cast<int>(Text.size()))
+        Text = Text.substr(0, Start) + "[" + Text.substr(Start, Length) + "]" + Text.substr(Start + Length);
+    const int Key = pButton->GetShortcutKey();
+    return Text + " " + (Key == 28 ? "F6" : Key ? std::string(1, static_cast<char>(Key)) : std::string("-"));
+}
+} // namespace
+
+// Every menu of the game underlines what its captions mark and takes those letters: the options' "Edit Round (F6)"
+// underlines F6 and takes that key, not a letter (E is no key of that menu); the pause menu's High Scores, whose
+// caption marks nothing, has none.
+TEST_F(OptionsMenuTest, EachMenuUnderlinesAndTakesTheLettersItsCaptionsMark)
+{
+    m_pGame->ActivateMainMenu();
+    ASSERT_NE(g_pMainMenu, nullptr);
+    const CTavolinMainMenu* pMain = g_pMainMenu;
+    const std::vector<std::string> Main = {AsShown(pMain->GetPlayGameButton()), AsShown(pMain->GetHighScoresButton()),
+                                           AsShown(pMain->GetLevelEditorButton()), AsShown(pMain->GetOptionsButton()),
+                                           AsShown(pMain->GetExitButton())};
+    // Its captions come from "Main Menu Options" and mark nothing: each button is given its key, underlining none.
+    EXPECT_EQ(Main,
+              (std::vector<std::string>{"Play Game P", "High Scores S", "Level Editor E", "Options O", "Exit X"}));
+    const std::vector<std::string> OptionsWithHighScores = {"Configure [S]ound S",
+                                                            "Configure [V]ideo V",
+                                                            "Configure [C]ontrols C",
+                                                            "[U]ser Manual U",
+                                                            "[H]igh Scores H",
+                                                            "Edit Round ([F6]) F6",
+                                                            "C[r]edits R",
+                                                            "[D]one D"};
+    auto OptionsShown = [](const CTavolinOptionsMenu* pMenu) {
+        std::vector<std::string> Shown;
+        for (CJButton* pButton : {pMenu->GetSoundButton(), pMenu->GetVideoButton(), pMenu->GetControlsButton(),
+                                  pMenu->GetUserManualButton(), pMenu->GetHighScoresButton(),
+                                  pMenu->GetEditRoundButton(), pMenu->GetCreditsButton(), pMenu->GetDoneButton()})
+            if (pButton) Shown.push_back(AsShown(pButton));
+        return Shown;
+    };
+    g_pMainMenu->GetOptionsButton()->Click();
+    auto* pOptions = dynamic_cast<CTavolinOptionsMenu*>(m_pGame->GetScreenWindow()->GetFrontChild());
+    ASSERT_NE(pOptions, nullptr);
+    EXPECT_EQ(OptionsShown(pOptions), OptionsWithHighScores);
+    pOptions->GetDoneButton()->Click();
+    m_pGame->Update(1.0f / 60.0f);
+
+    m_pGame->StartNewGame(1, 0);
+    ASSERT_TRUE(m_pGame->IsPlaying());
+    auto* pPause = JNEW CTavolinPauseMenu(m_pGame->GetScreenWindow());
+    m_pGame->AddWindow(pPause, false);
+    const std::vector<std::string> Pause = {AsShown(pPause->m_pOptions),      AsShown(pPause->m_pHighScores),
+                                            AsShown(pPause->m_pRestartRound), AsShown(pPause->m_pAbortGame),
+                                            AsShown(pPause->m_pSuspendGame),  AsShown(pPause->m_pContinue)};
+    EXPECT_EQ(Pause, (std::vector<std::string>{"[O]ptions O", "High Scores -", "[R]estart Round R", "[A]bort Game A",
+                                               "[S]uspend Game S", "[C]ontinue C"}));
+    pPause->m_pOptions->Click();
+    auto* pInPlay = dynamic_cast<CTavolinOptionsMenu*>(m_pGame->GetScreenWindow()->GetFrontChild());
+    ASSERT_NE(pInPlay, nullptr);
+    std::vector<std::string> InPlay = OptionsWithHighScores;
+    InPlay.erase(InPlay.begin() + 4);
+    EXPECT_EQ(OptionsShown(pInPlay), InPlay);
+}
+
+// In the options menu E, the letter a made-up key took, does nothing; F6, the key its caption names, presses Edit
+// Round as a click does.
+TEST_F(OptionsMenuTest, F6PressesEditRoundAndEIsNoKey)
+{
+    CTavolinOptionsMenu* pMenu = OpenFromMainMenu();
+    ASSERT_NE(pMenu, nullptr);
+    CScreenWindow* pScreen = m_pGame->GetScreenWindow();
+    pScreen->OnKeyDown('e');
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_EQ(pScreen->GetFrontChild(), pMenu);
+    EXPECT_FALSE(m_pGame->IsPlaying()) << "E opened the editor";
+    pScreen->OnKeyDown(28);
+    EXPECT_TRUE(pMenu->IsCloseRequested());
+    m_pGame->Update(1.0f / 60.0f);
+    EXPECT_TRUE(m_pGame->IsPlaying()) << "F6 did not open the editor";
+    EXPECT_EQ(g_pMainMenu, nullptr) << "the hidden main menu went with the history";
 }
 
 TEST_F(OptionsMenuTest, EscapeActsAsDone)

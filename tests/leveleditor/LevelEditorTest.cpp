@@ -11,7 +11,9 @@
 #include "editors/ImageBrowserItem.h"
 #include "editors/ListBrowser.h"
 #include "editors/ObjectEditor.h"
+#include "editors/StockPropertyEditors.h"
 #include "files/DirectoryTree.h"
+#include "files/FileBuf.h"
 #include "frames/Color.h"
 #include "frames/DirtyRectFrame.h"
 #include "frames/Font.h"
@@ -48,6 +50,7 @@
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JCheckBox.h"
+#include "shell/windows/JEdit.h"
 #include "shell/windows/JMenu.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
@@ -64,6 +67,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -608,6 +613,38 @@ template <class T> int CountWindows(CJWindow* pWindow)
     for (CJWindow* p = pWindow->GetFrontChild(); p; p = p->GetNextSibling())
         Count += CountWindows<T>(p);
     return Count;
+}
+
+// A rename in Edit Level Properties, typed as the designer types it, shows in the palette at the next update, not
+// only once the editor opens again.
+TEST_F(LevelEditorTest, ThePaletteShowsTheRoundsNewNameAfterARename)
+{
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CJBrickToolPalette* pPalette = pEditor->GetPalette();
+    CJTextMenuItem* pEdit = FindMenu(pPalette, "Edit");
+    ASSERT_TRUE(pEdit && pEdit->GetSubMenu());
+    for (CJWindow* p = pEdit->GetSubMenu()->GetFrontChild(); p; p = p->GetNextSibling())
+    {
+        auto* pItem = static_cast<CJMenuItem*>(p);
+        if (!pItem->IsSeparator() && std::string(pItem->GetTextChars()).rfind("Edit Level Properties", 0) == 0)
+            pItem->GetCommand()->Execute();
+    }
+    ASSERT_NE(g_pOpenObjectEditor, nullptr);
+    CTextPropertyEditor<CJStringProperty>* pName = nullptr;
+    for (u32 i = 0; i < g_pOpenObjectEditor->GetNumPropertyEditors() && !pName; ++i)
+        if (CPropertyEditor* p = g_pOpenObjectEditor->GetPropertyEditor(i);
+            std::string(p->m_pProperty->GetName()) == "Display Name")
+            pName = dynamic_cast<CTextPropertyEditor<CJStringProperty>*>(p);
+    ASSERT_TRUE(pName && pName->m_pEdit);
+    pName->m_pEdit->SetText(CJString());
+    pName->m_pEdit->TypeText(CJString("Renamed Round"));
+    ASSERT_STREQ(Round()->GetDisplayName().GetpChars(), "Renamed Round");
+    for (int Step = 0; Step < 2; ++Step)
+    {
+        RunPosted();
+        Screen()->Draw(&m_Target);
+    }
+    EXPECT_STREQ(pPalette->m_pRoundNameText->GetTextChars(), "Renamed Round");
 }
 
 TEST_F(LevelEditorTest, EditMenuEntriesOpenTheirWindows)
@@ -1185,6 +1222,52 @@ TEST_F(LevelEditorTest, LeavingWritesOnlyAChangedRoundAndAFailedWriteKeepsTheEdi
     EXPECT_FALSE(IsLevelEditorOpen());
     EXPECT_NE(ReadFile(File).find("CBrickNormal"), std::string::npos);
 }
+// The box that refuses to leave an unsaveable round says what the system said of the write: a full disk, a folder
+// that refuses the file. The file keeps its old contents; once it can be written the same Escape saves and closes.
+TEST_F(LevelEditorTest, TheRoundNotSavedBoxGivesTheSystemsReason)
+{
+    static int s_Error = 0;
+    const auto Fail = [](auto...) {
+        errno = s_Error;
+        return -1;
+    };
+    const struct
+    {
+        const char* What;
+        int (*pSync)(int);
+        int (*pRename)(const char*, const char*);
+        int Error;
+    } Cases[] = {{"the disk is full", Fail, nullptr, ENOSPC}, {"the folder refuses the name", nullptr, Fail, EACCES}};
+    const std::string File = "Data/Resources/Rounds/R1.Tavolin";
+    const std::string Before = ReadFile(File);
+    CBrickLayoutEditorWindow* pEditor = Open();
+    AddBrick("Blue", 300, 250);
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        s_Error = Case.Error;
+        SetFileReplaceCallsForTests(Case.pSync, Case.pRename);
+        Screen()->OnKeyDown(27);
+        RunPosted();
+        SetFileReplaceCallsForTests(nullptr, nullptr);
+        ASSERT_EQ(g_pBrickLayoutEditorWindow, pEditor);
+        CJMessageBox* pBox = ScreenMessageBox();
+        ASSERT_NE(pBox, nullptr) << "nothing said on screen";
+        EXPECT_STREQ(pBox->GetTextChars(), "Round Not Saved");
+        // The text as one line, whatever its wrapping.
+        std::string Said = TextsOf(pBox);
+        std::replace(Said.begin(), Said.end(), '\n', ' ');
+        EXPECT_NE(Said.find(std::string("R1.Tavolin\": ") + std::strerror(Case.Error) + "."), std::string::npos)
+            << Said;
+        EXPECT_EQ(ReadFile(File), Before);
+        pBox->Close();
+    }
+    Screen()->OnKeyDown(27);
+    RunPosted();
+    EXPECT_FALSE(IsLevelEditorOpen());
+    EXPECT_NE(ReadFile(File).find("CBrickNormal"), std::string::npos);
+}
+
 // A round saved while the editor is open and not changed since is not written again when the editor closes.
 TEST_F(LevelEditorTest, ARoundSavedAndUnchangedSinceIsNotWrittenAgainAtClose)
 {

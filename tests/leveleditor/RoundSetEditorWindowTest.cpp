@@ -27,6 +27,7 @@
 #include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
+#include "shell/EventPump.h"
 #include "shell/MouseState.h"
 #include "shell/windows/JButton.h"
 #include "shell/windows/JHeader.h"
@@ -34,6 +35,8 @@
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/JScrollBar.h"
 #include "shell/windows/ScreenWindow.h"
+#include "support/HeadlessVideo.h"
+#include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -506,7 +509,8 @@ TEST_F(RoundSetEditorTest, ClosingSavesTheSetOnlyWhenItsFileCouldBeWritten)
 }
 
 // Two rounds pasted, then the set's file replaced by a folder (no write can take its place, whoever runs the test):
-// every way out of the round list is refused with a box naming the file, and the list stays open with the rounds.
+// every way out of the round list, the quit key too, is refused with a box naming the file, each box centred in the
+// same place, and the list stays open with the rounds.
 // Once the file can be written, the same close saves them.
 TEST_F(RoundSetEditorTest, ARoundListThatCannotBeWrittenRefusesEveryCloseWithABoxUntilItCanBe)
 {
@@ -540,7 +544,19 @@ TEST_F(RoundSetEditorTest, ARoundListThatCannotBeWrittenRefusesEveryCloseWithABo
              pWindow->EditSelectedRound();
          }},
         {"the level editor's Exit", [&] { pEditor->Exit(); }},
+        {"Ctrl+Q",
+         [&] {
+             static int s_Exits = 0;
+             ASSERT_TRUE(StartHeadlessVideo());
+             SetProcessExitFunction([](int) { ++s_Exits; });
+             PushPlatformKeyStroke(SDLK_q, KMOD_LCTRL, 17);
+             PumpSDLEvents();
+             SetProcessExitFunction(nullptr);
+             EXPECT_EQ(s_Exits, 0) << "quit with the list unsaved";
+         }},
     };
+    // Each way shows its box in one place.
+    std::vector<CRect> Places;
     for (const auto& Way : Ways)
     {
         SCOPED_TRACE(Way.Way);
@@ -559,6 +575,12 @@ TEST_F(RoundSetEditorTest, ARoundListThatCannotBeWrittenRefusesEveryCloseWithABo
         const CRect& Shown = pBox->GetAbsoluteRect();
         EXPECT_TRUE(Shown.left >= 0 && Shown.top >= 0 && Shown.right <= 800 && Shown.bottom <= 600)
             << "the box is out of sight";
+        if (!Places.empty())
+        {
+            EXPECT_TRUE(Shown == Places.front()) << Shown.left << "," << Shown.top << " where the first way's stood at "
+                                                 << Places.front().left << "," << Places.front().top;
+        }
+        Places.push_back(Shown);
         pBox->Close();
         ASSERT_EQ(ScreenMessageBox(), nullptr) << "more than one box";
     }

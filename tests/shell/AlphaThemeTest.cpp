@@ -9,10 +9,12 @@
 #include "shell/windows/JButton.h"
 #include "properties/PObjectProperty.h"
 #include "shell/windows/JFrameWindow.h"
+#include "shell/windows/JMessageBox.h"
 #include "shell/windows/JStatic.h"
 #include "shell/windows/SkinBorder.h"
 #include "support/RunLengthFrames.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -257,6 +259,25 @@ TEST_F(AlphaTheme, FrameWindowDrawsTexturedPanelHighlightsAndTitleBar)
     pWindow->AddCloseButton();
     Draw();
     EXPECT_EQ(Pixel(139, 20), C16(255, 0, 255));
+}
+
+// A message box whose text and button are narrower than its title in the heading font is made as wide as the title,
+// with the border margin on both sides, and stands centred with its button centred in it.
+TEST_F(AlphaTheme, AMessageBoxIsAtLeastAsWideAsItsTitleInTheHeadingFont)
+{
+    m_pOptions->m_WindowHeadingFont = AddFont("Heading", 24.0f);
+    CFont* pHeading = m_pOptions->GetWindowHeadingFont();
+    ASSERT_NE(pHeading, m_pFont);
+    const CJString Title("Round Set Not Ready");
+    auto* pBox =
+        new (__FILE__, __LINE__) CJMessageBox(m_pScreen, Title, CJString("x"), m_pScreen, nullptr, nullptr, false);
+    const int Margin = pBox->GetBorderMargin();
+    ASSERT_GT(pHeading->GetTextWidth(Title), m_pFont->GetTextWidth(Title) + 3 + 2 * Margin) << "no larger font";
+    EXPECT_EQ(pBox->GetWidth(), pHeading->GetTextWidth(Title) + 2 * Margin);
+    const CRect& Button = pBox->GetDefaultButton()->GetRect();
+    EXPECT_LE(std::abs(Button.left + Button.right - pBox->GetWidth()), 1) << "the button off centre";
+    const CRect& Shown = pBox->GetRect();
+    EXPECT_LE(std::abs(Shown.left + Shown.right - m_pScreen->GetWidth()), 1) << "the box off centre";
 }
 
 TEST_F(AlphaTheme, CornerMasksShowTheTextureOnlyWhereSolid)

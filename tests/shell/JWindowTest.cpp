@@ -382,13 +382,18 @@ TEST_F(WindowTree, ShortcutsAreAssignedAndMatchedAndALabelHandsOnToItsField)
 {
     CJWindow* pDialog = Sized(Probe("D"), 0, 0, 100, 100);
     m_pScreen->AddChild(pDialog, 0, nullptr, 0, 0, 0);
-    for (const char* Name : {"Open", "Options", "Quit"})
+    // A caption that marks a key's name ("(&F6&)") keeps that underline and takes no letter: E stays free for Exit.
+    for (const char* Name : {"Open", "Options", "Edit (&F6&)", "Exit", "Quit"})
         pDialog->AddChild(Probe(Name), 0, nullptr, 0, 0, 0);
     pDialog->AssignShortcutKeys();
-    std::string Keys;
+    std::string Keys, Underlines;
     for (CJWindow* p = pDialog->GetFrontChild(); p; p = p->GetNextSibling())
-        Keys += static_cast<char>(p->GetShortcutKey());
-    EXPECT_EQ(Keys, "OPQ");
+    {
+        Keys += p->GetShortcutKey() ? static_cast<char>(p->GetShortcutKey()) : '-';
+        Underlines += std::to_string(p->GetUnderlineStart()) + "+" + std::to_string(p->GetUnderlineLength()) + " ";
+    }
+    EXPECT_EQ(Keys, "OP-EQ");
+    EXPECT_EQ(Underlines, "0+1 1+1 6+2 0+1 0+1 ");
     // Typed keys reach shortcuts through the root's fall-backs.
     Type('q');
     EXPECT_EQ(m_Log, (std::vector<std::string>{"Quit:activate"}));

@@ -46,6 +46,16 @@ void CJMessageBox::SetUp(const CJString& Text, CJWindow* pPlacementWindow, const
     AddChild(m_pDefaultButton, kPlaceCentredBelowPrevious, nullptr, kDefault, kDefault, 0);
     m_ButtonRow.Add(m_pDefaultButton);
     m_pDefaultButton->SetShortcutKey(13);
+    // A short box is still as wide as its title as the skin draws it (a heading font larger than the text's), clear
+    // of the border on both sides: narrower, the title is cut at both ends.
+    CFont* pTitleFont = GetTitleFont();
+    const int TitleWidth =
+        pTitleFont && m_Text.IsNotEmpty() ? pTitleFont->GetTextWidth(m_Text) + 2 * m_BorderMargin : 0;
+    if (GetWidth() < TitleWidth)
+    {
+        SetWidth(TitleWidth);
+        LayOutButtonRow();
+    }
     if (pPlacementWindow)
     {
         pPlacementWindow->AddChild(this, kPlaceCentred, nullptr, kDefault, kDefault, 0);

@@ -306,6 +306,8 @@ public:
     bool FocusNextTabStop();
     bool FocusPrevTabStop();
     void ActivateFirstTabStop();
+    // Gives each child that wants a key and has none the first letter of its text no sibling uses yet. A caption that
+    // marks its own underline ("Edit Round (&F6&)": the name of a key, not a letter) is left as it marked it.
     void AssignShortcutKeys();
     bool IsShortcutTaken(int Key);
     void StartMouseRepeat(int DelayMs, int IntervalMs);

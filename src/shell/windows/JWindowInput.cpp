@@ -419,7 +419,7 @@ void CJWindow::AssignShortcutKeys()
 {
     for (CJWindow* pChild = m_pFrontChild; pChild; pChild = pChild->m_pNextSibling)
     {
-        if (pChild->m_ShortcutKey || !pChild->WantsShortcutKey()) continue;
+        if (pChild->m_ShortcutKey || pChild->m_UnderlineStart != 255 || !pChild->WantsShortcutKey()) continue;
         const CJString& Text = pChild->GetText();
         for (u32 i = 0; i < static_cast<u32>(Text.GetLen()); ++i)
         {
