@@ -239,7 +239,9 @@ extern u32 g_EditorTickCounter;
 void CloseLevelEditor();
 // Writes pSet (the round set, or the file a round is saved in) to "Unsaved Rounds/<file name> unsaved <date and
 // time>.TavolinUV" in the user data folder: beside Rounds/, which may be what cannot be written. A name of its own,
-// never one already there (" 2", " 3" ... after the time). The path written, or empty when that failed too.
+// never one already there (" 2", " 3" ... after the time). The set is written and synced under a temporary name and
+// takes that name only once whole, so a kept name is whole or absent. The path written, or empty when that failed too
+// (nothing is left in the folder then).
 CJString KeepUnsavedRoundSet(CObject* pSet);
 // The file pOwner is saved to as a designer finds it: a whole path (the program names files from the user data folder,
 // its current folder), shown as text; "(no file)" when it has none.

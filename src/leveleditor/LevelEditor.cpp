@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -344,28 +345,45 @@ CJString KeepUnsavedRoundSet(CObject* pOwner)
     HalEnsureUserDataFolder();
     const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/" + kUnsavedFolder;
     HalCreateFolderPath(Folder.c_str());
-    // A name of its own: an earlier kept set is never replaced, also one another run keeps in the same second. The
-    // name is taken by creating it; the save then takes the empty file's place.
-    for (int Attempt = 1; Attempt < 100; ++Attempt)
+    const std::string Stem = Folder + "/" + SetName + " unsaved " + Stamp;
+    const std::string Extension = std::string(".") + CRoundSet::GetFileExtension();
+    // The set is written under a temporary name of the shape the next start sweeps away ("<name>.tmpXXXXXX"), and
+    // takes a kept set's name only once it is whole on the disk: a kill or a full disk in between leaves no kept name
+    // that would not read. The temporary name is taken first, so the save replaces a file and the file layer syncs
+    // the set before it is done.
+    std::string Temp = Stem + Extension + ".tmpXXXXXX";
+    const int Reserved = mkostemp(Temp.data(), O_CLOEXEC);
+    if (Reserved < 0) return CJString();
+    ::close(Reserved);
+    if (!pOwner->SaveToFile(Temp.c_str(), CFile::modeAbsolutePath))
     {
-        std::string Path = Folder + "/" + SetName + " unsaved " + Stamp;
-        if (Attempt > 1) Path += " " + std::to_string(Attempt);
-        Path += std::string(".") + CRoundSet::GetFileExtension();
-        const int Taken = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (Taken < 0)
-        {
-            if (errno == EEXIST) continue;
-            return CJString();
-        }
-        ::close(Taken);
-        if (!pOwner->SaveToFile(Path.c_str(), CFile::modeAbsolutePath | CFile::modeCreateFolders))
-        {
-            unlink(Path.c_str());
-            return CJString();
-        }
-        return CJString(Path.c_str());
+        unlink(Temp.c_str());
+        return CJString();
     }
-    return CJString();
+    // A name of its own: an earlier kept set is never replaced, also one another run keeps in the same second.
+    std::string Kept;
+    for (int Attempt = 1; Attempt < 100 && Kept.empty(); ++Attempt)
+    {
+        std::string Path = Stem;
+        if (Attempt > 1) Path += " " + std::to_string(Attempt);
+        Path += Extension;
+        if (HalRenameNoReplace(Temp.c_str(), Path.c_str()))
+            Kept = Path;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (Kept.empty())
+    {
+        unlink(Temp.c_str());
+        return CJString();
+    }
+    // The new name itself on the disk, so that a crash after the program ends does not take it away.
+    if (const int Handle = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); Handle >= 0)
+    {
+        fsync(Handle);
+        ::close(Handle);
+    }
+    return CJString(Kept.c_str());
 }
 
 namespace
