@@ -247,7 +247,9 @@ CJString KeepUnsavedRoundSet(CObject* pSet);
 // its current folder), shown as text; "(no file)" when it has none.
 CJString SavedFileForDisplay(const CObject* pOwner);
 // Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and which set file each
-// came from, to be put in place of; nothing when there are none. Called once the main menu shows.
+// came from, to be put in place of; nothing when there are none. Each is read first: a file that does not read whole
+// is told apart with why, never offered to be put in place of a set. The box names the folder first and lists as many
+// files as it can show on the screen, then how many more there are. Called once the main menu shows.
 void TellOfUnsavedRoundSets();
 // Removes what kept sets whose writing was cut short (a kill) left in that folder, keeping the finished ones. Called at
 // start-up, before anything is kept.

@@ -208,4 +208,100 @@ TEST_F(KeptRoundSetsTest, AKeepThatFailsLeavesNothingInTheFolder)
     }
 }
 
+// The next start reads each file of the folder before it tells of it. Only what reads whole (a set, or a round kept
+// alone) is offered to be put in place of the file it came from; an empty or cut file is told apart with why. With
+// many kept sets the box names the folder first and cuts the list so that it stands wholly on the screen.
+TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
+{
+    const std::string Whole = KeepUnsavedRoundSet(m_pSet).GetpChars();
+    ASSERT_FALSE(Whole.empty());
+    const std::string WholeBytes = ReadFile(KeptName(std::filesystem::path(Whole).filename().string()));
+    std::filesystem::remove(Whole);
+    const std::string Here = std::filesystem::current_path().string();
+    const std::string SetOrigin = Here + "/Rounds/Trio.TavolinUV";
+    const std::string RoundOrigin = Here + "/Data/Resources/Rounds/Lone.Tavolin";
+    const std::string Lone = "Lone unsaved 2026-01-01 10-00-00.TavolinUV";
+    std::string LoneBytes;
+    {
+        CBrickLayout Round;
+        Round.m_Author = "Lone";
+        ASSERT_TRUE(Round.SaveToFile((m_Folder + "/Lone unsaved.TavolinUV").c_str(), CFile::modeAbsolutePath));
+        LoneBytes = ReadFile(KeptName("Lone unsaved.TavolinUV"));
+        std::filesystem::remove(m_Folder + "/Lone unsaved.TavolinUV");
+    }
+    auto Named = [](int i) {
+        char Name[64];
+        std::snprintf(Name, sizeof Name, "Trio unsaved 2026-01-01 10-00-%02d.TavolinUV", i);
+        return std::string(Name);
+    };
+    const struct
+    {
+        const char* What;
+        std::vector<std::pair<std::string, std::string>> Files;   // name, bytes
+        std::vector<std::string> Offered;                         // "<name>", from "<origin>"
+        std::vector<std::pair<std::string, std::string>> Damaged; // name, the start of why
+        int Many = 0;                                             // that many whole sets more, shown in part
+    } Cases[] = {
+        {"an empty file", {{Named(1), ""}}, {}, {{Named(1), "The file is empty."}}},
+        {"a cut file", {{Named(1), WholeBytes.substr(0, WholeBytes.size() / 2)}}, {}, {{Named(1), ""}}},
+        {"a whole kept set", {{Named(1), WholeBytes}}, {"\"" + Named(1) + "\", from \"" + SetOrigin + "\""}, {}},
+        {"a round kept alone", {{Lone, LoneBytes}}, {"\"" + Lone + "\", a round from \"" + RoundOrigin + "\""}, {}},
+        {"a whole set beside an empty one",
+         {{Named(1), WholeBytes}, {Named(2), ""}},
+         {"\"" + Named(1) + "\", from \"" + SetOrigin + "\""},
+         {{Named(2), "The file is empty."}}},
+        {"40 whole kept sets", {}, {}, {}, 40},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(m_Folder);
+        for (const auto& [Name, Bytes] : Case.Files)
+            WriteFile(KeptName(Name), Bytes);
+        for (int i = 0; i < Case.Many; ++i)
+            WriteFile(KeptName(Named(i)), WholeBytes);
+        TellOfUnsavedRoundSets();
+        CJMessageBox* pBox = ScreenMessageBox();
+        ASSERT_NE(pBox, nullptr);
+        const std::string Told = Notice();
+        const CRect Shown = pBox->GetAbsoluteRect();
+        EXPECT_TRUE(Shown.left >= 0 && Shown.top >= 0 && Shown.right <= 800 && Shown.bottom <= 600)
+            << "the box runs off the screen: " << Shown.left << "," << Shown.top << " to " << Shown.right << ","
+            << Shown.bottom;
+        // The folder first, before any file.
+        const std::size_t Folder = Told.find("\"" + m_Folder + "\"");
+        EXPECT_NE(Folder, std::string::npos) << Told;
+        EXPECT_LT(Folder, Told.find("unsaved")) << Told;
+        for (const std::string& Offer : Case.Offered)
+            EXPECT_NE(Told.find(Offer), std::string::npos) << Offer << "\n" << Told;
+        for (const auto& [Name, Why] : Case.Damaged)
+        {
+            // Told with its reason, and never as a file to be put in place of another.
+            const std::size_t At = Told.find("\"" + Name + "\": " + Why);
+            ASSERT_NE(At, std::string::npos) << Name << ": " << Why << "\n" << Told;
+            EXPECT_GT(Told.size(), At + Name.size() + 5) << Told;
+            EXPECT_NE(Told[At + Name.size() + 4], ' ') << "no reason given:\n" << Told;
+            EXPECT_EQ(Told.find("\"" + Name + "\", "), std::string::npos) << Told;
+        }
+        if (Case.Offered.empty() && Case.Many == 0)
+        {
+            EXPECT_EQ(Told.find("in place of the"), std::string::npos) << Told;
+        }
+        if (Case.Many > 0)
+        {
+            std::size_t Listed = 0;
+            for (std::size_t At = Told.find("\", from \""); At != std::string::npos;
+                 At = Told.find("\", from \"", At + 1))
+                ++Listed;
+            std::smatch More;
+            ASSERT_TRUE(std::regex_search(Told, More, std::regex("and ([0-9]+) more"))) << Told;
+            EXPECT_EQ(Listed + std::stoul(More[1].str()), static_cast<std::size_t>(Case.Many)) << Told;
+            EXPECT_GT(Listed, 0u) << Told;
+            EXPECT_NE(Told.find("\"" + Named(0) + "\", from \"" + SetOrigin + "\""), std::string::npos) << Told;
+            EXPECT_NE(Told.find("in place of the set"), std::string::npos) << Told;
+        }
+        pBox->Close();
+        ASSERT_EQ(ScreenMessageBox(), nullptr) << "more than one box";
+    }
+}
 } // namespace
