@@ -32,6 +32,8 @@ namespace
 {
 // The user data folder's trial write; tests make it fail as a full disk would.
 ssize_t (*g_pTrialWrite)(int, const void*, size_t) = write;
+// The rename that never replaces; tests stop or fail it at the moment a file takes its name.
+int (*g_pRenameNoReplaceForTests)(const char*, const char*) = nullptr;
 
 bool IsSeparator(char Char)
 {
@@ -70,26 +72,6 @@ bool IsTempFileName(const char* Name)
     for (int i = 4; i < 10; ++i)
         if (!isalnum(static_cast<unsigned char>(pSuffix[i]))) return false;
     return true;
-}
-
-// Renames Source to Dest unless Dest exists (false with errno EEXIST), even between a check and the rename.
-bool RenameNoReplace(const char* Source, const char* Dest)
-{
-    if (renameat2(AT_FDCWD, Source, AT_FDCWD, Dest, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without that rename: a second name, which an existing file refuses, then the first goes.
-    if (link(Source, Dest) == 0)
-    {
-        unlink(Source);
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    if (Exists(Dest))
-    {
-        errno = EEXIST;
-        return false;
-    }
-    return rename(Source, Dest) == 0;
 }
 
 CJString& UserDataFolder()
@@ -553,7 +535,7 @@ bool HalBackupFile(const char* Path, CJString* pKept)
         CJString Backup(First);
         if (Number > 1) Backup.AppendFormat("%d", Number);
         if (HalDoesFileExist(Backup.GetpChars())) continue;
-        if (RenameNoReplace(Source.GetpChars(), Backup.GetpChars()))
+        if (HalRenameNoReplace(Source.GetpChars(), Backup.GetpChars()))
         {
             if (pKept) *pKept = Backup;
             return true;
@@ -615,6 +597,31 @@ void HalRemoveStaleTempFilesBelow(const char* Folder)
     closedir(pFolder);
     for (const CJString& Inner : Below)
         HalRemoveStaleTempFilesBelow(Inner.GetpChars());
+}
+
+bool HalRenameNoReplace(const char* Source, const char* Dest)
+{
+    if (g_pRenameNoReplaceForTests) return g_pRenameNoReplaceForTests(Source, Dest) == 0;
+    if (renameat2(AT_FDCWD, Source, AT_FDCWD, Dest, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without that rename: a second name, which an existing file refuses, then the first goes.
+    if (link(Source, Dest) == 0)
+    {
+        unlink(Source);
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (Exists(Dest))
+    {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(Source, Dest) == 0;
+}
+
+void HalSetRenameNoReplaceForTests(int (*pRename)(const char* Source, const char* Dest))
+{
+    g_pRenameNoReplaceForTests = pRename;
 }
 
 bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)

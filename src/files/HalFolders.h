@@ -107,6 +107,12 @@ time_t HalGetRunStartTime();
 // The same in Folder and in every folder below it (links are not followed): for the cache folders, whose files are
 // written once when built and whose folders may never be written into again.
 void HalRemoveStaleTempFilesBelow(const char* Folder);
+// Gives the file Source the name Dest, unless Dest exists: false with errno EEXIST then, even when Dest appears
+// between a look and the rename, and nothing is replaced. A file that takes a new name this way once it is whole
+// (written and synced under a temporary name) is never seen under that name half written.
+bool HalRenameNoReplace(const char* Source, const char* Dest);
+// Tests: the call HalRenameNoReplace makes instead, answering 0 or -1 with errno set; null restores the system's.
+void HalSetRenameNoReplaceForTests(int (*pRename)(const char* Source, const char* Dest));
 // Copies the bytes and permission bits of Source to Dest. With FailIfExists an existing Dest makes it fail and is
 // left alone; otherwise the copy goes to a new file of a unique name beside Dest that replaces Dest once complete.
 // False, with no partial Dest left behind, when any read or write fails. Both are paths the caller built.

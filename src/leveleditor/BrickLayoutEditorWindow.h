@@ -243,13 +243,17 @@ bool CloseLevelEditor();
 bool SaveLevelEditorBeforeQuit();
 // Writes pSet (the round set, or the file a round is saved in) to "Unsaved Rounds/<file name> unsaved <date and
 // time>.TavolinUV" in the user data folder: beside Rounds/, which may be what cannot be written. A name of its own,
-// never one already there (" 2", " 3" ... after the time). The path written, or empty when that failed too.
+// never one already there (" 2", " 3" ... after the time). The set is written and synced under a temporary name and
+// takes that name only once whole, so a kept name is whole or absent. The path written, or empty when that failed too
+// (nothing is left in the folder then).
 CJString KeepUnsavedRoundSet(CObject* pSet);
 // The file pOwner is saved to as a designer finds it: a whole path (the program names files from the user data folder,
 // its current folder), shown as text; "(no file)" when it has none.
 CJString SavedFileForDisplay(const CObject* pOwner);
 // Says on stderr and in a box on the screen where sets kept aside by an earlier run lie, and which set file each
-// came from, to be put in place of; nothing when there are none. Called once the main menu shows.
+// came from, to be put in place of; nothing when there are none. Each is read first: a file that does not read whole
+// is told apart with why, never offered to be put in place of a set. The box names the folder first and lists as many
+// files as it can show on the screen, then how many more there are. Called once the main menu shows.
 void TellOfUnsavedRoundSets();
 // Removes what kept sets whose writing was cut short (a kill) left in that folder, keeping the finished ones. Called at
 // start-up, before anything is kept.

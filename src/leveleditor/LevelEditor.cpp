@@ -37,6 +37,7 @@
 #include "rounds/RoundSet.h"
 #include "shell/Cheat.h"
 #include "shell/MouseState.h"
+#include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
 #include "shell/windows/JWindowClassicTheme.h"
 #include "sprites/Background.h"
@@ -47,10 +48,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <strings.h>
 #include <string>
 #include <sys/stat.h>
@@ -346,47 +349,77 @@ CJString KeepUnsavedRoundSet(CObject* pOwner)
     HalEnsureUserDataFolder();
     const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/" + kUnsavedFolder;
     HalCreateFolderPath(Folder.c_str());
-    // A name of its own: an earlier kept set is never replaced, also one another run keeps in the same second. The
-    // name is taken by creating it; the save then takes the empty file's place.
-    for (int Attempt = 1; Attempt < 100; ++Attempt)
+    const std::string Stem = Folder + "/" + SetName + " unsaved " + Stamp;
+    const std::string Extension = std::string(".") + CRoundSet::GetFileExtension();
+    // The set is written under a temporary name of the shape the next start sweeps away ("<name>.tmpXXXXXX"), and
+    // takes a kept set's name only once it is whole on the disk: a kill or a full disk in between leaves no kept name
+    // that would not read. The temporary name is taken first, so the save replaces a file and the file layer syncs
+    // the set before it is done.
+    std::string Temp = Stem + Extension + ".tmpXXXXXX";
+    const int Reserved = mkostemp(Temp.data(), O_CLOEXEC);
+    if (Reserved < 0) return CJString();
+    ::close(Reserved);
+    if (!pOwner->SaveToFile(Temp.c_str(), CFile::modeAbsolutePath))
     {
-        std::string Path = Folder + "/" + SetName + " unsaved " + Stamp;
-        if (Attempt > 1) Path += " " + std::to_string(Attempt);
-        Path += std::string(".") + CRoundSet::GetFileExtension();
-        const int Taken = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (Taken < 0)
-        {
-            if (errno == EEXIST) continue;
-            return CJString();
-        }
-        ::close(Taken);
-        if (!pOwner->SaveToFile(Path.c_str(), CFile::modeAbsolutePath | CFile::modeCreateFolders))
-        {
-            unlink(Path.c_str());
-            return CJString();
-        }
-        return CJString(Path.c_str());
+        unlink(Temp.c_str());
+        return CJString();
     }
-    return CJString();
+    // A name of its own: an earlier kept set is never replaced, also one another run keeps in the same second.
+    std::string Kept;
+    for (int Attempt = 1; Attempt < 100 && Kept.empty(); ++Attempt)
+    {
+        std::string Path = Stem;
+        if (Attempt > 1) Path += " " + std::to_string(Attempt);
+        Path += Extension;
+        if (HalRenameNoReplace(Temp.c_str(), Path.c_str()))
+            Kept = Path;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (Kept.empty())
+    {
+        unlink(Temp.c_str());
+        return CJString();
+    }
+    // The new name itself on the disk, so that a crash after the program ends does not take it away.
+    if (const int Handle = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); Handle >= 0)
+    {
+        fsync(Handle);
+        ::close(Handle);
+    }
+    return CJString(Kept.c_str());
 }
 
 namespace
 {
 // The file a set kept as KeptName ("<file name> unsaved <date and time>[ n].<extension>") came from, as a whole path:
-// the listed round set of that file name, else where the designer's own sets are made ("./Rounds/").
-std::string GetKeptSetOrigin(const std::string& KeptName)
+// the listed round set of that file name, else where the designer's own sets are made ("./Rounds/"). A round kept
+// alone (a set of round files saves each round in its own file) came from the listed round of that name.
+std::string GetKeptSetOrigin(const std::string& KeptName, bool bRound)
 {
     const std::size_t Cut = KeptName.rfind(" unsaved ");
     std::string SetName = KeptName.substr(0, Cut);
     if (Cut == std::string::npos)
         if (const std::size_t Dot = SetName.rfind('.'); Dot != std::string::npos && Dot > 0) SetName.erase(Dot);
-    // The set whose record a file of that name keeps: the player's records are keyed by a set's file name.
     CJString Path;
-    const int Index = FindRoundSetByKey(SetName.c_str());
-    if (Index >= 0)
-        GetRoundSetList()->GetItemFilePath(Index, &Path);
+    if (bRound)
+    {
+        // Rounds are listed by the names of their files.
+        const int Index = GetRoundList()->Find(SetName.c_str(), -1);
+        if (Index >= 0)
+            GetRoundList()->GetItemFilePath(Index, &Path);
+        else
+            Path.MakePath(GetRoundList()->GetFolderName(), SetName.c_str(), CBrickLayout::GetFileExtension());
+    }
     else
-        Path = ("./Rounds/" + SetName + "." + CRoundSet::GetFileExtension()).c_str();
+    {
+        // The set whose record a file of that name keeps: the player's records are keyed by a set's file name.
+        const int Index = FindRoundSetByKey(SetName.c_str());
+        if (Index >= 0)
+            GetRoundSetList()->GetItemFilePath(Index, &Path);
+        else
+            Path = ("./Rounds/" + SetName + "." + CRoundSet::GetFileExtension()).c_str();
+    }
     // A path of its own ("./Rounds/...") leads from the current folder, any other name from the data root.
     const int Flags = ObjectArrayDetail::IsPathOfItsOwn(Path) ? CFile::modeAbsolutePath : 0;
     std::string Full = GetDataRootPath(Path.GetpChars(), Flags).GetpChars();
@@ -394,6 +427,82 @@ std::string GetKeptSetOrigin(const std::string& KeptName)
     char Here[4096];
     if (!Full.empty() && Full[0] != '/' && getcwd(Here, sizeof(Here))) Full = std::string(Here) + "/" + Full;
     return Full;
+}
+
+// A file of the folder of kept sets, as read at the start.
+struct SKeptFile
+{
+    std::string Name;
+    std::string Origin; // read whole: the file it is to be put in place of
+    CJString Why;       // does not read: why
+    bool bRound = false;
+};
+
+// Reads the kept file Name of Folder as the set list reads a set, without listing it or keeping what it holds. What
+// the keep writes is a round set, or a round where a set of round files saves its rounds alone.
+SKeptFile ReadKeptFile(const std::string& Folder, const std::string& Name)
+{
+    SKeptFile File;
+    File.Name = Name;
+    const std::unique_ptr<CObject> pRead(ReadRoundSetFileAside(CJString((Folder + "/" + Name).c_str()), &File.Why));
+    File.bRound = pRead && pRead->IsA(CBrickLayout::SGetClassInfo());
+    if (pRead && (File.bRound || pRead->IsA(CRoundSet::SGetClassInfo())))
+        File.Origin = GetKeptSetOrigin(Name, File.bRound);
+    else if (pRead)
+        File.Why = DescribeWrongClass(pRead.get(), CRoundSet::SGetClassInfo());
+    return File;
+}
+
+// The notice over the main menu, naming the folder first; of the kept files (the whole ones, then the damaged ones)
+// only the first Shown are listed, and a list cut short says how many more it holds.
+CJString ComposeKeptNotice(const std::string& Folder, const std::vector<SKeptFile>& Whole,
+                           const std::vector<SKeptFile>& Damaged, std::size_t Shown)
+{
+    CJString Text;
+    Text.Format("When the program last ended, round sets whose edits could not be saved were kept aside in the folder "
+                "\"%s\".",
+                FileNameToDisplayText(Folder.c_str()).GetpChars());
+    if (!Whole.empty())
+    {
+        Text += "\n\nKept whole:";
+        bool bRounds = false;
+        for (std::size_t i = 0; i < Whole.size() && i < Shown; ++i)
+        {
+            Text += "\n\"";
+            Text += FileNameToDisplayText(Whole[i].Name.c_str());
+            Text += Whole[i].bRound ? "\", a round from \"" : "\", from \"";
+            Text += FileNameToDisplayText(Whole[i].Origin.c_str());
+            Text += "\"";
+            bRounds = bRounds || Whole[i].bRound;
+        }
+        if (Shown < Whole.size()) Text.AppendFormat("\nand %zu more", Whole.size() - Shown);
+        // Moved in under its own name, a kept set would be a new set with no round completed: only its first round
+        // could be edited. In its set's place it keeps that set's name, and so the maker's record.
+        Text += "\n\nTo use one, close the program and put it in place of the set it came from, under that file's "
+                "name: the set keeps its record, so every round can still be edited.";
+        if (bRounds) Text += " A round kept alone goes in place of its round file.";
+    }
+    if (!Damaged.empty())
+    {
+        Text += "\n\nThese do not read whole, and are no use in place of any file:";
+        const std::size_t ShownDamaged = Shown > Whole.size() ? Shown - Whole.size() : 0;
+        for (std::size_t i = 0; i < Damaged.size() && i < ShownDamaged; ++i)
+        {
+            Text += "\n\"";
+            Text += FileNameToDisplayText(Damaged[i].Name.c_str());
+            Text += "\": ";
+            Text += Damaged[i].Why;
+        }
+        if (ShownDamaged < Damaged.size()) Text.AppendFormat("\nand %zu more", Damaged.size() - ShownDamaged);
+    }
+    return Text;
+}
+
+// Whether the message box showing Text stands wholly on pRoot.
+bool FitsOn(CJWindow* pRoot, const CJString& Title, const CJString& Text)
+{
+    const std::unique_ptr<CJMessageBox> pBox(JNEW CJMessageBox(pRoot, Title, Text, nullptr, nullptr, nullptr, false));
+    return pBox->GetHeight() <= pRoot->GetHeight() && pBox->GetWidth() <= pRoot->GetWidth();
 }
 } // namespace
 
@@ -413,27 +522,39 @@ void TellOfUnsavedRoundSets()
     }
     if (Names.empty()) return;
     std::sort(Names.begin(), Names.end());
-    CJString List;
+    // Each is read before it is called kept: a file a kill or a full disk cut short, or an empty one an earlier
+    // version reserved its name with, is told as damaged, never offered to be put in place of a set.
+    std::vector<SKeptFile> Whole, Damaged;
     for (const std::string& Name : Names)
     {
-        const std::string Origin = GetKeptSetOrigin(Name);
-        Log(ELogLevel::Warning, "A round set kept aside when its edits could not be saved: \"%s/%s\", from \"%s\"",
-            EscapeForReport(Folder.c_str(), 1024).GetpChars(), EscapeForReport(Name.c_str(), 1024).GetpChars(),
-            EscapeForReport(Origin.c_str(), 1024).GetpChars());
-        List += "\n\"";
-        List += FileNameToDisplayText(Name.c_str());
-        List += "\", from \"";
-        List += FileNameToDisplayText(Origin.c_str());
-        List += "\"";
+        SKeptFile File = ReadKeptFile(Folder, Name);
+        const CJString Shown = EscapeForReport((Folder + "/" + Name).c_str(), 1024);
+        if (File.Why.IsEmpty())
+            Log(ELogLevel::Warning, "%s kept aside when its edits could not be saved: \"%s\", from \"%s\"",
+                File.bRound ? "A round" : "A round set", Shown.GetpChars(),
+                EscapeForReport(File.Origin.c_str(), 1024).GetpChars());
+        else
+            Log(ELogLevel::Warning, "A file kept aside when edits could not be saved does not read whole: \"%s\": %s",
+                Shown.GetpChars(), EscapeForReport(File.Why.GetpChars(), 1024).GetpChars());
+        (File.Why.IsEmpty() ? Whole : Damaged).push_back(std::move(File));
     }
-    // Moved in under its own name, a kept set would be a new set with no round completed: only its first round could
-    // be edited. In its set's place it keeps that set's name, and so the maker's record.
-    CJString Text;
-    Text.Format("Round sets whose edits could not be saved when the program last ended were kept whole in the folder "
-                "\"%s\":%s\n\nTo use one, close the program and put it in place of the set it came from, under that "
-                "file's name: the set keeps its record, so every round can still be edited.",
-                FileNameToDisplayText(Folder.c_str()).GetpChars(), List.GetpChars());
-    if (CJWindow* pRoot = GetGameRootWindow()) pRoot->ShowMessageBox(CJString("Unsaved Rounds Kept"), Text);
+    CJWindow* pRoot = GetGameRootWindow();
+    if (!pRoot) return;
+    // As many as the box can list on the screen: the most whose box still fits, found by halving.
+    const CJString Title("Unsaved Rounds Kept");
+    const std::size_t Total = Whole.size() + Damaged.size();
+    std::size_t Shown = Total;
+    if (!FitsOn(pRoot, Title, ComposeKeptNotice(Folder, Whole, Damaged, Total)))
+    {
+        std::size_t Fitting = 0, TooMany = Total;
+        while (TooMany - Fitting > 1)
+        {
+            const std::size_t Middle = (Fitting + TooMany) / 2;
+            (FitsOn(pRoot, Title, ComposeKeptNotice(Folder, Whole, Damaged, Middle)) ? Fitting : TooMany) = Middle;
+        }
+        Shown = Fitting;
+    }
+    pRoot->ShowMessageBox(Title, ComposeKeptNotice(Folder, Whole, Damaged, Shown));
 }
 
 void RemoveUnfinishedUnsavedRoundSets()

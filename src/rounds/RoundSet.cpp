@@ -373,6 +373,20 @@ void GetSetFileStamp(const CJString& Path, s64* pSize, s64* pTime)
 CRoundSetInfoCache* CacheInUse();
 } // namespace
 
+CObject* ReadRoundSetFileAside(const CJString& Path, CJString* pWhy)
+{
+    CObject* pObject = nullptr;
+    // Round the whole read, opening included, so that the reason told is this file's own.
+    CDataReadScope Read(Path);
+    {
+        CMissingChoicesReadAsNone MissingReadAsNone;
+        pObject = CObject::CreateFromFile(Path, CFile::modeCompressed | CFile::modeAbsolutePath, false, nullptr, false);
+    }
+    if (!pObject && pWhy)
+        *pWhy = Read.GetFirstFailure().IsNotEmpty() ? Read.GetFirstFailure() : DescribeUnreadSetFile(Path);
+    return pObject;
+}
+
 CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Name, CObject** ppSlot)
 {
     CJString Path;

@@ -156,6 +156,11 @@ private:
 };
 CRoundSetList* GetRoundSetList();
 
+// Reads the file at Path (a whole path) as the list reads a set file, but neither lists nor keeps what it holds: the
+// object read, which the caller deletes and which may be of any kind, or null with *pWhy (when given) saying why, as
+// the list tells a set that did not read (the read's first failure, an empty file, a damaged compressed form).
+CObject* ReadRoundSetFileAside(const CJString& Path, CJString* pWhy);
+
 // The set the current player selected (or the test set while it holds rounds); never null: with no set to play it is
 // an empty set.
 CRoundSet* GetCurrentRoundSet();

@@ -1,0 +1,307 @@
+// Round sets kept aside when their edits cannot be saved: a kept name is whole or absent wherever the keep is cut
+// short, a failed keep leaves nothing behind, and the next start's notice reads each kept file before it offers it.
+#include "LevelEditorTestSupport.h"
+
+#include "files/FileBuf.h"
+#include "files/HalFolders.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
+#include "object/ObjectArray.h"
+#include "rounds/BrickLayout.h"
+#include "rounds/RoundSet.h"
+#include "shell/windows/JMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+constexpr unsigned kRounds = 3;
+
+// What the seams below saw, and how they answer.
+struct SSeams
+{
+    // Runs at each step, before the step is taken and once more after the kept name is given.
+    std::function<void(const char* Step)> Look;
+    std::vector<std::string> Steps;
+    ino_t SyncedFile = 0;
+    ino_t NamedFile = 0;
+    int FailingStep = -1; // the index in Steps of the step that fails, as a full disk would
+};
+SSeams s_Seams;
+
+bool Fails()
+{
+    return static_cast<int>(s_Seams.Steps.size()) - 1 == s_Seams.FailingStep;
+}
+
+int SeenSync(int Descriptor)
+{
+    s_Seams.Steps.push_back("sync");
+    s_Seams.Look("sync");
+    struct stat Status;
+    if (fstat(Descriptor, &Status) == 0) s_Seams.SyncedFile = Status.st_ino;
+    if (Fails())
+    {
+        errno = ENOSPC;
+        return -1;
+    }
+    return fsync(Descriptor);
+}
+
+int SeenRename(const char* From, const char* To)
+{
+    s_Seams.Steps.push_back("rename");
+    s_Seams.Look("rename");
+    if (Fails())
+    {
+        errno = EIO;
+        return -1;
+    }
+    return rename(From, To);
+}
+
+int SeenNaming(const char* From, const char* To)
+{
+    s_Seams.Steps.push_back("name");
+    s_Seams.Look("name");
+    struct stat Status;
+    if (stat(From, &Status) == 0) s_Seams.NamedFile = Status.st_ino;
+    if (Fails())
+    {
+        errno = EIO;
+        return -1;
+    }
+    const int Result = renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE);
+    s_Seams.Look("named");
+    return Result;
+}
+
+// The user-made set "./Rounds/Trio" of three rounds, listed; the round "Lone" in the round list. The folder of kept
+// sets lies in the user data folder.
+class KeptRoundSetsTest : public LevelEditorGameTest
+{
+protected:
+    void SetUp() override
+    {
+        LevelEditorGameTest::SetUp();
+        if (IsSkipped()) return;
+        CBrickLayout Lone;
+        ASSERT_TRUE(Lone.SaveToFile("Resources/Rounds/Lone.Tavolin", CFile::modeCreateFolders));
+        GetRoundList()->Init("Rounds", "Resources", 0);
+        CRoundSetUserMade::ForgetPlainTextDecision();
+        CRoundSetUserMade Set;
+        for (unsigned i = 0; i < kRounds; ++i)
+            Set.m_RoundArray.Add(JNEW CBrickLayout);
+        ASSERT_TRUE(Set.SaveToFile("./Rounds/Trio.TavolinUV", CFile::modeCreateFolders | CFile::modeAbsolutePath));
+        GetRoundSetList()->Init("Round Sets", "Resources", 0);
+        const int Index = GetRoundSetList()->Find("./Rounds/Trio", -1);
+        ASSERT_GE(Index, 0);
+        m_pSet = GetRoundSetList()->GetItem(Index);
+        ASSERT_NE(m_pSet, nullptr);
+        m_Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/Unsaved Rounds";
+        ASSERT_EQ(m_Folder, PathOf(KeptName("")).substr(0, m_Folder.size()));
+    }
+    void TearDown() override
+    {
+        SetFileReplaceCallsForTests(nullptr, nullptr);
+        HalSetRenameNoReplaceForTests(nullptr);
+        s_Seams = SSeams();
+        LevelEditorGameTest::TearDown();
+    }
+
+    // Keeps the set through the seams, which look at the folder at each step.
+    CJString KeepThroughSeams(std::function<void(const char*)> Look, int FailingStep = -1)
+    {
+        s_Seams = SSeams();
+        s_Seams.Look = std::move(Look);
+        s_Seams.FailingStep = FailingStep;
+        SetFileReplaceCallsForTests(SeenSync, SeenRename);
+        HalSetRenameNoReplaceForTests(SeenNaming);
+        const CJString Kept = KeepUnsavedRoundSet(m_pSet);
+        SetFileReplaceCallsForTests(nullptr, nullptr);
+        HalSetRenameNoReplaceForTests(nullptr);
+        return Kept;
+    }
+
+    // The file Name of the folder of kept sets, as the temporary folder's files are named.
+    static std::string KeptName(const std::string& Name) { return "home/.local/share/Tavolin/Unsaved Rounds/" + Name; }
+    // The names in the folder of kept sets, sorted.
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> Names;
+        if (std::filesystem::exists(m_Folder))
+            for (const auto& Entry : std::filesystem::directory_iterator(m_Folder))
+                Names.push_back(Entry.path().filename().string());
+        std::sort(Names.begin(), Names.end());
+        return Names;
+    }
+
+    // Fails, saying when, for every name with the set extension that does not read as the whole set.
+    void ExpectEveryKeptNameWhole(const char* When) const
+    {
+        for (const std::string& Name : FolderNames())
+        {
+            if (std::filesystem::path(Name).extension() != ".TavolinUV") continue;
+            CRoundSetUserMade Read;
+            const bool bRead =
+                Read.LoadFromFile((m_Folder + "/" + Name).c_str(), CFile::modeAbsolutePath | CFile::modeCompressed);
+            EXPECT_TRUE(bRead && Read.GetNumRounds() == kRounds)
+                << When << ": \"" << Name << "\" is under a kept name but not the whole set ("
+                << std::filesystem::file_size(m_Folder + "/" + Name) << " bytes)";
+        }
+    }
+
+    // The notice shown over the screen, its line breaks read as blanks; empty when there is none.
+    std::string Notice()
+    {
+        CJMessageBox* pBox = ScreenMessageBox();
+        if (!pBox) return std::string();
+        std::string Told = TextsOf(pBox);
+        std::replace(Told.begin(), Told.end(), '\n', ' ');
+        return Told;
+    }
+
+    CRoundSet* m_pSet = nullptr;
+    std::string m_Folder;
+};
+
+// A kill at any step of the keep leaves the folder as it is at that step: at each one, and above all as the kept file
+// is given its name, every kept name holds the whole set; the file that takes the name was synced to the disk first.
+TEST_F(KeptRoundSetsTest, AKeptNameIsTheWholeSetAtEveryStepAKillCouldCutTheKeepAt)
+{
+    const CJString Kept = KeepThroughSeams([this](const char* Step) { ExpectEveryKeptNameWhole(Step); });
+    ASSERT_TRUE(Kept.IsNotEmpty());
+    EXPECT_EQ(s_Seams.Steps, (std::vector<std::string>{"sync", "rename", "name"}));
+    EXPECT_NE(s_Seams.SyncedFile, 0u);
+    EXPECT_EQ(s_Seams.NamedFile, s_Seams.SyncedFile) << "the file given the kept name is not the one synced";
+    // Nothing but the kept set is left.
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{std::filesystem::path(Kept.GetpChars()).filename().string()});
+    ExpectEveryKeptNameWhole("after the keep");
+}
+
+// A keep that fails at any step (a full disk as the set reaches the disk, a rename or the naming refused) says so and
+// leaves nothing in the folder; a set kept earlier stays as it was.
+TEST_F(KeptRoundSetsTest, AKeepThatFailsLeavesNothingInTheFolder)
+{
+    const std::string Earlier = KeepUnsavedRoundSet(m_pSet).GetpChars();
+    ASSERT_FALSE(Earlier.empty());
+    const std::string EarlierBytes = ReadFile(KeptName(std::filesystem::path(Earlier).filename().string()));
+    const char* Steps[] = {"sync", "rename", "name"};
+    for (int Failing = 0; Failing < 3; ++Failing)
+    {
+        SCOPED_TRACE(Steps[Failing]);
+        const CJString Kept = KeepThroughSeams([](const char*) {}, Failing);
+        EXPECT_TRUE(Kept.IsEmpty()) << Kept.GetpChars();
+        ASSERT_GT(s_Seams.Steps.size(), static_cast<std::size_t>(Failing)) << "the keep never reached the step";
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{std::filesystem::path(Earlier).filename().string()});
+        EXPECT_EQ(ReadFile(KeptName(std::filesystem::path(Earlier).filename().string())), EarlierBytes);
+    }
+}
+
+// The next start reads each file of the folder before it tells of it. Only what reads whole (a set, or a round kept
+// alone) is offered to be put in place of the file it came from; an empty or cut file is told apart with why. With
+// many kept sets the box names the folder first and cuts the list so that it stands wholly on the screen.
+TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
+{
+    const std::string Whole = KeepUnsavedRoundSet(m_pSet).GetpChars();
+    ASSERT_FALSE(Whole.empty());
+    const std::string WholeBytes = ReadFile(KeptName(std::filesystem::path(Whole).filename().string()));
+    std::filesystem::remove(Whole);
+    const std::string Here = std::filesystem::current_path().string();
+    const std::string SetOrigin = Here + "/Rounds/Trio.TavolinUV";
+    const std::string RoundOrigin = Here + "/Data/Resources/Rounds/Lone.Tavolin";
+    const std::string Lone = "Lone unsaved 2026-01-01 10-00-00.TavolinUV";
+    std::string LoneBytes;
+    {
+        CBrickLayout Round;
+        Round.m_Author = "Lone";
+        ASSERT_TRUE(Round.SaveToFile((m_Folder + "/Lone unsaved.TavolinUV").c_str(), CFile::modeAbsolutePath));
+        LoneBytes = ReadFile(KeptName("Lone unsaved.TavolinUV"));
+        std::filesystem::remove(m_Folder + "/Lone unsaved.TavolinUV");
+    }
+    auto Named = [](int i) {
+        char Name[64];
+        std::snprintf(Name, sizeof Name, "Trio unsaved 2026-01-01 10-00-%02d.TavolinUV", i);
+        return std::string(Name);
+    };
+    const struct
+    {
+        const char* What;
+        std::vector<std::pair<std::string, std::string>> Files;   // name, bytes
+        std::vector<std::string> Offered;                         // "<name>", from "<origin>"
+        std::vector<std::pair<std::string, std::string>> Damaged; // name, the start of why
+        int Many = 0;                                             // that many whole sets more, shown in part
+    } Cases[] = {
+        {"an empty file", {{Named(1), ""}}, {}, {{Named(1), "The file is empty."}}},
+        {"a cut file", {{Named(1), WholeBytes.substr(0, WholeBytes.size() / 2)}}, {}, {{Named(1), ""}}},
+        {"a whole kept set", {{Named(1), WholeBytes}}, {"\"" + Named(1) + "\", from \"" + SetOrigin + "\""}, {}},
+        {"a round kept alone", {{Lone, LoneBytes}}, {"\"" + Lone + "\", a round from \"" + RoundOrigin + "\""}, {}},
+        {"a whole set beside an empty one",
+         {{Named(1), WholeBytes}, {Named(2), ""}},
+         {"\"" + Named(1) + "\", from \"" + SetOrigin + "\""},
+         {{Named(2), "The file is empty."}}},
+        {"40 whole kept sets", {}, {}, {}, 40},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(m_Folder);
+        for (const auto& [Name, Bytes] : Case.Files)
+            WriteFile(KeptName(Name), Bytes);
+        for (int i = 0; i < Case.Many; ++i)
+            WriteFile(KeptName(Named(i)), WholeBytes);
+        TellOfUnsavedRoundSets();
+        CJMessageBox* pBox = ScreenMessageBox();
+        ASSERT_NE(pBox, nullptr);
+        const std::string Told = Notice();
+        const CRect Shown = pBox->GetAbsoluteRect();
+        EXPECT_TRUE(Shown.left >= 0 && Shown.top >= 0 && Shown.right <= 800 && Shown.bottom <= 600)
+            << "the box runs off the screen: " << Shown.left << "," << Shown.top << " to " << Shown.right << ","
+            << Shown.bottom;
+        // The folder first, before any file.
+        const std::size_t Folder = Told.find("\"" + m_Folder + "\"");
+        EXPECT_NE(Folder, std::string::npos) << Told;
+        EXPECT_LT(Folder, Told.find("unsaved")) << Told;
+        for (const std::string& Offer : Case.Offered)
+            EXPECT_NE(Told.find(Offer), std::string::npos) << Offer << "\n" << Told;
+        for (const auto& [Name, Why] : Case.Damaged)
+        {
+            // Told with its reason, and never as a file to be put in place of another.
+            const std::size_t At = Told.find("\"" + Name + "\": " + Why);
+            ASSERT_NE(At, std::string::npos) << Name << ": " << Why << "\n" << Told;
+            EXPECT_GT(Told.size(), At + Name.size() + 5) << Told;
+            EXPECT_NE(Told[At + Name.size() + 4], ' ') << "no reason given:\n" << Told;
+            EXPECT_EQ(Told.find("\"" + Name + "\", "), std::string::npos) << Told;
+        }
+        if (Case.Offered.empty() && Case.Many == 0)
+        {
+            EXPECT_EQ(Told.find("in place of the"), std::string::npos) << Told;
+        }
+        if (Case.Many > 0)
+        {
+            std::size_t Listed = 0;
+            for (std::size_t At = Told.find("\", from \""); At != std::string::npos;
+                 At = Told.find("\", from \"", At + 1))
+                ++Listed;
+            std::smatch More;
+            ASSERT_TRUE(std::regex_search(Told, More, std::regex("and ([0-9]+) more"))) << Told;
+            EXPECT_EQ(Listed + std::stoul(More[1].str()), static_cast<std::size_t>(Case.Many)) << Told;
+            EXPECT_GT(Listed, 0u) << Told;
+            EXPECT_NE(Told.find("\"" + Named(0) + "\", from \"" + SetOrigin + "\""), std::string::npos) << Told;
+            EXPECT_NE(Told.find("in place of the set"), std::string::npos) << Told;
+        }
+        pBox->Close();
+        ASSERT_EQ(ScreenMessageBox(), nullptr) << "more than one box";
+    }
+}
+} // namespace
