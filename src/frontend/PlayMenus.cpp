@@ -41,6 +41,8 @@ void OpenPlayMenus(CBlankMenuWindow* pFrom)
     // pFrom keeps the menus it came from (the main menu): closing the menus that follow leads back through them, and
     // starting play clears the whole history.
     CMenuWindow* pMenu = nullptr;
+    // A set installed since the list was built makes a choice of sets.
+    GetRoundSetList()->ListNewSetFiles();
     if (GetRoundSetList()->GetNumItems() > 1)
         pMenu = JNEW CSelectRoundSetMenu(nullptr, false);
     else if (GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame)

@@ -188,6 +188,8 @@ CSelectRoundSetMenu::CSelectRoundSetMenu(CJWindow* pParent, bool AllowNew)
     m_pList->m_pCompareFunction = CompareRoundSetsForMenu;
     m_pList->SetHeader(m_pHeader);
     m_pList->SetSize(kListWidth, kListHeight);
+    // A set installed while the game runs (opened from the desktop by a second start) is offered at once.
+    GetRoundSetList()->ListNewSetFiles();
     FillList();
     AddChild(m_pList, kPlaceBelowReference, m_pHeader, 0, 1, kFlagPixels);
     const int Selected = GetStats()->GetSelectedRoundSetIndex();

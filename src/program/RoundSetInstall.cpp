@@ -388,9 +388,9 @@ void InstallRoundSetFilesForRunningGame(int argc, char** argv)
             Installed += "The round set \"" + Display + "\" has been installed. ";
     }
     if (IsStopSignalled()) return;
-    // The running game lists the sets it found when it started.
+    // The running game lists the new sets the next time its round set list opens.
     ShowMessageBox("Game Already Running", "%sThe game is already running for this user, on the folder \"%s\": %s",
                    Installed.c_str(), Shown(HalGetUserDataFolder().GetpChars()).c_str(),
                    Installed.empty() ? "only one game at a time keeps its records there, so this start ends."
-                                     : "what was installed is in the round set list once the game is started again.");
+                                     : "what was installed is in its round set list.");
 }

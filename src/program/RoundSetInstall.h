@@ -28,8 +28,8 @@ bool GetRoundSetInstallName(const char* Path, CJString* pName);
 bool InstallRoundSetFile(const char* Path);
 // For a start that finds the game already running on the user data folder (another process holds its lock): installs
 // each round-set argument as InstallRoundSetFile does, but sweeps no leftovers (the running game's saves may be under
-// way), then says in one alert that the game already runs, which sets were installed and that they are listed once
-// the game starts again. A stop signal ends it without the alert.
+// way), then says in one alert that the game already runs, which sets were installed and that they are in its round
+// set list (which lists them when it next opens). A stop signal ends it without the alert.
 void InstallRoundSetFilesForRunningGame(int argc, char** argv);
 // Why the file at Path does not read as a round set; empty when it does.
 CJString GetRoundSetFileProblem(const char* Path);

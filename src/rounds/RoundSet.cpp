@@ -411,12 +411,51 @@ CObject* CRoundSetList::CreateObjectFromFile(const char* Folder, const char* Nam
 
 void CRoundSetList::RefuseName(const char* Name)
 {
-    CObjectArrayTemplate<CRoundSet, CRoundSet>::RefuseName(Name);
+    if (!m_bRefusingQuietly) CObjectArrayTemplate<CRoundSet, CRoundSet>::RefuseName(Name);
     m_Failed.Add(CJString(Name));
     CJString Why("Its name ");
     Why += ObjectArrayDetail::GetRefusedNameReason(Name);
     Why += ", so it is not read. Rename the file to play it.";
     m_FailureReasons.Add(Why);
+}
+
+void CRoundSetList::ListNewSetFiles()
+{
+    if (m_BuildPending || !m_ListHasBeenBuilt) return;
+    // The folders listed afresh by a list of their own, under the build's rules (names cleaned, sorted, one of each
+    // name); its items are names only.
+    CRoundSetList Found;
+    Found.m_pListName = m_pListName;
+    Found.m_bRefusingQuietly = true;
+    Found.Init(nullptr, m_PendingFolder.GetpChars(), m_PendingFlags);
+    bool bAdded = false;
+    for (u32 i = 0; i < Found.GetNumItems(); ++i)
+    {
+        const CObjectFileArrayItem* pFound = Found.m_pObjects[i];
+        // The index answers a name, else a last path component: only the whole name counts as listed.
+        const int Listed = m_NameIndex.Find(m_pObjects, pFound->Name.GetpChars(), -1);
+        if (Listed >= 0 && m_pObjects[static_cast<u32>(Listed)]->Name.CompareNoCase(pFound->Name) == 0) continue;
+        // Appended: the records, the playfield and the editor know the sets listed before by their indexes.
+        auto* pItem = JNEW CObjectFileArrayItem;
+        pItem->Name = pFound->Name;
+        pItem->FilePath = pFound->FilePath;
+        m_NameIndex.Add(m_pObjects, m_pObjects.Add(pItem));
+        bAdded = true;
+    }
+    for (u32 i = 0; i < Found.m_Failed.GetNumItems(); ++i)
+    {
+        const CJString& Name = Found.m_Failed[i];
+        bool bKnown = false;
+        for (u32 k = 0; k < m_Failed.GetNumItems() && !bKnown; ++k)
+            bKnown = m_Failed[k].CompareNoCase(Name) == 0;
+        if (bKnown) continue;
+        ObjectArrayDetail::ReportRefusedName(Name.GetpChars(), m_pListName);
+        m_Failed.Add(Name);
+        m_FailureReasons.Add(Found.m_FailureReasons[i]);
+    }
+    if (!bAdded) return;
+    m_UseFastFind = 0; // no longer sorted
+    if (m_pDirectoryTree) m_pDirectoryTree->Build(this);
 }
 
 CJString CRoundSetList::TakeUntoldFailures()

@@ -121,12 +121,19 @@ public:
 CRoundSetOfLayouts* GetRoundSetOfLayouts();
 
 // Every ".TavolinUV" file of "Resources", then of "./Rounds/" (relative to the current folder, the user data folder
-// while the game runs); items sorted by name ignoring case. A set file that does not read is never played: its slot
-// stays empty and the selection falls back to the default set.
+// while the game runs); items sorted by name ignoring case as the list is built, the sets created or found later in
+// the run after them. A set file that does not read is never played: its slot stays empty and the selection falls
+// back to the default set.
 class CRoundSetList : public CObjectArrayTemplate<CRoundSet, CRoundSet>
 {
 public:
     ~CRoundSetList() override;
+
+    // Lists the set files that appeared in the folders since the list was built (a set installed while the game
+    // runs), named and sorted as the build names and sorts them, after the sets listed before, which keep their
+    // indexes; a name that cannot be listed is told with the sets that did not read. Lists the folders and reads no
+    // set. Nothing while the list is still to be built: the build finds them.
+    void ListNewSetFiles();
 
     const char* GetExtraFolder() override { return "./Rounds/"; }
     int GetOpenFlags() override;
@@ -153,6 +160,8 @@ private:
     // The files told of this run: a list built again reads them again, and tells of them no more.
     CArrayPOD<CJString> m_Told;
     CArrayPOD<CRoundSet*> m_Removed;
+    // Set on the list that lists the folders again for ListNewSetFiles, which tells a refused name once.
+    bool m_bRefusingQuietly = false;
 };
 CRoundSetList* GetRoundSetList();
 

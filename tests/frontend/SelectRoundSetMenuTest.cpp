@@ -804,3 +804,87 @@ TEST_F(SelectRoundSetMenuTest, ASetThatIsNoFileIsToldForWhatItIs)
     close(Socket);
     CloseAll();
 }
+
+// A set file put into Rounds/ while the game runs (a second start installed it) is in the list the next time the
+// player opens it, among the rows by the list's own order, with its summary made as for any set; the sets listed
+// before keep their indexes, so the player's chosen set stays chosen with its record. A set whose file went meanwhile
+// is told as any set that does not read, and its index is no new set's.
+TEST_F(SelectRoundSetMenuTest, ASetFileThatAppearsWhileTheGameRunsIsListedWhenTheListOpensAgain)
+{
+    InitSetList();
+    const std::string Standard = "Tavolin Umbervale Standard";
+    const int Alpha = IndexOf("./Rounds/alpha"), Zeta = IndexOf("./Rounds/Zeta"),
+              StandardIndex = IndexOf(Standard.c_str());
+    GetStats()->SetSelectedRoundSetIndex(Zeta);
+    CPlayerStatsForRoundSet* pZetaRecord = GetStats()->GetCurrentPlayerStats()->GetStatsForRoundSet("Zeta");
+    pZetaRecord->SetRoundCompleted(11);
+    CSelectRoundSetMenu* pMenu = OpenAsThePlayerDoes();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"alpha", "Zeta", Standard}));
+    CloseAll();
+
+    WriteSet("./Rounds/Beta.TavolinUV", 7, 0);
+    std::filesystem::remove("Rounds/alpha.TavolinUV");
+    pMenu = OpenAsThePlayerDoes();
+    ASSERT_NE(pMenu, nullptr);
+    pMenu->Update(0.0f);
+    EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"Beta", "Zeta", Standard}));
+    EXPECT_EQ(RoundsOf(pMenu, "Beta"), "7");
+    EXPECT_EQ(Column(pMenu, 2), (std::vector<std::string>{"0", "12", "0"}));
+    EXPECT_EQ(SelectedName(pMenu), "Zeta");
+    EXPECT_NE(FlatBoxText().find("alpha.TavolinUV: The file could not be opened."), std::string::npos)
+        << FrontBox().second;
+    const int Beta = IndexOf("./Rounds/Beta");
+    EXPECT_EQ(Beta, 3);
+    EXPECT_EQ((std::vector<int>{IndexOf("./Rounds/alpha"), IndexOf("./Rounds/Zeta"), IndexOf(Standard.c_str())}),
+              (std::vector<int>{Alpha, Zeta, StandardIndex}));
+    EXPECT_EQ(GetStats()->GetSelectedRoundSetIndex(), Zeta);
+    EXPECT_EQ(GetStats()->GetCurrentRoundSetStats(), pZetaRecord);
+    ASSERT_NE(GetRoundSetInfoCache()->FindRoundSetInfo("Beta"), nullptr);
+    EXPECT_EQ(GetRoundSetInfoCache()->FindRoundSetInfo("Beta")->m_TotalRoundsInSet, 7u);
+
+    // The new set is chosen and played as any other.
+    CloseBoxes();
+    pMenu->m_pList->SetSelection(pMenu->m_Rows.FindValue(static_cast<unsigned>(Beta)), 1);
+    pMenu->OnKeyDown(13);
+    ASSERT_NE(Front<CNewGameMenu>(), nullptr);
+    EXPECT_EQ(GetStats()->GetSelectedRoundSetIndex(), Beta);
+    ASSERT_NE(GetRoundSetList()->GetItem(Beta), nullptr);
+    EXPECT_EQ(GetRoundSetList()->GetItem(Beta)->GetNumRounds(), 7u);
+    EXPECT_EQ(GetStats()->GetCurrentPlayerStats()->GetStatsForRoundSet("Zeta"), pZetaRecord);
+    EXPECT_EQ(pZetaRecord->m_HighestRoundCompleted, 11u);
+    CloseAll();
+}
+
+// With the standard set alone, the play menus go straight to New Game Options, whose "Change" opens the list: a set
+// installed since is offered either way, by the play menus opening the list, or by the list "Change" opens.
+TEST_F(SelectRoundSetMenuTest, ASetThatAppearsBesideTheOnlySetIsOfferedByThePlayMenusAndByChange)
+{
+    for (const bool bByChange : {false, true})
+    {
+        SCOPED_TRACE(bByChange ? "by Change" : "by the play menus");
+        std::filesystem::remove_all("Rounds");
+        InitSetList();
+        auto* pFrom = JNEW CBlankMenuWindow(nullptr);
+        Screen()->AddChildInFront(pFrom, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+        OpenPlayMenus(pFrom);
+        CNewGameMenu* pNewGame = Front<CNewGameMenu>();
+        ASSERT_NE(pNewGame, nullptr) << "one set: no list to choose from";
+        ASSERT_NE(pNewGame->m_pChangeButton, nullptr);
+        WriteSet("./Rounds/Installed.TavolinUV", 5, 0);
+        if (bByChange)
+            pNewGame->OnChildNotify(pNewGame->m_pChangeButton, 0);
+        else
+        {
+            CloseAll();
+            pFrom = JNEW CBlankMenuWindow(nullptr);
+            Screen()->AddChildInFront(pFrom, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
+            OpenPlayMenus(pFrom);
+        }
+        CSelectRoundSetMenu* pMenu = Front<CSelectRoundSetMenu>();
+        ASSERT_NE(pMenu, nullptr);
+        EXPECT_EQ(Names(pMenu), (std::vector<std::string>{"Installed", "Tavolin Umbervale Standard"}));
+        EXPECT_EQ(RoundsOf(pMenu, "Installed"), "5");
+        CloseAll();
+    }
+}

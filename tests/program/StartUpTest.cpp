@@ -749,9 +749,12 @@ TEST_F(StartUp, ASecondStartOnTheFolderOfARunningGameInstallsItsSetSaysSoAndEnds
         const char* Name;
         std::string Set; // empty: none given
         const char* Said;
+        const char* Ends; // how the alert ends: the running game lists the set in its round set list
     } Cases[] = {{"with a set", SetPath,
-                  "The round set \"Levels Two\" has been installed. The game is already running for this user"},
-                 {"without a set", "", "The game is already running for this user"}};
+                  "The round set \"Levels Two\" has been installed. The game is already running for this user",
+                  ": what was installed is in its round set list.\n"},
+                 {"without a set", "", "The game is already running for this user",
+                  ": only one game at a time keeps its records there, so this start ends.\n"}};
     for (const auto& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
@@ -768,6 +771,7 @@ TEST_F(StartUp, ASecondStartOnTheFolderOfARunningGameInstallsItsSetSaysSoAndEnds
         const std::string Said = ReadFile("second.txt");
         EXPECT_EQ(Status, 0) << "the second start did not end by itself within two minutes: " << Said;
         EXPECT_NE(Said.find(Case.Said), std::string::npos) << Said;
+        EXPECT_NE(Said.find(Case.Ends), std::string::npos) << Said;
         // Told once, with the running game.
         EXPECT_EQ(Said.find("has been installed"), Said.rfind("has been installed")) << Said;
         if (!Case.Set.empty())

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -459,4 +460,60 @@ TEST_F(RoundSets, AnEntryFollowsItsSetFile)
     WriteFile("Rounds/Trio.TavolinUV", "");
     EXPECT_EQ(pCache->GetRoundSetInfo(IndexOf("./Rounds/Trio")), nullptr);
     pCache->m_RoundSets.DeleteAll();
+}
+
+// Set files that appear once the list was built (a set installed while the game runs) are taken in as a build would
+// take them, after the sets listed before, which keep their indexes and their loaded sets; none is read. A name
+// listed already in another letter case is not listed twice (a file renamed so), a set below the data folder is known
+// by its whole name beside a set of the same file name, and a name that cannot be listed is told once.
+TEST_F(RoundSets, SetFilesThatAppearAfterTheBuildAreListedAfterTheSetsListedBefore)
+{
+    WriteSeparateSet("Resources/Tavolin Umbervale Standard.TavolinUV", {"A", "B"});
+    WriteSeparateSet("./Rounds/Mine.tavolinuv", {"C"});
+    InitSetList();
+    ASSERT_EQ(GetRoundSetList()->GetNumItems(), 2u);
+    const int Standard = IndexOf("Tavolin Umbervale Standard"), Mine = IndexOf("./Rounds/Mine");
+    CRoundSet* pMine = GetRoundSetList()->GetItem(Mine);
+    ASSERT_NE(pMine, nullptr);
+
+    WriteSeparateSet("./Rounds/Added.TavolinUV", {"A"});
+    WriteSeparateSet("Resources/Sub/Added.TavolinUV", {"A", "B", "C"});
+    // Renamed in letter case only: the same set, which reads under its listed name.
+    std::filesystem::remove("Rounds/Mine.tavolinuv");
+    WriteSeparateSet("./Rounds/MINE.TavolinUV", {"A", "B"});
+    WriteSeparateSet("./Rounds/Bad\x01Name.TavolinUV", {"A"});
+    for (int Pass = 0; Pass < 2; ++Pass)
+    {
+        SCOPED_TRACE(Pass == 0 ? "listed" : "listed again");
+        testing::internal::CaptureStderr();
+        GetRoundSetList()->ListNewSetFiles();
+        const std::string Said = testing::internal::GetCapturedStderr();
+        const CJString Told = GetRoundSetList()->TakeUntoldFailures();
+        ASSERT_EQ(GetRoundSetList()->GetNumItems(), 4u);
+        EXPECT_EQ(IndexOf("Tavolin Umbervale Standard"), Standard);
+        EXPECT_EQ(IndexOf("./Rounds/Mine"), Mine);
+        EXPECT_EQ(GetRoundSetList()->GetItem(Mine), pMine) << "a set listed before is not read again";
+        const int Added = IndexOf("./Rounds/Added"), SubAdded = IndexOf("Sub/Added");
+        EXPECT_GE(std::min(Added, SubAdded), 2) << "a new set takes no index of a set listed before";
+        EXPECT_NE(Added, SubAdded);
+        EXPECT_EQ(std::string(GetRoundSetList()->GetItemName(SubAdded)), "Sub/Added");
+        if (Pass == 0)
+        {
+            EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(Added));
+            EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(SubAdded));
+            EXPECT_NE(Told.FindString("Bad"), -1) << Told.GetpChars();
+            EXPECT_NE(Told.FindString("Its name holds control characters"), -1) << Told.GetpChars();
+            EXPECT_NE(Said.find("left out"), std::string::npos) << Said;
+        }
+        else
+        {
+            EXPECT_TRUE(Told.IsEmpty()) << Told.GetpChars();
+            EXPECT_EQ(Said.find("left out"), std::string::npos) << Said;
+        }
+    }
+    EXPECT_EQ(GetRoundSetList()->GetItem(IndexOf("Sub/Added"))->GetNumRounds(), 3u);
+    EXPECT_EQ(GetRoundSetList()->GetItem(IndexOf("./Rounds/Added"))->GetNumRounds(), 1u);
+    GetRoundSetList()->UnloadItem(Mine);
+    ASSERT_NE(GetRoundSetList()->GetItem(Mine), nullptr);
+    EXPECT_EQ(GetRoundSetList()->GetItem(Mine)->GetNumRounds(), 2u);
 }
