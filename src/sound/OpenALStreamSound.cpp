@@ -200,13 +200,15 @@ std::vector<State*>& LiveStreams()
 }
 
 // The states of stopped streams whose threads are fading them out, until they are joined; under the stream lock.
-// The count lets the owners' collection every update skip the lock while there are none.
+// The counts, of those states and of those among them whose threads have ended, let the owners' collection every
+// update skip the lock until there is a thread to join: a stream's thread may hold the lock through a long refill.
 std::vector<State*>& RetiredStreams()
 {
     static std::vector<State*>* s_pStreams = JNEW std::vector<State*>;
     return *s_pStreams;
 }
 std::atomic<int> s_NumRetired{0};
+std::atomic<int> s_NumRetiredEnded{0};
 
 // Wakes the stream's thread from its pause (to end, retire or refill at once).
 void WakeThread(State& S, std::atomic<int>& Flag)
@@ -622,6 +624,7 @@ void Retire(State& S)
         DeleteReaders(S);
     }
     S.m_bRetired = 1;
+    ++s_NumRetiredEnded;
 }
 
 void ThreadBody(State* pState)
@@ -682,7 +685,7 @@ void ThreadBody(State* pState)
 // waits for their fades).
 void CollectRetired(bool bWait)
 {
-    if (s_NumRetired.load() == 0) return;
+    if (s_NumRetired.load() == 0 || (!bWait && s_NumRetiredEnded.load() == 0)) return;
     std::vector<State*> Done;
     {
         CSoundStreamLock Lock;
@@ -705,6 +708,8 @@ void CollectRetired(bool bWait)
         if (pState->m_Thread.joinable()) pState->m_Thread.join();
         delete pState;
     }
+    // Each joined thread had counted itself as it ended.
+    s_NumRetiredEnded -= static_cast<int>(Done.size());
 }
 
 // Never called with the stream lock held: the thread may be waiting for it inside a refill.
@@ -985,8 +990,9 @@ void COpenALStreamSound::ReapFinished()
 {
     CollectRetired(false);
     State& S = *m_pState;
-    // Without the lock while it plays: a refill in progress does not hold the main loop.
-    if (!S.m_bFinished.load()) return;
+    // Without the lock while it plays, and once it has been collected (its thread ended, which a stream's start
+    // makes again): a refill in progress does not hold the main loop, and the owners call this every update.
+    if (!S.m_bFinished.load() || !S.m_Thread.joinable()) return;
     {
         CSoundStreamLock Lock;
         if (!S.m_bFinished) return;

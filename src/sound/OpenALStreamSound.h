@@ -74,7 +74,7 @@ public:
     // (as it starts) calls nothing.
     static void SetCutHandOverHook(void (*pHook)());
     // Collects a stream that finished (ends its thread and deletes its readers) and the threads of stopped streams
-    // that have ended. Call once per update.
+    // that have ended. Call once per update: with nothing to collect it takes no lock.
     void ReapFinished();
 
     // Hundredths of a decibel; the device's master volume applies on top.

@@ -217,6 +217,67 @@ TEST_F(StreamTest, StopReturnsAtOnceAndTheFadeEndsOnTheStreamsThread)
     COpenALStreamSound::EndStoppedStreams();
 }
 
+// The owners collect their streams every update, while a stream's thread may hold the stream lock through a refill
+// (as long as a busy machine keeps it from a processor): with nothing to collect, collecting waits for no lock. Not
+// for a stream never started, one that played to its end or was stopped and has been collected, nor while a stopped
+// stream's thread still fades it out.
+TEST_F(StreamTest, CollectingWithNothingToCollectWaitsForNoLock)
+{
+    WriteFile("Short.wav", Tone(0.3, 22050, 1));
+    WriteFile("Loop.wav", Tone(0.5, 22050, 1));
+    COpenALStreamSound Idle, Played, Stopped, Fading;
+    ASSERT_TRUE(Played.Start("Short.wav", 0, false));
+    ASSERT_GT(PlayToTheEnd(Played), 0.0);
+    ASSERT_TRUE(Stopped.Start("Loop.wav", 0, true));
+    Stopped.Stop();
+    COpenALStreamSound::EndStoppedStreams();
+    // Whatever was left to collect is collected now.
+    Played.ReapFinished();
+    Stopped.ReapFinished();
+    ASSERT_TRUE(Fading.Start("Loop.wav", 0, true));
+
+    // Another thread takes the lock and stops Fading while it holds it: that stream's thread, which takes the lock to
+    // end the fade, cannot end before the holder lets go, after the collections or, were they to wait, at a deadline.
+    enum
+    {
+        kStarting,
+        kHolding,
+        kLetGo,
+        kGaveUp
+    };
+    std::atomic<int> Stage{kStarting};
+    std::thread Holder([&] {
+        CSoundStreamLock Lock;
+        Fading.Stop();
+        Stage = kHolding;
+        const Clock::time_point Start = Clock::now();
+        while (Stage.load() == kHolding)
+        {
+            int Holding = kHolding;
+            if (SecondsSince(Start) > 10.0 && Stage.compare_exchange_strong(Holding, kGaveUp)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    while (Stage.load() == kStarting)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::pair<const char*, COpenALStreamSound*> Cases[] = {{"never started", &Idle},
+                                                                 {"played and collected", &Played},
+                                                                 {"stopped and collected", &Stopped},
+                                                                 {"stopped, its fade not ended", &Fading}};
+    for (const auto& [Name, pStream] : Cases)
+    {
+        pStream->ReapFinished();
+        // Once the holder has given up, the lock is free and the cases after tell nothing.
+        if (Stage.load() == kHolding) continue;
+        ADD_FAILURE() << "collecting the stream " << Name << " waited for the stream lock";
+        break;
+    }
+    int Holding = kHolding;
+    Stage.compare_exchange_strong(Holding, kLetGo);
+    Holder.join();
+    COpenALStreamSound::EndStoppedStreams();
+}
+
 TEST_F(StreamTest, VolumeMuteAndMasterVolumeReachTheGain)
 {
     COpenALStreamSound Stream;
