@@ -263,6 +263,12 @@ void OnKeyUp(const SDL_KeyboardEvent& Event)
     KeyboardState::Instance().OnKeyUp(static_cast<unsigned>(Code));
 }
 
+// The buttons whose presses and releases the windows take where they happened; the wheel turns where the pointer is.
+bool IsPointerButton(int Button)
+{
+    return Button == SDL_BUTTON_LEFT || Button == SDL_BUTTON_RIGHT || Button == SDL_BUTTON_MIDDLE;
+}
+
 void OnButtonDown(const SDL_MouseButtonEvent& Event)
 {
     PumpState& State = GetPumpState();
@@ -270,6 +276,8 @@ void OnButtonDown(const SDL_MouseButtonEvent& Event)
     // A left press stays a left press whatever the modifiers: the mice here have a right button, and Ctrl with the
     // left one means something of its own (the level editor's selection toggle and band).
     const int Button = Event.button;
+    // The press carries the pointer's position: a tap may come with no motion before it.
+    if (IsPointerButton(Button)) Mouse.SetPositionFromEvent(Event.x, Event.y);
     // The pressed bit outlives a release that follows before the next update, so a quick click is not lost.
     switch (Button)
     {
@@ -302,6 +310,7 @@ void OnButtonUp(const SDL_MouseButtonEvent& Event)
 {
     MouseState& Mouse = MouseState::Instance();
     const int Button = Event.button;
+    if (IsPointerButton(Button)) Mouse.SetPositionFromEvent(Event.x, Event.y);
     if (Button == SDL_BUTTON_LEFT) Mouse.m_Buttons &= ~static_cast<u32>(MouseState::kButtonLeft);
     if (Button == SDL_BUTTON_RIGHT) Mouse.m_Buttons &= ~static_cast<u32>(MouseState::kButtonRight);
     if (Button == SDL_BUTTON_MIDDLE) Mouse.m_Buttons &= ~static_cast<u32>(MouseState::kButtonMiddle);
@@ -383,6 +392,17 @@ void SetProcessExitFunction(void (*pExit)(int))
 
 namespace
 {
+// The next event, except a motion after a press or release taken in this pump: it stays queued for the next pump. The
+// windows read the pointer and the buttons once an update, so a click followed by a move away in one pump (a quick
+// hand, a busy game) would be acted on where the pointer went, not where the click was made.
+bool TakeEvent(SDL_Event& Event, bool bButtonTaken)
+{
+    if (!bButtonTaken) return SDL_PollEvent(&Event) != 0;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&Event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) != 1 || Event.type == SDL_MOUSEMOTION) return false;
+    return SDL_PeepEvents(&Event, 1, SDL_GETEVENT, SDL_ALLEVENTS) == 1;
+}
+
 // Long loads below the shell (building a sequence) pump through the loading indicator.
 const bool s_bPumpsDuringLoads = (CLoadingProgress::Instance().SetEventPumpHook(&PumpSDLEvents), true);
 } // namespace
@@ -397,7 +417,8 @@ void PumpSDLEvents()
         return;
     }
     SDL_Event Event;
-    while (SDL_PollEvent(&Event))
+    bool bButtonTaken = false;
+    while (TakeEvent(Event, bButtonTaken))
     {
         switch (Event.type)
         {
@@ -416,9 +437,11 @@ void PumpSDLEvents()
             break;
         case SDL_MOUSEBUTTONDOWN:
             OnButtonDown(Event.button);
+            bButtonTaken = bButtonTaken || IsPointerButton(Event.button.button);
             break;
         case SDL_MOUSEBUTTONUP:
             OnButtonUp(Event.button);
+            bButtonTaken = bButtonTaken || IsPointerButton(Event.button.button);
             break;
         case SDL_QUIT:
             // The window's close box, the quit key and the game's quit command: the game may refuse (an edited round

@@ -1487,3 +1487,80 @@ TEST_F(LevelEditorTest, OpenedFromTheMenusTheEditorReturnsToTheRoundLastEdited)
     Open();
     EXPECT_EQ(GetPlayfield()->m_RoundIndex, 0) << "the last round opened was round 1";
 }
+
+// A click on an item of an open menu chooses it however its events fall into the pumps: with the motion onto it in
+// the same pump or an earlier one, with no motion before it (a tap, a pointer put there by another program), and with
+// a move away in the same pump as the release.
+TEST_F(LevelEditorTest, AClickOnAnOpenMenusItemChoosesItHoweverItsEventsFallIntoThePumps)
+{
+    ASSERT_TRUE(StartPlatformInput());
+    CBrickLayoutEditorWindow* pEditor = Open();
+    CJTextMenuItem* pEdit = FindMenu(pEditor->GetPalette(), "Edit");
+    ASSERT_TRUE(pEdit && pEdit->GetSubMenu());
+    CJMenuItem* pWeights = nullptr;
+    for (CJWindow* p = pEdit->GetSubMenu()->GetFrontChild(); p; p = p->GetNextSibling())
+        if (std::string(p->GetTextChars()).rfind("Display Power-Up Weight", 0) == 0)
+            pWeights = static_cast<CJMenuItem*>(p);
+    ASSERT_NE(pWeights, nullptr);
+    const CRect Heading = pEdit->GetAbsoluteRect();
+    const int HeadingX = (Heading.left + Heading.right) / 2, HeadingY = (Heading.top + Heading.bottom) / 2;
+    enum EStep
+    {
+        kOnto,    // a motion onto the item
+        kAway,    // a motion far from it
+        kPress,   // the left button pressed on the item
+        kRelease, // and let go there
+        kPump     // the events so far taken in one pump
+    };
+    struct SCase
+    {
+        const char* Name;
+        std::vector<EStep> Steps;
+    };
+    const SCase Cases[] = {
+        {"onto, press, release in one pump", {kOnto, kPress, kRelease, kPump}},
+        {"onto; press, release", {kOnto, kPump, kPress, kRelease, kPump}},
+        {"onto, press; release", {kOnto, kPress, kPump, kRelease, kPump}},
+        {"onto; press; release", {kOnto, kPump, kPress, kPump, kRelease, kPump}},
+        {"press, release with no motion", {kPress, kRelease, kPump}},
+        {"press; release with no motion", {kPress, kPump, kRelease, kPump}},
+        {"onto, press, release, away in one pump", {kOnto, kPress, kRelease, kAway, kPump}},
+    };
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        // The menu is opened by a click on its heading, the pointer coming from beside it.
+        g_PumpNow += 1000;
+        PushPlatformMotion(HeadingX - 2, HeadingY);
+        Pump();
+        PushPlatformMotion(HeadingX, HeadingY);
+        PushPlatformButton(true, SDL_BUTTON_LEFT, HeadingX, HeadingY);
+        PushPlatformButton(false, SDL_BUTTON_LEFT, HeadingX, HeadingY);
+        Pump();
+        RunPosted();
+        ASSERT_NE(pEdit->GetOpenSubMenu(), nullptr);
+        const CRect Item = pWeights->GetAbsoluteRect();
+        const int x = (Item.left + Item.right) / 2, y = (Item.top + Item.bottom) / 2;
+        g_PumpNow += 1000;
+        for (EStep Step : Case.Steps)
+        {
+            if (Step == kOnto) PushPlatformMotion(x, y);
+            if (Step == kAway) PushPlatformMotion(x - 300, y + 300);
+            if (Step == kPress || Step == kRelease) PushPlatformButton(Step == kPress, SDL_BUTTON_LEFT, x, y);
+            if (Step == kPump) Pump();
+        }
+        RunPosted();
+        EXPECT_EQ(CountWindows<CPowerupWeightEditor>(pEditor), 1) << "the item was not chosen";
+        for (CJWindow* p = pEditor->GetFrontChild(); p; p = p->GetNextSibling())
+            if (dynamic_cast<CPowerupWeightEditor*>(p)) p->RequestClose();
+        if (pEdit->GetOpenSubMenu())
+        {
+            PushPlatformKeyStroke(SDLK_ESCAPE, 0, 27);
+            Pump();
+        }
+        RunPosted();
+        RunPosted();
+        ASSERT_EQ(CountWindows<CPowerupWeightEditor>(pEditor), 0);
+        ASSERT_TRUE(IsLevelEditorOpen());
+    }
+}

@@ -8,6 +8,7 @@
 #include "shell/MouseState.h"
 #include "shell/ScreenFrame.h"
 #include "support/HeadlessVideo.h"
+#include "support/PlatformEvents.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -379,6 +381,68 @@ TEST_F(EventPumpTest, MotionMovesThePointer)
     MouseState::Instance().GetPosition(x, y);
     EXPECT_EQ(x, 123);
     EXPECT_EQ(y, 45);
+}
+
+// The windows read the pointer and the buttons once an update: a press or a release is handed over with the pointer
+// where it happened, and the motion that follows it waits for the next pump. A press's own position counts when no
+// motion came before it (a tap). Wheel steps hold no motion back.
+TEST_F(EventPumpTest, AButtonIsHandedOverWithThePointerWhereItHappenedAndLaterMotionWaitsForTheNextPump)
+{
+    enum EKind { kMotion, kPress, kRelease, kWheel };
+    struct SEvent
+    {
+        EKind Kind;
+        int x, y;
+    };
+    struct SCase
+    {
+        const char* Name;
+        std::vector<SEvent> Events;
+        std::vector<CPoint> AfterEachPump;
+        u32 Pressed; // taken after the first pump
+    };
+    const SCase Cases[] = {
+        {"a click and a move away",
+         {{kMotion, 10, 20}, {kPress, 10, 20}, {kRelease, 10, 20}, {kMotion, 300, 200}},
+         {CPoint(10, 20), CPoint(300, 200)},
+         MouseState::kButtonLeft},
+        {"a tap with no motion before it", {{kPress, 70, 80}, {kRelease, 70, 80}}, {CPoint(70, 80)},
+         MouseState::kButtonLeft},
+        {"a drag",
+         {{kPress, 10, 20}, {kMotion, 40, 20}, {kMotion, 60, 20}, {kRelease, 60, 20}, {kMotion, 90, 20}},
+         {CPoint(10, 20), CPoint(60, 20), CPoint(90, 20)},
+         MouseState::kButtonLeft},
+        {"the wheel turned while moving", {{kMotion, 10, 20}, {kWheel, 10, 20}, {kMotion, 30, 40}}, {CPoint(30, 40)},
+         0},
+    };
+    auto XY = [](const CPoint& Point) { return std::pair(Point.x, Point.y); };
+    MouseState& Mouse = MouseState::Instance();
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        Mouse.SetPositionFromEvent(5, 5);
+        for (const SEvent& Event : Case.Events)
+        {
+            if (Event.Kind == kMotion) PushPlatformMotion(Event.x, Event.y);
+            if (Event.Kind == kPress || Event.Kind == kRelease)
+                PushPlatformButton(Event.Kind == kPress, SDL_BUTTON_LEFT, Event.x, Event.y);
+            if (Event.Kind == kWheel) PushPlatformButton(true, SDL_BUTTON_WHEELDOWN, Event.x, Event.y);
+        }
+        for (size_t i = 0; i < Case.AfterEachPump.size(); ++i)
+        {
+            PumpSDLEvents();
+            EXPECT_EQ(XY(Mouse.GetPosition()), XY(Case.AfterEachPump[i])) << "after pump " << i + 1;
+            if (i == 0)
+            {
+                EXPECT_EQ(Mouse.TakePressedButtons(), Case.Pressed);
+            }
+        }
+        PumpSDLEvents();
+        EXPECT_EQ(XY(Mouse.GetPosition()), XY(Case.AfterEachPump.back())) << "the pumps left an event behind";
+        EXPECT_EQ(Mouse.GetButtons(), 0u);
+        Mouse.m_Wheel = 0.0f;
+        g_Now += 1000;
+    }
 }
 
 TEST_F(EventPumpTest, FocusChangesInAWindowTellTheGameAndClearTheKeyboard)
