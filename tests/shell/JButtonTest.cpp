@@ -77,6 +77,10 @@ void PushLeftButton(Uint8 Type)
     Event.button.type = Type;
     Event.button.button = SDL_BUTTON_LEFT;
     Event.button.state = Type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    // Where the pointer is, as the platform's events carry it.
+    const CPoint Pointer = MouseState::Instance().GetPosition();
+    Event.button.x = static_cast<Uint16>(Pointer.x);
+    Event.button.y = static_cast<Uint16>(Pointer.y);
     SDL_PushEvent(&Event);
 }
 } // namespace
