@@ -8,7 +8,6 @@
 #include "frames/Frame.h"
 #include "frontend/ConfigControlWindow.h"
 #include "frontend/Credits.h"
-#include "game/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "frontend/VideoOptionsTavolin.h"
@@ -40,9 +39,7 @@ protected:
         if (IsSkipped()) return;
         m_Target.Create(800, 600, 16);
         m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        AddMainMenuOptions();
     }
     CTavolinOptionsMenu* OpenFromMainMenu()
     {

@@ -5,7 +5,6 @@
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
 #include "frontend/StatsDisplayWindow.h"
-#include "game/MainMenuOptions.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "program/Tavolin.h"
@@ -31,9 +30,7 @@ protected:
         if (IsSkipped()) return;
         m_Target.Create(800, 600, 16);
         m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        AddMainMenuOptions();
         m_pGame->StartNewGame(1, 0);
     }
     CTavolinPauseMenu* Open()

@@ -9,7 +9,6 @@
 #include "frames/Frame.h"
 #include "frames/FrameList.h"
 #include "frames/Sequence.h"
-#include "game/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
 #include "frontend/Tutorial.h"
 #include "program/Tavolin.h"
@@ -244,9 +243,7 @@ TEST_F(PlayerWindowsTest, ResetTutorialDisablesItselfAndCancelKeepsTheReset)
 
 TEST_F(PlayerWindowsTest, PlayGameListsThePlayersAndAChoiceMovesOnFromTheList)
 {
-    CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-    pOptions->SetPropertiesToDefaults();
-    CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+    AddMainMenuOptions();
     AddPlayers(1);
     m_pGame->ActivateMainMenu();
     ASSERT_NE(g_pMainMenu, nullptr);

@@ -4,7 +4,6 @@
 
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
-#include "game/MainMenuOptions.h"
 #include "frontend/PlayerEditWindow.h"
 #include "frontend/TavolinMainMenu.h"
 #include "program/Tavolin.h"
@@ -253,9 +252,7 @@ TEST_F(StatsWindowTest, AtTheEndOfAHardGameItsTabRowAndMessageShow)
 
 TEST_F(StatsWindowTest, ClosingTellsTheGameOnceTheWindowIsGone)
 {
-    CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-    pOptions->SetPropertiesToDefaults();
-    CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+    AddMainMenuOptions();
     m_pGame->SetIdleState();
     CStatsDisplayWindow* pWindow = Open();
     pWindow->m_pClose->Click();

@@ -5,7 +5,6 @@
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
 #include "game/ConfigControl.h"
-#include "game/MainMenuOptions.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "game/Playfield.h"
 #include "program/Tavolin.h"
@@ -106,9 +105,7 @@ TEST_F(Controls, TimeoutInPlayOpensThePauseMenuAndThePlayfieldStandsStill)
     Target.Create(800, 600, 16);
     m_pGame->InitWindows(&Target, m_pFont.get(), nullptr);
     UseTestBrickLayer();
-    CMainMenuOptions* pOptions = JNEW CMainMenuOptions; // the pause menu's High Scores caption
-    pOptions->SetPropertiesToDefaults();
-    CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+    AddMainMenuOptions(); // the pause menu's High Scores caption
     m_pGame->StartNewGame(1, 0);
     m_pGame->Update(1.0f / 60.0f); // laid
     m_pGame->Update(1.0f / 60.0f); // in play

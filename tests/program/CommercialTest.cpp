@@ -3,7 +3,6 @@
 
 #include "GameTestSupport.h"
 #include "frames/Frame.h"
-#include "game/MainMenuOptions.h"
 #include "game/OnScreenMessage.h"
 #include "frontend/TavolinMainMenu.h"
 #include "game/DemoRecorder.h"
@@ -73,9 +72,7 @@ protected:
         SetSpriteDemoRecorder(&CDemoRecorder::Instance());
         m_Target.Create(800, 600, 16);
         m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        AddMainMenuOptions();
         g_bIntroCommercialPending = 1;
         m_pGame->ActivateMainMenu();
     }

@@ -8,7 +8,6 @@
 #include "frames/DirtyRectFrame.h"
 #include "frames/JPEGFileIO.h"
 #include "game/ConfigControl.h"
-#include "game/MainMenuOptions.h"
 #include "frontend/ConfigControlWindow.h"
 #include "frontend/TavolinPauseMenu.h"
 #include "program/Commercial.h"
@@ -60,9 +59,7 @@ protected:
         SetSpriteDemoRecorder(&CDemoRecorder::Instance());
         m_Target.Create(800, 600, 16);
         m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        AddMainMenuOptions();
         m_Folder = HalGetUserDataFolder().GetpChars();
         KeyboardState::Instance().Reset(true);
     }

@@ -152,27 +152,12 @@ public:
     // that name.
     CTerminalProgram(const std::vector<std::string>& Argv, const std::vector<std::string>& Env)
     {
-        std::vector<std::string> All(Env);
-        for (char** pp = environ; *pp; ++pp)
-        {
-            const std::string Entry = *pp;
-            bool bOverridden = false;
-            for (const std::string& E : Env)
-                bOverridden |= Entry.compare(0, E.find('=') + 1, E, 0, E.find('=') + 1) == 0;
-            if (!bOverridden) All.push_back(Entry);
-        }
         // Made before the fork: the child only executes.
-        std::vector<char*> Args, Envp;
-        for (const std::string& A : Argv)
-            Args.push_back(const_cast<char*>(A.c_str()));
-        Args.push_back(nullptr);
-        for (const std::string& E : All)
-            Envp.push_back(const_cast<char*>(E.c_str()));
-        Envp.push_back(nullptr);
+        const CChildArguments Arguments(Argv, Env);
         m_Pid = forkpty(&m_Terminal, nullptr, nullptr, nullptr);
         if (m_Pid == 0)
         {
-            execve(Args[0], Args.data(), Envp.data());
+            execve(Arguments.GetArgv()[0], Arguments.GetArgv(), Arguments.GetEnvp());
             _exit(127);
         }
     }

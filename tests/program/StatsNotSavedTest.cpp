@@ -8,7 +8,6 @@
 #include "frontend/PlayerEditWindow.h"
 #include "frontend/ResumeMenu.h"
 #include "frontend/TavolinPauseMenu.h"
-#include "game/MainMenuOptions.h"
 #include "game/Playfield.h"
 #include "object/Command.h"
 #include "object/ObjectArray.h"
@@ -71,9 +70,7 @@ protected:
         if (IsSkipped()) return;
         m_Target.Create(800, 600, 16);
         m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        AddMainMenuOptions();
         UseTestBrickLayer();
         GetStats()->GetCurrentPlayerStats()->m_Name = "Reef";
         ASSERT_TRUE(GetStats()->SaveStats());

@@ -8,7 +8,6 @@
 #include "frames/Frame.h"
 #include "game/NumberFlash.h"
 #include "records/Stats.h"
-#include "game/MainMenuOptions.h"
 #include "frontend/TavolinMainMenu.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
@@ -36,9 +35,7 @@ protected:
     {
         m_Target.Create(800, 600, 16);
         m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
-        CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
-        pOptions->SetPropertiesToDefaults();
-        CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+        AddMainMenuOptions();
     }
     int CountMainMenus()
     {

@@ -13,11 +13,11 @@
 
 extern char** environ;
 
-pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, const SChildFiles& Files)
+CChildArguments::CChildArguments(const std::vector<std::string>& Argv, const std::vector<std::string>& Env)
+    : m_Argv(Argv)
 {
-    std::vector<std::string> All;
     for (const std::string& E : Env)
-        if (E.find('=') != std::string::npos) All.push_back(E);
+        if (E.find('=') != std::string::npos) m_Environment.push_back(E);
     for (char** pp = environ; *pp; ++pp)
     {
         const std::string Entry = *pp;
@@ -28,15 +28,19 @@ pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::st
             const std::string Name = E.substr(0, E.find('=')) + "=";
             bOverridden |= Entry.compare(0, Name.size(), Name) == 0;
         }
-        if (!bOverridden) All.push_back(Entry);
+        if (!bOverridden) m_Environment.push_back(Entry);
     }
-    std::vector<char*> Args, Envp;
-    for (const std::string& A : Argv)
-        Args.push_back(const_cast<char*>(A.c_str()));
-    Args.push_back(nullptr);
-    for (const std::string& E : All)
-        Envp.push_back(const_cast<char*>(E.c_str()));
-    Envp.push_back(nullptr);
+    for (std::string& A : m_Argv)
+        m_Args.push_back(A.data());
+    m_Args.push_back(nullptr);
+    for (std::string& E : m_Environment)
+        m_Envp.push_back(E.data());
+    m_Envp.push_back(nullptr);
+}
+
+pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, const SChildFiles& Files)
+{
+    CChildArguments Arguments(Argv, Env);
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     if (!Files.Input.empty()) posix_spawn_file_actions_addopen(&Actions, 0, Files.Input.c_str(), O_RDONLY, 0);
@@ -48,7 +52,7 @@ pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::st
     if (Files.bErrorsToOutput && (Files.OutputDescriptor >= 0 || !Files.Output.empty()))
         posix_spawn_file_actions_adddup2(&Actions, 1, 2);
     pid_t Pid = -1;
-    const int Result = posix_spawnp(&Pid, Args[0], &Actions, nullptr, Args.data(), Envp.data());
+    const int Result = posix_spawnp(&Pid, Arguments.GetArgv()[0], &Actions, nullptr, Arguments.GetArgv(), Arguments.GetEnvp());
     posix_spawn_file_actions_destroy(&Actions);
     return Result == 0 ? Pid : -1;
 }

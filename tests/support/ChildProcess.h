@@ -23,9 +23,25 @@ struct SChildFiles
     std::string Input = "";
 };
 
-// Starts Argv[0] (searched in PATH when it holds no '/') with Argv, in this process's environment where each of Env's
-// "NAME=value" entries takes the place of the entry of that name or is added, and an entry "NAME" without '=' removes
-// the entry of that name. The child's id, or -1 when it could not be started.
+// Argv and this process's environment where each of Env's "NAME=value" entries takes the place of the entry of that
+// name or is added, and an entry "NAME" without '=' removes the entry of that name; as the arrays that execve and
+// posix_spawn take, made before a fork so that the child only executes.
+class CChildArguments
+{
+public:
+    CChildArguments(const std::vector<std::string>& Argv, const std::vector<std::string>& Env);
+    CChildArguments(const CChildArguments&) = delete;
+    CChildArguments& operator=(const CChildArguments&) = delete;
+    char* const* GetArgv() const { return m_Args.data(); }
+    char* const* GetEnvp() const { return m_Envp.data(); }
+
+private:
+    std::vector<std::string> m_Argv, m_Environment;
+    std::vector<char*> m_Args, m_Envp;
+};
+
+// Starts Argv[0] (searched in PATH when it holds no '/') with Argv, in the environment CChildArguments makes of Env.
+// The child's id, or -1 when it could not be started.
 pid_t StartChild(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,
                  const SChildFiles& Files = {});
 

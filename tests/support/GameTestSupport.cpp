@@ -13,6 +13,7 @@
 #include "frontend/Tutorial.h"
 #include "game/DemoRecorder.h"
 #include "game/GameClock.h"
+#include "game/MainMenuOptions.h"
 #include "game/MegOVision.h"
 #include "game/Playfield.h"
 #include "game/PowerUpBase.h"
@@ -172,6 +173,14 @@ void GameObjectTest::UseTestBrickLayer()
 {
     m_pLayer = JNEW CTestBrickLayer;
     CGeneralObjectArray::Instance()->AddItem(m_pLayer, "Brick Layer");
+}
+
+CMainMenuOptions* GameObjectTest::AddMainMenuOptions()
+{
+    CMainMenuOptions* pOptions = JNEW CMainMenuOptions;
+    pOptions->SetPropertiesToDefaults();
+    CGeneralObjectArray::Instance()->AddItem(pOptions, "Main Menu Options");
+    return pOptions;
 }
 
 CPlayfield* GameObjectTest::GetWorld()

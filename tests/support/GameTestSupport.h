@@ -17,6 +17,7 @@ class CTavolin;
 class CPlayfield;
 class CMegOVision;
 class CFont;
+class CMainMenuOptions;
 
 // The face, blitters and 16-bit depth every drawing test needs.
 class GameDataTest : public DataRootTest
@@ -63,6 +64,8 @@ protected:
     // Adds a layout to the round list under Name; answers its index there.
     int AddRound(const char* Name, CTestLayout* pLayout);
     void UseTestBrickLayer();
+    // The main menu's options at their defaults, as the object list has them (the menus' captions read them).
+    CMainMenuOptions* AddMainMenuOptions();
     CPlayfield* GetWorld();
 
     static u32 s_Now;
