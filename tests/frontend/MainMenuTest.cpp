@@ -44,15 +44,13 @@ public:
     std::vector<int> m_Quiet;
 };
 
-class MainMenuTest : public GameObjectTest
+class MainMenuTest : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
         // As the object list makes it: at its defaults before the file's values.
         m_pOptions = JNEW CMainMenuOptions;
         m_pOptions->SetPropertiesToDefaults();
@@ -97,7 +95,6 @@ protected:
         return pTeleporter;
     }
 
-    CFrame m_Target;
     CMainMenuOptions* m_pOptions = nullptr;
 };
 } // namespace

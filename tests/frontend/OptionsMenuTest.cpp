@@ -30,15 +30,13 @@
 
 namespace
 {
-class OptionsMenuTest : public GameObjectTest
+class OptionsMenuTest : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
         AddMainMenuOptions();
     }
     CTavolinOptionsMenu* OpenFromMainMenu()
@@ -48,7 +46,6 @@ protected:
         g_pMainMenu->GetOptionsButton()->Click();
         return dynamic_cast<CTavolinOptionsMenu*>(m_pGame->GetScreenWindow()->GetFrontChild());
     }
-    CFrame m_Target;
 };
 } // namespace
 

@@ -21,15 +21,13 @@
 
 namespace
 {
-class PauseMenuTest : public GameObjectTest
+class PauseMenuTest : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
         AddMainMenuOptions();
         m_pGame->StartNewGame(1, 0);
     }
@@ -40,7 +38,6 @@ protected:
         return pMenu;
     }
     CJMessageBox* FrontBox() { return dynamic_cast<CJMessageBox*>(m_pGame->GetScreenWindow()->GetFrontChild()); }
-    CFrame m_Target;
 };
 } // namespace
 

@@ -67,15 +67,13 @@ void RecordResume()
 }
 const SPlayStarter kRecorder = {RecordStart, RecordResume};
 
-class PlayMenusTest : public GameObjectTest
+class PlayMenusTest : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
         for (const char* Name : {"Locked Checkpoint", "Coin"})
         {
             CSequence* pSequence = JNEW CSequence;
@@ -155,7 +153,6 @@ protected:
         return nullptr;
     }
 
-    CFrame m_Target;
     CMenuWindow* m_pFrom = nullptr;
     std::vector<CTestLayout*> m_Layouts;
 };

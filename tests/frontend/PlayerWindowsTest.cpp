@@ -41,15 +41,13 @@ public:
     std::vector<std::string> m_Names;
 };
 
-class PlayerWindowsTest : public GameObjectTest
+class PlayerWindowsTest : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
     }
     CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
     template <class T> T* Front() { return dynamic_cast<T*>(Screen()->GetFrontChild()); }
@@ -69,7 +67,6 @@ protected:
         Screen()->AddChildInFront(pWindow, 6, nullptr, CJWindow::kDefault, CJWindow::kDefault, 0);
         return pWindow;
     }
-    CFrame m_Target;
 };
 } // namespace
 

@@ -70,15 +70,13 @@ public:
 
 // Three sets: the standard set (rank 1, three rounds) in Resources, and "./Rounds/alpha" (2 rounds) and
 // "./Rounds/Zeta" (25 rounds), both rank 0. List indexes follow the names: alpha 0, Zeta 1, standard 2.
-class SelectRoundSetMenuTest : public GameObjectTest
+class SelectRoundSetMenuTest : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
         for (const char* Name : {"Locked Checkpoint", "Coin"})
         {
             CSequence* pSequence = JNEW CSequence;
@@ -254,7 +252,6 @@ protected:
         return Flat;
     }
 
-    CFrame m_Target;
     CMenuWindow* m_pFrom = nullptr;
 };
 } // namespace

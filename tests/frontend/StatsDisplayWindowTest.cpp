@@ -25,15 +25,13 @@
 
 namespace
 {
-class StatsWindowTest : public GameObjectTest
+class StatsWindowTest : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
     }
     CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
     template <class T> T* Front() { return dynamic_cast<T*>(Screen()->GetFrontChild()); }
@@ -82,7 +80,6 @@ protected:
             if (std::string(pPage->m_pRows->GetItemName(static_cast<int>(i))).rfind(Name + "\t", 0) == 0)
                 pPage->m_pList->SetSelection(static_cast<intptr_t>(i), 1);
     }
-    CFrame m_Target;
 };
 } // namespace
 

@@ -21,15 +21,13 @@
 
 namespace
 {
-class TutorialTest : public GameObjectTest
+class TutorialTest : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
         m_pOptions = JNEW CTutorialDisplayOptions;
         m_pOptions->SetPropertiesToDefaults();
         CGeneralObjectArray::Instance()->AddItem(m_pOptions, "Tutorial Display Options");
@@ -72,7 +70,6 @@ protected:
     }
     void Step(float Seconds) { m_pGame->GetScreenWindow()->Update(Seconds); }
 
-    CFrame m_Target;
     CTutorialDisplayOptions* m_pOptions = nullptr;
 };
 } // namespace

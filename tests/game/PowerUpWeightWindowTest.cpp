@@ -17,15 +17,13 @@
 
 namespace
 {
-class WeightWindow : public GameObjectTest
+class WeightWindow : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
         const int kKarmas[] = {CPowerUpBase::KARMA_NEUTRAL, CPowerUpBase::KARMA_GOOD, CPowerUpBase::KARMA_BAD};
         const char* const kNames[] = {"!None", "Good One", "Bad One"};
         for (int i = 0; i < 3; ++i)
@@ -47,7 +45,6 @@ protected:
             Layout.m_PowerUpWeights[static_cast<u32>(i)] = Weights[i];
     }
 
-    CFrame m_Target;
 };
 } // namespace
 

@@ -61,15 +61,13 @@ std::string Collapsed(const std::string& Text)
     return Out;
 }
 
-class StatsNotSaved : public GameObjectTest
+class StatsNotSaved : public GameWindowsTest
 {
 protected:
     void SetUp() override
     {
-        GameObjectTest::SetUp();
+        GameWindowsTest::SetUp();
         if (IsSkipped()) return;
-        m_Target.Create(800, 600, 16);
-        m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
         AddMainMenuOptions();
         UseTestBrickLayer();
         GetStats()->GetCurrentPlayerStats()->m_Name = "Reef";
@@ -121,7 +119,6 @@ protected:
         PumpSDLEvents();
     }
 
-    CFrame m_Target;
     std::string m_Before;
     static int s_ExitStatus;
 };

@@ -183,6 +183,14 @@ CMainMenuOptions* GameObjectTest::AddMainMenuOptions()
     return pOptions;
 }
 
+void GameWindowsTest::SetUp()
+{
+    GameObjectTest::SetUp();
+    if (IsSkipped()) return;
+    m_Target.Create(800, 600, 16);
+    m_pGame->InitWindows(&m_Target, m_pFont.get(), nullptr);
+}
+
 CPlayfield* GameObjectTest::GetWorld()
 {
     return m_pGame->GetPlayfieldObject();

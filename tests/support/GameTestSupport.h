@@ -4,6 +4,7 @@
 
 #include "foundation/Types.h"
 #include "frames/Font.h"
+#include "frames/Frame.h"
 #include "game/BrickBase.h"
 #include "game/BrickLayer.h"
 #include "rounds/BrickLayout.h"
@@ -75,6 +76,14 @@ protected:
     std::unique_ptr<CFont> m_pFont;
     CTestBrickLayer* m_pLayer = nullptr;
     CTestLayout m_Rounds[3];
+};
+
+// A game object whose windows are open on the program's screen: an 800 x 600 frame of 16 bits.
+class GameWindowsTest : public GameObjectTest
+{
+protected:
+    void SetUp() override;
+    CFrame m_Target;
 };
 
 // A demo of Frames empty frames saved as Resources/<Name>.Demo below DataRoot, the clip list refreshed, and a
