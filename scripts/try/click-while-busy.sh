@@ -10,34 +10,13 @@ set -u
 DEPTH=${1:-16}
 TRIES=${2:-3}
 PROGRAM=$(realpath "${3:-build/tavolin}")
-HELP=$(cd "$(dirname "$0")" && pwd)/kill-during-keep.py
-WORK=$(mktemp -d /tmp/click-while-busy.XXXXXX)
-SERVER=""
-GAME=""
-finish() {
-    [ -n "$GAME" ] && kill -9 "$GAME" 2>/dev/null
-    [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null
-}
-trap finish EXIT
-
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-SERVER=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$WORK/display")"
-export ALSOFT_DRIVERS=null
-
-DEPTH_SWITCH=()
-[ "$DEPTH" = 32 ] && DEPTH_SWITCH=(/ScreenBitDepth 32)
-shot() { xwd -root -silent >"$WORK/$1.xwd" 2>/dev/null; }
-same() { python3 "$HELP" same "$3" "$4" "$5" "$6" "$WORK/$1.xwd" "$WORK/$2.xwd"; }
+. "$(dirname "$0")/game-under-xvfb.sh"
 
 CHOSEN=0
 for TRY in $(seq "$TRIES"); do
     HOME_DIR="$WORK/home$TRY"
     mkdir -p "$HOME_DIR"
-    (cd "$(dirname "$PROGRAM")" && HOME="$HOME_DIR" exec "$PROGRAM" /Windowed "${DEPTH_SWITCH[@]}" \
-        >"$HOME_DIR/game.log" 2>&1) &
-    GAME=$!
+    start_game "$HOME_DIR"
     sleep 9
     xdotool mousemove 400 342 click 1; sleep 1 # Options
     xdotool mousemove 700 500 key F6; sleep 2  # the level editor
@@ -57,7 +36,6 @@ for TRY in $(seq "$TRIES"); do
         CHOSEN=$((CHOSEN + 1))
     fi
     kill -9 "$GAME" 2>/dev/null
-    { wait "$GAME"; } 2>/dev/null
-    GAME=""
+    wait_game
 done
 echo "$DEPTH bits: chosen in $CHOSEN of $TRIES tries"

@@ -11,46 +11,7 @@ set -u
 DEPTH=${1:-16}
 KILLS=${2:-20}
 PROGRAM=$(realpath "${3:-build/tavolin}")
-HELP=$(cd "$(dirname "$0")" && pwd)/kill-during-keep.py
-WORK=$(mktemp -d /tmp/kill-during-keep.XXXXXX)
-SERVER=""
-GAME=""
-finish() {
-    [ -n "$GAME" ] && kill -9 "$GAME" 2>/dev/null
-    [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null
-}
-trap finish EXIT
-
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-SERVER=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$WORK/display")"
-export ALSOFT_DRIVERS=null
-
-DEPTH_SWITCH=()
-[ "$DEPTH" = 32 ] && DEPTH_SWITCH=(/ScreenBitDepth 32)
-
-# The game on HOME=$1, its process number in GAME.
-start_game() {
-    (cd "$(dirname "$PROGRAM")" && HOME="$1" exec "$PROGRAM" /Windowed "${DEPTH_SWITCH[@]}" >"$1/game.log" 2>&1) &
-    GAME=$!
-}
-# Waits for the game to end (the shell's line on a killed job is left out).
-wait_game() {
-    { wait "$GAME"; } 2>/dev/null
-    GAME=""
-}
-# The screen as an xwd dump.
-shot() { xwd -root -silent >"$WORK/$1.xwd" 2>/dev/null; }
-# Whether the part X Y W H of the screen dumps A and B is the same: same A B X Y W H.
-same() { python3 "$HELP" same "$3" "$4" "$5" "$6" "$WORK/$1.xwd" "$WORK/$2.xwd"; }
-# A click as a hand makes it: the pointer moved onto the spot first, the button held a moment.
-click() {
-    xdotool mousemove $(($1 - 3)) $(($2 - 2)); sleep 0.3
-    xdotool mousemove "$1" "$2"; sleep 0.3
-    xdotool mousedown "${3:-1}"; sleep 0.15
-    xdotool mouseup "${3:-1}"; sleep 0.5
-}
+. "$(dirname "$0")/game-under-xvfb.sh"
 # Waits until the pixels of the main menu's "Level Editor" button are those seen at the set-up (a minute and more).
 wait_menu() {
     for _ in $(seq 300); do
@@ -69,12 +30,14 @@ python3 "$HELP" set "$DATA/Rounds/Big.TavolinUV" 60 400
 touch "$DATA/Plain Text Roundsets.txt"
 echo "the set: $(stat -c %s "$DATA/Rounds/Big.TavolinUV") bytes"
 start_game "$TEMPLATE"
-# The main menu: the button's pixels, once they stand still and are not black.
+# The main menu: the button's pixels, once they stand still and are not black, with the backdrop shown at the left
+# edge (the start's splash, which can stand still as long on a first start, is black there).
+shown() { python3 "$HELP" crop "$2" "$3" "$4" "$5" "$WORK/$1.xwd" | tr -d '\0' | grep -q .; }
 shot menu
 for _ in $(seq 120); do
     sleep 1
     shot now
-    same now menu 360 310 80 16 && python3 "$HELP" crop 360 310 80 16 "$WORK/now.xwd" | tr -d '\0' | grep -q . && break
+    same now menu 360 310 80 16 && shown now 360 310 80 16 && shown now 20 290 10 20 && break
     mv "$WORK/now.xwd" "$WORK/menu.xwd"
 done
 sleep 2
