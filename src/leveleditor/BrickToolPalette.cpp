@@ -452,9 +452,10 @@ void CJBrickToolPalette::Update(float Seconds)
         m_pPreviousRoundButton->SetEnabled(GetRoundIndex() > 0);
         m_pNextRoundButton->SetEnabled(CanGoToNextRound());
     }
-    // A rename in the round's properties shows at once.
+    // A rename in the round's properties shows at once; compared every update, copied only when it changed.
+    static const CJString s_NoName;
     const CBrickLayout* pRound = CBrickLayoutEditorWindow::GetRound();
-    const CJString Name = pRound ? pRound->GetDisplayName() : CJString();
+    const CJString& Name = pRound ? pRound->GetDisplayName() : s_NoName;
     if (Name.Compare(m_pRoundNameText->GetText()) != 0) m_pRoundNameText->SetTextNoResize(Name);
 }
 
