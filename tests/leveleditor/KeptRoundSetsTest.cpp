@@ -44,43 +44,34 @@ bool Fails()
     return static_cast<int>(s_Seams.Steps.size()) - 1 == s_Seams.FailingStep;
 }
 
+// Step is reached: recorded, and the folder looked at as a kill there would leave it. True, with errno Error, when
+// the test makes this step fail.
+bool FailsAt(const char* Step, int Error)
+{
+    s_Seams.Steps.push_back(Step);
+    s_Seams.Look(Step);
+    if (!Fails()) return false;
+    errno = Error;
+    return true;
+}
+
 int SeenSync(int Descriptor)
 {
-    s_Seams.Steps.push_back("sync");
-    s_Seams.Look("sync");
     struct stat Status;
     if (fstat(Descriptor, &Status) == 0) s_Seams.SyncedFile = Status.st_ino;
-    if (Fails())
-    {
-        errno = ENOSPC;
-        return -1;
-    }
-    return fsync(Descriptor);
+    return FailsAt("sync", ENOSPC) ? -1 : fsync(Descriptor);
 }
 
 int SeenRename(const char* From, const char* To)
 {
-    s_Seams.Steps.push_back("rename");
-    s_Seams.Look("rename");
-    if (Fails())
-    {
-        errno = EIO;
-        return -1;
-    }
-    return rename(From, To);
+    return FailsAt("rename", EIO) ? -1 : rename(From, To);
 }
 
 int SeenNaming(const char* From, const char* To)
 {
-    s_Seams.Steps.push_back("name");
-    s_Seams.Look("name");
     struct stat Status;
     if (stat(From, &Status) == 0) s_Seams.NamedFile = Status.st_ino;
-    if (Fails())
-    {
-        errno = EIO;
-        return -1;
-    }
+    if (FailsAt("name", EIO)) return -1;
     const int Result = renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE);
     s_Seams.Look("named");
     return Result;
