@@ -200,8 +200,9 @@ TEST_F(KeptRoundSetsTest, AKeepThatFailsLeavesNothingInTheFolder)
 }
 
 // The next start reads each file of the folder before it tells of it. Only what reads whole (a set, or a round kept
-// alone) is offered to be put in place of the file it came from; an empty or cut file is told apart with why. With
-// many kept sets the box names the folder first and cuts the list so that it stands wholly on the screen.
+// alone, which alone gets the advice for a round) is offered to be put in place of the file it came from; an empty or
+// cut file, or one that holds another kind of object, is told apart with why. With many kept files, whole or not, the
+// box names the folder first and cuts the list so that it stands wholly on the screen; a list not cut tells of no more.
 TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
 {
     const std::string Whole = KeepUnsavedRoundSet(m_pSet).GetpChars();
@@ -220,6 +221,13 @@ TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
         LoneBytes = ReadFile(KeptName("Lone unsaved.TavolinUV"));
         std::filesystem::remove(m_Folder + "/Lone unsaved.TavolinUV");
     }
+    std::string OtherBytes;
+    {
+        CRoundSetInfoCache Other;
+        ASSERT_TRUE(Other.SaveToFile((m_Folder + "/Other.TavolinUV").c_str(), CFile::modeAbsolutePath));
+        OtherBytes = ReadFile(KeptName("Other.TavolinUV"));
+        std::filesystem::remove(m_Folder + "/Other.TavolinUV");
+    }
     auto Named = [](int i) {
         char Name[64];
         std::snprintf(Name, sizeof Name, "Trio unsaved 2026-01-01 10-00-%02d.TavolinUV", i);
@@ -231,17 +239,20 @@ TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
         std::vector<std::pair<std::string, std::string>> Files;   // name, bytes
         std::vector<std::string> Offered;                         // "<name>", from "<origin>"
         std::vector<std::pair<std::string, std::string>> Damaged; // name, the start of why
-        int Many = 0;                                             // that many whole sets more, shown in part
+        int Many = 0;                                             // that many files more of ManyBytes, shown in part
+        std::string ManyBytes = {};                               // empty: damaged
     } Cases[] = {
         {"an empty file", {{Named(1), ""}}, {}, {{Named(1), "The file is empty."}}},
         {"a cut file", {{Named(1), WholeBytes.substr(0, WholeBytes.size() / 2)}}, {}, {{Named(1), ""}}},
         {"a whole kept set", {{Named(1), WholeBytes}}, {"\"" + Named(1) + "\", from \"" + SetOrigin + "\""}, {}},
         {"a round kept alone", {{Lone, LoneBytes}}, {"\"" + Lone + "\", a round from \"" + RoundOrigin + "\""}, {}},
+        {"a file of another class", {{Named(1), OtherBytes}}, {}, {{Named(1), "The file holds "}}},
         {"a whole set beside an empty one",
          {{Named(1), WholeBytes}, {Named(2), ""}},
          {"\"" + Named(1) + "\", from \"" + SetOrigin + "\""},
          {{Named(2), "The file is empty."}}},
-        {"40 whole kept sets", {}, {}, {}, 40},
+        {"40 whole kept sets", {}, {}, {}, 40, WholeBytes},
+        {"40 empty kept files", {}, {}, {}, 40, ""},
     };
     for (const auto& Case : Cases)
     {
@@ -250,7 +261,7 @@ TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
         for (const auto& [Name, Bytes] : Case.Files)
             WriteFile(KeptName(Name), Bytes);
         for (int i = 0; i < Case.Many; ++i)
-            WriteFile(KeptName(Named(i)), WholeBytes);
+            WriteFile(KeptName(Named(i)), Case.ManyBytes);
         TellOfUnsavedRoundSets();
         CJMessageBox* pBox = ScreenMessageBox();
         ASSERT_NE(pBox, nullptr);
@@ -274,22 +285,37 @@ TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
             EXPECT_NE(Told[At + Name.size() + 4], ' ') << "no reason given:\n" << Told;
             EXPECT_EQ(Told.find("\"" + Name + "\", "), std::string::npos) << Told;
         }
-        if (Case.Offered.empty() && Case.Many == 0)
+        const bool bManyWhole = Case.Many > 0 && !Case.ManyBytes.empty();
+        if (Case.Offered.empty() && !bManyWhole)
         {
             EXPECT_EQ(Told.find("in place of the"), std::string::npos) << Told;
         }
-        if (Case.Many > 0)
+        // The advice for a round kept alone goes with a round offered, and only with one.
+        const bool bRoundOffered = std::any_of(Case.Offered.begin(), Case.Offered.end(), [](const std::string& Offer) {
+            return Offer.find("\", a round from \"") != std::string::npos;
+        });
+        EXPECT_EQ(Told.find("A round kept alone goes in place of its round file.") != std::string::npos, bRoundOffered)
+            << Told;
+        std::smatch More;
+        const bool bMore = std::regex_search(Told, More, std::regex("and ([0-9]+) more"));
+        if (Case.Many == 0)
         {
+            EXPECT_FALSE(bMore) << "a list not cut tells of more:\n" << Told;
+        }
+        else
+        {
+            // Each file listed is named once, whole or not.
             std::size_t Listed = 0;
-            for (std::size_t At = Told.find("\", from \""); At != std::string::npos;
-                 At = Told.find("\", from \"", At + 1))
+            for (std::size_t At = Told.find("\"Trio unsaved "); At != std::string::npos;
+                 At = Told.find("\"Trio unsaved ", At + 1))
                 ++Listed;
-            std::smatch More;
-            ASSERT_TRUE(std::regex_search(Told, More, std::regex("and ([0-9]+) more"))) << Told;
+            ASSERT_TRUE(bMore) << Told;
             EXPECT_EQ(Listed + std::stoul(More[1].str()), static_cast<std::size_t>(Case.Many)) << Told;
             EXPECT_GT(Listed, 0u) << Told;
-            EXPECT_NE(Told.find("\"" + Named(0) + "\", from \"" + SetOrigin + "\""), std::string::npos) << Told;
-            EXPECT_NE(Told.find("in place of the set"), std::string::npos) << Told;
+            const std::string First =
+                "\"" + Named(0) + (bManyWhole ? "\", from \"" + SetOrigin + "\"" : "\": The file is empty.");
+            EXPECT_NE(Told.find(First), std::string::npos) << First << "\n" << Told;
+            EXPECT_EQ(Told.find("in place of the set") != std::string::npos, bManyWhole) << Told;
         }
         pBox->Close();
         ASSERT_EQ(ScreenMessageBox(), nullptr) << "more than one box";
