@@ -4,17 +4,26 @@
 
 #include "files/FileBuf.h"
 #include "files/HalFolders.h"
+#include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/LevelEditor.h"
+#include "leveleditor/RoundSetEditorWindow.h"
 #include "object/ObjectArray.h"
+#include "object/Translator.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
+#include "shell/EventPump.h"
+#include "shell/windows/JListBox.h"
 #include "shell/windows/JMessageBox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -75,6 +84,15 @@ int SeenNaming(const char* From, const char* To)
     const int Result = renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE);
     s_Seams.Look("named");
     return Result;
+}
+
+// Refuses every save of a round or of a round set, as a full disk would; the keeps write past it.
+bool RefuseRoundAndSetSaves(CObject const* pObject, bool& bResult)
+{
+    if (!pObject || !(pObject->IsA(CBrickLayout::SGetClassInfo()) || pObject->IsA(CRoundSet::SGetClassInfo())))
+        return false;
+    bResult = false;
+    return true;
 }
 
 // The user-made set "./Rounds/Trio" of three rounds, listed; the round "Lone" in the round list. The folder of kept
@@ -319,6 +337,81 @@ TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
         }
         pBox->Close();
         ASSERT_EQ(ScreenMessageBox(), nullptr) << "more than one box";
+    }
+}
+
+// The program is stopped with the level editor open on an edited round of a set of round files and with the round
+// list changed, and neither can be saved: the close keeps each aside on its own, the round first. When a keep fails as
+// well (a full disk), what it held is lost: stderr says so and the program ends with status 1, whichever keep failed
+// and however the other went; with both kept it ends with 0.
+TEST_F(KeptRoundSetsTest, AStopThatCannotKeepTheRoundOrTheRoundListEndsWithStatus1)
+{
+    {
+        CRoundSetSeparateFiles Pair;
+        const int Lone = GetRoundList()->Find("Lone", -1);
+        ASSERT_GE(Lone, 0);
+        Pair.m_RoundIndexArray.Add(static_cast<u32>(Lone));
+        Pair.m_RoundIndexArray.Add(static_cast<u32>(Lone));
+        ASSERT_TRUE(Pair.SaveToFile("./Rounds/Pair.TavolinUV", CFile::modeAbsolutePath));
+    }
+    GetRoundSetList()->Init("Round Sets", "Resources", 0);
+    const int Pair = GetRoundSetList()->Find("./Rounds/Pair", -1);
+    ASSERT_GE(Pair, 0);
+    GetStats()->SetSelectedRoundSetIndex(Pair);
+    GetPlayfield()->m_RoundIndex = 0;
+    GetPlayfield()->m_LayoutIndex = -1;
+    OpenLevelEditor();
+    CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->EditRoundSet();
+    CRoundSetEditorWindow* pList = pEditor->GetRoundSetWindow();
+    ASSERT_NE(pList, nullptr);
+    pList->GetList()->SelectRow(0, 1);
+    pList->InsertRound();
+    ASSERT_TRUE(pList->HasUnsavedChanges());
+    // The round changed since the list opened (which saved it).
+    CBrickLayoutEditorWindow::GetRound()->m_Notes[0] = "Edited";
+    ASSERT_TRUE(pEditor->IsRoundChanged());
+
+    const struct
+    {
+        const char* What;
+        int FailingStep; // of the keeps' steps: the round's "sync", "rename", "name", then the list's
+        int Status;
+        const char* Said;
+        std::vector<std::string> Kept; // the kept files' names up to the date
+    } Cases[] = {
+        {"both kept", -1, 0, "its round set was kept in", {"Lone unsaved ", "Pair unsaved "}},
+        {"the round's keep fails", 0, 1, "edited round could not be saved, nor kept aside", {"Pair unsaved "}},
+        {"the round list's keep fails", 3, 1, "list's changes could not be saved, nor kept aside", {"Lone unsaved "}},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(m_Folder);
+        // In a child: the stop signal stays noted in the process that had it, and the quit sequence ends the process.
+        EXPECT_EXIT(
+            {
+                AddSaveHook(RefuseRoundAndSetSaves);
+                s_Seams = SSeams();
+                s_Seams.Look = [](const char*) {};
+                s_Seams.FailingStep = Case.FailingStep;
+                SetFileReplaceCallsForTests(SeenSync, SeenRename);
+                HalSetRenameNoReplaceForTests(SeenNaming);
+                InstallQuitHooks();
+                InstallStopSignalHandlers();
+                std::raise(SIGTERM);
+                PumpSDLEvents();
+                std::_Exit(7); // not reached: the quit sequence ends the process
+            },
+            testing::ExitedWithCode(Case.Status), Case.Said);
+        std::vector<std::string> Kept;
+        for (const std::string& Name : FolderNames())
+        {
+            const std::size_t Date = Name.find(" unsaved ");
+            Kept.push_back(Date == std::string::npos ? Name : Name.substr(0, Date + 9));
+        }
+        EXPECT_EQ(Kept, Case.Kept);
     }
 }
 } // namespace
