@@ -4,17 +4,26 @@
 
 #include "files/FileBuf.h"
 #include "files/HalFolders.h"
+#include "game/Playfield.h"
 #include "leveleditor/BrickLayoutEditorWindow.h"
+#include "leveleditor/LevelEditor.h"
+#include "leveleditor/RoundSetEditorWindow.h"
 #include "object/ObjectArray.h"
+#include "object/Translator.h"
+#include "records/Stats.h"
 #include "rounds/BrickLayout.h"
 #include "rounds/RoundSet.h"
+#include "shell/EventPump.h"
+#include "shell/windows/JListBox.h"
 #include "shell/windows/JMessageBox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -75,6 +84,15 @@ int SeenNaming(const char* From, const char* To)
     const int Result = renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE);
     s_Seams.Look("named");
     return Result;
+}
+
+// Refuses every save of a round or of a round set, as a full disk would; the keeps write past it.
+bool RefuseRoundAndSetSaves(CObject const* pObject, bool& bResult)
+{
+    if (!pObject || !(pObject->IsA(CBrickLayout::SGetClassInfo()) || pObject->IsA(CRoundSet::SGetClassInfo())))
+        return false;
+    bResult = false;
+    return true;
 }
 
 // The user-made set "./Rounds/Trio" of three rounds, listed; the round "Lone" in the round list. The folder of kept
@@ -200,8 +218,9 @@ TEST_F(KeptRoundSetsTest, AKeepThatFailsLeavesNothingInTheFolder)
 }
 
 // The next start reads each file of the folder before it tells of it. Only what reads whole (a set, or a round kept
-// alone) is offered to be put in place of the file it came from; an empty or cut file is told apart with why. With
-// many kept sets the box names the folder first and cuts the list so that it stands wholly on the screen.
+// alone, which alone gets the advice for a round) is offered to be put in place of the file it came from; an empty or
+// cut file, or one that holds another kind of object, is told apart with why. With many kept files, whole or not, the
+// box names the folder first and cuts the list so that it stands wholly on the screen; a list not cut tells of no more.
 TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
 {
     const std::string Whole = KeepUnsavedRoundSet(m_pSet).GetpChars();
@@ -220,6 +239,13 @@ TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
         LoneBytes = ReadFile(KeptName("Lone unsaved.TavolinUV"));
         std::filesystem::remove(m_Folder + "/Lone unsaved.TavolinUV");
     }
+    std::string OtherBytes;
+    {
+        CRoundSetInfoCache Other;
+        ASSERT_TRUE(Other.SaveToFile((m_Folder + "/Other.TavolinUV").c_str(), CFile::modeAbsolutePath));
+        OtherBytes = ReadFile(KeptName("Other.TavolinUV"));
+        std::filesystem::remove(m_Folder + "/Other.TavolinUV");
+    }
     auto Named = [](int i) {
         char Name[64];
         std::snprintf(Name, sizeof Name, "Trio unsaved 2026-01-01 10-00-%02d.TavolinUV", i);
@@ -231,17 +257,20 @@ TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
         std::vector<std::pair<std::string, std::string>> Files;   // name, bytes
         std::vector<std::string> Offered;                         // "<name>", from "<origin>"
         std::vector<std::pair<std::string, std::string>> Damaged; // name, the start of why
-        int Many = 0;                                             // that many whole sets more, shown in part
+        int Many = 0;                                             // that many files more of ManyBytes, shown in part
+        std::string ManyBytes = {};                               // empty: damaged
     } Cases[] = {
         {"an empty file", {{Named(1), ""}}, {}, {{Named(1), "The file is empty."}}},
         {"a cut file", {{Named(1), WholeBytes.substr(0, WholeBytes.size() / 2)}}, {}, {{Named(1), ""}}},
         {"a whole kept set", {{Named(1), WholeBytes}}, {"\"" + Named(1) + "\", from \"" + SetOrigin + "\""}, {}},
         {"a round kept alone", {{Lone, LoneBytes}}, {"\"" + Lone + "\", a round from \"" + RoundOrigin + "\""}, {}},
+        {"a file of another class", {{Named(1), OtherBytes}}, {}, {{Named(1), "The file holds "}}},
         {"a whole set beside an empty one",
          {{Named(1), WholeBytes}, {Named(2), ""}},
          {"\"" + Named(1) + "\", from \"" + SetOrigin + "\""},
          {{Named(2), "The file is empty."}}},
-        {"40 whole kept sets", {}, {}, {}, 40},
+        {"40 whole kept sets", {}, {}, {}, 40, WholeBytes},
+        {"40 empty kept files", {}, {}, {}, 40, ""},
     };
     for (const auto& Case : Cases)
     {
@@ -250,7 +279,7 @@ TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
         for (const auto& [Name, Bytes] : Case.Files)
             WriteFile(KeptName(Name), Bytes);
         for (int i = 0; i < Case.Many; ++i)
-            WriteFile(KeptName(Named(i)), WholeBytes);
+            WriteFile(KeptName(Named(i)), Case.ManyBytes);
         TellOfUnsavedRoundSets();
         CJMessageBox* pBox = ScreenMessageBox();
         ASSERT_NE(pBox, nullptr);
@@ -274,25 +303,115 @@ TEST_F(KeptRoundSetsTest, TheNoticeOffersOnlyWhatReadsWholeAndFitsTheScreen)
             EXPECT_NE(Told[At + Name.size() + 4], ' ') << "no reason given:\n" << Told;
             EXPECT_EQ(Told.find("\"" + Name + "\", "), std::string::npos) << Told;
         }
-        if (Case.Offered.empty() && Case.Many == 0)
+        const bool bManyWhole = Case.Many > 0 && !Case.ManyBytes.empty();
+        if (Case.Offered.empty() && !bManyWhole)
         {
             EXPECT_EQ(Told.find("in place of the"), std::string::npos) << Told;
         }
-        if (Case.Many > 0)
+        // The advice for a round kept alone goes with a round offered, and only with one.
+        const bool bRoundOffered = std::any_of(Case.Offered.begin(), Case.Offered.end(), [](const std::string& Offer) {
+            return Offer.find("\", a round from \"") != std::string::npos;
+        });
+        EXPECT_EQ(Told.find("A round kept alone goes in place of its round file.") != std::string::npos, bRoundOffered)
+            << Told;
+        std::smatch More;
+        const bool bMore = std::regex_search(Told, More, std::regex("and ([0-9]+) more"));
+        if (Case.Many == 0)
         {
+            EXPECT_FALSE(bMore) << "a list not cut tells of more:\n" << Told;
+        }
+        else
+        {
+            // Each file listed is named once, whole or not.
             std::size_t Listed = 0;
-            for (std::size_t At = Told.find("\", from \""); At != std::string::npos;
-                 At = Told.find("\", from \"", At + 1))
+            for (std::size_t At = Told.find("\"Trio unsaved "); At != std::string::npos;
+                 At = Told.find("\"Trio unsaved ", At + 1))
                 ++Listed;
-            std::smatch More;
-            ASSERT_TRUE(std::regex_search(Told, More, std::regex("and ([0-9]+) more"))) << Told;
+            ASSERT_TRUE(bMore) << Told;
             EXPECT_EQ(Listed + std::stoul(More[1].str()), static_cast<std::size_t>(Case.Many)) << Told;
             EXPECT_GT(Listed, 0u) << Told;
-            EXPECT_NE(Told.find("\"" + Named(0) + "\", from \"" + SetOrigin + "\""), std::string::npos) << Told;
-            EXPECT_NE(Told.find("in place of the set"), std::string::npos) << Told;
+            const std::string First =
+                "\"" + Named(0) + (bManyWhole ? "\", from \"" + SetOrigin + "\"" : "\": The file is empty.");
+            EXPECT_NE(Told.find(First), std::string::npos) << First << "\n" << Told;
+            EXPECT_EQ(Told.find("in place of the set") != std::string::npos, bManyWhole) << Told;
         }
         pBox->Close();
         ASSERT_EQ(ScreenMessageBox(), nullptr) << "more than one box";
+    }
+}
+
+// The program is stopped with the level editor open on an edited round of a set of round files and with the round
+// list changed, and neither can be saved: the close keeps each aside on its own, the round first. When a keep fails as
+// well (a full disk), what it held is lost: stderr says so and the program ends with status 1, whichever keep failed
+// and however the other went; with both kept it ends with 0.
+TEST_F(KeptRoundSetsTest, AStopThatCannotKeepTheRoundOrTheRoundListEndsWithStatus1)
+{
+    {
+        CRoundSetSeparateFiles Pair;
+        const int Lone = GetRoundList()->Find("Lone", -1);
+        ASSERT_GE(Lone, 0);
+        Pair.m_RoundIndexArray.Add(static_cast<u32>(Lone));
+        Pair.m_RoundIndexArray.Add(static_cast<u32>(Lone));
+        ASSERT_TRUE(Pair.SaveToFile("./Rounds/Pair.TavolinUV", CFile::modeAbsolutePath));
+    }
+    GetRoundSetList()->Init("Round Sets", "Resources", 0);
+    const int Pair = GetRoundSetList()->Find("./Rounds/Pair", -1);
+    ASSERT_GE(Pair, 0);
+    GetStats()->SetSelectedRoundSetIndex(Pair);
+    GetPlayfield()->m_RoundIndex = 0;
+    GetPlayfield()->m_LayoutIndex = -1;
+    OpenLevelEditor();
+    CBrickLayoutEditorWindow* pEditor = g_pBrickLayoutEditorWindow;
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->EditRoundSet();
+    CRoundSetEditorWindow* pList = pEditor->GetRoundSetWindow();
+    ASSERT_NE(pList, nullptr);
+    pList->GetList()->SelectRow(0, 1);
+    pList->InsertRound();
+    ASSERT_TRUE(pList->HasUnsavedChanges());
+    // The round changed since the list opened (which saved it).
+    CBrickLayoutEditorWindow::GetRound()->m_Notes[0] = "Edited";
+    ASSERT_TRUE(pEditor->IsRoundChanged());
+
+    const struct
+    {
+        const char* What;
+        int FailingStep; // of the keeps' steps: the round's "sync", "rename", "name", then the list's
+        int Status;
+        const char* Said;
+        std::vector<std::string> Kept; // the kept files' names up to the date
+    } Cases[] = {
+        {"both kept", -1, 0, "its round set was kept in", {"Lone unsaved ", "Pair unsaved "}},
+        {"the round's keep fails", 0, 1, "edited round could not be saved, nor kept aside", {"Pair unsaved "}},
+        {"the round list's keep fails", 3, 1, "list's changes could not be saved, nor kept aside", {"Lone unsaved "}},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(m_Folder);
+        // In a child: the stop signal stays noted in the process that had it, and the quit sequence ends the process.
+        EXPECT_EXIT(
+            {
+                AddSaveHook(RefuseRoundAndSetSaves);
+                s_Seams = SSeams();
+                s_Seams.Look = [](const char*) {};
+                s_Seams.FailingStep = Case.FailingStep;
+                SetFileReplaceCallsForTests(SeenSync, SeenRename);
+                HalSetRenameNoReplaceForTests(SeenNaming);
+                InstallQuitHooks();
+                InstallStopSignalHandlers();
+                std::raise(SIGTERM);
+                PumpSDLEvents();
+                std::_Exit(7); // not reached: the quit sequence ends the process
+            },
+            testing::ExitedWithCode(Case.Status), Case.Said);
+        std::vector<std::string> Kept;
+        for (const std::string& Name : FolderNames())
+        {
+            const std::size_t Date = Name.find(" unsaved ");
+            Kept.push_back(Date == std::string::npos ? Name : Name.substr(0, Date + 9));
+        }
+        EXPECT_EQ(Kept, Case.Kept);
     }
 }
 } // namespace

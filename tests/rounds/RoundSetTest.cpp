@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -422,19 +423,40 @@ TEST_F(RoundSets, AnEntryFollowsItsSetFile)
         EXPECT_EQ(Loads(), 1u) << "an entry never checked is read once, then trusted";
     }
 
-    // Replaced by a set of more rounds, of fewer, of none: each read again once.
+    // Replaced by a set of more rounds, of fewer, of none, and by one of the same size that only its time tells apart
+    // (another name of as many letters, the file's time two seconds on): each read again once.
     const struct
     {
         std::initializer_list<const char*> Rounds;
         unsigned Count;
-    } Replacements[] = {{{"A", "B", "C", "A", "B", "C", "A", "B", "C", "A", "B", "C"}, 12}, {{"B"}, 1}, {{}, 0}};
+        const char* Display = "";
+        bool bSameSizeLater = false;
+    } Replacements[] = {{{"A", "B", "C", "A", "B", "C", "A", "B", "C", "A", "B", "C"}, 12},
+                        {{"B"}, 1},
+                        {{}, 0},
+                        {{"A"}, 1, "One"},
+                        {{"C"}, 1, "Two", true}};
+    const std::string SetFile = PathOf("Rounds/Trio.TavolinUV");
     u32 Expected = Loads();
     for (const auto& Case : Replacements)
     {
-        WriteSeparateSet("./Rounds/Trio.TavolinUV", Case.Rounds);
+        SCOPED_TRACE(testing::Message() << Case.Count << " rounds \"" << Case.Display << "\""
+                                        << (Case.bSameSizeLater ? ", same size, two seconds later" : ""));
+        const auto SizeBefore = std::filesystem::file_size(SetFile);
+        const auto TimeBefore = std::filesystem::last_write_time(SetFile);
+        WriteSeparateSet("./Rounds/Trio.TavolinUV", Case.Rounds, Case.Display);
+        if (Case.bSameSizeLater)
+        {
+            ASSERT_EQ(std::filesystem::file_size(SetFile), SizeBefore) << "the replacement is not of the same size";
+            std::filesystem::last_write_time(SetFile, TimeBefore + std::chrono::seconds(2));
+        }
         CRoundSetInfoCacheItem* pInfo = pCache->GetRoundSetInfo(Trio);
         ASSERT_NE(pInfo, nullptr);
         EXPECT_EQ(pInfo->m_TotalRoundsInSet, Case.Count);
+        if (*Case.Display)
+        {
+            EXPECT_STREQ(pInfo->m_DisplayName.GetpChars(), Case.Display);
+        }
         EXPECT_EQ(Loads(), ++Expected);
         EXPECT_FALSE(GetRoundSetList()->IsItemLoaded(Trio));
     }
