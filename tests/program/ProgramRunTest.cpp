@@ -470,10 +470,11 @@ std::string OutputForReport(const std::string& Output)
 
 // Started from a launcher whose display went away (DISPLAY names no server, no terminal on its input or output) with
 // no video driver asked for, it says no display could be opened, naming DISPLAY with its control bytes escaped, and
-// ends with status 1 before it makes its user data folder. Started from a desktop's menu (a display that opens, no
-// terminal, no driver asked for), a driver asked for by name, or a terminal to draw the game in, it starts as before. A
-// text-mode driver drawing the game is stopped before a start-up alert is printed: the alert is the last thing written,
-// not followed by the driver's reset of the terminal.
+// ends with status 1 before it makes its user data folder, whatever back end CACA_DRIVER names for the coloured
+// letters SDL falls to (none of theirs is written, and none can end the start first). Started from a desktop's menu
+// (a display that opens, no terminal, no driver asked for), a driver asked for by name, or a terminal to draw the game
+// in, it starts as before. A text-mode driver drawing the game is stopped before a start-up alert is printed: the
+// alert is the last thing written, not followed by the driver's reset of the terminal.
 TEST_F(ProgramRun, WithoutADisplayOrATerminalItSaysNoDisplayCouldBeOpenedAndEndsWithStatus1)
 {
     const std::string NoServer = DisplayWithoutServer();
@@ -510,6 +511,11 @@ TEST_F(ProgramRun, WithoutADisplayOrATerminalItSaysNoDisplayCouldBeOpenedAndEnds
         EEnd End;
     } Cases[] = {
         {"no driver, no terminal", false, nullptr, nullptr, nullptr, false, false, false, EEnd::NoDisplay},
+        // A back end that writes into the output: set-up and reset sequences.
+        {"no driver, no terminal, letters on ncurses", false, nullptr, "ncurses", "xterm", false, false, false,
+         EEnd::NoDisplay},
+        // A back end that cannot open: the library crashes as its failed set-up is stopped.
+        {"no driver, no terminal, letters on X", false, nullptr, "x11", nullptr, false, false, false, EEnd::NoDisplay},
         {"a desktop's display, no driver, no terminal", true, nullptr, nullptr, nullptr, false, false, false,
          EEnd::Starts},
         {"a text driver asked for", false, "caca", nullptr, "xterm", false, false, false, EEnd::Starts},
