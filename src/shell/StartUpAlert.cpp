@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -314,12 +315,17 @@ bool WouldRunUnseen()
     if (!SDL_WasInit(SDL_INIT_VIDEO))
     {
         // Left to itself, the coloured-letter library would open the terminal that is not there: its set-up would
-        // write into the output (a launcher's log), or end the process when TERM is unset. Its own driver that draws
-        // nowhere serves to learn the choice.
-        const bool bChosen = std::getenv("CACA_DRIVER") != nullptr;
-        if (!bChosen) setenv("CACA_DRIVER", "null", 1);
+        // write into the output (a launcher's log), end the process when TERM is unset, or crash as a back end that
+        // cannot open is stopped. Its own driver that draws nowhere serves to learn the choice, whatever back end
+        // CACA_DRIVER names for the game (the choice is SDL's either way); that name is given back afterwards.
+        const char* pChosen = std::getenv("CACA_DRIVER");
+        const std::optional<std::string> Chosen = pChosen ? std::optional<std::string>(pChosen) : std::nullopt;
+        setenv("CACA_DRIVER", "null", 1);
         const bool bStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
-        if (!bChosen) unsetenv("CACA_DRIVER");
+        if (Chosen)
+            setenv("CACA_DRIVER", Chosen->c_str(), 1);
+        else
+            unsetenv("CACA_DRIVER");
         if (!bStarted) return false;
     }
     char Driver[32] = "";

@@ -24,7 +24,8 @@ bool ShowStartUpAlertWindow(const char* Title, const char* Text);
 // Whether a game started now would run where nobody sees it: no video driver was asked for (SDL_VIDEODRIVER unset),
 // neither standard input nor standard output is a terminal (a desktop launcher whose display went away), and SDL,
 // left to pick a driver, picks one that draws into a terminal, since no display could be opened. SDL's video is
-// started to learn which driver it picks, and stopped again when it is one of those.
+// started to learn which driver it picks (the coloured letters drawing nowhere, whatever CACA_DRIVER names), and
+// stopped again when it is one of those.
 bool WouldRunUnseen();
 
 // What an alert window shows once drawn: its texts and its buttons, each with its rectangle in the window.

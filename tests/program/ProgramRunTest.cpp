@@ -1,5 +1,6 @@
 // Runs the built program end to end: headless with a stop signal, and in a virtual X display with a screenshot.
 
+#include "foundation/JString.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
@@ -456,43 +457,101 @@ std::string DisplayWithoutServer()
     }
     return std::string();
 }
+
+// A program's output for a failure's report, its control bytes escaped: a game drawn into it would fill the report,
+// so its beginning and its end.
+std::string OutputForReport(const std::string& Output)
+{
+    const std::string Shown =
+        Output.size() <= 4000 ? Output : Output.substr(0, 2000) + "\n...\n" + Output.substr(Output.size() - 2000);
+    return EscapeForReport(Shown.c_str(), 20000).GetpChars();
+}
 } // namespace
 
 // Started from a launcher whose display went away (DISPLAY names no server, no terminal on its input or output) with
 // no video driver asked for, it says no display could be opened, naming DISPLAY with its control bytes escaped, and
-// ends with status 1 before it makes its user data folder. A driver asked for by name, or a terminal to draw the
-// game in, lets it start as before.
+// ends with status 1 before it makes its user data folder, whatever back end CACA_DRIVER names for the coloured
+// letters SDL falls to (none of theirs is written, and none can end the start first). Started from a desktop's menu
+// (a display that opens, no terminal, no driver asked for), a driver asked for by name, or a terminal to draw the game
+// in, it starts as before. A text-mode driver drawing the game is stopped before a start-up alert is printed: the
+// alert is the last thing written, not followed by the driver's reset of the terminal.
 TEST_F(ProgramRun, WithoutADisplayOrATerminalItSaysNoDisplayCouldBeOpenedAndEndsWithStatus1)
 {
-    const std::string Display = DisplayWithoutServer();
-    ASSERT_FALSE(Display.empty()) << "no free display number";
+    const std::string NoServer = DisplayWithoutServer();
+    ASSERT_FALSE(NoServer.empty()) << "no free display number";
     const int Terminal = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(Terminal, 0);
     ASSERT_EQ(grantpt(Terminal), 0);
     ASSERT_EQ(unlockpt(Terminal), 0);
     const int TerminalSide = open(ptsname(Terminal), O_RDWR | O_NOCTTY);
     ASSERT_GE(TerminalSide, 0);
+    // The program beside no data archive: a start-up alert comes once SDL's video runs.
+    const std::string NoDataProgram = PathOf("install/tavolin");
+    std::filesystem::create_directories(PathOf("install"));
+    if (link(TAVOLIN_PROGRAM_PATH, NoDataProgram.c_str()) != 0)
+        std::filesystem::copy_file(TAVOLIN_PROGRAM_PATH, NoDataProgram);
+    const char* const kDataMissing = "The game's data is missing";
+
+    enum class EEnd
+    {
+        Starts,    // it makes its user data folder and runs
+        NoDisplay, // status 1: no display could be opened
+        NoData,    // status 1: the start-up alert of the missing data archive
+    };
     const struct
     {
         const char* Name;
-        const char* Driver; // null: none asked for
-        bool bTerminal;
-        bool bEnds;
-    } Cases[] = {{"no driver, no terminal", nullptr, false, true},
-                 {"a text driver asked for", "caca", false, false},
-                 {"a terminal to draw in", nullptr, true, false}};
+        bool bServer;           // DISPLAY names the fixture's X server; otherwise one no server answers on
+        const char* Driver;     // SDL_VIDEODRIVER; null: none asked for
+        const char* CacaDriver; // CACA_DRIVER, the coloured letters' back end; null: unset
+        const char* Term;       // TERM; null: unset, as a desktop's launcher leaves it
+        bool bTerminal;         // the output is a terminal; otherwise a file
+        bool bDataMissing;
+        bool bDriverMayBeAbsent; // SDL may be built without the driver asked for
+        EEnd End;
+    } Cases[] = {
+        {"no driver, no terminal", false, nullptr, nullptr, nullptr, false, false, false, EEnd::NoDisplay},
+        // A back end that writes into the output: set-up and reset sequences.
+        {"no driver, no terminal, letters on ncurses", false, nullptr, "ncurses", "xterm", false, false, false,
+         EEnd::NoDisplay},
+        // A back end that cannot open: the library crashes as its failed set-up is stopped.
+        {"no driver, no terminal, letters on X", false, nullptr, "x11", nullptr, false, false, false, EEnd::NoDisplay},
+        {"a desktop's display, no driver, no terminal", true, nullptr, nullptr, nullptr, false, false, false,
+         EEnd::Starts},
+        {"a text driver asked for", false, "caca", nullptr, "xterm", false, false, false, EEnd::Starts},
+        {"a terminal to draw in", false, nullptr, nullptr, "xterm", true, false, false, EEnd::Starts},
+        // The text-mode drivers drawing the game when its alert comes.
+        {"caca drawing, the data missing", false, "caca", "ncurses", "xterm", false, true, false, EEnd::NoData},
+        {"aalib drawing, the data missing", false, "aalib", nullptr, "xterm", false, true, true, EEnd::NoData},
+    };
+    std::string NotTried;
     for (const auto& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
+        std::string Display = NoServer + "\x1b[31m";
+        if (Case.bServer)
+        {
+            if (!IsProgramInPath("Xvfb") || !m_Server.Start())
+            {
+                NotTried +=
+                    std::string(NotTried.empty() ? "" : "; ") + Case.Name + " (Xvfb is missing or did not start)";
+                continue;
+            }
+            Display = ":" + m_Server.Number();
+        }
         std::filesystem::remove_all(PathOf("home"));
+        std::filesystem::remove(PathOf("output-display.txt"));
         std::vector<std::string> Env = BaseEnvironment();
-        Env.push_back("DISPLAY=" + Display + "\x1b[31m");
+        Env.push_back("DISPLAY=" + Display);
         Env.push_back(Case.Driver ? std::string("SDL_VIDEODRIVER=") + Case.Driver : std::string("SDL_VIDEODRIVER"));
+        Env.push_back(Case.CacaDriver ? std::string("CACA_DRIVER=") + Case.CacaDriver : std::string("CACA_DRIVER"));
+        Env.push_back(Case.Term ? std::string("TERM=") + Case.Term : std::string("TERM"));
         SChildFiles Files = {.Output = PathOf("output-display.txt"), .Input = "/dev/null"};
         if (Case.bTerminal) Files = {.OutputDescriptor = TerminalSide, .Input = "/dev/null"};
-        m_Game = StartChild({TAVOLIN_PROGRAM_PATH, "/Windowed"}, Env, Files);
+        m_Game = StartChild({Case.bDataMissing ? NoDataProgram : std::string(TAVOLIN_PROGRAM_PATH), "/Windowed"}, Env,
+                            Files);
         ASSERT_GT(m_Game, 0);
-        if (!Case.bEnds)
+        if (Case.End == EEnd::Starts)
         {
             // Ended by itself or killed at the deadline, the program was waited for.
             const bool bSetUp = WaitUntilSetUp(m_Game);
@@ -502,21 +561,53 @@ TEST_F(ProgramRun, WithoutADisplayOrATerminalItSaysNoDisplayCouldBeOpenedAndEnds
                 WaitForChild(m_Game, 10);
             }
             m_Game = -1;
-            EXPECT_TRUE(bSetUp) << ReadFile("output-display.txt");
+            m_Server.Stop();
+            // A terminal's output is not kept.
+            const std::string Output = ReadFile("output-display.txt");
+            EXPECT_TRUE(bSetUp) << OutputForReport(Output);
+            EXPECT_EQ(Output.find("No display could be opened"), std::string::npos) << OutputForReport(Output);
             continue;
         }
-        const int Status = WaitForChild(m_Game, 60);
+        const SChildEnd End = WaitForChildEnd(m_Game, 60);
         m_Game = -1;
-        // A game drawn into the output would fill the report: its beginning says enough.
-        const std::string Text = ReadFile("output-display.txt").substr(0, 2000);
-        EXPECT_EQ(Status, 1) << Text;
-        EXPECT_NE(Text.find("No display could be opened (DISPLAY is \"" + Display + "\\x1B[31m\")"), std::string::npos)
-            << Text;
-        EXPECT_EQ(Text.find('\x1b'), std::string::npos) << Text;
-        EXPECT_FALSE(std::filesystem::exists(PathOf("home/.local/share/Tavolin")));
+        const std::string Whole = ReadFile("output-display.txt");
+        const std::string Text = OutputForReport(Whole);
+        if (Case.End == EEnd::NoDisplay)
+        {
+            EXPECT_EQ(End.Status, 1) << End.Describe() << "\n" << Text;
+            EXPECT_NE(Whole.find("No display could be opened (DISPLAY is \"" + NoServer + "\\x1B[31m\")"),
+                      std::string::npos)
+                << Text;
+            EXPECT_EQ(Whole.find('\x1b'), std::string::npos) << Text;
+            EXPECT_FALSE(std::filesystem::exists(PathOf("home/.local/share/Tavolin")));
+            continue;
+        }
+        if (Case.bDriverMayBeAbsent && Whole.find("SDL_Init() failed: No available video device") != std::string::npos)
+        {
+            // This SDL was built without that driver: asked for by name, it is not found.
+            NotTried +=
+                std::string(NotTried.empty() ? "" : "; ") + Case.Name + " (SDL has no " + Case.Driver + " driver here)";
+            continue;
+        }
+        EXPECT_EQ(End.Status, 1) << End.Describe() << "\n" << Text;
+        const std::size_t Message = Whole.find(kDataMissing);
+        if (Message == std::string::npos)
+        {
+            ADD_FAILURE() << "no message of the missing data: " << Text;
+            continue;
+        }
+        // The driver did write into the output (or the order below would say nothing), and nothing of it follows the
+        // message: the message comes after the driver's reset of the terminal, where it stays to be read.
+        EXPECT_NE(Whole.rfind('\x1b', Message), std::string::npos) << Text;
+        const std::string After = Whole.substr(Message);
+        EXPECT_EQ(std::count_if(After.begin(), After.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+                  0)
+            << "the driver wrote after the message: " << Text;
     }
     close(TerminalSide);
     close(Terminal);
+    if (!NotTried.empty()) std::printf("Not tried here: %s\n", NotTried.c_str());
 }
 
 TEST_F(ProgramRun, AFaultSignalEndsItWithStatus42)
