@@ -520,8 +520,10 @@ bool HalRemoveFolders(const char* Path)
 
 bool HalBackupFile(const char* Path, CJString* pKept)
 {
-    // The path is repeated below "Backup": it must be one that stays there.
-    if (!HalIsSafeRelativePath(Path) || !HalDoesFileExist(Path) || !HalCanCreateFile(Path)) return false;
+    // The path is repeated below "Backup": it must be one that stays there. The file's own permissions do not
+    // matter: a rename needs only the folders', and a file the program may not read is the one most in need of
+    // being moved aside before its name is written again.
+    if (!HalIsSafeRelativePath(Path) || !HalDoesFileExist(Path)) return false;
     CJString Source = CopyPath(Path);
     HalFixPathCase(Source);
     CJString First;
@@ -542,6 +544,7 @@ bool HalBackupFile(const char* Path, CJString* pKept)
         }
         if (errno != EEXIST) return false;
     }
+    errno = EEXIST;
     return false;
 }
 

@@ -93,10 +93,11 @@ bool HalCreateFolderPath(const char* Path);
 // Removes the folders of Path from the deepest up ("a/b/c/name" tries a/b/c, a/b, a), each only when empty but
 // for a version-control marker file; true when at least one was removed.
 bool HalRemoveFolders(const char* Path);
-// Moves an existing, writable file to "Backup/<Path>.BAK" below the current folder, or, when that name is taken,
-// to the first free one of "<Path>.BAK2", ".BAK3" ...: an earlier backup is never replaced. True when the file was
-// moved, with *pKept (when given) the backup's path; false, with nothing moved, unless Path is a safe relative path
-// (no "..", not absolute), which keeps the backup inside Backup/.
+// Moves an existing file, whatever its own permissions (a rename needs only the folders'), to "Backup/<Path>.BAK"
+// below the current folder, or, when that name is taken, to the first free one of "<Path>.BAK2", ".BAK3" ...: an
+// earlier backup is never replaced. True when the file was moved, with *pKept (when given) the backup's path. False,
+// with nothing moved, when there is no such file or Path is not a safe relative path (no "..", not absolute: the
+// backup stays inside Backup/), and when the move failed, with errno saying why (EEXIST: every backup name is taken).
 bool HalBackupFile(const char* Path, CJString* pKept = nullptr);
 // Removes from the folder of FilePath the leftovers of saves that never finished ("<name>.tmpXXXXXX", six letters
 // or digits) made before this run started; the first time in each folder per run, so that a save in progress is

@@ -39,7 +39,14 @@ CLocalizedString g_StatsResetText(
     "The player statistics could not be read: they were kept as \"%s[FileName]\" and play starts afresh.");
 CLocalizedString g_StatsUnreadableText("The player statistics could not be read (%s[Reason]): they were kept as "
                                        "\"%s[FileName]\" and play starts afresh.");
+CLocalizedString g_StatsLeftText("The player statistics could not be read nor moved to Backup: they stay in "
+                                 "\"%s[FileName]\" and are not written over; play starts afresh and is not saved.");
+CLocalizedString g_StatsUnreadableLeftText(
+    "The player statistics could not be read (%s[Reason]) nor moved to Backup: they stay in \"%s[FileName]\" and are "
+    "not written over; play starts afresh and is not saved.");
 CLocalizedString g_StatsNotWrittenText("The player statistics could not be written to \"%s[FileName]\" (%s[Reason]).");
+CLocalizedString g_StatsUnreadFileReason("it holds earlier statistics that could not be read, which are not written "
+                                         "over");
 
 SRoundSetDirectory s_RoundSets;
 void (*s_pStatsResetNotice)(const CJString& Message) = nullptr;
@@ -98,6 +105,33 @@ CJString WhyNotReadable(const char* Path)
     CFile File;
     if (File.Open(Path, CFile::modeRead | CFile::modeAbsolutePath)) return CJString();
     return CJString(strerror(errno ? errno : EIO));
+}
+
+// Play goes on with a fresh tree. The file that did not read is kept aside in Backup/, beside any earlier one; when
+// it cannot be moved (Backup/ cannot be made, every backup name is taken, the folder refuses) it stays where it is and
+// no save of pStats writes over it. The player is told where the old records are.
+void SetUnreadFileAside(CStats* pStats, const char* Path, const CJString& Reason)
+{
+    pStats->Reset();
+    CJString Kept;
+    errno = 0;
+    const bool bMoved = HalBackupFile(Path, &Kept);
+    if (!bMoved)
+    {
+        if (errno)
+            Log(ELogLevel::Error, "\"%s\" could not be moved to Backup/ (%s).", Path, strerror(errno));
+        else
+            Log(ELogLevel::Error, "\"%s\" could not be moved to Backup/.", Path);
+        Kept = Path;
+        pStats->KeepUnreadFile(Path);
+    }
+    const CLocalizedString& Text = bMoved ? (Reason.IsEmpty() ? g_StatsResetText : g_StatsUnreadableText)
+                                          : (Reason.IsEmpty() ? g_StatsLeftText : g_StatsUnreadableLeftText);
+    CJString Message(Text.GetString());
+    Message.ReplaceAll("%s[Reason]", Reason);
+    Message.ReplaceAll("%s[FileName]", Kept);
+    Log(ELogLevel::Warning, "%s", Message.GetpChars());
+    if (s_pStatsResetNotice) s_pStatsResetNotice(Message);
 }
 } // namespace
 
@@ -458,6 +492,15 @@ u32 CStats::CountGamesWithHigherScore(u32 Score, u32 Difficulty)
 
 bool CStats::SaveStats(const char* Path)
 {
+    // The records in a file that could not be read are not in this tree: writing over it would lose them unread, so
+    // it is neither made writable nor replaced.
+    struct stat Info;
+    if (m_bKeepsUnreadFile && stat(Path, &Info) == 0 && static_cast<u64>(Info.st_dev) == m_UnreadDevice &&
+        static_cast<u64>(Info.st_ino) == m_UnreadInode)
+    {
+        SetSaveFailure(Path, g_StatsUnreadFileReason.GetpChars());
+        return false;
+    }
     MakeWritable(Path);
     errno = 0;
     if (SaveToFile(Path, kStatsWriteFlags))
@@ -466,12 +509,24 @@ bool CStats::SaveStats(const char* Path)
         return true;
     }
     // The failed call's errno, as the file layer leaves it (a full disk's, a folder's that takes no new files).
-    const char* Reason = strerror(errno ? errno : EIO);
+    SetSaveFailure(Path, strerror(errno ? errno : EIO));
+    return false;
+}
+
+void CStats::SetSaveFailure(const char* Path, const char* Reason)
+{
     Log(ELogLevel::Error, "The player statistics could not be written to \"%s\" (%s).", Path, Reason);
     m_SaveFailure = g_StatsNotWrittenText.GetString();
     m_SaveFailure.ReplaceAll("%s[Reason]", CJString(Reason));
     m_SaveFailure.ReplaceAll("%s[FileName]", CJString(Path));
-    return false;
+}
+
+void CStats::KeepUnreadFile(const char* Path)
+{
+    struct stat Info;
+    m_bKeepsUnreadFile = stat(Path, &Info) == 0;
+    m_UnreadDevice = m_bKeepsUnreadFile ? static_cast<u64>(Info.st_dev) : 0;
+    m_UnreadInode = m_bKeepsUnreadFile ? static_cast<u64>(Info.st_ino) : 0;
 }
 
 void CStats::Reset()
@@ -480,6 +535,7 @@ void CStats::Reset()
     SetPropertiesToDefaults();
     m_RoundStartGame.SetPropertiesToDefaults();
     EnsurePlayers();
+    m_bKeepsUnreadFile = false;
 }
 
 bool LoadStats(CStats* pStats, const char* Path)
@@ -492,29 +548,7 @@ bool LoadStats(CStats* pStats, const char* Path)
         // system's reason, not as damage.
         const CJString Reason = WhyNotReadable(Path);
         bRead = Reason.IsEmpty() && pStats->LoadFromFile(Path, kStatsReadFlags);
-        if (!bRead)
-        {
-            // The damaged file is kept aside in Backup/, beside any earlier one; play goes on with a fresh tree.
-            CJString Kept;
-            if (!HalBackupFile(Path, &Kept))
-            {
-                Kept = Path;
-                Log(ELogLevel::Error, "\"%s\" could not be moved to Backup/.", Path);
-            }
-            pStats->Reset();
-            if (Reason.IsEmpty())
-                Log(ELogLevel::Warning,
-                    "\"%s\" could not be read: it was kept as \"%s\" and the statistics start afresh.", Path,
-                    Kept.GetpChars());
-            else
-                Log(ELogLevel::Warning,
-                    "\"%s\" could not be read (%s): it was kept as \"%s\" and the statistics start afresh.", Path,
-                    Reason.GetpChars(), Kept.GetpChars());
-            CJString Message(Reason.IsEmpty() ? g_StatsResetText.GetString() : g_StatsUnreadableText.GetString());
-            Message.ReplaceAll("%s[Reason]", Reason);
-            Message.ReplaceAll("%s[FileName]", Kept);
-            if (s_pStatsResetNotice) s_pStatsResetNotice(Message);
-        }
+        if (!bRead) SetUnreadFileAside(pStats, Path, Reason);
     }
     pStats->EnsurePlayers();
     return bRead;

@@ -202,13 +202,17 @@ public:
     u32 CountGamesWithHigherScore(u32 Score, u32 Difficulty);
 
     // ---- The file -----------------------------------------------------------------------------------------------
-    // Writes the tree (compressed); a read-only file is made writable first. False when it was not written: the old
-    // file stays as it was, and the failure is logged with the file and the system's reason.
+    // Writes the tree (compressed); a read-only file is made writable first, but never the file LoadStats could
+    // neither read nor move aside (KeepUnreadFile): while Path names that file, the save fails saying so. False when
+    // it was not written: the old file stays as it was, and the failure is logged with the file and the reason.
     bool SaveStats(const char* Path = "Stats.dat");
+    // The file at Path could not be read and stays where it is: no save writes over it while Path names it, so that
+    // the records it holds are not lost unread.
+    void KeepUnreadFile(const char* Path);
     // The player's words for the last save that failed, with the system's reason ("The player statistics could not
     // be written to "Stats.dat" (No space left on device)."); empty after a save that succeeded.
     const CJString& GetSaveFailureText() const { return m_SaveFailure; }
-    // Back to a fresh tree of one guest, without touching the file (tests).
+    // Back to a fresh tree of one guest, without touching the file (tests); a file kept from saves is forgotten.
     void Reset();
 
     CArrayPOD<CPlayerStats*> m_Players;
@@ -219,7 +223,14 @@ public:
     CSuspendedGameStats m_RoundStartGame;
 
 private:
+    void SetSaveFailure(const char* Path, const char* Reason);
+
     CJString m_SaveFailure;
+    // The file KeepUnreadFile was told of, by its device and inode: once the player has moved it away, its name
+    // takes the records again.
+    bool m_bKeepsUnreadFile = false;
+    u64 m_UnreadDevice = 0;
+    u64 m_UnreadInode = 0;
 };
 
 // The one statistics object: loaded from "Stats.dat" on first use.
@@ -245,10 +256,12 @@ void SetRoundSetDirectory(const SRoundSetDirectory& Directory);
 // Shows the message that a damaged statistics file was set aside (the world puts it on the message panel); null
 // shows nothing.
 void SetStatsResetNoticeHook(void (*pHook)(const CJString& Message));
-// Reads Path into pStats. A file that does not read is moved to "Backup/" (never over an earlier backup) and the
-// tree starts fresh (logged and shown once, naming the backup, and the system's reason when the file could not be
-// opened at all: a file the user may not read is not a damaged one); no file is a fresh tree. A stored ship the
-// sequence list no longer holds reads as the default ship. False when the file was there but could not be read.
+// Reads Path into pStats. A file that does not read is moved to "Backup/" (never over an earlier backup, whatever the
+// file's own permissions) and the tree starts fresh (logged and shown once, naming the backup, and the system's reason
+// when the file could not be opened at all: a file the user may not read is not a damaged one). When it cannot be
+// moved either, it stays where it is, kept from every save of pStats (KeepUnreadFile), and the message says so. No
+// file is a fresh tree. A stored ship the sequence list no longer holds reads as the default ship. False when the
+// file was there but could not be read.
 bool LoadStats(CStats* pStats, const char* Path = "Stats.dat");
 // Saves the statistics when the game quits; false when they were not written.
 bool SaveStatsAtExit();

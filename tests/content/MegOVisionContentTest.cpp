@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -120,20 +121,35 @@ TEST_F(MegOVisionContent, NoMessageTheGameRaisesEndsALineInsideAWord)
         ExpectWholeWords(Text);
     }
 
-    // The notice of a damaged statistics file, raised by the statistics themselves, names where the file was kept.
+    // The notice of a damaged statistics file, raised by the statistics themselves, names where the file was kept:
+    // in Backup/, or where it was when Backup/ cannot be made (a file has its name), the longer notice.
     SetMegOVision(pPanel.get());
     // A player name far past any real one is damage; the file is read in the user data folder, the current one.
     const std::string Damaged =
         "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=CPlayerStats\r\n"
         "\t\t{\r\n\t\t\tName=" +
         std::string(3 << 20, 'n') + "\r\n\t\t}\r\n\t}\r\n}\r\n";
-    std::ofstream("Stats.dat", std::ios::binary) << Damaged;
-    CStats Loaded;
-    testing::internal::CaptureStderr();
-    const bool bLoaded = LoadStats(&Loaded);
-    testing::internal::GetCapturedStderr();
+    const struct
+    {
+        bool bBackupAFile;
+        const char* Told;
+    } kNotices[] = {
+        {false, "The player statistics could not be read: they were kept as \"Backup/Stats.dat.BAK\" and play starts "
+                "afresh."},
+        {true, "The player statistics could not be read nor moved to Backup: they stay in \"Stats.dat\" and are not "
+               "written over; play starts afresh and is not saved."},
+    };
+    for (const auto& Notice : kNotices)
+    {
+        std::filesystem::remove_all("Backup");
+        if (Notice.bBackupAFile) std::ofstream("Backup") << "not a folder";
+        std::ofstream("Stats.dat", std::ios::binary) << Damaged;
+        CStats Loaded;
+        testing::internal::CaptureStderr();
+        const bool bLoaded = LoadStats(&Loaded);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(bLoaded);
+        ExpectWholeWords(Notice.Told);
+    }
     SetMegOVision(nullptr);
-    ASSERT_FALSE(bLoaded);
-    ExpectWholeWords("The player statistics could not be read: they were kept as \"Backup/Stats.dat.BAK\" and play "
-                     "starts afresh.");
 }

@@ -1,6 +1,7 @@
 // Statistics that cannot be written: every way the player reaches a save of "Stats.dat" says so on screen, with the
 // system's reason and never in the words of a save that succeeded, and the old file stays as it was; a quit waits for
-// the player's answer, and a quit or stop signal that loses them ends with status 1.
+// the player's answer, and a quit or stop signal that loses them ends with status 1. A "Stats.dat" the program cannot
+// read is never written over, in the program run whole by the file's owner.
 #include "GameTestSupport.h"
 #include "files/FileBuf.h"
 #include "frames/Frame.h"
@@ -19,20 +20,27 @@
 #include "shell/windows/JEdit.h"
 #include "shell/windows/JMessageBox.h"
 #include "shell/windows/ScreenWindow.h"
+#include "support/ChildProcess.h"
 #include "support/HeadlessVideo.h"
 #include "support/ShownWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -345,4 +353,96 @@ TEST_F(StatsNotSaved, AStopSignalSaysWhyOnStderrAndEndsWithStatus1)
         },
         testing::ExitedWithCode(1), "\"Stats.dat\" \\(No space left on device\\)");
     EXPECT_EQ(ReadFile("Stats.dat"), m_Before);
+}
+
+namespace
+{
+class StatsUnreadable : public TempDirTest
+{
+};
+} // namespace
+
+// The program run whole by the owner of a "Stats.dat" without any permissions (not root: the permission bits do not
+// stop root) tells at its start where the old records are, and they are there after it was stopped: moved to Backup/
+// while a fresh file takes the new records, or, where Backup/ cannot be made, still in "Stats.dat", bytes and mode,
+// the stop ending with status 1 and the reason on stderr.
+TEST_F(StatsUnreadable, TheProgramRunByTheFilesOwnerKeepsTheRecordsWhereItSaysTheyAre)
+{
+    const struct
+    {
+        bool bBackupAFile;
+        const char* Told;
+        const char* Kept;
+        int Status;
+    } kCases[] = {
+        {false, "they were kept as \"Backup/Stats.dat.BAK\"", "Backup/Stats.dat.BAK", 0},
+        {true, "nor moved to Backup: they stay in \"Stats.dat\" and are not written over", "Stats.dat", 1},
+    };
+    for (const auto& Case : kCases)
+    {
+        SCOPED_TRACE(Case.Kept);
+        std::filesystem::remove_all(PathOf("home"));
+        std::filesystem::remove(PathOf("output.txt"));
+        const std::string Folder = PathOf("home/.local/share/Tavolin");
+        std::filesystem::create_directories(Folder);
+        const std::string Records = "records that nobody may read";
+        WriteFile("home/.local/share/Tavolin/Stats.dat", Records);
+        if (Case.bBackupAFile) WriteFile("home/.local/share/Tavolin/Backup", "not a folder");
+        ASSERT_EQ(chmod((Folder + "/Stats.dat").c_str(), 0), 0);
+        std::vector<std::string> Argv = {TAVOLIN_PROGRAM_PATH};
+        if (geteuid() == 0)
+        {
+            for (const auto& Entry : std::filesystem::recursive_directory_iterator(m_Root))
+                ASSERT_EQ(lchown(Entry.path().c_str(), 65534, 65534), 0) << Entry.path();
+            ASSERT_EQ(chown(m_Root.c_str(), 65534, 65534), 0);
+            Argv.insert(Argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        }
+        const std::vector<std::string> Env = {"HOME=" + PathOf("home"), "XDG_DATA_HOME=" + PathOf("home/.local/share"),
+                                              "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                              "TAVOLIN_ALERT_ANSWER=no"};
+        const std::string Output = PathOf("output.txt");
+        const pid_t Pid = StartChild(Argv, Env, {.Output = Output});
+        ASSERT_GT(Pid, 0);
+        // Stopped once it has told of the records, which it does as it starts: within a minute on a busy machine.
+        bool bTold = false;
+        for (int i = 0; i < 1200 && !bTold; ++i)
+        {
+            bTold = ReadFile("output.txt").find("could not be read") != std::string::npos;
+            if (!bTold && waitpid(Pid, nullptr, WNOHANG) == Pid) break;
+            if (!bTold) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(Pid, SIGTERM);
+        const SChildEnd End = WaitForChildEnd(Pid, 60);
+        const std::string Text = ReadFile("output.txt");
+        EXPECT_TRUE(bTold) << Text;
+        EXPECT_EQ(End.Status, Case.Status) << End.Describe() << "\n" << Text;
+        EXPECT_NE(Text.find(std::string("could not be read (Permission denied)") + (Case.bBackupAFile ? " " : ": ") +
+                            Case.Told),
+                  std::string::npos)
+            << Text;
+        const std::string Kept = Folder + "/" + Case.Kept;
+        struct stat Info = {};
+        if (stat(Kept.c_str(), &Info) != 0)
+        {
+            ADD_FAILURE() << "nothing is left at " << Case.Kept;
+            continue;
+        }
+        EXPECT_EQ(Info.st_mode & 07777, 0u);
+        chmod(Kept.c_str(), 0600);
+        EXPECT_TRUE(ReadFile(std::string("home/.local/share/Tavolin/") + Case.Kept) == Records)
+            << "the old records at " << Case.Kept << " were written over";
+        if (Case.bBackupAFile)
+        {
+            EXPECT_NE(Text.find("could not be written to \"Stats.dat\" (it holds earlier statistics that could not be "
+                                "read, which are not written over)"),
+                      std::string::npos)
+                << Text;
+            EXPECT_EQ(ReadFile("home/.local/share/Tavolin/Backup"), "not a folder");
+        }
+        else
+        {
+            // The quit wrote this run's records anew.
+            EXPECT_TRUE(std::filesystem::is_regular_file(Folder + "/Stats.dat"));
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <grp.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -344,32 +345,108 @@ TEST_F(Stats, AFailedSaveSaysWhyAndKeepsTheOldFile)
     }
 }
 
-// A file this user may not read is not damage: the message gives the system's reason. When it cannot be moved aside
-// either (another user's file), it stays where it is, and says so. Run as a user other than its owner, since the
-// permission bits do not stop root.
-TEST_F(Stats, AFileThatMayNotBeReadIsToldWithTheReasonNotAsDamage)
+// A file that cannot be read is never written over: it is moved to Backup/ whatever its own permissions (a rename
+// needs only the folder's), or, where even that fails (a file named "Backup"), it stays as it is and every save of the
+// run fails saying why, until the player moves it away. The notice names where the records are, with the system's
+// reason when the file could not be opened at all (that is not damage). Run as the file's owner: the permission bits
+// do not stop root.
+TEST_F(Stats, AFileThatCannotBeReadIsMovedAsideOrLeftAsItIsNeverWrittenOver)
 {
+    const std::string kNotWritten = "The player statistics could not be written to \"Stats.dat\" (it holds earlier "
+                                    "statistics that could not be read, which are not written over).";
+    const struct
+    {
+        const char* What;
+        bool bDamaged;       // damaged bytes the owner may read; otherwise saved records that nobody may read
+        bool bBackupAFile;   // Backup/ cannot be made
+        bool bPlayerMovesIt; // during the run, to "Moved.dat"
+        const char* Told;
+        const char* Kept; // where the old bytes are after the run
+    } kCases[] = {
+        {"no permissions", false, false, false,
+         "The player statistics could not be read (Permission denied): they were kept as \"Backup/Stats.dat.BAK\" and "
+         "play starts afresh.",
+         "Backup/Stats.dat.BAK"},
+        {"no permissions, Backup/ cannot be made", false, true, false,
+         "The player statistics could not be read (Permission denied) nor moved to Backup: they stay in \"Stats.dat\" "
+         "and are not written over; play starts afresh and is not saved.",
+         "Stats.dat"},
+        {"damaged, Backup/ cannot be made, then moved by the player", true, true, true,
+         "The player statistics could not be read nor moved to Backup: they stay in \"Stats.dat\" and are not written "
+         "over; play starts afresh and is not saved.",
+         "Moved.dat"},
+    };
     CStats Saved;
     Saved.GetCurrentPlayerStats()->m_Name = "Reef";
     ASSERT_TRUE(Saved.SaveStats());
-    const std::string Before = ReadFile("Stats.dat");
-    ASSERT_EQ(chmod(PathOf("Stats.dat").c_str(), geteuid() == 0 ? 0600 : 0), 0);
-    EXPECT_EXIT(
+    const std::string Records = ReadFile("Stats.dat");
+    for (const auto& Case : kCases)
+    {
+        SCOPED_TRACE(Case.What);
+        for (const char* Name : {"Stats.dat", "Backup", "Moved.dat", "report.txt"})
+            std::filesystem::remove_all(PathOf(Name));
+        const std::string Before = Case.bDamaged ? std::string("CStats\n{\n\x01\x02garbage") : Records;
+        WriteFile("Stats.dat", Before);
+        if (Case.bBackupAFile) WriteFile("Backup", "not a folder");
+        const mode_t Mode = Case.bDamaged ? 0600 : 0;
+        ASSERT_EQ(chmod(PathOf("Stats.dat").c_str(), Mode), 0);
+        // The user the load runs as owns the folder and the file.
+        if (geteuid() == 0)
         {
-            // Root reads every file: the load runs as another user, for whom the folder is open and the file not.
-            if (geteuid() == 0 && (chmod(m_Root.c_str(), 0777) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-                std::_Exit(2);
-            static std::string s_Told;
-            SetStatsResetNoticeHook([](const CJString& Message) { s_Told = Message.GetpChars(); });
-            CStats Loaded;
-            const bool bRead = LoadStats(&Loaded);
-            std::fprintf(stderr, "told: %s\n", s_Told.c_str());
-            std::_Exit(bRead || Loaded.GetNumPlayers() != 1 ? 3 : 0);
-        },
-        testing::ExitedWithCode(0),
-        "told: The player statistics could not be read \\(Permission denied\\): they were kept as \"Stats.dat\" and "
-        "play starts afresh.");
-    EXPECT_EQ(ReadFile("Stats.dat"), Before);
+            ASSERT_EQ(chown(m_Root.c_str(), 65534, 65534), 0);
+            for (const auto& Entry : std::filesystem::recursive_directory_iterator(m_Root))
+                ASSERT_EQ(lchown(Entry.path().c_str(), 65534, 65534), 0) << Entry.path();
+        }
+        EXPECT_EXIT(
+            {
+                if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                    std::_Exit(2);
+                static std::string s_Told;
+                SetStatsResetNoticeHook([](const CJString& Message) { s_Told = Message.GetpChars(); });
+                CStats Loaded;
+                const bool bRead = LoadStats(&Loaded);
+                Loaded.GetCurrentPlayerStats()->m_Name = "Fresh";
+                FILE* pReport = std::fopen("report.txt", "w");
+                if (!pReport) std::_Exit(3);
+                std::fprintf(pReport, "read %d players %u\ntold %s\n", bRead, Loaded.GetNumPlayers(), s_Told.c_str());
+                auto Save = [&] {
+                    const bool bSaved = Loaded.SaveStats();
+                    std::fprintf(pReport, "saved %d %s\n", bSaved, Loaded.GetSaveFailureText().GetpChars());
+                };
+                // Saves as a game's end and the quit make them, and one after the player moved the file away.
+                Save();
+                Save();
+                if (Case.bPlayerMovesIt && std::rename("Stats.dat", "Moved.dat") == 0) Save();
+                std::fclose(pReport);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+        const bool bLeft = std::string(Case.Kept) != "Backup/Stats.dat.BAK";
+        std::string Expected = std::string("read 0 players 1\ntold ") + Case.Told + "\n";
+        for (int Saves = 0; Saves < 2; ++Saves)
+            Expected += bLeft ? "saved 0 " + kNotWritten + "\n" : std::string("saved 1 \n");
+        if (Case.bPlayerMovesIt) Expected += "saved 1 \n";
+        EXPECT_EQ(ReadFile("report.txt"), Expected);
+
+        // The old bytes, their permissions as they were, and the fresh records where a save could write them.
+        struct stat Info = {};
+        if (stat(PathOf(Case.Kept).c_str(), &Info) != 0)
+        {
+            ADD_FAILURE() << "nothing is left at " << Case.Kept;
+            continue;
+        }
+        EXPECT_EQ(Info.st_mode & 07777, Mode);
+        chmod(PathOf(Case.Kept).c_str(), 0600);
+        EXPECT_TRUE(ReadFile(Case.Kept) == Before) << "the old records at " << Case.Kept << " were written over";
+        if (Case.bBackupAFile)
+        {
+            EXPECT_EQ(ReadFile("Backup"), "not a folder");
+        }
+        if (std::string(Case.Kept) == "Stats.dat") continue;
+        CStats Fresh;
+        EXPECT_TRUE(LoadStats(&Fresh));
+        EXPECT_STREQ(Fresh.GetCurrentPlayerStats()->m_Name.GetpChars(), "Fresh");
+    }
 }
 
 TEST_F(Stats, AShipTheListNoLongerHoldsReadsAsTheDefaultShipAndTheRestLoads)
