@@ -239,7 +239,7 @@ bool CFileBuf::OpenReplacing(const CJString& Path, int Flags)
     // A read-only file stays as it is, as it would with a direct open.
     if (bExists && access(Path.GetpChars(), W_OK) != 0) return false;
 
-    // Leftovers of saves into this folder that an earlier run never finished go first.
+    // Leftovers of saves of this file that an earlier run never finished go first.
     HalRemoveStaleTempFiles(Path.GetpChars());
     CJString TempPath;
     int Descriptor = CreateTempFile(Path, &TempPath);

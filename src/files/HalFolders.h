@@ -98,15 +98,24 @@ bool HalRemoveFolders(const char* Path);
 // moved, with *pKept (when given) the backup's path; false, with nothing moved, unless Path is a safe relative path
 // (no "..", not absolute), which keeps the backup inside Backup/.
 bool HalBackupFile(const char* Path, CJString* pKept = nullptr);
-// Removes from the folder of FilePath the leftovers of saves that never finished ("<name>.tmpXXXXXX", six letters
-// or digits) made before this run started; the first time in each folder per run, so that a save in progress is
-// never among them. The file layer calls it before it writes into a folder.
+// The sweep of unfinished saves: files written under a temporary name ("<its name>.tmpXXXXXX", six letters or digits
+// where mkostemp fills in "XXXXXX") that a kill or a crash left behind. A sweep removes only such temporaries of the
+// names, or of the kinds, the program writes where it sweeps, and only those written before this run started. A
+// user's file of a like shape ("notes.tmpbackup", "Levels.tmpcopy01") is never taken. Each folder is listed once a
+// run, by the first sweep that asks for it.
+
+// Removes the leftovers of saves of the file FilePath: "<its name>.tmpXXXXXX" beside it (its name in any letter
+// case) and their own temporaries ("<its name>.tmpXXXXXX.tmpYYYYYY"). The file layer calls it before it writes a file.
 void HalRemoveStaleTempFiles(const char* FilePath);
-// When this run started, as the sweep above reads it: a temporary is a leftover only when stamped a few seconds before.
-time_t HalGetRunStartTime();
+// Removes from Folder the leftovers of saves of every file of the kinds Extensions names (a list ended by null,
+// without dots, any letter case): "<name>.<extension>.tmpXXXXXX" and their own temporaries. For a start-up's sweep of
+// a folder the program writes files of those kinds into.
+void HalRemoveStaleTempFilesOfKinds(const char* Folder, const char* const* Extensions);
 // The same in Folder and in every folder below it (links are not followed): for the cache folders, whose files are
 // written once when built and whose folders may never be written into again.
-void HalRemoveStaleTempFilesBelow(const char* Folder);
+void HalRemoveStaleTempFilesBelow(const char* Folder, const char* const* Extensions);
+// When this run started, as the sweeps read it: a temporary is a leftover only when stamped a few seconds before.
+time_t HalGetRunStartTime();
 // Gives the file Source the name Dest, unless Dest exists: false with errno EEXIST then, even when Dest appears
 // between a look and the rename, and nothing is replaced. A file that takes a new name this way once it is whole
 // (written and synced under a temporary name) is never seen under that name half written.

@@ -65,8 +65,8 @@ u32 g_EditorTickCounter = 0;
 
 namespace
 {
-// Below the user data folder. The sweep of unfinished saves takes only "<name>.tmpXXXXXX" files, so it leaves the
-// kept sets (their names end in the set extension) and takes only a kept set's own unfinished write.
+// Below the user data folder. The sweep of unfinished saves takes only the temporaries of the kept sets' kind
+// ("<name>.TavolinUV.tmpXXXXXX"), so it leaves the kept sets and whatever else a designer put there.
 const char* const kUnsavedFolder = "Unsaved Rounds";
 
 // Our default is empty: "Editor Documentation" shows only where the distribution's key store names an address.
@@ -351,10 +351,11 @@ CJString KeepUnsavedRoundSet(CObject* pOwner)
     HalCreateFolderPath(Folder.c_str());
     const std::string Stem = Folder + "/" + SetName + " unsaved " + Stamp;
     const std::string Extension = std::string(".") + CRoundSet::GetFileExtension();
-    // The set is written under a temporary name of the shape the next start sweeps away ("<name>.tmpXXXXXX"), and
-    // takes a kept set's name only once it is whole on the disk: a kill or a full disk in between leaves no kept name
-    // that would not read. The temporary name is taken first, so the save replaces a file and the file layer syncs
-    // the set before it is done.
+    // The set is written under a temporary name of a kept set's kind, "<kept name>.tmpXXXXXX", which the next
+    // start's sweep takes (and so the file layer's own temporary of it), and takes a kept set's name only once it is
+    // whole on the disk: a kill or a full disk in between leaves no kept name that would not read, and nothing the
+    // next start leaves behind. The temporary name is taken first, so the save replaces a file and the file layer
+    // syncs the set before it is done.
     std::string Temp = Stem + Extension + ".tmpXXXXXX";
     const int Reserved = mkostemp(Temp.data(), O_CLOEXEC);
     if (Reserved < 0) return CJString();
@@ -561,7 +562,8 @@ void RemoveUnfinishedUnsavedRoundSets()
 {
     // The sweep of unfinished saves, for a folder the game writes only when it keeps a set.
     const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/" + kUnsavedFolder + "/";
-    HalRemoveStaleTempFiles(Folder.c_str());
+    const char* const Kinds[] = {CRoundSet::GetFileExtension(), nullptr};
+    HalRemoveStaleTempFilesOfKinds(Folder.c_str(), Kinds);
 }
 
 bool SaveLevelEditorBeforeQuit()
