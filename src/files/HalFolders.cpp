@@ -36,6 +36,13 @@ ssize_t (*g_pTrialWrite)(int, const void*, size_t) = write;
 // The rename that never replaces; tests stop or fail it at the moment a file takes its name.
 int (*g_pRenameNoReplaceForTests)(const char*, const char*) = nullptr;
 
+int RenameNoReplaceCall(const char* Source, const char* Dest)
+{
+    return renameat2(AT_FDCWD, Source, AT_FDCWD, Dest, RENAME_NOREPLACE);
+}
+// The system call of that rename; tests answer for it as a file system without it does.
+int (*g_pRenameNoReplaceCall)(const char*, const char*) = RenameNoReplaceCall;
+
 bool IsSeparator(char Char)
 {
     return Char == '/' || Char == '\\';
@@ -687,7 +694,7 @@ time_t HalGetRunStartTime()
 bool HalRenameNoReplace(const char* Source, const char* Dest)
 {
     if (g_pRenameNoReplaceForTests) return g_pRenameNoReplaceForTests(Source, Dest) == 0;
-    if (renameat2(AT_FDCWD, Source, AT_FDCWD, Dest, RENAME_NOREPLACE) == 0) return true;
+    if (g_pRenameNoReplaceCall(Source, Dest) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without that rename: a second name, which an existing file refuses, then the first goes.
     if (link(Source, Dest) == 0)
@@ -707,6 +714,11 @@ bool HalRenameNoReplace(const char* Source, const char* Dest)
 void HalSetRenameNoReplaceForTests(int (*pRename)(const char* Source, const char* Dest))
 {
     g_pRenameNoReplaceForTests = pRename;
+}
+
+void HalSetRenameNoReplaceCallForTests(int (*pCall)(const char* Source, const char* Dest))
+{
+    g_pRenameNoReplaceCall = pCall ? pCall : RenameNoReplaceCall;
 }
 
 bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)

@@ -118,10 +118,15 @@ void HalRemoveStaleTempFilesBelow(const char* Folder, const char* const* Extensi
 time_t HalGetRunStartTime();
 // Gives the file Source the name Dest, unless Dest exists: false with errno EEXIST then, even when Dest appears
 // between a look and the rename, and nothing is replaced. A file that takes a new name this way once it is whole
-// (written and synced under a temporary name) is never seen under that name half written.
+// (written and synced under a temporary name) is never seen under that name half written. On a file system without
+// such a rename (some network ones) the file is linked to Dest, which a file there refuses, and Source is removed.
 bool HalRenameNoReplace(const char* Source, const char* Dest);
 // Tests: the call HalRenameNoReplace makes instead, answering 0 or -1 with errno set; null restores the system's.
 void HalSetRenameNoReplaceForTests(int (*pRename)(const char* Source, const char* Dest));
+// Tests: the system call HalRenameNoReplace makes first (renameat2 with RENAME_NOREPLACE), answering 0 or -1 with
+// errno set, the rest of the function as it is: EINVAL or ENOSYS, as a file system without that call answers, make it
+// fall back to link and unlink. Null restores the system's.
+void HalSetRenameNoReplaceCallForTests(int (*pCall)(const char* Source, const char* Dest));
 // Copies the bytes and permission bits of Source to Dest. With FailIfExists an existing Dest makes it fail and is
 // left alone; otherwise the copy goes to a new file of a unique name beside Dest that replaces Dest once complete.
 // False, with no partial Dest left behind, when any read or write fails. Both are paths the caller built.

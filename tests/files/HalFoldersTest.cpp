@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -542,6 +543,58 @@ TEST_F(HalFoldersTest, TheSweepSparesTemporariesStampedAboutTheRunsStart)
     for (const auto& Case : kCases)
         EXPECT_EQ(std::filesystem::exists(PathOf(std::string("Sweep/") + Case.Name)), !Case.bSwept)
             << Case.Name << ", stamped " << Case.SecondsBeforeStart << " s before the run's start";
+}
+
+namespace
+{
+// The answer of the rename that never replaces, as a file system without it gives it.
+int s_RenameCallError = 0;
+int RenameCallMissing(const char*, const char*)
+{
+    errno = s_RenameCallError;
+    return -1;
+}
+} // namespace
+
+// On a file system without the rename that never replaces (it answers EINVAL or ENOSYS) the file is linked to its
+// name and its temporary name goes; a name already taken is still refused with EEXIST and left as it was. Another
+// error is the answer as it came: nothing is tried in its place.
+TEST_F(HalFoldersTest, WithoutTheNoReplaceRenameAFileIsLinkedToItsNameAndATakenNameRefused)
+{
+    const struct
+    {
+        const char* What;
+        int Error;
+        bool bTaken;
+        bool bRenamed;
+        int Answer; // errno when not renamed
+    } Cases[] = {{"EINVAL", EINVAL, false, true, 0},
+                 {"ENOSYS", ENOSYS, false, true, 0},
+                 {"EINVAL, the name taken", EINVAL, true, false, EEXIST},
+                 {"ENOSYS, the name taken", ENOSYS, true, false, EEXIST},
+                 {"EIO", EIO, false, false, EIO}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(PathOf("Named"));
+        WriteFile("Named/Set.TavolinUV.tmpAb12Cd", "whole");
+        if (Case.bTaken) WriteFile("Named/Set.TavolinUV", "earlier");
+        s_RenameCallError = Case.Error;
+        HalSetRenameNoReplaceCallForTests(RenameCallMissing);
+        errno = 0;
+        const bool bRenamed =
+            HalRenameNoReplace(PathOf("Named/Set.TavolinUV.tmpAb12Cd").c_str(), PathOf("Named/Set.TavolinUV").c_str());
+        const int Error = errno;
+        HalSetRenameNoReplaceCallForTests(nullptr);
+        EXPECT_EQ(bRenamed, Case.bRenamed);
+        if (!Case.bRenamed)
+        {
+            EXPECT_EQ(Error, Case.Answer) << strerror(Error);
+        }
+        EXPECT_EQ(ReadFile("Named/Set.TavolinUV"), Case.bTaken ? "earlier" : Case.bRenamed ? "whole" : "");
+        // Renamed, the temporary name is gone; refused, the caller still has it to remove.
+        EXPECT_EQ(std::filesystem::exists(PathOf("Named/Set.TavolinUV.tmpAb12Cd")), !Case.bRenamed);
+    }
 }
 
 TEST_F(HalFoldersTest, CopyFileKeepsAnExistingDestinationUnlessAskedToReplaceIt)

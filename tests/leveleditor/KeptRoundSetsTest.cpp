@@ -17,10 +17,12 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -106,6 +108,7 @@ protected:
     {
         SetFileReplaceCallsForTests(nullptr, nullptr);
         HalSetRenameNoReplaceForTests(nullptr);
+        HalSetRenameNoReplaceCallForTests(nullptr);
         s_Seams = SSeams();
         LevelEditorGameTest::TearDown();
     }
@@ -196,6 +199,56 @@ TEST_F(KeptRoundSetsTest, AKeepThatFailsLeavesNothingInTheFolder)
         ASSERT_GT(s_Seams.Steps.size(), static_cast<std::size_t>(Failing)) << "the keep never reached the step";
         EXPECT_EQ(FolderNames(), std::vector<std::string>{std::filesystem::path(Earlier).filename().string()});
         EXPECT_EQ(ReadFile(KeptName(std::filesystem::path(Earlier).filename().string())), EarlierBytes);
+    }
+}
+
+// The rename that never replaces as a file system without it answers (s_NamingError), after it has put an earlier
+// kept set under the name asked for, the first time, when s_bNameTaken.
+int s_NamingError = 0;
+bool s_bNameTaken = false;
+int NamingUnsupported(const char*, const char* To)
+{
+    if (std::exchange(s_bNameTaken, false)) std::ofstream(To) << "earlier";
+    errno = s_NamingError;
+    return -1;
+}
+
+// On a home whose file system has no rename that never replaces (some network ones answer EINVAL, others ENOSYS) a
+// keep still keeps the whole set under its name, leaving no temporary; a name another keep took in the same second is
+// still refused and left as it was, and the set takes the next name.
+TEST_F(KeptRoundSetsTest, AKeepOnAFileSystemWithoutTheNoReplaceRenameKeepsTheSetUnderItsName)
+{
+    const struct
+    {
+        const char* What;
+        int Error;
+        bool bTaken;
+    } Cases[] = {{"EINVAL", EINVAL, false}, {"ENOSYS", ENOSYS, false}, {"the name taken", EINVAL, true}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(m_Folder);
+        s_NamingError = Case.Error;
+        s_bNameTaken = Case.bTaken;
+        HalSetRenameNoReplaceCallForTests(NamingUnsupported);
+        const std::string Kept = KeepUnsavedRoundSet(m_pSet).GetpChars();
+        HalSetRenameNoReplaceCallForTests(nullptr);
+        ASSERT_FALSE(Kept.empty()) << "the set was not kept";
+        CRoundSetUserMade Read;
+        EXPECT_TRUE(Read.LoadFromFile(Kept.c_str(), CFile::modeAbsolutePath | CFile::modeCompressed) &&
+                    Read.GetNumRounds() == kRounds)
+            << Kept << " is not the whole set";
+        std::vector<std::string> Expected = {std::filesystem::path(Kept).filename().string()};
+        if (Case.bTaken)
+        {
+            // The earlier set keeps the first name, untouched: the set was kept under the next.
+            const std::string First = std::regex_replace(Expected[0], std::regex(" 2\\.TavolinUV$"), ".TavolinUV");
+            ASSERT_NE(First, Expected[0]) << "kept under the taken name";
+            EXPECT_EQ(ReadFile(KeptName(First)), "earlier");
+            Expected.insert(Expected.begin(), First);
+            std::sort(Expected.begin(), Expected.end());
+        }
+        EXPECT_EQ(FolderNames(), Expected);
     }
 }
 
