@@ -175,6 +175,15 @@ void SetFileReplaceCallsForTests(int (*pSync)(int Descriptor), int (*pRename)(co
     s_pRenameReplaced = pRename ? pRename : rename;
 }
 
+bool SyncFolder(const char* Folder)
+{
+    const int Handle = open(Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Handle < 0) return false;
+    const bool bSynced = s_pSyncReplaced(Handle) == 0;
+    close(Handle);
+    return bSynced;
+}
+
 CFileBuf::~CFileBuf()
 {
     CFileBuf::Close();

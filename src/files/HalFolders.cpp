@@ -65,8 +65,10 @@ CJString CopyPath(const char* Path)
     return Copy;
 }
 
-// When this run started: a temporary file older than that belongs to a save that never finished.
-const time_t g_RunStart = time(nullptr);
+// When this run started: a temporary file older than that belongs to a save that never finished. Tests set it later
+// to sweep as the next run would.
+const time_t g_ProcessStart = time(nullptr);
+time_t g_RunStart = g_ProcessStart;
 constexpr time_t kTempFileMargin = 2;
 constexpr int kMaxBackups = 1000;
 
@@ -689,6 +691,14 @@ void HalRemoveStaleTempFilesBelow(const char* Folder, const char* const* Extensi
 time_t HalGetRunStartTime()
 {
     return g_RunStart;
+}
+
+void HalSetRunStartTimeForTests(time_t Start)
+{
+    SStaleTempFiles& Files = StaleTempFiles();
+    std::lock_guard<std::mutex> Guard(Files.Lock);
+    g_RunStart = Start ? Start : g_ProcessStart;
+    Files.ByFolder.clear();
 }
 
 bool HalRenameNoReplace(const char* Source, const char* Dest)

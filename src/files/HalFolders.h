@@ -116,6 +116,9 @@ void HalRemoveStaleTempFilesOfKinds(const char* Folder, const char* const* Exten
 void HalRemoveStaleTempFilesBelow(const char* Folder, const char* const* Extensions);
 // When this run started, as the sweeps read it: a temporary is a leftover only when stamped a few seconds before.
 time_t HalGetRunStartTime();
+// Tests: the sweeps from now on as the next run's, started at Start, would make them, every folder listed anew; 0
+// gives back this run's own start.
+void HalSetRunStartTimeForTests(time_t Start);
 // Gives the file Source the name Dest, unless Dest exists: false with errno EEXIST then, even when Dest appears
 // between a look and the rename, and nothing is replaced. A file that takes a new name this way once it is whole
 // (written and synced under a temporary name) is never seen under that name half written. On a file system without

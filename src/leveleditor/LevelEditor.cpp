@@ -4,6 +4,7 @@
 
 #include "editors/ObjectEditor.h"
 #include "files/File.h"
+#include "files/FileBuf.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
@@ -382,12 +383,9 @@ CJString KeepUnsavedRoundSet(CObject* pOwner)
         unlink(Temp.c_str());
         return CJString();
     }
-    // The new name itself on the disk, so that a crash after the program ends does not take it away.
-    if (const int Handle = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); Handle >= 0)
-    {
-        fsync(Handle);
-        ::close(Handle);
-    }
+    // The new name itself on the disk, so that a crash after the program ends does not take it away. The set is whole
+    // under its name already: a folder that cannot be flushed does not undo the keep.
+    SyncFolder(Folder.c_str());
     return CJString(Kept.c_str());
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -57,11 +58,13 @@ bool FailsAt(const char* Step, int Error)
     return true;
 }
 
+// The set's file reaches the disk ("sync"), or the folder's names do ("folder sync").
 int SeenSync(int Descriptor)
 {
     struct stat Status;
-    if (fstat(Descriptor, &Status) == 0) s_Seams.SyncedFile = Status.st_ino;
-    return FailsAt("sync", ENOSPC) ? -1 : fsync(Descriptor);
+    const bool bFolder = fstat(Descriptor, &Status) == 0 && S_ISDIR(Status.st_mode);
+    if (!bFolder) s_Seams.SyncedFile = Status.st_ino;
+    return FailsAt(bFolder ? "folder sync" : "sync", ENOSPC) ? -1 : fsync(Descriptor);
 }
 
 int SeenRename(const char* From, const char* To)
@@ -109,6 +112,7 @@ protected:
         SetFileReplaceCallsForTests(nullptr, nullptr);
         HalSetRenameNoReplaceForTests(nullptr);
         HalSetRenameNoReplaceCallForTests(nullptr);
+        HalSetRunStartTimeForTests(0);
         s_Seams = SSeams();
         LevelEditorGameTest::TearDown();
     }
@@ -170,12 +174,14 @@ protected:
 };
 
 // A kill at any step of the keep leaves the folder as it is at that step: at each one, and above all as the kept file
-// is given its name, every kept name holds the whole set; the file that takes the name was synced to the disk first.
+// is given its name, every kept name holds the whole set; the file that takes the name was synced to the disk first,
+// and the folder after it.
 TEST_F(KeptRoundSetsTest, AKeptNameIsTheWholeSetAtEveryStepAKillCouldCutTheKeepAt)
 {
     const CJString Kept = KeepThroughSeams([this](const char* Step) { ExpectEveryKeptNameWhole(Step); });
     ASSERT_TRUE(Kept.IsNotEmpty());
-    EXPECT_EQ(s_Seams.Steps, (std::vector<std::string>{"sync", "rename", "name"}));
+    // The folder is synced once the name is given, so that a power cut soon after does not take the name away.
+    EXPECT_EQ(s_Seams.Steps, (std::vector<std::string>{"sync", "rename", "name", "folder sync"}));
     EXPECT_NE(s_Seams.SyncedFile, 0u);
     EXPECT_EQ(s_Seams.NamedFile, s_Seams.SyncedFile) << "the file given the kept name is not the one synced";
     // Nothing but the kept set is left.
@@ -200,6 +206,27 @@ TEST_F(KeptRoundSetsTest, AKeepThatFailsLeavesNothingInTheFolder)
         EXPECT_EQ(FolderNames(), std::vector<std::string>{std::filesystem::path(Earlier).filename().string()});
         EXPECT_EQ(ReadFile(KeptName(std::filesystem::path(Earlier).filename().string())), EarlierBytes);
     }
+}
+
+// A kill as the set reaches the disk leaves the keep's temporaries: the next start's sweep, which comes after them,
+// takes every one, and the folder is as empty as before the keep.
+TEST_F(KeptRoundSetsTest, WhatAKeepCutShortAtItsSyncLeavesTheNextStartSweepsAway)
+{
+    std::vector<std::string> Left, Swept;
+    KeepThroughSeams([&](const char* Step) {
+        if (std::string(Step) != "sync") return;
+        Left = FolderNames();
+        // The next start, a minute later.
+        HalSetRunStartTimeForTests(time(nullptr) + 60);
+        RemoveUnfinishedUnsavedRoundSets();
+        HalSetRunStartTimeForTests(0);
+        Swept = FolderNames();
+    });
+    ASSERT_FALSE(Left.empty()) << "the keep never reached its sync, or had nothing on the disk then";
+    std::string Names;
+    for (const std::string& Name : Swept)
+        Names += "\n  " + Name;
+    EXPECT_TRUE(Swept.empty()) << "the next start left in the folder:" << Names;
 }
 
 // The rename that never replaces as a file system without it answers (s_NamingError), after it has put an earlier
