@@ -175,6 +175,15 @@ void SetFileReplaceCallsForTests(int (*pSync)(int Descriptor), int (*pRename)(co
     s_pRenameReplaced = pRename ? pRename : rename;
 }
 
+bool SyncFolder(const char* Folder)
+{
+    const int Handle = open(Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Handle < 0) return false;
+    const bool bSynced = s_pSyncReplaced(Handle) == 0;
+    close(Handle);
+    return bSynced;
+}
+
 CFileBuf::~CFileBuf()
 {
     CFileBuf::Close();
@@ -239,7 +248,7 @@ bool CFileBuf::OpenReplacing(const CJString& Path, int Flags)
     // A read-only file stays as it is, as it would with a direct open.
     if (bExists && access(Path.GetpChars(), W_OK) != 0) return false;
 
-    // Leftovers of saves into this folder that an earlier run never finished go first.
+    // Leftovers of saves of this file that an earlier run never finished go first.
     HalRemoveStaleTempFiles(Path.GetpChars());
     CJString TempPath;
     int Descriptor = CreateTempFile(Path, &TempPath);

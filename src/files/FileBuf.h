@@ -80,9 +80,12 @@ private:
 // Whether a file written in place of another is flushed to the disk before it takes the old one's name (so a crash
 // keeps one of the two whole); on unless a process whose files are thrown away (a fuzz target) turns it off.
 void SetReplacedFilesSynced(bool bSynced);
-// For tests of a replacement's order: the calls that flush the new file to the disk and give it the old one's name,
-// each answering as fsync and rename do. Null (the default): fsync and rename themselves.
+// For tests of a replacement's order: the calls that flush the new file to the disk (and a folder, SyncFolder) and give
+// it the old one's name, each answering as fsync and rename do. Null (the default): fsync and rename themselves.
 void SetFileReplaceCallsForTests(int (*pSync)(int Descriptor), int (*pRename)(const char* From, const char* To));
+// Flushes the names in Folder to the disk, so that a name just given to a file there outlasts a power cut. False when
+// the folder cannot be opened or flushed.
+bool SyncFolder(const char* Folder);
 
 // Buffer names: "~CFileBuf 0x", the buffer's address as two hex digits per byte in memory order, "/", then Name.
 // Only buffers named this way and still alive are found by their names; text that merely looks like a name finds

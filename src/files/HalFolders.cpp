@@ -10,6 +10,7 @@
 #include "foundation/HalPath.h"
 #include "foundation/JString.h"
 #include "foundation/Log.h"
+#include "foundation/StringUtil.h"
 
 #include <cctype>
 #include <cerrno>
@@ -25,7 +26,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -34,6 +35,13 @@ namespace
 ssize_t (*g_pTrialWrite)(int, const void*, size_t) = write;
 // The rename that never replaces; tests stop or fail it at the moment a file takes its name.
 int (*g_pRenameNoReplaceForTests)(const char*, const char*) = nullptr;
+
+int RenameNoReplaceCall(const char* Source, const char* Dest)
+{
+    return renameat2(AT_FDCWD, Source, AT_FDCWD, Dest, RENAME_NOREPLACE);
+}
+// The system call of that rename; tests answer for it as a file system without it does.
+int (*g_pRenameNoReplaceCall)(const char*, const char*) = RenameNoReplaceCall;
 
 bool IsSeparator(char Char)
 {
@@ -57,21 +65,115 @@ CJString CopyPath(const char* Path)
     return Copy;
 }
 
-// When this run started: a temporary file older than that belongs to a save that never finished.
-const time_t g_RunStart = time(nullptr);
+// When this run started: a temporary file older than that belongs to a save that never finished. Tests set it later
+// to sweep as the next run would.
+const time_t g_ProcessStart = time(nullptr);
+time_t g_RunStart = g_ProcessStart;
 constexpr time_t kTempFileMargin = 2;
 constexpr int kMaxBackups = 1000;
 
-// "<name>.tmpXXXXXX": the temporary name of a file being replaced (six letters or digits after ".tmp").
-bool IsTempFileName(const char* Name)
+// A temporary's suffix: ".tmp" and the six letters or digits mkostemp puts in place of "XXXXXX".
+constexpr size_t kTempSuffixLength = 10;
+
+bool EndsInTempSuffix(const char* Name, size_t Length)
 {
-    const size_t Length = strlen(Name);
-    if (Length <= 10) return false;
-    const char* pSuffix = Name + Length - 10;
+    if (Length < kTempSuffixLength) return false;
+    const char* pSuffix = Name + Length - kTempSuffixLength;
     if (strncmp(pSuffix, ".tmp", 4) != 0) return false;
-    for (int i = 4; i < 10; ++i)
+    for (size_t i = 4; i < kTempSuffixLength; ++i)
         if (!isalnum(static_cast<unsigned char>(pSuffix[i]))) return false;
     return true;
+}
+
+// The length of the name a temporary Name was made for: Name without the temporary suffixes at its end (a file
+// written in place of a temporary has two). 0 when Name ends in none, or holds nothing else.
+size_t TempFileTargetLength(const char* Name)
+{
+    size_t Length = strlen(Name);
+    while (EndsInTempSuffix(Name, Length))
+        Length -= kTempSuffixLength;
+    return Length == strlen(Name) ? 0 : Length;
+}
+
+// Whether Name is a temporary of the file FileName (its name in any letter case, as the program matches names).
+bool IsTempFileOf(const char* Name, const char* FileName)
+{
+    const size_t Length = TempFileTargetLength(Name);
+    return Length > 0 && Length == strlen(FileName) && StrNICmp(Name, FileName, static_cast<u32>(Length)) == 0;
+}
+
+// Whether Name is a temporary of a file "<name>.<one of Extensions>" (any letter case, a name of one character or
+// more).
+bool IsTempFileOfKinds(const char* Name, const char* const* Extensions)
+{
+    const size_t Length = TempFileTargetLength(Name);
+    for (const char* const* ppExtension = Extensions; Length > 0 && *ppExtension; ++ppExtension)
+    {
+        const size_t ExtensionLength = strlen(*ppExtension);
+        if (Length < ExtensionLength + 2) continue;
+        const char* pDot = Name + Length - ExtensionLength - 1;
+        if (*pDot == '.' && StrNICmp(pDot + 1, *ppExtension, static_cast<u32>(ExtensionLength)) == 0) return true;
+    }
+    return false;
+}
+
+// Whether the file at Path is a temporary an earlier run left: a regular file last written before this run started.
+bool IsStaleTempFile(const CJString& Path)
+{
+    struct stat Status;
+    // A few seconds' margin: file times may run a little behind the clock read at start-up.
+    return lstat(Path.GetpChars(), &Status) == 0 && S_ISREG(Status.st_mode) &&
+           Status.st_mtime + kTempFileMargin < g_RunStart;
+}
+
+// The temporaries an earlier run left in each folder a sweep has asked for in this run, by folder, with the lock
+// they are looked at under. A folder is listed once, the first time: a temporary written during the run is never
+// older than it, so the list stays whole for every later sweep of the folder, however many files are written there.
+struct SStaleTempFiles
+{
+    std::mutex Lock;
+    std::unordered_map<std::string, std::vector<std::string>> ByFolder;
+};
+SStaleTempFiles& StaleTempFiles()
+{
+    static SStaleTempFiles s_Files;
+    return s_Files;
+}
+
+// Removes from Folder (ending in '/') the temporaries an earlier run left that IsLeftover takes.
+template <typename TIsLeftover> void RemoveStaleTempFilesIn(const CJString& Folder, TIsLeftover IsLeftover)
+{
+    SStaleTempFiles& Files = StaleTempFiles();
+    std::lock_guard<std::mutex> Guard(Files.Lock);
+    const auto [Listed, bFirst] = Files.ByFolder.try_emplace(Folder.GetpChars());
+    std::vector<std::string>& Names = Listed->second;
+    if (bFirst)
+        if (DIR* pFolder = opendir(Folder.GetpChars()))
+        {
+            while (const dirent* pEntry = readdir(pFolder))
+                if (TempFileTargetLength(pEntry->d_name) > 0 && IsStaleTempFile(Folder + pEntry->d_name))
+                    Names.push_back(pEntry->d_name);
+            closedir(pFolder);
+        }
+    for (size_t i = 0; i < Names.size();)
+    {
+        if (!IsLeftover(Names[i].c_str()))
+        {
+            ++i;
+            continue;
+        }
+        const CJString Path = Folder + Names[i].c_str();
+        if (IsStaleTempFile(Path)) unlink(Path.GetpChars());
+        Names.erase(Names.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// Folder with one '/' at its end.
+CJString WithTrailingSlash(const char* Folder)
+{
+    CJString Path(Folder);
+    if (Path.IsEmpty() || Path.GetAt(Path.GetLen() - 1) != '/') Path += '/';
+    return Path;
 }
 
 CJString& UserDataFolder()
@@ -270,7 +372,10 @@ bool HalCheckUserDataFolder(CJString* pReason, int* pError)
     {
         // Permission bits do not tell of a read-only file system or a full disk: a file made and removed does.
         CJString Probe = Folder;
-        Probe.AppendPath(".Writable.tmpXXXXXX");
+        Probe.AppendPath(".Writable");
+        // A trial cut short by a kill left its file.
+        HalRemoveStaleTempFiles(Probe.GetpChars());
+        Probe += ".tmpXXXXXX";
         const int File = mkostemp(Probe.GetBuffer(0), O_CLOEXEC);
         Probe.ReleaseBuffer();
         if (File < 0)
@@ -550,42 +655,26 @@ bool HalBackupFile(const char* Path, CJString* pKept)
 
 void HalRemoveStaleTempFiles(const char* FilePath)
 {
-    if (!FilePath) return;
+    if (!FilePath || !*FilePath) return;
     const char* pSlash = strrchr(FilePath, '/');
     const CJString Folder = pSlash ? CJString(FilePath, static_cast<int>(pSlash - FilePath) + 1) : CJString("./");
-    {
-        static std::mutex s_Lock;
-        static std::unordered_set<std::string> s_Swept;
-        std::lock_guard<std::mutex> Guard(s_Lock);
-        if (!s_Swept.insert(Folder.GetpChars()).second) return;
-    }
-    DIR* pFolder = opendir(Folder.GetpChars());
-    if (!pFolder) return;
-    while (const dirent* pEntry = readdir(pFolder))
-    {
-        if (!IsTempFileName(pEntry->d_name)) continue;
-        CJString Path(Folder);
-        Path += pEntry->d_name;
-        struct stat Status;
-        // A few seconds' margin: file times may run a little behind the clock read at start-up.
-        if (lstat(Path.GetpChars(), &Status) == 0 && S_ISREG(Status.st_mode) &&
-            Status.st_mtime + kTempFileMargin < g_RunStart)
-            unlink(Path.GetpChars());
-    }
-    closedir(pFolder);
+    const char* FileName = pSlash ? pSlash + 1 : FilePath;
+    if (!*FileName) return;
+    RemoveStaleTempFilesIn(Folder, [FileName](const char* Name) { return IsTempFileOf(Name, FileName); });
 }
 
-time_t HalGetRunStartTime()
+void HalRemoveStaleTempFilesOfKinds(const char* Folder, const char* const* Extensions)
 {
-    return g_RunStart;
+    if (!Folder || !*Folder || !Extensions) return;
+    const CJString Path = WithTrailingSlash(Folder);
+    RemoveStaleTempFilesIn(Path, [Extensions](const char* Name) { return IsTempFileOfKinds(Name, Extensions); });
 }
 
-void HalRemoveStaleTempFilesBelow(const char* Folder)
+void HalRemoveStaleTempFilesBelow(const char* Folder, const char* const* Extensions)
 {
-    if (!Folder || !*Folder) return;
-    CJString Path(Folder);
-    if (Path.GetAt(Path.GetLen() - 1) != '/') Path += '/';
-    HalRemoveStaleTempFiles(Path.GetpChars());
+    if (!Folder || !*Folder || !Extensions) return;
+    const CJString Path = WithTrailingSlash(Folder);
+    HalRemoveStaleTempFilesOfKinds(Path.GetpChars(), Extensions);
     DIR* pFolder = opendir(Path.GetpChars());
     if (!pFolder) return;
     std::vector<CJString> Below;
@@ -599,13 +688,26 @@ void HalRemoveStaleTempFilesBelow(const char* Folder)
     }
     closedir(pFolder);
     for (const CJString& Inner : Below)
-        HalRemoveStaleTempFilesBelow(Inner.GetpChars());
+        HalRemoveStaleTempFilesBelow(Inner.GetpChars(), Extensions);
+}
+
+time_t HalGetRunStartTime()
+{
+    return g_RunStart;
+}
+
+void HalSetRunStartTimeForTests(time_t Start)
+{
+    SStaleTempFiles& Files = StaleTempFiles();
+    std::lock_guard<std::mutex> Guard(Files.Lock);
+    g_RunStart = Start ? Start : g_ProcessStart;
+    Files.ByFolder.clear();
 }
 
 bool HalRenameNoReplace(const char* Source, const char* Dest)
 {
     if (g_pRenameNoReplaceForTests) return g_pRenameNoReplaceForTests(Source, Dest) == 0;
-    if (renameat2(AT_FDCWD, Source, AT_FDCWD, Dest, RENAME_NOREPLACE) == 0) return true;
+    if (g_pRenameNoReplaceCall(Source, Dest) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without that rename: a second name, which an existing file refuses, then the first goes.
     if (link(Source, Dest) == 0)
@@ -625,6 +727,11 @@ bool HalRenameNoReplace(const char* Source, const char* Dest)
 void HalSetRenameNoReplaceForTests(int (*pRename)(const char* Source, const char* Dest))
 {
     g_pRenameNoReplaceForTests = pRename;
+}
+
+void HalSetRenameNoReplaceCallForTests(int (*pCall)(const char* Source, const char* Dest))
+{
+    g_pRenameNoReplaceCall = pCall ? pCall : RenameNoReplaceCall;
 }
 
 bool HalCopyFile(const char* Source, const char* Dest, bool FailIfExists)

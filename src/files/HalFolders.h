@@ -99,21 +99,38 @@ bool HalRemoveFolders(const char* Path);
 // with nothing moved, when there is no such file or Path is not a safe relative path (no "..", not absolute: the
 // backup stays inside Backup/), and when the move failed, with errno saying why (EEXIST: every backup name is taken).
 bool HalBackupFile(const char* Path, CJString* pKept = nullptr);
-// Removes from the folder of FilePath the leftovers of saves that never finished ("<name>.tmpXXXXXX", six letters
-// or digits) made before this run started; the first time in each folder per run, so that a save in progress is
-// never among them. The file layer calls it before it writes into a folder.
+// The sweep of unfinished saves: files written under a temporary name ("<its name>.tmpXXXXXX", six letters or digits
+// where mkostemp fills in "XXXXXX") that a kill or a crash left behind. A sweep removes only such temporaries of the
+// names, or of the kinds, the program writes where it sweeps, and only those written before this run started. A
+// user's file of a like shape ("notes.tmpbackup", "Levels.tmpcopy01") is never taken. Each folder is listed once a
+// run, by the first sweep that asks for it.
+
+// Removes the leftovers of saves of the file FilePath: "<its name>.tmpXXXXXX" beside it (its name in any letter
+// case) and their own temporaries ("<its name>.tmpXXXXXX.tmpYYYYYY"). The file layer calls it before it writes a file.
 void HalRemoveStaleTempFiles(const char* FilePath);
-// When this run started, as the sweep above reads it: a temporary is a leftover only when stamped a few seconds before.
-time_t HalGetRunStartTime();
+// Removes from Folder the leftovers of saves of every file of the kinds Extensions names (a list ended by null,
+// without dots, any letter case): "<name>.<extension>.tmpXXXXXX" and their own temporaries. For a start-up's sweep of
+// a folder the program writes files of those kinds into.
+void HalRemoveStaleTempFilesOfKinds(const char* Folder, const char* const* Extensions);
 // The same in Folder and in every folder below it (links are not followed): for the cache folders, whose files are
 // written once when built and whose folders may never be written into again.
-void HalRemoveStaleTempFilesBelow(const char* Folder);
+void HalRemoveStaleTempFilesBelow(const char* Folder, const char* const* Extensions);
+// When this run started, as the sweeps read it: a temporary is a leftover only when stamped a few seconds before.
+time_t HalGetRunStartTime();
+// Tests: the sweeps from now on as the next run's, started at Start, would make them, every folder listed anew; 0
+// gives back this run's own start.
+void HalSetRunStartTimeForTests(time_t Start);
 // Gives the file Source the name Dest, unless Dest exists: false with errno EEXIST then, even when Dest appears
 // between a look and the rename, and nothing is replaced. A file that takes a new name this way once it is whole
-// (written and synced under a temporary name) is never seen under that name half written.
+// (written and synced under a temporary name) is never seen under that name half written. On a file system without
+// such a rename (some network ones) the file is linked to Dest, which a file there refuses, and Source is removed.
 bool HalRenameNoReplace(const char* Source, const char* Dest);
 // Tests: the call HalRenameNoReplace makes instead, answering 0 or -1 with errno set; null restores the system's.
 void HalSetRenameNoReplaceForTests(int (*pRename)(const char* Source, const char* Dest));
+// Tests: the system call HalRenameNoReplace makes first (renameat2 with RENAME_NOREPLACE), answering 0 or -1 with
+// errno set, the rest of the function as it is: EINVAL or ENOSYS, as a file system without that call answers, make it
+// fall back to link and unlink. Null restores the system's.
+void HalSetRenameNoReplaceCallForTests(int (*pCall)(const char* Source, const char* Dest));
 // Copies the bytes and permission bits of Source to Dest. With FailIfExists an existing Dest makes it fail and is
 // left alone; otherwise the copy goes to a new file of a unique name beside Dest that replaces Dest once complete.
 // False, with no partial Dest left behind, when any read or write fails. Both are paths the caller built.

@@ -4,6 +4,7 @@
 
 #include "editors/ObjectEditor.h"
 #include "files/File.h"
+#include "files/FileBuf.h"
 #include "files/FileSystem.h"
 #include "files/HalFolders.h"
 #include "foundation/Debug.h"
@@ -65,8 +66,8 @@ u32 g_EditorTickCounter = 0;
 
 namespace
 {
-// Below the user data folder. The sweep of unfinished saves takes only "<name>.tmpXXXXXX" files, so it leaves the
-// kept sets (their names end in the set extension) and takes only a kept set's own unfinished write.
+// Below the user data folder. The sweep of unfinished saves takes only the temporaries of the kept sets' kind
+// ("<name>.TavolinUV.tmpXXXXXX"), so it leaves the kept sets and whatever else a designer put there.
 const char* const kUnsavedFolder = "Unsaved Rounds";
 
 // Our default is empty: "Editor Documentation" shows only where the distribution's key store names an address.
@@ -351,10 +352,11 @@ CJString KeepUnsavedRoundSet(CObject* pOwner)
     HalCreateFolderPath(Folder.c_str());
     const std::string Stem = Folder + "/" + SetName + " unsaved " + Stamp;
     const std::string Extension = std::string(".") + CRoundSet::GetFileExtension();
-    // The set is written under a temporary name of the shape the next start sweeps away ("<name>.tmpXXXXXX"), and
-    // takes a kept set's name only once it is whole on the disk: a kill or a full disk in between leaves no kept name
-    // that would not read. The temporary name is taken first, so the save replaces a file and the file layer syncs
-    // the set before it is done.
+    // The set is written under a temporary name of a kept set's kind, "<kept name>.tmpXXXXXX", which the next
+    // start's sweep takes (and so the file layer's own temporary of it), and takes a kept set's name only once it is
+    // whole on the disk: a kill or a full disk in between leaves no kept name that would not read, and nothing the
+    // next start leaves behind. The temporary name is taken first, so the save replaces a file and the file layer
+    // syncs the set before it is done.
     std::string Temp = Stem + Extension + ".tmpXXXXXX";
     const int Reserved = mkostemp(Temp.data(), O_CLOEXEC);
     if (Reserved < 0) return CJString();
@@ -381,12 +383,9 @@ CJString KeepUnsavedRoundSet(CObject* pOwner)
         unlink(Temp.c_str());
         return CJString();
     }
-    // The new name itself on the disk, so that a crash after the program ends does not take it away.
-    if (const int Handle = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); Handle >= 0)
-    {
-        fsync(Handle);
-        ::close(Handle);
-    }
+    // The new name itself on the disk, so that a crash after the program ends does not take it away. The set is whole
+    // under its name already: a folder that cannot be flushed does not undo the keep.
+    SyncFolder(Folder.c_str());
     return CJString(Kept.c_str());
 }
 
@@ -561,7 +560,8 @@ void RemoveUnfinishedUnsavedRoundSets()
 {
     // The sweep of unfinished saves, for a folder the game writes only when it keeps a set.
     const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/" + kUnsavedFolder + "/";
-    HalRemoveStaleTempFiles(Folder.c_str());
+    const char* const Kinds[] = {CRoundSet::GetFileExtension(), nullptr};
+    HalRemoveStaleTempFilesOfKinds(Folder.c_str(), Kinds);
 }
 
 bool SaveLevelEditorBeforeQuit()

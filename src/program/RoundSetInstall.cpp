@@ -226,7 +226,10 @@ void RemoveUnfinishedRoundSetInstalls()
 {
     const std::string Folder = std::string(HalGetUserDataFolder().GetpChars()) + "/Rounds/";
     struct stat Info;
-    if (stat(Folder.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode)) HalRemoveStaleTempFiles(Folder.c_str());
+    // The installs' copies and the editor's unfinished saves, both of round sets: what else lies there is the player's.
+    const char* const Kinds[] = {CRoundSet::GetFileExtension(), nullptr};
+    if (stat(Folder.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode))
+        HalRemoveStaleTempFilesOfKinds(Folder.c_str(), Kinds);
 }
 
 bool IsRoundSetArgument(const char* Argument)
@@ -300,7 +303,7 @@ bool InstallInRounds(const char* Path, bool bSweep, std::string* pDisplay)
         return false;
     }
     // Copies left by an install that was killed go, as the file layer's unfinished saves do.
-    if (bSweep) HalRemoveStaleTempFiles(Dest.c_str());
+    if (bSweep) RemoveUnfinishedRoundSetInstalls();
 
     if (lstat(Dest.c_str(), &Info) == 0)
     {

@@ -37,7 +37,7 @@ CJString GetRoundSetFileProblem(const char* Path);
 // set, they would otherwise wait for the next install.
 void RemoveUnfinishedRoundSetInstalls();
 // The mkstemp template of the temporary copy beside Dest: a name the sweep of unfinished saves removes once a run
-// that did not make it starts (HalRemoveStaleTempFiles).
+// that did not make it starts (RemoveUnfinishedRoundSetInstalls).
 std::string GetRoundSetInstallTemporaryTemplate(const std::string& Dest);
 // For tests of an install whose copy cannot be flushed to the disk: the call that flushes the copy before it takes
 // its name, answering as fsync does. Null (the default): fsync itself.

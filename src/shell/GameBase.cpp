@@ -120,6 +120,11 @@ CPerformanceMonitor g_BaseDrawMonitor("GameBase_Draw");
 
 void NoFileOpened(const char*) {}
 
+// The kinds of file the frames and sequences write below the cache folder (GetFrmFileName, GetCompressedFrameFileName,
+// CSequence::GetCachePath and GetSequenceFilePath name them), at every depth and with the compressed cache or without.
+const char* const kCacheFileKinds[] = {"frm",   "frm16", "frm24", "frm32",    "Frame", "seq",
+                                       "seq16", "seq24", "seq32", "Sequence", nullptr};
+
 bool CanOpenForReading(const char* Name)
 {
     return CanOpenFile(Name, 0);
@@ -247,7 +252,7 @@ void CGameBase::StartUp(CSlideShow* pSlideShow, const char* StartSound, const ch
     }
     EndUnlessTheGameDataIsThere();
     // A start ended during the cache writes leaves their temporaries where nothing may be written again.
-    HalRemoveStaleTempFilesBelow(GetDataRootPath(GetCacheFolderName(), 0).GetpChars());
+    HalRemoveStaleTempFilesBelow(GetDataRootPath(GetCacheFolderName(), 0).GetpChars(), kCacheFileKinds);
 
     if (CanOpenForReading("Artist.txt") || HalHasCommandLineSwitch("/NoJPEG")) SetNoJPEG(1);
     if (HalHasCommandLineSwitch("/NoCompression")) SetFrameCacheCompression(0);

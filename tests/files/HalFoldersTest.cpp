@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -428,37 +429,92 @@ TEST_F(HalFoldersTest, BackupMovesTheFileBelowBackupBesideEarlierBackups)
     EXPECT_FALSE(HalBackupFile("Stats.dat"));
 }
 
-TEST_F(HalFoldersTest, LeftoversOfUnfinishedSavesGoWhenTheirFolderIsNextWritten)
+// What each sweep takes, in the folders the program sweeps: a file's unfinished saves as the file layer writes it
+// again (the user folder's records, the trial of the folder itself), the kinds a start sweeps in a folder (round sets
+// in Rounds/), and the cache kinds in every folder below the cache. Only temporaries of those names and kinds that
+// are older than the run go; the player's files of a like shape, and the program's own of this run, stay byte for
+// byte.
+TEST_F(HalFoldersTest, EachSweepTakesOnlyOldTemporariesOfTheNamesAndKindsItIsGiven)
 {
-    // Names as a save's temporary file has them, and others that only look alike.
-    const char* const Leftovers[] = {"Stats.dat.tmpAb12Cd", "Rounds/Mine.TavolinUV.tmpzzzzzz"};
-    const char* const Others[] = {"Notes.tmp", "Stats.dat.tmpAb12C", "Stats.dat.tmpAb-2Cd", "Rounds/.tmpabcdef",
-                                  "Other/Old.tmpAb12Cd"};
-    const timespec LongAgo[2] = {{1000000000, 0}, {1000000000, 0}};
-    for (const char* Name : Leftovers)
+    const std::string User = "home/.local/share/Tavolin/";
+    const struct
     {
-        WriteFile(Name, "half a save");
-        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Name).c_str(), LongAgo, 0), 0);
-    }
-    for (const char* Name : Others)
+        std::string Name;
+        bool bOld;
+        bool bSwept;
+    } Cases[] = {
+        // The records, written again through the file layer, any letter case, and a temporary of a temporary.
+        {User + "Stats.dat.tmpAb12Cd", true, true},
+        {User + "STATS.DAT.tmp000000", true, true},
+        {User + "Stats.dat.tmpAb12Cd.tmpXy34Zw", true, true},
+        {User + "Stats.dat.tmpNOWnow", false, false},
+        {User + ".Writable.tmpq1W2e3", true, true},
+        {User + "Stats.dat.tmpAb12C", true, false},
+        {User + "Stats.dat.tmpAb-2Cd", true, false},
+        {User + "Stats.dat.tmpAb12Cd.bak", true, false},
+        {User + "My Stats.dat.tmpAb12Cd", true, false},
+        {User + "Levels.tmpcopy01", true, false},
+        {User + "notes.tmpbackup", true, false},
+        {User + "Holiday photo.tmpALBUM1", true, false},
+        {User + "Notes.tmp", true, false},
+        {User + ".tmpabcdef", true, false},
+        {User + "Rounds/.tmpabcdef", true, false},
+        {"Other/Stats.dat.tmpAb12Cd", true, false},
+        // Round sets in Rounds/.
+        {User + "Rounds/Mine.TavolinUV.tmpzzzzzz", true, true},
+        {User + "Rounds/Mine.tavolinuv.tmpAAAAAA", true, true},
+        {User + "Rounds/Busy.TavolinUV.tmpNOWnow", false, false},
+        {User + "Rounds/Mine.TavolinUV", true, false},
+        {User + "Rounds/Levels.tmpcopy01", true, false},
+        {User + "Rounds/Holiday photo.tmpALBUM1", true, false},
+        {User + "Rounds/Mine.TavolinUVX.tmpzzzzzz", true, false},
+        {User + "Rounds/MineTavolinUV.tmpzzzzzz", true, false},
+        {User + "Rounds/.TavolinUV.tmpzzzzzz", true, false},
+        // The cache's kinds, at every depth of folder.
+        {User + "Data/Cache/Capsule Fast.Sequence.tmpw7sR2d", true, true},
+        {User + "Data/Cache/Resources/-Logo.frm16.tmpAb12Cd", true, true},
+        {User + "Data/Cache/Interface/Deep/Tile.Frame.tmp000000", true, true},
+        {User + "Data/Cache/Resources/-Busy.frm16.tmpNOWnow", false, false},
+        {User + "Data/Cache/Resources/-Logo.frm16", true, false},
+        {User + "Data/Cache/Interface/Deep/Tile.Frame", true, false},
+        {User + "Data/Cache/Resources/notes.tmpbackup", true, false},
+        {User + "Data/Cache/Resources/Photo.jpg.tmpAb12Cd", true, false},
+    };
+    const time_t Old = HalGetRunStartTime() - 60;
+    const timespec Stamp[2] = {{Old, 0}, {Old, 0}};
+    for (const auto& Case : Cases)
     {
-        WriteFile(Name, "mine");
-        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Name).c_str(), LongAgo, 0), 0);
+        WriteFile(Case.Name, "bytes of " + Case.Name);
+        if (!Case.bOld) continue;
+        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Case.Name).c_str(), Stamp, 0), 0) << Case.Name;
     }
-    // One made during this run: a save of this run may still be writing it.
-    WriteFile("Rounds/Busy.TavolinUV.tmpNOWnow", "in progress");
+    // A link to a folder outside the cache is not followed.
+    WriteFile("Elsewhere/Old.Frame.tmpAb12Cd", "not below the cache");
+    ASSERT_EQ(utimensat(AT_FDCWD, PathOf("Elsewhere/Old.Frame.tmpAb12Cd").c_str(), Stamp, 0), 0);
+    std::filesystem::create_directory_symlink(PathOf("Elsewhere"), PathOf(User + "Data/Cache/Link"));
 
     CFile Out;
-    for (const char* Name : {"Stats.dat", "Rounds/New.TavolinUV"})
+    ASSERT_TRUE(
+        Out.Open(PathOf(User + "Stats.dat").c_str(), CFile::modeWrite | CFile::modeCreate | CFile::modeAbsolutePath));
+    ASSERT_TRUE(Out.Close());
+    ASSERT_TRUE(HalCheckUserDataFolder(nullptr));
+    const char* const RoundSets[] = {"TavolinUV", nullptr};
+    HalRemoveStaleTempFilesOfKinds(PathOf(User + "Rounds").c_str(), RoundSets);
+    const char* const CacheKinds[] = {"frm16", "Frame", "Sequence", nullptr};
+    HalRemoveStaleTempFilesBelow(PathOf(User + "Data/Cache").c_str(), CacheKinds);
+
+    for (const auto& Case : Cases)
     {
-        ASSERT_TRUE(Out.Open(PathOf(Name).c_str(), CFile::modeWrite | CFile::modeCreate | CFile::modeAbsolutePath));
-        ASSERT_TRUE(Out.Close());
+        if (Case.bSwept)
+        {
+            EXPECT_FALSE(std::filesystem::exists(PathOf(Case.Name))) << Case.Name << " was not swept";
+        }
+        else
+        {
+            EXPECT_EQ(ReadFile(Case.Name), "bytes of " + Case.Name) << Case.Name << " was swept";
+        }
     }
-    for (const char* Name : Leftovers)
-        EXPECT_FALSE(std::filesystem::exists(PathOf(Name))) << Name;
-    for (const char* Name : Others)
-        EXPECT_EQ(ReadFile(Name), "mine") << Name;
-    EXPECT_EQ(ReadFile("Rounds/Busy.TavolinUV.tmpNOWnow"), "in progress");
+    EXPECT_EQ(ReadFile("Elsewhere/Old.Frame.tmpAb12Cd"), "not below the cache");
 }
 
 // Only temporaries older than the run by the sweep's margin are leftovers: one stamped at the run's start, or a
@@ -470,11 +526,11 @@ TEST_F(HalFoldersTest, TheSweepSparesTemporariesStampedAboutTheRunsStart)
         const char* Name;
         time_t SecondsBeforeStart;
         bool bSwept;
-    } kCases[] = {{"A.dat.tmpaaaaaa", 0, false},
-                  {"B.dat.tmpbbbbbb", 1, false},
-                  {"C.dat.tmpcccccc", 2, false},
-                  {"D.dat.tmpdddddd", 60, true},
-                  {"E.dat.tmpeeeeee", -5, false}};
+    } kCases[] = {{"Stats.dat.tmpaaaaaa", 0, false},
+                  {"Stats.dat.tmpbbbbbb", 1, false},
+                  {"Stats.dat.tmpcccccc", 2, false},
+                  {"Stats.dat.tmpdddddd", 60, true},
+                  {"Stats.dat.tmpeeeeee", -5, false}};
     const time_t Start = HalGetRunStartTime();
     for (const auto& Case : kCases)
     {
@@ -489,29 +545,56 @@ TEST_F(HalFoldersTest, TheSweepSparesTemporariesStampedAboutTheRunsStart)
             << Case.Name << ", stamped " << Case.SecondsBeforeStart << " s before the run's start";
 }
 
-TEST_F(HalFoldersTest, ACacheFolderSweepTakesLeftoversAtEveryDepth)
+namespace
 {
-    const char* const Leftovers[] = {"Cache/Capsule Fast.Sequence.tmpw7sR2d", "Cache/Resources/-Logo.frm16.tmpAb12Cd",
-                                     "Cache/Interface/Textures/Deep/Tile.Frame.tmp000000"};
-    const char* const Kept[] = {"Cache/Resources/-Logo.frm16", "Cache/Interface/Textures/Deep/Tile.Frame",
-                                "Elsewhere/Old.Frame.tmpAb12Cd"};
-    const timespec LongAgo[2] = {{1000000000, 0}, {1000000000, 0}};
-    for (const char* Name : Leftovers)
-        WriteFile(Name, "half a cache");
-    for (const char* Name : Kept)
-        WriteFile(Name, "kept");
-    for (const char* Name : {Leftovers[0], Leftovers[1], Leftovers[2], Kept[0], Kept[1], Kept[2]})
-        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Name).c_str(), LongAgo, 0), 0);
-    WriteFile("Cache/Resources/-Busy.frm16.tmpNOWnow", "in progress");
-    // A link to a folder outside is not followed.
-    std::filesystem::create_directory_symlink(PathOf("Elsewhere"), PathOf("Cache/Link"));
+// The answer of the rename that never replaces, as a file system without it gives it.
+int s_RenameCallError = 0;
+int RenameCallMissing(const char*, const char*)
+{
+    errno = s_RenameCallError;
+    return -1;
+}
+} // namespace
 
-    HalRemoveStaleTempFilesBelow(PathOf("Cache").c_str());
-    for (const char* Name : Leftovers)
-        EXPECT_FALSE(std::filesystem::exists(PathOf(Name))) << Name;
-    for (const char* Name : Kept)
-        EXPECT_EQ(ReadFile(Name), "kept") << Name;
-    EXPECT_EQ(ReadFile("Cache/Resources/-Busy.frm16.tmpNOWnow"), "in progress");
+// On a file system without the rename that never replaces (it answers EINVAL or ENOSYS) the file is linked to its
+// name and its temporary name goes; a name already taken is still refused with EEXIST and left as it was. Another
+// error is the answer as it came: nothing is tried in its place.
+TEST_F(HalFoldersTest, WithoutTheNoReplaceRenameAFileIsLinkedToItsNameAndATakenNameRefused)
+{
+    const struct
+    {
+        const char* What;
+        int Error;
+        bool bTaken;
+        bool bRenamed;
+        int Answer; // errno when not renamed
+    } Cases[] = {{"EINVAL", EINVAL, false, true, 0},
+                 {"ENOSYS", ENOSYS, false, true, 0},
+                 {"EINVAL, the name taken", EINVAL, true, false, EEXIST},
+                 {"ENOSYS, the name taken", ENOSYS, true, false, EEXIST},
+                 {"EIO", EIO, false, false, EIO}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(PathOf("Named"));
+        WriteFile("Named/Set.TavolinUV.tmpAb12Cd", "whole");
+        if (Case.bTaken) WriteFile("Named/Set.TavolinUV", "earlier");
+        s_RenameCallError = Case.Error;
+        HalSetRenameNoReplaceCallForTests(RenameCallMissing);
+        errno = 0;
+        const bool bRenamed =
+            HalRenameNoReplace(PathOf("Named/Set.TavolinUV.tmpAb12Cd").c_str(), PathOf("Named/Set.TavolinUV").c_str());
+        const int Error = errno;
+        HalSetRenameNoReplaceCallForTests(nullptr);
+        EXPECT_EQ(bRenamed, Case.bRenamed);
+        if (!Case.bRenamed)
+        {
+            EXPECT_EQ(Error, Case.Answer) << strerror(Error);
+        }
+        EXPECT_EQ(ReadFile("Named/Set.TavolinUV"), Case.bTaken ? "earlier" : Case.bRenamed ? "whole" : "");
+        // Renamed, the temporary name is gone; refused, the caller still has it to remove.
+        EXPECT_EQ(std::filesystem::exists(PathOf("Named/Set.TavolinUV.tmpAb12Cd")), !Case.bRenamed);
+    }
 }
 
 TEST_F(HalFoldersTest, CopyFileKeepsAnExistingDestinationUnlessAskedToReplaceIt)

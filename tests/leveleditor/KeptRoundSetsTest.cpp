@@ -24,12 +24,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -64,11 +67,13 @@ bool FailsAt(const char* Step, int Error)
     return true;
 }
 
+// The set's file reaches the disk ("sync"), or the folder's names do ("folder sync").
 int SeenSync(int Descriptor)
 {
     struct stat Status;
-    if (fstat(Descriptor, &Status) == 0) s_Seams.SyncedFile = Status.st_ino;
-    return FailsAt("sync", ENOSPC) ? -1 : fsync(Descriptor);
+    const bool bFolder = fstat(Descriptor, &Status) == 0 && S_ISDIR(Status.st_mode);
+    if (!bFolder) s_Seams.SyncedFile = Status.st_ino;
+    return FailsAt(bFolder ? "folder sync" : "sync", ENOSPC) ? -1 : fsync(Descriptor);
 }
 
 int SeenRename(const char* From, const char* To)
@@ -124,6 +129,8 @@ protected:
     {
         SetFileReplaceCallsForTests(nullptr, nullptr);
         HalSetRenameNoReplaceForTests(nullptr);
+        HalSetRenameNoReplaceCallForTests(nullptr);
+        HalSetRunStartTimeForTests(0);
         s_Seams = SSeams();
         LevelEditorGameTest::TearDown();
     }
@@ -185,12 +192,14 @@ protected:
 };
 
 // A kill at any step of the keep leaves the folder as it is at that step: at each one, and above all as the kept file
-// is given its name, every kept name holds the whole set; the file that takes the name was synced to the disk first.
+// is given its name, every kept name holds the whole set; the file that takes the name was synced to the disk first,
+// and the folder after it.
 TEST_F(KeptRoundSetsTest, AKeptNameIsTheWholeSetAtEveryStepAKillCouldCutTheKeepAt)
 {
     const CJString Kept = KeepThroughSeams([this](const char* Step) { ExpectEveryKeptNameWhole(Step); });
     ASSERT_TRUE(Kept.IsNotEmpty());
-    EXPECT_EQ(s_Seams.Steps, (std::vector<std::string>{"sync", "rename", "name"}));
+    // The folder is synced once the name is given, so that a power cut soon after does not take the name away.
+    EXPECT_EQ(s_Seams.Steps, (std::vector<std::string>{"sync", "rename", "name", "folder sync"}));
     EXPECT_NE(s_Seams.SyncedFile, 0u);
     EXPECT_EQ(s_Seams.NamedFile, s_Seams.SyncedFile) << "the file given the kept name is not the one synced";
     // Nothing but the kept set is left.
@@ -214,6 +223,77 @@ TEST_F(KeptRoundSetsTest, AKeepThatFailsLeavesNothingInTheFolder)
         ASSERT_GT(s_Seams.Steps.size(), static_cast<std::size_t>(Failing)) << "the keep never reached the step";
         EXPECT_EQ(FolderNames(), std::vector<std::string>{std::filesystem::path(Earlier).filename().string()});
         EXPECT_EQ(ReadFile(KeptName(std::filesystem::path(Earlier).filename().string())), EarlierBytes);
+    }
+}
+
+// A kill as the set reaches the disk leaves the keep's temporaries: the next start's sweep, which comes after them,
+// takes every one, and the folder is as empty as before the keep.
+TEST_F(KeptRoundSetsTest, WhatAKeepCutShortAtItsSyncLeavesTheNextStartSweepsAway)
+{
+    std::vector<std::string> Left, Swept;
+    KeepThroughSeams([&](const char* Step) {
+        if (std::string(Step) != "sync") return;
+        Left = FolderNames();
+        // The next start, a minute later.
+        HalSetRunStartTimeForTests(time(nullptr) + 60);
+        RemoveUnfinishedUnsavedRoundSets();
+        HalSetRunStartTimeForTests(0);
+        Swept = FolderNames();
+    });
+    ASSERT_FALSE(Left.empty()) << "the keep never reached its sync, or had nothing on the disk then";
+    std::string Names;
+    for (const std::string& Name : Swept)
+        Names += "\n  " + Name;
+    EXPECT_TRUE(Swept.empty()) << "the next start left in the folder:" << Names;
+}
+
+// The rename that never replaces as a file system without it answers (s_NamingError), after it has put an earlier
+// kept set under the name asked for, the first time, when s_bNameTaken.
+int s_NamingError = 0;
+bool s_bNameTaken = false;
+int NamingUnsupported(const char*, const char* To)
+{
+    if (std::exchange(s_bNameTaken, false)) std::ofstream(To) << "earlier";
+    errno = s_NamingError;
+    return -1;
+}
+
+// On a home whose file system has no rename that never replaces (some network ones answer EINVAL, others ENOSYS) a
+// keep still keeps the whole set under its name, leaving no temporary; a name another keep took in the same second is
+// still refused and left as it was, and the set takes the next name.
+TEST_F(KeptRoundSetsTest, AKeepOnAFileSystemWithoutTheNoReplaceRenameKeepsTheSetUnderItsName)
+{
+    const struct
+    {
+        const char* What;
+        int Error;
+        bool bTaken;
+    } Cases[] = {{"EINVAL", EINVAL, false}, {"ENOSYS", ENOSYS, false}, {"the name taken", EINVAL, true}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        std::filesystem::remove_all(m_Folder);
+        s_NamingError = Case.Error;
+        s_bNameTaken = Case.bTaken;
+        HalSetRenameNoReplaceCallForTests(NamingUnsupported);
+        const std::string Kept = KeepUnsavedRoundSet(m_pSet).GetpChars();
+        HalSetRenameNoReplaceCallForTests(nullptr);
+        ASSERT_FALSE(Kept.empty()) << "the set was not kept";
+        CRoundSetUserMade Read;
+        EXPECT_TRUE(Read.LoadFromFile(Kept.c_str(), CFile::modeAbsolutePath | CFile::modeCompressed) &&
+                    Read.GetNumRounds() == kRounds)
+            << Kept << " is not the whole set";
+        std::vector<std::string> Expected = {std::filesystem::path(Kept).filename().string()};
+        if (Case.bTaken)
+        {
+            // The earlier set keeps the first name, untouched: the set was kept under the next.
+            const std::string First = std::regex_replace(Expected[0], std::regex(" 2\\.TavolinUV$"), ".TavolinUV");
+            ASSERT_NE(First, Expected[0]) << "kept under the taken name";
+            EXPECT_EQ(ReadFile(KeptName(First)), "earlier");
+            Expected.insert(Expected.begin(), First);
+            std::sort(Expected.begin(), Expected.end());
+        }
+        EXPECT_EQ(FolderNames(), Expected);
     }
 }
 

@@ -36,6 +36,7 @@
 #include "support/TgaFiles.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +47,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -536,6 +538,81 @@ TEST_F(StartUp, AStartAt32BitsThenOneAt16BitsInTheSameUserFolderBothReachTheMain
         const std::string Text = ReadFile(Output);
         EXPECT_EQ(Status, 0) << Depth << " bits:\n" << Text;
         EXPECT_NE(Text.find(std::string("main menu reached at ") + Depth + " bits: yes"), std::string::npos) << Text;
+    }
+}
+
+namespace
+{
+// The names the frames and sequences give their cache files, at every depth, with the compressed cache and without.
+std::vector<std::string> CacheFileNames()
+{
+    const int Depth = GetGameBitDepth();
+    const bool bCompression = GetFrameCacheCompression();
+    std::vector<std::string> Names;
+    CJString Name;
+    for (const int Compression : {0, 1})
+        for (const int Bits : {8, 16, 24, 32})
+        {
+            SetFrameCacheCompression(Compression);
+            SetGameBitDepth(Bits);
+            GetFrmFileName(&Name, "Resources", "Sweep Check", nullptr, true);
+            Names.push_back(Name.GetpChars());
+            CSequence::GetCachePath(&Name, "Interface/Deep", "Sweep Check", nullptr);
+            Names.push_back(Name.GetpChars());
+        }
+    GetCompressedFrameFileName(&Name, "Resources", "Sweep Check");
+    Names.push_back(Name.GetpChars());
+    CSequence::GetSequenceFilePath(&Name, "Resources", "Sweep Check");
+    Names.push_back(Name.GetpChars());
+    SetFrameCacheCompression(bCompression);
+    SetGameBitDepth(Depth);
+    std::sort(Names.begin(), Names.end());
+    Names.erase(std::unique(Names.begin(), Names.end()), Names.end());
+    return Names;
+}
+} // namespace
+
+// A start sweeps what saves an earlier run never finished left in the folders it writes: the installs' copies in
+// Rounds/, the kept sets' in "Unsaved Rounds" and the cache files' below the cache, each older than the start. The
+// player's own files there, whatever their names look like, and temporaries newer than the start stay byte for byte.
+TEST_F(StartUp, AStartSweepsOnlyTheUnfinishedSavesOfItsOwnFiles)
+{
+    const std::string User = "home/.local/share/Tavolin/";
+    std::vector<std::pair<std::string, bool>> Files = {
+        {User + "Rounds/Mine.TavolinUV.tmpAb12Cd", true},
+        {User + "Rounds/Later.TavolinUV.tmpN0wN0w", false},
+        {User + "Unsaved Rounds/Trio unsaved 2026-01-01 10-00-00.TavolinUV.tmpAb12Cd", true},
+        {User + "Unsaved Rounds/Trio unsaved 2026-01-01 10-00-00.TavolinUV.tmpAb12Cd.tmpXy34Zw", true},
+        {User + "Unsaved Rounds/Trio unsaved 2026-01-01 10-00-01.TavolinUV.tmpN0wN0w", false},
+    };
+    for (const std::string& Cache : CacheFileNames())
+        Files.push_back({User + "Data/" + Cache + ".tmpAb12Cd", true});
+    for (const char* Folder : {"", "Rounds/", "Unsaved Rounds/", "Data/Cache/Resources/"})
+        for (const char* Name : {"Levels.tmpcopy01", "notes.tmpbackup", "Holiday photo.tmpALBUM1"})
+            Files.push_back({User + Folder + Name, false});
+    const timespec Old[2] = {{1000000000, 0}, {1000000000, 0}};
+    // Newer than the start: another game's save may be writing it.
+    const timespec Later[2] = {{time(nullptr) + 3600, 0}, {time(nullptr) + 3600, 0}};
+    for (const auto& [Name, bSwept] : Files)
+    {
+        WriteFile(Name, "bytes of " + Name);
+        const bool bLater = Name.find("N0wN0w") != std::string::npos;
+        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Name).c_str(), bLater ? Later : Old, 0), 0) << Name;
+    }
+
+    const int Status = RunAsGame("StartUpGame.DISABLED_ReachesTheMainMenuAtTheDepthGiven",
+                                 {std::string(kDepthVariable) + "=16"}, "sweep.txt");
+    ASSERT_EQ(Status, 0) << ReadFile("sweep.txt");
+    for (const auto& [Name, bSwept] : Files)
+    {
+        if (bSwept)
+        {
+            EXPECT_FALSE(std::filesystem::exists(PathOf(Name))) << Name << " was not swept";
+        }
+        else
+        {
+            EXPECT_EQ(ReadFile(Name), "bytes of " + Name) << Name << " was swept";
+        }
     }
 }
 
