@@ -245,6 +245,104 @@ CJString FillNumber(const char* Format, int Number, bool* pHasNumber)
     return Result;
 }
 
+// How often the lock is taken again when ".lock" was replaced while it was taken (another start put a fresh one in
+// place of one it could not use): each time is a start racing this one, so a few are plenty.
+constexpr int kLockAttempts = 8;
+
+// The user data folder's lock; tests answer as a network file system does.
+int (*g_pLockCall)(int, int) = flock;
+
+void TellLockFileNotPutInPlace(const CJString& Folder, int Error)
+{
+    Log(ELogLevel::Warning,
+        "The user data folder \"%s\" could not be locked: no lock file could be put in place of its \".lock\" (%s), so "
+        "a second game started on it would not be noticed.",
+        EscapeForReport(Folder.GetpChars(), 1024).GetpChars(), strerror(Error));
+}
+
+// Path open for writing when it is a regular file; -1 otherwise, with errno ENODEV for what opened but is no regular
+// file (a named pipe, a device). The open never follows a link out of the folder and never waits for a named pipe's
+// other end. ExtraFlags: O_CREAT to make it when missing.
+int OpenIfLockFile(const CJString& Path, int ExtraFlags = 0)
+{
+    const int File = open(Path.GetpChars(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | ExtraFlags, 0600);
+    struct stat Status;
+    if (File < 0 || (fstat(File, &Status) == 0 && S_ISREG(Status.st_mode))) return File;
+    close(File);
+    errno = ENODEV;
+    return -1;
+}
+
+// A fresh, empty ".lock" in place of whatever Path is, open for writing; -1 when none could be put there (told on
+// stderr unless the folder takes no files, which the start-up's check tells). It is made under a temporary name
+// beside Path and renamed over it, which replaces a link, never what the link leads to. A rename cannot replace a
+// folder: an empty one is removed, one with files in it is moved aside with its files and the move told.
+int ReplaceLockFile(const CJString& Folder, const CJString& Path)
+{
+    if (!HalCheckUserDataFolder(nullptr)) return -1;
+    std::string Temp = std::string(Path.GetpChars()) + ".tmpXXXXXX";
+    const int File = mkostemp(Temp.data(), O_CLOEXEC);
+    if (File < 0)
+    {
+        TellLockFileNotPutInPlace(Folder, errno);
+        return -1;
+    }
+    // Another start may have put its fresh file in place since this one looked: that one is used, not replaced.
+    const int Theirs = OpenIfLockFile(Path);
+    if (Theirs >= 0)
+    {
+        unlink(Temp.c_str());
+        close(File);
+        return Theirs;
+    }
+    int Result = rename(Temp.c_str(), Path.GetpChars());
+    if (Result != 0 && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST))
+    {
+        if (rmdir(Path.GetpChars()) != 0 && (errno == ENOTEMPTY || errno == EEXIST))
+        {
+            CJString Aside;
+            const CJString Prefix = Folder + "/";
+            if (HalMakeUniqueFileName(&Aside, ".lock moved aside %d", Prefix.GetpChars()) &&
+                HalRenameNoReplace(Path.GetpChars(), Aside.GetpChars()))
+                Log(ELogLevel::Warning,
+                    "A folder with files in it stood in the place of the lock file \"%s\": it was moved aside, with "
+                    "its files, to \"%s\".",
+                    EscapeForReport(Path.GetpChars(), 1024).GetpChars(),
+                    EscapeForReport(Aside.GetpChars(), 1024).GetpChars());
+        }
+        Result = rename(Temp.c_str(), Path.GetpChars());
+    }
+    if (Result != 0)
+    {
+        const int Error = errno;
+        unlink(Temp.c_str());
+        close(File);
+        TellLockFileNotPutInPlace(Folder, Error);
+        return -1;
+    }
+    return File;
+}
+
+// Path (the user data folder's ".lock") open for writing, as an exclusive lock on a network file system needs; made
+// when missing in a folder that can take files. Anything but a regular file this user may open (a link, a dangling
+// one, a folder, a named pipe, another user's file) is replaced by a fresh file: the name is the program's own. -1
+// when no lock file could be had.
+int OpenLockFile(const CJString& Folder, const CJString& Path)
+{
+    int File = OpenIfLockFile(Path);
+    if (File < 0 && errno == ENOENT)
+    {
+        if (!HalCheckUserDataFolder(nullptr)) return -1;
+        File = OpenIfLockFile(Path, O_CREAT);
+    }
+    if (File >= 0) return File;
+    // ELOOP is a link, EISDIR a folder, ENXIO a socket, ENODEV a pipe or device (as OpenIfLockFile tells), EACCES or
+    // EPERM a file this user may not open. Other failures (a read-only file system) leave it to the start-up's check.
+    const bool bNoLockFile =
+        errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == ENODEV || errno == EACCES || errno == EPERM;
+    return bNoLockFile ? ReplaceLockFile(Folder, Path) : -1;
+}
+
 // Reads all of Descriptor into Dest's descriptor; false on any short or failed read or write.
 bool CopyDescriptor(int Source, int Dest)
 {
@@ -317,29 +415,46 @@ EUserDataFolderLock HalLockUserDataFolder()
     s_Lock = -1;
     CJString Path = Folder;
     Path.AppendPath(".lock");
-    // Never followed out of the folder, and a named pipe in its place does not wait for a writer. Made only in a
-    // folder that can take files: one that cannot (a full disk) gains nothing, and the start-up's check says why.
-    const int Flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int File = open(Path.GetpChars(), Flags);
-    if (File < 0 && errno == ENOENT && HalCheckUserDataFolder(nullptr))
-        File = open(Path.GetpChars(), Flags | O_CREAT, 0600);
-    if (File < 0) return EUserDataFolderLock::NotTaken;
-    int Result = flock(File, LOCK_EX | LOCK_NB);
-    while (Result != 0 && errno == EINTR)
-        Result = flock(File, LOCK_EX | LOCK_NB);
-    if (Result != 0)
+    for (int Attempt = 0; Attempt < kLockAttempts; ++Attempt)
     {
-        const int Error = errno;
+        const int File = OpenLockFile(Folder, Path);
+        if (File < 0) return EUserDataFolderLock::NotTaken;
+        int Result = g_pLockCall(File, LOCK_EX | LOCK_NB);
+        while (Result != 0 && errno == EINTR)
+            Result = g_pLockCall(File, LOCK_EX | LOCK_NB);
+        if (Result != 0)
+        {
+            const int Error = errno;
+            close(File);
+            if (Error == EWOULDBLOCK) return EUserDataFolderLock::HeldElsewhere;
+            Log(ELogLevel::Warning,
+                "The user data folder \"%s\" could not be locked (%s): a second game started on it would not be "
+                "noticed.",
+                EscapeForReport(Folder.GetpChars(), 1024).GetpChars(), strerror(Error));
+            return EUserDataFolderLock::NotTaken;
+        }
+        // Another start may have put a fresh file in place of the one opened here (it found ".lock" unusable a moment
+        // before): a lock counts only on the file ".lock" names now, or two games would each hold one.
+        struct stat Locked, Named;
+        if (fstat(File, &Locked) == 0 && lstat(Path.GetpChars(), &Named) == 0 && Locked.st_dev == Named.st_dev &&
+            Locked.st_ino == Named.st_ino)
+        {
+            s_Lock = File;
+            s_LockedFolder = Folder;
+            return EUserDataFolderLock::Held;
+        }
         close(File);
-        if (Error == EWOULDBLOCK) return EUserDataFolderLock::HeldElsewhere;
-        Log(ELogLevel::Warning,
-            "The user data folder \"%s\" could not be locked (%s): a second game started on it would not be noticed.",
-            EscapeForReport(Folder.GetpChars(), 1024).GetpChars(), strerror(Error));
-        return EUserDataFolderLock::NotTaken;
     }
-    s_Lock = File;
-    s_LockedFolder = Folder;
-    return EUserDataFolderLock::Held;
+    Log(ELogLevel::Warning,
+        "The user data folder \"%s\" could not be locked: its \".lock\" kept being replaced while it was taken, so a "
+        "second game started on it would not be noticed.",
+        EscapeForReport(Folder.GetpChars(), 1024).GetpChars());
+    return EUserDataFolderLock::NotTaken;
+}
+
+void HalSetUserDataFolderLockCall(int (*pLock)(int File, int Operation))
+{
+    g_pLockCall = pLock ? pLock : flock;
 }
 
 int HalChangeToUserDataFolder()

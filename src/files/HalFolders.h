@@ -19,11 +19,14 @@ const CJString& HalGetUserDataFolder();
 void HalEnsureUserDataFolder();
 // The next HalGetUserDataFolder builds the text again from the environment (tests change HOME between cases).
 void HalForgetUserDataFolder();
-// One game per user data folder: an advisory lock on the file ".lock" in it (made when missing, in a folder that can
-// take files), which the system lets go of when the process ends, whatever ends it; no program this one starts
-// inherits it. Held: this process has it (a second call for the same folder answers so at once). HeldElsewhere:
-// another process has it. NotTaken: the file could not be made or locked (the folder is missing or unusable, which
-// the start-up's check of the folder tells), and the game goes on unlocked.
+// One game per user data folder: an advisory lock on the file ".lock" in it, which the system lets go of when the
+// process ends, whatever ends it; no program this one starts inherits it. The file is opened for writing (a network
+// file system takes an exclusive lock only on such a descriptor) and made when missing, in a folder that can take
+// files; whatever else stands at ".lock" (a link, a folder, a named pipe, another user's file) is replaced by a fresh
+// file, never followed or waited on, and a folder with files in it is moved aside. Held: this process has it (a second
+// call for the same folder answers so at once). HeldElsewhere: another process has it. NotTaken: the folder is missing
+// or unusable (the start-up's check of it tells), or no lock can be had there (a file system without locks: said on
+// stderr), and the game goes on unlocked.
 enum class EUserDataFolderLock
 {
     Held,
@@ -31,6 +34,8 @@ enum class EUserDataFolderLock
     NotTaken,
 };
 EUserDataFolderLock HalLockUserDataFolder();
+// Tests: the call the lock is taken with (flock(2) unless replaced; null restores it).
+void HalSetUserDataFolderLockCall(int (*pLock)(int File, int Operation));
 // Makes the user data folder current; chdir's result.
 int HalChangeToUserDataFolder();
 // Makes the user data folder when it is missing and checks that files can be made in it (a file is made there,

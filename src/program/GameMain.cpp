@@ -100,9 +100,10 @@ bool StartProgram(int argc, char** argv, int* pExitStatus)
             Display ? "\"" : "");
         return false;
     }
-    // One game per user data folder, taken before anything is written into it: two games would write their records
-    // over each other's. A start on a folder another game holds installs what it was given for that game, says so
-    // and ends, writing nothing else.
+    // One game per user data folder, taken before anything is written or swept in it: two games would write their
+    // records over each other's, and a second start's sweep would take the running game's unfinished installs and
+    // keeps. A start on a folder another game holds installs what it was given for that game, says so and ends,
+    // writing nothing else.
     if (HalLockUserDataFolder() == EUserDataFolderLock::HeldElsewhere)
     {
         InstallRoundSetFilesForRunningGame(argc, argv);

@@ -18,9 +18,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <strings.h>
 #include <algorithm>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -349,6 +351,276 @@ TEST_F(HalFoldersTest, AnUnusableUserDataFolderIsNotLockedAndGainsNoFile)
     EXPECT_EQ(OnAFullDisk, EUserDataFolderLock::NotTaken);
     EXPECT_TRUE(std::filesystem::is_empty(PathOf("full/Tavolin")));
     EXPECT_EQ(HalLockUserDataFolder(), EUserDataFolderLock::Held);
+}
+
+namespace
+{
+const char* const kLockStartVariable = "TAVOLIN_LOCK_START";
+const char* const kLockAsNobodyVariable = "TAVOLIN_LOCK_AS_NOBODY";
+const char* const kLockOnNfsVariable = "TAVOLIN_LOCK_ON_NFS";
+
+// The lock as a network file system answers it: an exclusive lock needs a descriptor open for writing.
+int FlockAsOnANetworkFileSystem(int File, int Operation)
+{
+    if ((Operation & LOCK_EX) && (fcntl(File, F_GETFL) & O_ACCMODE) == O_RDONLY)
+    {
+        errno = EBADF;
+        return -1;
+    }
+    return flock(File, Operation);
+}
+
+int FlockWithoutLocks(int, int)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+const char* DescribeLock(EUserDataFolderLock Lock)
+{
+    switch (Lock)
+    {
+    case EUserDataFolderLock::Held:
+        return "held";
+    case EUserDataFolderLock::HeldElsewhere:
+        return "held elsewhere";
+    case EUserDataFolderLock::NotTaken:
+        break;
+    }
+    return "not taken";
+}
+
+// The one-game lock's starts: each runs in a process of its own, as another user and with a lock as a network file
+// system takes it when asked, and answers "start: <what it found>". Started as "first", a start that holds the folder
+// runs on, as a game would; started as "second", it ends once it has its answer.
+struct SLockStarts
+{
+    std::string DataHome;
+    bool bAsNobody = false;
+    bool bOnNfs = false;
+
+    pid_t Start(const std::string& Role, const std::string& Output) const
+    {
+        std::vector<std::string> Env = {std::string(kLockStartVariable) + "=" + Role, "XDG_DATA_HOME=" + DataHome};
+        if (bAsNobody) Env.push_back(std::string(kLockAsNobodyVariable) + "=1");
+        if (bOnNfs) Env.push_back(std::string(kLockOnNfsVariable) + "=1");
+        return StartThisTestAlone("UserDataFolderLockHolder.DISABLED_StartsOnTheFolder", Env, {.Output = Output});
+    }
+};
+
+// A started child that does not outlive the test, however the test ends.
+struct SKilledAtEnd
+{
+    pid_t Pid;
+    ~SKilledAtEnd()
+    {
+        if (Pid > 0) WaitForChild(Pid, 0);
+    }
+};
+} // namespace
+
+// Runs only when a lock test below starts this program as one start on the user data folder.
+TEST(UserDataFolderLockHolder, DISABLED_StartsOnTheFolder)
+{
+    const char* Role = std::getenv(kLockStartVariable);
+    if (!Role) GTEST_SKIP() << "started only by the lock tests";
+    // Root opens every file: the starts run as an ordinary user, whose folder it is.
+    if (std::getenv(kLockAsNobodyVariable) && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        std::_Exit(2);
+    if (std::getenv(kLockOnNfsVariable)) HalSetUserDataFolderLockCall(FlockAsOnANetworkFileSystem);
+    const EUserDataFolderLock Lock = HalLockUserDataFolder();
+    std::printf("start: %s\n", DescribeLock(Lock));
+    std::fflush(nullptr);
+    if (Lock != EUserDataFolderLock::Held || std::strcmp(Role, "first") != 0) std::_Exit(0);
+    for (;;)
+        pause();
+}
+
+// Whatever ".lock" has become before the first start, and on a file system whose exclusive lock needs a descriptor
+// open for writing, the first start holds the folder and runs on, and a second one finds it held and ends. No link
+// at ".lock" makes or changes anything outside the folder, a named pipe holds neither start, and a folder's files
+// are kept.
+TEST_F(HalFoldersTest, ASecondStartEndsWhileTheFirstRunsOnWhateverTheLockFileHadBecome)
+{
+    // Root opens every file, so the starts run as an ordinary user; the folders are that user's.
+    const bool bAsNobody = geteuid() == 0;
+    ASSERT_EQ(chmod(m_Root.c_str(), 0755), 0);
+    auto GiveToTheStarts = [&](const std::string& Path) {
+        ASSERT_TRUE(!bAsNobody || lchown(Path.c_str(), 65534, 65534) == 0) << Path;
+    };
+    // Outside the folder, where the starts may write too: a followed link would show here.
+    std::filesystem::create_directories(PathOf("outside"));
+    GiveToTheStarts(PathOf("outside"));
+    WriteFile("outside/theirs", "theirs");
+    GiveToTheStarts(PathOf("outside/theirs"));
+
+    const struct
+    {
+        const char* Name;
+        const char* Slug;
+        std::function<void(const std::string& Lock)> Make;
+        bool bOnNfs;
+        bool bAnotherUsers; // made by the test's user (root, when the starts are another user)
+    } Cases[] = {
+        {"missing", "missing", [](const std::string&) {}, false, false},
+        {"a plain file", "plain", [&](const std::string& Lock) { WriteFile(Lock, ""); }, false, false},
+        {"a folder", "folder", [&](const std::string& Lock) { mkdir(PathOf(Lock).c_str(), 0700); }, false, false},
+        {"a folder with files in it", "full-folder",
+         [&](const std::string& Lock) { WriteFile(Lock + "/kept", "a file of the user's"); }, false, false},
+        {"a named pipe", "pipe", [&](const std::string& Lock) { mkfifo(PathOf(Lock).c_str(), 0600); }, false, false},
+        {"a link to a file elsewhere", "link",
+         [&](const std::string& Lock) { symlink(PathOf("outside/theirs").c_str(), PathOf(Lock).c_str()); }, false,
+         false},
+        {"a dangling link", "dangling",
+         [&](const std::string& Lock) { symlink(PathOf("outside/absent").c_str(), PathOf(Lock).c_str()); }, false,
+         false},
+        {"a file this user may not open", "unopenable",
+         [&](const std::string& Lock) {
+             WriteFile(Lock, "");
+             chmod(PathOf(Lock).c_str(), bAsNobody ? 0600 : 0);
+         },
+         false, true},
+        {"a plain file on a network file system", "nfs", [&](const std::string& Lock) { WriteFile(Lock, ""); }, true,
+         false},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const std::string Slug = Case.Slug, Folder = Slug + "/Tavolin";
+        std::filesystem::create_directories(PathOf(Folder));
+        GiveToTheStarts(PathOf(Slug));
+        GiveToTheStarts(PathOf(Folder));
+        Case.Make(Folder + "/.lock");
+        if (!Case.bAnotherUsers && std::filesystem::exists(std::filesystem::symlink_status(PathOf(Folder + "/.lock"))))
+            GiveToTheStarts(PathOf(Folder + "/.lock"));
+        const SLockStarts Starts{PathOf(Slug), bAsNobody, Case.bOnNfs};
+
+        const pid_t First = Starts.Start("first", PathOf(Slug + "-first.txt"));
+        ASSERT_GT(First, 0);
+        SKilledAtEnd Killed{First};
+        std::string FirstSaid;
+        for (int i = 0; i < 1200 && FirstSaid.find("start: ") == std::string::npos; ++i)
+        {
+            usleep(50000);
+            FirstSaid = ReadFile(Slug + "-first.txt");
+        }
+        EXPECT_NE(FirstSaid.find("start: held\n"), std::string::npos) << "the first start: " << FirstSaid;
+
+        const pid_t Second = Starts.Start("second", PathOf(Slug + "-second.txt"));
+        ASSERT_GT(Second, 0);
+        const SChildEnd SecondEnd = WaitForChildEnd(Second, 60);
+        const std::string SecondSaid = ReadFile(Slug + "-second.txt");
+        EXPECT_EQ(SecondEnd.Status, 0) << "the second start: " << SecondEnd.Describe() << ": " << SecondSaid;
+        EXPECT_NE(SecondSaid.find("start: held elsewhere\n"), std::string::npos) << "the second start: " << SecondSaid;
+        EXPECT_EQ(waitpid(First, nullptr, WNOHANG), 0) << "the first start ended: " << ReadFile(Slug + "-first.txt");
+
+        struct stat Status = {};
+        EXPECT_EQ(lstat(PathOf(Folder + "/.lock").c_str(), &Status), 0);
+        EXPECT_TRUE(S_ISREG(Status.st_mode)) << "\".lock\" is no plain file after the starts";
+        if (Slug == "full-folder")
+        {
+            EXPECT_EQ(ReadFile(Folder + "/.lock moved aside 0/kept"), "a file of the user's");
+            EXPECT_NE(FirstSaid.find("moved aside, with its files, to \"" + PathOf(Folder) + "/.lock moved aside 0\""),
+                      std::string::npos)
+                << FirstSaid;
+        }
+    }
+    std::vector<std::string> Outside;
+    for (const auto& Entry : std::filesystem::directory_iterator(PathOf("outside")))
+        Outside.push_back(Entry.path().filename().string());
+    EXPECT_EQ(Outside, std::vector<std::string>{"theirs"});
+    EXPECT_EQ(ReadFile("outside/theirs"), "theirs");
+}
+
+namespace
+{
+// Another start's part in a race for ".lock": once, a fresh lock file of its own renamed over whatever is there.
+std::string s_RacedLock;
+ino_t s_TheirLockFile = 0;
+void PutAnotherStartsLockFile()
+{
+    if (s_TheirLockFile) return;
+    const std::string Fresh = s_RacedLock + ".theirs";
+    close(open(Fresh.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    struct stat Status = {};
+    stat(Fresh.c_str(), &Status);
+    rename(Fresh.c_str(), s_RacedLock.c_str());
+    s_TheirLockFile = Status.st_ino;
+}
+} // namespace
+
+// Two starts that find ".lock" unusable at once each put a fresh one in place. One that finds the other's file there
+// as it is about to put its own uses that one; one whose file was replaced between its open and its lock takes the
+// lock again on the file now named ".lock". Either way the lock is on the file ".lock" names, which a third start
+// then finds held, and no temporary stays.
+TEST_F(HalFoldersTest, AStartRacingAnotherForTheLockFileLocksTheFileNowNamedLock)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Slug;
+        bool bBetweenLookAndReplacement; // else between the open and the lock
+    } Cases[] = {{"between its look and its replacement", "look", true},
+                 {"between its open and its lock", "open", false}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        const std::string DataHome = PathOf(Case.Slug), Folder = DataHome + "/Tavolin";
+        std::filesystem::create_directories(Folder);
+        setenv("XDG_DATA_HOME", DataHome.c_str(), 1);
+        HalForgetUserDataFolder();
+        s_RacedLock = Folder + "/.lock";
+        s_TheirLockFile = 0;
+        if (Case.bBetweenLookAndReplacement)
+        {
+            // Found unusable; the folder's check comes between the look and the replacement.
+            ASSERT_EQ(symlink(PathOf("absent").c_str(), s_RacedLock.c_str()), 0);
+            HalSetUserDataFolderTrialWrite([](int File, const void* pBytes, size_t Size) {
+                PutAnotherStartsLockFile();
+                return write(File, pBytes, Size);
+            });
+        }
+        else
+        {
+            WriteFile(std::string(Case.Slug) + "/Tavolin/.lock", "");
+            HalSetUserDataFolderLockCall([](int File, int Operation) {
+                PutAnotherStartsLockFile();
+                return flock(File, Operation);
+            });
+        }
+        const EUserDataFolderLock Lock = HalLockUserDataFolder();
+        HalSetUserDataFolderTrialWrite(nullptr);
+        HalSetUserDataFolderLockCall(nullptr);
+        EXPECT_STREQ(DescribeLock(Lock), "held");
+        struct stat Named = {};
+        EXPECT_EQ(lstat(s_RacedLock.c_str(), &Named), 0);
+        EXPECT_NE(s_TheirLockFile, 0u) << "the other start never came";
+        EXPECT_EQ(Named.st_ino, s_TheirLockFile) << "the other start's lock file was replaced";
+        std::vector<std::string> Names;
+        for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+            Names.push_back(Entry.path().filename().string());
+        EXPECT_EQ(Names, std::vector<std::string>{".lock"});
+
+        const pid_t Third = SLockStarts{DataHome}.Start("second", PathOf(std::string(Case.Slug) + "-third.txt"));
+        ASSERT_GT(Third, 0);
+        SKilledAtEnd Killed{Third};
+        const std::string Said = (WaitForChild(Third, 60), ReadFile(std::string(Case.Slug) + "-third.txt"));
+        EXPECT_NE(Said.find("start: held elsewhere\n"), std::string::npos) << Said;
+    }
+}
+
+// Only a file system without locks lets the game run on unlocked, and it says why.
+TEST_F(HalFoldersTest, WithoutLocksTheGameGoesOnUnlockedAndSaysWhy)
+{
+    HalSetUserDataFolderLockCall(FlockWithoutLocks);
+    testing::internal::CaptureStderr();
+    const EUserDataFolderLock Lock = HalLockUserDataFolder();
+    const std::string Said = testing::internal::GetCapturedStderr();
+    HalSetUserDataFolderLockCall(nullptr);
+    EXPECT_STREQ(DescribeLock(Lock), "not taken");
+    EXPECT_NE(Said.find("could not be locked (No locks available): a second game started on it would not be noticed"),
+              std::string::npos)
+        << Said;
 }
 
 TEST_F(HalFoldersTest, ApplicationFolderIsTheFolderOfTheRunningProgram)

@@ -785,7 +785,8 @@ TEST(StartUpGame, DISABLED_PlaysOnWithANewPlayer)
 
 // A second start on the user folder a game runs on (a set opened from a file manager, or the game started again)
 // installs the set it was given, says the game already runs, and ends by itself with status 0, having changed no file
-// of the folder but the installed set; the first game runs on, and its new player is in the records once it quits.
+// of the folder but the installed set (the running game's unfinished saves are not swept); the first game runs on,
+// and its new player is in the records once it quits.
 TEST_F(StartUp, ASecondStartOnTheFolderOfARunningGameInstallsItsSetSaysSoAndEndsWritingNothingElse)
 {
     const std::string Folder = PathOf("home/.local/share/Tavolin");
@@ -820,6 +821,17 @@ TEST_F(StartUp, ASecondStartOnTheFolderOfARunningGameInstallsItsSetSaysSoAndEnds
     }
     ASSERT_NE(FirstSaid.find("first game: playing"), std::string::npos)
         << "the first game did not reach its loop within five minutes: " << FirstSaid;
+    // Unfinished saves of the running game, an install and a keep, stamped an hour back: older than any start, they
+    // are what a sweep takes. The second start must know the game runs before it sweeps.
+    const std::string Leftovers[] = {
+        "home/.local/share/Tavolin/Rounds/Levels One.TavolinUV.tmpABC123",
+        "home/.local/share/Tavolin/Unsaved Rounds/Levels One unsaved 2024-05-01 10-00-00.TavolinUV.tmpABC123"};
+    for (const std::string& Leftover : Leftovers)
+    {
+        WriteFile(Leftover, "half a set");
+        const timespec HourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, PathOf(Leftover).c_str(), HourAgo, 0), 0);
+    }
 
     const struct
     {
@@ -865,6 +877,8 @@ TEST_F(StartUp, ASecondStartOnTheFolderOfARunningGameInstallsItsSetSaysSoAndEnds
                                          Line.rfind(Folder + "/Rounds/Levels Two.TavolinUV ", 0) == 0);
         });
         EXPECT_EQ(Changed, std::vector<std::string>());
+        for (const std::string& Leftover : Leftovers)
+            EXPECT_EQ(ReadFile(Leftover), "half a set") << Leftover << " was swept from under the running game";
         int FirstStatus = 0;
         ASSERT_EQ(waitpid(First, &FirstStatus, WNOHANG), 0) << "the first game ended: " << ReadFile("first.txt");
     }
