@@ -346,7 +346,8 @@ void CTavolinMainMenu::OnChildNotify(CJWindow* pFrom, int Code)
         OpenSubMenu(JNEW CTavolinOptionsMenu(this), true);
     else if (pFrom == m_pExit)
     {
-        RequestClose();
+        // The menu stays until the program ends: a quit refused or cancelled (the records cannot be written and the
+        // player is asked) leaves the player at this menu, as before Exit.
         HalRequestQuit();
     }
     else

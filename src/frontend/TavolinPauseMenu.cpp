@@ -70,8 +70,8 @@ class CRestartRoundCommand : public CCommand
 public:
     void Execute() override
     {
-        if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->SetRoundStartAside();
-        if (g_pGame) g_pGame->ContinueSuspendedGame();
+        if (CPlayfield* pPlayfield = GetPlayfield()) pPlayfield->RestartRound();
+        if (g_pGame) g_pGame->InvalidateAll();
     }
 };
 

@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 u32 g_LastPlayfieldUpdateTime = 0;
 
@@ -595,11 +596,22 @@ bool CPlayfield::SuspendGame()
     return false;
 }
 
-void CPlayfield::SetRoundStartAside()
+void CPlayfield::RestartRound()
 {
-    CPlayerStatsForRoundSet* pRecords = GetStats()->GetCurrentRoundSetStats();
-    delete pRecords->m_pSuspendedGame;
-    pRecords->m_pSuspendedGame = MakeSuspendedGame();
+    CStats* pStats = GetStats();
+    CGameStats* pGame = pStats->GetCurrentGame();
+    // The round start was recorded before a cheat made in the round, and before a test play was marked as one: the
+    // restart must not wash the mark off and let the game into the high scores.
+    const s32 bCheated = pGame->m_bCheated;
+    std::unique_ptr<CSuspendedGameStats> pRoundStart(MakeSuspendedGame());
+    pGame->CopyFrom(pRoundStart.get());
+    if (bCheated) pGame->m_bCheated = 1;
+    const bool bSingleLayout = m_LayoutIndex >= 0;
+    StartNewGame(bSingleLayout ? m_LayoutIndex : m_RoundIndex, GetDifficulty(), true, m_bStartedFromEditor != 0,
+                 m_EditorTestOption, bSingleLayout);
+    m_BallsLeft = pRoundStart->m_BallsLeft;
+    RecordRoundStart();
+    if (!pStats->SaveStats()) TellStatsNotSaved(g_StatsNotSavedTitle.GetString(), CJString());
 }
 
 void CPlayfield::ResumeSuspendedGame()

@@ -84,8 +84,12 @@ public:
     // Puts the game aside in the current record as it stood at this round's start (the balls it has now, when fewer)
     // and saves the records. False when they could not be written: the record is then as it was, and the game goes on.
     bool SuspendGame();
-    // The same record, put aside without saving: a restart of the round resumes it at once.
-    void SetRoundStartAside();
+    // Starts the round in play again as it stood when it began: the score, rings and counters of then, and the balls
+    // of then, or fewer when some were lost since. The game stays what it was: a test play from the level editor
+    // stays one, with its markers, and hands back to the editor when it ends; a single layout restarts that layout; a
+    // cheated game stays cheated. The player's suspended game is not touched. Saves the records (the current game is
+    // part of them); a failed save is told in a box over the play.
+    void RestartRound();
     // Continues the game put aside and saves the records without it; a failed save is told in a box over the play.
     void ResumeSuspendedGame();
     void DeleteAllSprites();

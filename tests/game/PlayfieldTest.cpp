@@ -1,5 +1,5 @@
-// The playfield on tiny rounds: balls per difficulty, lost balls and game over, the long pause, suspended games
-// and power-up drops.
+// The playfield on tiny rounds: balls per difficulty, lost balls and game over, the long pause, suspended and
+// restarted games and power-up drops.
 #include "game/Playfield.h"
 
 #include "GameTestSupport.h"
@@ -224,6 +224,37 @@ TEST_F(Playfield, ASuspendedGameKeepsTheSmallerBallsLeftAndResumesAtItsRound)
         EXPECT_EQ(pPlayfield->m_RoundIndex, 1);
         EXPECT_EQ(pPlayfield->m_BallsLeft, Case.Suspended);
         EXPECT_EQ(GetStats()->GetCurrentRoundSetStats()->m_pSuspendedGame, nullptr);
+    }
+}
+
+// A restart plays again what was being played: the same round of the set, or the same single layout (not round 1 of
+// the set), built anew, with the balls the round started with and none lost since regained.
+TEST_F(Playfield, ARestartPlaysTheSameRoundOrLayoutAgainWithoutTheBallsLostSince)
+{
+    CTestLayout* pSingle = JNEW CTestLayout;
+    const int SingleIndex = AddRound("Single", pSingle);
+    const struct
+    {
+        const char* What;
+        bool bSingleLayout;
+        int Index;
+        CTestLayout* pLayout;
+    } kCases[] = {{"round 2 of the set", false, 1, &m_Rounds[1]}, {"a single layout", true, SingleIndex, pSingle}};
+    for (const auto& Case : kCases)
+    {
+        SCOPED_TRACE(Case.What);
+        CPlayfield* pPlayfield = GetWorld();
+        pPlayfield->StartNewGame(Case.Index, 1, false, false, 0, Case.bSingleLayout);
+        pPlayfield->Update(kStep);
+        const unsigned BallsAtStart = pPlayfield->m_BallsLeft;
+        pPlayfield->SetBallsLeft(BallsAtStart - 1);
+        const int Builds = Case.pLayout->m_NumBuilds;
+        pPlayfield->RestartRound();
+        EXPECT_EQ(pPlayfield->GetCurrentLayout(), Case.pLayout);
+        EXPECT_EQ(pPlayfield->m_LayoutIndex, Case.bSingleLayout ? Case.Index : -1);
+        EXPECT_EQ(pPlayfield->m_RoundIndex, Case.bSingleLayout ? -1 : Case.Index);
+        EXPECT_EQ(Case.pLayout->m_NumBuilds, Builds + 1) << "the layout was not built again";
+        EXPECT_EQ(pPlayfield->m_BallsLeft, BallsAtStart - 1);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "frames/RetainedDrawingFrame.h"
 #include "frames/Sequence.h"
 #include "frontend/TavolinMainMenu.h"
+#include "frontend/TavolinPauseMenu.h"
 #include "game/BrickBase.h"
 #include "game/BrickStyleSheet.h"
 #include "game/GameClock.h"
@@ -61,6 +62,7 @@
 #include "support/HeadlessVideo.h"
 #include "support/PlatformEvents.h"
 #include "support/ShipTestContent.h"
+#include "support/ShownWindows.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -959,6 +961,150 @@ TEST_F(LevelEditorTest, TestPlayStartsACheatedGameThatHandsBackToTheEditorWhenIt
         RunPosted();
         EXPECT_TRUE(IsLevelEditorOpen());
         EXPECT_EQ(pPlayfield->m_bStartedFromEditor, 0);
+        CloseLevelEditor();
+    }
+}
+
+// A test play restarted from the pause menu stays a test play: when it ends (aborted, or its last ball lost) the
+// editor opens again on the same round, and the markers stay as chosen (F6 without, F7 with). A suspended game the
+// player had in the round set is still theirs afterwards, in memory and in "Stats.dat". Through the game's own loop:
+// events pumped, updates, pictures.
+TEST_F(LevelEditorTest, ARestartedTestPlayStaysOneAndLeavesThePlayersSuspendedGame)
+{
+    ASSERT_TRUE(StartPlatformInput());
+    static u32 s_Steps = 0;
+    SetGameClock([] { return 1000 + s_Steps * 50 / 3; });
+    struct SRestoreClock
+    {
+        ~SRestoreClock() { SetGameClock(nullptr); }
+    } RestoreClock;
+    auto Turn = [&] {
+        ++s_Steps;
+        PumpSDLEvents();
+        m_pGame->Update(1.0f / 60.0f);
+        m_pGame->Draw();
+    };
+    // Turns until Done answers true; false after 600 (a count of the game's steps, not of time).
+    auto RunUntil = [&](const std::function<bool()>& Done) {
+        for (int i = 0; i < 600 && !Done(); ++i)
+            Turn();
+        return Done();
+    };
+    auto ClickButton = [&](const char* Caption) {
+        std::vector<CJWindow*> Shown;
+        CollectShownWindows(Screen(), &Shown);
+        CJWindow* pButton = nullptr;
+        for (CJWindow* pWindow : Shown)
+            if (!pButton && dynamic_cast<CJButton*>(pWindow) && CaptionOf(pWindow) == Caption) pButton = pWindow;
+        ASSERT_NE(pButton, nullptr) << "no button " << Caption << " in " << TextsOf(Screen());
+        const CRect& Rect = pButton->GetAbsoluteRect();
+        const int x = (Rect.left + Rect.right) / 2, y = (Rect.top + Rect.bottom) / 2;
+        g_PumpNow += 1000;
+        PushPlatformMotion(x, y);
+        PushPlatformButton(true, SDL_BUTTON_LEFT, x, y);
+        Turn();
+        PushPlatformButton(false, SDL_BUTTON_LEFT, x, y);
+        Turn();
+    };
+    auto OpenPauseMenu = [&] {
+        ASSERT_TRUE(m_pGame->OpenPauseMenu());
+        ASSERT_TRUE(RunUntil([] {
+            CScreenWindow* pScreen = g_pGame->GetScreenWindow();
+            return dynamic_cast<CTavolinPauseMenu*>(pScreen->GetFrontChild()) != nullptr;
+        }));
+        Turn();
+    };
+    enum class EEnd
+    {
+        Aborted,
+        Lost
+    };
+    const struct
+    {
+        SDLKey Key;
+        bool bMarkers;
+        EEnd End;
+        bool bSuspended; // the player has a suspended game in the set
+        bool bScored;    // points before the restart: it asks first
+    } Cases[] = {{SDLK_F6, false, EEnd::Aborted, false, false},
+                 {SDLK_F7, true, EEnd::Lost, true, true},
+                 {SDLK_F6, false, EEnd::Lost, true, false},
+                 {SDLK_F7, true, EEnd::Aborted, false, true}};
+    CBrickLayout* pSecond = GetCurrentRoundSet()->GetRound(1);
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(std::string(Case.Key == SDLK_F6 ? "F6" : "F7") +
+                     (Case.End == EEnd::Lost ? ", lost" : ", aborted") +
+                     (Case.bSuspended ? ", with a suspended game" : ""));
+        CPlayerStatsForRoundSet* pRecord = GetStats()->GetCurrentRoundSetStats();
+        delete pRecord->m_pSuspendedGame;
+        pRecord->m_pSuspendedGame = nullptr;
+        if (Case.bSuspended)
+        {
+            pRecord->m_pSuspendedGame = JNEW CSuspendedGameStats;
+            pRecord->m_pSuspendedGame->m_RoundReached = 2;
+            pRecord->m_pSuspendedGame->m_PointsScored = 4321;
+            pRecord->m_pSuspendedGame->m_BallsLeft = 3;
+        }
+        ASSERT_TRUE(GetStats()->SaveStats());
+        OpenLevelEditorAtRound(1);
+        ASSERT_EQ(Round(), pSecond);
+        if (Round()->m_InitialBrickLayout.GetNumItems() == 0) AddBrick("Red", 200, 200); // a round that lasts
+        Turn();
+
+        PushPlatformKeyStroke(Case.Key, KMOD_NONE, 0);
+        ASSERT_TRUE(RunUntil([&] { return !IsLevelEditorOpen() && m_pGame->IsPlaying(); })) << "no test play";
+        CPlayfield* pPlayfield = GetPlayfield();
+        ASSERT_EQ(pPlayfield->m_bStartedFromEditor, 1);
+        for (int i = 0; i < 60; ++i)
+            Turn();
+        if (Case.bScored) pPlayfield->AddScore(500);
+        const float PlayedBefore = pPlayfield->m_RoundTime;
+        OpenPauseMenu();
+        ClickButton("Restart Round");
+        if (Case.bScored) ClickButton("Restart Round"); // the confirmation's
+        ASSERT_TRUE(RunUntil([&] { return !m_pGame->AreWindowsOpen(0); })) << TextsOf(Screen());
+        Turn();
+        EXPECT_LT(pPlayfield->m_RoundTime, PlayedBefore) << "the round did not start again";
+        EXPECT_EQ(pPlayfield->GetScore(), 0);
+        EXPECT_TRUE(m_pGame->IsPlaying());
+        EXPECT_EQ(pPlayfield->m_RoundIndex, 1);
+        EXPECT_EQ(pPlayfield->m_bStartedFromEditor, 1) << "the restart made it a normal game";
+        EXPECT_EQ(pPlayfield->IsShowingEditorBricks(), Case.bMarkers);
+        EXPECT_NE(GetStats()->GetCurrentGame()->m_bCheated, 0) << "a restarted test play could enter the high scores";
+        CStats OnDisk;
+        ASSERT_TRUE(LoadStats(&OnDisk, "Stats.dat"));
+        for (CStats* pStats : {GetStats(), &OnDisk})
+        {
+            const CSuspendedGameStats* pKept = pStats->GetCurrentRoundSetStats()->m_pSuspendedGame;
+            if (!Case.bSuspended)
+            {
+                EXPECT_EQ(pKept, nullptr) << (pStats == &OnDisk ? "on disk" : "in memory");
+                continue;
+            }
+            ASSERT_NE(pKept, nullptr) << "the suspended game was lost "
+                                      << (pStats == &OnDisk ? "on disk" : "in memory");
+            EXPECT_EQ(pKept->m_RoundReached, 2u);
+            EXPECT_EQ(pKept->m_PointsScored, 4321u);
+            EXPECT_EQ(pKept->m_BallsLeft, 3u);
+        }
+
+        if (Case.End == EEnd::Aborted)
+        {
+            OpenPauseMenu();
+            ClickButton("Abort Game");
+        }
+        else
+        {
+            pPlayfield->SetBallsLeft(0);
+            for (CSprite* pBall = pPlayfield->m_pBalls->pHead; pBall; pBall = pBall->pNext)
+                pBall->m_Flags |= SPRITE_FLAG_DEAD;
+        }
+        ASSERT_TRUE(RunUntil([] { return IsLevelEditorOpen(); }))
+            << "the game's end led elsewhere: " << TextsOf(Screen());
+        EXPECT_EQ(pPlayfield->m_RoundIndex, 1);
+        EXPECT_EQ(Round(), pSecond);
+        EXPECT_FALSE(m_pGame->IsInMainMenu());
         CloseLevelEditor();
     }
 }

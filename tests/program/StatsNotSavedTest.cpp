@@ -7,9 +7,14 @@
 #include "frames/Frame.h"
 #include "frontend/NewRoundSetDialog.h"
 #include "frontend/PlayerEditWindow.h"
+#include "frontend/PlayerSelectWindow.h"
 #include "frontend/ResumeMenu.h"
+#include "frontend/TavolinMainMenu.h"
+#include "frontend/TavolinOptionsMenu.h"
 #include "frontend/TavolinPauseMenu.h"
+#include "frames/LevelEditorState.h"
 #include "game/Playfield.h"
+#include "leveleditor/BrickLayoutEditorWindow.h"
 #include "object/Command.h"
 #include "object/ObjectArray.h"
 #include "program/Tavolin.h"
@@ -22,6 +27,7 @@
 #include "shell/windows/ScreenWindow.h"
 #include "support/ChildProcess.h"
 #include "support/HeadlessVideo.h"
+#include "support/PlatformEvents.h"
 #include "support/ShownWindows.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +94,10 @@ protected:
         SetQuitHook(nullptr);
         SetQuitRequestHook(nullptr);
         SetProcessExitFunction(nullptr);
+        SetEventPumpClock(nullptr);
+        CloseLevelEditor();
+        SetLevelEditorOpenHook(nullptr);
+        SetPlayfieldEditorHooks(SPlayfieldEditorHooks());
         GameObjectTest::TearDown();
     }
     CScreenWindow* Screen() { return m_pGame->GetScreenWindow(); }
@@ -127,10 +137,66 @@ protected:
         PumpSDLEvents();
     }
 
+    // One turn of the game's own loop: the platform's events pumped, an update, a picture.
+    void Turn()
+    {
+        PumpSDLEvents();
+        Step();
+        m_pGame->Draw();
+    }
+    void Turns(int Count)
+    {
+        for (int i = 0; i < Count; ++i)
+            Turn();
+    }
+    // A click in the middle of the window through the event pump: the press in one turn, the release in the next.
+    // Each press comes a second after the one before, so no two make a double click.
+    void ClickOn(CJWindow* pWindow)
+    {
+        ASSERT_NE(pWindow, nullptr) << "nothing to click on";
+        const CRect& Rect = pWindow->GetAbsoluteRect();
+        ClickAt((Rect.left + Rect.right) / 2, (Rect.top + Rect.bottom) / 2);
+    }
+    void ClickAt(int x, int y)
+    {
+        s_PumpNow += 1000;
+        PushPlatformMotion(x, y);
+        PushPlatformButton(true, SDL_BUTTON_LEFT, x, y);
+        Turn();
+        PushPlatformButton(false, SDL_BUTTON_LEFT, x, y);
+        Turns(2);
+    }
+    void Tap(SDLKey Key, int Mods, Uint16 Character)
+    {
+        PushPlatformKey(true, Key, Mods, Character);
+        Turn();
+        PushPlatformKey(false, Key, Mods, 0);
+        Turns(2);
+    }
+    // The window at the front of the screen, once it has stood there for a while (menus slide in before their
+    // buttons are where a click would find them); null when none stood there in time.
+    template <class T> T* SettledFront()
+    {
+        T* pSeen = nullptr;
+        int Standing = 0;
+        for (int i = 0; i < 600 && Standing < 30; ++i)
+        {
+            CJWindow* pFront = Screen()->GetFrontChild();
+            T* pNow = dynamic_cast<T*>(pFront);
+            Standing = pNow && pNow == pSeen && !pFront->IsCloseRequested() ? Standing + 1 : 0;
+            pSeen = pNow;
+            Turn();
+        }
+        return Standing >= 30 ? pSeen : nullptr;
+    }
+    static u32 PumpClock() { return s_PumpNow; }
+
     std::string m_Before;
     static int s_ExitStatus;
+    static u32 s_PumpNow;
 };
 int StatsNotSaved::s_ExitStatus = -1;
+u32 StatsNotSaved::s_PumpNow = 1000;
 } // namespace
 
 TEST_F(StatsNotSaved, EveryCallerSaysSoWithTheReasonAndTheOldFileStays)
@@ -334,6 +400,122 @@ TEST_F(StatsNotSaved, AQuitAsksFirstAndEndsWithStatus1WithoutThem)
         }
     }
     ASSERT_TRUE(StartHeadlessVideo());
+}
+
+// A quit the player cancels leaves them where they were, and what was on screen answers as before: the main menu
+// after its Exit (a click or its key) opens what its buttons open and asks again at a second Exit; the options menu
+// opened from it, the pause menu over a game and the level editor, each asked to quit with the quit key, go on as
+// they were. The box is answered Cancel by a click, by Escape and by Return, through the game's own loop.
+TEST_F(StatsNotSaved, ACancelledQuitLeavesThePlayerWhereTheyWere)
+{
+    ASSERT_TRUE(StartHeadlessVideo());
+    InstallQuitHooks();
+    InstallLevelEditorHooks();
+    SetEventPumpClock(PumpClock);
+    SetProcessExitFunction([](int Status) { s_ExitStatus = Status; });
+    auto MainMenu = [&] {
+        CloseWindows();
+        m_pGame->StartNewGame(1, 0);
+        m_pGame->ActivateMainMenu();
+        ASSERT_NE(SettledFront<CTavolinMainMenu>(), nullptr) << "no main menu";
+    };
+    auto QuitKey = [&] { Tap(SDLK_q, KMOD_CTRL, 0); };
+    auto MainMenuAnswers = [&] {
+        ASSERT_NE(SettledFront<CTavolinMainMenu>(), nullptr) << "no main menu in front";
+        ClickOn(Button("Exit"));
+        EXPECT_NE(Button("Quit Anyway"), nullptr) << "a second Exit did not ask";
+        Tap(SDLK_ESCAPE, KMOD_NONE, 27);
+        ASSERT_NE(SettledFront<CTavolinMainMenu>(), nullptr) << "no main menu after the second Cancel";
+        ClickOn(Button("Play Game"));
+        EXPECT_NE(SettledFront<CPlayerSelectWindow>(), nullptr) << "Play Game opened no player choice";
+    };
+    const struct
+    {
+        const char* What;
+        std::function<void()> GoThere;
+        std::function<void()> AskToQuit;
+        std::function<void()> Answers;
+    } Places[] = {
+        {"the main menu's Exit, clicked", MainMenu, [&] { ClickOn(Button("Exit")); }, MainMenuAnswers},
+        {"the main menu's Exit by its key", MainMenu, [&] { Tap(SDLK_x, KMOD_NONE, 'x'); }, MainMenuAnswers},
+        {"the options menu opened from the main menu",
+         [&] {
+             MainMenu();
+             ClickOn(Button("Options"));
+             ASSERT_NE(SettledFront<CTavolinOptionsMenu>(), nullptr) << "no options menu";
+         },
+         QuitKey,
+         [&] {
+             ASSERT_NE(SettledFront<CTavolinOptionsMenu>(), nullptr) << "no options menu in front";
+             ClickOn(Button("Done"));
+             EXPECT_NE(SettledFront<CTavolinMainMenu>(), nullptr) << "Done led back to no main menu";
+         }},
+        {"the pause menu",
+         [&] {
+             CloseWindows();
+             m_pGame->StartNewGame(1, 0);
+             Turn();
+             ASSERT_TRUE(m_pGame->OpenPauseMenu());
+             ASSERT_NE(SettledFront<CTavolinPauseMenu>(), nullptr) << "no pause menu";
+         },
+         QuitKey,
+         [&] {
+             ASSERT_NE(SettledFront<CTavolinPauseMenu>(), nullptr) << "no pause menu in front";
+             ClickOn(Button("Continue"));
+             EXPECT_FALSE(m_pGame->AreWindowsOpen(0)) << Shown();
+             EXPECT_TRUE(m_pGame->IsPlaying());
+         }},
+        {"the level editor",
+         [&] {
+             MainMenu();
+             ClickOn(Button("Level Editor"));
+             Turns(2);
+             ASSERT_TRUE(IsLevelEditorOpen()) << "no level editor";
+         },
+         QuitKey,
+         [&] {
+             ASSERT_TRUE(IsLevelEditorOpen()) << "the level editor closed";
+             Tap(SDLK_ESCAPE, KMOD_NONE, 27);
+             EXPECT_FALSE(IsLevelEditorOpen()) << "Escape did not leave the level editor";
+             EXPECT_NE(SettledFront<CTavolinMainMenu>(), nullptr) << "the level editor's Exit led to no main menu";
+         }},
+    };
+    const struct
+    {
+        const char* How;
+        std::function<void()> Cancel;
+    } Answers[] = {
+        {"Cancel clicked", [&] { ClickOn(Button("Cancel")); }},
+        {"Escape", [&] { Tap(SDLK_ESCAPE, KMOD_NONE, 27); }},
+        {"Return", [&] { Tap(SDLK_RETURN, KMOD_NONE, 13); }},
+    };
+    for (const auto& Place : Places)
+        for (const auto& Answer : Answers)
+        {
+            SCOPED_TRACE(std::string(Place.What) + ", " + Answer.How);
+            s_ExitStatus = -1;
+            SetFileReplaceCallsForTests(nullptr, nullptr);
+            Place.GoThere();
+            if (HasFatalFailure()) return;
+            GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = 3; // a change to write
+            SetFileReplaceCallsForTests(nullptr, RefuseStatsRename);
+            Place.AskToQuit();
+            ASSERT_EQ(s_ExitStatus, -1) << "ended without asking";
+            ASSERT_NE(Button("Quit Anyway"), nullptr) << "no question: " << Shown();
+            // A click beside the question, on whatever lies behind it, leaves it in front, waiting for its answer.
+            ClickAt(790, 590);
+            EXPECT_STREQ(Screen()->GetFrontChild()->GetTextChars(), "Quit Without Saving?")
+                << "the question went behind";
+            Answer.Cancel();
+            EXPECT_EQ(Button("Quit Anyway"), nullptr) << "the question stayed: " << Shown();
+            Place.Answers();
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(s_ExitStatus, -1) << "the program ended";
+            EXPECT_EQ(ReadFile("Stats.dat"), m_Before) << "the old file changed";
+            SetFileReplaceCallsForTests(nullptr, nullptr);
+            CloseLevelEditor();
+            GetStats()->GetCurrentPlayerStats()->m_LastSelectedDifficulty = 1;
+        }
 }
 
 // A stop signal waits for no answer: stderr says why the statistics were not written, and the program ends with
