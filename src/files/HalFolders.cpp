@@ -280,6 +280,8 @@ int OpenIfLockFile(const CJString& Path, int ExtraFlags = 0)
 int ReplaceLockFile(const CJString& Folder, const CJString& Path)
 {
     if (!HalCheckUserDataFolder(nullptr)) return -1;
+    // A start killed between making its fresh file and renaming it left the file behind.
+    HalRemoveStaleTempFiles(Path.GetpChars());
     std::string Temp = std::string(Path.GetpChars()) + ".tmpXXXXXX";
     const int File = mkostemp(Temp.data(), O_CLOEXEC);
     if (File < 0)

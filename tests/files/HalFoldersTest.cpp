@@ -471,9 +471,15 @@ TEST_F(HalFoldersTest, ASecondStartEndsWhileTheFirstRunsOnWhateverTheLockFileHad
         {"a link to a file elsewhere", "link",
          [&](const std::string& Lock) { symlink(PathOf("outside/theirs").c_str(), PathOf(Lock).c_str()); }, false,
          false},
-        {"a dangling link", "dangling",
-         [&](const std::string& Lock) { symlink(PathOf("outside/absent").c_str(), PathOf(Lock).c_str()); }, false,
-         false},
+        {"a dangling link, beside the fresh file of a start killed before it renamed it", "dangling",
+         [&](const std::string& Lock) {
+             symlink(PathOf("outside/absent").c_str(), PathOf(Lock).c_str());
+             WriteFile(Lock + ".tmpAb12Cd", "");
+             GiveToTheStarts(PathOf(Lock + ".tmpAb12Cd"));
+             const timespec HourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+             utimensat(AT_FDCWD, PathOf(Lock + ".tmpAb12Cd").c_str(), HourAgo, 0);
+         },
+         false, false},
         {"a file this user may not open", "unopenable",
          [&](const std::string& Lock) {
              WriteFile(Lock, "");
@@ -517,6 +523,7 @@ TEST_F(HalFoldersTest, ASecondStartEndsWhileTheFirstRunsOnWhateverTheLockFileHad
         struct stat Status = {};
         EXPECT_EQ(lstat(PathOf(Folder + "/.lock").c_str(), &Status), 0);
         EXPECT_TRUE(S_ISREG(Status.st_mode)) << "\".lock\" is no plain file after the starts";
+        EXPECT_FALSE(std::filesystem::exists(PathOf(Folder + "/.lock.tmpAb12Cd"))) << "a killed start's file stayed";
         if (Slug == "full-folder")
         {
             EXPECT_EQ(ReadFile(Folder + "/.lock moved aside 0/kept"), "a file of the user's");
