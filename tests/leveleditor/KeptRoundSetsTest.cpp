@@ -456,14 +456,14 @@ TEST_F(KeptRoundSetsTest, AStopThatCannotKeepTheRoundOrTheRoundListEndsWithStatu
     const struct
     {
         const char* What;
-        int FailingStep; // of the keeps' steps: the round's "sync", "rename", "name", then the list's
+        int FailingStep; // of the keeps' steps: the round's "sync", "rename", "name", "folder sync", then the list's
         int Status;
         const char* Said;
         std::vector<std::string> Kept; // the kept files' names up to the date
     } Cases[] = {
         {"both kept", -1, 0, "its round set was kept in", {"Lone unsaved ", "Pair unsaved "}},
         {"the round's keep fails", 0, 1, "edited round could not be saved, nor kept aside", {"Pair unsaved "}},
-        {"the round list's keep fails", 3, 1, "list's changes could not be saved, nor kept aside", {"Lone unsaved "}},
+        {"the round list's keep fails", 4, 1, "list's changes could not be saved, nor kept aside", {"Lone unsaved "}},
     };
     for (const auto& Case : Cases)
     {
