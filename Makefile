@@ -24,8 +24,10 @@ build: configure
 run: build
 	./$(BUILD)/tavolin
 
+# CTest gets twice the processors: a test takes two slots, one that mostly waits for the game it runs takes one
+# (CMakeLists.txt).
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $$(( 2 * $(JOBS) ))
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
